@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs one Windows program under 32-bit Wine with the build tree's own prefix.
+# The prefix is created once (under a lock, so parallel tests do not race), and a
+# persistent wineserver keeps each later start cheap.
+set -u
+exe=$1; shift
+build=${TESSORY_BUILD_DIR:-}
+if [ -z "$build" ]; then
+  d=$(cd "$(dirname "$exe")" && pwd)
+  while [ "$d" != / ] && [ ! -f "$d/CMakeCache.txt" ]; do d=$(dirname "$d"); done
+  build=$d
+fi
+export WINEPREFIX="$build/wineprefix" WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
+      wineboot -i >/dev/null 2>&1
+      # A crash must end the program with an error code, never wait in a debugger dialog.
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.tessory-ready"
+    fi
+  ) 9>"$build/.wineprefix.lock"
+fi
+wineserver -p60 >/dev/null 2>&1
+exec wine "$exe" "$@"

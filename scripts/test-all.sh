@@ -1,0 +1,23 @@
+#!/bin/bash
+# Installs what is missing, then builds and runs every test of the native (ASan/UBSan),
+# fuzz and Windows (Wine) builds. Exits non-zero when anything fails.
+set -u
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh || exit 1
+jobs=$(nproc)
+status=0
+run_preset() {
+  local preset=$1
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >build/log-$preset.txt 2>&1 || { cat build/log-$preset.txt; return 1; }
+  cmake --build --preset "$preset" -j "$jobs" >>build/log-$preset.txt 2>&1 || { tail -n 80 build/log-$preset.txt; return 1; }
+  echo "=== $preset: test"
+  ctest --preset "$preset" -j "$jobs" --output-on-failure
+}
+mkdir -p build
+run_preset host || status=1
+run_preset fuzz || status=1
+export TESSORY_BUILD_DIR=$PWD/build/win
+run_preset win || status=1
+WINEPREFIX=$PWD/build/win/wineprefix wineserver -k 2>/dev/null
+exit $status

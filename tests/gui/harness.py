@@ -1,0 +1,151 @@
+"""Drives a Windows program under Wine on a private Xvfb display.
+
+Usage from a test:
+    with GuiSession(build_dir) as gui:
+        app = gui.start(exe_path)
+        win = gui.wait_window("Title")
+        gui.key(win, "alt+f")
+        gui.click(win, 20, 30)
+        png = gui.screenshot("name")
+        gui.close("Title")
+        gui.wait_exit(app)
+
+Every wait has a timeout; a timeout, a crash or a non-zero exit raises HarnessError.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
+IMAGEMAGICK = "/usr/bin"
+
+
+class HarnessError(Exception):
+    pass
+
+
+class GuiSession:
+    def __init__(self, build_dir, width=1024, height=768):
+        self.build_dir = os.path.abspath(build_dir)
+        self.size = (width, height)
+        self.xvfb = None
+        self.display = None
+        self.procs = []
+        self.shots = os.path.join(self.build_dir, "screenshots")
+        os.makedirs(self.shots, exist_ok=True)
+
+    def __enter__(self):
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0",
+             "%dx%dx24" % self.size, "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            num = f.readline().strip()
+        if not num:
+            raise HarnessError("Xvfb did not start")
+        self.display = ":" + num
+        return self
+
+    def __exit__(self, *exc):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        return False
+
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.display
+        e["TESSORY_BUILD_DIR"] = self.build_dir
+        return e
+
+    def start(self, exe, *args):
+        # Output goes to a file: Wine's helper processes inherit the handles and outlive
+        # the program, so a pipe would never see its end.
+        log = tempfile.NamedTemporaryFile(prefix="gui-", suffix=".log", dir=self.shots, delete=False)
+        p = subprocess.Popen([WINE_RUN, exe] + list(args), env=self.env(),
+                             stdout=log, stderr=subprocess.STDOUT)
+        p.log_path = log.name
+        log.close()
+        self.procs.append(p)
+        return p
+
+    def run(self, exe, *args, timeout=60):
+        """Runs a Windows helper to completion and returns its exit code."""
+        return subprocess.run([WINE_RUN, exe] + list(args), env=self.env(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=timeout).returncode
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + list(args), env=self.env(),
+                              capture_output=True, text=True)
+
+    def wait_window(self, title, timeout=60, proc=None):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            r = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % title)
+            ids = r.stdout.split()
+            if ids:
+                return ids[0]
+            if proc is not None and proc.poll() is not None:
+                raise HarnessError("program ended (code %s) before window %r appeared"
+                                   % (proc.returncode, title))
+            time.sleep(0.2)
+        raise HarnessError("timed out waiting for window %r" % title)
+
+    def key(self, window, *keys):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--window", window, *keys)
+
+    def type_text(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--window", window, "--delay", "20", text)
+
+    def click(self, window, x, y, button=1):
+        self.xdotool("mousemove", "--window", window, str(x), str(y))
+        self.xdotool("click", str(button))
+
+    def screenshot(self, name, window=None):
+        path = os.path.join(self.shots, name + ".png")
+        target = window if window else "root"
+        r = subprocess.run([os.path.join(IMAGEMAGICK, "import"), "-window", target, path],
+                           env=self.env(), capture_output=True, text=True)
+        if r.returncode != 0 or not os.path.exists(path):
+            raise HarnessError("screenshot failed: " + r.stderr)
+        return path
+
+    def close(self, title, close_helper):
+        """Posts WM_CLOSE to the window with that title through a Windows helper."""
+        code = self.run(close_helper, title)
+        if code != 0:
+            raise HarnessError("could not close window %r (helper code %d)" % (title, code))
+
+    def wait_exit(self, proc, timeout=30, expect=0):
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            raise HarnessError("program did not exit within %d s" % timeout)
+        with open(proc.log_path, errors="replace") as f:
+            out = f.read()
+        os.unlink(proc.log_path)
+        if proc.returncode != expect:
+            raise HarnessError("program exited with %d (expected %d): %s"
+                               % (proc.returncode, expect, out[-2000:]))
+        return proc.returncode
+
+
+def colour_count(png):
+    """Number of distinct colours in an image (1 means blank)."""
+    r = subprocess.run([os.path.join(IMAGEMAGICK, "identify"), "-format", "%k", png],
+                       capture_output=True, text=True, check=True)
+    return int(r.stdout.strip())
