@@ -13,6 +13,10 @@
 #       In `fuzz`: a libFuzzer target run for SECONDS (default 30) in CTest.
 #       In `host`: the same entry point replayed over CORPUS by a plain driver.
 
+# Test scripts use Debian's Python, which has Debian's modules (python3-pefile and the like).
+set(TESSORY_PYTHON /usr/bin/python3)
+set(Python3_EXECUTABLE ${TESSORY_PYTHON} CACHE FILEPATH "Debian's Python" FORCE)
+
 set(TESSORY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(TESSORY_ROOT ${TESSORY_ROOT} ABSOLUTE)
 

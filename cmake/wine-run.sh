@@ -19,6 +19,8 @@ if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
       wineboot -i >/dev/null 2>&1
       # A crash must end the program with an error code, never wait in a debugger dialog.
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      # No window manager runs under Xvfb: Wine draws window frames and captions itself.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       wineserver -w
       touch "$WINEPREFIX/.tessory-ready"
     fi
