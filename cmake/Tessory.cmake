@@ -7,7 +7,8 @@
 #       one file per seam that differs between Windows and the native build.
 #   tessory_program(NAME [WIN32] SOURCES ... [LIBS ...])
 #       A Windows program (win only).
-#   tessory_test(NAME SOURCES ... [LIBS ...] [WIN_ONLY] [HOST_ONLY] [LABELS ...])
+#   tessory_test(NAME SOURCES ... [LIBS ...] [INCLUDES ...] [WIN_ONLY] [HOST_ONLY] [LABELS ...]
+#                [TIMEOUT s])
 #       A GoogleTest executable, registered once with CTest (never once per case).
 #   tessory_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n])
 #       In `fuzz`: a libFuzzer target run for SECONDS (default 30) in CTest.
@@ -71,7 +72,7 @@ function(tessory_program name)
 endfunction()
 
 function(tessory_test name)
-  cmake_parse_arguments(A "WIN_ONLY;HOST_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WIN_ONLY;HOST_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS;INCLUDES" ${ARGN})
   if(TESSORY_BUILD STREQUAL "fuzz" OR TESSORY_BUILD STREQUAL "bench")
     return()
   endif()
@@ -80,6 +81,9 @@ function(tessory_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest_main)
+  if(A_INCLUDES)
+    target_include_directories(${name} PRIVATE ${A_INCLUDES})
+  endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)

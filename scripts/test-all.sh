@@ -11,6 +11,10 @@ run_preset() {
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >build/log-$preset.txt 2>&1 || { cat build/log-$preset.txt; return 1; }
   cmake --build --preset "$preset" -j "$jobs" >>build/log-$preset.txt 2>&1 || { tail -n 80 build/log-$preset.txt; return 1; }
+  if [ "$preset" = win ]; then
+    # Make the Wine prefix once, before the clock of any test starts.
+    cmake/wine-run.sh build/win/bin/type_sizes_test.exe --gtest_list_tests >/dev/null 2>&1
+  fi
   echo "=== $preset: test"
   ctest --preset "$preset" -j "$jobs" --output-on-failure
 }
