@@ -10,6 +10,8 @@
 #   tessory_test(NAME SOURCES ... [LIBS ...] [INCLUDES ...] [WIN_ONLY] [HOST_ONLY] [LABELS ...]
 #                [TIMEOUT s])
 #       A GoogleTest executable, registered once with CTest (never once per case).
+#   tessory_gui_test(NAME SCRIPT file.py [ARGS ...] [TIMEOUT s])
+#       A window test driven through tests/gui/harness.py under Xvfb (win only).
 #   tessory_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n])
 #       In `fuzz`: a libFuzzer target run for SECONDS (default 30) in CTest.
 #       In `host`: the same entry point replayed over CORPUS by a plain driver.
@@ -47,6 +49,9 @@ function(tessory_module name)
   if(TESSORY_WIN)
     add_library(${name} SHARED ${A_SOURCES} ${A_WIN_SOURCES} ${A_DEF})
     set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "lib")
+    # Export only our own symbols: the statically linked runtime (libgcc, libstdc++)
+    # stays private to each DLL, or programs linking it would see it twice.
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
     target_link_libraries(${name} PUBLIC ${A_LIBS} ${A_WIN_LIBS})
   else()
     add_library(${name} STATIC ${A_SOURCES} ${A_HOST_SOURCES})
@@ -122,4 +127,20 @@ function(tessory_fuzz name)
       add_test(NAME ${name}_replay COMMAND ${name}_replay)
     endif()
   endif()
+endfunction()
+
+# A window test driven from outside through tests/gui/harness.py (win only). Window tests
+# share one Wine prefix of their own and run one at a time.
+function(tessory_gui_test name)
+  cmake_parse_arguments(A "" "SCRIPT;TIMEOUT" "ARGS" ${ARGN})
+  if(NOT TESSORY_WIN)
+    return()
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON} ${A_SCRIPT} ${A_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS gui
+    RESOURCE_LOCK wine_gui
+    ENVIRONMENT "TESSORY_BUILD_DIR=${CMAKE_BINARY_DIR};TESSORY_SOURCE_DIR=${TESSORY_ROOT}")
 endfunction()

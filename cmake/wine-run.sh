@@ -10,7 +10,9 @@ if [ -z "$build" ]; then
   while [ "$d" != / ] && [ ! -f "$d/CMakeCache.txt" ]; do d=$(dirname "$d"); done
   build=$d
 fi
-export WINEPREFIX="$build/wineprefix" WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+# Window tests bring their own prefix (TESSORY_WINEPREFIX): Wine's desktop process is
+# shared by everything on one wineserver and keeps the display of whoever started it.
+export WINEPREFIX="${TESSORY_WINEPREFIX:-$build/wineprefix}" WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
   (
@@ -24,7 +26,15 @@ if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
       wineserver -w
       touch "$WINEPREFIX/.tessory-ready"
     fi
-  ) 9>"$build/.wineprefix.lock"
+  ) 9>"$WINEPREFIX.lock"
 fi
 wineserver -p60 >/dev/null 2>&1
-exec wine "$exe" "$@"
+# Wine's own helper processes (services, explorer) inherit the first program's handles
+# and outlive it; give them a file, not the caller's pipe, so the caller sees the end
+# as soon as the program ends.
+out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+wine "$exe" "$@" >"$out" 2>&1 </dev/null
+rc=$?
+cat "$out"
+rm -f "$out"
+exit $rc

@@ -11,6 +11,8 @@ Usage from a test:
         gui.wait_exit(app)
 
 Every wait has a timeout; a timeout, a crash or a non-zero exit raises HarnessError.
+Window tests run under a Wine prefix of their own, one session at a time: register them
+with tessory_gui_test() in CMake, which serialises them.
 """
 import os
 import shutil
@@ -57,6 +59,9 @@ class GuiSession:
             if p.poll() is None:
                 p.kill()
                 p.wait()
+        # End this session's wineserver, so the next session's desktop opens on its display.
+        subprocess.run(["wineserver", "-k"], env=self.env(),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -66,6 +71,8 @@ class GuiSession:
         e = dict(os.environ)
         e["DISPLAY"] = self.display
         e["TESSORY_BUILD_DIR"] = self.build_dir
+        e["TESSORY_WINEPREFIX"] = os.path.join(self.build_dir, "wineprefix-gui")
+        e["WINEPREFIX"] = e["TESSORY_WINEPREFIX"]
         return e
 
     def start(self, exe, *args):
@@ -122,6 +129,16 @@ class GuiSession:
         if r.returncode != 0 or not os.path.exists(path):
             raise HarnessError("screenshot failed: " + r.stderr)
         return path
+
+    def screenshot_drawn(self, name, window=None, timeout=20):
+        """Screenshots until the picture is no longer one flat colour (the window has
+        painted), so a test never judges a window caught before its first paint."""
+        deadline = time.time() + timeout
+        while True:
+            path = self.screenshot(name, window)
+            if colour_count(path) > 1 or time.time() >= deadline:
+                return path
+            time.sleep(0.3)
 
     def close(self, title, close_helper):
         """Posts WM_CLOSE to the window with that title through a Windows helper."""

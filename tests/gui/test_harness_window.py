@@ -12,7 +12,7 @@ def main():
     with GuiSession(build) as gui:
         app = gui.start(os.path.join(bin_dir, "harness_window.exe"))
         win = gui.wait_window("Tessory Harness Window", proc=app)
-        shot = gui.screenshot("harness_window", win)
+        shot = gui.screenshot_drawn("harness_window", win)
         colours = colour_count(shot)
         assert colours > 2, "screenshot is blank (%d colours)" % colours
         gui.close("Tessory Harness Window", os.path.join(bin_dir, "close_window.exe"))

@@ -1,0 +1,4 @@
+#include "resource_library.h"
+#include "toolbox.h"
+
+void* OpenResourceLibraryForTest() { return LoadResourceFileForHost("ZTRSRC.res"); }
