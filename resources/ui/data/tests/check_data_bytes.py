@@ -158,7 +158,7 @@ TEMPLATE_SECTIONS = [
 # SYLK: (class, character, Macintosh code), a few from each class and the counts
 SYLK_SAMPLES = [(0, "!", 0xC1), (0, "|", 0x62), (0, "s", 0x9B), (ord("B"), " ", 0xAB),
                 (ord("H"), "y", 0xD8), (ord("J"), " ", 0xA1), (ord("A"), "u", 0x9D),
-                (ord("C"), "I", 0x94), (ord("D"), "N", 0x84), (ord("K"), "c", 0x8D)]
+                (ord("C"), "I", 0xEB), (ord("C"), "i", 0x94), (ord("D"), "N", 0x84), (ord("K"), "c", 0x8D)]
 SYLK_COUNTS = {0: 33, ord("B"): 11, ord("H"): 12, ord("J"): 3, ord("A"): 10, ord("C"): 10,
                ord("D"): 6, ord("K"): 2}
 
