@@ -41,3 +41,11 @@ constexpr ResType MakeResType(char a, char b, char c, char d) {
 
 constexpr OSErr noErr = 0;
 constexpr OSErr memFullErr = -108;
+
+constexpr OSErr memLockedErr = -117;  // a locked block cannot grow in place
+constexpr OSErr nilHandleErr = -109;
+constexpr OSErr resNotFound = -192;
+constexpr OSErr paramErr = -50;
+constexpr OSErr fnfErr = -43;
+
+typedef StringPtr* StringHandle;

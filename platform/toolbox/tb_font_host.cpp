@@ -1,0 +1,6 @@
+#include "tb_font_seam.h"
+
+namespace tb {
+bool FontInstalled(const char*) { return false; }  // the native build knows the table only
+int32_t MeasureText(const char*, int32_t, const char*, int16_t, int16_t) { return -1; }
+}  // namespace tb

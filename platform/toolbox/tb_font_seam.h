@@ -1,0 +1,11 @@
+// Font presence and text measure, which the system supplies.
+#pragma once
+
+#include <cstdint>
+
+namespace tb {
+bool FontInstalled(const char* windowsName);
+// Width in pixels, or -1 when the system cannot measure (the caller estimates).
+int32_t MeasureText(const char* windowsText, int32_t length, const char* fontName, int16_t size,
+                    int16_t style);
+}  // namespace tb

@@ -1,0 +1,44 @@
+#include <windows.h>
+
+#include <cstring>
+
+#include "tb_font_seam.h"
+
+namespace tb {
+namespace {
+
+int CALLBACK Found(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM seen) {
+  *reinterpret_cast<bool*>(seen) = true;
+  return 0;
+}
+
+}  // namespace
+
+bool FontInstalled(const char* name) {
+  HDC dc = GetDC(nullptr);
+  if (!dc) return false;
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, name, LF_FACESIZE);
+  bool seen = false;
+  EnumFontFamiliesExA(dc, &lf, Found, reinterpret_cast<LPARAM>(&seen), 0);
+  ReleaseDC(nullptr, dc);
+  return seen;
+}
+
+int32_t MeasureText(const char* text, int32_t length, const char* fontName, int16_t size, int16_t style) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return -1;
+  int height = -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  HFONT font = CreateFontA(height, 0, 0, 0, (style & 1) ? FW_BOLD : FW_NORMAL, (style & 2) ? 1 : 0,
+                           (style & 4) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, fontName);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  BOOL ok = GetTextExtentPoint32A(dc, text, length, &extent);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  DeleteDC(dc);
+  return ok ? int32_t(extent.cx) : -1;
+}
+
+}  // namespace tb

@@ -1,0 +1,255 @@
+// Menus as data, built by the program or from the MENU_STR_ / MAC_MENU resources.
+#include <algorithm>
+#include <cstring>
+
+#include "tb_menu_data.h"
+#include "tb_resources.h"
+#include "tb_text.h"
+
+namespace {
+
+constexpr uint32_t kMenuMagic = 0x4D454E55;
+std::vector<MenuHandle> gMenuList;
+
+TbMenu* Live(MenuHandle m) { return m && m->magic == kMenuMagic ? m : nullptr; }
+
+TbMenuItem* ItemOf(MenuHandle m, int16_t item) {
+  TbMenu* menu = Live(m);
+  if (!menu || item < 1 || size_t(item) > menu->items.size()) return nullptr;
+  return &menu->items[size_t(item - 1)];
+}
+
+std::string FromStr(ConstStr255Param s) { return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : ""; }
+
+void ToStr(const std::string& s, Str255 out) {
+  size_t n = std::min<size_t>(s.size(), 255);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, s.data(), n);
+}
+
+TbMenuItem ParseItem(const std::string& text) {
+  TbMenuItem item;
+  if (text == "-" || text == "-(" || text == "(-") {
+    item.separator = true;
+    item.enabled = false;
+  } else if (text.size() > 1 && text[0] == '(') {
+    item.text = text.substr(1);
+    item.enabled = false;
+  } else {
+    item.text = text;
+  }
+  return item;
+}
+
+void Changed(MenuHandle m) { tb::SeamMenuChanged(m); }
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+// Length-prefixed strings of a MENU_STR_ blob, stopping at damage.
+std::vector<std::string> MenuStrings(const uint8_t* d, uint32_t size) {
+  std::vector<std::string> out;
+  if (size < 2) return out;
+  uint32_t count = U16(d), at = 2;
+  for (uint32_t i = 0; i < count && at < size; ++i) {
+    uint32_t n = d[at];
+    if (n > size - at - 1) break;
+    std::string s(reinterpret_cast<const char*>(d + at + 1), n);
+    MapText(s.data(), int32_t(s.size()), kMapWindowsToMac);
+    out.push_back(s);
+    at += 1 + n;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+MenuHandle ML_NewMenu(int16_t menuId, ConstStr255Param title) {
+  auto* m = new TbMenu;
+  m->magic = kMenuMagic;
+  m->id = menuId;
+  m->title = FromStr(title);
+  Changed(m);
+  return m;
+}
+
+MenuHandle ML_GetMenu(int16_t menuId) {
+  const uint8_t *texts, *attrs;
+  uint32_t textSize, attrSize;
+  if (!ML_FindResourceBytes(nullptr, "MENU_STR_", 0, uint16_t(menuId), &texts, &textSize)) return nullptr;
+  if (!ML_FindResourceBytes(nullptr, "MAC_MENU", 0, uint16_t(menuId), &attrs, &attrSize)) return nullptr;
+  if (attrSize < 10) return nullptr;
+  uint32_t enableMask = uint32_t(U16(attrs + 2)) | (uint32_t(U16(attrs + 4)) << 16);
+  uint32_t count = U16(attrs + 8);
+  if (count > (attrSize - 10) / 6) count = (attrSize - 10) / 6;  // as many as are there
+  std::vector<std::string> strings = MenuStrings(texts, textSize);
+  auto* m = new TbMenu;
+  m->magic = kMenuMagic;
+  m->id = menuId;
+  m->title = strings.empty() ? "" : strings[0];
+  m->enabled = enableMask & 1;
+  for (uint32_t n = 1; n <= count; ++n) {
+    size_t t = 2 * n - 1, s = 2 * n;  // 0-based: the title is string 0
+    TbMenuItem item = ParseItem(t < strings.size() ? strings[t] : "");
+    if (s < strings.size()) item.suffix = strings[s];
+    const uint8_t* a = attrs + 10 + 6 * (n - 1);
+    item.cmdChar = int16_t(U16(a));
+    item.mark = int16_t(U16(a + 2));
+    item.style = int16_t(U16(a + 4));
+    if (n < 32 && !(enableMask & (1u << n))) item.enabled = false;
+    m->items.push_back(item);
+  }
+  Changed(m);
+  return m;
+}
+
+void M_DisposeMenu(MenuHandle menu) {
+  TbMenu* m = Live(menu);
+  if (!m) return;
+  gMenuList.erase(std::remove(gMenuList.begin(), gMenuList.end(), menu), gMenuList.end());
+  tb::SeamMenuDisposed(m);
+  m->magic = 0;
+  delete m;
+}
+
+void ML_InsertMenu(MenuHandle menu, int16_t beforeId) {
+  if (!Live(menu) || std::find(gMenuList.begin(), gMenuList.end(), menu) != gMenuList.end()) return;
+  auto at = std::find_if(gMenuList.begin(), gMenuList.end(), [&](MenuHandle m) { return m->id == beforeId; });
+  gMenuList.insert(at, menu);
+}
+
+void ML_DeleteMenu(int16_t menuId) {
+  auto at = std::find_if(gMenuList.begin(), gMenuList.end(), [&](MenuHandle m) { return m->id == menuId; });
+  if (at != gMenuList.end()) gMenuList.erase(at);
+}
+
+MenuHandle ML_GetMenuHandle(int16_t menuId) {
+  for (MenuHandle m : gMenuList)
+    if (m->id == menuId) return m;
+  return nullptr;
+}
+
+void M_AppendMenu(MenuHandle menu, ConstStr255Param itemText) {
+  TbMenu* m = Live(menu);
+  if (!m || m->items.size() >= 32000) return;
+  m->items.push_back(ParseItem(FromStr(itemText)));
+  Changed(m);
+}
+
+void InsMenuItem(MenuHandle menu, ConstStr255Param itemText, int16_t afterItem) {
+  TbMenu* m = Live(menu);
+  if (!m || m->items.size() >= 32000) return;
+  size_t at = afterItem < 0 ? 0 : std::min<size_t>(size_t(afterItem), m->items.size());
+  m->items.insert(m->items.begin() + long(at), ParseItem(FromStr(itemText)));
+  Changed(m);
+}
+
+void DelMenuItem(MenuHandle menu, int16_t item) {
+  if (!ItemOf(menu, item)) return;
+  menu->items.erase(menu->items.begin() + (item - 1));
+  Changed(menu);
+}
+
+void SetItem(MenuHandle menu, int16_t item, ConstStr255Param text) {
+  if (TbMenuItem* it = ItemOf(menu, item)) {
+    it->text = FromStr(text);
+    it->separator = false;
+    Changed(menu);
+  }
+}
+
+void GetItem(MenuHandle menu, int16_t item, Str255 text) {
+  if (!text) return;
+  text[0] = 0;
+  if (TbMenuItem* it = ItemOf(menu, item)) ToStr(it->separator ? "-" : it->text, text);
+}
+
+void DisableItem(MenuHandle menu, int16_t item) {
+  if (item == 0 && Live(menu)) {
+    menu->enabled = false;
+    Changed(menu);
+  } else if (TbMenuItem* it = ItemOf(menu, item)) {
+    it->enabled = false;
+    Changed(menu);
+  }
+}
+
+void EnableItem(MenuHandle menu, int16_t item) {
+  if (item == 0 && Live(menu)) {
+    menu->enabled = true;
+    Changed(menu);
+  } else if (TbMenuItem* it = ItemOf(menu, item)) {
+    if (!it->separator) it->enabled = true;
+    Changed(menu);
+  }
+}
+
+Boolean ML_IsItemEnabled(MenuHandle menu, int16_t item) {
+  if (item == 0) return Live(menu) && menu->enabled;
+  TbMenuItem* it = ItemOf(menu, item);
+  return it && it->enabled;
+}
+
+Boolean ML_IsItemSeparator(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  return it && it->separator;
+}
+
+void CheckItem(MenuHandle menu, int16_t item, Boolean checked) { SetItemMark(menu, item, checked ? 0x12 : 0); }
+
+void SetItemMark(MenuHandle menu, int16_t item, int16_t mark) {
+  if (TbMenuItem* it = ItemOf(menu, item)) {
+    it->mark = mark;
+    Changed(menu);
+  }
+}
+
+void GetItemMark(MenuHandle menu, int16_t item, int16_t* mark) {
+  if (!mark) return;
+  TbMenuItem* it = ItemOf(menu, item);
+  *mark = it ? it->mark : 0;
+}
+
+void SetItemCmd(MenuHandle menu, int16_t item, int16_t cmdChar) {
+  if (TbMenuItem* it = ItemOf(menu, item)) it->cmdChar = cmdChar;
+}
+
+void GetItemCmd(MenuHandle menu, int16_t item, int16_t* cmdChar) {
+  if (!cmdChar) return;
+  TbMenuItem* it = ItemOf(menu, item);
+  *cmdChar = it ? it->cmdChar : 0;
+}
+
+void SetItemSuffix(MenuHandle menu, int16_t item, ConstStr255Param suffix) {
+  if (TbMenuItem* it = ItemOf(menu, item)) {
+    it->suffix = FromStr(suffix);
+    Changed(menu);
+  }
+}
+
+void GetItemSuffix(MenuHandle menu, int16_t item, Str255 suffix) {
+  if (!suffix) return;
+  suffix[0] = 0;
+  if (TbMenuItem* it = ItemOf(menu, item)) ToStr(it->suffix, suffix);
+}
+
+int16_t CountMItems(MenuHandle menu) { return Live(menu) ? int16_t(menu->items.size()) : 0; }
+int16_t GetMenuID(MenuHandle menu) { return Live(menu) ? menu->id : 0; }
+
+void SetMenuID(MenuHandle menu, int16_t menuId) {
+  if (Live(menu)) {
+    menu->id = menuId;
+    Changed(menu);
+  }
+}
+
+void GetMenuTitle(MenuHandle menu, Str255 title) {
+  if (!title) return;
+  title[0] = 0;
+  if (Live(menu)) ToStr(menu->title, title);
+}
+
+void* ML_GetMenuWindowsHandle(MenuHandle menu) { return Live(menu) ? menu->native : nullptr; }
+
+}  // extern "C"

@@ -1,0 +1,11 @@
+// The one place where resource lookup differs between Windows (the loaded module)
+// and the native build (a .res file in memory).
+#pragma once
+
+#include <cstdint>
+
+namespace tb {
+// typeName nil: the standard type typeId. True with the bytes of the resource.
+bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uint16_t id,
+                      const uint8_t** data, uint32_t* size);
+}  // namespace tb

@@ -1,0 +1,123 @@
+// Windows: beep, keyboard state, invalidation, the common file dialog and the locale.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstring>
+#include <string>
+
+#include "tb_system.h"
+#include "tb_text.h"
+
+namespace {
+
+std::string WindowsText(ConstStr255Param s) {
+  if (!s) return "";
+  std::string t(reinterpret_cast<const char*>(s + 1), s[0]);
+  MapText(t.data(), int32_t(t.size()), kMapMacToWindows);
+  return t;
+}
+
+void FillReply(const char* path, StdFileReply* reply) {
+  lstrcpynA(reply->path, path, sizeof reply->path);
+  const char* name = std::strrchr(path, '\\');
+  name = name ? name + 1 : path;
+  size_t n = std::strlen(name);
+  if (n > 255) n = 255;
+  reply->name[0] = uint8_t(n);
+  std::memcpy(reply->name + 1, name, n);
+  MapText(reply->name + 1, int32_t(n), kMapWindowsToMac);
+  reply->good = 1;
+}
+
+struct CountryOfLanguage {
+  WORD language;
+  int16_t region;
+};
+constexpr CountryOfLanguage kCountries[] = {
+    {LANG_FRENCH, 1},     {LANG_GERMAN, 3},   {LANG_ITALIAN, 4},  {LANG_DUTCH, 5},
+    {LANG_SWEDISH, 7},    {LANG_SPANISH, 8},  {LANG_DANISH, 9},   {LANG_PORTUGUESE, 10},
+    {LANG_NORWEGIAN, 12}, {LANG_HEBREW, 13},  {LANG_JAPANESE, 14}, {LANG_ARABIC, 16},
+    {LANG_FINNISH, 17},   {LANG_GREEK, 20},   {LANG_ICELANDIC, 21}, {LANG_TURKISH, 24},
+};
+
+}  // namespace
+
+extern "C" {
+
+void SysBeep(int16_t) { MessageBeep(MB_OK); }
+
+void GetKeys(KeyMap keys) {
+  if (!keys) return;
+  std::memset(keys, 0, sizeof(KeyMap));
+  keys[0] = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
+  keys[1] = (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0;
+  keys[2] = (GetKeyState(VK_CAPITAL) & 1) ? 1 : 0;
+  keys[3] = (GetKeyState(VK_MENU) & 0x8000) ? 1 : 0;
+}
+
+void ML_InvalRect(void* window, const Rect* r) {
+  if (!window) return;
+  if (!r) {
+    InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+    return;
+  }
+  RECT rc{r->left, r->top, r->right, r->bottom};
+  InvalidateRect(static_cast<HWND>(window), &rc, FALSE);
+}
+
+void ML_StdFile(int16_t mode, ConstStr255Param prompt, ConstStr255Param suggestedName,
+                const char* filterList, void* owner, StdFileReply* reply) {
+  if (!reply) return;
+  std::memset(reply, 0, sizeof *reply);
+  char file[MAX_PATH] = "";
+  std::string title = WindowsText(prompt);
+  std::string name = WindowsText(suggestedName);
+  lstrcpynA(file, name.c_str(), MAX_PATH);
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = static_cast<HWND>(owner);
+  ofn.lpstrFilter = filterList;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  BOOL ok;
+  if (mode == kStdFileSave) {
+    ofn.Flags |= OFN_OVERWRITEPROMPT;
+    ok = GetSaveFileNameA(&ofn);
+    if (ok) reply->replacing = GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES;
+  } else {
+    ofn.Flags |= OFN_FILEMUSTEXIST;
+    ok = GetOpenFileNameA(&ofn);
+  }
+  if (ok) FillReply(file, reply);
+}
+
+void StdFileOpenDialog(ConstStr255Param prompt, StdFileFilterProc filter, const char* typeList,
+                       ConstStr255Param templateName, StdFileReply* reply) {
+  if (!reply) return;
+  for (;;) {
+    ML_StdFile(kStdFileOpen, prompt, templateName, typeList, GetActiveWindow(), reply);
+    if (!reply->good || !filter || !filter(reply->path)) return;
+    MessageBeep(MB_OK);  // a file the caller refuses: ask again
+  }
+}
+
+int16_t GetMacCountryCodeFromWin(void) {
+  LCID lcid = GetUserDefaultLCID();
+  WORD lang = PRIMARYLANGID(LANGIDFROMLCID(lcid));
+  WORD sub = SUBLANGID(LANGIDFROMLCID(lcid));
+  if (lang == LANG_ENGLISH) {
+    if (sub == SUBLANG_ENGLISH_UK) return 2;
+    if (sub == SUBLANG_ENGLISH_AUS) return 15;
+    return 0;
+  }
+  if (lang == LANG_FRENCH && sub == SUBLANG_FRENCH_CANADIAN) return 11;
+  if (lang == LANG_FRENCH && sub == SUBLANG_FRENCH_SWISS) return 18;
+  if (lang == LANG_GERMAN && sub == SUBLANG_GERMAN_SWISS) return 19;
+  for (const auto& c : kCountries)
+    if (c.language == lang) return c.region;
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "tb_ini.h"
+#include "tb_test_util.h"
+
+namespace {
+
+TEST(Time, CalendarFromSeconds) {
+  struct Case {
+    uint32_t seconds;
+    DateTimeRec date;
+  };
+  const Case cases[] = {
+      {0, {1904, 1, 1, 0, 0, 0, 6}},
+      {2082844800u, {1970, 1, 1, 0, 0, 0, 5}},
+      {3029529599u, {1999, 12, 31, 23, 59, 59, 6}},  // a Friday
+      {86400u * 59, {1904, 2, 29, 0, 0, 0, 2}},
+      {0xFFFFFFFFu, {2040, 2, 6, 6, 28, 15, 2}},
+  };
+  for (const Case& c : cases) {
+    DateTimeRec d;
+    SecondsToDate(c.seconds, &d);
+    EXPECT_EQ(d.year, c.date.year) << c.seconds;
+    EXPECT_EQ(d.month, c.date.month) << c.seconds;
+    EXPECT_EQ(d.day, c.date.day) << c.seconds;
+    EXPECT_EQ(d.hour, c.date.hour) << c.seconds;
+    EXPECT_EQ(d.minute, c.date.minute) << c.seconds;
+    EXPECT_EQ(d.second, c.date.second) << c.seconds;
+    EXPECT_EQ(d.dayOfWeek, c.date.dayOfWeek) << c.seconds;
+    uint32_t back = 0;
+    DateToSeconds(&d, &back);
+    EXPECT_EQ(back, c.seconds);
+  }
+  uint32_t now = 0;
+  GetDateTime(&now);
+  EXPECT_GT(now, 3786825600u);  // after 2024-01-01
+  uint32_t t1 = TickCount(), t2 = TickCount();
+  EXPECT_LE(uint32_t(t2 - t1), 60u * 60u);  // unsigned difference, never negative
+  EXPECT_GT(GetDblTime(), 0u);
+}
+
+TEST(Profile, IniRules) {
+  const std::string ini =
+      "; comment\r\n[Other]\r\nKey=wrong\r\n[3.0 Preferences]\r\n  Key  =  first value  \r\nkey=second\r\n"
+      "Quoted=\"  q  \"\r\n[3.0 preferences]\r\nLate=1\r\n";
+  std::string v;
+  EXPECT_TRUE(tb::IniLookup(ini, "3.0 PREFERENCES", "KEY", v));
+  EXPECT_EQ(v, "first value");
+  EXPECT_TRUE(tb::IniLookup(ini, "3.0 Preferences", "Quoted", v));
+  EXPECT_EQ(v, "  q  ");
+  EXPECT_TRUE(tb::IniLookup(ini, "3.0 Preferences", "Late", v));
+  EXPECT_FALSE(tb::IniLookup(ini, "3.0 Preferences", "Missing", v));
+  EXPECT_FALSE(tb::IniLookup(ini, "Nowhere", "Key", v));
+  std::string changed = tb::IniStore(ini, "3.0 preferences", "key", "new");
+  EXPECT_TRUE(tb::IniLookup(changed, "3.0 Preferences", "Key", v));
+  EXPECT_EQ(v, "new");
+  changed = tb::IniStore(changed, "Fresh", "A", "b");
+  EXPECT_TRUE(tb::IniLookup(changed, "fresh", "a", v));
+  EXPECT_EQ(v, "b");
+  EXPECT_TRUE(tb::IniLookup(changed, "Other", "Key", v));
+  EXPECT_EQ(v, "wrong");
+}
+
+TEST(Profile, DefaultWhenMissing) {
+  char buf[32] = "untouched";
+  EXPECT_EQ(ML_GetHalvardProfileString("No Such Section", "No Key", "dflt", buf, sizeof buf, nullptr), 4);
+  EXPECT_STREQ(buf, "dflt");
+  EXPECT_EQ(ML_GetHalvardProfileInt("No Such Section", "No Key", 42, nullptr), 42);
+}
+
+TEST(Styles, SwapsToBigEndianAndBack) {
+  ParaStyle s;
+  QTEDefaultParaStyle(&s);
+  s.leftIndent = 0x00120000;
+  s.tabCount = 2;
+  s.tabs[1].position = 0x01020304;
+  s.alignment = -1;
+  QTESetSpacingInfo(&s, kSpacingLine, 0x20000, kUnitLines);
+  ParaStyle stored = s;
+  QTESwapParaStyle(&stored);
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&stored);
+  EXPECT_EQ(b[0], 0x00);
+  EXPECT_EQ(b[1], 0x12);
+  EXPECT_EQ(b[12], 0x00);
+  EXPECT_EQ(b[13], 0x02);
+  EXPECT_EQ(b[27], 0xFF);
+  EXPECT_EQ(b[28], 0x00);
+  EXPECT_EQ(b[29], 0x02);
+  EXPECT_EQ(b[32 + 12 + 8], 0x01);
+  EXPECT_EQ(b[32 + 12 + 11], 0x04);
+  QTESwapParaStyle(&stored);
+  EXPECT_EQ(std::memcmp(&stored, &s, sizeof s), 0);
+  Fixed v;
+  int16_t unit;
+  QTEGetSpacingInfo(&s, kSpacingLine, &v, &unit);
+  EXPECT_EQ(v, 0x20000);
+
+  Handle scrap = QTEParaScrapFromParaStyle(&s);
+  ASSERT_NE(scrap, nullptr);
+  ASSERT_EQ(MemGetHandleSize(scrap), 2 + 276);
+  std::vector<uint8_t> memory(*scrap, *scrap + 278);
+  ASSERT_EQ(QTESwapParaScrap(scrap, 0), noErr);
+  EXPECT_EQ(uint8_t((*scrap)[0]), 0x00);
+  EXPECT_EQ(uint8_t((*scrap)[1]), 0x01);
+  ASSERT_EQ(QTESwapParaScrap(scrap, 1), noErr);
+  EXPECT_EQ(std::vector<uint8_t>(*scrap, *scrap + 278), memory);
+  // A count larger than the block holds is cut to the runs that are there.
+  (*scrap)[0] = 0x7F;
+  (*scrap)[1] = 0x00;
+  ASSERT_EQ(QTESwapParaScrap(scrap, 1), noErr);
+  EXPECT_EQ(uint8_t((*scrap)[0]), 1);
+  MemDisposeHandle(scrap);
+  EXPECT_EQ(QTESwapParaScrap(nullptr, 1), paramErr);
+}
+
+TEST(Menus, ItemsAndSeparators) {
+  MenuHandle m = ML_NewMenu(13000, P("x"));
+  ASSERT_NE(m, nullptr);
+  M_AppendMenu(m, P("One"));
+  M_AppendMenu(m, P("-"));
+  M_AppendMenu(m, P("-("));
+  M_AppendMenu(m, P("(Grey"));
+  InsMenuItem(m, P("Zero"), 0);
+  ASSERT_EQ(CountMItems(m), 5);
+  Str255 s;
+  GetItem(m, 1, s);
+  EXPECT_EQ(Pas(s), "Zero");
+  EXPECT_TRUE(ML_IsItemSeparator(m, 3));
+  EXPECT_TRUE(ML_IsItemSeparator(m, 4));
+  EXPECT_FALSE(ML_IsItemEnabled(m, 4));
+  GetItem(m, 5, s);
+  EXPECT_EQ(Pas(s), "Grey");
+  EXPECT_FALSE(ML_IsItemEnabled(m, 5));
+  DisableItem(m, 2);
+  EXPECT_FALSE(ML_IsItemEnabled(m, 2));
+  EnableItem(m, 2);
+  EXPECT_TRUE(ML_IsItemEnabled(m, 2));
+  SetItem(m, 2, P("Uno"));
+  GetItem(m, 2, s);
+  EXPECT_EQ(Pas(s), "Uno");
+  DelMenuItem(m, 1);
+  DelMenuItem(m, 99);
+  EXPECT_EQ(CountMItems(m), 4);
+  GetItem(m, 9, s);
+  EXPECT_EQ(Pas(s), "");
+  ML_InsertMenu(m, 0);
+  EXPECT_EQ(ML_GetMenuHandle(13000), m);
+  ML_DeleteMenu(13000);
+  EXPECT_EQ(ML_GetMenuHandle(13000), nullptr);
+  M_DisposeMenu(m);
+}
+
+TEST(Fonts, NumbersAndNames) {
+  int16_t n = -1;
+  GetFNum(P("arial"), &n);
+  EXPECT_EQ(n, 3);
+  GetFNum(P("No Such Face 123"), &n);
+  EXPECT_EQ(n, 0);
+  Str255 s;
+  GetFontName(0, s);
+  EXPECT_EQ(Pas(s), "System");
+  GetFontName(3, s);
+  EXPECT_EQ(Pas(s), "Arial");
+  EXPECT_GT(ML_StringWidth(P("Hello"), 3, 12, 0), 0);
+  EXPECT_EQ(ML_StringWidth(P(""), 3, 12, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The toolbox layer ZTTOOLS: Macintosh-style memory, resource, text, time, numeric,
+// menu, font and styled-text routines.
+#pragma once
+
+#include "tb_types.h"
+#include "tb_memory.h"
+#include "tb_text.h"
+#include "tb_numbers.h"
+#include "tb_time.h"
+#include "tb_resources.h"
+#include "tb_menus.h"
+#include "tb_fonts.h"
+#include "tb_styles.h"
+#include "tb_system.h"
+#include "tb_profile.h"
