@@ -10,7 +10,7 @@
 #   tessory_test(NAME SOURCES ... [LIBS ...] [INCLUDES ...] [WIN_ONLY] [HOST_ONLY] [LABELS ...]
 #                [TIMEOUT s])
 #       A GoogleTest executable, registered once with CTest (never once per case).
-#   tessory_gui_test(NAME SCRIPT file.py [ARGS ...] [TIMEOUT s])
+#   tessory_gui_test(NAME SCRIPT file.py [ARGS ...] [ENV VAR=value ...] [TIMEOUT s])
 #       A window test driven through tests/gui/harness.py under Xvfb (win only).
 #   tessory_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n])
 #       In `fuzz`: a libFuzzer target run for SECONDS (default 30) in CTest.
@@ -132,15 +132,16 @@ endfunction()
 # A window test driven from outside through tests/gui/harness.py (win only). Window tests
 # share one Wine prefix of their own and run one at a time.
 function(tessory_gui_test name)
-  cmake_parse_arguments(A "" "SCRIPT;TIMEOUT" "ARGS" ${ARGN})
+  cmake_parse_arguments(A "" "SCRIPT;TIMEOUT" "ARGS;ENV" ${ARGN})
   if(NOT TESSORY_WIN)
     return()
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON} ${A_SCRIPT} ${A_ARGS})
+  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON} ${A_SCRIPT} ${A_ARGS}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(env "TESSORY_BUILD_DIR=${CMAKE_BINARY_DIR}" "TESSORY_SOURCE_DIR=${TESSORY_ROOT}" ${A_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS gui
-    RESOURCE_LOCK wine_gui
-    ENVIRONMENT "TESSORY_BUILD_DIR=${CMAKE_BINARY_DIR};TESSORY_SOURCE_DIR=${TESSORY_ROOT}")
+    RESOURCE_LOCK wine_gui ENVIRONMENT "${env}")
 endfunction()

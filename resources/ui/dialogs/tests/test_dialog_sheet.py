@@ -1,0 +1,45 @@
+"""Shows a handful of dialog templates under Wine, screenshots each and puts them on
+one sheet (screenshots/dialog_sheet.png) for a look."""
+import os
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+build = os.environ["TESSORY_BUILD_DIR"]
+sys.path.insert(0, os.path.join(os.environ.get("TESSORY_SOURCE_DIR", ""), "tests", "gui"))
+from harness import GuiSession, colour_count  # noqa: E402
+
+# (template, the caption once the sample parameters are in)
+SHOWN = [
+    ("8", 'Error in file "Contacts.KPL"'),
+    ("523", 'File "Contacts.KPL"'),
+    ("5022", "Sort Records"),
+    ("526", "Change Password"),
+    ("515", "Omit Multiple"),
+    ("1500", "Replace"),
+    ("ABORTDLG", "Print Status"),
+]
+
+
+def main():
+    bin_dir = os.path.join(build, "bin")
+    shots = []
+    with GuiSession(build) as gui:
+        for ident, title in SHOWN:
+            app = gui.start(os.path.join(bin_dir, "dialog_viewer.exe"), ident)
+            win = gui.wait_window(title, proc=app)
+            time.sleep(1.0)  # let every control paint before the picture is taken
+            shot = gui.screenshot("dialog_" + ident, win)
+            assert colour_count(shot) > 2, "dialog %s is blank" % ident
+            shots.append(shot)
+            gui.close(title, os.path.join(bin_dir, "close_window.exe"))
+            gui.wait_exit(app)
+        sheet = os.path.join(gui.shots, "dialog_sheet.png")
+        subprocess.run(["montage"] + shots + ["-tile", "2x", "-geometry", "+12+12",
+                                              "-background", "#808080", sheet], check=True)
+    print("dialog sheet: %s (%d dialogs)" % (sheet, len(shots)))
+
+
+if __name__ == "__main__":
+    main()
