@@ -1,0 +1,239 @@
+// The B-tree over full keys (level id + record key), copy-on-write through the pager.
+#include <algorithm>
+
+#include "eng_internal.h"
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kMergeBelow = kPageSize / 4;
+
+// Index of the child to follow for `key` in a branch: -1 = left.
+int ChildIndex(const Node* n, std::string_view key) { return int(n->Upper(key)) - 1; }
+uint32_t ChildAt(const Node* n, int i) { return i < 0 ? n->left : n->Child(size_t(i)); }
+void SetChildAt(Node* n, int i, uint32_t pg) {
+  if (i < 0) n->left = pg;
+  else n->SetChild(size_t(i), pg);
+}
+
+struct Step {
+  Node* node;
+  int index;  // child index taken in this branch
+};
+
+LeafHint* g_hint = nullptr;
+
+// Leftmost / rightmost cell of a subtree.
+bool Edge(Store* s, uint32_t pg, bool first, Cell* out, int depth) {
+  if (depth > kMaxDepth) Fail(kEngDamaged);
+  Node* n = LoadNode(s, pg);
+  if (n->leaf) {
+    if (n->Count() == 0) return false;
+    *out = n->At(first ? 0 : n->Count() - 1);
+    return true;
+  }
+  int count = int(n->Count());
+  if (first) {
+    for (int i = -1; i < count; i++)
+      if (Edge(s, ChildAt(n, i), true, out, depth + 1)) return true;
+    return false;
+  }
+  for (int i = count - 1; i >= -1; i--)
+    if (Edge(s, ChildAt(n, i), false, out, depth + 1)) return true;
+  return false;
+}
+
+bool NextIn(Store* s, uint32_t pg, std::string_view key, bool inclusive, Cell* out, int depth) {
+  if (depth > kMaxDepth) Fail(kEngDamaged);
+  Node* n = LoadNode(s, pg);
+  if (n->leaf) {
+    size_t i = inclusive ? n->Lower(key) : n->Upper(key);
+    if (i >= n->Count()) return false;
+    *out = n->At(i);
+    if (g_hint) *g_hint = LeafHint{pg, i, s->modCount};
+    return true;
+  }
+  int i = ChildIndex(n, key);
+  int count = int(n->Count());
+  if (NextIn(s, ChildAt(n, i), key, inclusive, out, depth + 1)) return true;
+  for (int j = i + 1; j < count; j++)
+    if (Edge(s, n->Child(size_t(j)), true, out, depth + 1)) return true;
+  return false;
+}
+
+bool PrevIn(Store* s, uint32_t pg, std::string_view key, Cell* out, int depth) {
+  if (depth > kMaxDepth) Fail(kEngDamaged);
+  Node* n = LoadNode(s, pg);
+  if (n->leaf) {
+    size_t i = n->Lower(key);
+    if (i == 0) return false;
+    *out = n->At(i - 1);
+    return true;
+  }
+  // The child that may hold keys just below `key`.
+  int i = int(n->Lower(key)) - 1;
+  if (PrevIn(s, ChildAt(n, i), key, out, depth + 1)) return true;
+  for (int j = i - 1; j >= -1; j--)
+    if (Edge(s, ChildAt(n, j), false, out, depth + 1)) return true;
+  return false;
+}
+
+// Descends to the leaf for `key`, making every node on the way modifiable.
+std::vector<Step> WritePath(Store* s, std::string_view key) {
+  std::vector<Step> path;
+  Node* n = Writable(s, LoadNode(s, s->root));
+  s->root = n->pgno;
+  while (!n->leaf) {
+    if (path.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
+    int i = ChildIndex(n, key);
+    path.push_back({n, i});
+    Node* c = Writable(s, LoadNode(s, ChildAt(n, i)));
+    SetChildAt(n, i, c->pgno);
+    n = c;
+  }
+  path.push_back({n, 0});
+  return path;
+}
+
+size_t SplitPoint(const Node* n, bool appending) {
+  size_t count = n->Count();
+  // Keys arriving in ascending order leave full pages behind instead of half-full ones.
+  if (appending && count >= 2) {
+    uint32_t acc = kPageHeader;
+    size_t i = 0;
+    for (; i < count; i++) {
+      uint32_t b = n->PageBytes(i);
+      if (acc + b > kPageSize) break;
+      acc += b;
+    }
+    if (i >= 1 && i < count) return n->leaf ? i : std::min(i, count - 1);
+  }
+  uint32_t half = (n->bytes - kPageHeader) / 2, acc = 0;
+  for (size_t i = 0; i + 1 < count; i++) {
+    acc += n->PageBytes(i);
+    if (acc >= half) return i + 1;
+  }
+  return count - 1;
+}
+
+void SplitUp(Store* s, std::vector<Step>& path, bool appending) {
+  for (size_t d = path.size(); d-- > 0;) {
+    Node* n = path[d].node;
+    if (n->bytes <= kPageSize) return;
+    Node* right = NewNode(s, n->leaf);
+    size_t at = SplitPoint(n, appending);
+    std::string sep;
+    if (n->leaf) {
+      for (size_t i = at; i < n->Count(); i++)
+        right->Insert(right->Count(), n->Key(i), n->Kind(i), n->Value(i), 0);
+      n->Truncate(at);
+      sep.assign(right->Key(0));
+    } else {
+      if (at == 0) at = 1;
+      right->left = n->Child(at);
+      sep.assign(n->Key(at));
+      for (size_t i = at + 1; i < n->Count(); i++)
+        right->Insert(right->Count(), n->Key(i), kData, std::string_view(), n->Child(i));
+      n->Truncate(at);
+    }
+    if (d == 0) {
+      Node* root = NewNode(s, false);
+      root->left = n->pgno;
+      root->Insert(0, sep, kData, std::string_view(), right->pgno);
+      s->root = root->pgno;
+      return;
+    }
+    Node* parent = path[d - 1].node;
+    int i = path[d - 1].index;
+    parent->Insert(size_t(i + 1), sep, kData, std::string_view(), right->pgno);
+  }
+}
+
+void Rebalance(Store* s, std::vector<Step>& path) {
+  for (size_t d = path.size(); d-- > 1;) {
+    Node* n = path[d].node;
+    if (n->bytes >= kMergeBelow && n->Count() > 0) return;
+    Node* parent = path[d - 1].node;
+    int i = path[d - 1].index;
+    if (parent->Count() == 0) return;
+    // merge the pair (left child at index a, right child at a+1)
+    int a = (i + 1 < int(parent->Count())) ? i : i - 1;
+    if (a < -1) return;
+    Node* l = Writable(s, LoadNode(s, ChildAt(parent, a)));
+    SetChildAt(parent, a, l->pgno);
+    Node* r = LoadNode(s, parent->Child(size_t(a + 1)));
+    uint32_t sepBytes = l->leaf ? 0 : 6 + parent->KeyLen(size_t(a + 1));
+    if (l->bytes + r->bytes - kPageHeader + sepBytes > kPageSize) return;
+    if (!l->leaf) l->Insert(l->Count(), parent->Key(size_t(a + 1)), kData, std::string_view(), r->left);
+    for (size_t k = 0; k < r->Count(); k++)
+      l->Insert(l->Count(), r->Key(k), r->Kind(k), r->Value(k), r->Child(k));
+    FreeNode(s, r);
+    parent->Erase(size_t(a + 1));
+  }
+  // A root branch left without separators gives way to its only child.
+  for (;;) {
+    Node* root = LoadNode(s, s->root);
+    if (root->leaf || root->Count() > 0) break;
+    s->root = root->left;
+    FreeNode(s, root);
+  }
+}
+
+}  // namespace
+
+bool TreeFind(Store* s, const std::string& key, Cell* out) {
+  Cell c;
+  if (!NextIn(s, s->root, key, true, &c, 0) || c.key != key) return false;
+  if (out) *out = std::move(c);
+  return true;
+}
+
+bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafHint* hint) {
+  if (hint) hint->pgno = 0;
+  g_hint = hint;
+  bool r;
+  try {
+    r = NextIn(s, s->root, key, inclusive, out, 0);
+  } catch (...) {
+    g_hint = nullptr;
+    throw;
+  }
+  g_hint = nullptr;
+  return r;
+}
+
+const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at) {
+  if (!hint->pgno || hint->modCount != s->modCount) return nullptr;
+  auto it = s->cache.find(hint->pgno);
+  if (it == s->cache.end()) return nullptr;
+  const Node* n = it->second;
+  if (!n->leaf || hint->index + 1 >= n->Count() || n->Key(hint->index) != at) return nullptr;
+  hint->index++;
+  return n;
+}
+
+bool TreePrev(Store* s, const std::string& key, Cell* out) { return PrevIn(s, s->root, key, out, 0); }
+
+void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& value) {
+  std::vector<Step> path = WritePath(s, key);
+  Node* leaf = path.back().node;
+  size_t i = leaf->Lower(key);
+  bool appending = i == leaf->Count();
+  if (i < leaf->Count() && leaf->Key(i) == key) leaf->Erase(i);
+  leaf->Insert(i, key, kind, value, 0);
+  SplitUp(s, path, appending);
+}
+
+bool TreeDelete(Store* s, const std::string& key) {
+  if (!TreeFind(s, key, nullptr)) return false;
+  std::vector<Step> path = WritePath(s, key);
+  Node* leaf = path.back().node;
+  size_t i = leaf->Lower(key);
+  if (i >= leaf->Count() || leaf->Key(i) != key) Fail(kEngDamaged);
+  leaf->Erase(i);
+  Rebalance(s, path);
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+// Win32 side of the file seam.
+#include <windows.h>
+
+#include "engine.h"
+#include "eng_io.h"
+
+namespace eng {
+
+struct OsFile {
+  HANDLE h;
+};
+
+static int MapError(DWORD e, bool writing) {
+  switch (e) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: return kEngNotFound;
+    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return kEngBusy;
+    case ERROR_ACCESS_DENIED: case ERROR_WRITE_PROTECT: return kEngWritePerm;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return kEngDiskFull;
+    case ERROR_NOT_ENOUGH_MEMORY: case ERROR_OUTOFMEMORY: return kEngNoMemory;
+    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return kEngDuplicate;
+    default: return writing ? kEngWriteError : kEngReadError;
+  }
+}
+
+int OsOpenFile(const char* path, bool write, bool create, OsFile** out) {
+  DWORD access = GENERIC_READ | (write ? GENERIC_WRITE : 0);
+  HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         create ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return MapError(GetLastError(), create);
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return kEngNotOurs;
+  }
+  *out = new OsFile{h};
+  return 0;
+}
+
+int OsCloseFile(OsFile* file) {
+  if (!file) return 0;
+  BOOL ok = CloseHandle(file->h);
+  delete file;
+  return ok ? 0 : kEngWriteError;
+}
+
+static OVERLAPPED At(int64_t offset) {
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ov;
+}
+
+int OsReadAt(OsFile* file, int64_t offset, void* buffer, int32_t count, int32_t* got) {
+  int32_t done = 0;
+  while (done < count) {
+    OVERLAPPED ov = At(offset + done);
+    DWORD n = 0;
+    if (!ReadFile(file->h, static_cast<char*>(buffer) + done, count - done, &n, &ov)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return kEngReadError;
+    }
+    if (n == 0) break;
+    done += static_cast<int32_t>(n);
+  }
+  *got = done;
+  return 0;
+}
+
+int OsWriteAt(OsFile* file, int64_t offset, const void* buffer, int32_t count) {
+  if (int f = IoFault(IoOp::Write, offset, count)) return f;
+  int32_t done = 0;
+  while (done < count) {
+    OVERLAPPED ov = At(offset + done);
+    DWORD n = 0;
+    if (!WriteFile(file->h, static_cast<const char*>(buffer) + done, count - done, &n, &ov))
+      return MapError(GetLastError(), true);
+    if (n == 0) return kEngWriteError;
+    done += static_cast<int32_t>(n);
+  }
+  return 0;
+}
+
+int OsSync(OsFile* file) {
+  if (int f = IoFault(IoOp::Sync, 0, 0)) return f;
+  return FlushFileBuffers(file->h) ? 0 : MapError(GetLastError(), true);
+}
+
+int OsFileSize(OsFile* file, int64_t* size) {
+  LARGE_INTEGER li;
+  if (!GetFileSizeEx(file->h, &li)) return kEngReadError;
+  *size = li.QuadPart;
+  return 0;
+}
+
+int OsTruncate(OsFile* file, int64_t size) {
+  if (int f = IoFault(IoOp::Truncate, size, 0)) return f;
+  LARGE_INTEGER li;
+  li.QuadPart = size;
+  if (!SetFilePointerEx(file->h, li, nullptr, FILE_BEGIN) || !SetEndOfFile(file->h))
+    return MapError(GetLastError(), true);
+  return 0;
+}
+
+int OsLockFile(OsFile* file, bool exclusive) {
+  // A range far past any real data stands for the whole file, so reads stay unaffected.
+  OVERLAPPED ov{};
+  ov.Offset = 0xFFFFFF00u;
+  ov.OffsetHigh = 0x7FFFFFFFu;
+  DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (LockFileEx(file->h, flags, 0, 1, 0, &ov)) return 0;
+  DWORD e = GetLastError();
+  return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? kEngBusy : kEngReadError;
+}
+
+int OsDeletePath(const char* path) { return DeleteFileA(path) ? 0 : MapError(GetLastError(), true); }
+int OsRenamePath(const char* from, const char* to) {
+  return MoveFileA(from, to) ? 0 : MapError(GetLastError(), true);
+}
+bool OsPathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace eng

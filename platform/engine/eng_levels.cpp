@@ -1,0 +1,84 @@
+// Levels: every record may own a level below it, stored in the same tree under its own id.
+#include "eng_internal.h"
+
+namespace eng {
+
+std::string LevelPrefix(uint32_t level) {
+  std::string k(4, '\0');
+  Put32(reinterpret_cast<uint8_t*>(k.data()), level);
+  return k;
+}
+
+std::string FullKey(uint32_t level, const uint8_t* key, size_t n) {
+  std::string k = LevelPrefix(level);
+  k.append(reinterpret_cast<const char*>(key), n);
+  return k;
+}
+
+uint32_t NewLevel(Store* s) {
+  if (s->readOnly) Fail(kEngWritePerm);
+  if (s->nextLevel == 0xFFFFFFFFu) Fail(kEngDiskFull);
+  s->changed = true;
+  return s->nextLevel++;
+}
+
+static bool InLevel(const Cell& c, const std::string& prefix) {
+  return c.key.size() >= 4 && c.key.compare(0, 4, prefix) == 0;
+}
+
+void DeleteLevel(Store* s, uint32_t level, int depth) {
+  if (depth > kMaxDepth) Fail(kEngDamaged);
+  std::string prefix = LevelPrefix(level);
+  Cell c;
+  while (TreeNext(s, prefix, true, &c) && InLevel(c, prefix)) {
+    if (c.kind == kLevel) DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), depth + 1);
+    TreeDelete(s, c.key);
+    TrimCache(s);
+  }
+}
+
+void DeleteRecord(Store* s, uint32_t level, const std::string& key) {
+  Cell c;
+  std::string full = LevelPrefix(level) + key;
+  if (!TreeFind(s, full, &c)) return;
+  if (c.kind == kLevel) DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), 1);
+  TreeDelete(s, full);
+}
+
+void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel, const std::string& key) {
+  DeleteRecord(to, toLevel, key);
+  std::string full = LevelPrefix(toLevel) + key;
+  if (src.kind == kLevel) {
+    uint32_t fresh = NewLevel(to);
+    std::string v = LevelPrefix(fresh);
+    TreePut(to, full, kLevel, v);
+    CopyLevel(from, Get32(reinterpret_cast<const uint8_t*>(src.value.data())), to, fresh, 1);
+  } else {
+    TreePut(to, full, kData, src.value);
+  }
+}
+
+void CopyLevel(Store* from, uint32_t fromLevel, Store* to, uint32_t toLevel, int depth) {
+  if (depth > kMaxDepth) Fail(kEngDamaged);
+  std::string prefix = LevelPrefix(fromLevel);
+  std::string pos = prefix;
+  bool inclusive = true;
+  Cell c;
+  while (TreeNext(from, pos, inclusive, &c) && InLevel(c, prefix)) {
+    pos = c.key;
+    inclusive = false;
+    std::string key = c.key.substr(4);
+    std::string full = LevelPrefix(toLevel) + key;
+    if (c.kind == kLevel) {
+      uint32_t fresh = NewLevel(to);
+      TreePut(to, full, kLevel, LevelPrefix(fresh));
+      CopyLevel(from, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), to, fresh, depth + 1);
+    } else {
+      TreePut(to, full, kData, c.value);
+    }
+    TrimCache(from);
+    if (to != from) TrimCache(to);
+  }
+}
+
+}  // namespace eng

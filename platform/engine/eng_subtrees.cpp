@@ -1,0 +1,291 @@
+// Records of any size, subtree copies, and the packed form that moves a level between stores.
+#include <string.h>
+
+#include <algorithm>
+
+#include "eng_cursors.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr uint32_t kChunk = kEngMaxData;
+
+template <typename F>
+int Protect(Store* s, F body) {
+  int r = 0;
+  try {
+    body();
+  } catch (const EngError& e) {
+    r = e.code;
+  } catch (const std::bad_alloc&) {
+    r = kEngNoMemory;
+  }
+  if (s) {
+    try {
+      TrimCache(s);
+    } catch (...) {
+    }
+  }
+  return r;
+}
+
+std::string KeyBytes(EngineKeyPtr key) { return std::string(reinterpret_cast<const char*>(key + 1), key[0]); }
+uint32_t LevelOf(const Cell& c) { return Get32(reinterpret_cast<const uint8_t*>(c.value.data())); }
+bool InLevel(const Cell& c, const std::string& prefix) {
+  return c.key.size() >= 4 && c.key.compare(0, 4, prefix) == 0;
+}
+std::string ChunkKey(uint32_t i) { return LevelPrefix(i); }
+
+// Packed entries: 1 record (key, 16-bit length, data), 2 level (key; its records follow),
+// 3 end of a level, 4 end of the whole subtree.
+enum : uint8_t { kPackRecord = 1, kPackLevel = 2, kPackLevelEnd = 3, kPackEnd = 4 };
+
+}  // namespace
+
+extern "C" {
+
+OSErr LocalBigPut(struct EngineBigBlock* b) {
+  if (!b || !b->key || b->size < 0 || (b->size > 0 && !b->data)) return kEngBadArg;
+  Cursor* c = BoundCursor(b->id);
+  if (!c) return kEngBadId;
+  return OSErr(Protect(c->store, [&] {
+    Store* s = c->store;
+    if (s->readOnly) Fail(kEngWritePerm);
+    std::string k = KeyBytes(b->key);
+    DeleteRecord(s, c->level, k);
+    uint32_t level = NewLevel(s);
+    TreePut(s, LevelPrefix(c->level) + k, kLevel, LevelPrefix(level));
+    uint32_t n = uint32_t(b->size);
+    for (uint32_t off = 0, i = 0; off < n || (n == 0 && i == 0); off += kChunk, i++) {
+      uint32_t len = std::min(kChunk, n - off);
+      TreePut(s, LevelPrefix(level) + ChunkKey(i), kData,
+              std::string(reinterpret_cast<const char*>(b->data) + off, len));
+      TrimCache(s);
+      if (n == 0) break;
+    }
+    c->state = kAtKey;
+    c->pos = k;
+  }));
+}
+
+OSErr LocalBigGet(struct EngineBigBlock* b) {
+  if (!b || !b->key) return kEngBadArg;
+  Cursor* c = BoundCursor(b->id);
+  if (!c) return kEngBadId;
+  bool found = false;
+  int r = Protect(c->store, [&] {
+    Store* s = c->store;
+    Cell cell;
+    c->state = kAtKey;
+    c->pos = KeyBytes(b->key);
+    if (!TreeFind(s, LevelPrefix(c->level) + c->pos, &cell)) return;
+    found = true;
+    if (cell.kind == kData) {
+      b->flags = 1;
+      int32_t n = int32_t(cell.value.size());
+      if (b->data && b->size < n) Fail(kEngBadArg);
+      if (b->data) memcpy(b->data, cell.value.data(), size_t(n));
+      b->size = n;
+      return;
+    }
+    b->flags = 0;
+    std::string prefix = LevelPrefix(LevelOf(cell));
+    // Size first, then the chunks, checked to be consecutive.
+    int64_t total = 0;
+    uint32_t expect = 0;
+    std::string pos = prefix;
+    bool inclusive = true;
+    Cell ch;
+    std::vector<uint32_t> sizes;
+    while (TreeNext(s, pos, inclusive, &ch) && InLevel(ch, prefix)) {
+      if (ch.key.size() != 8 || Get32(reinterpret_cast<const uint8_t*>(ch.key.data() + 4)) != expect ||
+          ch.kind != kData)
+        Fail(kEngDamaged);
+      expect++;
+      total += int64_t(ch.value.size());
+      if (total > 0x7FFFFFFF) Fail(kEngDamaged);
+      if (b->data) {
+        if (total > b->size) Fail(kEngBadArg);
+        memcpy(b->data + (total - int64_t(ch.value.size())), ch.value.data(), ch.value.size());
+      }
+      pos = ch.key;
+      inclusive = false;
+      TrimCache(s);
+    }
+    b->size = int32_t(total);
+  });
+  if (r) return OSErr(r);
+  return found ? OSErr(0) : OSErr(kEngNotFound);
+}
+
+OSErr LocalCopyNode(int16_t source, int16_t destination, int16_t, int16_t) {
+  Cursor* src = BoundCursor(source);
+  Cursor* dst = BoundCursor(destination);
+  if (!src || !dst) return kEngBadId;
+  if (src->state != kAtKey || dst->state != kAtKey) return kEngBadArg;
+  return OSErr(Protect(src->store, [&] {
+    Cell cell;
+    if (!TreeFind(src->store, LevelPrefix(src->level) + src->pos, &cell)) Fail(kEngNotFound);
+    if (dst->store->readOnly) Fail(kEngWritePerm);
+    CopyRecordInto(src->store, cell, dst->store, dst->level, dst->pos);
+    TrimCache(dst->store);
+  }));
+}
+
+OSErr LocalMakeCopy(int16_t source, EngineKeyPtr sourceKey, int16_t destination,
+                    EngineKeyPtr destinationKey, int16_t) {
+  Cursor* src = BoundCursor(source);
+  Cursor* dst = BoundCursor(destination);
+  if (!src || !dst) return kEngBadId;
+  if (!sourceKey) return kEngBadArg;
+  if (!destinationKey) destinationKey = sourceKey;
+  return OSErr(Protect(src->store, [&] {
+    Cell cell;
+    if (!TreeFind(src->store, LevelPrefix(src->level) + KeyBytes(sourceKey), &cell)) Fail(kEngNotFound);
+    if (dst->store->readOnly) Fail(kEngWritePerm);
+    CopyRecordInto(src->store, cell, dst->store, dst->level, KeyBytes(destinationKey));
+    TrimCache(dst->store);
+  }));
+}
+
+Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id) {
+  Cursor* c = BoundCursor(id);
+  if (!c || !buffer || !used || !continuation || capacity < 1300) {
+    if (used) *used = 0;
+    return false;
+  }
+  bool more = false;
+  int16_t at = 0;
+  int r = Protect(c->store, [&] {
+    if (*continuation == 0 || c->pack.empty()) c->pack.assign(1, PackFrame{c->level, std::string(), false});
+    Store* s = c->store;
+    while (!c->pack.empty()) {
+      PackFrame& f = c->pack.back();
+      std::string prefix = LevelPrefix(f.level);
+      Cell cell;
+      bool has = TreeNext(s, f.started ? prefix + f.last : prefix, !f.started, &cell) && InLevel(cell, prefix);
+      size_t klen = has ? cell.key.size() - 4 : 0;
+      size_t need = has ? (cell.kind == kLevel ? 2 + klen : 4 + klen + cell.value.size()) : 1;
+      if (c->pack.size() == 1 && !has) need = 1;
+      if (at + need + 1 > size_t(capacity)) {
+        more = true;
+        return;
+      }
+      if (!has) {
+        buffer[at++] = c->pack.size() == 1 ? kPackEnd : kPackLevelEnd;
+        c->pack.pop_back();
+        continue;
+      }
+      f.started = true;
+      f.last = cell.key.substr(4);
+      if (c->pack.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
+      buffer[at++] = cell.kind == kLevel ? kPackLevel : kPackRecord;
+      buffer[at++] = uint8_t(klen);
+      memcpy(buffer + at, cell.key.data() + 4, klen);
+      at += int16_t(klen);
+      if (cell.kind == kLevel) {
+        c->pack.push_back(PackFrame{LevelOf(cell), std::string(), false});
+      } else {
+        Put16(buffer + at, uint16_t(cell.value.size()));
+        memcpy(buffer + at + 2, cell.value.data(), cell.value.size());
+        at += int16_t(2 + cell.value.size());
+      }
+      TrimCache(s);
+    }
+  });
+  *used = at;
+  if (r || !more) {
+    c->pack.clear();
+    *continuation = 0;
+    return false;
+  }
+  *continuation = 1;
+  return true;
+}
+
+Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id) {
+  return LocalPack(buffer, used, capacity, continuation, id);
+}
+
+OSErr LocalUnpack(const uint8_t* buffer, int16_t length, int16_t* continuation, int16_t id) {
+  Cursor* c = BoundCursor(id);
+  if (!c) return kEngBadId;
+  if (!buffer || length < 0 || !continuation) return kEngBadArg;
+  if (!c->unpacking) {
+    c->unpack.assign(1, c->level);
+    c->unpacking = true;
+  }
+  // Check the whole chunk first, so that a malformed one writes nothing.
+  size_t depth = c->unpack.size();
+  bool ended = false;
+  for (int32_t at = 0; at < length;) {
+    if (ended) return kEngBadPacked;
+    uint8_t t = buffer[at++];
+    if (t == kPackLevelEnd) {
+      if (depth <= 1) return kEngBadPacked;
+      depth--;
+      continue;
+    }
+    if (t == kPackEnd) {
+      if (depth != 1) return kEngBadPacked;
+      ended = true;
+      continue;
+    }
+    if ((t != kPackRecord && t != kPackLevel) || at >= length) return kEngBadPacked;
+    int32_t klen = buffer[at++];
+    if (at + klen > length) return kEngBadPacked;
+    at += klen;
+    if (t == kPackLevel) {
+      if (++depth > size_t(kMaxDepth)) return kEngBadPacked;
+      continue;
+    }
+    if (at + 2 > length) return kEngBadPacked;
+    int32_t dlen = Get16(buffer + at);
+    at += 2;
+    if (dlen > kEngMaxData || at + dlen > length) return kEngBadPacked;
+    at += dlen;
+  }
+  int r = Protect(c->store, [&] {
+    Store* s = c->store;
+    if (s->readOnly) Fail(kEngWritePerm);
+    for (int32_t at = 0; at < length;) {
+      uint8_t t = buffer[at++];
+      if (t == kPackLevelEnd) {
+        c->unpack.pop_back();
+        continue;
+      }
+      if (t == kPackEnd) {
+        c->unpacking = false;
+        c->unpack.clear();
+        break;
+      }
+      int32_t klen = buffer[at++];
+      std::string key(reinterpret_cast<const char*>(buffer + at), size_t(klen));
+      at += klen;
+      uint32_t level = c->unpack.back();
+      DeleteRecord(s, level, key);
+      if (t == kPackLevel) {
+        uint32_t fresh = NewLevel(s);
+        TreePut(s, LevelPrefix(level) + key, kLevel, LevelPrefix(fresh));
+        c->unpack.push_back(fresh);
+      } else {
+        int32_t dlen = Get16(buffer + at);
+        at += 2;
+        TreePut(s, LevelPrefix(level) + key, kData,
+                std::string(reinterpret_cast<const char*>(buffer + at), size_t(dlen)));
+        at += dlen;
+      }
+      TrimCache(s);
+    }
+  });
+  if (r) {
+    c->unpacking = false;
+    c->unpack.clear();
+    return OSErr(r);
+  }
+  *continuation = c->unpacking ? 1 : 0;
+  return 0;
+}
+
+}  // extern "C"

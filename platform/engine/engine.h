@@ -1,0 +1,137 @@
+// ZTENGINE: keyed record stores in single crash-safe files, plus the engine's file I/O.
+// Every routine takes 32-bit-sized arguments and returns an error code or a Boolean;
+// nothing throws across this interface.
+#pragma once
+#include <stdint.h>
+#include "tb_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Error codes the engine returns (0 = success).
+enum {
+  kEngNoErr = 0,
+  kEngDamaged = 2,        // a store file is damaged; Recover can salvage it
+  kEngNotOurs = -1,       // not a store file, or damaged past recognition
+  kEngEndOfFile = -39,
+  kEngNotFound = -43,
+  kEngDuplicate = -48,    // create over an existing file
+  kEngBusy = -54,         // open for writing elsewhere
+  kEngWritePerm = -61,    // write to a store opened read-only
+  kEngNoMemory = -108,
+  kEngBadId = 3300,       // id not allocated, or not bound to a store
+  kEngNoIds = 3301,       // every id is in use
+  kEngBadArg = 3302,      // key or length out of range
+  kEngBadPacked = 3303,   // packed subtree data is malformed
+  kEngReadError = 10198,
+  kEngWriteError = 10199,
+  kEngDiskFull = 10200
+};
+
+enum { kEngMaxData = 988, kEngMaxKey = 255, kEngPackChunk = 4624 };
+
+// Keys are EngineKeys: a length byte, then that many bytes, ordered bytewise
+// (shorter first on a common prefix).
+typedef const uint8_t* EngineKeyPtr;
+
+typedef Boolean (*EngineErrorProc)(int32_t code, const char* fileName);  // true = retry
+
+// Start and stop.
+Boolean InitAssistsCallbacks(void* progressOps);
+Boolean OSInitSupport(EngineErrorProc errorProc, void* frameWindow);
+Boolean InitCachePart1(void);
+Boolean InitHBAM(int32_t cachePages);
+Boolean InitCachePart2(void);
+void DisposeHBAM(void);
+void DisposeCache(void);
+void OSStopSupport(void);
+void LocalSetCacheLimit(int32_t pages);  // per store; the default is 2048 pages of 4 KiB
+
+// Ids (cursors) and files. `path` is a zero-terminated path in the Windows character set.
+OSErr LocalGetNewId(int16_t* id);
+OSErr LocalFreeId(int16_t id);
+OSErr LocalOpen(int16_t id, const char* path, int32_t parameters, Boolean readOnly);
+OSErr LocalCreate(int16_t id, const char* path, int32_t parameters);
+OSErr LocalCompress(int16_t id);
+OSErr LocalVerify(int16_t id);
+// Name kept for the store, its identity word and its OS file reference (for OSWrite/OSGetEOF).
+OSErr LocalGetFilePtr(int16_t id, const char** name, int32_t* identity, int16_t* refNum);
+// 0 for a store file (its version text into `version`, Str255), -54 when open for writing
+// elsewhere, -43 missing, -1 anything else.
+OSErr LocalHBCheck(const char* path, unsigned char* version);
+
+// Records. `data` with `length` nil is a Str255 (length byte first); with `length` the data
+// are raw and *length is their size. Readers need room for kEngMaxData bytes (Str255: 256).
+// A key that has a level below it reads as an empty value followed by the marker byte 2.
+Boolean LocalGet(int16_t id, EngineKeyPtr key, uint8_t* data, int16_t* length);
+OSErr LocalPut(int16_t id, EngineKeyPtr key, const uint8_t* data, int16_t* length);
+Boolean LocalDelete(int16_t id, EngineKeyPtr key);
+Boolean LocalNext(int16_t id, uint8_t* key, uint8_t* data, int16_t* length);
+Boolean LocalPrev(int16_t id, uint8_t* key, uint8_t* data, int16_t* length);
+Boolean LocalGetPtr(int16_t parent, EngineKeyPtr key, int16_t child);
+OSErr LocalPutPtr(int16_t parent, EngineKeyPtr key, int16_t child);
+Boolean LocalSetPtr(int16_t parent, int16_t child);
+OSErr LocalCopyPtr(int16_t source, int16_t destination);
+Boolean LocalEqPtr(int16_t first, int16_t second);
+
+// Records of any size. With `data` nil, LocalBigGet only reports the size.
+struct EngineBigBlock {
+  int32_t size;       // in: bytes to write / room to read into; out: the record's size
+  EngineKeyPtr key;
+  uint8_t* data;
+  int16_t mode;
+  int16_t id;
+  int16_t flags;      // out of LocalBigGet: 1 when the record was a plain (small) record
+  int16_t reserved;
+};
+OSErr LocalBigGet(struct EngineBigBlock* block);
+OSErr LocalBigPut(struct EngineBigBlock* block);
+
+// Subtrees. Pack writes the level `id` walks into chunks of at most `capacity` bytes;
+// true while more remains (call again with the same continuation word). The capacity must
+// hold the largest entry: at least 1300 bytes.
+Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id);
+Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id);
+// Unpacks one chunk into the level `id` walks; 0 or kEngBadPacked (nothing of a bad chunk
+// is written). *continuation is 0 after the last chunk.
+OSErr LocalUnpack(const uint8_t* buffer, int16_t length, int16_t* continuation, int16_t id);
+// Copies everything below the source's current level into the destination's level.
+OSErr LocalCopyNode(int16_t source, int16_t destination, int16_t mode, int16_t flag);
+// Copies record `sourceKey` with all below it into the destination as `destinationKey`.
+OSErr LocalMakeCopy(int16_t source, EngineKeyPtr sourceKey, int16_t destination,
+                    EngineKeyPtr destinationKey, int16_t mode);
+OSErr LocalFlushBuffers(void);
+OSErr LocalIdleFlush(void);
+
+// Field definitions: 12 bytes each, kept per store.
+enum { kFieldDefinitionSize = 12 };
+void FD_InitDefinitions(void);
+Boolean FD_GetFieldDefinition(int16_t id, EngineKeyPtr fieldKey, uint8_t* definition);
+OSErr FD_PutFieldDefinition(int16_t id, EngineKeyPtr fieldKey, const uint8_t* definition);
+void FD_FlushDefinitions(int16_t id, EngineKeyPtr fieldKey);
+
+// File I/O on plain files. Permission: 1 read, 2 write, 3 read and write.
+// Results: 0 or negative (-39 end of file, -43 not found, -54 busy).
+OSErr OSOpen(const char* path, int16_t permission, int16_t* refNum);
+OSErr OSSpecialOpen(const char* path, int16_t permission, int16_t* refNum);
+OSErr OSCreate(const char* path);
+OSErr OSRead(int16_t refNum, int32_t* count, void* buffer);
+OSErr OSWrite(int16_t refNum, int32_t* count, const void* buffer);
+OSErr OSSetFPos(int16_t refNum, int32_t position);
+OSErr OSGetEOF(int16_t refNum, int32_t* size);
+OSErr OSGetFileSize(const char* path, int32_t* size);
+OSErr OSClose(int16_t refNum);
+OSErr OSDelete(const char* path);
+OSErr OSRename(const char* from, const char* to);
+Boolean OSExists(const char* path);
+OSErr OSStringToNum(ConstStr255Param text, int32_t* number);
+
+// Whole-file conversions. The result block of a rebuild: kilobytes salvaged, records,
+// layouts, scripts (records only are counted here; the other two stay 0).
+OSErr HBConvertSmallBlkFile(int16_t oldRefNum, const char* newPath);
+OSErr HBRebuildFile(void* progress, const char* damagedPath, const char* newPath, int32_t* result);
+
+#ifdef __cplusplus
+}
+#endif

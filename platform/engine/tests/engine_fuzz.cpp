@@ -1,0 +1,119 @@
+// Arbitrary bytes as a store file (first byte even) or as packed subtree data (odd): opening,
+// walking, verifying, rebuilding and unpacking must end in an error code, never a crash.
+#include <stdint.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "engine.h"
+
+namespace {
+
+std::string Path(const char* what) {
+  return "engfuzz_" + std::to_string(getpid()) + "_" + what + ".db";
+}
+
+void WriteFile(const std::string& p, const uint8_t* data, size_t size) {
+  OSDelete(p.c_str());
+  OSCreate(p.c_str());
+  int16_t ref = 0;
+  if (OSOpen(p.c_str(), 3, &ref) != 0) return;
+  int32_t n = int32_t(size);
+  OSWrite(ref, &n, data);
+  OSClose(ref);
+}
+
+int g_budget = 0;
+
+void Walk(int16_t id, int depth) {
+  uint8_t rewind[] = {0}, key[256], data[kEngMaxData + 2];
+  int16_t len = 0;
+  LocalGet(id, rewind, nullptr, nullptr);
+  while (g_budget-- > 0 && LocalNext(id, key, data, &len)) {
+    if (len == 0 && data[0] == 2 && depth < 6) {
+      EngineBigBlock b{0, key, nullptr, 1, id, 0, 0};
+      LocalBigGet(&b);
+      int16_t child = 0;
+      if (LocalGetNewId(&child) == 0) {
+        if (LocalGetPtr(id, key, child)) Walk(child, depth + 1);
+        LocalFreeId(child);
+      }
+      LocalGet(id, key, nullptr, nullptr);
+    }
+  }
+  uint8_t end[] = {1, 255};
+  LocalGet(id, end, nullptr, nullptr);
+  for (int i = 0; i < 50 && LocalPrev(id, key, data, &len); i++) {
+  }
+}
+
+void AsFile(const uint8_t* data, size_t size) {
+  std::string p = Path("in"), q = Path("out");
+  WriteFile(p, data, size);
+  unsigned char version[256];
+  LocalHBCheck(p.c_str(), version);
+  for (Boolean readOnly : {Boolean(1), Boolean(0)}) {
+    int16_t id = 0;
+    LocalGetNewId(&id);
+    if (LocalOpen(id, p.c_str(), 0, readOnly) == 0) {
+      g_budget = 20000;
+      Walk(id, 0);
+      LocalVerify(id);
+      if (!readOnly) {
+        uint8_t k[] = {2, 1, 7}, v[] = {3, 'a', 'b', 'c'};
+        LocalPut(id, k, v, nullptr);
+        LocalDelete(id, k);
+        LocalFlushBuffers();
+      }
+    }
+    LocalFreeId(id);
+  }
+  int32_t result[4];
+  OSDelete(q.c_str());
+  if (HBRebuildFile(nullptr, p.c_str(), q.c_str(), result) == 0) {
+    // whatever was salvaged must make a sound store
+    int16_t id = 0;
+    LocalGetNewId(&id);
+    if (LocalOpen(id, q.c_str(), 0, false) != 0 || LocalVerify(id) != 0) __builtin_trap();
+    LocalFreeId(id);
+  }
+  OSDelete(p.c_str());
+  OSDelete(q.c_str());
+}
+
+void AsPacked(const uint8_t* data, size_t size) {
+  std::string p = Path("pk");
+  OSDelete(p.c_str());
+  int16_t id = 0, child = 0;
+  LocalGetNewId(&id);
+  LocalGetNewId(&child);
+  if (LocalCreate(id, p.c_str(), 0) == 0) {
+    uint8_t k[] = {2, 1, 9};
+    LocalPutPtr(id, k, child);
+    int16_t cont = 0;
+    // chunks as the sender would cut them: a 16-bit length before each
+    for (size_t at = 0; at + 2 <= size;) {
+      size_t n = (size_t(data[at]) << 8 | data[at + 1]) % (kEngPackChunk + 1);
+      at += 2;
+      if (n > size - at) n = size - at;
+      LocalUnpack(data + at, int16_t(n), &cont, child);
+      at += n;
+    }
+    if (LocalVerify(id) != 0) __builtin_trap();
+    g_budget = 20000;
+    Walk(id, 0);
+  }
+  LocalFreeId(child);
+  LocalFreeId(id);
+  OSDelete(p.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  if (data[0] & 1) AsPacked(data + 1, size - 1);
+  else AsFile(data + 1, size - 1);
+  return 0;
+}

@@ -1,0 +1,39 @@
+// The file-number table: 255 entries, -127 .. 127, through which every engine cursor and
+// every open store is addressed, locally or on a host.
+#pragma once
+
+#include <cstdint>
+
+#include "file_number.h"
+#include "tb_types.h"
+
+enum FileNumberKind : uint8_t {
+  kFileNumberFree = 0,
+  kFileNumberReserved = 1,
+  kFileNumberLocalCursor = 2,
+  kFileNumberLocalStore = 3,
+  kFileNumberOnHost = 4,
+};
+
+struct FileNumberEntry {
+  int16_t EngineRef;    // engine store id, or the host's number; kNoEngineRef = none
+  int16_t HostSession;  // session of the connection to the host; 0 otherwise
+  int16_t OwnerGuest;   // guest served when the number was allocated; 0 local user
+  uint8_t Kind;         // FileNumberKind
+  uint8_t ReadOnly;     // non-zero: the store may not be written
+  int16_t HostExtra;    // extra word of the host's open reply
+};
+
+constexpr int kFileNumberCount = 255;
+
+// The entry of a number; nil for kNoFileNumber.
+FileNumberEntry* GetFileNumberEntry(FileNumber fileNumber);
+FileNumber FileNumberHighWater();
+
+void ResetFileNumberTable();
+void NewFileNumber(FileNumber* fileNumber);
+void FreeFileNumber(FileNumber fileNumber);
+void FreeGuestFileNumbers(int16_t guestId);
+Boolean FileNumbersAvailable();
+
+constexpr int32_t kNoFreeFileNumberError = 10010;

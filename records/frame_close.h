@@ -1,0 +1,4 @@
+// Destroys the frame window on the way to a fatal exit (nothing in the native build).
+#pragma once
+
+void DestroyFrameForFatalExit();

@@ -1,0 +1,38 @@
+#include <cstring>
+
+#include "fakes.h"
+#include "program_halt.h"
+
+namespace fakes {
+
+namespace {
+int32_t gHaltCode = -1;
+void RecordHalt(int32_t exitCode) {
+  gHaltCode = exitCode;
+  Log().push_back("HaltProgram " + std::to_string(exitCode));
+}
+}  // namespace
+
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+std::string Text(const unsigned char* s) {
+  return s == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+int32_t HaltCode() { return gHaltCode; }
+
+void ResetDialogs();
+void ResetRecords();
+
+void Reset() {
+  Log().clear();
+  ResetDialogs();
+  ResetRecords();
+  gHaltCode = -1;
+  SetProgramHaltProc(RecordHalt);
+}
+
+}  // namespace fakes
