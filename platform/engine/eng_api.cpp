@@ -55,26 +55,6 @@ using namespace eng;
 
 namespace {
 
-// Runs `body` and turns an engine failure into its code; trims the caches afterwards.
-template <typename F>
-int Protect(Store* s, F body) {
-  int r = 0;
-  try {
-    body();
-  } catch (const EngError& e) {
-    r = e.code;
-  } catch (const std::bad_alloc&) {
-    r = kEngNoMemory;
-  }
-  if (s) {
-    try {
-      TrimCache(s);
-    } catch (...) {
-    }
-  }
-  return r;
-}
-
 bool KeyOk(EngineKeyPtr key) { return key != nullptr; }
 std::string KeyBytes(EngineKeyPtr key) { return std::string(reinterpret_cast<const char*>(key + 1), key[0]); }
 

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -127,6 +128,27 @@ Node* NewNode(Store* s, bool leaf);
 Node* Writable(Store* s, Node* n);
 void FreeNode(Store* s, Node* n);
 void TrimCache(Store* s);
+
+// Runs `body` at the interface: turns an engine failure into its code (nothing is thrown
+// out of the engine) and trims the caches afterwards.
+template <typename F>
+int Protect(Store* s, F body) {
+  int r = 0;
+  try {
+    body();
+  } catch (const EngError& e) {
+    r = e.code;
+  } catch (const std::bad_alloc&) {
+    r = kEngNoMemory;
+  }
+  if (s) {
+    try {
+      TrimCache(s);
+    } catch (...) {
+    }
+  }
+  return r;
+}
 int OpenStore(const char* path, bool readOnly, Store** out);
 int CreateStore(const char* path, Store** out);
 int CommitStore(Store* s);

@@ -11,24 +11,6 @@ namespace {
 
 constexpr uint32_t kChunk = kEngMaxData;
 
-template <typename F>
-int Protect(Store* s, F body) {
-  int r = 0;
-  try {
-    body();
-  } catch (const EngError& e) {
-    r = e.code;
-  } catch (const std::bad_alloc&) {
-    r = kEngNoMemory;
-  }
-  if (s) {
-    try {
-      TrimCache(s);
-    } catch (...) {
-    }
-  }
-  return r;
-}
 
 std::string KeyBytes(EngineKeyPtr key) { return std::string(reinterpret_cast<const char*>(key + 1), key[0]); }
 uint32_t LevelOf(const Cell& c) { return Get32(reinterpret_cast<const uint8_t*>(c.value.data())); }
