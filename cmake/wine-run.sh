@@ -24,6 +24,9 @@ if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
       # No window manager runs under Xvfb: Wine draws window frames and captions itself.
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       wineserver -w
+      # Wine's own fonts (Marlett for caption buttons, MS Sans Serif for dialogs) are not
+      # found in Debian's data folder by this Wine; the prefix's Fonts folder is searched.
+      cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
       touch "$WINEPREFIX/.tessory-ready"
     fi
   ) 9>"$WINEPREFIX.lock"
