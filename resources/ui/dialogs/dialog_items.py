@@ -9,7 +9,7 @@ PANEL = 4   # a tab page: laid out below the host's tab strip, items numbered fr
 @dataclass
 class Item:
     kind: str          # push, check, radio, group, static, edit, combo, listbox, list,
-                       # progress, user, userbox
+                       # progress, user, userbox, icon, roedit, odcombo
     text: str = ""
     ctl_id: int = 0    # 0: the item's position in the template
     rect: tuple = None  # (x, y, w, h) when given by hand; else laid out
@@ -54,3 +54,10 @@ list = _maker("list")  # noqa: A001 - the table reads best with the plain word
 progress = _maker("progress")
 user = _maker("user")        # STATIC user item: a place the program draws in itself
 userbox = _maker("userbox")  # BUTTON user item
+# Controls of the system templates (print and setup dialogs), which the common dialogs fill
+icon = _maker("icon")        # STATIC icon picture
+roedit = _maker("roedit")    # read-only EDIT without a border: a status text
+odcombo = _maker("odcombo")
+hiddenpush = _maker("hiddenpush")  # a button the user never sees: the item a double-click returns  # COMBOBOX drop-down list drawn by the dialog's hook
+
+ANY = -1  # the common "no particular item" id of labels (0xFFFF)

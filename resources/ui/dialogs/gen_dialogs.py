@@ -26,7 +26,8 @@ ICON_SPACE = 30       # room for the alert icon the dialog manager adds
 
 DIGIT = {"push": "4", "check": "5", "radio": "6", "group": "0", "static": "8",
          "edit": "9", "combo": "0", "listbox": "0", "list": "0", "progress": "0",
-         "user": "0", "userbox": "0"}
+         "user": "0", "userbox": "0", "icon": "0", "roedit": "9", "odcombo": "0",
+         "hiddenpush": "4"}
 
 # Control ids of the common file dialogs' own templates.
 FILE_IDS = {"edit": [1152], "listbox": [1120, 1121], "combo": [1136, 1137, 1138]}
@@ -76,8 +77,8 @@ def layout_alert(d):
         top += h + 3
 
 
-def layout_file(d):
-    """The classic file dialog arrangement, with the standard control ids."""
+def number_file_items(d):
+    """Standard ids for a file template whose table entry gives none."""
     ids = {k: list(v) for k, v in FILE_IDS.items()}
     # OK, Cancel, Help and Network are push buttons; a fifth button is the check box
     buttons = [i for i in d.items if i.kind in ("push", "check")]
@@ -96,20 +97,27 @@ def layout_file(d):
         for i in d.items:
             if i.kind == k:
                 i.ctl_id = ids[k].pop(0)
-    type_label = None
     free = []
     for s in statics:
         if s.text in FILE_STATIC:
             s.ctl_id = FILE_STATIC[s.text]
         elif "&Type:" in s.text:
             s.ctl_id = 1089
-            type_label = s
         elif s.text:
             s.ctl_id = -1
         else:
             free.append(s)
     for s, cid in zip(free, [1088, 1091, 1089, -1]):
         s.ctl_id = cid
+
+
+def layout_file(d):
+    """The classic file dialog arrangement, with the standard control ids."""
+    if not all(i.ctl_id for i in d.items):
+        number_file_items(d)
+    pushes = [i for i in d.items if i.kind == "push"]
+    checks = [i for i in d.items if i.kind == "check"]
+    statics = [i for i in d.items if i.kind == "static"]
     col2 = 110
     place = {1090: (6, 6, 90, 9), 1152: (6, 16, 90, 12), 1120: (6, 32, 90, 68),
              1088: (col2, 18, 92, 9), 1121: (col2, 32, 92, 68), 1089: (6, 104, 90, 9),
@@ -299,6 +307,10 @@ CONTROL = {
     "progress": ("msctls_progress32", WS_BORDER),
     "user": (STATIC, 0),
     "userbox": (BUTTON, 0xB),                     # BS_OWNERDRAW
+    "hiddenpush": (BUTTON, 0),
+    "icon": (STATIC, 0x3),                        # SS_ICON
+    "roedit": (EDIT, 0x880),                      # ES_READONLY | ES_AUTOHSCROLL
+    "odcombo": (COMBOBOX, 0x13 | WS_VSCROLL | WS_TABSTOP),  # CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED
 }
 
 
@@ -351,12 +363,15 @@ def template(d):
             istyle |= 0x1  # BS_DEFPUSHBUTTON
             default_done = True
         x, y, w, h = i.rect
-        if i.kind == "combo":
+        if i.kind in ("check", "radio") and h > 12:
+            istyle |= 0x2000  # BS_MULTILINE: a long label wraps onto a second line
+        if i.kind in ("combo", "odcombo"):
             h = max(h, 60)  # room for the drop-down list
         cid = (i.ctl_id or n) & 0xFFFF
         text = ("" if plain else DIGIT[i.kind]) + i.text
         out = align4(out)
-        out += struct.pack("<IIhhhhH", WS_CHILD | WS_VISIBLE | istyle, 0, x, y, w, h, cid)
+        shown = 0 if i.kind == "hiddenpush" else WS_VISIBLE
+        out += struct.pack("<IIhhhhH", WS_CHILD | shown | istyle, 0, x, y, w, h, cid)
         out += sz_or_ord(cls) + utf16(text) + b"\0\0"
     return out
 

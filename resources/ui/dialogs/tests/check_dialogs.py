@@ -229,6 +229,182 @@ SYSTEM = {3998, 3999, 4000, 4002, 4003, 4005, 4009, 4010, 4011, 4012, 5037, 517,
 # Child templates added to the common file dialogs.
 CHILD = {4009, 4010, 4011, 4012, 517, 519, 8009}
 
+# Item numbers that the code opening a dialog relies on: dialog -> {item: (kind, text)};
+# text None when the code fills it in or the item shows none.
+P, C, R, S, E, U, L, B, G = "push", "check", "radio", "static", "edit", "user", "list", "combo", "group"
+STATED_ITEMS = {
+    8: {1: (P, "&Continue"), 2: (P, "&Exit"), 3: (S, "This file is damaged...")},
+    284: {1: (S, "Find in progress..."), 2: (P, "Cancel"), 5: (S, 'Processing field "^0"')},
+    285: {1: (S, "Records remaining to index:")},
+    523: {3: (E, None), 4: (S, "(Leave blank for limited access)")},
+    526: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None), 4: (E, None), 5: (E, None),
+          6: (S, "&Old password:"), 7: (S, "&New password:"), 8: (S, "&Confirm new password:")},
+    527: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None)},
+    530: {1: (P, "&Ask"), 2: (P, "Cancel"), 3: (S, "Waiting for ^0 guest(s) to close...")},
+    1502: {1: (P, "Print &Below"), 2: (P, "Cancel"), 3: (P, "Print &Above")},
+    1509: {1: (P, "Yes"), 2: (P, "No"), 3: (S, None), 4: (P, "&Revert Field"), 5: (U, None)},
+    1510: {1: (P, "OK"), 3: (S, None), 4: (P, "&Revert Field"), 5: (U, None)},
+    1511: {1: (P, "OK"), 2: (P, "Cancel"), 3: (U, None),
+           4: (S, "This file was created with a previous version of Tessory Dex..."),
+           5: (C, "&Rename old file as:"), 6: (E, None)},
+    1558: {1: (P, "Close Now"), 2: (P, "Cancel"), 3: (E, None),
+           4: (S, "(Will attempt\n automatic close\n in ^2 seconds.)"),
+           5: (S, "Files to close:"), 6: (L, None)},
+    1560: {1: (P, "Cancel"), 2: (S, None), 3: (S, None),
+           4: (S, "(This dialog will be dismissed in ^2 seconds.)"), 5: (U, None)},
+    1585: {1: (P, "&Modify Find"), 2: (P, "Cancel"), 3: (P, "&Continue")},
+    5019: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None)},
+    5022: {1: (P, "&Sort"), 2: (P, "Don&e"), 3: (P, "\u00bb &Move \u00bb"), 4: (P, "&Unsort"),
+           5: (P, "Clea&r All"), 6: (L, None), 7: (L, None), 8: (R, "&Ascending order"),
+           9: (R, "&Descending order"), 10: (R, "Custom order based on &value list"),
+           11: (B, None), 12: (S, "Sort &Order"), 14: (C, "&Include summary fields"),
+           15: (B, None), 16: (C, "Override field's &language for sort"), 17: (B, None),
+           20: (S, None), 21: (S, None), 22: (S, None)},
+    5034: {1: (P, "Open"), 2: (P, "Cancel"), 5: (L, None)},
+    5035: {1: (P, "Open"), 2: (P, "Cancel"), 5: (L, None), 6: (L, None)},
+    5038: {1: (S, 'Saving: "^0"'), 3: (P, "Cancel")},
+    6002: {1: (P, "Cancel"), 2: (P, "OK"), 3: (S, None)},
+    6003: {1: (P, "Cancel"), 2: (P, "OK"), 3: (S, None)},
+    6004: {1: (P, "Cancel"), 2: (P, "&Delete"), 3: (S, None)},
+    6928: {1: (P, "OK"), 2: (P, "Cancel"), 3: (S, "There may not be enough disk space...")},
+    8001: {1: (P, "&Save"), 2: (P, "Cancel"), 3: (P, "&Don't Save")},
+    8200: {1: (P, "&Done"), 2: (P, "&Create"), 4: (P, "&Save"), 5: (P, "D&uplicate"),
+           6: (P, "D&elete"), 7: (L, None), 8: (S, "^0 value list(s)"),
+           9: (S, "Value List &Name"), 10: (E, None), 12: (E, None),
+           13: (R, "Use cus&tom values:"), 14: (R, "Use values from &field:"),
+           16: (S, "Each value must be separated by a carriage return..."),
+           18: (P, "Specif&y Field..."), 19: (S, None)},
+    8210: {1: (P, "OK"), 2: (P, "Cancel"), 3: (P, "Specif&y File..."), 4: (S, '"^0"'),
+           5: (C, "&Also display values from:"), 7: (L, None), 8: (L, None),
+           20: (S, "Use &values from this field:")},
+    10003: {1: (P, "&No"), 2: (P, "&Yes")},
+    11076: {1: (P, "&Yes"), 2: (P, "Cancel"), 3: (P, "&No")},
+    24001: {2: (U, None), 3: (S, "Converting: ^0 to Tessory Dex ^1 format"), 4: (S, None)},
+    24002: {1: (S, 'Converting file "^0" to "^1"'), 2: (U, None), 3: (P, "Cancel")},
+    277: {1: (P, "&Paste"), 2: (P, "Cancel"), 3: (L, None), 4: (C, "&Show individual words")},
+    503: {1: (P, "OK"), 2: (P, "Cancel"), 3: (P, "&Change File..."), 4: (B, None),
+          5: (S, 'File: "^0"^1'), 6: (S, "&Script:")},
+    499: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None), 4: (S, "&Go to ^0")},
+    513: {1: (P, "OK"), 2: (P, "Cancel"), 3: (S, "The following information is needed..."),
+          4: (S, "Print Setup:"), 5: (R, None), 6: (R, None), 7: (R, None), 8: (R, None),
+          9: (R, None), 10: (R, None), 11: (R, None), 12: (R, None), 13: (R, None),
+          14: (R, None), 15: (S, "* Keep the information already saved for this script"),
+          16: (S, "* Replace it with the information currently in use"),
+          17: (S, "Import Order:"), 18: (S, "Find Requests:"), 19: (S, "Sort Order:"),
+          20: (S, "Export Order:")},
+    515: {1: (P, "&Omit"), 2: (P, "Cancel"), 3: (E, None)},
+    518: {3: (R, "Keeping them in the original record"),
+          4: (R, "Splitting them into separate records"),
+          5: (S, "Import values in repeating fields by:"),
+          6: (C, "&Perform auto-enter options while importing"), 7: (S, None)},
+    1123: {1: (P, "&Yes"), 2: (P, "&No"), 3: (S, "^0"), 4: (U, None)},
+    1500: {1: (P, "R&eplace"), 2: (P, "Cancel"), 3: (S, "Permanently replace the contents..."),
+           4: (R, '&Replace with: "^1"'), 5: (R, "Replace with &serial numbers:"),
+           6: (R, "Replace with &calculated result:"), 7: (E, None), 8: (E, None),
+           9: (S, "Initial &value:"), 10: (C, "&Update serial number in Entry Options?"),
+           11: (P, "Specify..."), 12: (S, "&Increment by:"), 13: (B, None)},
+    5000: {1: (P, "OK"), 2: (P, "Cancel"), 4: (U, None), 5: (P, "Storage O&ptions..."),
+           6: (C, "&Repeating field with a maximum of"), 7: (S, "repetitions"), 9: (E, None)},
+    5003: {1: (P, "OK"), 2: (P, "Cancel"), 3: (L, None), 4: (L, None), 5: (L, None),
+           6: (E, None), 7: (C, "&Repeating field with a maximum of"), 8: (E, None),
+           9: (S, "values"), 10: (S, "&Calculation result is"), 11: (B, None),
+           12: (S, "Calculation result must be"), 13: (S, None), 14: (P, " + "),
+           15: (P, " - "), 16: (P, " * "), 17: (P, " / "), 18: (P, "()"), 19: (P, "\u00b6"),
+           20: (P, '""'), 21: (P, " & "), 22: (B, None), 24: (S, "^1 &="),
+           25: (P, ""), 26: (P, ""), 27: (P, ""),
+           28: (S, "Non-zero values are true, zero and empty values are false."),
+           29: (S, "&View"), 30: (B, None), 32: (P, "Storage O&ptions..."),
+           33: (C, "&Do not evaluate if all referenced fields are empty"),
+           35: (C, "Validate only if field has been &modified"),
+           36: (S, 'Validation for field "^1" &=')},
+    5027: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None), 4: (S, "&Custom font size:"),
+           5: (S, "Point")},
+    5030: {1: (P, "OK"), 2: (P, "Cancel"), 3: (R, "&Title Header"), 4: (R, "&Header"),
+           5: (R, "&Leading Grand Summary"), 6: (R, "&Body"),
+           7: (R, "&Sub-summary when sorted by:"), 8: (R, "Trailing &Grand Summary"),
+           9: (R, "&Footer"), 10: (R, "Title F&ooter"), 11: (L, None), 12: (E, None),
+           13: (C, "Page brea&k before each occurrence"), 14: (C, "Page break after e&very"),
+           15: (C, "&Restart page numbers after each occurrence"), 16: (S, "occurrences"),
+           17: (C, "&Allow part to break across page boundaries"),
+           18: (C, "&Discard remainder of part before new page"), 19: (B, None)},
+    5036: {1: (P, "Don&e"), 2: (P, "&Create..."), 3: (P, "C&hange..."), 4: (P, "&Delete"),
+           5: (L, None)},
+    5039: {1: (P, "&Import"), 2: (P, "Cancel"), 3: (L, None), 4: (L, None),
+           5: (S, 'Data in: "^0"'), 6: (S, 'Fields in: "^1"'), 7: (R, "&Add new records"),
+           8: (R, "&Replace data in current found set"), 9: (S, "Scan\nData"),
+           10: (P, "&<<"), 11: (P, "&>>"), 12: (S, "Record ^2 of ^3"),
+           13: (S, "&Character Set:"), 14: (B, None), 15: (S, "&View By:"), 16: (B, None)},
+    5040: {1: (P, "&Export"), 2: (P, "Cancel"), 3: (R, "&Don't format output"),
+           4: (R, "&Format output using current layout"), 5: (L, None), 6: (L, None),
+           7: (P, "\u00bb &Move \u00bb"), 8: (P, "&Summarize by..."), 9: (B, None),
+           10: (P, "Move &All"), 11: (S, "Field &Order"), 12: (P, "Clea&r All"), 13: (B, None),
+           14: (S, "&Character Set:"), 15: (S, None)},
+    5042: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None)},
+    5043: {1: (P, "OK"), 2: (P, "Cancel"), 3: (L, None)},
+    5511: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None), 4: (E, None), 5: (E, None),
+           6: (E, None)},
+    5512: {1: (P, None), 2: (P, None), 3: (P, None), 4: (S, None)},
+    5513: {1: (P, "OK"), 2: (P, "Cancel"), 3: (B, None),
+           4: (S, "Lookup a value from the first\nmatching record given by the relationship:"),
+           6: (L, None), 7: (G, "If no exact match, then:"), 8: (R, "do &not copy"),
+           9: (R, "copy next &lower value"), 10: (R, "copy next &higher value"),
+           11: (R, "&use"), 12: (E, None), 13: (C, "&Don't copy contents if empty"),
+           19: (S, '(Match a new entry in "^1" with "^2".)'), 20: (S, 'Copy from "^3":')},
+    8101: {1: (P, "OK"), 2: (P, "Cancel"), 3: (R, "&On"), 4: (R, "O&ff"),
+           5: (C, "Automatically turn &indexing on if needed"),
+           6: (C, "&Do not store calculation results -- calculate only when needed"),
+           7: (B, None), 8: (S, "Indexing and storing the results of a calculation..."),
+           9: (S, "Default &language for indexing and sorting text:"), 12: (S, "Indexing:")},
+    8102: {1: (P, "OK"), 2: (P, "Cancel"), 3: (R, "&On"), 4: (R, "O&ff"),
+           5: (C, "Automatically turn &indexing on if needed"), 6: (B, None),
+           7: (S, "Indexing improves performance..."),
+           8: (S, "Default &language for indexing and sorting text:"), 10: (S, "Indexing:")},
+    8110: {1: (P, "OK"), 2: (P, "Cancel"), 3: (R, "&Total of"), 4: (R, "&Average of"),
+           5: (R, "&Count of"), 6: (R, "&Minimum"), 7: (R, "Ma&ximum"),
+           8: (R, "&Standard Deviation of"), 9: (R, "&Fraction of Total of"), 10: (C, None),
+           11: (L, None), 12: (L, None), 13: (S, None), 22: (B, None)},
+    20640: {1: (P, "OK"), 2: (P, "Cancel"), 3: (B, None),
+            4: (C, "&Repeating field with a maximum of"), 5: (E, None),
+            6: (S, "A global field is defined to contain only one value..."),
+            7: (S, "&Data type:"), 8: (S, "repetitions")},
+    25999: {1: (P, "OK"), 2: (P, "Cancel"), 3: (P, "&Revert to Default"),
+            4: (R, "&Edit tab order"), 5: (R, "&Create new tab order"), 6: (G, None),
+            8: (S, "^0 of ^1 items set")},
+    # system templates: the ids the common dialogs and their hooks look for
+    "ABORTDLG": {2: (P, "Cancel"), 1088: (S, None), 1089: (S, None)},
+    "NEWPRINTDLG": {1: (P, "OK"), 2: (P, "Cancel"), 1024: (P, "&Setup..."), 1056: (R, "&All"),
+                    1057: (R, None), 1058: (R, None), 1152: (E, None), 1153: (E, None),
+                    1154: (E, None), 1155: (E, None), 1040: (C, None), 1041: (C, None),
+                    1042: (C, "&Update all Links before printing"), 1088: (S, None),
+                    1136: (B, None), 1137: (B, None), 1138: (B, None)},
+    "PRINT95DLG": {1: (P, "OK"), 2: (P, "Cancel"), 1025: (P, "&Properties..."),
+                   1056: (R, "&All"), 1057: (R, None), 1058: (R, None), 1152: (E, None),
+                   1153: (E, None), 1154: (E, None), 1155: (E, None), 1040: (C, None),
+                   1041: (C, None), 1042: (C, "&Update all Links before printing"),
+                   1137: (B, None), 1138: (B, None), 1139: (B, None), 1098: (E, None),
+                   1099: (E, None), 1100: (E, None), 1101: (E, None)},
+    "PRNSETUPDLG": {1: (P, "OK"), 2: (P, "Cancel"), 1056: (R, None), 1057: (R, None),
+                    1058: (R, "&Default Printer"), 1059: (R, None), 1088: (S, None),
+                    1136: (B, None), 1137: (B, None), 1138: (B, None)},
+    "PRNSETUP95DLG": {1: (P, "OK"), 2: (P, "Cancel"), 1025: (P, "&Properties..."),
+                      1056: (R, None), 1057: (R, None), 1136: (B, None), 1137: (B, None),
+                      1138: (B, None), 1098: (E, None), 1099: (E, None), 1100: (E, None),
+                      1101: (E, None)},
+    5037: {1092: (S, "Save &a:"), 1138: (B, None), 1090: (S, "File &Name:"), 1152: (E, None),
+           1120: ("listbox", None), 1088: (S, None), 1121: ("listbox", None),
+           1089: (S, "List Files of &Type:"), 1136: (B, None), 1091: (S, "Dri&ves:"),
+           1137: (B, None), 1: (P, "&Save"), 2: (P, "Cancel"), 1038: (P, "&Help")},
+}
+# file templates: the common file dialog's controls, and the Hosts button and Read Only box
+FILE_BASE = {1: P, 2: P, 1038: P, 1090: S, 1152: E, 1120: "listbox", 1088: S, 1121: "listbox",
+             1089: S, 1136: B, 1091: S, 1137: B}
+for _ident, _extra in ((3999, {1040: C}), (4000, {1034: P, 1040: C}),
+                       (4002, {1034: P, 1040: C}), (4003, {})):
+    STATED_ITEMS[_ident] = {k: (v, None) for k, v in {**FILE_BASE, **_extra}.items()}
+KIND_CLASS = {P: ("button", "4"), C: ("button", "5"), R: ("button", "6"), G: ("button", "0"),
+              S: ("static", "8"), E: ("edit", "9"), U: ("static", "0"), L: ("ZT3List", "0"),
+              B: ("combo box", "0"), "listbox": ("list box", "0")}
+
 ATOMS = {0x80: "button", 0x81: "edit", 0x82: "static", 0x83: "list box", 0x85: "combo box"}
 DIGITS = {"button": "0456", "static": "089", "edit": "9", "combo box": "0", "list box": "0",
           "ZT3List": "0", "msctls_progress32": "0"}
@@ -342,6 +518,24 @@ class DialogTest(unittest.TestCase):
             for b in boxes[n + 1:]:
                 overlap = a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
                 self.assertFalse(overlap, "items %d and %d overlap" % (a[4]["id"], b[4]["id"]))
+
+    def test_stated_item_numbers(self):
+        found = self.dialogs()
+        for ident, items in STATED_ITEMS.items():
+            d = parse_dialog(found[ident])
+            by_id = {i["id"]: i for i in d["items"]}
+            for item, (kind, text) in items.items():
+                with self.subTest(dialog=ident, item=item):
+                    self.assertIn(item, by_id, "item missing")
+                    i = by_id[item]
+                    cls, digit = KIND_CLASS[kind]
+                    self.assertEqual(i["cls"], cls)
+                    shown = i["text"]
+                    if ident not in SYSTEM:
+                        self.assertEqual(shown[:1], digit)
+                        shown = shown[1:]
+                    if text is not None:
+                        self.assertTrue(text_matches(text, shown), "%r is not %r" % (shown, text))
 
     def test_code_page_1252_texts(self):
         d = parse_dialog(self.dialogs()[5022])

@@ -19,6 +19,22 @@ SHOWN = [
     ("515", "Omit Multiple"),
     ("1500", "Replace"),
     ("ABORTDLG", "Print Status"),
+    ("1511", 'Conversion of "Contacts.KPL"'),
+    ("8200", "Define Value Lists"),
+    ("8210", "Specify Fields for Value List"),
+    ("1509", "Tessory Dex"),
+    ("4000", "Open File"),
+    ("5003", "Specify Calculation"),
+    ("5030", "Part Definition"),
+    ("8101", 'Storage Options for Field "Contacts.KPL"'),
+    ("5513", 'Lookup for Field "Contacts.KPL"'),
+    ("20640", 'Options for Global Field "Contacts.KPL"'),
+    ("25999", "Set Tab Order"),
+    ("5040", "Specify Field Order for Export"),
+    ("NEWPRINTDLG", "Print"),
+    ("PRINT95DLG", "Print"),
+    ("PRNSETUPDLG", "Print Setup"),
+    ("PRNSETUP95DLG", "Print Setup"),
 ]
 
 
