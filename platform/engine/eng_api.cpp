@@ -222,7 +222,9 @@ OSErr LocalCreate(int16_t id, const char* path, int32_t) { return OpenInto(id, p
 OSErr LocalCompress(int16_t id) {
   Cursor* c = BoundCursor(id);
   if (!c) return kEngBadId;
-  return OSErr(CommitStore(c->store));
+  return OSErr(Protect(c->store, [&] {
+    if (int r = CompactStore(c->store)) Fail(r);
+  }));
 }
 
 OSErr LocalGetFilePtr(int16_t id, const char** name, int32_t* identity, int16_t* refNum) {
@@ -241,10 +243,20 @@ Boolean LocalGet(int16_t id, EngineKeyPtr key, uint8_t* data, int16_t* length) {
   Protect(c->store, [&] {
     c->state = kAtKey;
     c->pos = KeyBytes(key);
-    Cell cell;
-    if (TreeFind(c->store, LevelPrefix(c->level) + c->pos, &cell)) {
-      found = true;
-      Deliver(cell, data, length);
+    uint8_t full[4 + 256];
+    Put32(full, c->level);
+    memcpy(full + 4, key + 1, key[0]);
+    size_t i = 0;
+    const Node* n = TreeFindIn(c->store, std::string_view(reinterpret_cast<char*>(full), 4 + key[0]), &i);
+    if (!n) return;
+    found = true;
+    std::string_view v = n->Value(i);
+    if (n->Kind(i) == kData && length && data) {
+      *length = int16_t(v.size());
+      if (!v.empty()) memcpy(data, v.data(), v.size());
+      else data[0] = 0;
+    } else {
+      Deliver(n->At(i), data, length);
     }
   });
   return found;
@@ -264,8 +276,10 @@ OSErr LocalPut(int16_t id, EngineKeyPtr key, const uint8_t* data, int16_t* lengt
     if (c->store->readOnly) Fail(kEngWritePerm);
     std::string k = KeyBytes(key);
     std::string full = LevelPrefix(c->level) + k;
-    Cell old;
-    if (TreeFind(c->store, full, &old) && old.kind == kLevel) DeleteLevel(c->store, LevelOf(old), 1);
+    size_t at = 0;
+    const Node* old = TreeFindIn(c->store, full, &at);
+    if (old && old->Kind(at) == kLevel)
+      DeleteLevel(c->store, Get32(reinterpret_cast<const uint8_t*>(old->Value(at).data())), 1);
     TreePut(c->store, full, kData, value);
     c->state = kAtKey;
     c->pos = k;
@@ -278,10 +292,7 @@ Boolean LocalDelete(int16_t id, EngineKeyPtr key) {
   bool existed = false;
   Protect(c->store, [&] {
     if (c->store->readOnly) Fail(kEngWritePerm);
-    std::string full = LevelPrefix(c->level) + KeyBytes(key);
-    if (!TreeFind(c->store, full, nullptr)) return;
-    existed = true;
-    DeleteRecord(c->store, c->level, KeyBytes(key));
+    existed = DeleteRecord(c->store, c->level, KeyBytes(key));
   });
   return existed;
 }

@@ -82,6 +82,7 @@ bool PrevIn(Store* s, uint32_t pg, std::string_view key, Cell* out, int depth) {
 // Descends to the leaf for `key`, making every node on the way modifiable.
 std::vector<Step> WritePath(Store* s, std::string_view key) {
   std::vector<Step> path;
+  path.reserve(8);
   Node* n = Writable(s, LoadNode(s, s->root));
   s->root = n->pgno;
   while (!n->leaf) {
@@ -182,10 +183,24 @@ void Rebalance(Store* s, std::vector<Step>& path) {
 
 }  // namespace
 
+const Node* TreeFindIn(Store* s, std::string_view key, size_t* index) {
+  // A branch's child holds every key >= its separator, so the descent alone finds the leaf.
+  Node* n = LoadNode(s, s->root);
+  for (int depth = 0; !n->leaf; depth++) {
+    if (depth > kMaxDepth) Fail(kEngDamaged);
+    n = LoadNode(s, ChildAt(n, ChildIndex(n, key)));
+  }
+  size_t i = n->Lower(key);
+  if (i >= n->Count() || KeyCompare(n->Key(i), key) != 0) return nullptr;
+  *index = i;
+  return n;
+}
+
 bool TreeFind(Store* s, const std::string& key, Cell* out) {
-  Cell c;
-  if (!NextIn(s, s->root, key, true, &c, 0) || c.key != key) return false;
-  if (out) *out = std::move(c);
+  size_t i = 0;
+  const Node* n = TreeFindIn(s, key, &i);
+  if (!n) return false;
+  if (out) *out = n->At(i);
   return true;
 }
 
@@ -205,9 +220,8 @@ bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafH
 
 const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at) {
   if (!hint->pgno || hint->modCount != s->modCount) return nullptr;
-  auto it = s->cache.find(hint->pgno);
-  if (it == s->cache.end()) return nullptr;
-  const Node* n = it->second;
+  const Node* n = s->Cached(hint->pgno);
+  if (!n) return nullptr;
   if (!n->leaf || hint->index + 1 >= n->Count() || n->Key(hint->index) != at) return nullptr;
   hint->index++;
   return n;
@@ -226,7 +240,8 @@ void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& 
 }
 
 bool TreeDelete(Store* s, const std::string& key) {
-  if (!TreeFind(s, key, nullptr)) return false;
+  size_t at = 0;
+  if (!TreeFindIn(s, key, &at)) return false;  // nothing to copy on write
   std::vector<Step> path = WritePath(s, key);
   Node* leaf = path.back().node;
   size_t i = leaf->Lower(key);

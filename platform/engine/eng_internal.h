@@ -1,12 +1,11 @@
 // Internals shared by the engine's files: the store, its page cache and its B-tree.
 #pragma once
 #include <stdint.h>
+#include <string.h>
 
-#include <list>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine.h"
@@ -21,6 +20,7 @@ constexpr uint32_t kPageHeader = 24;
 constexpr uint32_t kLevelRoot = 1;         // the level a freshly opened id walks
 constexpr uint32_t kLevelDefinitions = 0;  // field definitions
 constexpr int kMaxDepth = 48;
+constexpr uint32_t kDefaultCachePages = kEngDefaultCachePages;
 constexpr uint32_t kFormatVersion = 1;
 constexpr const char* kVersionText = "Dex 3.0";
 
@@ -34,7 +34,9 @@ struct EngError {
 [[noreturn]] void Fail(int code);
 
 inline uint32_t Get32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  uint32_t v;
+  memcpy(&v, p, 4);  // one load and a byte swap (every build here is little-endian x86)
+  return __builtin_bswap32(v);
 }
 inline uint16_t Get16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 inline void Put32(uint8_t* p, uint32_t v) {
@@ -43,6 +45,23 @@ inline void Put32(uint8_t* p, uint32_t v) {
 inline void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
 uint32_t Crc32(const uint8_t* data, size_t n);
 
+// Byte-string order of keys (shorter first on a common prefix), four bytes at a time: the
+// binary searches spend most of their time here.
+inline int KeyCompare(const uint8_t* a, size_t an, const uint8_t* b, size_t bn) {
+  size_t n = an < bn ? an : bn, i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t x = Get32(a + i), y = Get32(b + i);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (; i < n; i++)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return an < bn ? -1 : (an > bn ? 1 : 0);
+}
+inline int KeyCompare(std::string_view a, std::string_view b) {
+  return KeyCompare(reinterpret_cast<const uint8_t*>(a.data()), a.size(),
+                    reinterpret_cast<const uint8_t*>(b.data()), b.size());
+}
+
 struct Cell {
   std::string key;    // level id (4 bytes) then the record key bytes
   std::string value;  // data, or the 4-byte level id below
@@ -50,34 +69,62 @@ struct Cell {
   uint8_t kind = kData;
 };
 
-// A decoded page: its cells back to back in one buffer, found through an offset table in
-// key order (few allocations per page, so loading and dropping pages stays cheap).
+// The most cells a page can hold (the smallest cell is 9 bytes), with room for the one cell
+// an insert adds before the page splits.
+constexpr uint32_t kMaxCells = 512;
+
+struct CellOffsets {
+  uint32_t n = 0;
+  uint16_t at[kMaxCells];  // every heap offset is below 64 KiB: a node's buffer stays near a page
+  size_t size() const { return n; }
+  uint16_t operator[](size_t i) const { return at[i]; }
+  uint16_t& operator[](size_t i) { return at[i]; }
+  void resize(size_t count) { n = uint32_t(count); }
+  void InsertAt(size_t i, uint32_t v) {
+    if (n >= kMaxCells || v > 0xFFFF) Fail(kEngDamaged);
+    memmove(at + i + 1, at + i, (n - i) * sizeof at[0]);
+    at[i] = uint16_t(v);
+    n++;
+  }
+  void EraseAt(size_t i) {
+    memmove(at + i, at + i + 1, (n - i - 1) * sizeof at[0]);
+    n--;
+  }
+};
+
+// A page in memory: its cells in the page's own cell format, back to back in one buffer,
+// found through an offset table in key order. Loading a page copies its cell area once and
+// indexes it; nothing is decoded per record.
 struct Node {
   uint32_t pgno = 0;
   uint32_t gen = 0;      // generation that wrote the page; == store txn: modifiable in place
   bool leaf = true;
   bool dirty = false;
   uint32_t left = 0;     // branch: the page holding keys below the first cell
-  std::vector<uint32_t> off;  // cell i starts at heap[off[i]]: u16 key, u16 value, u8 kind, u32 child
-  std::string heap;
+  // leaf cell: u16 key length, u16 value length, u8 kind, key, value
+  // branch cell: u16 key length, u32 child, key
+  CellOffsets off;             // cell i starts at heap[off[i]]; inside the node, next to
+                               // its other fields, so a search starts with one less miss
+  std::vector<char> heap;      // a vector: its reserve is exact, so memory stays about a page
   uint32_t garbage = 0;       // heap bytes no longer referenced
   uint32_t bytes = kPageHeader;  // size of the encoded page
-  std::list<Node*>::iterator lru;
+  uint32_t ringAt = 0;         // place in the store's clock ring
 
   size_t Count() const { return off.size(); }
   const uint8_t* Raw(size_t i) const { return reinterpret_cast<const uint8_t*>(heap.data()) + off[i]; }
+  uint32_t CellHeader() const { return leaf ? 5 : 6; }
   uint32_t KeyLen(size_t i) const { return Get16(Raw(i)); }
-  uint32_t ValueLen(size_t i) const { return Get16(Raw(i) + 2); }
-  uint8_t Kind(size_t i) const { return Raw(i)[4]; }
-  uint32_t Child(size_t i) const { return Get32(Raw(i) + 5); }
-  void SetChild(size_t i, uint32_t pg) { Put32(reinterpret_cast<uint8_t*>(heap.data()) + off[i] + 5, pg); }
+  uint32_t ValueLen(size_t i) const { return leaf ? Get16(Raw(i) + 2) : 0; }
+  uint8_t Kind(size_t i) const { return leaf ? Raw(i)[4] : uint8_t(kData); }
+  uint32_t Child(size_t i) const { return leaf ? 0 : Get32(Raw(i) + 2); }
+  void SetChild(size_t i, uint32_t pg) { Put32(reinterpret_cast<uint8_t*>(heap.data()) + off[i] + 2, pg); }
   std::string_view Key(size_t i) const {
-    return std::string_view(heap.data() + off[i] + 9, KeyLen(i));
+    return std::string_view(heap.data() + off[i] + CellHeader(), KeyLen(i));
   }
   std::string_view Value(size_t i) const {
-    return std::string_view(heap.data() + off[i] + 9 + KeyLen(i), ValueLen(i));
+    return std::string_view(heap.data() + off[i] + CellHeader() + KeyLen(i), ValueLen(i));
   }
-  uint32_t PageBytes(size_t i) const { return (leaf ? 5 : 6) + KeyLen(i) + (leaf ? ValueLen(i) : 0); }
+  uint32_t PageBytes(size_t i) const { return CellHeader() + KeyLen(i) + ValueLen(i); }
   Cell At(size_t i) const {
     Cell c;
     c.key.assign(Key(i));
@@ -112,9 +159,22 @@ struct Store {
   std::vector<uint32_t> reusable;   // free in the committed state and now
   std::vector<uint32_t> pending;    // freed since the last commit (still used by it)
   std::vector<uint32_t> freePages;  // pages holding the committed free list
-  std::unordered_map<uint32_t, Node*> cache;
-  std::list<Node*> lru;             // front = most recent
-  uint32_t cacheLimit = 2048;
+  // The page cache: a table by page number and a clock ring for choosing what to drop
+  // (touching a page sets one flag; no list to relink on every access).
+  std::vector<Node*> slot;
+  std::vector<Node*> ring;
+  std::vector<uint8_t> used;        // by ring place: touched since the hand last passed (kept
+                                    // apart so the sweep reads one byte, not a node)
+  size_t hand = 0;
+  std::vector<Node*> spare;         // dropped nodes kept for their buffers
+  Node* Cached(uint32_t pg) const { return pg < slot.size() ? slot[pg] : nullptr; }
+  uint32_t cacheLimit = kDefaultCachePages;
+  std::vector<uint8_t> checked;     // one bit per page whose checksum held (or that we wrote)
+  bool Checked(uint32_t pg) const { return (pg >> 3) < checked.size() && (checked[pg >> 3] >> (pg & 7) & 1); }
+  void MarkChecked(uint32_t pg) {
+    if ((pg >> 3) >= checked.size()) checked.resize((pg >> 3) + 1024, 0);
+    checked[pg >> 3] = uint8_t(checked[pg >> 3] | (1u << (pg & 7)));
+  }
   int refs = 0;
   int16_t refNum = 0;
   uint32_t modCount = 0;
@@ -128,6 +188,7 @@ Node* NewNode(Store* s, bool leaf);
 Node* Writable(Store* s, Node* n);
 void FreeNode(Store* s, Node* n);
 void TrimCache(Store* s);
+void RemoveFromCache(Store* s, Node* n);  // the node itself stays the caller's
 
 // Runs `body` at the interface: turns an engine failure into its code (nothing is thrown
 // out of the engine) and trims the caches afterwards.
@@ -152,14 +213,18 @@ int Protect(Store* s, F body) {
 int OpenStore(const char* path, bool readOnly, Store** out);
 int CreateStore(const char* path, Store** out);
 int CommitStore(Store* s);
+int CompactStore(Store* s);  // commits, moves live pages down and cuts the file
 void CloseStore(Store* s);   // commits (best effort) and frees
-bool DecodePage(const uint8_t* page, uint32_t pgno, Node* n);   // false: damaged
+// false: damaged. checkSum false skips the checksum of a page already known good.
+bool DecodePage(const uint8_t* page, uint32_t pgno, Node* n, bool checkSum = true);
 void EncodePage(const Node* n, uint8_t* page);
 bool ReadHeaderSlot(const uint8_t* raw, Header* h);
 int ReadPageRaw(Store* s, uint32_t pgno, uint8_t* page);
 
 // B-tree on full keys (eng_btree.cpp).
 bool TreeFind(Store* s, const std::string& key, Cell* out);
+// The leaf holding exactly `key` and its index there; nil when the key is absent.
+const Node* TreeFindIn(Store* s, std::string_view key, size_t* index);
 struct LeafHint {
   uint32_t pgno = 0;
   size_t index = 0;
@@ -178,7 +243,7 @@ std::string LevelPrefix(uint32_t level);
 std::string FullKey(uint32_t level, const uint8_t* key, size_t n);
 uint32_t NewLevel(Store* s);
 void DeleteLevel(Store* s, uint32_t level, int depth = 0);
-void DeleteRecord(Store* s, uint32_t level, const std::string& key);  // with its level
+bool DeleteRecord(Store* s, uint32_t level, const std::string& key);  // with its level; false: absent
 void CopyLevel(Store* from, uint32_t fromLevel, Store* to, uint32_t toLevel, int depth = 0);
 void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel, const std::string& key);
 

@@ -37,12 +37,14 @@ void DeleteLevel(Store* s, uint32_t level, int depth) {
   }
 }
 
-void DeleteRecord(Store* s, uint32_t level, const std::string& key) {
-  Cell c;
+bool DeleteRecord(Store* s, uint32_t level, const std::string& key) {
   std::string full = LevelPrefix(level) + key;
-  if (!TreeFind(s, full, &c)) return;
-  if (c.kind == kLevel) DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), 1);
+  size_t i = 0;
+  const Node* n = TreeFindIn(s, full, &i);
+  if (!n) return false;
+  if (n->Kind(i) == kLevel) DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(n->Value(i).data())), 1);
   TreeDelete(s, full);
+  return true;
 }
 
 void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel, const std::string& key) {

@@ -8,32 +8,40 @@
 
 namespace eng {
 
-uint32_t g_cacheLimit = 2048;
+uint32_t g_cacheLimit = kDefaultCachePages;
 EngineErrorProc g_errorProc = nullptr;
 
 void Fail(int code) { throw EngError{code}; }
 
-uint32_t Crc32(const uint8_t* data, size_t n) {
-  // Slicing by four: the check runs on every page read, so it has to be quick.
-  static uint32_t table[4][256];
-  static bool ready = false;
-  if (!ready) {
+namespace {
+// Slicing by eight: eight table lookups per eight bytes instead of one per byte.
+struct CrcTables {
+  uint32_t t[8][256];
+  CrcTables() {
     for (uint32_t i = 0; i < 256; i++) {
       uint32_t c = i;
       for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[0][i] = c;
+      t[0][i] = c;
     }
     for (uint32_t i = 0; i < 256; i++)
-      for (int t = 1; t < 4; t++) table[t][i] = (table[t - 1][i] >> 8) ^ table[0][table[t - 1][i] & 0xFF];
-    ready = true;
+      for (int k = 1; k < 8; k++) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   }
+};
+const CrcTables g_crc;
+}  // namespace
+
+uint32_t Crc32(const uint8_t* data, size_t n) {
+  const auto& t = g_crc.t;
   uint32_t c = 0xFFFFFFFFu;
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    c ^= uint32_t(data[i]) | (uint32_t(data[i + 1]) << 8) | (uint32_t(data[i + 2]) << 16) | (uint32_t(data[i + 3]) << 24);
-    c = table[3][c & 0xFF] ^ table[2][(c >> 8) & 0xFF] ^ table[1][(c >> 16) & 0xFF] ^ table[0][c >> 24];
+  for (; i + 8 <= n; i += 8) {
+    const uint8_t* p = data + i;
+    uint32_t a = c ^ (uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+    uint32_t b = uint32_t(p[4]) | (uint32_t(p[5]) << 8) | (uint32_t(p[6]) << 16) | (uint32_t(p[7]) << 24);
+    c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
+        t[3][b & 0xFF] ^ t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
   }
-  for (; i < n; i++) c = table[0][(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  for (; i < n; i++) c = t[0][(c ^ data[i]) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -73,96 +81,122 @@ int ReadPageRaw(Store* s, uint32_t pgno, uint8_t* page) {
 // ---- page encoding ----
 
 void EncodePage(const Node* n, uint8_t* p) {
-  memset(p, 0, kPageSize);
   p[4] = n->leaf ? kLeaf : kBranch;
+  p[5] = 0;
   Put16(p + 6, uint16_t(n->Count()));
   Put32(p + 8, n->pgno);
   Put32(p + 12, n->gen);
   Put32(p + 16, n->left);
+  // The node keeps its cells in the page's format: copy them in key order.
   uint32_t o = kPageHeader;
   for (size_t i = 0; i < n->Count(); i++) {
-    uint32_t k = n->KeyLen(i);
-    Put16(p + o, uint16_t(k));
-    if (n->leaf) {
-      uint32_t v = n->ValueLen(i);
-      Put16(p + o + 2, uint16_t(v));
-      p[o + 4] = n->Kind(i);
-      memcpy(p + o + 5, n->Raw(i) + 9, k + v);
-      o += 5 + k + v;
-    } else {
-      Put32(p + o + 2, n->Child(i));
-      memcpy(p + o + 6, n->Raw(i) + 9, k);
-      o += 6 + k;
-    }
+    uint32_t len = n->PageBytes(i);
+    memcpy(p + o, n->Raw(i), len);
+    o += len;
   }
+  memset(p + o, 0, kPageSize - o);
   Put32(p + 20, o);
   Put32(p, Crc32(p + 4, kPageSize - 4));
 }
 
-bool DecodePage(const uint8_t* p, uint32_t pgno, Node* n) {
-  if (Get32(p) != Crc32(p + 4, kPageSize - 4)) return false;
+// Indexes the page held whole in n->heap; every length is checked before it is used.
+static bool IndexPage(Node* n, uint32_t pgno, bool checkSum) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(n->heap.data());
+  if (checkSum && Get32(p) != Crc32(p + 4, kPageSize - 4)) return false;
   if ((p[4] != kLeaf && p[4] != kBranch) || Get32(p + 8) != pgno) return false;
   n->leaf = p[4] == kLeaf;
   n->pgno = pgno;
   n->gen = Get32(p + 12);
   n->left = Get32(p + 16);
+  n->dirty = false;
   uint32_t count = Get16(p + 6), end = Get32(p + 20);
-  if (end > kPageSize || count > kPageSize / 5) return false;
-  n->off.clear();
-  n->off.reserve(count);
-  n->heap.clear();
-  n->heap.reserve(end + 4 * count);
-  n->garbage = 0;
-  n->bytes = kPageHeader;
-  uint32_t o = kPageHeader;
-  std::string_view prev;
+  if (end < kPageHeader || end > kPageSize || count > kMaxCells) return false;
+  n->off.resize(count);
+  const uint32_t head = n->leaf ? 5 : 6;
+  uint32_t o = kPageHeader, prevAt = 0, prevLen = 0;
   for (uint32_t i = 0; i < count; i++) {
-    uint32_t k, v = 0, child = 0;
-    uint8_t kind = kData;
-    if (o + (n->leaf ? 5 : 6) > end) return false;
-    k = Get16(p + o);
+    if (o + head > end) return false;
+    uint32_t k = Get16(p + o), v = 0;
     if (n->leaf) {
       v = Get16(p + o + 2);
-      kind = p[o + 4];
+      uint8_t kind = p[o + 4];
       if (kind > kLevel || v > kEngMaxData || (kind == kLevel && v != 4)) return false;
-      o += 5;
-    } else {
-      child = Get32(p + o + 2);
-      o += 6;
     }
-    if (k < 4 || k > 4 + kEngMaxKey || o + k + v > end) return false;
-    std::string_view key(reinterpret_cast<const char*>(p + o), k);
-    if (i > 0 && !(prev < key)) return false;
-    prev = key;
-    n->Insert(i, key, kind, std::string_view(reinterpret_cast<const char*>(p + o + k), v), child);
-    o += k + v;
+    if (k < 4 || k > 4 + kEngMaxKey || o + head + k + v > end) return false;
+    uint32_t keyAt = o + head;
+    // keys strictly ascending, shorter first on a common prefix
+    if (i > 0 && KeyCompare(p + prevAt, prevLen, p + keyAt, k) >= 0) return false;
+    prevAt = keyAt;
+    prevLen = k;
+    n->off[i] = o;
+    o = keyAt + k + v;
   }
-  return o == end && n->bytes == end;
+  if (o != end) return false;
+  // The page header stays in front of the cells as dead bytes until the node is compacted.
+  n->heap.resize(end);
+  n->garbage = kPageHeader;
+  n->bytes = end;
+  return true;
+}
+
+bool DecodePage(const uint8_t* p, uint32_t pgno, Node* n, bool checkSum) {
+  n->heap.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + kPageSize);
+  return IndexPage(n, pgno, checkSum);
 }
 
 // ---- cache ----
 
-static void Touch(Store* s, Node* n) {
-  s->lru.splice(s->lru.begin(), s->lru, n->lru);
+static void SetSlot(Store* s, uint32_t pg, Node* n) {
+  if (pg >= s->slot.size()) s->slot.resize(std::max<size_t>(pg + 1, s->slot.size() * 2), nullptr);
+  s->slot[pg] = n;
 }
 
 static void Insert(Store* s, Node* n) {
-  s->lru.push_front(n);
-  n->lru = s->lru.begin();
-  s->cache[n->pgno] = n;
+  SetSlot(s, n->pgno, n);
+  n->ringAt = uint32_t(s->ring.size());
+  s->ring.push_back(n);
+  s->used.push_back(1);
+}
+
+void RemoveFromCache(Store* s, Node* n) {
+  if (n->pgno < s->slot.size() && s->slot[n->pgno] == n) s->slot[n->pgno] = nullptr;
+  Node* last = s->ring.back();
+  s->ring[n->ringAt] = last;
+  s->used[n->ringAt] = s->used.back();
+  last->ringAt = n->ringAt;
+  s->ring.pop_back();
+  s->used.pop_back();
 }
 
 Node* LoadNode(Store* s, uint32_t pgno) {
-  auto it = s->cache.find(pgno);
-  if (it != s->cache.end()) {
-    Touch(s, it->second);
-    return it->second;
+  if (Node* n = s->Cached(pgno)) {
+    s->used[n->ringAt] = 1;
+    return n;
   }
   if (pgno < kFirstDataPage || pgno >= s->pageCount) Fail(kEngDamaged);
-  uint8_t page[kPageSize];
-  if (int r = ReadPageRaw(s, pgno, page)) Fail(r);
-  auto n = std::make_unique<Node>();
-  if (!DecodePage(page, pgno, n.get())) Fail(kEngDamaged);
+  // A node dropped from the cache lends its buffers: no allocation per miss.
+  std::unique_ptr<Node> n;
+  if (!s->spare.empty()) {
+    n.reset(s->spare.back());
+    s->spare.pop_back();
+  } else {
+    n = std::make_unique<Node>();
+  }
+  if (n->heap.capacity() < kPageSize) std::vector<char>().swap(n->heap);
+  n->heap.reserve(kPageSize);
+  n->heap.resize(kPageSize);
+  if (int r = ReadPageRaw(s, pgno, reinterpret_cast<uint8_t*>(n->heap.data()))) {
+    s->spare.push_back(n.release());
+    Fail(r);
+  }
+  // While we hold the file's lock no one else writes it: a page whose checksum held once
+  // this session (or that we wrote ourselves) is not summed again each time it returns.
+  bool known = s->Checked(pgno);
+  if (!IndexPage(n.get(), pgno, !known)) {
+    s->spare.push_back(n.release());
+    Fail(kEngDamaged);
+  }
+  if (!known) s->MarkChecked(pgno);
   Node* raw = n.release();
   Insert(s, raw);
   return raw;
@@ -199,18 +233,17 @@ Node* Writable(Store* s, Node* n) {
     return n;
   }
   uint32_t fresh = AllocPage(s);
-  s->cache.erase(n->pgno);
+  if (s->Cached(n->pgno) == n) s->slot[n->pgno] = nullptr;
   s->pending.push_back(n->pgno);
   n->pgno = fresh;
   n->gen = s->txn;
   n->dirty = true;
-  s->cache[fresh] = n;
+  SetSlot(s, fresh, n);
   return n;
 }
 
 void FreeNode(Store* s, Node* n) {
-  s->cache.erase(n->pgno);
-  s->lru.erase(n->lru);
+  RemoveFromCache(s, n);
   // A page made in this generation is not part of the committed state: reuse it at once.
   if (n->gen == s->txn) s->reusable.push_back(n->pgno);
   else s->pending.push_back(n->pgno);
@@ -221,26 +254,40 @@ static int WriteNode(Store* s, Node* n) {
   uint8_t page[kPageSize];
   EncodePage(n, page);
   int r = WriteRetry(s, int64_t(n->pgno) * kPageSize, page, kPageSize);
-  if (r == 0) n->dirty = false;
+  if (r == 0) {
+    n->dirty = false;
+    s->MarkChecked(n->pgno);
+  }
   return r;
 }
 
 void TrimCache(Store* s) {
-  while (s->cache.size() > s->cacheLimit && !s->lru.empty()) {
-    Node* n = s->lru.back();
+  // Clock: a page used since the hand last passed gets another round.
+  while (s->ring.size() > s->cacheLimit) {
+    if (s->hand >= s->ring.size()) s->hand = 0;
+    if (s->used[s->hand]) {
+      s->used[s->hand] = 0;
+      s->hand++;
+      continue;
+    }
+    Node* n = s->ring[s->hand];
     // A dirty page goes to its own (uncommitted) place in the file; the committed state
     // never points there, so this is safe before the commit.
     if (n->dirty && WriteNode(s, n) != 0) return;
-    s->lru.pop_back();
-    s->cache.erase(n->pgno);
-    delete n;
+    RemoveFromCache(s, n);  // the ring's last node takes this place, under the hand
+    if (s->spare.size() < 16) s->spare.push_back(n);
+    else delete n;
   }
 }
 
 static void DropCache(Store* s) {
-  for (Node* n : s->lru) delete n;
-  s->lru.clear();
-  s->cache.clear();
+  for (Node* n : s->ring) delete n;
+  for (Node* n : s->spare) delete n;
+  s->ring.clear();
+  s->used.clear();
+  s->spare.clear();
+  s->slot.clear();
+  s->hand = 0;
 }
 
 // ---- headers ----
@@ -395,9 +442,12 @@ int CommitStore(Store* s) {
   if (s->readOnly || !s->changed) return 0;
   if (s->broken) return s->broken;
   // 1. every changed page to its new place
-  for (Node* n : s->lru)
-    if (n->dirty)
-      if (int r = WriteNode(s, n)) return r;
+  std::vector<Node*> dirty;
+  for (Node* n : s->ring)
+    if (n->dirty) dirty.push_back(n);
+  std::sort(dirty.begin(), dirty.end(), [](const Node* a, const Node* b) { return a->pgno < b->pgno; });
+  for (Node* n : dirty)
+    if (int r = WriteNode(s, n)) return r;
   // 2. the free list of the new state: the old list's pages are freed by this commit
   std::vector<uint32_t> oldList = s->freePages;
   size_t pendingBefore = s->pending.size(), reusableBefore = s->reusable.size();

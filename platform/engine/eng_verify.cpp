@@ -111,6 +111,8 @@ extern "C" {
 OSErr LocalVerify(int16_t id) {
   Cursor* c = BoundCursor(id);
   if (!c) return kEngBadId;
+  // Every page read from the file during the walk has its checksum checked again.
+  c->store->checked.clear();
   return OSErr(VerifyStore(c->store));
 }
 

@@ -46,7 +46,9 @@ Boolean InitCachePart2(void);
 void DisposeHBAM(void);
 void DisposeCache(void);
 void OSStopSupport(void);
-void LocalSetCacheLimit(int32_t pages);  // per store; the default is 2048 pages of 4 KiB
+// Pages of 4 KiB each store may keep in memory; the default holds 64 MiB.
+enum { kEngDefaultCachePages = 16384 };
+void LocalSetCacheLimit(int32_t pages);
 
 // Ids (cursors) and files. `path` is a zero-terminated path in the Windows character set.
 OSErr LocalGetNewId(int16_t* id);

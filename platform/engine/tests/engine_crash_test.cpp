@@ -24,6 +24,8 @@ namespace {
     unused.clear();
     if (LocalFlushBuffers() != 0) _exit(4);
     if (write(out, &seq, sizeof seq) != sizeof seq) _exit(5);
+    // Compaction changes no record: a kill inside it must leave exactly batch `seq`.
+    if (seq % 4 == 0 && LocalCompress(id) != 0) _exit(6);
   }
 }
 

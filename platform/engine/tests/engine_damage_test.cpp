@@ -120,6 +120,75 @@ TEST(EngineDamage, VerifyFindsADamagedPageAndRebuildSalvagesTheRest) {
   OSDelete(q.c_str());
 }
 
+TEST(EngineDamage, VerifySumsAgainPagesThatPassedEarlier) {
+  std::string p = MakeStore();
+  int16_t id = 0;
+  ASSERT_EQ(0, LocalGetNewId(&id));
+  ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, true));
+  LocalSetCacheLimit(16);
+  ASSERT_EQ(2000u, Keys(id).size());  // every leaf passes once and most leave the cache
+  // Then the file changes under the open store: one value byte of every leaf, so the
+  // pages stay well formed and only their checksums can tell.
+  {
+    std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+    std::vector<char> page(4096);
+    for (long pg = 2; f.seekg(pg * 4096) && f.read(page.data(), 4096); pg++) {
+      if (page[4] != 1) continue;
+      uint32_t end = uint32_t(uint8_t(page[20])) << 24 | uint32_t(uint8_t(page[21])) << 16 |
+                     uint32_t(uint8_t(page[22])) << 8 | uint8_t(page[23]);
+      if (end <= 24 || end > 4096) continue;
+      f.seekp(pg * 4096 + long(end) - 1);
+      f.put(char(page[end - 1] ^ 1));
+    }
+  }
+  EXPECT_EQ(kEngDamaged, LocalVerify(id));
+  LocalSetCacheLimit(kEngDefaultCachePages);
+  LocalFreeId(id);
+  OSDelete(p.c_str());
+}
+
+TEST(EngineDamage, ACompactionStoppedByDamageLeavesTheStoreUsable) {
+  std::string p = MakeStore();
+  {
+    int16_t id = 0;  // free pages to move into: every "r" record goes
+    LocalGetNewId(&id);
+    LocalOpen(id, p.c_str(), 0, false);
+    for (int i = 0; i < 1000; i++) LocalDelete(id, KeyOf("r" + std::to_string(i)).data());
+    LocalFreeId(id);
+  }
+  auto bytes = ReadAll(p);
+  size_t hit = 0;  // the last leaf in the file, so the moves before it have happened
+  for (size_t pg = 2; pg * 4096 < bytes.size(); pg++)
+    if (bytes[pg * 4096 + 4] == 1 && std::search(bytes.begin() + long(pg * 4096), bytes.begin() + long(pg * 4096 + 4096),
+                                                   "s9", "s9" + 2) != bytes.begin() + long(pg * 4096 + 4096))
+      hit = pg;
+  ASSERT_NE(0u, hit);
+  bytes[hit * 4096 + 200] ^= 0x55;
+  WriteAll(p, bytes);
+  int16_t id = 0;
+  ASSERT_EQ(0, LocalGetNewId(&id));
+  ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, false));
+  EXPECT_EQ(kEngDamaged, LocalCompress(id));
+  // Writes all over the tree still commit, and the file opens with a sound free list.
+  int written = 0;
+  for (int i = 0; i < 1000; i += 3) {
+    OSErr r = PutText(id, "s" + std::to_string(i), "x");  // the damaged leaf refuses its own
+    ASSERT_TRUE(r == 0 || r == kEngDamaged) << r;
+    written += r == 0;
+  }
+  EXPECT_GT(written, 250);
+  EXPECT_EQ(0, LocalFlushBuffers());
+  ASSERT_EQ(0, LocalFreeId(id));
+  ASSERT_EQ(0, LocalGetNewId(&id));
+  ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, false));
+  std::string v;
+  EXPECT_TRUE(GetText(id, "s3", &v));
+  EXPECT_EQ("x", v);
+  EXPECT_EQ(kEngDamaged, LocalVerify(id));  // the damaged leaf, nothing more to say
+  LocalFreeId(id);
+  OSDelete(p.c_str());
+}
+
 TEST(EngineDamage, CompressIdleFlushAndCopyOfAFile) {
   std::string p = MakeStore();
   int16_t id = 0;

@@ -123,6 +123,41 @@ TEST_F(Fixture, TheErrorCallbackCanRetry) {
   EXPECT_TRUE(Reopened() == after);
 }
 
+TEST_F(Fixture, AFailureAnywhereInACompactionLosesNothing) {
+  // A store with many free pages, all committed; count the steps of a clean compaction.
+  auto grow = [&] {
+    int16_t id = Prepare();
+    for (uint32_t s = 41; s <= 120; s++) ApplyBatch(5, s, id, after);
+    for (int i = 0; i < 300; i++) LocalDelete(id, KeyOf("r" + std::to_string(i)).data());
+    for (int i = 0; i < 300; i++) after.erase("r" + std::to_string(i));
+    EXPECT_EQ(0, LocalFlushBuffers());
+    return id;
+  };
+  int16_t id = grow();
+  g_calls = 0;
+  g_failFrom = 1 << 30;
+  eng::SetIoFaultHook(Hook);
+  ASSERT_EQ(0, LocalCompress(id));
+  eng::SetIoFaultHook(nullptr);
+  int steps = g_calls;
+  LocalFreeId(id);
+  ASSERT_GE(steps, 6);
+  for (int fail = 1; fail <= steps; fail++) {
+    OSDelete(path.c_str());
+    before.clear();
+    id = grow();
+    g_calls = 0;
+    g_failFrom = fail;
+    g_code = kEngWriteError;
+    g_onlyOnce = false;
+    eng::SetIoFaultHook(Hook);
+    EXPECT_EQ(kEngWriteError, LocalCompress(id)) << "step " << fail;
+    LocalFreeId(id);  // as if the program died here
+    eng::SetIoFaultHook(nullptr);
+    EXPECT_TRUE(Reopened() == after) << "step " << fail;
+  }
+}
+
 TEST_F(Fixture, EvictionUnderASmallCacheStaysConsistent) {
   LocalSetCacheLimit(16);
   int16_t id = Prepare();
@@ -136,7 +171,7 @@ TEST_F(Fixture, EvictionUnderASmallCacheStaysConsistent) {
   LocalFlushBuffers();
   LocalFreeId(id);
   eng::SetIoFaultHook(nullptr);
-  LocalSetCacheLimit(2048);
+  LocalSetCacheLimit(kEngDefaultCachePages);
   Contents got = Reopened();
   EXPECT_TRUE(got == before);
 }

@@ -59,12 +59,14 @@ void AsFile(const uint8_t* data, size_t size) {
     if (LocalOpen(id, p.c_str(), 0, readOnly) == 0) {
       g_budget = 20000;
       Walk(id, 0);
-      LocalVerify(id);
+      OSErr sound = LocalVerify(id);
       if (!readOnly) {
         uint8_t k[] = {2, 1, 7}, v[] = {3, 'a', 'b', 'c'};
         LocalPut(id, k, v, nullptr);
         LocalDelete(id, k);
         LocalFlushBuffers();
+        // compacting a sound store must leave it sound
+        if (LocalCompress(id) == 0 && sound == 0 && LocalVerify(id) != 0) __builtin_trap();
       }
     }
     LocalFreeId(id);

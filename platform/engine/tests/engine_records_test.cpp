@@ -486,3 +486,60 @@ TEST(EngineWorkload, StoreAgreesWithModelBatchByBatch) {
   LocalFreeId(id);
   OSDelete(p.c_str());
 }
+
+namespace {
+
+long FileBytes(const std::string& p) {
+  FILE* f = fopen(p.c_str(), "rb");
+  if (!f) return -1;
+  fseek(f, 0, SEEK_END);
+  long n = ftell(f);
+  fclose(f);
+  return n;
+}
+
+TEST(EngineCompaction, CompressCutsTheFreePagesAndKeepsEveryRecord) {
+  std::string p = TempPath("compact");
+  int16_t id = 0;
+  ASSERT_EQ(0, LocalGetNewId(&id));
+  ASSERT_EQ(0, LocalCreate(id, p.c_str(), 0));
+  LocalSetCacheLimit(16);  // the moves run through evictions too
+  Contents model;
+  for (uint32_t seq = 1; seq <= 40; seq++) ApplyBatch(17, seq, id, model);
+  char key[16];
+  for (int i = 0; i < 3000; i++) {
+    snprintf(key, sizeof key, "k%05d", i);
+    ASSERT_EQ(0, PutText(id, key, std::string(300, char('a' + i % 26))));
+  }
+  ASSERT_EQ(0, LocalFlushBuffers());
+  for (int i = 0; i < 3000; i++) {
+    snprintf(key, sizeof key, "k%05d", i);
+    if (i % 10 != 0) {
+      ASSERT_TRUE(LocalDelete(id, KeyOf(key).data()));
+    }
+  }
+  ASSERT_EQ(0, LocalFlushBuffers());
+  Contents before = Dump(id);
+  long grown = FileBytes(p);
+
+  ASSERT_EQ(0, LocalCompress(id));
+  long cut = FileBytes(p);
+  EXPECT_LT(cut, grown / 3) << grown;
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_TRUE(Dump(id) == before);
+  ASSERT_EQ(0, LocalCompress(id));  // already tight: nothing to give back
+  EXPECT_EQ(cut, FileBytes(p));
+
+  // The compacted store takes new writes and reopens whole.
+  for (uint32_t seq = 41; seq <= 60; seq++) ApplyBatch(17, seq, id, before);
+  ASSERT_EQ(0, LocalFreeId(id));
+  LocalSetCacheLimit(kEngDefaultCachePages);
+  ASSERT_EQ(0, LocalGetNewId(&id));
+  ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, false));
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_TRUE(Dump(id) == before);
+  ASSERT_EQ(0, LocalFreeId(id));
+  OSDelete(p.c_str());
+}
+
+}  // namespace
