@@ -2,55 +2,26 @@
 
 resources(path) -> {(type, name): bytes}; type and name are ints or upper-case strings.
 """
+import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+import resfile  # noqa: E402
 
 RT_MENU, RT_DIALOG, RT_ACCELERATOR = 4, 5, 9
 
 
-def _res_id(data, pos):
-    if struct.unpack_from("<H", data, pos)[0] == 0xFFFF:
-        return struct.unpack_from("<H", data, pos + 2)[0], pos + 4
+def resources(path):
+    return {key: data for key, (_language, data) in resfile.load(path).items()}
+
+
+def _utf16z(data, pos):
+    """A zero-terminated UTF-16 text from pos, and the position behind it."""
     end = pos
     while struct.unpack_from("<H", data, end)[0] != 0:
         end += 2
     return data[pos:end].decode("utf-16-le"), end + 2
-
-
-def _from_res(data):
-    out = {}
-    pos = 0
-    while pos + 8 <= len(data):
-        size, header = struct.unpack_from("<II", data, pos)
-        rtype, p = _res_id(data, pos + 8)
-        name, p = _res_id(data, p)
-        if size:
-            out[(rtype, name)] = data[pos + header:pos + header + size]
-        pos = (pos + header + size + 3) & ~3
-    return out
-
-
-def _from_pe(path):
-    import pefile
-    pe = pefile.PE(path, fast_load=True)
-    pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
-    out = {}
-    for t in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        rtype = str(t.name) if t.name is not None else t.id
-        for n in t.directory.entries:
-            name = str(n.name) if n.name is not None else n.id
-            for lang in n.directory.entries:
-                d = lang.data.struct
-                out[(rtype, name)] = pe.get_data(d.OffsetToData, d.Size)
-    return out
-
-
-def resources(path):
-    with open(path, "rb") as f:
-        head = f.read(2)
-    if head == b"MZ":
-        return _from_pe(path)
-    with open(path, "rb") as f:
-        return _from_res(f.read())
 
 
 def pstrings(data, pos, count):
@@ -111,7 +82,7 @@ def menu_template(data):
             if not flags & 0x10:
                 ident = struct.unpack_from("<H", data, pos)[0]
                 pos += 2
-            text, pos = _res_id(data, pos)
+            text, pos = _utf16z(data, pos)
             children = []
             if flags & 0x10:
                 children, pos = level(pos)

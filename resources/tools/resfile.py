@@ -1,6 +1,6 @@
-"""Reads the resources of the built library: from ZTRSRC.dll through pefile, or from
-the compiled ZTRSRC.res. Gives {(type, name): (language, bytes)}, where type and name
-are numbers or upper-case strings."""
+"""Reads the resources of the built library for the resource tests: from ZTRSRC.dll
+through pefile, or from the compiled ZTRSRC.res. Gives {(type, name): (language, bytes)},
+where type and name are numbers or upper-case strings."""
 import struct
 
 
@@ -48,4 +48,6 @@ def from_dll(path):
 
 
 def load(path):
-    return from_dll(path) if str(path).lower().endswith(".dll") else from_res(path)
+    with open(path, "rb") as f:
+        is_pe = f.read(2) == b"MZ"
+    return from_dll(path) if is_pe else from_res(path)
