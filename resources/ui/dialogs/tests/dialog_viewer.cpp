@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "list_class.h"
+
 namespace {
 
 const char* const kSamples[4] = {"Contacts.KPL", "3.0", "12", "Server"};
@@ -62,20 +64,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitCommonControlsEx(&icc);
     HMODULE library = LoadLibraryA("ZTRSRC.dll");
     if (!library) return 3;
-    using RegisterProc = WORD(WINAPI*)(WNDPROC);
-    auto reg = reinterpret_cast<RegisterProc>(
-        reinterpret_cast<void*>(GetProcAddress(library, "_RegisterListClass@4")));
-    if (reg) {
-        reg(DefWindowProcA);
-    } else {
-        WNDCLASSA wc{};
-        wc.style = CS_GLOBALCLASS | CS_OWNDC | CS_DBLCLKS;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = library;
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "ZT3List";
-        RegisterClassA(&wc);
-    }
+    if (!RegisterLibraryListClass(library)) return 4;
     const char* arg = __argv[1];
     char* end = nullptr;
     long number = std::strtol(arg, &end, 10);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "list_class.h"
+
 namespace {
 
 struct Template {
@@ -243,22 +245,7 @@ protected:
         InitCommonControlsEx(&icc);
         library = LoadLibraryA("ZTRSRC.dll");
         if (library == nullptr) return;
-        // The library registers its list class itself once it exports the routine;
-        // until then the test stands in for it.
-        using RegisterProc = WORD(WINAPI*)(WNDPROC);
-        auto reg = reinterpret_cast<RegisterProc>(
-            reinterpret_cast<void*>(GetProcAddress(library, "_RegisterListClass@4")));
-        if (reg != nullptr) {
-            reg(DefWindowProcA);
-        } else {
-            WNDCLASSA wc{};
-            wc.style = CS_GLOBALCLASS | CS_OWNDC | CS_DBLCLKS;
-            wc.lpfnWndProc = DefWindowProcA;
-            wc.hInstance = library;
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-            wc.lpszClassName = "ZT3List";
-            RegisterClassA(&wc);
-        }
+        ASSERT_TRUE(RegisterLibraryListClass(library));
         // Without an X display Wine would make a window station that cannot show
         // windows and keep it for the next program; then nothing is created here.
         if (std::getenv("DISPLAY") == nullptr) return;
