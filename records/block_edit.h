@@ -17,5 +17,4 @@ int32_t ReplaceRangeInHandle(Handle* handle, int32_t* handleSize, const void* ne
 // Replaces every occurrence from left to right; noErr, or memFullErr when the block could
 // not grow (the replacements made up to then stay).
 OSErr ReplaceAllInHandle(Handle handle, int32_t* handleSize, const void* pattern,
-                         int32_t patternLength, const void* replacement,
-                         int32_t replacementLength);
+                         int32_t patternLength, const void* replacement, int32_t replacementLength);

@@ -157,9 +157,7 @@ void GetStrListItem(StringPtr dest, int16_t listId, int16_t index) {
   GetIndString(dest, listId, index);
 }
 
-int32_t PStrPosChar(ConstStr255Param s, unsigned char ch) {
-  return BytePos(s + 1, s[0], ch);
-}
+int32_t PStrPosChar(ConstStr255Param s, unsigned char ch) { return BytePos(s + 1, s[0], ch); }
 
 int32_t PStrPosDoubleChar(ConstStr255Param s, unsigned char ch) {
   for (int32_t i = 1; i < s[0]; ++i)

@@ -12,21 +12,21 @@
 void PStrCopy(ConstStr255Param source, StringPtr dest);
 void PStrCopyMax(ConstStr255Param source, StringPtr dest, int32_t maximum);
 void PStrCopyIfFits(ConstStr255Param source, StringPtr dest, int32_t fieldSize);
-void PStrCopyPlusZero(StringPtr dest, ConstStr255Param source);       // clamped
-void PStrAppend(StringPtr dest, ConstStr255Param source);             // clamped
-void PStrAppendChar(StringPtr s, unsigned char ch);                   // clamped
-void PStrAppendCharW(StringPtr s, uint16_t ch);                       // clamped
-void PStrAppendZero(StringPtr s);                                     // clamped
+void PStrCopyPlusZero(StringPtr dest, ConstStr255Param source);                     // clamped
+void PStrAppend(StringPtr dest, ConstStr255Param source);                           // clamped
+void PStrAppendChar(StringPtr s, unsigned char ch);                                 // clamped
+void PStrAppendCharW(StringPtr s, uint16_t ch);                                     // clamped
+void PStrAppendZero(StringPtr s);                                                   // clamped
 void PStrConcat2(StringPtr dest, ConstStr255Param first, ConstStr255Param second);  // clamped
 void PStrConcat3(StringPtr dest, ConstStr255Param first, ConstStr255Param second,
-                 ConstStr255Param third);                                           // clamped
+                 ConstStr255Param third);  // clamped
 void PStrConcat4(StringPtr dest, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3,
-                 ConstStr255Param p4);                                              // clamped
+                 ConstStr255Param p4);  // clamped
 void PStrConcat5(StringPtr dest, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3,
-                 ConstStr255Param p4, ConstStr255Param p5);                         // clamped
-void PStrInsert(ConstStr255Param source, StringPtr dest, int32_t position);         // clamped
-void PStrInsertChar(unsigned char ch, StringPtr s, int32_t position);               // clamped
-void PStrInsertCharW(uint16_t ch, StringPtr s, int32_t position);                   // clamped
+                 ConstStr255Param p4, ConstStr255Param p5);                  // clamped
+void PStrInsert(ConstStr255Param source, StringPtr dest, int32_t position);  // clamped
+void PStrInsertChar(unsigned char ch, StringPtr s, int32_t position);        // clamped
+void PStrInsertCharW(uint16_t ch, StringPtr s, int32_t position);            // clamped
 void PStrDelete(StringPtr s, int32_t position, int32_t count);
 void PStrTrimTrailingSpaces(StringPtr s);
 void FoldNameForCompare(StringPtr s);

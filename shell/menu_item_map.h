@@ -41,5 +41,4 @@ int16_t DispatcherToRuntimeItem(int16_t menuId, int16_t dispatcherItem);
 // The same for a whole command (menu id * 256 + item); 0 when it has no counterpart.
 uint16_t RuntimeToDispatcherCommand(uint16_t runtimeCommand);
 uint16_t DispatcherToRuntimeCommand(uint16_t dispatcherCommand);
-
 }

@@ -12,15 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 static void RunFile(const std::filesystem::path& p, int& count) {
   std::ifstream in(p, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   ++count;
 }
 
 int main(int argc, char** argv) {
   int count = 0;
-  std::vector<uint8_t> edge[] = {{}, {0}, {0xFF}, std::vector<uint8_t>(300, 0xFF),
-                                 std::vector<uint8_t>(4096, 0)};
+  std::vector<uint8_t> edge[] = {
+      {}, {0}, {0xFF}, std::vector<uint8_t>(300, 0xFF), std::vector<uint8_t>(4096, 0)};
   for (auto& e : edge) {
     LLVMFuzzerTestOneInput(e.data(), e.size());
     ++count;

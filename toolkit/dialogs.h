@@ -19,8 +19,7 @@ constexpr int16_t kStopAlert = 0;
 constexpr int16_t kNoteAlert = 1;
 constexpr int16_t kCautionAlert = 2;
 
-void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
-               ConstStr255Param p3);
+void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3);
 DialogPtr GetNewDialog(int16_t templateId, uint16_t flags);
 void ShowDialog(DialogPtr dialog);
 void ModalDialog(DialogPtr dialog, int16_t* itemHit);

@@ -169,7 +169,8 @@ Figures RunSqlite(const std::string& path) {
     for (uint32_t n : order) {
       KeyBytes(n, key);
       sqlite3_bind_blob(sel, 1, key, 8, SQLITE_STATIC);
-      if (sqlite3_step(sel) != SQLITE_ROW || sqlite3_column_bytes(sel, 0) != kValue) Die("select", n);
+      if (sqlite3_step(sel) != SQLITE_ROW || sqlite3_column_bytes(sel, 0) != kValue)
+        Die("select", n);
       f.checksum += static_cast<const uint8_t*>(sqlite3_column_blob(sel, 0))[0];
       sqlite3_reset(sel);
     }
@@ -257,7 +258,8 @@ Figures RunLmdb(const std::string& path) {
     mdb_cursor_open(txn, dbi, &cur);
     MDB_val k, v;
     int count = 0;
-    for (int r = mdb_cursor_get(cur, &k, &v, MDB_FIRST); r == 0; r = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
+    for (int r = mdb_cursor_get(cur, &k, &v, MDB_FIRST); r == 0;
+         r = mdb_cursor_get(cur, &k, &v, MDB_NEXT)) {
       count++;
       f.checksum += static_cast<uint8_t*>(v.mv_data)[1];
     }
@@ -322,17 +324,20 @@ int main(int argc, char** argv) {
   std::string dir = "engine_bench_files";
   mkdir(dir.c_str(), 0755);
   printf("%d records, 8-byte serial keys, %d-byte values%s\n", g_records, kValue,
-         cachePages ? (", engine cache " + std::to_string(cachePages) + " pages").c_str() : ", default engine cache");
+         cachePages ? (", engine cache " + std::to_string(cachePages) + " pages").c_str()
+                    : ", default engine cache");
   Figures ours = Measure([&] { return RunOurs(dir + "/ours.db", cachePages); });
   if (argc > 3 && strcmp(argv[3], "ours") == 0) {  // for profiling our side alone
-    printf("ours: insert %.3f read %.3f scan %.3f delete %.3f reopen %.4f peak %ld KiB\n", ours.insert,
-           ours.read, ours.scan, ours.del, ours.reopen, ours.peakKb);
+    printf("ours: insert %.3f read %.3f scan %.3f delete %.3f reopen %.4f peak %ld KiB\n",
+           ours.insert, ours.read, ours.scan, ours.del, ours.reopen, ours.peakKb);
     return 0;
   }
   Figures lite = Measure([&] { return RunSqlite(dir + "/sqlite.db"); });
   Figures lm = Measure([&] { return RunLmdb(dir + "/lmdb.mdb"); });
-  if (ours.checksum != lite.checksum || ours.checksum != lm.checksum) printf("warning: checksums differ\n");
-  printf("%-24s %10s %10s %10s %12s %12s\n", "phase (seconds)", "ours", "SQLite", "LMDB", "ours/SQLite", "ours/LMDB");
+  if (ours.checksum != lite.checksum || ours.checksum != lm.checksum)
+    printf("warning: checksums differ\n");
+  printf("%-24s %10s %10s %10s %12s %12s\n", "phase (seconds)", "ours", "SQLite", "LMDB",
+         "ours/SQLite", "ours/LMDB");
   auto row = [](const char* name, double a, double b, double c) {
     printf("%-24s %10.3f %10.3f %10.3f %12.2f %12.2f\n", name, a, b, c, a / b, a / c);
   };
@@ -342,6 +347,7 @@ int main(int argc, char** argv) {
   row("delete every second", ours.del, lite.del, lm.del);
   row("reopen + first read", ours.reopen, lite.reopen, lm.reopen);
   printf("%-24s %10ld %10ld %10ld\n", "peak resident KiB", ours.peakKb, lite.peakKb, lm.peakKb);
-  printf("%-24s %10lld %10lld %10lld\n", "file bytes", ours.fileBytes, lite.fileBytes, lm.fileBytes);
+  printf("%-24s %10lld %10lld %10lld\n", "file bytes", ours.fileBytes, lite.fileBytes,
+         lm.fileBytes);
   return 0;
 }

@@ -56,7 +56,9 @@ using namespace eng;
 namespace {
 
 bool KeyOk(EngineKeyPtr key) { return key != nullptr; }
-std::string KeyBytes(EngineKeyPtr key) { return std::string(reinterpret_cast<const char*>(key + 1), key[0]); }
+std::string KeyBytes(EngineKeyPtr key) {
+  return std::string(reinterpret_cast<const char*>(key + 1), key[0]);
+}
 
 uint32_t LevelOf(const Cell& c) { return Get32(reinterpret_cast<const uint8_t*>(c.value.data())); }
 
@@ -101,7 +103,8 @@ bool StepByHint(Cursor* c, uint8_t* key, uint8_t* data, int16_t* length, bool* f
   uint8_t at[4 + 256];
   Put32(at, c->level);
   memcpy(at + 4, c->pos.data(), c->pos.size());
-  const Node* n = TreeNextByHint(s, &c->hint, std::string_view(reinterpret_cast<char*>(at), 4 + c->pos.size()));
+  const Node* n =
+      TreeNextByHint(s, &c->hint, std::string_view(reinterpret_cast<char*>(at), 4 + c->pos.size()));
   if (!n) return false;
   size_t i = c->hint.index;
   std::string_view k = n->Key(i);
@@ -118,8 +121,10 @@ bool StepByHint(Cursor* c, uint8_t* key, uint8_t* data, int16_t* length, bool* f
   if (n->Kind(i) == kData && length && data) {
     std::string_view v = n->Value(i);
     *length = int16_t(v.size());
-    if (!v.empty()) memcpy(data, v.data(), v.size());
-    else data[0] = 0;
+    if (!v.empty())
+      memcpy(data, v.data(), v.size());
+    else
+      data[0] = 0;
     return true;
   }
   Deliver(n->At(i), data, length);
@@ -140,13 +145,15 @@ bool Step(Cursor* c, bool forward, uint8_t* key, uint8_t* data, int16_t* length)
     }
     std::string prefix = LevelPrefix(c->level);
     std::string from = c->state == kBeforeFirst ? prefix : prefix + c->pos;
-    found = TreeNext(s, from, c->state == kBeforeFirst, &cell, &c->hint) && cell.key.compare(0, 4, prefix) == 0;
+    found = TreeNext(s, from, c->state == kBeforeFirst, &cell, &c->hint) &&
+            cell.key.compare(0, 4, prefix) == 0;
   } else {
     if (c->state == kBeforeFirst) return false;
     c->hint.pgno = 0;
     std::string prefix = LevelPrefix(c->level);
     std::string from = c->state == kAfterLast ? LevelPrefix(c->level + 1) : prefix + c->pos;
-    if (c->level == 0xFFFFFFFFu && c->state == kAfterLast) from = std::string(4, '\xFF') + std::string(256, '\xFF');
+    if (c->level == 0xFFFFFFFFu && c->state == kAfterLast)
+      from = std::string(4, '\xFF') + std::string(256, '\xFF');
     found = TreePrev(s, from, &cell) && cell.key.size() >= 4 && cell.key.compare(0, 4, prefix) == 0;
   }
   if (!found) {
@@ -247,14 +254,17 @@ Boolean LocalGet(int16_t id, EngineKeyPtr key, uint8_t* data, int16_t* length) {
     Put32(full, c->level);
     memcpy(full + 4, key + 1, key[0]);
     size_t i = 0;
-    const Node* n = TreeFindIn(c->store, std::string_view(reinterpret_cast<char*>(full), 4 + key[0]), &i);
+    const Node* n =
+        TreeFindIn(c->store, std::string_view(reinterpret_cast<char*>(full), 4 + key[0]), &i);
     if (!n) return;
     found = true;
     std::string_view v = n->Value(i);
     if (n->Kind(i) == kData && length && data) {
       *length = int16_t(v.size());
-      if (!v.empty()) memcpy(data, v.data(), v.size());
-      else data[0] = 0;
+      if (!v.empty())
+        memcpy(data, v.data(), v.size());
+      else
+        data[0] = 0;
     } else {
       Deliver(n->At(i), data, length);
     }

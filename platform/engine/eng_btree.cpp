@@ -13,8 +13,10 @@ constexpr uint32_t kMergeBelow = kPageSize / 4;
 int ChildIndex(const Node* n, std::string_view key) { return int(n->Upper(key)) - 1; }
 uint32_t ChildAt(const Node* n, int i) { return i < 0 ? n->left : n->Child(size_t(i)); }
 void SetChildAt(Node* n, int i, uint32_t pg) {
-  if (i < 0) n->left = pg;
-  else n->SetChild(size_t(i), pg);
+  if (i < 0)
+    n->left = pg;
+  else
+    n->SetChild(size_t(i), pg);
 }
 
 struct Step {
@@ -166,7 +168,8 @@ void Rebalance(Store* s, std::vector<Step>& path) {
     Node* r = LoadNode(s, parent->Child(size_t(a + 1)));
     uint32_t sepBytes = l->leaf ? 0 : 6 + parent->KeyLen(size_t(a + 1));
     if (l->bytes + r->bytes - kPageHeader + sepBytes > kPageSize) return;
-    if (!l->leaf) l->Insert(l->Count(), parent->Key(size_t(a + 1)), kData, std::string_view(), r->left);
+    if (!l->leaf)
+      l->Insert(l->Count(), parent->Key(size_t(a + 1)), kData, std::string_view(), r->left);
     for (size_t k = 0; k < r->Count(); k++)
       l->Insert(l->Count(), r->Key(k), r->Kind(k), r->Value(k), r->Child(k));
     FreeNode(s, r);
@@ -227,7 +230,9 @@ const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at) {
   return n;
 }
 
-bool TreePrev(Store* s, const std::string& key, Cell* out) { return PrevIn(s, s->root, key, out, 0); }
+bool TreePrev(Store* s, const std::string& key, Cell* out) {
+  return PrevIn(s, s->root, key, out, 0);
+}
 
 void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& value) {
   std::vector<Step> path = WritePath(s, key);

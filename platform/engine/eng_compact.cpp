@@ -11,7 +11,9 @@ namespace eng {
 namespace {
 
 // Free pages lowest last, so that the next page handed out is the lowest one.
-void LowestFirst(Store* s) { std::sort(s->reusable.begin(), s->reusable.end(), std::greater<uint32_t>()); }
+void LowestFirst(Store* s) {
+  std::sort(s->reusable.begin(), s->reusable.end(), std::greater<uint32_t>());
+}
 
 std::vector<uint32_t> Children(const Node* n) {
   std::vector<uint32_t> out;
@@ -47,8 +49,10 @@ uint32_t Relocate(Store* s, uint32_t pg, uint32_t limit, int depth) {
   if (lower || !moved.empty()) {
     n = Writable(s, n);
     for (auto [i, now] : moved) {
-      if (i < 0) n->left = now;
-      else n->SetChild(size_t(i), now);
+      if (i < 0)
+        n->left = now;
+      else
+        n->SetChild(size_t(i), now);
     }
   }
   uint32_t result = n->pgno;

@@ -21,20 +21,20 @@ struct Cursor {
   Store* store = nullptr;
   uint32_t level = kLevelRoot;
   uint8_t state = kBeforeFirst;
-  std::string pos;                 // record key bytes when state is kAtKey
-  std::vector<PackFrame> pack;     // pack walk in progress
-  std::vector<uint32_t> unpack;    // levels of an unpack in progress
+  std::string pos;               // record key bytes when state is kAtKey
+  std::vector<PackFrame> pack;   // pack walk in progress
+  std::vector<uint32_t> unpack;  // levels of an unpack in progress
   bool unpacking = false;
-  LeafHint hint;                   // where the last forward step ended
+  LeafHint hint;  // where the last forward step ended
 };
 
 constexpr int kMaxIds = 4096;
-Cursor* CursorOf(int16_t id);          // nil when the id is not allocated
-Cursor* BoundCursor(int16_t id);       // nil unless allocated and on a store
+Cursor* CursorOf(int16_t id);     // nil when the id is not allocated
+Cursor* BoundCursor(int16_t id);  // nil unless allocated and on a store
 Cursor* Slot(int i);
 void Bind(Cursor* c, Store* s, uint32_t level);
 void Unbind(Cursor* c);
 std::vector<Store*>& OpenStores();
-int Guard(int code);                   // records the code for the last-error query
+int Guard(int code);  // records the code for the last-error query
 
 }  // namespace eng

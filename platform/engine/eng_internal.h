@@ -14,7 +14,7 @@
 namespace eng {
 
 constexpr uint32_t kPageSize = 4096;
-constexpr uint32_t kFirstDataPage = 2;     // page 0: header A and the host area; page 1: header B
+constexpr uint32_t kFirstDataPage = 2;  // page 0: header A and the host area; page 1: header B
 constexpr uint32_t kHeaderSize = 256;
 constexpr uint32_t kPageHeader = 24;
 constexpr uint32_t kLevelRoot = 1;         // the level a freshly opened id walks
@@ -40,9 +40,15 @@ inline uint32_t Get32(const uint8_t* p) {
 }
 inline uint16_t Get16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 inline void Put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
 }
-inline void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
+inline void Put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v >> 8);
+  p[1] = uint8_t(v);
+}
 uint32_t Crc32(const uint8_t* data, size_t n);
 
 // Byte-string order of keys (shorter first on a common prefix), four bytes at a time: the
@@ -63,9 +69,9 @@ inline int KeyCompare(std::string_view a, std::string_view b) {
 }
 
 struct Cell {
-  std::string key;    // level id (4 bytes) then the record key bytes
-  std::string value;  // data, or the 4-byte level id below
-  uint32_t child = 0; // branch cells: the page holding keys >= key
+  std::string key;     // level id (4 bytes) then the record key bytes
+  std::string value;   // data, or the 4-byte level id below
+  uint32_t child = 0;  // branch cells: the page holding keys >= key
   uint8_t kind = kData;
 };
 
@@ -97,27 +103,31 @@ struct CellOffsets {
 // indexes it; nothing is decoded per record.
 struct Node {
   uint32_t pgno = 0;
-  uint32_t gen = 0;      // generation that wrote the page; == store txn: modifiable in place
+  uint32_t gen = 0;  // generation that wrote the page; == store txn: modifiable in place
   bool leaf = true;
   bool dirty = false;
-  uint32_t left = 0;     // branch: the page holding keys below the first cell
+  uint32_t left = 0;  // branch: the page holding keys below the first cell
   // leaf cell: u16 key length, u16 value length, u8 kind, key, value
   // branch cell: u16 key length, u32 child, key
-  CellOffsets off;             // cell i starts at heap[off[i]]; inside the node, next to
-                               // its other fields, so a search starts with one less miss
-  std::vector<char> heap;      // a vector: its reserve is exact, so memory stays about a page
-  uint32_t garbage = 0;       // heap bytes no longer referenced
+  CellOffsets off;               // cell i starts at heap[off[i]]; inside the node, next to
+                                 // its other fields, so a search starts with one less miss
+  std::vector<char> heap;        // a vector: its reserve is exact, so memory stays about a page
+  uint32_t garbage = 0;          // heap bytes no longer referenced
   uint32_t bytes = kPageHeader;  // size of the encoded page
-  uint32_t ringAt = 0;         // place in the store's clock ring
+  uint32_t ringAt = 0;           // place in the store's clock ring
 
   size_t Count() const { return off.size(); }
-  const uint8_t* Raw(size_t i) const { return reinterpret_cast<const uint8_t*>(heap.data()) + off[i]; }
+  const uint8_t* Raw(size_t i) const {
+    return reinterpret_cast<const uint8_t*>(heap.data()) + off[i];
+  }
   uint32_t CellHeader() const { return leaf ? 5 : 6; }
   uint32_t KeyLen(size_t i) const { return Get16(Raw(i)); }
   uint32_t ValueLen(size_t i) const { return leaf ? Get16(Raw(i) + 2) : 0; }
   uint8_t Kind(size_t i) const { return leaf ? Raw(i)[4] : uint8_t(kData); }
   uint32_t Child(size_t i) const { return leaf ? 0 : Get32(Raw(i) + 2); }
-  void SetChild(size_t i, uint32_t pg) { Put32(reinterpret_cast<uint8_t*>(heap.data()) + off[i] + 2, pg); }
+  void SetChild(size_t i, uint32_t pg) {
+    Put32(reinterpret_cast<uint8_t*>(heap.data()) + off[i] + 2, pg);
+  }
   std::string_view Key(size_t i) const {
     return std::string_view(heap.data() + off[i] + CellHeader(), KeyLen(i));
   }
@@ -151,8 +161,8 @@ struct Store {
   std::string path;
   OsFile* file = nullptr;
   bool readOnly = false;
-  int broken = 0;        // the error of a commit that failed after its header write began
-  Header hdr;            // last committed state
+  int broken = 0;  // the error of a commit that failed after its header write began
+  Header hdr;      // last committed state
   uint32_t root = 0, pageCount = kFirstDataPage, nextLevel = 2;
   uint32_t txn = 1;
   bool changed = false;
@@ -163,14 +173,16 @@ struct Store {
   // (touching a page sets one flag; no list to relink on every access).
   std::vector<Node*> slot;
   std::vector<Node*> ring;
-  std::vector<uint8_t> used;        // by ring place: touched since the hand last passed (kept
-                                    // apart so the sweep reads one byte, not a node)
+  std::vector<uint8_t> used;  // by ring place: touched since the hand last passed (kept
+                              // apart so the sweep reads one byte, not a node)
   size_t hand = 0;
-  std::vector<Node*> spare;         // dropped nodes kept for their buffers
+  std::vector<Node*> spare;  // dropped nodes kept for their buffers
   Node* Cached(uint32_t pg) const { return pg < slot.size() ? slot[pg] : nullptr; }
   uint32_t cacheLimit = kDefaultCachePages;
-  std::vector<uint8_t> checked;     // one bit per page whose checksum held (or that we wrote)
-  bool Checked(uint32_t pg) const { return (pg >> 3) < checked.size() && (checked[pg >> 3] >> (pg & 7) & 1); }
+  std::vector<uint8_t> checked;  // one bit per page whose checksum held (or that we wrote)
+  bool Checked(uint32_t pg) const {
+    return (pg >> 3) < checked.size() && (checked[pg >> 3] >> (pg & 7) & 1);
+  }
   void MarkChecked(uint32_t pg) {
     if ((pg >> 3) >= checked.size()) checked.resize((pg >> 3) + 1024, 0);
     checked[pg >> 3] = uint8_t(checked[pg >> 3] | (1u << (pg & 7)));
@@ -178,11 +190,11 @@ struct Store {
   int refs = 0;
   int16_t refNum = 0;
   uint32_t modCount = 0;
-  int64_t fileSize = 0;   // bytes known to exist in the file
+  int64_t fileSize = 0;  // bytes known to exist in the file
 };
 
 // Pager (eng_pager.cpp).
-int ReportIo(Store* s, int code);          // runs the error callback; returns the final code
+int ReportIo(Store* s, int code);  // runs the error callback; returns the final code
 Node* LoadNode(Store* s, uint32_t pgno);
 Node* NewNode(Store* s, bool leaf);
 Node* Writable(Store* s, Node* n);
@@ -230,7 +242,8 @@ struct LeafHint {
   size_t index = 0;
   uint32_t modCount = 0;
 };
-bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafHint* hint = nullptr);
+bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out,
+              LeafHint* hint = nullptr);
 // The cell after the one a hint names, when the tree has not changed since; false: unknown.
 // The leaf and index of the cell after `at` when a hint still holds; nil: unknown.
 const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at);
@@ -243,9 +256,11 @@ std::string LevelPrefix(uint32_t level);
 std::string FullKey(uint32_t level, const uint8_t* key, size_t n);
 uint32_t NewLevel(Store* s);
 void DeleteLevel(Store* s, uint32_t level, int depth = 0);
-bool DeleteRecord(Store* s, uint32_t level, const std::string& key);  // with its level; false: absent
+bool DeleteRecord(Store* s, uint32_t level,
+                  const std::string& key);  // with its level; false: absent
 void CopyLevel(Store* from, uint32_t fromLevel, Store* to, uint32_t toLevel, int depth = 0);
-void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel, const std::string& key);
+void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel,
+                    const std::string& key);
 
 extern uint32_t g_cacheLimit;
 extern EngineErrorProc g_errorProc;

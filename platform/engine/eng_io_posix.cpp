@@ -16,12 +16,23 @@ struct OsFile {
 
 static int MapErrno(int e, bool writing) {
   switch (e) {
-    case ENOENT: case ENOTDIR: return kEngNotFound;
-    case EACCES: case EPERM: case EROFS: return kEngWritePerm;
-    case ENOSPC: case EDQUOT: case EFBIG: return kEngDiskFull;
-    case ENOMEM: return kEngNoMemory;
-    case EEXIST: return kEngDuplicate;
-    default: return writing ? kEngWriteError : kEngReadError;
+    case ENOENT:
+    case ENOTDIR:
+      return kEngNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kEngWritePerm;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kEngDiskFull;
+    case ENOMEM:
+      return kEngNoMemory;
+    case EEXIST:
+      return kEngDuplicate;
+    default:
+      return writing ? kEngWriteError : kEngReadError;
   }
 }
 
@@ -65,7 +76,8 @@ int OsWriteAt(OsFile* file, int64_t offset, const void* buffer, int32_t count) {
   if (int f = IoFault(IoOp::Write, offset, count)) return f;
   int32_t done = 0;
   while (done < count) {
-    ssize_t n = ::pwrite(file->fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
+    ssize_t n =
+        ::pwrite(file->fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return MapErrno(errno, true);

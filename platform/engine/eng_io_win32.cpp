@@ -12,13 +12,27 @@ struct OsFile {
 
 static int MapError(DWORD e, bool writing) {
   switch (e) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: return kEngNotFound;
-    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return kEngBusy;
-    case ERROR_ACCESS_DENIED: case ERROR_WRITE_PROTECT: return kEngWritePerm;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return kEngDiskFull;
-    case ERROR_NOT_ENOUGH_MEMORY: case ERROR_OUTOFMEMORY: return kEngNoMemory;
-    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return kEngDuplicate;
-    default: return writing ? kEngWriteError : kEngReadError;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return kEngNotFound;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return kEngBusy;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return kEngWritePerm;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return kEngDiskFull;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return kEngNoMemory;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return kEngDuplicate;
+    default:
+      return writing ? kEngWriteError : kEngReadError;
   }
 }
 
@@ -111,7 +125,9 @@ int OsLockFile(OsFile* file, bool exclusive) {
   return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? kEngBusy : kEngReadError;
 }
 
-int OsDeletePath(const char* path) { return DeleteFileA(path) ? 0 : MapError(GetLastError(), true); }
+int OsDeletePath(const char* path) {
+  return DeleteFileA(path) ? 0 : MapError(GetLastError(), true);
+}
 int OsRenamePath(const char* from, const char* to) {
   return MoveFileA(from, to) ? 0 : MapError(GetLastError(), true);
 }

@@ -31,7 +31,8 @@ void DeleteLevel(Store* s, uint32_t level, int depth) {
   std::string prefix = LevelPrefix(level);
   Cell c;
   while (TreeNext(s, prefix, true, &c) && InLevel(c, prefix)) {
-    if (c.kind == kLevel) DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), depth + 1);
+    if (c.kind == kLevel)
+      DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), depth + 1);
     TreeDelete(s, c.key);
     TrimCache(s);
   }
@@ -42,12 +43,14 @@ bool DeleteRecord(Store* s, uint32_t level, const std::string& key) {
   size_t i = 0;
   const Node* n = TreeFindIn(s, full, &i);
   if (!n) return false;
-  if (n->Kind(i) == kLevel) DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(n->Value(i).data())), 1);
+  if (n->Kind(i) == kLevel)
+    DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(n->Value(i).data())), 1);
   TreeDelete(s, full);
   return true;
 }
 
-void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel, const std::string& key) {
+void CopyRecordInto(Store* from, const Cell& src, Store* to, uint32_t toLevel,
+                    const std::string& key) {
   DeleteRecord(to, toLevel, key);
   std::string full = LevelPrefix(toLevel) + key;
   if (src.kind == kLevel) {
@@ -74,7 +77,8 @@ void CopyLevel(Store* from, uint32_t fromLevel, Store* to, uint32_t toLevel, int
     if (c.kind == kLevel) {
       uint32_t fresh = NewLevel(to);
       TreePut(to, full, kLevel, LevelPrefix(fresh));
-      CopyLevel(from, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), to, fresh, depth + 1);
+      CopyLevel(from, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), to, fresh,
+                depth + 1);
     } else {
       TreePut(to, full, kData, c.value);
     }

@@ -14,8 +14,10 @@ size_t Node::Lower(std::string_view key) const {
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
     const uint8_t* c = h + off[mid];
-    if (KeyCompare(c + head, Get16(c), k, key.size()) < 0) lo = mid + 1;
-    else hi = mid;
+    if (KeyCompare(c + head, Get16(c), k, key.size()) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -28,13 +30,16 @@ size_t Node::Upper(std::string_view key) const {
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
     const uint8_t* c = h + off[mid];
-    if (KeyCompare(k, key.size(), c + head, Get16(c)) < 0) hi = mid;
-    else lo = mid + 1;
+    if (KeyCompare(k, key.size(), c + head, Get16(c)) < 0)
+      hi = mid;
+    else
+      lo = mid + 1;
   }
   return lo;
 }
 
-void Node::Insert(size_t i, std::string_view key, uint8_t kind, std::string_view value, uint32_t child) {
+void Node::Insert(size_t i, std::string_view key, uint8_t kind, std::string_view value,
+                  uint32_t child) {
   if (!leaf) value = std::string_view();
   uint32_t h = CellHeader();
   size_t need = h + key.size() + value.size();

@@ -36,8 +36,10 @@ uint32_t Crc32(const uint8_t* data, size_t n) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const uint8_t* p = data + i;
-    uint32_t a = c ^ (uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-    uint32_t b = uint32_t(p[4]) | (uint32_t(p[5]) << 8) | (uint32_t(p[6]) << 16) | (uint32_t(p[7]) << 24);
+    uint32_t a = c ^ (uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                      (uint32_t(p[3]) << 24));
+    uint32_t b =
+        uint32_t(p[4]) | (uint32_t(p[5]) << 8) | (uint32_t(p[6]) << 16) | (uint32_t(p[7]) << 24);
     c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
         t[3][b & 0xFF] ^ t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
   }
@@ -245,8 +247,10 @@ Node* Writable(Store* s, Node* n) {
 void FreeNode(Store* s, Node* n) {
   RemoveFromCache(s, n);
   // A page made in this generation is not part of the committed state: reuse it at once.
-  if (n->gen == s->txn) s->reusable.push_back(n->pgno);
-  else s->pending.push_back(n->pgno);
+  if (n->gen == s->txn)
+    s->reusable.push_back(n->pgno);
+  else
+    s->pending.push_back(n->pgno);
   delete n;
 }
 
@@ -275,8 +279,10 @@ void TrimCache(Store* s) {
     // never points there, so this is safe before the commit.
     if (n->dirty && WriteNode(s, n) != 0) return;
     RemoveFromCache(s, n);  // the ring's last node takes this place, under the hand
-    if (s->spare.size() < 16) s->spare.push_back(n);
-    else delete n;
+    if (s->spare.size() < 16)
+      s->spare.push_back(n);
+    else
+      delete n;
   }
 }
 
@@ -323,7 +329,8 @@ bool ReadHeaderSlot(const uint8_t* p, Header* h) {
   h->identity = Get32(p + 40);
   if (h->pageCount < kFirstDataPage + 1 || h->pageCount > 0x80000) return false;
   if (h->root < kFirstDataPage || h->root >= h->pageCount) return false;
-  if (h->freeHead != 0 && (h->freeHead < kFirstDataPage || h->freeHead >= h->pageCount)) return false;
+  if (h->freeHead != 0 && (h->freeHead < kFirstDataPage || h->freeHead >= h->pageCount))
+    return false;
   return true;
 }
 
@@ -334,11 +341,13 @@ static bool LoadFreeList(Store* s) {
   uint32_t pg = s->hdr.freeHead, seen = 0;
   std::vector<bool> mark(s->pageCount, false);
   while (pg != 0) {
-    if (pg < kFirstDataPage || pg >= s->pageCount || mark[pg] || ++seen > s->pageCount) return false;
+    if (pg < kFirstDataPage || pg >= s->pageCount || mark[pg] || ++seen > s->pageCount)
+      return false;
     mark[pg] = true;
     uint8_t p[kPageSize];
     if (ReadPageRaw(s, pg, p) != 0) return false;
-    if (Get32(p) != Crc32(p + 4, kPageSize - 4) || p[4] != kFreeList || Get32(p + 8) != pg) return false;
+    if (Get32(p) != Crc32(p + 4, kPageSize - 4) || p[4] != kFreeList || Get32(p + 8) != pg)
+      return false;
     uint32_t count = Get16(p + 6);
     if (count > (kPageSize - kPageHeader) / 4) return false;
     s->freePages.push_back(pg);
@@ -445,7 +454,8 @@ int CommitStore(Store* s) {
   std::vector<Node*> dirty;
   for (Node* n : s->ring)
     if (n->dirty) dirty.push_back(n);
-  std::sort(dirty.begin(), dirty.end(), [](const Node* a, const Node* b) { return a->pgno < b->pgno; });
+  std::sort(dirty.begin(), dirty.end(),
+            [](const Node* a, const Node* b) { return a->pgno < b->pgno; });
   for (Node* n : dirty)
     if (int r = WriteNode(s, n)) return r;
   // 2. the free list of the new state: the old list's pages are freed by this commit
@@ -509,7 +519,8 @@ int CreateStore(const char* path, Store** out) {
   std::unique_ptr<Store> s(NewStoreObject(path));
   s->file = f;
   static uint32_t counter = 0;
-  s->hdr.identity = Crc32(reinterpret_cast<const uint8_t*>(path), strlen(path)) ^ (++counter * 0x9E3779B9u);
+  s->hdr.identity =
+      Crc32(reinterpret_cast<const uint8_t*>(path), strlen(path)) ^ (++counter * 0x9E3779B9u);
   s->hdr.gen = 0;
   s->txn = 1;
   // Page 0 holds header A and, at 1024, the area kept outside the keyed store.

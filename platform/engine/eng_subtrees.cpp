@@ -11,8 +11,9 @@ namespace {
 
 constexpr uint32_t kChunk = kEngMaxData;
 
-
-std::string KeyBytes(EngineKeyPtr key) { return std::string(reinterpret_cast<const char*>(key + 1), key[0]); }
+std::string KeyBytes(EngineKeyPtr key) {
+  return std::string(reinterpret_cast<const char*>(key + 1), key[0]);
+}
 uint32_t LevelOf(const Cell& c) { return Get32(reinterpret_cast<const uint8_t*>(c.value.data())); }
 bool InLevel(const Cell& c, const std::string& prefix) {
   return c.key.size() >= 4 && c.key.compare(0, 4, prefix) == 0;
@@ -81,8 +82,8 @@ OSErr LocalBigGet(struct EngineBigBlock* b) {
     Cell ch;
     std::vector<uint32_t> sizes;
     while (TreeNext(s, pos, inclusive, &ch) && InLevel(ch, prefix)) {
-      if (ch.key.size() != 8 || Get32(reinterpret_cast<const uint8_t*>(ch.key.data() + 4)) != expect ||
-          ch.kind != kData)
+      if (ch.key.size() != 8 ||
+          Get32(reinterpret_cast<const uint8_t*>(ch.key.data() + 4)) != expect || ch.kind != kData)
         Fail(kEngDamaged);
       expect++;
       total += int64_t(ch.value.size());
@@ -124,14 +125,16 @@ OSErr LocalMakeCopy(int16_t source, EngineKeyPtr sourceKey, int16_t destination,
   if (!destinationKey) destinationKey = sourceKey;
   return OSErr(Protect(src->store, [&] {
     Cell cell;
-    if (!TreeFind(src->store, LevelPrefix(src->level) + KeyBytes(sourceKey), &cell)) Fail(kEngNotFound);
+    if (!TreeFind(src->store, LevelPrefix(src->level) + KeyBytes(sourceKey), &cell))
+      Fail(kEngNotFound);
     if (dst->store->readOnly) Fail(kEngWritePerm);
     CopyRecordInto(src->store, cell, dst->store, dst->level, KeyBytes(destinationKey));
     TrimCache(dst->store);
   }));
 }
 
-Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id) {
+Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation,
+                  int16_t id) {
   Cursor* c = BoundCursor(id);
   if (!c || !buffer || !used || !continuation || capacity < 1300) {
     if (used) *used = 0;
@@ -140,13 +143,15 @@ Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* con
   bool more = false;
   int16_t at = 0;
   int r = Protect(c->store, [&] {
-    if (*continuation == 0 || c->pack.empty()) c->pack.assign(1, PackFrame{c->level, std::string(), false});
+    if (*continuation == 0 || c->pack.empty())
+      c->pack.assign(1, PackFrame{c->level, std::string(), false});
     Store* s = c->store;
     while (!c->pack.empty()) {
       PackFrame& f = c->pack.back();
       std::string prefix = LevelPrefix(f.level);
       Cell cell;
-      bool has = TreeNext(s, f.started ? prefix + f.last : prefix, !f.started, &cell) && InLevel(cell, prefix);
+      bool has = TreeNext(s, f.started ? prefix + f.last : prefix, !f.started, &cell) &&
+                 InLevel(cell, prefix);
       size_t klen = has ? cell.key.size() - 4 : 0;
       size_t need = has ? (cell.kind == kLevel ? 2 + klen : 4 + klen + cell.value.size()) : 1;
       if (c->pack.size() == 1 && !has) need = 1;
@@ -186,7 +191,8 @@ Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* con
   return true;
 }
 
-Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id) {
+Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation,
+                       int16_t id) {
   return LocalPack(buffer, used, capacity, continuation, id);
 }
 

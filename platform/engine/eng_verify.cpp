@@ -32,15 +32,18 @@ void Check(Walk& w, uint32_t pg, const std::string* lo, const std::string* hi, i
     if (hi && !(cells.back().key < *hi)) Fail(kEngDamaged);
   }
   if (leaf) {
-    if (w.leafDepth < 0) w.leafDepth = depth;
-    else if (w.leafDepth != depth) Fail(kEngDamaged);
+    if (w.leafDepth < 0)
+      w.leafDepth = depth;
+    else if (w.leafDepth != depth)
+      Fail(kEngDamaged);
     TrimCache(w.s);
     return;
   }
   if (cells.empty()) Fail(kEngDamaged);
   Check(w, left, lo, &cells.front().key, depth + 1);
   for (size_t i = 0; i < cells.size(); i++)
-    Check(w, cells[i].child, &cells[i].key, i + 1 < cells.size() ? &cells[i + 1].key : hi, depth + 1);
+    Check(w, cells[i].child, &cells[i].key, i + 1 < cells.size() ? &cells[i + 1].key : hi,
+          depth + 1);
   TrimCache(w.s);
 }
 
@@ -52,7 +55,8 @@ void CheckFreeList(Walk& w) {
     w.seen[pg] = true;
     uint8_t p[kPageSize];
     if (int r = ReadPageRaw(s, pg, p)) Fail(r);
-    if (Get32(p) != Crc32(p + 4, kPageSize - 4) || p[4] != kFreeList || Get32(p + 8) != pg) Fail(kEngDamaged);
+    if (Get32(p) != Crc32(p + 4, kPageSize - 4) || p[4] != kFreeList || Get32(p + 8) != pg)
+      Fail(kEngDamaged);
     uint32_t n = Get16(p + 6);
     if (n > (kPageSize - kPageHeader) / 4) Fail(kEngDamaged);
     for (uint32_t i = 0; i < n; i++) {
@@ -122,7 +126,8 @@ OSErr LocalHBCheck(const char* path, unsigned char* version) {
   for (Store* s : OpenStores())
     if (s->path == path && !s->readOnly) return kEngBusy;
   OsFile* f = nullptr;
-  if (int r = OsOpenFile(path, false, false, &f)) return r == kEngNotFound ? OSErr(kEngNotFound) : OSErr(-1);
+  if (int r = OsOpenFile(path, false, false, &f))
+    return r == kEngNotFound ? OSErr(kEngNotFound) : OSErr(-1);
   uint8_t a[kHeaderSize], b[kHeaderSize];
   int32_t ga = 0, gb = 0;
   OsReadAt(f, 0, a, kHeaderSize, &ga);
@@ -131,8 +136,10 @@ OSErr LocalHBCheck(const char* path, unsigned char* version) {
   OsCloseFile(f);
   Header h;
   const uint8_t* good = nullptr;
-  if (ga == int32_t(kHeaderSize) && ReadHeaderSlot(a, &h)) good = a;
-  else if (gb == int32_t(kHeaderSize) && ReadHeaderSlot(b, &h)) good = b;
+  if (ga == int32_t(kHeaderSize) && ReadHeaderSlot(a, &h))
+    good = a;
+  else if (gb == int32_t(kHeaderSize) && ReadHeaderSlot(b, &h))
+    good = b;
   if (!good) return -1;
   if (version) {
     uint8_t n = std::min<uint8_t>(good[44], 31);
@@ -170,7 +177,9 @@ OSErr HBRebuildFile(void*, const char* damagedPath, const char* newPath, int32_t
   std::unique_ptr<uint8_t[]> page(new uint8_t[kPageSize]);
   for (uint32_t pg = kFirstDataPage; pg < pages; pg++) {
     int32_t got = 0;
-    if (OsReadAt(f, int64_t(pg) * kPageSize, page.get(), kPageSize, &got) || got != int32_t(kPageSize)) continue;
+    if (OsReadAt(f, int64_t(pg) * kPageSize, page.get(), kPageSize, &got) ||
+        got != int32_t(kPageSize))
+      continue;
     Node n;
     if (!DecodePage(page.get(), pg, &n) || !n.leaf || n.gen > maxGen) continue;
     salvaged += kPageSize;
@@ -178,7 +187,9 @@ OSErr HBRebuildFile(void*, const char* damagedPath, const char* newPath, int32_t
       Cell c = n.At(ci);
       auto it = found.find(c.key);
       if (it != found.end() && it->second.first >= n.gen) continue;
-      if (c.kind == kLevel) nextLevel = std::max(nextLevel, Get32(reinterpret_cast<const uint8_t*>(c.value.data())) + 1);
+      if (c.kind == kLevel)
+        nextLevel =
+            std::max(nextLevel, Get32(reinterpret_cast<const uint8_t*>(c.value.data())) + 1);
       found[c.key] = {n.gen, c};
     }
   }

@@ -12,18 +12,18 @@ extern "C" {
 // Error codes the engine returns (0 = success).
 enum {
   kEngNoErr = 0,
-  kEngDamaged = 2,        // a store file is damaged; Recover can salvage it
-  kEngNotOurs = -1,       // not a store file, or damaged past recognition
+  kEngDamaged = 2,   // a store file is damaged; Recover can salvage it
+  kEngNotOurs = -1,  // not a store file, or damaged past recognition
   kEngEndOfFile = -39,
   kEngNotFound = -43,
-  kEngDuplicate = -48,    // create over an existing file
-  kEngBusy = -54,         // open for writing elsewhere
-  kEngWritePerm = -61,    // write to a store opened read-only
+  kEngDuplicate = -48,  // create over an existing file
+  kEngBusy = -54,       // open for writing elsewhere
+  kEngWritePerm = -61,  // write to a store opened read-only
   kEngNoMemory = -108,
-  kEngBadId = 3300,       // id not allocated, or not bound to a store
-  kEngNoIds = 3301,       // every id is in use
-  kEngBadArg = 3302,      // key or length out of range
-  kEngBadPacked = 3303,   // packed subtree data is malformed
+  kEngBadId = 3300,      // id not allocated, or not bound to a store
+  kEngNoIds = 3301,      // every id is in use
+  kEngBadArg = 3302,     // key or length out of range
+  kEngBadPacked = 3303,  // packed subtree data is malformed
   kEngReadError = 10198,
   kEngWriteError = 10199,
   kEngDiskFull = 10200
@@ -79,12 +79,12 @@ Boolean LocalEqPtr(int16_t first, int16_t second);
 
 // Records of any size. With `data` nil, LocalBigGet only reports the size.
 struct EngineBigBlock {
-  int32_t size;       // in: bytes to write / room to read into; out: the record's size
+  int32_t size;  // in: bytes to write / room to read into; out: the record's size
   EngineKeyPtr key;
   uint8_t* data;
   int16_t mode;
   int16_t id;
-  int16_t flags;      // out of LocalBigGet: 1 when the record was a plain (small) record
+  int16_t flags;  // out of LocalBigGet: 1 when the record was a plain (small) record
   int16_t reserved;
 };
 OSErr LocalBigGet(struct EngineBigBlock* block);
@@ -93,8 +93,10 @@ OSErr LocalBigPut(struct EngineBigBlock* block);
 // Subtrees. Pack writes the level `id` walks into chunks of at most `capacity` bytes;
 // true while more remains (call again with the same continuation word). The capacity must
 // hold the largest entry: at least 1300 bytes.
-Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id);
-Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation, int16_t id);
+Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation,
+                  int16_t id);
+Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation,
+                       int16_t id);
 // Unpacks one chunk into the level `id` walks; 0 or kEngBadPacked (nothing of a bad chunk
 // is written). *continuation is 0 after the last chunk.
 OSErr LocalUnpack(const uint8_t* buffer, int16_t length, int16_t* continuation, int16_t id);

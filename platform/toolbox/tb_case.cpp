@@ -52,12 +52,17 @@ void HIUChangeCase(void* text, int32_t length, int16_t reserved, int16_t codeSet
   for (int32_t i = 0; i < length; ++i) {
     uint8_t c = p[i];
     switch (mode) {
-      case kCaseUpper: p[i] = tb::kMacUpper[c]; break;
-      case kCaseLower: p[i] = tb::kMacLower[c]; break;
+      case kCaseUpper:
+        p[i] = tb::kMacUpper[c];
+        break;
+      case kCaseLower:
+        p[i] = tb::kMacLower[c];
+        break;
       case kCaseWords:
         p[i] = inWord ? tb::kMacLower[c] : tb::kMacUpper[c];
         break;
-      default: return;
+      default:
+        return;
     }
     inWord = IsLetterOrDigit(c) || (inWord && c == '\'');
   }

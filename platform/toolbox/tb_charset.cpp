@@ -7,13 +7,26 @@ extern "C" void MapText(void* text, int32_t length, int16_t direction, int16_t r
   if (!text || length <= 0) return;
   const uint8_t* table = nullptr;
   switch (direction) {
-    case kMapMacToWindows: table = tb::kMacToWin; break;
-    case kMapWindowsToMac: table = tb::kWinToMac; break;
-    case kMapMacToLics: table = tb::kMacToLics; break;
-    case kMapLicsToMac: table = tb::kLicsToMac; break;
-    case kMapMacToDos: table = tb::kMacToDos; break;
-    case kMapDosToMac: table = tb::kDosToMac; break;
-    default: return;
+    case kMapMacToWindows:
+      table = tb::kMacToWin;
+      break;
+    case kMapWindowsToMac:
+      table = tb::kWinToMac;
+      break;
+    case kMapMacToLics:
+      table = tb::kMacToLics;
+      break;
+    case kMapLicsToMac:
+      table = tb::kLicsToMac;
+      break;
+    case kMapMacToDos:
+      table = tb::kMacToDos;
+      break;
+    case kMapDosToMac:
+      table = tb::kDosToMac;
+      break;
+    default:
+      return;
   }
   auto* p = static_cast<uint8_t*>(text);
   for (int32_t i = 0; i < length; ++i) p[i] = table[p[i]];

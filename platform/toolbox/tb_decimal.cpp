@@ -65,7 +65,7 @@ void ExactDecimal(long double x, std::string& digits, int& exponent) {
     return;
   }
   int e2 = 0;
-  long double frac = std::frexp(x, &e2);           // x = frac * 2^e2, 0.5 <= frac < 1
+  long double frac = std::frexp(x, &e2);        // x = frac * 2^e2, 0.5 <= frac < 1
   uint64_t m = uint64_t(std::ldexp(frac, 64));  // exact: 64 significant bits
   e2 -= 64;
   while ((m & 1) == 0) {
@@ -112,9 +112,14 @@ void RoundDigits(std::string& digits, int& exponent, int keep, bool negative, in
         up = first > '5' || (first == '5' && (rest || odd));
       }
       break;
-    case kDirUpward: up = !negative; break;
-    case kDirDownward: up = negative; break;
-    default: break;
+    case kDirUpward:
+      up = !negative;
+      break;
+    case kDirDownward:
+      up = negative;
+      break;
+    default:
+      break;
   }
   exponent += n - keep;
   digits.resize(size_t(keep > 0 ? keep : 0));
@@ -138,10 +143,14 @@ void RoundDigits(std::string& digits, int& exponent, int keep, bool negative, in
 
 int CurrentDirection() {
   switch (fegetround()) {
-    case FE_UPWARD: return kDirUpward;
-    case FE_DOWNWARD: return kDirDownward;
-    case FE_TOWARDZERO: return kDirTowardZero;
-    default: return kDirToNearest;
+    case FE_UPWARD:
+      return kDirUpward;
+    case FE_DOWNWARD:
+      return kDirDownward;
+    case FE_TOWARDZERO:
+      return kDirTowardZero;
+    default:
+      return kDirToNearest;
   }
 }
 

@@ -26,7 +26,8 @@ bool FontInstalled(const char* name) {
   return seen;
 }
 
-int32_t MeasureText(const char* text, int32_t length, const char* fontName, int16_t size, int16_t style) {
+int32_t MeasureText(const char* text, int32_t length, const char* fontName, int16_t size,
+                    int16_t style) {
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return -1;
   int height = -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);

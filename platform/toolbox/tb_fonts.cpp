@@ -16,10 +16,10 @@ struct Face {
   const char* name;
 };
 constexpr Face kFaces[] = {
-    {0, "System"},         {1, "MS Sans Serif"},  {2, "Times New Roman"}, {3, "Arial"},
-    {4, "Courier New"},    {5, "Symbol"},         {6, "MS Serif"},        {7, "Wingdings"},
-    {8, "Courier"},        {9, "Helvetica"},      {10, "Times"},          {11, "Small Fonts"},
-    {12, "Terminal"},      {13, "Fixedsys"},
+    {0, "System"},      {1, "MS Sans Serif"}, {2, "Times New Roman"}, {3, "Arial"},
+    {4, "Courier New"}, {5, "Symbol"},        {6, "MS Serif"},        {7, "Wingdings"},
+    {8, "Courier"},     {9, "Helvetica"},     {10, "Times"},          {11, "Small Fonts"},
+    {12, "Terminal"},   {13, "Fixedsys"},
 };
 
 std::vector<std::string>& Extra() {
@@ -73,7 +73,8 @@ void GetFontName(int16_t fontNumber, Str255 name) {
   for (const Face& f : kFaces)
     if (f.number == fontNumber) n = f.name;
   auto& extra = Extra();
-  if (fontNumber >= 1024 && size_t(fontNumber - 1024) < extra.size()) n = extra[size_t(fontNumber - 1024)];
+  if (fontNumber >= 1024 && size_t(fontNumber - 1024) < extra.size())
+    n = extra[size_t(fontNumber - 1024)];
   if (n.size() > 255) n.resize(255);
   name[0] = uint8_t(n.size());
   std::memcpy(name + 1, n.data(), n.size());

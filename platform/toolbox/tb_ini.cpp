@@ -60,13 +60,15 @@ bool IniLookup(const std::string& text, const char* section, const char* key, st
     if (eq == std::string::npos) continue;
     if (!SameText(Trim(line.substr(0, eq)), key)) continue;
     value = Trim(line.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     return true;
   }
   return false;
 }
 
-std::string IniStore(const std::string& text, const char* section, const char* key, const char* value) {
+std::string IniStore(const std::string& text, const char* section, const char* key,
+                     const char* value) {
   std::vector<std::string> lines = Lines(text);
   std::string entry = std::string(key) + "=" + value;
   int sectionLine = -1, insertAt = -1;

@@ -9,5 +9,6 @@ namespace tb {
 // of surrounding double quotes dropped. False when missing.
 bool IniLookup(const std::string& text, const char* section, const char* key, std::string& value);
 // The text with key set to value in section (section or key added when missing).
-std::string IniStore(const std::string& text, const char* section, const char* key, const char* value);
+std::string IniStore(const std::string& text, const char* section, const char* key,
+                     const char* value);
 }  // namespace tb

@@ -19,7 +19,9 @@ TbMenuItem* ItemOf(MenuHandle m, int16_t item) {
   return &menu->items[size_t(item - 1)];
 }
 
-std::string FromStr(ConstStr255Param s) { return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : ""; }
+std::string FromStr(ConstStr255Param s) {
+  return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : "";
+}
 
 void ToStr(const std::string& s, Str255 out) {
   size_t n = std::min<size_t>(s.size(), 255);
@@ -77,8 +79,10 @@ MenuHandle ML_NewMenu(int16_t menuId, ConstStr255Param title) {
 MenuHandle ML_GetMenu(int16_t menuId) {
   const uint8_t *texts, *attrs;
   uint32_t textSize, attrSize;
-  if (!ML_FindResourceBytes(nullptr, "MENU_STR_", 0, uint16_t(menuId), &texts, &textSize)) return nullptr;
-  if (!ML_FindResourceBytes(nullptr, "MAC_MENU", 0, uint16_t(menuId), &attrs, &attrSize)) return nullptr;
+  if (!ML_FindResourceBytes(nullptr, "MENU_STR_", 0, uint16_t(menuId), &texts, &textSize))
+    return nullptr;
+  if (!ML_FindResourceBytes(nullptr, "MAC_MENU", 0, uint16_t(menuId), &attrs, &attrSize))
+    return nullptr;
   if (attrSize < 10) return nullptr;
   uint32_t enableMask = uint32_t(U16(attrs + 2)) | (uint32_t(U16(attrs + 4)) << 16);
   uint32_t count = U16(attrs + 8);
@@ -115,12 +119,14 @@ void M_DisposeMenu(MenuHandle menu) {
 
 void ML_InsertMenu(MenuHandle menu, int16_t beforeId) {
   if (!Live(menu) || std::find(gMenuList.begin(), gMenuList.end(), menu) != gMenuList.end()) return;
-  auto at = std::find_if(gMenuList.begin(), gMenuList.end(), [&](MenuHandle m) { return m->id == beforeId; });
+  auto at = std::find_if(gMenuList.begin(), gMenuList.end(),
+                         [&](MenuHandle m) { return m->id == beforeId; });
   gMenuList.insert(at, menu);
 }
 
 void ML_DeleteMenu(int16_t menuId) {
-  auto at = std::find_if(gMenuList.begin(), gMenuList.end(), [&](MenuHandle m) { return m->id == menuId; });
+  auto at = std::find_if(gMenuList.begin(), gMenuList.end(),
+                         [&](MenuHandle m) { return m->id == menuId; });
   if (at != gMenuList.end()) gMenuList.erase(at);
 }
 
@@ -196,7 +202,9 @@ Boolean ML_IsItemSeparator(MenuHandle menu, int16_t item) {
   return it && it->separator;
 }
 
-void CheckItem(MenuHandle menu, int16_t item, Boolean checked) { SetItemMark(menu, item, checked ? 0x12 : 0); }
+void CheckItem(MenuHandle menu, int16_t item, Boolean checked) {
+  SetItemMark(menu, item, checked ? 0x12 : 0);
+}
 
 void SetItemMark(MenuHandle menu, int16_t item, int16_t mark) {
   if (TbMenuItem* it = ItemOf(menu, item)) {

@@ -23,7 +23,8 @@ void SeamMenuChanged(TbMenu* m) {
     }
     std::string text = it.text + it.suffix;
     MapText(text.data(), int32_t(text.size()), kMapMacToWindows);
-    UINT flags = MF_STRING | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED) | (it.mark ? MF_CHECKED : 0);
+    UINT flags = MF_STRING | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED) |
+                 (it.mark ? MF_CHECKED : 0);
     AppendMenuA(h, flags, id, text.c_str());
   }
 }

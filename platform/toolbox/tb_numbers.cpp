@@ -266,10 +266,14 @@ void SetRound(int16_t direction) {
 
 int16_t GetRound(void) {
   switch (std::fegetround()) {
-    case FE_UPWARD: return kRoundUpward;
-    case FE_DOWNWARD: return kRoundDownward;
-    case FE_TOWARDZERO: return kRoundTowardZero;
-    default: return kRoundToNearest;
+    case FE_UPWARD:
+      return kRoundUpward;
+    case FE_DOWNWARD:
+      return kRoundDownward;
+    case FE_TOWARDZERO:
+      return kRoundTowardZero;
+    default:
+      return kRoundToNearest;
   }
 }
 

@@ -11,7 +11,7 @@ constexpr int8_t kFloatDecimal = 0;  // DecForm.style
 constexpr int8_t kFixedDecimal = 1;
 
 struct DecForm {
-  int8_t style;    // kFloatDecimal: digits significant digits; kFixedDecimal: digits after the point
+  int8_t style;  // kFloatDecimal: digits significant digits; kFixedDecimal: digits after the point
   int8_t unused;
   int16_t digits;
 };

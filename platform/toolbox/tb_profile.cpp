@@ -13,7 +13,8 @@ int32_t ML_GetHalvardProfileStringSize(const char* section, const char* key, voi
 int16_t ML_GetHalvardProfileInt(const char* section, const char* key, int16_t defaultValue,
                                 void* module) {
   char buf[64];
-  if (ML_GetHalvardProfileString(section, key, "", buf, sizeof buf, module) == 0) return defaultValue;
+  if (ML_GetHalvardProfileString(section, key, "", buf, sizeof buf, module) == 0)
+    return defaultValue;
   char* end = nullptr;
   long v = std::strtol(buf, &end, 10);
   return end == buf ? defaultValue : int16_t(v);

@@ -29,7 +29,9 @@ struct ResFile {
 
 constexpr uint32_t kResMagic = 0x52455346;
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 // Reads a type or name field in [at, end); false when damaged.
@@ -95,10 +97,12 @@ bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uin
   if (!f) return false;
   std::string wanted;
   if (typeName)
-    for (const char* c = typeName; *c; ++c) wanted.push_back(*c >= 'a' && *c <= 'z' ? char(*c - 32) : *c);
+    for (const char* c = typeName; *c; ++c)
+      wanted.push_back(*c >= 'a' && *c <= 'z' ? char(*c - 32) : *c);
   for (const ResEntry& e : f->entries) {
     if (!e.nameIsId || e.nameId != id) continue;
-    bool typeMatch = typeName ? (!e.typeIsId && e.typeName == wanted) : (e.typeIsId && e.typeId == typeId);
+    bool typeMatch =
+        typeName ? (!e.typeIsId && e.typeName == wanted) : (e.typeIsId && e.typeId == typeId);
     if (!typeMatch) continue;
     *data = f->bytes.data() + e.offset;
     *size = e.size;

@@ -16,9 +16,9 @@ void* Chosen(void* instance) { return instance ? instance : gInstance; }
 
 // Unicode of the code page 1252 bytes 0x80-0x9F (0 where the page has no character).
 constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char FromUtf16(uint16_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return char(u);
@@ -50,8 +50,8 @@ bool StringListItem(const uint8_t* data, uint32_t size, int32_t item, Str255 tex
   return true;
 }
 
-bool StringTableItem(const uint8_t* data, uint32_t size, uint32_t index, char* out,
-                     int32_t outSize, int32_t* length) {
+bool StringTableItem(const uint8_t* data, uint32_t size, uint32_t index, char* out, int32_t outSize,
+                     int32_t* length) {
   *length = 0;
   if (out && outSize > 0) out[0] = 0;
   if (!data || index > 15) return false;

@@ -10,8 +10,8 @@ bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uin
                       const uint8_t** data, uint32_t* size) {
   if (!instance) return false;
   auto module = static_cast<HMODULE>(instance);
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id),
-                              typeName ? typeName : MAKEINTRESOURCEA(typeId));
+  HRSRC found =
+      FindResourceA(module, MAKEINTRESOURCEA(id), typeName ? typeName : MAKEINTRESOURCEA(typeId));
   if (!found) return false;
   HGLOBAL loaded = LoadResource(module, found);
   if (!loaded) return false;

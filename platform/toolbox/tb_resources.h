@@ -57,6 +57,6 @@ namespace tb {
 bool StringListItem(const uint8_t* data, uint32_t size, int32_t item, Str255 text);
 // String id of an RT_STRING block blob (16 UTF-16 counted strings), converted to
 // code page 1252; false when missing or damaged.
-bool StringTableItem(const uint8_t* data, uint32_t size, uint32_t index, char* out,
-                     int32_t outSize, int32_t* length);
+bool StringTableItem(const uint8_t* data, uint32_t size, uint32_t index, char* out, int32_t outSize,
+                     int32_t* length);
 }  // namespace tb

@@ -87,20 +87,35 @@ Handle QTEParaScrapFromParaStyle(const ParaStyle* style) {
 void QTESetSpacingInfo(ParaStyle* s, int16_t which, Fixed value, int16_t unit) {
   if (!s) return;
   switch (which) {
-    case kSpacingLine: s->lineSpacing = value, s->lineSpacingUnit = uint8_t(unit); break;
-    case kSpacingAbove: s->spaceAbove = value, s->spaceAboveUnit = uint8_t(unit); break;
-    case kSpacingBelow: s->spaceBelow = value, s->spaceBelowUnit = uint8_t(unit); break;
-    default: break;
+    case kSpacingLine:
+      s->lineSpacing = value, s->lineSpacingUnit = uint8_t(unit);
+      break;
+    case kSpacingAbove:
+      s->spaceAbove = value, s->spaceAboveUnit = uint8_t(unit);
+      break;
+    case kSpacingBelow:
+      s->spaceBelow = value, s->spaceBelowUnit = uint8_t(unit);
+      break;
+    default:
+      break;
   }
 }
 
 void QTEGetSpacingInfo(const ParaStyle* s, int16_t which, Fixed* value, int16_t* unit) {
   if (!s || !value || !unit) return;
   switch (which) {
-    case kSpacingLine: *value = s->lineSpacing, *unit = s->lineSpacingUnit; break;
-    case kSpacingAbove: *value = s->spaceAbove, *unit = s->spaceAboveUnit; break;
-    case kSpacingBelow: *value = s->spaceBelow, *unit = s->spaceBelowUnit; break;
-    default: *value = 0, *unit = 0; break;
+    case kSpacingLine:
+      *value = s->lineSpacing, *unit = s->lineSpacingUnit;
+      break;
+    case kSpacingAbove:
+      *value = s->spaceAbove, *unit = s->spaceAboveUnit;
+      break;
+    case kSpacingBelow:
+      *value = s->spaceBelow, *unit = s->spaceBelowUnit;
+      break;
+    default:
+      *value = 0, *unit = 0;
+      break;
   }
 }
 

@@ -34,10 +34,10 @@ struct CountryOfLanguage {
   int16_t region;
 };
 constexpr CountryOfLanguage kCountries[] = {
-    {LANG_FRENCH, 1},     {LANG_GERMAN, 3},   {LANG_ITALIAN, 4},  {LANG_DUTCH, 5},
-    {LANG_SWEDISH, 7},    {LANG_SPANISH, 8},  {LANG_DANISH, 9},   {LANG_PORTUGUESE, 10},
-    {LANG_NORWEGIAN, 12}, {LANG_HEBREW, 13},  {LANG_JAPANESE, 14}, {LANG_ARABIC, 16},
-    {LANG_FINNISH, 17},   {LANG_GREEK, 20},   {LANG_ICELANDIC, 21}, {LANG_TURKISH, 24},
+    {LANG_FRENCH, 1},     {LANG_GERMAN, 3},  {LANG_ITALIAN, 4},    {LANG_DUTCH, 5},
+    {LANG_SWEDISH, 7},    {LANG_SPANISH, 8}, {LANG_DANISH, 9},     {LANG_PORTUGUESE, 10},
+    {LANG_NORWEGIAN, 12}, {LANG_HEBREW, 13}, {LANG_JAPANESE, 14},  {LANG_ARABIC, 16},
+    {LANG_FINNISH, 17},   {LANG_GREEK, 20},  {LANG_ICELANDIC, 21}, {LANG_TURKISH, 24},
 };
 
 }  // namespace

@@ -26,7 +26,9 @@ extern "C" {
 
 uint32_t TickCount(void) {
   static const auto start = std::chrono::steady_clock::now();
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  start)
+                .count();
   // Start at one tick so that a first reading of 0 never means "unset".
   return uint32_t(uint64_t(ms) * 60 / 1000 + 1);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-typedef uint8_t Boolean;   // 0 false, non-zero true
+typedef uint8_t Boolean;  // 0 false, non-zero true
 typedef uint8_t Byte;
 typedef int8_t SignedByte;
 typedef int16_t OSErr;
@@ -35,8 +35,8 @@ static_assert(sizeof(Rect) == 8 && sizeof(Point) == 4, "toolbox geometry sizes")
 static_assert(sizeof(void*) == 4, "Tessory is a 32-bit program: build with -m32 or mingw i686");
 
 constexpr ResType MakeResType(char a, char b, char c, char d) {
-  return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) |
-         (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d));
+  return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
+         uint32_t(uint8_t(d));
 }
 
 constexpr OSErr noErr = 0;

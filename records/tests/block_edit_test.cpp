@@ -30,12 +30,12 @@ TEST(BlockEdit, FindInBlock) {
     std::string pattern;
     int32_t expected;
   } cases[] = {
-      {0, 9, "abc", 0}, {1, 9, "abc", 3}, {4, 9, "abc", -1}, {0, 9, "abd", 6},
-      {0, 8, "abd", -1},  // the block length bounds the search
-      {9, 9, "a", -1},    // start at the block length
-      {12, 9, "a", -1},   // start beyond it
-      {0, 50, "bd", 7},   // a length past the handle is cut to its size
-      {0, 9, "", -1}, {-1, 9, "a", -1},
+      {0, 9, "abc", 0}, {1, 9, "abc", 3},  {4, 9, "abc", -1},
+      {0, 9, "abd", 6}, {0, 8, "abd", -1},  // the block length bounds the search
+      {9, 9, "a", -1},                      // start at the block length
+      {12, 9, "a", -1},                     // start beyond it
+      {0, 50, "bd", 7},                     // a length past the handle is cut to its size
+      {0, 9, "", -1},   {-1, 9, "a", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindInBlock(b.h, c.start, c.length, c.pattern.data(), int32_t(c.pattern.size())),
@@ -73,10 +73,8 @@ TEST(BlockEdit, ReplaceAll) {
     std::string text, pattern, replacement, expected;
   } cases[] = {
       {"a-b-c", "-", "--", "a--b--c"},  // the search goes on behind each replacement
-      {"aaaa", "aa", "a", "aa"},
-      {"xyz", "q", "r", "xyz"},
-      {"abab", "ab", "", ""},
-      {"", "a", "b", ""},
+      {"aaaa", "aa", "a", "aa"},       {"xyz", "q", "r", "xyz"},
+      {"abab", "ab", "", ""},          {"", "a", "b", ""},
   };
   for (const Case& c : cases) {
     Block b(c.text);

@@ -33,8 +33,8 @@ TEST_F(DamagedFile, EachCodeShowsItsMessageAndContinueRetries) {
   struct Case {
     int32_t code;
     const char* text;
-  } cases[] = {{10198, kRead}, {10199, kUpdate}, {10200, kFull}, {0, kDamaged}, {2, kDamaged},
-               {10201, kDamaged}};
+  } cases[] = {{10198, kRead}, {10199, kUpdate}, {10200, kFull},
+               {0, kDamaged},  {2, kDamaged},    {10201, kDamaged}};
   for (const Case& c : cases) {
     fakes::Reset();
     fakes::ModalItems() = {1};
@@ -53,16 +53,11 @@ TEST_F(DamagedFile, DialogSequence) {
   fakes::ModalItems() = {5, 0, 1};  // other items keep the dialog up
   EXPECT_TRUE(DamagedFileAlert(10200, nullptr));
   std::vector<std::string> expected = {
-      "ParamText <unknown>|||",
-      "GetNewDialog 8 1024",
-      "SetAlertIconItem 0 2",
-      std::string("SetIText 3 ") + kFull,
-      "ShowDialog 8",
-      "AlertBeep 2",
-      "ModalDialog 5",
-      "ModalDialog 0",
-      "ModalDialog 1",
-      "DisposeDialog",
+      "ParamText <unknown>|||", "GetNewDialog 8 1024",
+      "SetAlertIconItem 0 2",   std::string("SetIText 3 ") + kFull,
+      "ShowDialog 8",           "AlertBeep 2",
+      "ModalDialog 5",          "ModalDialog 0",
+      "ModalDialog 1",          "DisposeDialog",
   };
   EXPECT_EQ(fakes::Log(), expected);
 }

@@ -13,8 +13,7 @@ TEST(EventKeys, DeleteAndEscape) {
       {0x471B, true, false, false},  // Clear
       {0x351B, false, true, false},  // Escape
       {0x001B, true, false, true},   // character word 27
-      {0x0041, false, false, false},
-      {0x3541, false, true, false},
+      {0x0041, false, false, false}, {0x3541, false, true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bool(IsDeleteKey(c.message)), c.isDelete) << std::hex << c.message;

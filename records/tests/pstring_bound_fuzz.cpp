@@ -47,25 +47,66 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t n = int32_t(int8_t(in.Byte())) * 3;  // positions, counts and sizes, also negative
     uint8_t before = dest[0];
     switch (op % 28) {
-      case 0: PStrCopy(a.get(), dest.get()); break;
-      case 1: PStrCopyMax(a.get(), dest.get(), n < 0 ? n : n % 257); break;
-      case 2: PStrCopyIfFits(a.get(), dest.get(), n < 0 ? n : n % 257); break;
-      case 3: PStrCopyPlusZero(dest.get(), a.get()); break;
-      case 4: PStrAppend(dest.get(), a.get()); Check(dest[0] >= before); break;
-      case 5: PStrAppendChar(dest.get(), uint8_t(n)); break;
-      case 6: PStrAppendCharW(dest.get(), uint16_t(n)); break;
-      case 7: PStrAppendZero(dest.get()); break;
-      case 8: PStrConcat2(dest.get(), a.get(), b.get()); break;
-      case 9: PStrConcat3(dest.get(), dest.get(), a.get(), b.get()); break;
-      case 10: PStrConcat4(dest.get(), a.get(), b.get(), a.get(), dest.get()); break;
-      case 11: PStrConcat5(dest.get(), a.get(), b.get(), dest.get(), a.get(), b.get()); break;
-      case 12: PStrInsert(a.get(), dest.get(), n); break;
-      case 13: PStrInsert(dest.get(), dest.get(), n); break;
-      case 14: PStrInsertChar(uint8_t(n), dest.get(), n); break;
-      case 15: PStrInsertCharW(uint16_t(n), dest.get(), n / 2); break;
-      case 16: PStrDelete(dest.get(), n, a[0]); Check(dest[0] <= before); break;
-      case 17: PStrTrimTrailingSpaces(dest.get()); break;
-      case 18: FoldNameForCompare(dest.get()); Check(dest[0] <= before); break;
+      case 0:
+        PStrCopy(a.get(), dest.get());
+        break;
+      case 1:
+        PStrCopyMax(a.get(), dest.get(), n < 0 ? n : n % 257);
+        break;
+      case 2:
+        PStrCopyIfFits(a.get(), dest.get(), n < 0 ? n : n % 257);
+        break;
+      case 3:
+        PStrCopyPlusZero(dest.get(), a.get());
+        break;
+      case 4:
+        PStrAppend(dest.get(), a.get());
+        Check(dest[0] >= before);
+        break;
+      case 5:
+        PStrAppendChar(dest.get(), uint8_t(n));
+        break;
+      case 6:
+        PStrAppendCharW(dest.get(), uint16_t(n));
+        break;
+      case 7:
+        PStrAppendZero(dest.get());
+        break;
+      case 8:
+        PStrConcat2(dest.get(), a.get(), b.get());
+        break;
+      case 9:
+        PStrConcat3(dest.get(), dest.get(), a.get(), b.get());
+        break;
+      case 10:
+        PStrConcat4(dest.get(), a.get(), b.get(), a.get(), dest.get());
+        break;
+      case 11:
+        PStrConcat5(dest.get(), a.get(), b.get(), dest.get(), a.get(), b.get());
+        break;
+      case 12:
+        PStrInsert(a.get(), dest.get(), n);
+        break;
+      case 13:
+        PStrInsert(dest.get(), dest.get(), n);
+        break;
+      case 14:
+        PStrInsertChar(uint8_t(n), dest.get(), n);
+        break;
+      case 15:
+        PStrInsertCharW(uint16_t(n), dest.get(), n / 2);
+        break;
+      case 16:
+        PStrDelete(dest.get(), n, a[0]);
+        Check(dest[0] <= before);
+        break;
+      case 17:
+        PStrTrimTrailingSpaces(dest.get());
+        break;
+      case 18:
+        FoldNameForCompare(dest.get());
+        Check(dest[0] <= before);
+        break;
       case 19: {
         std::unique_ptr<char[]> c(new char[size_t(a[0]) + 1]);
         std::memcpy(c.get(), a.get() + 1, a[0]);
@@ -73,8 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CStrToPStrMax(c.get(), n < 0 ? n : n * 2, dest.get());
         break;
       }
-      case 20: EncodeLetterHex(dest.get(), a.get()); Check(dest[0] % 2 == 1); break;
-      case 21: DecodeLetterHex(dest.get(), a.get(), n); break;
+      case 20:
+        EncodeLetterHex(dest.get(), a.get());
+        Check(dest[0] % 2 == 1);
+        break;
+      case 21:
+        DecodeLetterHex(dest.get(), a.get(), n);
+        break;
       case 22: {
         Str255 encoded, decoded;
         EncodeLetterHex(encoded, a.get());
@@ -83,7 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(std::memcmp(decoded + 1, a.get() + 1, decoded[0]) == 0);
         break;
       }
-      case 23: KeyIsGreater(a.get(), b.get()); PStrPosChar(a.get(), b[1]); PStrPosDoubleChar(a.get(), b[1]); break;
+      case 23:
+        KeyIsGreater(a.get(), b.get());
+        PStrPosChar(a.get(), b[1]);
+        PStrPosDoubleChar(a.get(), b[1]);
+        break;
       case 24: {
         std::unique_ptr<unsigned char[]> key(new unsigned char[sizeof(SerialKey)]);
         std::memcpy(key.get(), a.get(), sizeof(SerialKey));
@@ -97,9 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 25: NumberToFixedText(extended(int32_t(n) * 1234567) / 1000, int16_t(n), dest.get()); break;
-      case 26: PStrCopy(dest.get(), dest.get()); break;
-      case 27: PStrAppend(dest.get(), dest.get()); break;
+      case 25:
+        NumberToFixedText(extended(int32_t(n) * 1234567) / 1000, int16_t(n), dest.get());
+        break;
+      case 26:
+        PStrCopy(dest.get(), dest.get());
+        break;
+      case 27:
+        PStrAppend(dest.get(), dest.get());
+        break;
     }
   }
   return 0;

@@ -87,7 +87,7 @@ TEST(PString, InsertAndDelete) {
     std::string inserted;
     std::string expected;
   } inserts[] = {
-      {"abc", 1, "XY", "XYabc"}, {"abc", 2, "XY", "aXYbc"}, {"abc", 4, "XY", "abcXY"},
+      {"abc", 1, "XY", "XYabc"},  {"abc", 2, "XY", "aXYbc"}, {"abc", 4, "XY", "abcXY"},
       {"abc", 99, "XY", "abcXY"}, {"", 1, "XY", "XY"},
   };
   for (const Case& c : inserts) {
@@ -104,7 +104,7 @@ TEST(PString, InsertAndDelete) {
     int position, count;
     std::string expected;
   } deletes[] = {
-      {"abcdef", 2, 3, "aef"}, {"abcdef", 5, 10, "abcd"}, {"abcdef", 7, 1, "abcdef"},
+      {"abcdef", 2, 3, "aef"},    {"abcdef", 5, 10, "abcd"},  {"abcdef", 7, 1, "abcdef"},
       {"abcdef", 0, 1, "abcdef"}, {"abcdef", 1, 0, "abcdef"}, {"abcdef", 1, 6, ""},
   };
   for (const Del& d : deletes) {
@@ -123,11 +123,7 @@ TEST(PString, TrimAndFold) {
     std::string name, folded;
   } cases[] = {
       {"  ab   cd  ", " AB CD"},  // two leading, three inside, two trailing
-      {"Last Name", "LAST NAME"},
-      {"x ", "X"},
-      {"     ", ""},
-      {"a  b    c", "A B C"},
-      {"", ""},
+      {"Last Name", "LAST NAME"}, {"x ", "X"}, {"     ", ""}, {"a  b    c", "A B C"}, {"", ""},
   };
   for (const Case& c : cases) {
     P s(c.name);
@@ -165,9 +161,9 @@ TEST(PString, KeyIsGreater) {
       {Bytes({1, 5}), Bytes({1, 4}), true},
       {Bytes({1, 4}), Bytes({1, 5}), false},
       {Bytes({1, 4}), Bytes({1, 4}), false},
-      {Bytes({1, 4, 0}), Bytes({1, 4}), true},    // longer after a common prefix
+      {Bytes({1, 4, 0}), Bytes({1, 4}), true},  // longer after a common prefix
       {Bytes({1, 4}), Bytes({1, 4, 0}), false},
-      {Bytes({2, 0x80, 0}), Bytes({1, 0x7F}), true},   // b's inner length byte counts as a's
+      {Bytes({2, 0x80, 0}), Bytes({1, 0x7F}), true},  // b's inner length byte counts as a's
       {Bytes({1, 0x7F}), Bytes({2, 0x80, 0}), false},
       {Bytes({2, 1, 9}), Bytes({1, 1, 8}), true},
       {Bytes({2, 1, 8}), Bytes({7, 1, 9}), false},

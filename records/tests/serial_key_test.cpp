@@ -29,7 +29,8 @@ bool EngineLess(const std::string& a, const std::string& b) {
 TEST(SerialKey, BoundTable) {
   InitSerialKeyBounds();
   const int expected[] = {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
-  for (int length = 2; length <= 9; ++length) EXPECT_EQ(SerialKeyBound(length), expected[length - 2]);
+  for (int length = 2; length <= 9; ++length)
+    EXPECT_EQ(SerialKeyBound(length), expected[length - 2]);
 }
 
 TEST(SerialKey, ValuesAtEveryBoundary) {

@@ -19,7 +19,10 @@ inline const SpotItem kSpotItems[] = {
     {7, 4, "Case ( test1 , result1\xA0[ , test2 , result2 , default\xA0result]... )"},
     {7, 77, "Year ( date )"},
     {8, 14, "There are more \")\" than there are \"(\"."},
-    {8, 30, "This name cannot be used in a calculation formula because it\r  - contains: + - * / ^ & = < > ( , ) \" ::\r  - contains: AND, OR, XOR, NOT, or\r  - begins with a digit or a period, or\r  - has the same name as a function.\rProceed anyway?"},
+    {8, 30,
+     "This name cannot be used in a calculation formula because it\r  - contains: + - * / ^ & = < "
+     "> ( , ) \" ::\r  - contains: AND, OR, XOR, NOT, or\r  - begins with a digit or a period, "
+     "or\r  - has the same name as a function.\rProceed anyway?"},
     {9, 4, "YyTt"},
     {11, 27, "\x14\x15\x18'*+189=>ABCDH"},
     {12, 3, "\xBB &Move \xBB"},
@@ -31,7 +34,9 @@ inline const SpotItem kSpotItems[] = {
     {22, 15, ";"},
     {25, 28, "LeftWords ( text , number\xA0of\xA0words )"},
     {28, 32, "CurrentUserName"},
-    {49, 12, "The date and time formats associated with\r\"^1\" are different than the current system settings.  Do you wish to use the system settings for data entry?"},
+    {49, 12,
+     "The date and time formats associated with\r\"^1\" are different than the current system "
+     "settings.  Do you wish to use the system settings for data entry?"},
     {60, 1, "Control"},
     {60, 113, "Speak"},
     {70, 2, "^12-291"},
@@ -51,7 +56,9 @@ inline const SpotItem kSpotItems[] = {
     {1558, 4, "\r-----\r"},
     {10046, 9, "German (\xE4 = a)"},
     {10046, 30, "ASCII"},
-    {25000, 16, "a\x11\x12\x13\x14" "a"},
+    {25000, 16,
+     "a\x11\x12\x13\x14"
+     "a"},
     {25002, 2, "Tessory Dex"},
     {26897, 15, "3.0"},
     {32767, 1, ""},
@@ -64,9 +71,8 @@ struct SpotList {
 };
 
 inline const SpotList kSpotCounts[] = {
-    {1, 9},    {7, 78},   {8, 47},   {16, 58},   {18, 16},    {22, 15},   {25, 78},
-    {60, 113}, {70, 124}, {237, 4},  {405, 1},   {600, 36},   {10046, 30}, {25001, 22},
-    {26897, 17}, {32767, 19},
+    {1, 9},    {7, 78},  {8, 47},  {16, 58},  {18, 16},    {22, 15},    {25, 78},    {60, 113},
+    {70, 124}, {237, 4}, {405, 1}, {600, 36}, {10046, 30}, {25001, 22}, {26897, 17}, {32767, 19},
 };
 
 struct SpotString {
@@ -75,12 +81,14 @@ struct SpotString {
 };
 
 inline const SpotString kSpotStrings[] = {
-    {2000, "Sorry, this operation could not be completed because you have reached text block limits."},
+    {2000,
+     "Sorry, this operation could not be completed because you have reached text block limits."},
     {2027, ","},
     {2031, "Tessory Dex Runtime 3.0v3"},
     {2051, "Cannot find the %s file."},
     {2081, ".KPL"},
-    {3000, "Warning: System resources are low. Close some\nwindows or applications before continuing."},
+    {3000,
+     "Warning: System resources are low. Close some\nwindows or applications before continuing."},
     {10002, "Y"},
     {14001, "NoInPlace = 14003,7"},
     {14011, "{D3E34B21-9D75-101A-8C3D-00AA001A1652}"},
@@ -91,4 +99,5 @@ inline const SpotString kSpotStrings[] = {
 };
 
 // Ids inside and around the table that hold no string.
-inline const uint16_t kAbsentStringIds[] = {0, 1, 1999, 2001, 2026, 2048, 2049, 4001, 9999, 16004, 65535};
+inline const uint16_t kAbsentStringIds[] = {0,    1,    1999, 2001,  2026, 2048,
+                                            2049, 4001, 9999, 16004, 65535};

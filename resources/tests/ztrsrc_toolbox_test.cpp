@@ -30,9 +30,15 @@ std::string ToMac(const std::string& stored) {
   std::string out = stored;
   for (char& c : out) {
     switch (static_cast<unsigned char>(c)) {
-      case 0xBB: c = static_cast<char>(0xC8); break;  // right guillemet
-      case 0xE4: c = static_cast<char>(0x8A); break;  // a-umlaut
-      case 0xA0: c = static_cast<char>(0xCA); break;  // no-break space
+      case 0xBB:
+        c = static_cast<char>(0xC8);
+        break;  // right guillemet
+      case 0xE4:
+        c = static_cast<char>(0x8A);
+        break;  // a-umlaut
+      case 0xA0:
+        c = static_cast<char>(0xCA);
+        break;  // no-break space
     }
   }
   return out;

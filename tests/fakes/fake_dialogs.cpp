@@ -32,11 +32,10 @@ void ResetDialogs() {
 
 using fakes::Log;
 
-void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
-               ConstStr255Param p3) {
+void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3) {
   fakes::ParamText0() = fakes::Text(p0);
-  Log().push_back("ParamText " + fakes::Text(p0) + "|" + fakes::Text(p1) + "|" +
-                  fakes::Text(p2) + "|" + fakes::Text(p3));
+  Log().push_back("ParamText " + fakes::Text(p0) + "|" + fakes::Text(p1) + "|" + fakes::Text(p2) +
+                  "|" + fakes::Text(p3));
 }
 
 DialogPtr GetNewDialog(int16_t templateId, uint16_t flags) {

@@ -60,9 +60,8 @@ void SendFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int16
   const unsigned char* request = static_cast<const unsigned char*>(buffer);
   int16_t reference;
   std::memcpy(&reference, request, sizeof reference);
-  Log().push_back("SendFileCommand " + std::to_string(fileNumber) + " " +
-                  std::to_string(command) + " ref " + std::to_string(reference) + " len " +
-                  std::to_string(*length));
+  Log().push_back("SendFileCommand " + std::to_string(fileNumber) + " " + std::to_string(command) +
+                  " ref " + std::to_string(reference) + " len " + std::to_string(*length));
   *length = 0;
 }
 

@@ -40,8 +40,8 @@ TEST(EngineCrash, EveryKillLeavesTheLastCompletedFlush) {
     ASSERT_EQ(0, LocalCreate(id, path.c_str(), 0));
     ASSERT_EQ(0, LocalFreeId(id));
   }
-  Contents model;       // state after batch `done`
-  uint32_t done = 0;    // batches 1..done are in the file
+  Contents model;     // state after batch `done`
+  uint32_t done = 0;  // batches 1..done are in the file
   std::mt19937 rng(seed);
   int ahead = 0;
   for (int round = 0; round < rounds; round++) {
@@ -82,15 +82,18 @@ TEST(EngineCrash, EveryKillLeavesTheLastCompletedFlush) {
         Contents probe;
         for (uint32_t s2 = 1; s2 < last + 30; s2++) {
           ApplyBatch(seed, s2, 0, probe);
-          if (probe == got) fprintf(stderr, "file matches batch %u (done %u last %u)\n", s2, done, last);
+          if (probe == got)
+            fprintf(stderr, "file matches batch %u (done %u last %u)\n", s2, done, last);
         }
         for (auto& [k, v] : got)
-          if (!reported.count(k) || reported[k] != v) fprintf(stderr, "file has %s (%zu bytes) %s\n", k.c_str(), v.size(), reported.count(k) ? "changed" : "extra");
+          if (!reported.count(k) || reported[k] != v)
+            fprintf(stderr, "file has %s (%zu bytes) %s\n", k.c_str(), v.size(),
+                    reported.count(k) ? "changed" : "extra");
         for (auto& [k, v] : reported)
           if (!got.count(k)) fprintf(stderr, "file lacks %s\n", k.c_str());
       }
-      ASSERT_TRUE(got == oneMore) << "round " << round << " seed " << seed << ": file holds neither batch "
-                                  << last << " nor " << last + 1;
+      ASSERT_TRUE(got == oneMore) << "round " << round << " seed " << seed
+                                  << ": file holds neither batch " << last << " nor " << last + 1;
       model = std::move(oneMore);
       done = last + 1;
       ahead++;

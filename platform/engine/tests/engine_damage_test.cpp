@@ -14,7 +14,8 @@ namespace {
 
 std::vector<uint8_t> ReadAll(const std::string& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 void WriteAll(const std::string& p, const std::vector<uint8_t>& b) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -57,10 +58,16 @@ TEST(EngineDamage, HeadersAndTruncation) {
       {"intact", [](std::vector<uint8_t>&) {}, 0, 2000},
       // the newer header (generation 3 sits in slot B at 4096) is torn: the older state
       {"newer header torn", [](std::vector<uint8_t>& b) { b[4096 + 20] ^= 0xFF; }, 0, 1000},
-      {"both headers torn", [](std::vector<uint8_t>& b) { b[20] ^= 1; b[4096 + 20] ^= 1; }, kEngDamaged, 0},
+      {"both headers torn",
+       [](std::vector<uint8_t>& b) {
+         b[20] ^= 1;
+         b[4096 + 20] ^= 1;
+       },
+       kEngDamaged, 0},
       {"cut to 3 pages", [](std::vector<uint8_t>& b) { b.resize(3 * 4096); }, kEngDamaged, 0},
       {"cut inside the header", [](std::vector<uint8_t>& b) { b.resize(100); }, kEngDamaged, 0},
-      {"not ours", [](std::vector<uint8_t>& b) { memset(b.data(), 'x', b.size()); }, kEngNotOurs, 0},
+      {"not ours", [](std::vector<uint8_t>& b) { memset(b.data(), 'x', b.size()); }, kEngNotOurs,
+       0},
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, kEngNotOurs, 0},
   };
   for (const Case& c : cases) {
@@ -87,7 +94,8 @@ TEST(EngineDamage, VerifyFindsADamagedPageAndRebuildSalvagesTheRest) {
   for (size_t pg = 2; pg * 4096 < bytes.size() && !hit; pg++) {
     auto b = bytes.begin() + long(pg * 4096);
     const char needle[] = "s500";
-    if (std::search(b, b + 4096, needle, needle + 4) != b + 4096 && bytes[pg * 4096 + 4] == 1) hit = pg;
+    if (std::search(b, b + 4096, needle, needle + 4) != b + 4096 && bytes[pg * 4096 + 4] == 1)
+      hit = pg;
   }
   ASSERT_NE(0u, hit);
   bytes[hit * 4096 + 200] ^= 0x55;
@@ -110,7 +118,7 @@ TEST(EngineDamage, VerifyFindsADamagedPageAndRebuildSalvagesTheRest) {
   ASSERT_EQ(0, OpenResult(q, &records, &verify));
   EXPECT_EQ(0, verify);
   EXPECT_EQ(size_t(result[1]), records);
-  EXPECT_GT(records, 1900u);   // one leaf lost at most
+  EXPECT_GT(records, 1900u);  // one leaf lost at most
   EXPECT_LT(records, 2000u);
   ASSERT_EQ(0, LocalGetNewId(&id));
   ASSERT_EQ(0, LocalOpen(id, q.c_str(), 0, false));
@@ -159,8 +167,9 @@ TEST(EngineDamage, ACompactionStoppedByDamageLeavesTheStoreUsable) {
   auto bytes = ReadAll(p);
   size_t hit = 0;  // the last leaf in the file, so the moves before it have happened
   for (size_t pg = 2; pg * 4096 < bytes.size(); pg++)
-    if (bytes[pg * 4096 + 4] == 1 && std::search(bytes.begin() + long(pg * 4096), bytes.begin() + long(pg * 4096 + 4096),
-                                                   "s9", "s9" + 2) != bytes.begin() + long(pg * 4096 + 4096))
+    if (bytes[pg * 4096 + 4] == 1 &&
+        std::search(bytes.begin() + long(pg * 4096), bytes.begin() + long(pg * 4096 + 4096), "s9",
+                    "s9" + 2) != bytes.begin() + long(pg * 4096 + 4096))
       hit = pg;
   ASSERT_NE(0u, hit);
   bytes[hit * 4096 + 200] ^= 0x55;

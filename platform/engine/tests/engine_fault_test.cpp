@@ -9,8 +9,8 @@ using namespace enginetest;
 
 namespace {
 
-int g_calls = 0;       // write/sync/truncate calls seen since the hook was armed
-int g_failFrom = 0;    // the call number that fails first; every later one fails too
+int g_calls = 0;     // write/sync/truncate calls seen since the hook was armed
+int g_failFrom = 0;  // the call number that fails first; every later one fails too
 int g_code = kEngWriteError;
 eng::IoOp g_failedOp = eng::IoOp::Read;
 bool g_onlyOnce = false;
@@ -81,7 +81,8 @@ TEST_F(Fixture, EveryFailingStepKeepsTheLastCommittedState) {
       Contents got = Reopened();
       // Only a failing last sync comes after the header reached the file.
       bool lastSync = fail == steps && g_failedOp == eng::IoOp::Sync;
-      EXPECT_TRUE(got == before || (lastSync && got == after)) << "step " << fail << " code " << code;
+      EXPECT_TRUE(got == before || (lastSync && got == after))
+          << "step " << fail << " code " << code;
     }
   }
 }

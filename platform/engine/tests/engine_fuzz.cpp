@@ -115,7 +115,9 @@ void AsPacked(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  if (data[0] & 1) AsPacked(data + 1, size - 1);
-  else AsFile(data + 1, size - 1);
+  if (data[0] & 1)
+    AsPacked(data + 1, size - 1);
+  else
+    AsFile(data + 1, size - 1);
   return 0;
 }

@@ -56,7 +56,8 @@ std::string ChildResults(const std::string& path) {
   DeleteFileA(resultPath.c_str());
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string cmd = std::string("\"") + exe + "\" " + kChildFlag + " \"" + path + "\" \"" + resultPath + "\"";
+  std::string cmd =
+      std::string("\"") + exe + "\" " + kChildFlag + " \"" + path + "\" \"" + resultPath + "\"";
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -84,7 +85,8 @@ TEST(EngineLocks, AnotherProcessCannotOpenAStoreOpenForWriting) {
   int16_t id = 0;
   ASSERT_EQ(0, LocalGetNewId(&id));
   ASSERT_EQ(0, LocalCreate(id, path.c_str(), 0));
-  for (int i = 0; i < 200; i++) ASSERT_EQ(0, PutText(id, "k" + std::to_string(i), std::string(60, char('a' + i % 26))));
+  for (int i = 0; i < 200; i++)
+    ASSERT_EQ(0, PutText(id, "k" + std::to_string(i), std::string(60, char('a' + i % 26))));
   ASSERT_EQ(0, LocalFlushBuffers());
   ASSERT_EQ(0, PutText(id, "unflushed", "pending"));  // a change still in memory while refused
 

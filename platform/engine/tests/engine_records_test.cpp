@@ -164,7 +164,8 @@ TEST_F(StoreFixture, SurvivesReopenWithLevelsAndDefinitions) {
   ASSERT_EQ(0, LocalGetNewId(&child));
   auto lk = KeyOf("lvl");
   ASSERT_EQ(0, LocalPutPtr(id, lk.data(), child));
-  for (int i = 0; i < 3000; i++) ASSERT_EQ(0, PutText(child, "k" + std::to_string(i), std::string(50, char('a' + i % 26))));
+  for (int i = 0; i < 3000; i++)
+    ASSERT_EQ(0, PutText(child, "k" + std::to_string(i), std::string(50, char('a' + i % 26))));
   uint8_t def[kFieldDefinitionSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   auto fk = Key({2, 1, 9});
   ASSERT_EQ(0, FD_PutFieldDefinition(id, fk.data(), def));
@@ -253,7 +254,8 @@ TEST_F(StoreFixture, PackUnpackMovesASubtreeInChunks) {
   ASSERT_EQ(0, LocalGetNewId(&sub));
   auto src = KeyOf("src");
   ASSERT_EQ(0, LocalPutPtr(id, src.data(), lvl));
-  for (int i = 0; i < 400; i++) ASSERT_EQ(0, PutText(lvl, "p" + std::to_string(i), std::string(size_t(i % 200), 'x')));
+  for (int i = 0; i < 400; i++)
+    ASSERT_EQ(0, PutText(lvl, "p" + std::to_string(i), std::string(size_t(i % 200), 'x')));
   auto inner = KeyOf("inner");
   ASSERT_EQ(0, LocalPutPtr(lvl, inner.data(), sub));
   ASSERT_EQ(0, PutText(sub, "deep", std::string(988, 'd')));
@@ -287,8 +289,8 @@ TEST_F(StoreFixture, PackUnpackMovesASubtreeInChunks) {
   EXPECT_EQ(std::string(988, 'd'), v);
   EXPECT_EQ(0, LocalVerify(dst));
   // malformed chunks are refused and write nothing
-  const std::vector<std::vector<uint8_t>> bad = {
-      {9}, {1, 5, 'a'}, {1, 1, 'a', 0x03, 0xE0}, {3}, {2, 1, 'q', 4}, {4, 1, 1, 'a', 0, 0}};
+  const std::vector<std::vector<uint8_t>> bad = {{9}, {1, 5, 'a'},    {1, 1, 'a', 0x03, 0xE0},
+                                                 {3}, {2, 1, 'q', 4}, {4, 1, 1, 'a', 0, 0}};
   for (auto& b : bad) {
     int16_t c2 = 0;
     int16_t t = 0;
@@ -432,11 +434,26 @@ TEST(EngineFiles, OsCalls) {
     const char* text;
     OSErr err;
     int32_t value;
-  } cases[] = {{"\x03" "123", 0, 123}, {"\x02" "-7", 0, -7}, {"\x01" "x", -50, 0}, {"\x00", -50, 0},
-               {"\x0B" "-2147483648", 0, INT32_MIN}, {"\x0A" "2147483648", -50, 0}};
+  } cases[] = {{"\x03"
+                "123",
+                0, 123},
+               {"\x02"
+                "-7",
+                0, -7},
+               {"\x01"
+                "x",
+                -50, 0},
+               {"\x00", -50, 0},
+               {"\x0B"
+                "-2147483648",
+                0, INT32_MIN},
+               {"\x0A"
+                "2147483648",
+                -50, 0}};
   for (auto& c : cases) {
     int32_t v = 0;
-    EXPECT_EQ(c.err, OSStringToNum(reinterpret_cast<const unsigned char*>(c.text), &v)) << c.text + 1;
+    EXPECT_EQ(c.err, OSStringToNum(reinterpret_cast<const unsigned char*>(c.text), &v))
+        << c.text + 1;
     if (c.err == 0) {
       EXPECT_EQ(c.value, v);
     }

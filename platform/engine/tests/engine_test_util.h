@@ -20,7 +20,9 @@ inline std::vector<uint8_t> KeyOf(const std::string& s) {
   k.insert(k.end(), s.begin(), s.end());
   return k;
 }
-inline std::string KeyText(const uint8_t* k) { return std::string(reinterpret_cast<const char*>(k + 1), k[0]); }
+inline std::string KeyText(const uint8_t* k) {
+  return std::string(reinterpret_cast<const char*>(k + 1), k[0]);
+}
 
 inline std::string TempPath(const char* name) {
   static int n = 0;

@@ -39,7 +39,8 @@ inline void ApplyBatch(uint32_t seed, uint32_t seq, int16_t root, Contents& m) {
       std::string v = Filler(rng, rng() % 9000);
       if (root) {
         auto kk = KeyOf(k);
-        EngineBigBlock b{int32_t(v.size()), kk.data(), reinterpret_cast<uint8_t*>(v.data()), 1, root, 0, 0};
+        EngineBigBlock b{
+            int32_t(v.size()), kk.data(), reinterpret_cast<uint8_t*>(v.data()), 1, root, 0, 0};
         LocalBigPut(&b);
       }
       m[k] = "big:" + v;
@@ -48,7 +49,8 @@ inline void ApplyBatch(uint32_t seed, uint32_t seq, int16_t root, Contents& m) {
       bool fresh = rng() % 4 == 0;
       int n = int(rng() % 20);
       std::vector<std::pair<std::string, std::string>> recs;
-      for (int j = 0; j < n; j++) recs.push_back({"x" + std::to_string(rng() % 50), Filler(rng, rng() % 200)});
+      for (int j = 0; j < n; j++)
+        recs.push_back({"x" + std::to_string(rng() % 50), Filler(rng, rng() % 200)});
       if (root) {
         int16_t child = 0;
         LocalGetNewId(&child);
@@ -58,7 +60,8 @@ inline void ApplyBatch(uint32_t seed, uint32_t seq, int16_t root, Contents& m) {
         LocalFreeId(child);
       }
       if (fresh || !m.count(k)) {
-        for (auto it = m.lower_bound(k + "/"); it != m.end() && it->first.compare(0, k.size() + 1, k + "/") == 0;)
+        for (auto it = m.lower_bound(k + "/");
+             it != m.end() && it->first.compare(0, k.size() + 1, k + "/") == 0;)
           it = m.erase(it);
       }
       m[k] = "<level>";
@@ -66,7 +69,8 @@ inline void ApplyBatch(uint32_t seed, uint32_t seq, int16_t root, Contents& m) {
     } else {
       std::string k = rng() % 2 ? "L" + std::to_string(rng() % 6) : "B" + std::to_string(rng() % 8);
       if (root) LocalDelete(root, KeyOf(k).data());
-      for (auto it = m.lower_bound(k + "/"); it != m.end() && it->first.compare(0, k.size() + 1, k + "/") == 0;)
+      for (auto it = m.lower_bound(k + "/");
+           it != m.end() && it->first.compare(0, k.size() + 1, k + "/") == 0;)
         it = m.erase(it);
       m.erase(k);
     }
@@ -97,7 +101,8 @@ inline Contents Dump(int16_t root) {
       LocalGetPtr(root, key, child);
       uint8_t ck[256], cd[kEngMaxData + 2];
       int16_t cl = 0;
-      while (LocalNext(child, ck, cd, &cl)) out[k + "/" + KeyText(ck)] = std::string(reinterpret_cast<char*>(cd), size_t(cl));
+      while (LocalNext(child, ck, cd, &cl))
+        out[k + "/" + KeyText(ck)] = std::string(reinterpret_cast<char*>(cd), size_t(cl));
       LocalFreeId(child);
       LocalGet(root, key, nullptr, nullptr);
     } else {

@@ -90,7 +90,7 @@ TEST(Memory, MungerCases) {
     int32_t offset;
     const char* find;  // nil: no search
     int32_t len1;
-    const char* put;   // nil: search only
+    const char* put;  // nil: search only
     int32_t result;
     const char* after;
   };

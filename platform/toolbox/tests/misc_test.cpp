@@ -44,7 +44,8 @@ TEST(Time, CalendarFromSeconds) {
 
 TEST(Profile, IniRules) {
   const std::string ini =
-      "; comment\r\n[Other]\r\nKey=wrong\r\n[3.0 Preferences]\r\n  Key  =  first value  \r\nkey=second\r\n"
+      "; comment\r\n[Other]\r\nKey=wrong\r\n[3.0 Preferences]\r\n  Key  =  first value  "
+      "\r\nkey=second\r\n"
       "Quoted=\"  q  \"\r\n[3.0 preferences]\r\nLate=1\r\n";
   std::string v;
   EXPECT_TRUE(tb::IniLookup(ini, "3.0 PREFERENCES", "KEY", v));
@@ -66,7 +67,8 @@ TEST(Profile, IniRules) {
 
 TEST(Profile, DefaultWhenMissing) {
   char buf[32] = "untouched";
-  EXPECT_EQ(ML_GetHalvardProfileString("No Such Section", "No Key", "dflt", buf, sizeof buf, nullptr), 4);
+  EXPECT_EQ(
+      ML_GetHalvardProfileString("No Such Section", "No Key", "dflt", buf, sizeof buf, nullptr), 4);
   EXPECT_STREQ(buf, "dflt");
   EXPECT_EQ(ML_GetHalvardProfileInt("No Such Section", "No Key", 42, nullptr), 42);
 }

@@ -33,8 +33,8 @@ TEST(Numbers, FifteenDigitsAgreeWithPrintfAndRoundTrip) {
     // printf's 15 significant digits, exponent form: d.dddddddddddddde+x
     char ref[64];
     std::snprintf(ref, sizeof ref, "%.14e", x);
-    std::string refDigits = std::string(ref[0] == '-' ? ref + 1 : ref, 1) +
-                            std::string(std::strchr(ref, '.') + 1, 14);
+    std::string refDigits =
+        std::string(ref[0] == '-' ? ref + 1 : ref, 1) + std::string(std::strchr(ref, '.') + 1, 14);
     int refExp = std::atoi(std::strchr(ref, 'e') + 1) - 14;
     if (x == 0) {
       ASSERT_EQ(Pas(d.sig), "0");
@@ -96,9 +96,11 @@ TEST(Numbers, ReadingText) {
     const char* text;
     extended value;
   };
-  const Case cases[] = {{"  42 ", 42}, {"-1.5e3", -1500}, {".25", 0.25L}, {"+7.", 7}, {"1E-2", 0.01L}, {"0", 0}};
+  const Case cases[] = {{"  42 ", 42}, {"-1.5e3", -1500}, {".25", 0.25L},
+                        {"+7.", 7},    {"1E-2", 0.01L},   {"0", 0}};
   for (const Case& c : cases) EXPECT_EQ(ML_Str2Num(P(c.text)), c.value) << c.text;
-  for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "12x"}) EXPECT_TRUE(std::isnan(ML_Str2Num(P(bad)))) << bad;
+  for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "12x"})
+    EXPECT_TRUE(std::isnan(ML_Str2Num(P(bad)))) << bad;
   EXPECT_TRUE(std::isinf(ML_Str2Num(P("-INF"))));
   extended nan = ML_Str2Num(P("NAN(017)"));
   EXPECT_TRUE(std::isnan(nan));
@@ -111,7 +113,10 @@ TEST(Numbers, RoundingDirections) {
     extended x;
     extended nearest, upward, downward, towardZero;
   };
-  const Case cases[] = {{2.5L, 2, 3, 2, 2}, {-2.5L, -2, -2, -3, -2}, {3.5L, 4, 4, 3, 3}, {-0.7L, -1, -0.0L, -1, -0.0L},
+  const Case cases[] = {{2.5L, 2, 3, 2, 2},
+                        {-2.5L, -2, -2, -3, -2},
+                        {3.5L, 4, 4, 3, 3},
+                        {-0.7L, -1, -0.0L, -1, -0.0L},
                         {7, 7, 7, 7, 7}};
   for (const Case& c : cases) {
     const extended want[4] = {c.nearest, c.upward, c.downward, c.towardZero};

@@ -43,7 +43,8 @@ TEST(Oracle, MapTextAgreesWithIconv) {
     for (int b = 0; b < 256; ++b) {
       std::string in(1, char(b)), out, back;
       // Mac -> foreign, where iconv maps both ways.
-      if (Iconv("MACINTOSH", p.set, in, out) && out.size() == 1 && Iconv(p.set, "MACINTOSH", out, back) && back == in) {
+      if (Iconv("MACINTOSH", p.set, in, out) && out.size() == 1 &&
+          Iconv(p.set, "MACINTOSH", out, back) && back == in) {
         uint8_t c = uint8_t(b);
         MapText(&c, 1, p.fromMac);
         EXPECT_EQ(c, uint8_t(out[0])) << p.set << " mac byte " << b;
@@ -51,7 +52,8 @@ TEST(Oracle, MapTextAgreesWithIconv) {
         EXPECT_EQ(c, b);
         ++checked;
       }
-      if (Iconv(p.set, "MACINTOSH", in, out) && out.size() == 1 && Iconv("MACINTOSH", p.set, out, back) && back == in) {
+      if (Iconv(p.set, "MACINTOSH", in, out) && out.size() == 1 &&
+          Iconv("MACINTOSH", p.set, out, back) && back == in) {
         uint8_t c = uint8_t(b);
         MapText(&c, 1, p.toMac);
         EXPECT_EQ(c, uint8_t(out[0])) << p.set << " byte " << b;
@@ -75,8 +77,9 @@ TEST(Oracle, WordListSortsInInternationalOrder) {
   if (!in) GTEST_SKIP() << "wamerican word list not installed";
   std::vector<std::string> words;
   for (std::string w; std::getline(in, w);) words.push_back(w);
-  for (const char* extra : {"Ångström", "Ærø", "Œuvre", "Straße", "Strasse", "Zoë", "Zoe", "zoe", "Müller", "Muller",
-                            "Mueller", "Çelik", "celik", "Ñandú", "nandu", "Øster", "éclair", "Eclair"})
+  for (const char* extra :
+       {"Ångström", "Ærø", "Œuvre", "Straße", "Strasse", "Zoë", "Zoe", "zoe", "Müller", "Muller",
+        "Mueller", "Çelik", "celik", "Ñandú", "nandu", "Øster", "éclair", "Eclair"})
     words.push_back(extra);
   // Into the Macintosh set.
   std::vector<std::string> mac;

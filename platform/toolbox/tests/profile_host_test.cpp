@@ -20,14 +20,18 @@ TEST(HostProfile, ReadsAndWritesTheFile) {
   }
   SetHalvardProfilePathForHost(path);
   char buf[16] = "";
-  EXPECT_EQ(ML_GetHalvardProfileString("3.0 PREFERENCES", "user name", "", buf, sizeof buf, nullptr), 3);
+  EXPECT_EQ(
+      ML_GetHalvardProfileString("3.0 PREFERENCES", "user name", "", buf, sizeof buf, nullptr), 3);
   EXPECT_STREQ(buf, "Ann");
   EXPECT_EQ(ML_GetHalvardProfileString("3.0 Preferences", "User Name", "", buf, 3, nullptr), 2);
   EXPECT_STREQ(buf, "An");
   EXPECT_EQ(ML_GetHalvardProfileInt("3.0 Preferences", "Count", 0, nullptr), 12);
   EXPECT_EQ(ML_GetHalvardProfileStringSize("3.0 Preferences", "User Name", nullptr), 3);
-  EXPECT_TRUE(ML_WriteHalvardProfileString("3.0 Preferences", "File Dropped", "C:\\A.FP3", nullptr));
-  EXPECT_EQ(ML_GetHalvardProfileString("3.0 Preferences", "File Dropped", "", buf, sizeof buf, nullptr), 8);
+  EXPECT_TRUE(
+      ML_WriteHalvardProfileString("3.0 Preferences", "File Dropped", "C:\\A.FP3", nullptr));
+  EXPECT_EQ(
+      ML_GetHalvardProfileString("3.0 Preferences", "File Dropped", "", buf, sizeof buf, nullptr),
+      8);
   EXPECT_STREQ(buf, "C:\\A.FP3");
   EXPECT_EQ(ML_GetHalvardProfileInt("3.0 Preferences", "Count", 0, nullptr), 12);
   SetHalvardProfilePathForHost(nullptr);

@@ -9,10 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The bytes as a string-list blob (copied so ASan sees its exact end).
   std::vector<uint8_t> blob(data, data + size);
   Str255 text;
-  for (int32_t item = -1; item < 6; ++item) tb::StringListItem(blob.data(), uint32_t(blob.size()), item, text);
+  for (int32_t item = -1; item < 6; ++item)
+    tb::StringListItem(blob.data(), uint32_t(blob.size()), item, text);
   char buf[64];
   int32_t len;
-  for (uint32_t i = 0; i < 16; ++i) tb::StringTableItem(blob.data(), uint32_t(blob.size()), i, buf, sizeof buf, &len);
+  for (uint32_t i = 0; i < 16; ++i)
+    tb::StringTableItem(blob.data(), uint32_t(blob.size()), i, buf, sizeof buf, &len);
   // The bytes as a .res file.
   void* res = LoadResourceBytesForHost(blob.data(), uint32_t(blob.size()));
   if (res) {

@@ -33,9 +33,9 @@ TEST_F(Resources, StringListItems) {
   EXPECT_EQ(Item(128, 2), "\x8Et\x96 ");  // stored in code page 1252, read in the Macintosh set
   EXPECT_EQ(Item(128, 3), "");
   for (int16_t missing : {0, -1, 4, 32767}) EXPECT_EQ(Item(128, missing), "") << missing;
-  EXPECT_EQ(Item(999, 1), "");      // no such list
+  EXPECT_EQ(Item(999, 1), "");  // no such list
   EXPECT_EQ(Item(129, 1), "ok");
-  EXPECT_EQ(Item(129, 2), "");      // its length runs past the end of the resource
+  EXPECT_EQ(Item(129, 2), "");  // its length runs past the end of the resource
   Str255 s;
   GetIndString(s, 128, 1);
   EXPECT_EQ(Pas(s), "First");

@@ -5,7 +5,9 @@
 
 #include "toolbox.h"
 
-inline std::string Pas(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+inline std::string Pas(ConstStr255Param s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 
 struct P {  // a Str255 made from a C++ text
   Str255 s;

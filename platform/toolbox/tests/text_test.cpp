@@ -32,9 +32,15 @@ TEST(Text, EqualStringFlags) {
     Boolean caseSens, diacSens, equal;
   };
   const Case cases[] = {
-      {"Report", "REPORT", 0, 1, 1}, {"Report", "REPORT", 1, 1, 0}, {"caf\x8E", "CAF\x83", 0, 1, 1},
-      {"caf\x8E", "cafe", 0, 1, 0},  {"caf\x8E", "CAFE", 0, 0, 1},  {"abc", "abcd", 0, 1, 0},
-      {"", "", 0, 1, 1},             {"\x9A", "\x85", 0, 1, 1},     {"\x9A", "o", 0, 0, 1},
+      {"Report", "REPORT", 0, 1, 1},
+      {"Report", "REPORT", 1, 1, 0},
+      {"caf\x8E", "CAF\x83", 0, 1, 1},
+      {"caf\x8E", "cafe", 0, 1, 0},
+      {"caf\x8E", "CAFE", 0, 0, 1},
+      {"abc", "abcd", 0, 1, 0},
+      {"", "", 0, 1, 1},
+      {"\x9A", "\x85", 0, 1, 1},
+      {"\x9A", "o", 0, 0, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EqualString(P(c.a), P(c.b), c.caseSens, c.diacSens), c.equal) << c.a << " " << c.b;
@@ -52,10 +58,22 @@ TEST(Text, CaseConversion) {
     const char* out;
   };
   const Case cases[] = {
-      {kCaseUpper, "stra\xA7" "e \x8A", "STRA\xA7" "E \x80"},
-      {kCaseLower, "\x80RGER \x86" "BER", "\x8Arger \x9F" "ber"},
+      {kCaseUpper,
+       "stra\xA7"
+       "e \x8A",
+       "STRA\xA7"
+       "E \x80"},
+      {kCaseLower,
+       "\x80RGER \x86"
+       "BER",
+       "\x8Arger \x9F"
+       "ber"},
       {kCaseWords, "hello wORLD, it's 2nd-rate", "Hello World, It's 2nd-Rate"},
-      {kCaseWords, "\x8E" "cole", "\x83" "cole"},
+      {kCaseWords,
+       "\x8E"
+       "cole",
+       "\x83"
+       "cole"},
   };
   for (const Case& c : cases) {
     std::string t = c.in;
@@ -71,7 +89,8 @@ TEST(Text, FindWord) {
     Boolean leading;
     int32_t start, end;
   };
-  const Case cases[] = {{0, 1, 0, 5}, {3, 1, 0, 5}, {5, 1, 5, 7}, {5, 0, 0, 5}, {11, 1, 11, 12}, {16, 0, 13, 16}};
+  const Case cases[] = {{0, 1, 0, 5}, {3, 1, 0, 5},    {5, 1, 5, 7},
+                        {5, 0, 0, 5}, {11, 1, 11, 12}, {16, 0, 13, 16}};
   for (const Case& c : cases) {
     int32_t off[2];
     HIUFindWordEx(t.data(), int32_t(t.size()), c.offset, c.leading, 0, off);
@@ -108,9 +127,10 @@ TEST(Text, NumbersHexAndConversions) {
 
 TEST(Text, InternationalOrderRules) {
   // Each text sorts before the next one.
-  const char* ordered[] = {"", " ", "'tis", "1", "9", "a", "A", "\x87", "\x88", "\xE7", "ab", "\xBE", "\xAE",
-                           "af", "b", "cote", "cot\x8E", "c\x99te", "c\x99t\x8E", "stra\xA7", "strasse",
-                           "strat", "z", "\xB5"};
+  const char* ordered[] = {"",           " ",        "'tis",    "1",     "9",       "a",
+                           "A",          "\x87",     "\x88",    "\xE7",  "ab",      "\xBE",
+                           "\xAE",       "af",       "b",       "cote",  "cot\x8E", "c\x99te",
+                           "c\x99t\x8E", "stra\xA7", "strasse", "strat", "z",       "\xB5"};
   const int n = int(sizeof ordered / sizeof *ordered);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {

@@ -13,8 +13,8 @@
 namespace {
 
 struct Template {
-    const char* name;  // MAKEINTRESOURCE id or template name
-    int controls;
+  const char* name;  // MAKEINTRESOURCE id or template name
+  int controls;
 };
 
 const Template kTemplates[] = {
@@ -224,70 +224,68 @@ const Template kTemplates[] = {
 };
 
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG ? TRUE : FALSE;
+  return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 BOOL CALLBACK CountChild(HWND child, LPARAM counter) {
-    if (GetParent(child) != nullptr)
-        ++*reinterpret_cast<int*>(counter);
-    return TRUE;
+  if (GetParent(child) != nullptr) ++*reinterpret_cast<int*>(counter);
+  return TRUE;
 }
 
 std::string Describe(const char* name) {
-    if (IS_INTRESOURCE(name)) return std::to_string(reinterpret_cast<UINT_PTR>(name));
-    return name;
+  if (IS_INTRESOURCE(name)) return std::to_string(reinterpret_cast<UINT_PTR>(name));
+  return name;
 }
 
 class DialogsOpen : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
-        InitCommonControlsEx(&icc);
-        library = LoadLibraryA("ZTRSRC.dll");
-        if (library == nullptr) return;
-        ASSERT_TRUE(RegisterLibraryListClass(library));
-        // Without an X display Wine would make a window station that cannot show
-        // windows and keep it for the next program; then nothing is created here.
-        if (std::getenv("DISPLAY") == nullptr) return;
-        host = CreateWindowA("STATIC", "dialog host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    }
-    static void TearDownTestSuite() {
-        if (host) DestroyWindow(host);
-        if (library) FreeLibrary(library);
-    }
-    static HMODULE library;
-    static HWND host;
+ protected:
+  static void SetUpTestSuite() {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+    library = LoadLibraryA("ZTRSRC.dll");
+    if (library == nullptr) return;
+    ASSERT_TRUE(RegisterLibraryListClass(library));
+    // Without an X display Wine would make a window station that cannot show
+    // windows and keep it for the next program; then nothing is created here.
+    if (std::getenv("DISPLAY") == nullptr) return;
+    host = CreateWindowA("STATIC", "dialog host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (host) DestroyWindow(host);
+    if (library) FreeLibrary(library);
+  }
+  static HMODULE library;
+  static HWND host;
 };
 
 HMODULE DialogsOpen::library = nullptr;
 HWND DialogsOpen::host = nullptr;
 
 TEST_F(DialogsOpen, EveryTemplateCreatesWithAllItsControls) {
-    ASSERT_NE(library, nullptr) << "ZTRSRC.dll not found";
-    // Wine creates no window without a display; the run under Xvfb checks them.
-    if (host == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display";
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(sizeof(kTemplates) / sizeof(kTemplates[0]), 203u);
-    for (const Template& t : kTemplates) {
-        SetLastError(0);
-        HWND dialog = CreateDialogParamA(library, t.name, host, QuietDialogProc, 0);
-        ASSERT_NE(dialog, nullptr) << "dialog " << Describe(t.name) << " error " << GetLastError();
-        int children = 0;
-        EnumChildWindows(dialog, CountChild, reinterpret_cast<LPARAM>(&children));
-        EXPECT_GE(children, t.controls) << "dialog " << Describe(t.name);
-        DestroyWindow(dialog);
-    }
+  ASSERT_NE(library, nullptr) << "ZTRSRC.dll not found";
+  // Wine creates no window without a display; the run under Xvfb checks them.
+  if (host == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no display";
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(sizeof(kTemplates) / sizeof(kTemplates[0]), 203u);
+  for (const Template& t : kTemplates) {
+    SetLastError(0);
+    HWND dialog = CreateDialogParamA(library, t.name, host, QuietDialogProc, 0);
+    ASSERT_NE(dialog, nullptr) << "dialog " << Describe(t.name) << " error " << GetLastError();
+    int children = 0;
+    EnumChildWindows(dialog, CountChild, reinterpret_cast<LPARAM>(&children));
+    EXPECT_GE(children, t.controls) << "dialog " << Describe(t.name);
+    DestroyWindow(dialog);
+  }
 }
 
 TEST_F(DialogsOpen, AnAbsentTemplateFails) {
-    ASSERT_NE(library, nullptr);
-    EXPECT_EQ(FindResourceA(library, MAKEINTRESOURCEA(5005), MAKEINTRESOURCEA(5)), nullptr);
-    if (host == nullptr) GTEST_SKIP() << "no display";
-    // Design-feature dialogs are not in this library; opening one must fail cleanly.
-    EXPECT_EQ(CreateDialogParamA(library, MAKEINTRESOURCEA(5005), host, QuietDialogProc, 0),
-              nullptr);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(FindResourceA(library, MAKEINTRESOURCEA(5005), MAKEINTRESOURCEA(5)), nullptr);
+  if (host == nullptr) GTEST_SKIP() << "no display";
+  // Design-feature dialogs are not in this library; opening one must fail cleanly.
+  EXPECT_EQ(CreateDialogParamA(library, MAKEINTRESOURCEA(5005), host, QuietDialogProc, 0), nullptr);
 }
 
 }  // namespace
