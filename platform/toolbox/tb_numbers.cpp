@@ -119,7 +119,12 @@ void Num2Str(const DecForm* form, extended x, Str255 text) {
   std::string out;
   if (f.style == kFixedDecimal) {
     int frac = f.digits > 0 ? f.digits : 0;
-    if (frac > 200) frac = 200;
+    // Every asked decimal is given (Num2Dec kept the digits down to 10^-frac); "0."
+    // and more than 253 of them cannot fit.
+    if (frac > 253) {
+      Append(text, "?");
+      return;
+    }
     // digits of sig * 10^exp with frac digits after the point
     std::string all = sig;
     int e = d.exp;

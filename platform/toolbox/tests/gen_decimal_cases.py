@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes decimal_cases.inc: expected x87 extended values of number texts in the four
-rounding directions, and fixed-style texts of very long integers.
+rounding directions, and fixed-style texts of very long integers and of fractions with
+very many decimals.
 
 usage: python3 gen_decimal_cases.py > decimal_cases.inc
 
@@ -83,6 +84,38 @@ def fixed_text(value, decimals):
     return text if len(text) <= 255 else "?"
 
 
+def rational_of(sign_exp, significand):
+    exp = max((sign_exp & 0x7FFF) - 16383, MIN_EXP) - 63
+    v = Fraction(significand) * Fraction(2) ** exp
+    return -v if sign_exp & 0x8000 else v
+
+
+def round_signed(q, mode):
+    """The integer the rational q rounds to in mode."""
+    floor = q.numerator // q.denominator
+    if q == floor:
+        return floor
+    if mode == UPWARD:
+        return floor + 1
+    if mode == DOWNWARD:
+        return floor
+    if mode == TOWARD_ZERO:
+        return floor + 1 if q < 0 else floor
+    rest = q - floor
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and floor % 2 == 1):
+        return floor + 1
+    return floor
+
+
+def fixed_fraction_text(x, decimals, mode):
+    """Fixed-style text of x with decimals digits after the point, rounded in mode (a
+    value that rounds to zero shows no sign), or "?" when it passes 255 characters."""
+    n = round_signed(x * 10 ** decimals, mode)
+    digits = str(abs(n)).rjust(decimals + 1, "0")
+    text = ("-" if n < 0 else "") + digits[:-decimals] + "." + digits[-decimals:]
+    return text if len(text) <= 255 else "?"
+
+
 def integer_of(sign_exp, significand):
     exp = (sign_exp & 0x7FFF) - 16383 - 63
     v = significand << exp if exp >= 0 else significand >> -exp
@@ -122,6 +155,22 @@ def main():
                     text = fixed_text(integer_of(se, significand), decimals)
                     print('    {0x%04X, 0x%016XULL, %d, "%s"},' % (se, significand, decimals,
                                                                   text))
+    print("};")
+    print()
+    print("// Fractions with 201 to 254 decimals in fixed style, rounded in each direction:")
+    print("// {sign and exponent, significand, decimals, {nearest, upward, downward, toward")
+    print("// zero}}")
+    print("const FractionCase kFractionCases[] = {")
+    values = [Fraction(1, 10 ** 100), Fraction(1, 3), Fraction(1, 2 ** 300), Fraction(1, 2),
+              Fraction(123456789, 1000)]
+    for value in values:
+        for negative in (False, True):
+            se, significand = extended_bits(-value if negative else value, NEAREST)
+            x = rational_of(se, significand)
+            for decimals in (201, 230, 253, 254):
+                texts = ", ".join('"%s"' % fixed_fraction_text(x, decimals, m)
+                                  for m in range(4))
+                print("    {0x%04X, 0x%016XULL, %d, {%s}}," % (se, significand, decimals, texts))
     print("};")
 
 

@@ -202,6 +202,13 @@ struct FixedCase {
   const char* text;
 };
 
+struct FractionCase {
+  uint16_t signExponent;
+  uint64_t significand;
+  int16_t decimals;
+  const char* text[4];  // nearest, upward, downward, toward zero
+};
+
 #include "decimal_cases.inc"
 
 TEST(Numbers, ReadingRoundsTheSignedValueInEachDirection) {
@@ -247,6 +254,22 @@ TEST(Numbers, FixedStyleTextOfLongIntegersIsWholeOrUnknown) {
   // The two the shortened text used to get wrong.
   EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, 0}, -1e254L), "?");
   EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, 2}, 1e253L), "?");
+}
+
+TEST(Numbers, FixedStyleGivesEveryAskedDecimal) {
+  // More than 200 decimals: each one asked for, rounded in the current direction, or
+  // "?" when the text passes 255 characters.
+  RoundGuard guard;
+  for (const FractionCase& c : kFractionCases) {
+    extended x = FromBits(c.signExponent, c.significand);
+    for (int16_t mode = 0; mode < 4; ++mode) {
+      SetRound(mode);
+      EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, c.decimals}, x), c.text[mode])
+          << double(x) << " with " << c.decimals << " decimals, mode " << mode;
+    }
+  }
+  SetRound(kRoundToNearest);
+  EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, 32767}, 0.5L), "?");
 }
 
 }  // namespace
