@@ -3,13 +3,13 @@
 // dialog open as their callers open them.
 #include <windows.h>
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "file_dialog.h"
 #include "list_class.h"
 
 namespace {
@@ -344,14 +344,8 @@ TEST_F(DialogsOpen, PromptsOpenAsPopUpsOverTheFileDialog) {
     over = OverFileDialog{};
     over.prompt = prompt;
     char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
+    OPENFILENAMEA ofn = HookedFileDialog(file, sizeof file, FileDialogHook);
     ofn.hwndOwner = host;
-    ofn.lpstrFilter = "All Files (*.*)\0*.*\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.Flags = OFN_ENABLEHOOK;
-    ofn.lpfnHook = FileDialogHook;
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_TRUE(over.hooked);
