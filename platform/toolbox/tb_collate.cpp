@@ -9,6 +9,7 @@
 //   4. Finally the bytes themselves, so that only identical texts compare equal.
 // A text that is a prefix of another (at a level) comes first.
 #include <algorithm>
+#include <vector>
 
 #include "tb_charset_tables.h"
 #include "tb_text.h"
@@ -42,12 +43,11 @@ extern "C" {
 int16_t IUMagString(const void* aText, const void* bText, int16_t aLength, int16_t bLength) {
   auto* a = static_cast<const uint8_t*>(aText);
   auto* b = static_cast<const uint8_t*>(bText);
-  int na = std::clamp<int>(aLength, 0, 255), nb = std::clamp<int>(bLength, 0, 255);
-  if (!a) na = 0;
-  if (!b) nb = 0;
-  uint8_t pa[510], pb[510];
-  int ka = Primaries(a, na, pa), kb = Primaries(b, nb, pb);
-  if (int c = CompareLevel(pa, ka, pb, kb, nullptr)) return int16_t(c);
+  // Whole texts of any 16-bit length: formulas compare long text values too.
+  int na = aLength < 0 || !a ? 0 : aLength, nb = bLength < 0 || !b ? 0 : bLength;
+  std::vector<uint8_t> pa(size_t(2 * na) + 1), pb(size_t(2 * nb) + 1);  // ligatures: 2
+  int ka = Primaries(a, na, pa.data()), kb = Primaries(b, nb, pb.data());
+  if (int c = CompareLevel(pa.data(), ka, pb.data(), kb, nullptr)) return int16_t(c);
   if (int c = CompareLevel(a, na, b, nb, tb::kMacSecondary)) return int16_t(c);
   if (int c = CompareLevel(a, na, b, nb, tb::kMacTertiary)) return int16_t(c);
   return int16_t(CompareLevel(a, na, b, nb, nullptr));

@@ -1,8 +1,11 @@
-// Exact binary-to-decimal conversion of the extended type, rounded in the current
+// Exact conversions between the extended type and decimal digits, rounded in a given
 // rounding direction. The value m * 2^e is expanded exactly with a base-1e9 big
-// integer, so both builds give the same digits.
+// integer, so both builds give the same digits; reading starts from the C library's
+// nearest value and steps once to the side the direction asks, after an exact compare.
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,7 +58,73 @@ bool IncrementDigits(std::string& digits) {
   return true;
 }
 
+// Orders a * 10^ae against b * 10^be; both digit strings without leading or trailing
+// zeros.
+int CompareDecimal(const std::string& a, int ae, const std::string& b, int be) {
+  long orderA = long(a.size()) + ae, orderB = long(b.size()) + be;
+  if (orderA != orderB) return orderA < orderB ? -1 : 1;
+  size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char ca = i < a.size() ? a[i] : '0', cb = i < b.size() ? b[i] : '0';
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+// The C library's reading of digits * 10^exponent, to nearest whatever the caller's
+// direction (some readers follow the current mode, some do not).
+long double ReadNearest(const std::string& digits, int exponent) {
+  std::string text = digits + "e" + std::to_string(exponent);
+  int saved = fegetround();
+  fesetround(FE_TONEAREST);
+  long double v = std::strtold(text.c_str(), nullptr);
+  fesetround(saved);
+  return v;
+}
+
 }  // namespace
+
+long double DecimalToExtended(const std::string& digits, int exponent, bool negative,
+                              int direction) {
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return negative ? -0.0L : 0.0L;
+  size_t last = digits.find_last_not_of('0');
+  std::string sig = digits.substr(first, last + 1 - first);
+  exponent += int(digits.size() - 1 - last);
+  // Far outside the extended range the answer is known (and the reader need not see
+  // an exponent that does not fit).
+  long order = long(sig.size()) + exponent;
+  long double v;
+  int compare;  // v against the exact value
+  if (order > 5000) {
+    v = HUGE_VALL;
+    compare = 1;
+  } else if (order < -5000) {
+    v = 0;
+    compare = -1;
+  } else {
+    v = ReadNearest(sig, exponent);
+    if (v == 0) {
+      compare = -1;
+    } else if (std::isinf(v)) {
+      compare = 1;
+    } else {
+      std::string vd;
+      int ve = 0;
+      ExactDecimal(v, vd, ve);
+      compare = CompareDecimal(vd, ve, sig, exponent);
+    }
+  }
+  // The direction decides for the signed value: upward moves a negative magnitude
+  // toward zero, downward away from it.
+  bool awayFromZero =
+      (direction == kDirUpward && !negative) || (direction == kDirDownward && negative);
+  bool towardZero = direction == kDirTowardZero || (direction == kDirUpward && negative) ||
+                    (direction == kDirDownward && !negative);
+  if (compare < 0 && awayFromZero) v = std::nextafter(v, HUGE_VALL);
+  if (compare > 0 && towardZero) v = std::nextafter(v, 0.0L);
+  return negative ? -v : v;
+}
 
 void ExactDecimal(long double x, std::string& digits, int& exponent) {
   x = std::fabs(x);

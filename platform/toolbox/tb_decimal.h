@@ -1,4 +1,5 @@
-// Exact decimal expansion of extended values (used by the numeric conversions).
+// Exact decimal expansion and reading of extended values (used by the numeric
+// conversions).
 #pragma once
 
 #include <string>
@@ -11,4 +12,9 @@ void ExactDecimal(long double x, std::string& digits, int& exponent);
 // trailing zeros are removed again ("0" when nothing is left).
 void RoundDigits(std::string& digits, int& exponent, int keep, bool negative, int direction);
 int CurrentDirection();
+// The extended value of digits * 10^exponent (digits: decimal digits only), with the
+// sign, correctly rounded in direction for the signed value: too large a value gives an
+// infinity, or the largest finite value where the direction rounds toward zero.
+long double DecimalToExtended(const std::string& digits, int exponent, bool negative,
+                              int direction);
 }  // namespace tb

@@ -119,7 +119,12 @@ void Num2Str(const DecForm* form, extended x, Str255 text) {
   std::string out;
   if (f.style == kFixedDecimal) {
     int frac = f.digits > 0 ? f.digits : 0;
-    if (frac > 200) frac = 200;
+    // Every asked decimal is given (Num2Dec kept the digits down to 10^-frac); "0."
+    // and more than 253 of them cannot fit.
+    if (frac > 253) {
+      Append(text, "?");
+      return;
+    }
     // digits of sig * 10^exp with frac digits after the point
     std::string all = sig;
     int e = d.exp;
@@ -146,6 +151,8 @@ void Num2Str(const DecForm* form, extended x, Str255 text) {
     out += e10 < 0 ? "e-" : "e+";
     out += std::to_string(e10 < 0 ? -e10 : e10);
   }
+  // A number cut short would read as another value: a text that does not fit is "?".
+  if (out.size() > 255) out = "?";
   Append(text, out);
 }
 
@@ -162,8 +169,8 @@ extended ML_Dec2Num(const Decimal* d) {
   } else {
     for (char c : sig)
       if (c < '0' || c > '9') return ML_NaN(kNaNBadText);
-    std::string t = sig + "e" + std::to_string(d->exp);
-    v = std::strtold(t.c_str(), nullptr);
+    // the signed value is rounded, so that upward and downward hold for negatives too
+    return tb::DecimalToExtended(sig, d->exp, d->sgn != 0, tb::CurrentDirection());
   }
   return d->sgn ? -v : v;
 }
@@ -238,12 +245,9 @@ extended ML_Str2Num(ConstStr255Param text) {
       }
       exp10 += int(eneg ? -e : e);
     }
-    if (mant.empty()) {
-      v = 0;
-    } else {
-      std::string t = mant + "e" + std::to_string(exp10);
-      v = std::strtold(t.c_str(), nullptr);
-    }
+    // the signed value is rounded, so that upward and downward hold for negatives too
+    return tb::DecimalToExtended(mant.empty() ? "0" : mant, exp10, negative,
+                                 tb::CurrentDirection());
   }
   return negative ? -v : v;
 }

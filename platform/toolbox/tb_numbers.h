@@ -36,11 +36,13 @@ TB_BEGIN_C
 void Num2Dec(const DecForm* form, extended x, Decimal* d);
 // Floating style: "-d.ddde+x" (digits significant digits); fixed style: "-ddd.dd"
 // (a negative digits count rounds to tens, hundreds ...). "INF", "-INF", "NAN(n)".
+// A number whose text would pass 255 characters gives "?", never a shortened text.
 void Num2Str(const DecForm* form, extended x, Str255 text);
 // Leading and trailing blanks allowed; "INF", "NAN", "NAN(n)"; a text that is not a
-// number gives a NaN.
+// number gives a NaN. The signed value is correctly rounded in the current direction
+// (upward gives the next value toward +infinity for a negative text too).
 extended ML_Str2Num(ConstStr255Param text);
-extended ML_Dec2Num(const Decimal* d);
+extended ML_Dec2Num(const Decimal* d);  // rounded as ML_Str2Num
 double ML_Num2Double(extended x);
 int32_t Num2Longint(extended x);  // current rounding direction; out of range: 0x80000000
 extended ML_RInt(extended x);     // to an integral value in the current direction

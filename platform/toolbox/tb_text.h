@@ -29,7 +29,8 @@ Boolean EqualString(ConstStr255Param a, ConstStr255Param b, Boolean caseSensitiv
                     Boolean diacSensitive);
 // Upper case in place; with diacSensitive 0 the accents are removed as well.
 void UpperString(Str255 text, Boolean diacSensitive);
-// International order: < 0, 0, > 0. See tb_collate.cpp for the rules.
+// International order of the whole texts (any length up to 32767): < 0, 0, > 0; 0 only
+// for identical texts. See tb_collate.cpp for the rules.
 int16_t IUMagString(const void* a, const void* b, int16_t aLength, int16_t bLength);
 // 0 when the texts are identical, 1 when they differ.
 int16_t IUMagIDString(const void* a, const void* b, int16_t aLength, int16_t bLength);

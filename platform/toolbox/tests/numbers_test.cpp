@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 #include <random>
 
 #include "tb_test_util.h"
@@ -155,6 +157,119 @@ TEST(Numbers, Functions) {
   EXPECT_EQ(Long2Fix(40000), 0x7FFFFFFF);
   EXPECT_EQ(Fix2Long(0x18000), 2);
   EXPECT_EQ(ML_Num2Double(0.1L), 0.1);
+}
+
+// An extended value by its parts: sign and 15-bit exponent, 64-bit significand.
+struct Bits {
+  uint16_t signExponent;
+  uint64_t significand;
+  bool operator==(const Bits&) const = default;
+};
+
+Bits BitsOf(extended x) {
+  Bits b{};
+  std::memcpy(&b.significand, &x, 8);
+  std::memcpy(&b.signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  return b;
+}
+
+extended FromBits(uint16_t signExponent, uint64_t significand) {
+  extended x = 0;
+  std::memcpy(&x, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
+  return x;
+}
+
+std::ostream& operator<<(std::ostream& out, const Bits& b) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04X %016llX", unsigned(b.signExponent),
+                static_cast<unsigned long long>(b.significand));
+  return out << text;
+}
+
+struct ReadCase {
+  const char* text;
+  int8_t sgn;
+  const char* sig;
+  int16_t exp;
+  Bits want[4];  // nearest, upward, downward, toward zero
+};
+
+struct FixedCase {
+  uint16_t signExponent;
+  uint64_t significand;
+  int16_t decimals;
+  const char* text;
+};
+
+struct FractionCase {
+  uint16_t signExponent;
+  uint64_t significand;
+  int16_t decimals;
+  const char* text[4];  // nearest, upward, downward, toward zero
+};
+
+#include "decimal_cases.inc"
+
+TEST(Numbers, ReadingRoundsTheSignedValueInEachDirection) {
+  RoundGuard guard;
+  for (const ReadCase& c : kReadCases) {
+    Decimal d{};
+    d.sgn = c.sgn;
+    d.exp = c.exp;
+    d.sig[0] = uint8_t(std::strlen(c.sig));
+    std::memcpy(d.sig + 1, c.sig, d.sig[0]);
+    for (int16_t mode = 0; mode < 4; ++mode) {
+      SetRound(mode);
+      EXPECT_EQ(BitsOf(ML_Str2Num(P(c.text))), c.want[mode]) << c.text << " mode " << mode;
+      EXPECT_EQ(BitsOf(ML_Dec2Num(&d)), c.want[mode])
+          << "decimal of " << c.text << " mode " << mode;
+      EXPECT_EQ(GetRound(), mode) << "the direction is left as it was";
+    }
+  }
+}
+
+TEST(Numbers, FixedStyleTextOfLongIntegersIsWholeOrUnknown) {
+  // 252 to 256 integer digits: the exact digits when sign, digits and decimals fit in
+  // 255 characters, otherwise "?" (never a shortened number), in every direction.
+  RoundGuard guard;
+  int whole = 0, unknown = 0;
+  for (const FixedCase& c : kFixedCases) {
+    extended x = FromBits(c.signExponent, c.significand);
+    for (int16_t mode = 0; mode < 4; ++mode) {
+      SetRound(mode);
+      ASSERT_EQ(Str(DecForm{kFixedDecimal, 0, c.decimals}, x), c.text)
+          << c.text[0] << " " << std::strlen(c.text) << " characters, mode " << mode;
+    }
+    SetRound(kRoundToNearest);
+    if (std::strcmp(c.text, "?") == 0) {
+      ++unknown;
+    } else {
+      ++whole;
+      EXPECT_EQ(BitsOf(ML_Str2Num(P(c.text))), BitsOf(x)) << "the text reads back";
+    }
+  }
+  EXPECT_GT(whole, 10);
+  EXPECT_GT(unknown, 10);
+  // The two the shortened text used to get wrong.
+  EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, 0}, -1e254L), "?");
+  EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, 2}, 1e253L), "?");
+}
+
+TEST(Numbers, FixedStyleGivesEveryAskedDecimal) {
+  // More than 200 decimals: each one asked for, rounded in the current direction, or
+  // "?" when the text passes 255 characters.
+  RoundGuard guard;
+  for (const FractionCase& c : kFractionCases) {
+    extended x = FromBits(c.signExponent, c.significand);
+    for (int16_t mode = 0; mode < 4; ++mode) {
+      SetRound(mode);
+      EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, c.decimals}, x), c.text[mode])
+          << double(x) << " with " << c.decimals << " decimals, mode " << mode;
+    }
+  }
+  SetRound(kRoundToNearest);
+  EXPECT_EQ(Str(DecForm{kFixedDecimal, 0, 32767}, 0.5L), "?");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "tb_test_util.h"
@@ -140,6 +142,86 @@ TEST(Text, InternationalOrderRules) {
       ASSERT_EQ(c < 0 ? -1 : c > 0 ? 1 : 0, expect) << ordered[i] << " vs " << ordered[j];
       EXPECT_EQ(IUEqualString(a, b), i == j ? 0 : 1);
     }
+}
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+int16_t Order(const std::string& a, const std::string& b) {
+  return IUMagString(a.data(), b.data(), int16_t(a.size()), int16_t(b.size()));
+}
+
+int16_t Identity(const std::string& a, const std::string& b) {
+  return IUMagIDString(a.data(), b.data(), int16_t(a.size()), int16_t(b.size()));
+}
+
+TEST(Text, InternationalOrderReadsWholeLongTexts) {
+  // Formulas compare text values of any length: a difference past byte 255 counts.
+  std::mt19937 rng(281);
+  std::uniform_int_distribution<int> byte(0x20, 0xD8);  // letters, accents, ligatures
+  struct Case {
+    int length, at;
+    char a, b;  // the bytes at `at`: a sorts before b
+  };
+  const Case cases[] = {
+      {300, 281, 'a', 'b'},     {256, 255, 'x', 'y'},     {257, 256, '0', '9'},
+      {511, 300, 'a', 'A'},     {512, 511, 'e', '\x8E'},  {700, 600, 'S', 'T'},
+      {1000, 999, 'c', '\x8D'}, {1000, 255, 'n', '\xCF'}, {999, 998, '\xAE', 'b'},
+  };
+  for (const Case& c : cases) {
+    std::string base;
+    for (int i = 0; i < c.length; ++i) base.push_back(char(byte(rng)));
+    std::string a = base, b = base;
+    a[size_t(c.at)] = c.a;
+    b[size_t(c.at)] = c.b;
+    SCOPED_TRACE(testing::Message() << c.length << " bytes, differing at " << c.at);
+    EXPECT_EQ(Identity(a, b), 1);
+    EXPECT_EQ(Sign(Order(a, b)), -1);
+    EXPECT_EQ(Sign(Order(b, a)), 1);
+    // equal exactly when identical, as the identity routine says
+    EXPECT_EQ(Order(a, a), 0);
+    EXPECT_EQ(Identity(a, std::string(a)), 0);
+    // a text that is the start of another comes first, however long
+    std::string longer = a + "a";
+    EXPECT_EQ(Sign(Order(a, longer)), -1);
+    EXPECT_EQ(Sign(Order(longer, a)), 1);
+  }
+  // A later difference in the letters outweighs an earlier one in case alone.
+  std::string a = "A" + std::string(400, 'q') + "a", b = "a" + std::string(400, 'q') + "b";
+  EXPECT_EQ(Sign(Order(a, b)), -1);
+  EXPECT_EQ(Sign(Order(b, a)), 1);
+}
+
+TEST(Text, InternationalOrderAgreesWithIdentityOnLongTexts) {
+  // Over many pairs of 256-1000 bytes: IUMagString is 0 exactly when IUMagIDString
+  // reports the texts identical, and swapping the texts swaps the order.
+  std::mt19937 rng(20261221);
+  std::uniform_int_distribution<int> length(256, 1000), byte(0, 255), coin(0, 3);
+  for (int n = 0; n < 2000; ++n) {
+    std::string a;
+    int la = length(rng);
+    for (int i = 0; i < la; ++i) a.push_back(char(byte(rng)));
+    std::string b = a;
+    switch (coin(rng)) {
+      case 0:  // identical
+        break;
+      case 1:  // one byte changed somewhere
+        b[size_t(std::uniform_int_distribution<int>(0, la - 1)(rng))] ^= char(1 + byte(rng) % 255);
+        break;
+      case 2:  // another length
+        b.resize(size_t(length(rng)), 'm');
+        break;
+      default: {  // a case change past the first 255 bytes
+        size_t at = size_t(std::uniform_int_distribution<int>(255, la - 1)(rng));
+        a[at] = 'q';
+        b = a;
+        b[at] = 'Q';
+        break;
+      }
+    }
+    int order = Order(a, b);
+    ASSERT_EQ(order == 0, Identity(a, b) == 0) << "pair " << n;
+    ASSERT_EQ(Sign(Order(b, a)), -Sign(order)) << "pair " << n;
+  }
 }
 
 }  // namespace

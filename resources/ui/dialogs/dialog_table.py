@@ -265,7 +265,7 @@ DIALOGS = [
         static(),
         static(),
     ]),
-    dlg(517, "", 254, 26, PLAIN | CHILD, [
+    dlg(517, "", 254, 26, [
         static("\"^0\" could not be found.  Please locate the file or click Cancel to cancel any further requests for this file."),
     ]),
     dlg(518, "Import Options", 225, 88, [
@@ -277,7 +277,7 @@ DIALOGS = [
         push("OK", 1, (111, 67, 50, 14)),
         push("Cancel", 2, (168, 67, 50, 14)),
     ]),
-    dlg(519, "", 202, 21, PLAIN | CHILD, [
+    dlg(519, "", 202, 21, [
         static("Please locate the file that contains this QuickTime movie."),
     ]),
     dlg(520, "Specify Message", 208, 176, [
@@ -474,9 +474,9 @@ DIALOGS = [
     dlg(1125, "", 230, 125, [
         push("OK"),
         push("Cancel"),
-        static("You are about to become the host of the multi-user file \"^0\", which is currently hosted by another user.  Other guests may have to open the file again."),
-        static(),
-        static(),
+        static("You are about to become the host of the multi-user file \"^0\", which resides on a remote volume."),
+        static("Copy the file to your own disk, or open it on the computer where it is stored."),
+        static("Proceed to open the file anyway?"),
     ]),
     dlg(1300, "Importing...", 230, 60, [
         static("Records remaining to import:"),
@@ -1280,8 +1280,8 @@ DIALOGS = [
         push("&Save", 1),
         static("Save changes to \"^1\" first?", 4),
     ]),
-    dlg(8009, "", 254, 26, PLAIN | CHILD, [
-        static("Specify a file to relate to \"^0\":"),
+    dlg(8009, "", 254, 26, [
+        static("Specify a file to relate to \"^0\":", 0, (7, 7, 240, 9)),
     ]),
     dlg(8100, "Portal Setup", 174, 143, [
         static("&Show records from"),
@@ -1433,7 +1433,7 @@ DIALOGS = [
     dlg(22607, "", 225, 93, [
         push("OK"),
         static("Line attributes can only be applied to fields which have borders specified through the Field Borders dialog."),
-        static("(Note that the feature \"Field Boundaries\" under the Show menu will show you where the borders of fields are.)"),
+        static("(Note that the feature \"Field Boundaries\" under the Show menu will show boundaries on all fields without formatted borders.)"),
     ]),
     dlg(24001, "File Format Conversion", 230, 67, [
         static("Converting: ^0 to Tessory Dex ^1 format", 3, (7, 7, 216, 9)),

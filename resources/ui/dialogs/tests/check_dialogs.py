@@ -83,7 +83,7 @@ EXPECTED_DIALOGS = [
     (1006, '', 230, 50, (('button', 1), ('static', 1)), ('OK', '"^0" cannot be opened because it would exceed the host\'s capacity. ...')),
     (1007, '', 230, 60, (('button', 1), ('static', 1)), ('OK', 'The temporary file "^0" could not be created on the disk.  Use a...')),
     (1123, 'Tessory Dex', 230, 70, (('button', 2), ('static', 2)), ('&Yes', '&No', '^0')),
-    (1125, '', 230, 125, (('button', 2), ('static', 3)), ('OK', 'Cancel', 'You are about to become the host of the multi-user file "^0", which...')),
+    (1125, '', 230, 125, (('button', 2), ('static', 3)), ('OK', 'Cancel', 'You are about to become the host of the multi-user file "^0", which resides on a remote volume.', 'Copy the file to your own disk, or open it on the computer where it is stored.', 'Proceed to open the file anyway?')),
     (1300, 'Importing...', 230, 60, (('button', 1), ('static', 4)), ('Records remaining to import:', '&Stop', 'Importing from: ^0.')),
     (1310, 'Importing...', 230, 60, (('button', 1), ('static', 4)), ('Total records imported:', '&Stop', 'Importing from: ^0.')),
     (1340, '', 230, 60, (('button', 1), ('static', 1)), ('OK', '"^0" could not be imported. ^1')),
@@ -203,7 +203,7 @@ EXPECTED_DIALOGS = [
     (18097, '', 230, 50, (('button', 1), ('static', 1)), ('OK', 'The length of the selected text cannot exceed ^0 characters.')),
     (20000, '', 230, 50, (('button', 1), ('static', 1)), ('Tessory could not allocate enough memory to start.  Close other...', 'OK')),
     (20640, 'Options for Global Field "^0"', 231, 88, (('button', 3), ('combo box', 1), ('edit', 1), ('static', 3)), ('A global field is defined to contain only one value which is shared...', 'repetitions', '&Data type:')),
-    (22607, '', 225, 93, (('button', 1), ('static', 2)), ('OK', 'Line attributes can only be applied to fields which have borders...', '(Note that the feature "Field Boundaries" under the Show menu will...')),
+    (22607, '', 225, 93, (('button', 1), ('static', 2)), ('OK', 'Line attributes can only be applied to fields which have borders specified through the Field Borders dialog.', '(Note that the feature "Field Boundaries" under the Show menu will show boundaries on all fields without formatted borders.)')),
     (24001, 'File Format Conversion', 230, 67, (('static', 3),), ('Converting: ^0 to Tessory Dex ^1 format',)),
     (24002, 'File Block Conversion', 230, 57, (('button', 1), ('static', 2)), ('Converting file "^0" to "^1"', 'Cancel')),
     (25005, '', 225, 53, (('button', 1), ('static', 1)), ('OK', '^0')),
@@ -223,11 +223,17 @@ EXPECTED_DIALOGS = [
 ]
 
 # System templates (file, print and setup dialogs): no kind digits.
-SYSTEM = {3998, 3999, 4000, 4002, 4003, 4005, 4009, 4010, 4011, 4012, 5037, 517, 519, 8009,
+SYSTEM = {3998, 3999, 4000, 4002, 4003, 4005, 4009, 4010, 4011, 4012, 5037,
           "ABORTDLG", "NEWPRINTDLG", "PRINT95DLG", "PRNSETUP95DLG", "PRNSETUPDLG",
           "FONTMENUDLG", "RECORDDLG", "SAVEAS"}
 # Child templates added to the common file dialogs.
-CHILD = {4009, 4010, 4011, 4012, 517, 519, 8009}
+CHILD = {4009, 4010, 4011, 4012}
+# Prompts that the program opens by number through its dialog layer while a file dialog
+# runs (locate a missing file, a movie, a file to relate to): pop-ups whose items carry
+# kind digits, never children of the frame.
+PROMPTS = {517: '"^0" could not be found.  Please locate the file or click Cancel to cancel any further requests for this file.',
+           519: "Please locate the file that contains this QuickTime movie.",
+           8009: 'Specify a file to relate to "^0":'}
 
 # Item numbers that the code opening a dialog relies on: dialog -> {item: (kind, text)};
 # text None when the code fills it in or the item shows none.
@@ -297,6 +303,16 @@ STATED_ITEMS = {
           4: (R, "Splitting them into separate records"),
           5: (S, "Import values in repeating fields by:"),
           6: (C, "&Perform auto-enter options while importing"), 7: (S, None)},
+    517: {1: (S, PROMPTS[517])},
+    519: {1: (S, PROMPTS[519])},
+    8009: {1: (S, PROMPTS[8009])},
+    1125: {1: (P, "OK"), 2: (P, "Cancel"),
+           3: (S, 'You are about to become the host of the multi-user file "^0", which resides on a remote volume.'),
+           4: (S, "Copy the file to your own disk, or open it on the computer where it is stored."),
+           5: (S, "Proceed to open the file anyway?")},
+    22607: {1: (P, "OK"),
+            2: (S, "Line attributes can only be applied to fields which have borders specified through the Field Borders dialog."),
+            3: (S, '(Note that the feature "Field Boundaries" under the Show menu will show boundaries on all fields without formatted borders.)')},
     1123: {1: (P, "&Yes"), 2: (P, "&No"), 3: (S, "^0"), 4: (U, None)},
     1500: {1: (P, "R&eplace"), 2: (P, "Cancel"), 3: (S, "Permanently replace the contents..."),
            4: (R, '&Replace with: "^1"'), 5: (R, "Replace with &serial numbers:"),
@@ -409,7 +425,7 @@ ATOMS = {0x80: "button", 0x81: "edit", 0x82: "static", 0x83: "list box", 0x85: "
 DIGITS = {"button": "0456", "static": "089", "edit": "9", "combo box": "0", "list box": "0",
           "ZT3List": "0", "msctls_progress32": "0"}
 WS_POPUP, WS_CHILD, WS_CAPTION, WS_SYSMENU = 0x80000000, 0x40000000, 0x00C00000, 0x00080000
-DS_SETFONT, DS_MODALFRAME, BS_GROUPBOX = 0x40, 0x80, 0x7
+DS_SETFONT, DS_MODALFRAME, DS_CONTROL, BS_GROUPBOX = 0x40, 0x80, 0x400, 0x7
 
 
 def sz_or_ord(data, pos):
@@ -536,6 +552,23 @@ class DialogTest(unittest.TestCase):
                         shown = shown[1:]
                     if text is not None:
                         self.assertTrue(text_matches(text, shown), "%r is not %r" % (shown, text))
+
+    def test_templates_are_built_as_their_callers_open_them(self):
+        # The dialog layer opens a template by number as a pop-up and reads the first
+        # letter of each item as its kind; a common file dialog's hook takes a child.
+        found = self.dialogs()
+        for ident in sorted(PROMPTS) + sorted(CHILD):
+            with self.subTest(dialog=ident):
+                d = parse_dialog(found[ident])
+                if ident in PROMPTS:
+                    self.assertEqual(d["style"] & (WS_POPUP | WS_CHILD | DS_CONTROL), WS_POPUP)
+                    self.assertEqual([i["text"] for i in d["items"]], ["8" + PROMPTS[ident]])
+                    self.assertEqual([i["cls"] for i in d["items"]], ["static"])
+                else:
+                    self.assertEqual(d["style"] & (WS_POPUP | WS_CHILD | DS_CONTROL),
+                                     WS_CHILD | DS_CONTROL)
+                    self.assertTrue(all(i["text"][:1] not in "0456789" or not i["text"]
+                                        for i in d["items"]))
 
     def test_code_page_1252_texts(self):
         d = parse_dialog(self.dialogs()[5022])

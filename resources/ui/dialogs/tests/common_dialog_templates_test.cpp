@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "file_dialog.h"
+
 namespace {
 
 // What a hook saw when the common dialog had set itself up.
@@ -147,14 +149,9 @@ TEST_F(CommonDialogTemplates, FileTemplatesCarryTheStandardControls) {
     required = c.ids;
     seen = Seen{};
     char file[MAX_PATH] = "proposed.ztr";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
+    OPENFILENAMEA ofn = HookedFileDialog(file, sizeof file, Hook);
     ofn.hInstance = library;
-    ofn.lpstrFilter = "All Files (*.*)\0*.*\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_SHOWHELP;
-    ofn.lpfnHook = Hook;
+    ofn.Flags |= OFN_ENABLETEMPLATE | OFN_SHOWHELP;
     ofn.lpTemplateName = MAKEINTRESOURCEA(c.id);
     EXPECT_FALSE(c.id == 5037 || c.id == 3999 ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), 0u) << "the common dialog refused the template";

@@ -1,5 +1,6 @@
 // Creates every dialog template of the resource library from the real ZTRSRC.dll and
-// checks that each one comes up with all its controls.
+// checks that each one comes up with all its controls; the prompts shown over the file
+// dialog open as their callers open them.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "file_dialog.h"
 #include "list_class.h"
 
 namespace {
@@ -286,6 +288,72 @@ TEST_F(DialogsOpen, AnAbsentTemplateFails) {
   if (host == nullptr) GTEST_SKIP() << "no display";
   // Design-feature dialogs are not in this library; opening one must fail cleanly.
   EXPECT_EQ(CreateDialogParamA(library, MAKEINTRESOURCEA(5005), host, QuietDialogProc, 0), nullptr);
+}
+
+// What the file dialog's hook saw of the prompt shown over it.
+struct OverFileDialog {
+  HWND prompt = nullptr;
+  bool hooked = false, promptShown = false;
+  HWND fileDialogOwner = nullptr;
+} over;
+
+UINT_PTR CALLBACK FileDialogHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    over.hooked = true;
+    over.promptShown = IsWindow(over.prompt) && IsWindowVisible(over.prompt);
+    over.fileDialogOwner = GetWindow(dialog, GW_OWNER);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+  return 0;
+}
+
+TEST_F(DialogsOpen, PromptsOpenAsPopUpsOverTheFileDialog) {
+  // The prompts for a missing file, a moved movie and a file to relate to are opened by
+  // number, modeless and owned by the program's window, then the Open dialog runs
+  // under them: each must be a pop-up of its own whose item carries its kind digit.
+  ASSERT_NE(library, nullptr);
+  if (host == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no display";
+  ASSERT_NE(host, nullptr);
+  struct Prompt {
+    int id;
+    const char* text;  // item 1, after its kind digit
+  };
+  const Prompt prompts[] = {
+      {517,
+       "\"^0\" could not be found.  Please locate the file or click Cancel to cancel any "
+       "further requests for this file."},
+      {519, "Please locate the file that contains this QuickTime movie."},
+      {8009, "Specify a file to relate to \"^0\":"},
+  };
+  for (const Prompt& p : prompts) {
+    SCOPED_TRACE(p.id);
+    HWND prompt = CreateDialogParamA(library, MAKEINTRESOURCEA(p.id), host, QuietDialogProc, 0);
+    ASSERT_NE(prompt, nullptr) << "error " << GetLastError();
+    LONG style = GetWindowLongA(prompt, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CHILD);
+    EXPECT_EQ(GetAncestor(prompt, GA_PARENT), GetDesktopWindow()) << "a window of its own";
+    EXPECT_EQ(GetWindow(prompt, GW_OWNER), host);
+    char text[256] = "";
+    GetDlgItemTextA(prompt, 1, text, sizeof text);
+    EXPECT_EQ(text[0], '8') << "kind digit of a static text";
+    EXPECT_STREQ(text + 1, p.text);
+
+    ShowWindow(prompt, SW_SHOWNA);
+    over = OverFileDialog{};
+    over.prompt = prompt;
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn = HookedFileDialog(file, sizeof file, FileDialogHook);
+    ofn.hwndOwner = host;
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_TRUE(over.hooked);
+    EXPECT_TRUE(over.promptShown) << "the prompt stays up while the file dialog runs";
+    EXPECT_EQ(over.fileDialogOwner, host);
+    EXPECT_TRUE(IsWindow(prompt));
+    DestroyWindow(prompt);
+  }
 }
 
 }  // namespace
