@@ -57,7 +57,8 @@ void PurgeDeferredDeletions(FileRecord* file) {
     if (entry[0] > 0 && entry[1] == entry[0] - 1) {  // a wrapped key: its length, then it
       const unsigned char* key = entry + 1;
       DbDelete(file->temporaryStore, key);
-      if (EqualBytes(key, MultiPartClassKey, 3)) relationshipsChanged = true;
+      if (key[0] == MultiPartClassKey[0] && EqualBytes(key, MultiPartClassKey, key[0] + 1))
+        relationshipsChanged = true;
     }
     if (RecordLayerTicks() - start >= kPurgeTicks) break;
   }

@@ -25,19 +25,6 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-std::string Unhex(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    out += char(std::stoi(text.substr(i, 2), nullptr, 16));
-    i += 2;
-  }
-  return out;
-}
-
 class RecordLayerHost : public ::testing::Test {
  protected:
   void SetUp() override {

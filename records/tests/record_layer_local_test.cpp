@@ -57,7 +57,9 @@ TEST_F(RecordLayerLocal, PutDataWritesUpTo988BytesAndRefusesMoreVisibly) {
     unsigned char back[kMaxRecordData];
     int16_t length = -1;
     EXPECT_EQ(bool(DbGetData(n, K(key), back, &length)), c.written) << c.length;
-    if (c.written) EXPECT_EQ(std::string(reinterpret_cast<char*>(back), size_t(length)), data);
+    if (c.written) {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(back), size_t(length)), data);
+    }
   }
   EXPECT_EQ(EngineBusyCount, 0);
 }
@@ -347,6 +349,8 @@ TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
             fakes::Log().end());
 
   // The relationship class key among them reloads relationships and copies the dependencies.
+  InitKindKeys();
+  ASSERT_EQ(Str(MultiPartClassKey), Bytes({1, 251}));
   QueueDeferredDeletion(MultiPartClassKey, &file);
   PurgeDeferredDeletions(&file);
   std::vector<std::string> tail(fakes::Log().end() - 3, fakes::Log().end());
