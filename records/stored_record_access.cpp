@@ -467,3 +467,85 @@ Boolean DbGetStyleRuns(FileNumber fileNumber, EngineBigBlock* block, Handle* run
   *runs = h;
   return true;
 }
+
+// Page setup.
+
+namespace {
+
+constexpr int kDeviceHeadSize = 26;
+
+void PagePart(ConstStr255Param prefix, uint8_t kind, unsigned char* key) {
+  unsigned char kindKey[4];
+  MakeKindKey(kindKey, kind);
+  PStrConcat2(key, prefix, kindKey);
+}
+
+Boolean PutBytes(FileNumber n, const unsigned char* key, const void* bytes, int32_t size) {
+  Handle h = NewHandle(size);
+  if (h == nullptr) return false;
+  std::memcpy(*h, bytes, size_t(size));
+  Boolean written = DbBigPut(n, key, h, size);
+  DisposeHandle(h);
+  return written;
+}
+
+}  // namespace
+
+Boolean DbPutPageSetupParts(FileNumber fileNumber, ConstStr255Param prefix,
+                            const StoredPageSetup* setup, int16_t flags) {
+  unsigned char key[256];
+  unsigned char header[kPageSetupHeaderSize];
+  std::memcpy(header, setup->header, sizeof header);
+  SwapPageSetupHeader(header);
+  PagePart(prefix, 3, key);
+  Boolean written = PutBytes(fileNumber, key, header, kPageSetupHeaderSize);
+  if ((flags & kPageSetupWithPrintRecord) && setup->printRecord != nullptr) {
+    PagePart(prefix, 1, key);
+    written =
+        DbBigPut(fileNumber, key, setup->printRecord, GetHandleSize(setup->printRecord)) && written;
+  }
+  if (flags & kPageSetupWithDevice) {
+    int32_t dataSize = setup->deviceData != nullptr ? GetHandleSize(setup->deviceData) : 0;
+    Handle h = NewHandle(kDeviceHeadSize + dataSize);
+    if (h == nullptr) return false;
+    std::memcpy(*h, setup->deviceHead, kDeviceHeadSize);
+    if (dataSize > 0) std::memcpy(*h + kDeviceHeadSize, *setup->deviceData, size_t(dataSize));
+    PagePart(prefix, 2, key);
+    written = DbBigPut(fileNumber, key, h, kDeviceHeadSize + dataSize) && written;
+    DisposeHandle(h);
+  }
+  return written;
+}
+
+Boolean DbPutPageSetup(FileNumber fileNumber, ConstStr255Param prefix,
+                       const StoredPageSetup* setup) {
+  return DbPutPageSetupParts(fileNumber, prefix, setup, kPageSetupWithDevice);
+}
+
+Boolean DbGetPageSetup(FileNumber fileNumber, ConstStr255Param prefix, StoredPageSetup* setup) {
+  unsigned char key[256];
+  PagePart(prefix, 3, key);
+  Handle h = nullptr;
+  int32_t size = 0;
+  if (!DbBigGet(fileNumber, key, &h, &size)) return false;
+  std::memset(setup->header, 0, sizeof setup->header);
+  std::memcpy(setup->header, *h, size_t(size < kPageSetupHeaderSize ? size : kPageSetupHeaderSize));
+  DisposeHandle(h);
+  SwapPageSetupHeader(setup->header);
+
+  setup->deviceData = nullptr;
+  h = nullptr;
+  PagePart(prefix, 2, key);
+  if (DbBigGet(fileNumber, key, &h, &size)) {
+    if (size >= kDeviceHeadSize) {
+      std::memcpy(setup->deviceHead, *h, kDeviceHeadSize);
+      if (size > kDeviceHeadSize) {
+        setup->deviceData = NewHandle(size - kDeviceHeadSize);
+        if (setup->deviceData != nullptr)
+          std::memcpy(*setup->deviceData, *h + kDeviceHeadSize, size_t(size - kDeviceHeadSize));
+      }
+    }
+    DisposeHandle(h);
+  }
+  return true;
+}

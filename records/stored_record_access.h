@@ -124,3 +124,22 @@ Boolean DbGetParaScrap(FileNumber fileNumber, const unsigned char* key, Handle* 
 // block: the caller's big-record block (key and room); the runs come back in *runs, a new
 // handle. Runs whose count does not fit the record are a damaged file (false, no handle).
 Boolean DbGetStyleRuns(FileNumber fileNumber, EngineBigBlock* block, Handle* runs);
+
+// A file's page setup, stored as up to three records under one key prefix: the 24-byte
+// header (prefix + kind 3), the print record (prefix + kind 1) and the printer device
+// settings, a 26-byte head followed by the device data (prefix + kind 2).
+struct StoredPageSetup {
+  unsigned char header[24];  // memory order
+  Handle printRecord;        // nil when none
+  unsigned char deviceHead[26];
+  Handle deviceData;  // nil when none
+};
+constexpr int16_t kPageSetupWithPrintRecord = 1;
+constexpr int16_t kPageSetupWithDevice = 2;
+Boolean DbPutPageSetupParts(FileNumber fileNumber, ConstStr255Param prefix,
+                            const StoredPageSetup* setup, int16_t flags);
+Boolean DbPutPageSetup(FileNumber fileNumber, ConstStr255Param prefix,
+                       const StoredPageSetup* setup);
+// True when the header was found. The device data come back in a new handle (nil when the
+// record is missing or holds no more than its head); the caller's handles are not freed.
+Boolean DbGetPageSetup(FileNumber fileNumber, ConstStr255Param prefix, StoredPageSetup* setup);

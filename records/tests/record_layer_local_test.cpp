@@ -384,3 +384,79 @@ TEST_F(RecordLayerLocal, IdleFlushWaitsForTheInterval) {
   EXPECT_EQ(fakes::Log(), (std::vector<std::string>{"PushCursor 6", "PopCursor"}));
   SetFlushInterval(0);
 }
+
+TEST_F(RecordLayerLocal, PageSetupIsStoredAsHeaderAndDeviceSettings) {
+  LocalStore store("rl_pagesetup.db");
+  FileNumber n = store.number();
+  StoredPageSetup setup = {};
+  int32_t offset = 0x01020304;
+  std::memcpy(setup.header, &offset, 4);
+  int16_t copies = 3;
+  std::memcpy(setup.header + 16, &copies, 2);
+  for (int i = 0; i < 26; ++i) setup.deviceHead[i] = uint8_t(i);
+  setup.deviceData = NewHandle(130);
+  for (int i = 0; i < 130; ++i) (*setup.deviceData)[i] = char(i * 3);
+  const std::string prefix = KeyPath({2, 3});
+  ASSERT_TRUE(DbPutPageSetup(n, K(prefix), &setup));
+
+  // The header is stored big-endian under prefix + kind 3.
+  Handle header = nullptr;
+  int32_t size = 0;
+  std::string headerKey = prefix + Bytes({1, 3});
+  headerKey[0] = char(headerKey.size() - 1);
+  ASSERT_TRUE(DbBigGet(n, K(headerKey), &header, &size));
+  ASSERT_EQ(size, 24);
+  EXPECT_EQ(std::string(*header, 4), Bytes({1, 2, 3, 4}));
+  EXPECT_EQ(std::string(*header + 16, 2), Bytes({0, 3}));
+  DisposeHandle(header);
+
+  StoredPageSetup back = {};
+  ASSERT_TRUE(DbGetPageSetup(n, K(prefix), &back));
+  EXPECT_EQ(std::memcmp(back.header, setup.header, 24), 0);
+  EXPECT_EQ(std::memcmp(back.deviceHead, setup.deviceHead, 26), 0);
+  ASSERT_NE(back.deviceData, nullptr);
+  EXPECT_EQ(GetHandleSize(back.deviceData), 130);
+  EXPECT_EQ(std::memcmp(*back.deviceData, *setup.deviceData, 130), 0);
+  DisposeHandle(setup.deviceData);
+  DisposeHandle(back.deviceData);
+}
+
+TEST_F(RecordLayerLocal, RecordsThatDoNotFitTheirCountsAreDamagedFiles) {
+  LocalStore store("rl_counts.db");
+  FileNumber n = store.number();
+  const std::string key = KeyPath({1});
+  // A multi-part header of 17 + 8 bytes claiming 9 parts.
+  P header(
+      Bytes({0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9, 'P', 'I', 'C', 'T', 0, 0, 0, 5}));
+  ASSERT_TRUE(DbPut(n, K(key), header));
+  Str255 read;
+  fakes::Log().clear();
+  fakes::ModalItems() = {1};
+  EXPECT_FALSE(DbGetMultiPartHeader(n, K(key), read));
+  EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), "GetNewDialog 8 1024"),
+            fakes::Log().end());
+  // One part fits: read whole, count in memory order.
+  header.s[17] = 1;
+  ASSERT_TRUE(DbPut(n, K(key), header));
+  ASSERT_TRUE(DbGetMultiPartHeader(n, K(key), read));
+  EXPECT_EQ(read[16], 1);
+  EXPECT_EQ(read[22], 5);  // the part's size, now little-endian
+
+  // Style runs claiming four runs in a record of one.
+  std::string runs = Bytes({0, 4}) + std::string(20, '\x01');
+  Handle h = NewHandle(int32_t(runs.size()));
+  std::memcpy(*h, runs.data(), runs.size());
+  ASSERT_TRUE(DbBigPut(n, K(KeyPath({2})), h, int32_t(runs.size())));
+  DisposeHandle(h);
+  EngineBigBlock block = {};
+  const std::string runsKey = KeyPath({2});
+  block.key = K(runsKey);
+  block.mode = 1;
+  Handle styles = nullptr;
+  fakes::Log().clear();
+  fakes::ModalItems() = {1};
+  EXPECT_FALSE(DbGetStyleRuns(n, &block, &styles));
+  EXPECT_EQ(styles, nullptr);
+  EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), "GetNewDialog 8 1024"),
+            fakes::Log().end());
+}
