@@ -30,26 +30,13 @@ const ConfirmRow kConfirmRows[] = {
 
 constexpr int16_t kScriptCancelBelow = 3400;
 
-int16_t RunChoice(int16_t dialogId, int16_t kind) {
-  DialogPtr dialog = GetNewDialog(dialogId, kDialogIsAlert);
-  if (dialog != nullptr) {
-    SetAlertIconItem(0, kind);
-    ShowDialog(dialog);
-  }
-  AlertBeep(kind);
-  int16_t item = 0;
-  ModalDialog(dialog, &item);
-  DisposeDialog(&dialog);
-  return item;
-}
-
 }  // namespace
 
 Boolean ConfirmAction(int16_t actionCode) {
   for (const ConfirmRow& row : kConfirmRows) {
     if (row.code != actionCode) continue;
     if (row.list != 0) SetAlertTextFromList(row.list, row.item);
-    if (RunChoice(row.dialog, row.kind) == 1) return true;
+    if (RunAlertDialog(row.dialog, row.kind) == 1) return true;
     if (actionCode < kScriptCancelBelow && ScriptIsRunning()) ScriptLastError = kCancelled;
     return false;
   }
@@ -61,6 +48,6 @@ int16_t AskChoiceAlert(int16_t choiceCode) {
     int16_t code, dialog;
   } kChoices[] = {{3500, 11076}, {3501, 8001}, {3502, 1502}};
   for (const auto& choice : kChoices)
-    if (choice.code == choiceCode) return RunChoice(choice.dialog, kCautionAlert);
+    if (choice.code == choiceCode) return RunAlertDialog(choice.dialog, kCautionAlert);
   return 1;
 }

@@ -152,20 +152,6 @@ const ErrorAlertRow kRows[] = {
     {4100, 4100, 236, 1, 9999, kStopAlert, kTextAsFirst},
 };
 
-// Runs an alert of the resource library: beeps, shows the kind's icon and waits for an item.
-int16_t RunAlertDialog(int16_t dialogId, int16_t kind) {
-  DialogPtr dialog = GetNewDialog(dialogId, kDialogIsAlert);
-  if (dialog != nullptr) {
-    SetAlertIconItem(0, kind);
-    ShowDialog(dialog);
-  }
-  AlertBeep(kind);
-  int16_t item = 0;
-  ModalDialog(dialog, &item);
-  DisposeDialog(&dialog);
-  return item;
-}
-
 void NumberText(int32_t number, unsigned char* text) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%ld", long(number));
@@ -209,6 +195,19 @@ bool RowRecordsError(const ErrorAlertRow* row) {
 }
 
 }  // namespace
+
+int16_t RunAlertDialog(int16_t dialogId, int16_t kind) {
+  DialogPtr dialog = GetNewDialog(dialogId, kDialogIsAlert);
+  if (dialog != nullptr) {  // item calls act on the current dialog: only on ours
+    SetAlertIconItem(0, kind);
+    ShowDialog(dialog);
+  }
+  AlertBeep(kind);
+  int16_t item = 0;
+  ModalDialog(dialog, &item);  // a missing dialog answers item 1
+  DisposeDialog(&dialog);
+  return item;
+}
 
 const ErrorAlertRow* ErrorAlertTable(int* count) {
   *count = int(sizeof kRows / sizeof kRows[0]);

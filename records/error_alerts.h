@@ -14,6 +14,10 @@ extern Str255 LockHolderName;
 // with the note icon.
 void SetPendingNumberedAlert(int32_t number, int16_t dialogId);
 
+// Runs an alert of the resource library: beeps, shows the kind's icon (kStopAlert,
+// kNoteAlert, kCautionAlert) and returns the item hit.
+int16_t RunAlertDialog(int16_t dialogId, int16_t kind);
+
 // Reports an error; 0 does nothing. Codes below 3000 become the script's last error.
 void ShowErrorAlert(ErrorNumber code);
 // True when item 1 was chosen, or for 0 and unknown codes.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "record_layer_services.h"
+#include "tb_system.h"
 
 ErrorNumber ScriptLastError = 0;
 uint8_t ErrorCaptureOn = 0;
@@ -69,4 +70,11 @@ Boolean IsUncapturableError(int16_t code) {
     return ScriptIsRunning() && CurrentScriptStepCode() == kSortStep && StepLacksShowBit();
   if (In(code, {204, 205, 409, 410})) return StepLacksShowBit();
   return false;
+}
+
+Boolean IsWarningSuppressed(int16_t code) {
+  if (code < 3200 || code > 3250) return false;
+  KeyMap keys = {};
+  GetKeys(keys);
+  return keys[1] != 0;
 }

@@ -25,3 +25,5 @@ void MapScriptCode(int16_t* code);
 void SetScriptLastError(int16_t code);
 // True for codes that are shown even while errors are captured.
 Boolean IsUncapturableError(int16_t code);
+// True for codes 3200 .. 3250 while the user holds down a modifier key (Shift).
+Boolean IsWarningSuppressed(int16_t code);

@@ -331,16 +331,20 @@ Boolean DbPutTabOrderEntry(FileNumber fileNumber, const unsigned char* key,
   return PutValue(fileNumber, key, entry, SwapTabOrderEntry);
 }
 
-Boolean DbNextTabOrderEntry(FileNumber fileNumber, unsigned char* key, unsigned char* entry) {
-  if (!DbNext(fileNumber, key, entry)) return false;
-  SwapTabOrderEntry(entry);
+// The next or previous value record, converted when there is one.
+static Boolean StepValue(Boolean (*step)(FileNumber, unsigned char*, unsigned char*), FileNumber n,
+                         unsigned char* key, unsigned char* record, ValueSwap swap) {
+  if (!step(n, key, record)) return false;
+  swap(record);
   return true;
 }
 
+Boolean DbNextTabOrderEntry(FileNumber fileNumber, unsigned char* key, unsigned char* entry) {
+  return StepValue(DbNext, fileNumber, key, entry, SwapTabOrderEntry);
+}
+
 Boolean DbPrevTabOrderEntry(FileNumber fileNumber, unsigned char* key, unsigned char* entry) {
-  if (!DbPrev(fileNumber, key, entry)) return false;
-  SwapTabOrderEntry(entry);
-  return true;
+  return StepValue(DbPrev, fileNumber, key, entry, SwapTabOrderEntry);
 }
 
 Boolean DbPutTabOrderAt(FileNumber fileNumber, int16_t position, const unsigned char* entry) {
@@ -355,9 +359,7 @@ Boolean DbPutTabOrderItem(FileNumber fileNumber, const unsigned char* key,
 }
 
 Boolean DbNextTabOrderItem(FileNumber fileNumber, unsigned char* key, unsigned char* item) {
-  if (!DbNext(fileNumber, key, item)) return false;
-  SwapTabOrderItem(item);
-  return true;
+  return StepValue(DbNext, fileNumber, key, item, SwapTabOrderItem);
 }
 
 // Fixed data records.

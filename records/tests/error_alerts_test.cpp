@@ -435,3 +435,8 @@ TEST_F(ErrorAlerts, Confirmations) {
   EXPECT_TRUE(Logged("GetNewDialog 8001 1024"));
   EXPECT_EQ(AskChoiceAlert(9), 1);
 }
+
+TEST(ErrorNumbers, WarningsAreSuppressedOnlyInTheirRangeWithAKeyHeld) {
+  // No key is held while the tests run.
+  for (int code : {3199, 3200, 3225, 3250, 3251}) EXPECT_FALSE(IsWarningSuppressed(int16_t(code)));
+}
