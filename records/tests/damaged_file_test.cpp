@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "damaged_file.h"
+#include "engine_record_layer.h"
+#include "local_store.h"
 #include "fakes.h"
 #include "pstring.h"
 #include "test_resources.h"
@@ -67,8 +69,9 @@ TEST_F(DamagedFile, ExitHaltsWith255) {
   EXPECT_FALSE(DamagedFileAlert(10198, "Sales.KPL"));
   EXPECT_EQ(fakes::HaltCode(), 255);
   std::vector<std::string> tail(fakes::Log().end() - 5, fakes::Log().end());
-  std::vector<std::string> expected = {"DisposeDialog", "DbStopEngine", "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+  std::vector<std::string> expected = {"DisposeDialog", "UnloadNetworkModule",
+                                       "ReleaseSpellingModule", "ReleaseResourceLibrary",
+                                       "HaltProgram 255"};
   EXPECT_EQ(tail, expected);
 }
 
@@ -82,10 +85,15 @@ TEST_F(DamagedFile, AlertIfFileDamagedNamesTheStore) {
   AlertIfFileDamaged(true, 3);
   EXPECT_TRUE(fakes::Log().empty());
 
-  fakes::SetFileName(3, "Orders.KPL");
-  AlertIfFileDamaged(false, 3);
-  EXPECT_EQ(fakes::ParamText0(), "Orders.KPL");
-  EXPECT_TRUE(fakes::ItemTexts().empty());  // code 0 keeps the damaged text
+  {
+    EngineSession engine;
+    LocalStore store("Orders.KPL");
+    ASSERT_TRUE(store.created());
+    fakes::Log().clear();
+    AlertIfFileDamaged(false, store.number());
+    EXPECT_EQ(fakes::ParamText0(), "Orders.KPL");  // the name the engine keeps for the store
+    EXPECT_TRUE(fakes::ItemTexts().empty());       // code 0 keeps the damaged text
+  }
 
   fakes::Reset();
   AlertIfFileDamaged(false, -128);
@@ -93,9 +101,13 @@ TEST_F(DamagedFile, AlertIfFileDamagedNamesTheStore) {
 }
 
 TEST_F(DamagedFile, QuitAfterFatalError) {
+  EngineBusyCount = 0;
   QuitAfterFatalError();
-  std::vector<std::string> expected = {"DbStopEngine", "ReleaseSpellingModule",
+  // The engine stops (the transport is unloaded and no guest is served any more).
+  std::vector<std::string> expected = {"UnloadNetworkModule", "ReleaseSpellingModule",
                                        "ReleaseResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(fakes::Log(), expected);
+  EXPECT_EQ(EngineBusyCount, 1);
   EXPECT_EQ(fakes::HaltCode(), 255);
+  EngineBusyCount = 0;
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine_keys.h"
+#include "engine_record_layer.h"
 #include "fakes.h"
+#include "local_store.h"
 #include "pstring.h"
 #include "serial_key.h"
 #include "test_strings.h"
@@ -148,23 +150,31 @@ TEST(SerialKey, Trim) {
 }
 
 TEST(SerialKey, NextSerialKeyReadsIncrementsAndWritesBack) {
-  fakes::Reset();
+  EngineSession engine;
+  LocalStore store("serial_counter.db");
+  ASSERT_TRUE(store.created());
+  const FileNumber n = store.number();
   KindKey counter;
   MakeKindKey(counter, 0);
-  const std::string counterKey = Str(counter);
+  auto Stored = [&] {
+    Str255 value;
+    return DbGet(n, counter, value) ? Str(value) : std::string("missing");
+  };
   SerialKey key;
-  ASSERT_TRUE(NextSerialKey(5, key));
+  ASSERT_TRUE(NextSerialKey(n, key));
   EXPECT_EQ(Str(key), Bytes({1, 1}));
-  EXPECT_EQ((fakes::Records()[{5, counterKey}]), Bytes({1, 1}));
-  ASSERT_TRUE(NextSerialKey(5, key));
+  EXPECT_EQ(Stored(), Bytes({1, 1}));
+  ASSERT_TRUE(NextSerialKey(n, key));
   EXPECT_EQ(Str(key), Bytes({1, 2}));
 
-  fakes::Records()[{6, counterKey}] = Bytes({0x7F});  // an older counter without its inner length
-  ASSERT_TRUE(NextSerialKey(6, key));
+  P older(Bytes({0x7F}));  // an older counter without its inner length
+  ASSERT_TRUE(DbPut(n, counter, older));
+  ASSERT_TRUE(NextSerialKey(n, key));
   EXPECT_EQ(Str(key), Bytes({2, 0x80, 0x80}));
-  EXPECT_EQ((fakes::Records()[{6, counterKey}]), Bytes({2, 0x80, 0x80}));
+  EXPECT_EQ(Stored(), Bytes({2, 0x80, 0x80}));
 
-  fakes::Records()[{7, counterKey}] = std::string(40, char(39));  // damaged
-  EXPECT_FALSE(NextSerialKey(7, key));
+  P damaged(std::string(40, char(39)));
+  ASSERT_TRUE(DbPut(n, counter, damaged));
+  EXPECT_FALSE(NextSerialKey(n, key));
   EXPECT_EQ(key[0], 0);
 }

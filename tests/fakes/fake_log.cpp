@@ -26,11 +26,13 @@ int32_t HaltCode() { return gHaltCode; }
 
 void ResetDialogs();
 void ResetRecords();
+void ResetRecordServices();
 
 void Reset() {
   Log().clear();
   ResetDialogs();
   ResetRecords();
+  ResetRecordServices();
   gHaltCode = -1;
   SetProgramHaltProc(RecordHalt);
 }

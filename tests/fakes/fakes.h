@@ -27,10 +27,29 @@ std::map<int16_t, std::string>& ItemTexts();
 // The recorded halt: -1 while the program has not halted.
 int32_t HaltCode();
 
-// Records of the fake engine record layer, by file number and key bytes.
-std::map<std::pair<int8_t, std::string>, std::string>& Records();
-// Name DbFileName answers for a file number (nil when not set).
-void SetFileName(int8_t fileNumber, const char* name);
+// The file command transport: the bytes of every request given to SendFileCommand (its
+// length bytes from the buffer, in memory order), and the replies it answers in turn
+// (none left: an empty reply).
+std::vector<std::string>& SentRequests();
+std::deque<std::string>& CannedReplies();
+
+// The transport's remote calls (bulk transfers): the handler answers each call in the
+// buffer and returns the transport's result; unset, every call fails with -1.
+typedef int16_t (*RemoteCallHandler)(int16_t session, unsigned char* buffer, int16_t* length,
+                                     void (*idle)(void*), void* context);
+void SetRemoteCallHandler(RemoteCallHandler handler);
+
+// The clock of the record layer (ticks), advanced by hand; installed by Reset.
+uint32_t& Ticks();
+// Ticks added on every reading of the clock.
+void SetTicksPerReading(uint32_t step);
+
+// Script state that error capture reads.
+void SetScriptState(bool running, int16_t step, uint32_t options);
+// Names the alerts ask for.
+void SetAlertNames(const char* fieldName, const char* relationshipName, const char* fileTitle);
+// Whether a text edit is active (false by default).
+void SetTextEditActive(bool active);
 
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);

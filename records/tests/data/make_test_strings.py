@@ -1,6 +1,7 @@
 """Writes the string lists the record-layer tests read, and a resource script naming them.
 
 A list is a little-endian 16-bit item count, then length-prefixed items in code page 1252.
+The lists of alert texts are taken from the resource library's own list file when given.
 """
 import os
 import struct
@@ -19,6 +20,47 @@ LISTS = {
 }
 
 
+# Lists of alert texts read from the resource library's list file.
+ALERT_LISTS = (49, 233, 234, 235, 236, 237, 238, 239, 240, 241, 600, 26897)
+
+
+def unescape(text):
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c == "\\" and i + 1 < len(text):
+            n = text[i + 1]
+            if n == "x":
+                out.append(chr(int(text[i + 2:i + 4], 16)))
+                i += 4
+                continue
+            out.append({"r": "\r", "t": "\t", "n": "\n"}.get(n, n))
+            i += 2
+            continue
+        out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def read_lists(path, wanted):
+    lists, current = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("list "):
+                list_id = int(line.split()[1])
+                current = lists.setdefault(list_id, {}) if list_id in wanted else None
+                continue
+            if current is None or '"' not in line:
+                continue
+            number = line.split()[0]
+            if not number.isdigit():
+                continue
+            text = line[line.index('"') + 1:line.rindex('"')]
+            current[int(number)] = unescape(text)
+    return lists
+
+
 def blob(items):
     count = max(items)
     out = struct.pack("<H", count)
@@ -28,10 +70,16 @@ def blob(items):
     return out
 
 
-def main(out_dir):
+def main(out_dir, list_file=None):
     os.makedirs(out_dir, exist_ok=True)
+    lists = dict(LISTS)
+    if list_file:
+        for list_id, items in read_lists(list_file, ALERT_LISTS).items():
+            merged = dict(items)
+            merged.update(lists.get(list_id, {}))
+            lists[list_id] = merged
     lines = []
-    for list_id, items in LISTS.items():
+    for list_id, items in lists.items():
         path = os.path.join(out_dir, "str%d.bin" % list_id)
         with open(path, "wb") as f:
             f.write(blob(items))
@@ -41,4 +89,4 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)

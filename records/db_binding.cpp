@@ -1,0 +1,184 @@
+// Binding file numbers to stores, and opening, creating and closing store files.
+#include <cstring>
+
+#include "engine_record_layer.h"
+#include "file_commands.h"
+#include "record_layer_internal.h"
+#include "tb_text.h"
+
+using namespace records;
+
+namespace {
+
+// The Windows path of a name in the Macintosh set, zero-terminated.
+void NameToPath(ConstStr255Param name, char* path) {
+  std::memcpy(path, name + 1, name[0]);
+  path[name[0]] = 0;
+  MapText(path, name[0], kMapMacToWindows);
+}
+
+void ReleaseLocalId(FileNumberEntry* entry) {
+  LocalFreeId(entry->EngineRef);
+  entry->EngineRef = kNoEngineRef;
+}
+
+// Opens or creates a local store under a new engine id; the engine's result.
+template <typename Call>
+int16_t BindNewStore(FileNumber fileNumber, Call call) {
+  DbUnbind(fileNumber);
+  FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  int16_t id = kNoEngineRef;
+  int16_t result = LocalGetNewId(&id);
+  if (result == 0) result = call(id);
+  SetLastEngineError(result);
+  if (result != 0) {
+    if (id != kNoEngineRef) LocalFreeId(id);
+    return result;
+  }
+  entry->EngineRef = id;
+  entry->Kind = kFileNumberLocalStore;
+  return 0;
+}
+
+}  // namespace
+
+void DbBindPtr(FileNumber source, FileNumber destination) {
+  FileNumberEntry* from = GetFileNumberEntry(source);
+  FileNumberEntry* to = GetFileNumberEntry(destination);
+  if (from == nullptr || to == nullptr || from == to) return;
+  if (IsLocalKind(from->Kind)) {
+    if (to->Kind == kFileNumberOnHost) {
+      FreeHostNumber(destination);
+      to->Kind = kFileNumberReserved;
+    }
+    if (!IsLocalKind(to->Kind)) {
+      int16_t id = kNoEngineRef;
+      if (LocalGetNewId(&id) != 0) id = kNoEngineRef;
+      to->EngineRef = id;
+    }
+    to->Kind = to->EngineRef == kNoEngineRef ? uint8_t(kFileNumberReserved)
+                                             : uint8_t(kFileNumberLocalCursor);
+    to->HostSession = 0;
+  } else if (from->Kind == kFileNumberOnHost) {
+    if (IsLocalKind(to->Kind)) {
+      ReleaseLocalId(to);
+    } else if (to->Kind == kFileNumberOnHost && to->HostSession != from->HostSession) {
+      FreeHostNumber(destination);
+      to->EngineRef = kNoEngineRef;
+    } else if (to->Kind != kFileNumberOnHost) {
+      to->EngineRef = kNoEngineRef;
+    }
+    to->HostSession = from->HostSession;
+    to->HostExtra = from->HostExtra;
+    to->Kind = kFileNumberOnHost;
+  } else {
+    if (IsLocalKind(to->Kind)) ReleaseLocalId(to);
+    if (to->Kind == kFileNumberOnHost) FreeHostNumber(destination);
+    to->EngineRef = kNoEngineRef;
+    to->Kind = kFileNumberReserved;
+    to->HostSession = 0;
+  }
+  to->ReadOnly = from->ReadOnly;
+}
+
+void DbUnbind(FileNumber fileNumber) {
+  FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  if (entry == nullptr) return;
+  if (IsLocalKind(entry->Kind)) ReleaseLocalId(entry);
+  if (entry->Kind == kFileNumberOnHost) FreeHostNumber(fileNumber);
+  entry->EngineRef = kNoEngineRef;
+  entry->Kind = kFileNumberReserved;
+}
+
+Boolean DbCreateFile(FileNumber fileNumber, ConstStr255Param name, int32_t parameters) {
+  if (GetFileNumberEntry(fileNumber) == nullptr) return false;
+  char path[256];
+  NameToPath(name, path);
+  if (BindNewStore(fileNumber, [&](int16_t id) { return LocalCreate(id, path, parameters); }) != 0)
+    return false;
+  GetFileNumberEntry(fileNumber)->ReadOnly = 0;
+  return true;
+}
+
+Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t parameters,
+                   int16_t hostSession, uint8_t readOnly) {
+  FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  if (entry == nullptr) return false;
+  if (hostSession == 0) {
+    char path[256];
+    NameToPath(name, path);
+    auto open = [&](int16_t id) { return LocalOpen(id, path, parameters, readOnly); };
+    if (BindNewStore(fileNumber, open) != 0) return false;
+    entry->HostSession = 0;
+    entry->ReadOnly = readOnly;
+    return true;
+  }
+  entry->HostSession = hostSession;
+  entry->Kind = kFileNumberOnHost;
+  entry->EngineRef = kNoEngineRef;
+  unsigned char* request = BeginRequest(fileNumber, kOpenCommand);
+  int16_t used = PutKeyAt(request, kHeaderSize, name);
+  request[kHeaderSize + used] = 0;
+  int16_t reply = SendRequest(fileNumber, kOpenCommand, int16_t(kHeaderSize + used + 1));
+  int16_t result = reply >= 6 ? GetWordAt(request, 4) : int16_t(kEngNotFound);
+  if (result != 0) {
+    entry->Kind = kFileNumberReserved;
+    entry->HostSession = 0;
+    SetLastEngineError(result);
+    return false;
+  }
+  entry->EngineRef = GetWordAt(request, 0);
+  entry->ReadOnly = request[2];
+  entry->HostExtra = reply >= 8 ? GetWordAt(request, 6) : int16_t(0);
+  SetLastEngineError(0);
+  return true;
+}
+
+void DbCloseFile(FileNumber fileNumber) {
+  FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  if (entry == nullptr) return;
+  if (IsLocalKind(entry->Kind)) {
+    ReleaseLocalId(entry);
+  } else if (entry->Kind == kFileNumberOnHost) {
+    BeginRequest(fileNumber, kCloseNumberCommand);
+    SendRequest(fileNumber, kCloseNumberCommand, kHeaderSize);
+    entry->EngineRef = kNoEngineRef;  // the host released its number
+  } else {
+    return;
+  }
+  entry->Kind = kFileNumberReserved;
+}
+
+void DbCompress(FileNumber fileNumber) {
+  if (IsLocal(fileNumber)) SetLastEngineError(LocalCompress(EngineId(fileNumber)));
+}
+
+Boolean DbVerify(FileNumber fileNumber) {
+  if (!IsLocal(fileNumber)) return true;
+  int16_t result = LocalVerify(EngineId(fileNumber));
+  SetLastEngineError(result);
+  return result == 0;
+}
+
+OSErr DbHBCheck(const char* path, unsigned char* version) { return LocalHBCheck(path, version); }
+
+const char* DbFileName(FileNumber fileNumber) {
+  const char* name = nullptr;
+  if (!IsLocal(fileNumber) || LocalGetFilePtr(EngineId(fileNumber), &name, nullptr, nullptr) != 0)
+    return nullptr;
+  return name;
+}
+
+int32_t DbFileIdentity(FileNumber fileNumber) {
+  int32_t identity = 0;
+  if (!IsLocal(fileNumber) ||
+      LocalGetFilePtr(EngineId(fileNumber), nullptr, &identity, nullptr) != 0)
+    return 0;
+  return identity;
+}
+
+void DbFileRefNum(FileNumber fileNumber, int16_t* refNum) {
+  *refNum = 0;
+  if (!IsLocal(fileNumber) || LocalGetFilePtr(EngineId(fileNumber), nullptr, nullptr, refNum) != 0)
+    *refNum = 0;
+}

@@ -1,0 +1,71 @@
+// Helpers shared by the files of the engine record layer.
+#pragma once
+
+#include <cstdint>
+
+#include "file_number.h"
+#include "file_numbers.h"
+#include "tb_types.h"
+
+namespace records {
+
+// Commands the record layer sends for a number on a host.
+enum RecordCommand : uint8_t {
+  kOpenCommand = 0,
+  kCloseNumberCommand = 2,
+  kSetPtrCommand = 5,
+  kCopyPtrCommand = 6,
+  kEqPtrCommand = 7,
+  kGetCommand = 8,
+  kPutCommand = 9,
+  kDeleteCommand = 10,
+  kNextCommand = 11,
+  kPrevCommand = 12,
+  kFindLevelCommand = 13,
+  kMakeLevelCommand = 14,
+  kRewindCommand = 15,
+  kExistsCommand = 16,
+  kPutKeyCommand = 17,
+  kNextKeyCommand = 18,
+  kPrevKeyCommand = 19,
+  kFreeCommand = 21,
+  kPackFirstCommand = 24,
+  kPackNextCommand = 25,
+  kUnpackFirstCommand = 26,
+  kUnpackNextCommand = 27,
+};
+constexpr int16_t kHeaderSize = 4;
+
+// The entry's kind; kFileNumberFree for kNoFileNumber.
+uint8_t KindOf(FileNumber fileNumber);
+inline bool IsLocalKind(uint8_t kind) {
+  return kind == kFileNumberLocalCursor || kind == kFileNumberLocalStore;
+}
+bool IsLocal(FileNumber fileNumber);
+bool IsOnHost(FileNumber fileNumber);
+// The engine id of a local number.
+int16_t EngineId(FileNumber fileNumber);
+
+void SetLastEngineError(int16_t code);
+
+// Request buffer 1 with its header filled for the number: file reference, command, flags.
+unsigned char* BeginRequest(FileNumber fileNumber, uint8_t command, uint8_t flags = 0);
+// Sends request buffer 1; the reply's length (0 = empty reply).
+int16_t SendRequest(FileNumber fileNumber, uint8_t command, int16_t length);
+// Copies a key to the buffer at offset; the bytes written.
+int16_t PutKeyAt(unsigned char* buffer, int16_t offset, const unsigned char* key);
+int16_t GetWordAt(const unsigned char* buffer, int16_t offset);
+void PutWordAt(unsigned char* buffer, int16_t offset, int16_t value);
+
+// Frees the number the host handed out for a number on a host (command 21).
+void FreeHostNumber(FileNumber fileNumber);
+
+// Raises EngineBusyCount for the life of a local write.
+struct BusyWrite {
+  BusyWrite();
+  ~BusyWrite();
+  BusyWrite(const BusyWrite&) = delete;
+  BusyWrite& operator=(const BusyWrite&) = delete;
+};
+
+}  // namespace records

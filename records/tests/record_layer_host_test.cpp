@@ -1,0 +1,260 @@
+// The record primitives for numbers on a host: the requests they hand to the dispatcher
+// (memory order, the 4-byte header first) and how they read the replies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine_record_layer.h"
+#include "fakes.h"
+#include "file_numbers.h"
+#include "local_store.h"
+#include "test_strings.h"
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+class RecordLayerHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakes::Reset();
+    ResetFileNumberTable();
+    host = OnHost(0x0102, 3);
+  }
+  // A number bound on host session `session` to the host's number `ref`.
+  FileNumber OnHost(int16_t ref, int16_t session) {
+    FileNumber n = kNoFileNumber;
+    NewFileNumber(&n);
+    FileNumberEntry* entry = GetFileNumberEntry(n);
+    entry->Kind = kFileNumberOnHost;
+    entry->EngineRef = ref;
+    entry->HostSession = session;
+    entry->HostExtra = 0;
+    return n;
+  }
+  std::string LastRequest() {
+    return fakes::SentRequests().empty() ? "" : Hex(fakes::SentRequests().back());
+  }
+  FileNumber host = kNoFileNumber;
+};
+
+const std::string kKey = Bytes({4, 1, 14, 2, 0x81});  // {14} and a record id
+
+}  // namespace
+
+// Each row: what the primitive sends, byte for byte.
+TEST_F(RecordLayerHost, RequestsAreTheCommandLayouts) {
+  unsigned char key[256], value[256], data[kMaxRecordData];
+  int16_t length = 0;
+  FileNumber child = OnHost(0x0203, 3);
+  FileNumber fresh = kNoFileNumber;
+  NewFileNumber(&fresh);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* request;
+  } cases[] = {
+      {"DbGet", [&] { DbGet(host, K(kKey), value); }, "02 01 08 00 04 01 0e 02 81"},
+      {"DbGetData", [&] { DbGetData(host, K(kKey), data, &length); }, "02 01 08 00 04 01 0e 02 81"},
+      {"DbPut",
+       [&] {
+         DbPut(host, K(kKey), K(Bytes({2, 'h', 'i'})));
+       },
+       "02 01 09 00 02 00 04 01 0e 02 81 68 69"},
+      {"DbPutData", [&] { DbPutData(host, K(kKey), "\x01\x02\x03", 3); },
+       "02 01 09 00 03 00 04 01 0e 02 81 01 02 03"},
+      {"DbDelete", [&] { DbDelete(host, K(kKey)); }, "02 01 0a 00 04 01 0e 02 81"},
+      {"DbNext", [&] { DbNext(host, key, value); }, "02 01 0b 00"},
+      {"DbNextData", [&] { DbNextData(host, key, data, &length); }, "02 01 0b 00"},
+      {"DbPrev", [&] { DbPrev(host, key, value); }, "02 01 0c 00"},
+      {"DbFindPtr", [&] { DbFindPtr(host, K(kKey), child); }, "02 01 0d 00 03 02 04 01 0e 02 81"},
+      {"DbFindPtr new child", [&] { DbFindPtr(host, K(kKey), fresh); },
+       "02 01 0d 00 80 80 04 01 0e 02 81"},
+      {"DbPutPtr", [&] { DbPutPtr(host, K(kKey), child); }, "02 01 0e 00 03 02 04 01 0e 02 81"},
+      {"DbRewind", [&] { DbRewind(host); }, "02 01 0f 00"},
+      {"DbExists", [&] { DbExists(host, K(kKey)); }, "02 01 10 00 04 01 0e 02 81"},
+      {"DbPutKey", [&] { DbPutKey(host, K(kKey)); }, "02 01 11 00 04 01 0e 02 81"},
+      {"DbNextKey", [&] { DbNextKey(host, key); }, "02 01 12 00"},
+      {"DbPrevKey", [&] { DbPrevKey(host, key); }, "02 01 13 00"},
+      {"DbSetPtr", [&] { DbSetPtr(host, child); }, "02 01 05 00 03 02"},
+      {"DbCopyPtr", [&] { DbCopyPtr(host, child); }, "02 01 06 00 03 02"},
+      {"DbEqPtr", [&] { DbEqPtr(host, child); }, "02 01 07 00 03 02"},
+      {"DbCloseFile", [&] { DbCloseFile(child); }, "03 02 02 00"},
+  };
+  for (const Case& c : cases) {
+    fakes::SentRequests().clear();
+    c.call();
+    EXPECT_EQ(LastRequest(), c.request) << c.name;
+  }
+}
+
+TEST_F(RecordLayerHost, GetCountsOnlyValuesBelow256Bytes) {
+  Str255 value;
+  unsigned char data[kMaxRecordData];
+  int16_t length = 0;
+  // Reply: data length (16-bit), two bytes, the data.
+  std::string reply255 = Bytes({0xFF, 0x00, 0, 0}) + std::string(255, 'a');
+  std::string reply256 = Bytes({0x00, 0x01, 0, 0}) + std::string(256, 'b');
+  fakes::CannedReplies() = {reply255, reply256, reply256, Bytes({0, 0, 0, 0, 0})};
+  ASSERT_TRUE(DbGet(host, K(kKey), value));
+  EXPECT_EQ(Str(value), std::string(255, 'a'));
+  EXPECT_FALSE(DbGet(host, K(kKey), value));
+  ASSERT_TRUE(DbGetData(host, K(kKey), data, &length));
+  EXPECT_EQ(length, 256);
+  ASSERT_TRUE(DbGetData(host, K(kKey), data, &length));  // an empty record: length 5
+  EXPECT_EQ(length, 0);
+  EXPECT_FALSE(DbGetData(host, K(kKey), data, &length));  // no reply: not found
+}
+
+TEST_F(RecordLayerHost, RepliesThatClaimMoreThanTheyHoldAreNotRead) {
+  unsigned char key[256], data[kMaxRecordData];
+  int16_t length = 0;
+  fakes::CannedReplies() = {
+      Bytes({0x10, 0x00, 0, 0, 'x'}),                     // 16 bytes claimed, 1 sent
+      Bytes({0xE0, 0x03, 0, 0}) + std::string(992, 'y'),  // 992: above the record limit
+      Bytes({0x02, 0x00, 0x09, 1, 2}),                    // next: a key longer than the reply
+  };
+  EXPECT_FALSE(DbGetData(host, K(kKey), data, &length));
+  EXPECT_FALSE(DbGetData(host, K(kKey), data, &length));
+  EXPECT_FALSE(DbNextData(host, key, data, &length));
+}
+
+TEST_F(RecordLayerHost, NextSplitsTheReplyIntoKeyAndData) {
+  unsigned char key[256];
+  Str255 value;
+  // data length 3, key {1, 7}, data "abc"
+  fakes::CannedReplies() = {Bytes({3, 0, 2, 1, 7, 'a', 'b', 'c'}), Bytes({2, 1, 9})};
+  ASSERT_TRUE(DbNext(host, key, value));
+  EXPECT_EQ(Str(key), Bytes({1, 7}));
+  EXPECT_EQ(Str(value), "abc");
+  ASSERT_TRUE(DbNextKey(host, key));
+  EXPECT_EQ(Str(key), Bytes({1, 9}));
+}
+
+TEST_F(RecordLayerHost, LevelRepliesBindTheChild) {
+  FileNumber child = kNoFileNumber;
+  NewFileNumber(&child);
+  fakes::CannedReplies() = {Bytes({0x80, 0x80}), Bytes({0x44, 0x00})};
+  EXPECT_FALSE(DbFindPtr(host, K(kKey), child));
+  const FileNumberEntry* entry = GetFileNumberEntry(child);
+  EXPECT_EQ(entry->Kind, kFileNumberOnHost);
+  EXPECT_EQ(entry->HostSession, 3);
+  ASSERT_TRUE(DbFindPtr(host, K(kKey), child));
+  EXPECT_EQ(entry->EngineRef, 0x44);
+}
+
+TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
+  FileNumber n = kNoFileNumber;
+  NewFileNumber(&n);
+  P name("Sales.KPL");
+  // number 0x0021, read-only 1, reserved, result 0; the six-byte form leaves HostExtra 0.
+  fakes::CannedReplies() = {Bytes({0x21, 0x00, 1, 0, 0, 0})};
+  ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00");
+  const FileNumberEntry* entry = GetFileNumberEntry(n);
+  EXPECT_EQ(entry->Kind, kFileNumberOnHost);
+  EXPECT_EQ(entry->EngineRef, 0x21);
+  EXPECT_EQ(entry->ReadOnly, 1);
+  EXPECT_EQ(entry->HostSession, 7);
+  EXPECT_EQ(entry->HostExtra, 0);
+  EXPECT_EQ(LastEngineError(), 0);
+
+  fakes::CannedReplies() = {Bytes({0x22, 0x00, 0, 0, 0, 0, 0x34, 0x12})};
+  ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(entry->HostExtra, 0x1234);
+
+  fakes::CannedReplies() = {Bytes({0, 0, 0, 0, 0xCF, 0xFF})};  // result -49: not shared
+  EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(entry->Kind, kFileNumberReserved);
+  EXPECT_EQ(LastEngineError(), -49);
+}
+
+TEST_F(RecordLayerHost, BindingToALocalSourceFreesTheHostNumber) {
+  EngineSession engine;
+  ResetFileNumberTable();
+  LocalStore store("rl_bind.db");
+  host = OnHost(0x0102, 3);
+  FileNumber onHost = OnHost(0x0055, 2);
+  fakes::SentRequests().clear();
+  DbBindPtr(store.number(), onHost);
+  EXPECT_EQ(LastRequest(), "55 00 15 00");
+  EXPECT_EQ(GetFileNumberEntry(onHost)->Kind, kFileNumberLocalCursor);
+  // And back: a host source releases the local id and copies the session.
+  DbBindPtr(host, onHost);
+  EXPECT_EQ(GetFileNumberEntry(onHost)->Kind, kFileNumberOnHost);
+  EXPECT_EQ(GetFileNumberEntry(onHost)->EngineRef, kNoEngineRef);
+  EXPECT_EQ(GetFileNumberEntry(onHost)->HostSession, 3);
+  FreeFileNumber(onHost);
+}
+
+TEST_F(RecordLayerHost, EqPtrNeedsOneSessionAndAReply) {
+  FileNumber sameSession = OnHost(0x0009, 3);
+  FileNumber otherSession = OnHost(0x0009, 4);
+  fakes::CannedReplies() = {Bytes({1})};
+  EXPECT_TRUE(DbEqPtr(host, sameSession));
+  EXPECT_FALSE(DbEqPtr(host, sameSession));  // empty reply
+  fakes::SentRequests().clear();
+  EXPECT_FALSE(DbEqPtr(host, otherSession));
+  EXPECT_TRUE(fakes::SentRequests().empty());
+}
+
+// A host served by a local store: the bulk transfer packs on the "host" and unpacks here.
+namespace {
+FileNumber gServedLevel = kNoFileNumber;
+int16_t gPackContinuation = 0;
+
+int16_t ServeFromLocalStore(int16_t, unsigned char* buffer, int16_t* length, void (*idle)(void*),
+                            void* context) {
+  if (buffer[2] == 24 || buffer[2] == 25) {
+    if (buffer[2] == 24) gPackContinuation = 0;
+    idle(context);  // the transport runs the idle procedure while it waits
+    int16_t used = 0;
+    Boolean more = LocalPack(buffer + 1, &used, 1400, &gPackContinuation,
+                             GetFileNumberEntry(gServedLevel)->EngineRef);
+    buffer[0] = more ? 1 : 0;
+    *length = int16_t(used + 1);
+  }
+  return 0;
+}
+}  // namespace
+
+TEST_F(RecordLayerHost, FetchFromHostCopiesASubtreeInChunks) {
+  EngineSession engine;
+  ResetFileNumberTable();
+  LocalStore hostStore("rl_hoststore.db");
+  LocalStore guestStore("rl_gueststore.db");
+  NewFileNumber(&gServedLevel);
+  DbPutPtr(hostStore.number(), K(KeyPath({14})), gServedLevel);
+  for (int i = 0; i < 40; ++i) {
+    std::string data(100, char('a' + i % 26));
+    DbPutData(gServedLevel, K(Bytes({2, 1, i + 1})), data.data(), int16_t(data.size()));
+  }
+  FileNumber remote = OnHost(0x0031, 5);
+  fakes::SetRemoteCallHandler(ServeFromLocalStore);
+  DbCopySubtree(remote, guestStore.number(), K(KeyPath({14})));
+  FileNumber copied = kNoFileNumber;
+  NewFileNumber(&copied);
+  ASSERT_TRUE(DbFindPtr(guestStore.number(), K(KeyPath({14})), copied));
+  std::vector<std::string> a, b;
+  Walk(gServedLevel, &a);
+  Walk(copied, &b);
+  EXPECT_EQ(a.size(), 40u);
+  EXPECT_EQ(a, b);
+  int calls = 0;
+  for (const std::string& line : fakes::Log()) calls += line.rfind("NS_CallRemoteSession", 0) == 0;
+  EXPECT_GT(calls, 2);  // more than one chunk
+  FreeFileNumber(copied);
+  FreeFileNumber(gServedLevel);
+  FreeFileNumber(remote);
+}

@@ -1,0 +1,103 @@
+// Services the engine record layer calls in other subsystems, recorded: busy cursors, the
+// network transport, name locks, relationships, the script state and alert names.
+#include "fakes.h"
+#include "record_clock.h"
+#include "record_layer_services.h"
+
+using fakes::Log;
+
+Boolean NetworkRunning = false;
+
+namespace fakes {
+
+namespace {
+RemoteCallHandler gRemote = nullptr;
+uint32_t gTicks = 0;
+uint32_t gTickStep = 0;
+bool gScriptRunning = false;
+int16_t gStep = 0;
+uint32_t gOptions = 0;
+std::string gFieldName, gRelationshipName, gFileTitle;
+bool gTextEdit = false;
+
+uint32_t FakeClock() {
+  uint32_t now = gTicks;
+  gTicks += gTickStep;
+  return now;
+}
+
+void CopyName(const std::string& text, unsigned char* name) {
+  name[0] = uint8_t(text.size());
+  text.copy(reinterpret_cast<char*>(name + 1), text.size());
+}
+}  // namespace
+
+void SetRemoteCallHandler(RemoteCallHandler handler) { gRemote = handler; }
+uint32_t& Ticks() { return gTicks; }
+void SetTicksPerReading(uint32_t step) { gTickStep = step; }
+void SetScriptState(bool running, int16_t step, uint32_t options) {
+  gScriptRunning = running;
+  gStep = step;
+  gOptions = options;
+}
+void SetAlertNames(const char* fieldName, const char* relationshipName, const char* fileTitle) {
+  gFieldName = fieldName;
+  gRelationshipName = relationshipName;
+  gFileTitle = fileTitle;
+}
+void SetTextEditActive(bool active) { gTextEdit = active; }
+
+void ResetRecordServices() {
+  gRemote = nullptr;
+  gTicks = 0;
+  gTickStep = 0;
+  gScriptRunning = false;
+  gStep = 0;
+  gOptions = 0;
+  gFieldName.clear();
+  gRelationshipName.clear();
+  gFileTitle.clear();
+  gTextEdit = false;
+  NetworkRunning = false;
+  SetRecordLayerClock(FakeClock);
+}
+
+}  // namespace fakes
+
+void PushCursor(int16_t kind) { Log().push_back("PushCursor " + std::to_string(kind)); }
+void PopCursor() { Log().push_back("PopCursor"); }
+void AnimateCursor() { Log().push_back("AnimateCursor"); }
+void InitProgressOps(void*) { Log().push_back("InitProgressOps"); }
+void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
+void NS_NetworkIdle() { Log().push_back("NS_NetworkIdle"); }
+
+int16_t NS_CallRemoteSession(int16_t session, void* buffer, int16_t* length, RemoteIdleProc idle,
+                             void* context) {
+  Log().push_back("NS_CallRemoteSession " + std::to_string(session) + " len " +
+                  std::to_string(*length));
+  if (fakes::gRemote == nullptr) return -1;
+  return fakes::gRemote(session, static_cast<unsigned char*>(buffer), length, idle, context);
+}
+
+void LockNameWait(FileNumber fileNumber, ConstStr255Param name, int16_t mode) {
+  Log().push_back("LockNameWait " + std::to_string(fileNumber) + " " + std::to_string(mode));
+}
+void UnlockName(FileNumber fileNumber, ConstStr255Param) {
+  Log().push_back("UnlockName " + std::to_string(fileNumber));
+}
+void UnlockNameNotify(FileNumber fileNumber, ConstStr255Param) {
+  Log().push_back("UnlockNameNotify " + std::to_string(fileNumber));
+}
+void ReloadRelationships(Boolean reload, FileRecord*) {
+  Log().push_back("ReloadRelationships " + std::to_string(reload));
+}
+Boolean TextEditActive() { return fakes::gTextEdit; }
+
+Boolean ScriptIsRunning() { return fakes::gScriptRunning; }
+int16_t CurrentScriptStepCode() { return fakes::gStep; }
+uint32_t CurrentScriptStepOptions() { return fakes::gOptions; }
+void GetFailingFieldName(unsigned char* name) { fakes::CopyName(fakes::gFieldName, name); }
+void GetFailingRelationshipName(unsigned char* name) {
+  fakes::CopyName(fakes::gRelationshipName, name);
+}
+void GetCurrentFileTitle(unsigned char* title) { fakes::CopyName(fakes::gFileTitle, title); }
