@@ -251,7 +251,7 @@ void SplitOperatorWords(int32_t* nameEnd) {
   uint8_t bestWord = 0, bestLength = 0;
   for (uint8_t n = 1; n <= 4; ++n) {
     Str255 word;
-    GetIndString(word, g.wordList, int16_t(n + 6));
+    FormulaListItem(word, g.wordList, int16_t(n + 6));
     if (word[0] == 0 || word[0] + 2 > framedLength) continue;
     HIUChangeCase(word + 1, word[0], 0, 0, kCaseUpper);
     for (int32_t i = 0; i + word[0] + 2 <= framedLength && (best < 0 || i < best); ++i) {

@@ -29,7 +29,7 @@ void PrototypeName(ConstStr255Param prototype, StringPtr name) {
   std::memcpy(name + 1, prototype + 1, size_t(n));
 }
 
-void Unknown(StringPtr name) { GetIndString(name, kUnknownList, kUnknownItem); }
+void Unknown(StringPtr name) { FormulaListItem(name, kUnknownList, kUnknownItem); }
 
 // Separators at parenthesis depth 1 outside quotation marks, from the "(" at open up to its
 // matching ")" or the end of the text.
@@ -53,7 +53,34 @@ int32_t SeparatorsInText(const uint8_t* text, int32_t length, int32_t open, uint
   return count;
 }
 
+// The lists are read once per resource library: every name token looks through them.
+struct CachedList {
+  void* instance = nullptr;
+  bool loaded = false;
+  Str255 items[kFunctionCount + 2];
+};
+constexpr int16_t kCachedLists[] = {kFunctionNameList,    kOldFunctionNameList, kOperatorWordList,
+                                    kOldOperatorWordList, kStatusFlagList,      kUnknownList};
+
 }  // namespace
+
+void FormulaListItem(StringPtr text, int16_t list, int16_t item) {
+  static CachedList cache[sizeof kCachedLists / sizeof kCachedLists[0]];
+  for (size_t i = 0; i < sizeof kCachedLists / sizeof kCachedLists[0]; ++i) {
+    if (kCachedLists[i] != list) continue;
+    if (item < 1 || item > kFunctionCount + 1) break;
+    CachedList& c = cache[i];
+    void* instance = GetZTToolsResourceInstance();
+    if (!c.loaded || c.instance != instance) {
+      for (int16_t k = 1; k <= kFunctionCount + 1; ++k) GetIndString(c.items[k], list, k);
+      c.instance = instance;
+      c.loaded = true;
+    }
+    std::memcpy(text, c.items[item], size_t(c.items[item][0]) + 1);
+    return;
+  }
+  GetIndString(text, list, item);
+}
 
 Boolean LookupFunctionName(StringPtr token, Boolean withParenthesis, const uint8_t* text,
                            int32_t textLength, int32_t parenPosition, int16_t nameList,
@@ -63,10 +90,10 @@ Boolean LookupFunctionName(StringPtr token, Boolean withParenthesis, const uint8
   FoldNameForCompare(folded);
   if (folded[0] == 0) return false;
   Str255 numbering;
-  GetIndString(numbering, nameList, kFunctionCount + 1);
+  FormulaListItem(numbering, nameList, kFunctionCount + 1);
   for (int16_t i = 1; i <= kFunctionCount; ++i) {
     Str255 prototype;
-    GetIndString(prototype, nameList, i);
+    FormulaListItem(prototype, nameList, i);
     if (prototype[0] == 0) continue;
     uint8_t first = UpperChar(prototype[1]);
     if (first > folded[1]) break;  // the list is sorted by name
@@ -111,10 +138,10 @@ Boolean LookupStatusFlag(StringPtr token) {
   PStrCopy(token, folded);
   FoldNameForCompare(folded);
   Str255 numbering;
-  GetIndString(numbering, kStatusFlagList, kStatusFlagCount + 1);
+  FormulaListItem(numbering, kStatusFlagList, kStatusFlagCount + 1);
   for (int16_t i = 1; i <= kStatusFlagCount && i <= numbering[0]; ++i) {
     Str255 flag;
-    GetIndString(flag, kStatusFlagList, i);
+    FormulaListItem(flag, kStatusFlagList, i);
     FoldNameForCompare(flag);
     if (flag[0] != 0 && SameText(flag, folded)) {
       token[0] = 1;
@@ -131,7 +158,7 @@ int16_t OperatorWordNumber(ConstStr255Param word, int16_t wordList) {
   FoldNameForCompare(folded);
   for (int16_t n = 1; n <= 4; ++n) {
     Str255 item;
-    GetIndString(item, wordList, int16_t(n + 6));
+    FormulaListItem(item, wordList, int16_t(n + 6));
     FoldNameForCompare(item);
     if (item[0] != 0 && SameText(item, folded)) return n;
   }
@@ -140,12 +167,12 @@ int16_t OperatorWordNumber(ConstStr255Param word, int16_t wordList) {
 
 void FunctionNameOfOpcode(uint8_t opcode, StringPtr name) {
   Str255 numbering;
-  GetIndString(numbering, kFunctionNameList, kFunctionCount + 1);
+  FormulaListItem(numbering, kFunctionNameList, kFunctionCount + 1);
   if (opcode >= 29) {
     for (int16_t i = 1; i <= kFunctionCount && i <= numbering[0]; ++i) {
       if (numbering[i] != opcode - 29) continue;
       Str255 prototype;
-      GetIndString(prototype, kFunctionNameList, i);
+      FormulaListItem(prototype, kFunctionNameList, i);
       if (prototype[0] == 0) break;
       PrototypeName(prototype, name);
       return;
@@ -156,10 +183,10 @@ void FunctionNameOfOpcode(uint8_t opcode, StringPtr name) {
 
 void StatusFlagName(uint8_t flag, StringPtr name) {
   Str255 numbering;
-  GetIndString(numbering, kStatusFlagList, kStatusFlagCount + 1);
+  FormulaListItem(numbering, kStatusFlagList, kStatusFlagCount + 1);
   for (int16_t i = 1; i <= kStatusFlagCount && i <= numbering[0]; ++i) {
     if (numbering[i] != flag) continue;
-    GetIndString(name, kStatusFlagList, i);
+    FormulaListItem(name, kStatusFlagList, i);
     if (name[0] != 0) return;
     break;
   }
@@ -168,6 +195,6 @@ void StatusFlagName(uint8_t flag, StringPtr name) {
 
 void OperatorWordName(uint8_t word, StringPtr name) {
   name[0] = 0;
-  if (word >= 1 && word <= 4) GetIndString(name, kOperatorWordList, int16_t(word + 6));
+  if (word >= 1 && word <= 4) FormulaListItem(name, kOperatorWordList, int16_t(word + 6));
   if (name[0] == 0) Unknown(name);
 }

@@ -14,6 +14,9 @@ constexpr int16_t kStatusFlagList = 28;  // items 1..32, item 33 the numbering s
 constexpr int16_t kFunctionCount = 77;
 constexpr int16_t kStatusFlagCount = 32;
 
+// Item of a string list, the lists of this header read once per resource library.
+void FormulaListItem(StringPtr text, int16_t list, int16_t item);
+
 // Looks the token (a name) up among the prototypes of nameList; withParenthesis tells whether
 // a "(" follows it in the text, at parenPosition. Found: the token becomes the function's
 // opcode, its separator count and, for a variable number of arguments, the byte 10. For such

@@ -47,6 +47,16 @@ inline void SetUpTestFile() {
   fakes::AddField(RelatedFile(), "Qty", Key(1), 1);
 }
 
+// For the fuzz targets: the library and the test file, once per process.
+inline void SetUpOnce() {
+  static bool ready = [] {
+    UseResourceLibrary();
+    SetUpTestFile();
+    return true;
+  }();
+  (void)ready;
+}
+
 inline Handle HandleOf(const std::string& bytes) {
   Handle h = NewHandle(Size(bytes.size()));
   if (!bytes.empty()) MemBlockMove(bytes.data(), *h, Size(bytes.size()));

@@ -9,12 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace calc_test;
-  static bool ready = [] {
-    UseResourceLibrary();
-    SetUpTestFile();
-    return true;
-  }();
-  (void)ready;
+  SetUpOnce();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   Handle code = HandleOf(bytes);
   Str255 key = {2, 1, 1};
@@ -24,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t limit = size > 0 ? data[0] * 4 : 0;
   RegenerateFormulaText(TestFile(), code, limit);
   DisposeHandle(code);
+  fakes::Log().clear();  // the recording fakes keep nothing from one input to the next
   return 0;
 }
