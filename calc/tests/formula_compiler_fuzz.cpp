@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace calc_test;
   SetUpOnce();
+  Size inUse = MemBytesInUse();
   if (size > 8192) return 0;  // long texts only repeat what short ones reach
   // The first byte picks the file's separators and the field being defined.
   uint8_t choice = size > 0 ? data[0] : 0;
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   name[0] = uint8_t(size > 255 ? 255 : size);
   if (size > 0) std::memcpy(name + 1, data, name[0]);
   IsValidFormulaName(name, TestFile());
+  if (MemBytesInUse() != inUse) abort();  // every handle made for the input is gone
   fakes::Log().clear();  // the recording fakes keep nothing from one input to the next
   return 0;
 }
