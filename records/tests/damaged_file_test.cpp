@@ -3,6 +3,7 @@
 #include "damaged_file.h"
 #include "fakes.h"
 #include "pstring.h"
+#include "program_halt.h"
 #include "test_resources.h"
 #include "test_strings.h"
 
@@ -66,8 +67,9 @@ TEST_F(DamagedFile, ExitHaltsWith255) {
   fakes::ModalItems() = {2};
   EXPECT_FALSE(DamagedFileAlert(10198, "Sales.KPL"));
   EXPECT_EQ(fakes::HaltCode(), 255);
-  std::vector<std::string> tail(fakes::Log().end() - 5, fakes::Log().end());
-  std::vector<std::string> expected = {"DisposeDialog", "DbStopEngine", "ReleaseSpellingModule",
+  std::vector<std::string> tail(fakes::Log().end() - 6, fakes::Log().end());
+  std::vector<std::string> expected = {"DisposeDialog",          "DestroyFrameWindow",
+                                       "DbStopEngine",           "ReleaseSpellingModule",
                                        "ReleaseResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(tail, expected);
 }
@@ -94,8 +96,16 @@ TEST_F(DamagedFile, AlertIfFileDamagedNamesTheStore) {
 
 TEST_F(DamagedFile, QuitAfterFatalError) {
   QuitAfterFatalError();
-  std::vector<std::string> expected = {"DbStopEngine", "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+  std::vector<std::string> expected = {"DestroyFrameWindow", "DbStopEngine",
+                                       "ReleaseSpellingModule", "ReleaseResourceLibrary",
+                                       "HaltProgram 255"};
   EXPECT_EQ(fakes::Log(), expected);
   EXPECT_EQ(fakes::HaltCode(), 255);
+}
+
+TEST_F(DamagedFile, QuitBeforeTheShellRegistersStillStopsTheEngine) {
+  SetFatalExitProcs(FatalExitProcs{nullptr, nullptr});
+  QuitAfterFatalError();
+  std::vector<std::string> expected = {"DbStopEngine", "HaltProgram 255"};
+  EXPECT_EQ(fakes::Log(), expected);
 }

@@ -26,6 +26,7 @@ int32_t HaltCode() { return gHaltCode; }
 
 void ResetDialogs();
 void ResetRecords();
+void RegisterShellFatalExit();
 
 void Reset() {
   Log().clear();
@@ -33,6 +34,7 @@ void Reset() {
   ResetRecords();
   gHaltCode = -1;
   SetProgramHaltProc(RecordHalt);
+  RegisterShellFatalExit();
 }
 
 }  // namespace fakes
