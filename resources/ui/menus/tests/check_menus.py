@@ -320,8 +320,36 @@ FRAME_MENU = [("&Window", [(2049, "&Tile\tShift+F4"), (2050, "&Cascade\tShift+F5
                            (2051, "Arrange &Icons")]),
               ("&Help", [(9222, "&About Tessory Dex Runtime...")])]
 
-BRWSACCELS = """Ctrl+P → 2.4; Ctrl+Shift+T → 2.10; Ctrl+Q → 2.9; Alt+Backspace → 3.1; Ctrl+Z → 3.1; Shift+Delete → 3.3; Ctrl+X → 3.3; Ctrl+Insert → 3.4; Ctrl+C → 3.4; Shift+Insert → 3.5; Ctrl+Shift+Insert → 3.5; Ctrl+V → 3.5; Ctrl+A → 3.9; Ctrl+Shift+A → 3.16; Ctrl+Shift+C → 3.17; Ctrl+Shift+V → 3.18; Ctrl+I → 10.1; Ctrl+' → 10.2; Ctrl+- → 10.4; Ctrl+; → 10.5; Ctrl+Shift+N → 10.6; Ctrl+Shift+' → 10.15; Ctrl+Shift+Y → 12.5; Ctrl+B → 4.1; Ctrl+F → 4.2; Ctrl+U → 4.3; Ctrl+N → 4.5; Ctrl+D → 4.6; Ctrl+E → 4.7; Ctrl+S → 4.10; Ctrl+= → 4.11; Ctrl+Shift+E → 4.15; Ctrl+J → 5.1; Ctrl+R → 5.3; Ctrl+M → 5.6; Ctrl+Shift+M → 5.7; Ctrl+Shift+P → 14.1; Ctrl+Shift+B → 14.2; Ctrl+Shift+I → 14.3; Ctrl+Shift+U → 14.4; Ctrl+[ → 15.1; Ctrl+\\ → 15.2; Ctrl+] → 15.3; Ctrl+Shift+L → 15.1; Ctrl+Shift+R → 15.3; Shift+F4 → 8.1; Shift+F5 → 8.2; Ctrl+Shift+Z → 9.1; Ctrl+Shift+S → 9.2; Shift+Page Up → 9.5; Shift+Page Down → 9.3; Ctrl+Up → 9.5; Ctrl+Down → 9.3; Ctrl+. → 9.13; Ctrl+, → 9.14; Ctrl+Shift+. → 9.11; Ctrl+Shift+, → 9.12; Alt+O → 9.16; Shift+Alt+O → 9.16; Alt+B → 9.17; Shift+Alt+B → 9.17; Alt+N → 9.15; Shift+Alt+N → 9.15"""
-IPACCELS = """Ctrl+P → 2.4; Ctrl+Shift+T → 2.10; Ctrl+Q → 2.9; Shift+F4 → 8.1; Shift+F5 → 8.2"""
+# The accelerator table the build generates from; read here with this test's own parser.
+ACCELERATORS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                            "accelerators.txt")
+
+# Hand-copied checks, so that a wrong table is still caught:
+# (table, position, (flags, virtual key, command)).
+ACCELERATOR_SPOT_CHECKS = [
+    ("BRWSACCELS", 0, (0x09, 0x50, 516)),  # Ctrl+P: Print
+    ("BRWSACCELS", 3, (0x11, 0x08, 769)),  # Alt+Backspace: Undo
+    ("BRWSACCELS", 17, (0x09, 0xDE, 2562)),  # Ctrl+': From Last Record
+    ("BRWSACCELS", 45, (0x05, 0x73, 2049)),  # Shift+F4: Tile
+    ("BRWSACCELS", 62, (0x15, 0x4E, 2319)),  # Shift+Alt+N
+    ("IPACCELS", 4, (0x05, 0x74, 2050)),  # Shift+F5: Cascade
+]
+ACCELERATOR_COUNTS = {"BRWSACCELS": 63, "IPACCELS": 5}
+
+
+def read_accelerator_lines(path):
+    """{table: 'keys -> menu.item; ...'} from the table file."""
+    tables = {}
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            text = raw.split(" # ", 1)[0].strip()
+            if not text or text.startswith("#"):
+                continue
+            table, rest = text.split(None, 1)
+            keys, command = rest.rsplit(None, 1)
+            tables.setdefault(table, []).append("%s \u2192 %s" % (keys, command))
+    return {t: "; ".join(lines) for t, lines in tables.items()}
+
 
 FVIRTKEY, FSHIFT, FCONTROL, FALT = 0x01, 0x04, 0x08, 0x10
 KEYS = {"Backspace": 0x08, "Delete": 0x2E, "Insert": 0x2D, "Page Up": 0x21,
@@ -385,10 +413,18 @@ class MenuTest(unittest.TestCase):
                          FRAME_MENU)
 
     def test_accelerators(self):
-        for name, text in (("BRWSACCELS", BRWSACCELS), ("IPACCELS", IPACCELS)):
+        tables = read_accelerator_lines(ACCELERATORS)
+        self.assertEqual(sorted(tables), sorted(ACCELERATOR_COUNTS))
+        for name, text in tables.items():
             with self.subTest(table=name):
                 got = rr.accelerators(self.res[(rr.RT_ACCELERATOR, name)])
                 self.assertEqual(got, parse_accels(text))
+                self.assertEqual(len(got), ACCELERATOR_COUNTS[name])
+
+    def test_accelerator_spot_checks(self):
+        for name, position, expected in ACCELERATOR_SPOT_CHECKS:
+            got = rr.accelerators(self.res[(rr.RT_ACCELERATOR, name)])
+            self.assertEqual(got[position], expected, "%s %d" % (name, position))
 
     def test_reader_refuses_overrun(self):
         with self.assertRaises(ValueError):
