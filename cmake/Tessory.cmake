@@ -24,6 +24,11 @@ set(Python3_EXECUTABLE ${TESSORY_PYTHON} CACHE FILEPATH "Debian's Python" FORCE)
 
 set(TESSORY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(TESSORY_ROOT ${TESSORY_ROOT} ABSOLUTE)
+# Our Python code is one package tree on one path, the source root: a script imports
+# `resources.strings.strings_data` or `tests.gui.harness`, never a folder of its own
+# (-P keeps the script's folder off the path, so a sibling import cannot slip in).
+# Commands run generators and test scripts through this.
+set(TESSORY_PYTHON_RUN ${CMAKE_COMMAND} -E env PYTHONPATH=${TESSORY_ROOT} ${TESSORY_PYTHON} -P)
 
 if(TESSORY_BUILD STREQUAL "win")
   set(TESSORY_WIN ON)
@@ -148,7 +153,7 @@ function(tessory_gui_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON} ${A_SCRIPT} ${A_ARGS}
+  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON_RUN} ${A_SCRIPT} ${A_ARGS}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set(env "TESSORY_BUILD_DIR=${CMAKE_BINARY_DIR}" "TESSORY_SOURCE_DIR=${TESSORY_ROOT}" ${A_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS gui

@@ -4,8 +4,7 @@ display). Each must close what was left, name it and fail, long before any test 
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GuiSession, HarnessError  # noqa: E402
+from tests.gui.harness import GuiSession, HarnessError
 
 
 def expect_harness_error(action, *needles):

@@ -11,9 +11,8 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from menu_table import MENUS, SUBMENU_KEY  # noqa: E402
-import accelerators  # noqa: E402
+from resources.ui.menus import accelerators
+from resources.ui.menus.menu_table import MENUS, SUBMENU_KEY
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ACCELERATORS = os.path.join(HERE, "accelerators.txt")
