@@ -4,7 +4,7 @@
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
-jobs=$(nproc)
+jobs=${TESSORY_JOBS:-$(nproc)}  # TESSORY_JOBS=4 on a shared machine
 status=0
 run_preset() {
   local preset=$1

@@ -7,11 +7,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${strings_dir}/li
              ${strings_tools})
 
 # One binary file per list, each a declared output: the generator names them.
-execute_process(
-  COMMAND ${TESSORY_PYTHON_RUN} ${strings_dir}/gen_strings.py --list ${TESSORY_RC_GEN_DIR}
-  OUTPUT_VARIABLE strings_outputs OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
-string(REPLACE "\n" ";" strings_outputs "${strings_outputs}")
+tessory_rc_outputs(strings_outputs ${strings_dir}/gen_strings.py ${TESSORY_RC_GEN_DIR})
 
 tessory_rc_generated(
   OUTPUT ${strings_outputs}

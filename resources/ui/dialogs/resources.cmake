@@ -4,11 +4,7 @@ set(dialogs_dir ${CMAKE_CURRENT_LIST_DIR})
 set(dialogs_inputs ${dialogs_dir}/dialog_table.py ${dialogs_dir}/dialog_items.py
                    ${dialogs_dir}/gen_dialogs.py)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dialogs_inputs})
-execute_process(
-  COMMAND ${TESSORY_PYTHON_RUN} ${dialogs_dir}/gen_dialogs.py --list ${TESSORY_RC_GEN_DIR}
-  OUTPUT_VARIABLE dialogs_outputs OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
-string(REPLACE "\n" ";" dialogs_outputs "${dialogs_outputs}")
+tessory_rc_outputs(dialogs_outputs ${dialogs_dir}/gen_dialogs.py ${TESSORY_RC_GEN_DIR})
 tessory_rc_generated(
   OUTPUT ${dialogs_outputs}
   COMMAND ${TESSORY_PYTHON_RUN} ${dialogs_dir}/gen_dialogs.py ${TESSORY_RC_GEN_DIR}

@@ -4,11 +4,7 @@ set(menus_dir ${CMAKE_CURRENT_LIST_DIR})
 set(menus_inputs ${menus_dir}/menu_table.py ${menus_dir}/accelerators.txt
                  ${menus_dir}/accelerators.py ${menus_dir}/gen_menus.py)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${menus_inputs})
-execute_process(
-  COMMAND ${TESSORY_PYTHON_RUN} ${menus_dir}/gen_menus.py --list ${TESSORY_RC_GEN_DIR}
-  OUTPUT_VARIABLE menus_outputs OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
-string(REPLACE "\n" ";" menus_outputs "${menus_outputs}")
+tessory_rc_outputs(menus_outputs ${menus_dir}/gen_menus.py ${TESSORY_RC_GEN_DIR})
 tessory_rc_generated(
   OUTPUT ${menus_outputs}
   COMMAND ${TESSORY_PYTHON_RUN} ${menus_dir}/gen_menus.py ${TESSORY_RC_GEN_DIR}
