@@ -21,7 +21,9 @@ run_preset() {
     fi
   fi
   echo "=== $preset: test"
-  ctest --preset "$preset" -j "$jobs" --output-on-failure || return 1
+  # The first pass sees no printer, whatever this machine has (a CUPS server nobody runs).
+  CUPS_SERVER=$PWD/build/no-printers.sock ctest --preset "$preset" -j "$jobs" \
+    --output-on-failure || return 1
   if [ "$preset" = win ]; then
     # The window tests again, on a machine with a printer: a private CUPS daemon with a
     # PDF printer as the default, stopped when they end.

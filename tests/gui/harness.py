@@ -61,6 +61,11 @@ class GuiSession:
 
     def __exit__(self, exc_type, *exc):
         left = self.open_windows() if self.display else []
+        for _ in range(10):  # a window of a program that is just ending may still be mapped
+            if not left:
+                break
+            time.sleep(0.3)
+            left = self.open_windows()
         if left:
             self.screenshot_quietly("watchdog-left-open")
         for p in self.procs:
