@@ -8,8 +8,10 @@
 #   tessory_program(NAME [WIN32] SOURCES ... [LIBS ...])
 #       A Windows program (win only).
 #   tessory_test(NAME SOURCES ... [LIBS ...] [INCLUDES ...] [WIN_ONLY] [HOST_ONLY] [LABELS ...]
-#                [TIMEOUT s])
+#                [TIMEOUT s] [WINDOWS])
 #       A GoogleTest executable, registered once with CTest (never once per case).
+#       WINDOWS: it opens windows or dialogs; in `win` it runs under the window watchdog
+#       (tests/gui/window_watchdog.h), which closes what a test leaves open and fails it.
 #   tessory_gui_test(NAME SCRIPT file.py [ARGS ...] [ENV VAR=value ...] [TIMEOUT s])
 #       A window test driven through tests/gui/harness.py under Xvfb (win only).
 #   tessory_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n])
@@ -22,6 +24,11 @@ set(Python3_EXECUTABLE ${TESSORY_PYTHON} CACHE FILEPATH "Debian's Python" FORCE)
 
 set(TESSORY_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(TESSORY_ROOT ${TESSORY_ROOT} ABSOLUTE)
+# Our Python code is one package tree on one path, the source root: a script imports
+# `resources.strings.strings_data` or `tests.gui.harness`, never a folder of its own
+# (-P keeps the script's folder off the path, so a sibling import cannot slip in).
+# Commands run generators and test scripts through this.
+set(TESSORY_PYTHON_RUN ${CMAKE_COMMAND} -E env PYTHONPATH=${TESSORY_ROOT} ${TESSORY_PYTHON} -P)
 
 if(TESSORY_BUILD STREQUAL "win")
   set(TESSORY_WIN ON)
@@ -77,12 +84,19 @@ function(tessory_program name)
 endfunction()
 
 function(tessory_test name)
-  cmake_parse_arguments(A "WIN_ONLY;HOST_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "WIN_ONLY;HOST_ONLY;WINDOWS" "TIMEOUT" "SOURCES;LIBS;LABELS;INCLUDES" ${ARGN})
   if(TESSORY_BUILD STREQUAL "fuzz" OR TESSORY_BUILD STREQUAL "bench")
     return()
   endif()
   if((A_WIN_ONLY AND NOT TESSORY_WIN) OR (A_HOST_ONLY AND TESSORY_WIN))
     return()
+  endif()
+  if(A_WINDOWS AND TESSORY_WIN)
+    # Its own main, which installs the watchdog; gtest_main's is then never linked.
+    list(APPEND A_SOURCES ${TESSORY_ROOT}/tests/gui/window_test_main.cpp
+                          ${TESSORY_ROOT}/tests/gui/window_watchdog.cpp)
+    list(APPEND A_INCLUDES ${TESSORY_ROOT}/tests/gui)
+    list(APPEND A_LIBS user32)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest_main)
@@ -139,7 +153,7 @@ function(tessory_gui_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON} ${A_SCRIPT} ${A_ARGS}
+  add_test(NAME ${name} COMMAND ${TESSORY_PYTHON_RUN} ${A_SCRIPT} ${A_ARGS}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set(env "TESSORY_BUILD_DIR=${CMAKE_BINARY_DIR}" "TESSORY_SOURCE_DIR=${TESSORY_ROOT}" ${A_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS gui

@@ -18,7 +18,13 @@ if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
-      wineboot -i >/dev/null 2>&1
+      # Ready only when wineboot succeeded: a half-made prefix is made again next time,
+      # and what wineboot said is kept beside it.
+      if ! wineboot -i >"$WINEPREFIX.boot.log" 2>&1; then
+        echo "wine-run: could not make the Wine prefix $WINEPREFIX; wineboot said:" >&2
+        cat "$WINEPREFIX.boot.log" >&2
+        exit 1
+      fi
       # A crash must end the program with an error code, never wait in a debugger dialog.
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
       # No window manager runs under Xvfb: Wine draws window frames and captions itself.
@@ -29,7 +35,7 @@ if [ ! -f "$WINEPREFIX/.tessory-ready" ]; then
       cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
       touch "$WINEPREFIX/.tessory-ready"
     fi
-  ) 9>"$WINEPREFIX.lock"
+  ) 9>"$WINEPREFIX.lock" || exit 1
 fi
 wineserver -p60 >/dev/null 2>&1
 # Wine's own helper processes (services, explorer) inherit the first program's handles

@@ -2,8 +2,6 @@
 
 #include "dialogs.h"
 #include "engine_record_layer.h"
-#include "frame_close.h"
-#include "module_binding.h"
 #include "program_halt.h"
 #include "pstring.h"
 #include "tb_text.h"
@@ -75,7 +73,6 @@ void AlertIfFileDamaged(Boolean succeeded, FileNumber fileNumber) {
 void QuitAfterFatalError() {
   DestroyFrameForFatalExit();
   DbStopEngine();
-  ReleaseSpellingModule();
-  ReleaseResourceLibrary();
+  ReleaseModulesForFatalExit();
   HaltProgram(kFatalExitCode);
 }

@@ -11,7 +11,8 @@
 Boolean DamagedFileAlert(int32_t code, const char* fileName);
 void AlertIfFileDamaged(Boolean succeeded, FileNumber fileNumber);
 // Destroys the frame window, stops the engine, releases the spelling front-end and the
-// resource library and halts with exit code 255.
+// resource library (the shell's procedures registered with SetFatalExitProcs) and halts
+// with exit code 255.
 void QuitAfterFatalError();
 
 constexpr int16_t kDamagedFileDialog = 8;

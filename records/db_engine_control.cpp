@@ -1,5 +1,5 @@
 // Starting, flushing and stopping the engine, and the yield of long work.
-#include "app_globals.h"
+#include "record_layer_services.h"
 #include "damaged_file.h"
 #include "engine_record_layer.h"
 #include "file_numbers.h"

@@ -4,7 +4,8 @@
 
 namespace {
 ProgramHaltProc gHaltProc = nullptr;
-}
+FatalExitProcs gFatalExitProcs = {nullptr, nullptr};
+}  // namespace
 
 void SetProgramHaltProc(ProgramHaltProc proc) { gHaltProc = proc; }
 
@@ -14,4 +15,14 @@ void HaltProgram(int32_t exitCode) {
     return;
   }
   std::exit(exitCode);
+}
+
+void SetFatalExitProcs(const FatalExitProcs& procs) { gFatalExitProcs = procs; }
+
+void DestroyFrameForFatalExit() {
+  if (gFatalExitProcs.destroyFrame != nullptr) gFatalExitProcs.destroyFrame();
+}
+
+void ReleaseModulesForFatalExit() {
+  if (gFatalExitProcs.releaseModules != nullptr) gFatalExitProcs.releaseModules();
 }

@@ -40,7 +40,7 @@ int32_t BytePos(const void* buffer, int32_t count, unsigned char ch);
 Boolean KeyIsGreater(ConstStr255Param a, ConstStr255Param b);
 Boolean EqualBytes(const void* a, const void* b, int32_t count);
 uint32_t SumBytes(const void* buffer, int32_t count);
-// globalMemory: a Windows global memory handle (HGLOBAL) in the Windows build, a plain
-// block address in the native build.
+// globalMemory: a global memory block (sys_global_memory.h); 0 when it cannot be locked.
+// A count past the block's end sums to the end.
 uint32_t SumGlobalBytes(void* globalMemory, int32_t count);
 Boolean HasHighBitChars(Handle handle, int32_t count);

@@ -17,6 +17,9 @@ void AnimateCursor();
 // Fills the table of progress entries handed to the engine at start.
 void InitProgressOps(void* table);
 
+// The shell's frame window (a window handle): owner of the engine's error alerts.
+extern void* FrameWindow;
+
 // Network transport. True while a transport is loaded and started.
 extern Boolean NetworkRunning;
 void UnloadNetworkModule();

@@ -4,7 +4,7 @@
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
-jobs=$(nproc)
+jobs=${TESSORY_JOBS:-$(nproc)}  # TESSORY_JOBS=4 on a shared machine
 status=0
 run_preset() {
   local preset=$1
@@ -13,10 +13,24 @@ run_preset() {
   cmake --build --preset "$preset" -j "$jobs" >>build/log-$preset.txt 2>&1 || { tail -n 80 build/log-$preset.txt; return 1; }
   if [ "$preset" = win ]; then
     # Make the Wine prefix once, before the clock of any test starts.
-    cmake/wine-run.sh build/win/bin/type_sizes_test.exe --gtest_list_tests >/dev/null 2>&1
+    if ! cmake/wine-run.sh build/win/bin/type_sizes_test.exe --gtest_list_tests \
+        >build/log-wineprefix.txt 2>&1; then
+      echo "=== win: the Wine prefix could not be made:"
+      cat build/log-wineprefix.txt
+      return 1
+    fi
   fi
   echo "=== $preset: test"
-  ctest --preset "$preset" -j "$jobs" --output-on-failure
+  # The first pass sees no printer, whatever this machine has (a CUPS server nobody runs).
+  CUPS_SERVER=$PWD/build/no-printers.sock ctest --preset "$preset" -j "$jobs" \
+    --output-on-failure || return 1
+  if [ "$preset" = win ]; then
+    # The window tests again, on a machine with a printer: a private CUPS daemon with a
+    # PDF printer as the default, stopped when they end.
+    echo "=== win: window tests with a PDF printer"
+    tests/printing/with-test-printer.sh build/win/cups \
+      ctest --preset win -L gui --output-on-failure
+  fi
 }
 mkdir -p build
 run_preset host || status=1

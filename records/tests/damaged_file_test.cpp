@@ -5,6 +5,7 @@
 #include "local_store.h"
 #include "fakes.h"
 #include "pstring.h"
+#include "program_halt.h"
 #include "test_resources.h"
 #include "test_strings.h"
 
@@ -68,10 +69,10 @@ TEST_F(DamagedFile, ExitHaltsWith255) {
   fakes::ModalItems() = {2};
   EXPECT_FALSE(DamagedFileAlert(10198, "Sales.KPL"));
   EXPECT_EQ(fakes::HaltCode(), 255);
-  std::vector<std::string> tail(fakes::Log().end() - 5, fakes::Log().end());
-  std::vector<std::string> expected = {"DisposeDialog", "UnloadNetworkModule",
-                                       "ReleaseSpellingModule", "ReleaseResourceLibrary",
-                                       "HaltProgram 255"};
+  std::vector<std::string> tail(fakes::Log().end() - 6, fakes::Log().end());
+  std::vector<std::string> expected = {"DisposeDialog",          "DestroyFrameWindow",
+                                       "UnloadNetworkModule",    "ReleaseSpellingModule",
+                                       "ReleaseResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(tail, expected);
 }
 
@@ -104,10 +105,18 @@ TEST_F(DamagedFile, QuitAfterFatalError) {
   EngineBusyCount = 0;
   QuitAfterFatalError();
   // The engine stops (the transport is unloaded and no guest is served any more).
-  std::vector<std::string> expected = {"UnloadNetworkModule", "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+  std::vector<std::string> expected = {"DestroyFrameWindow", "UnloadNetworkModule",
+                                       "ReleaseSpellingModule", "ReleaseResourceLibrary",
+                                       "HaltProgram 255"};
   EXPECT_EQ(fakes::Log(), expected);
   EXPECT_EQ(EngineBusyCount, 1);
   EXPECT_EQ(fakes::HaltCode(), 255);
   EngineBusyCount = 0;
+}
+
+TEST_F(DamagedFile, QuitBeforeTheShellRegistersStillStopsTheEngine) {
+  SetFatalExitProcs(FatalExitProcs{nullptr, nullptr});
+  QuitAfterFatalError();
+  std::vector<std::string> expected = {"UnloadNetworkModule", "HaltProgram 255"};
+  EXPECT_EQ(fakes::Log(), expected);
 }

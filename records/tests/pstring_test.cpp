@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "pstring.h"
-#include "test_global_memory.h"
+#include "sys_global_memory.h"
 #include "test_strings.h"
 
 TEST(PString, CopyForms) {
@@ -190,9 +191,13 @@ TEST(PString, BytesHelpers) {
 
 TEST(PString, SumGlobalBytes) {
   const unsigned char bytes[] = {200, 100, 7, 1};
-  void* block = NewTestGlobalBlock(bytes, sizeof bytes);
+  void* block = NewGlobalBlock(sizeof bytes);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(LockGlobalBlock(block), bytes, sizeof bytes);
+  UnlockGlobalBlock(block);
   EXPECT_EQ(SumGlobalBytes(block, 3), 307u);
   EXPECT_EQ(SumGlobalBytes(block, 4), 308u);
+  EXPECT_EQ(SumGlobalBytes(block, 9), 308u);  // stops at the block's end
   EXPECT_EQ(SumGlobalBytes(nullptr, 4), 0u);  // cannot be locked
-  FreeTestGlobalBlock(block);
+  DisposeGlobalBlock(block);
 }

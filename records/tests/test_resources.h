@@ -1,4 +1,5 @@
-// Makes the test string lists the toolbox's resource instance.
+// Makes the test string lists (the library records_test_strings beside the test) the
+// toolbox's resource instance.
 #pragma once
 
 bool UseTestStringLists();

@@ -4,12 +4,12 @@
   gen_strings.py rc OUT_DIR        str_<id>.bin per list and strings_gen.rc naming them,
                                    with the string table
   gen_strings.py expected OUT_FILE the same texts as a C++ table for the tests
+  gen_strings.py --list OUT_DIR    prints the files "rc" writes, one a line
 """
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import strings_data  # noqa: E402
+from resources.strings import strings_data
 
 
 def write_if_changed(path, data):
@@ -115,12 +115,19 @@ def write_expected(out_file):
     write_if_changed(out_file, "\n".join(lines))
 
 
+def rc_outputs(out_dir):
+    names = ["strings_gen.rc"] + ["str_%d.bin" % lid for lid in strings_data.read_lists()]
+    return [os.path.join(out_dir, n) for n in names]
+
+
 def main(argv):
-    if len(argv) != 3 or argv[1] not in ("rc", "expected"):
+    if len(argv) != 3 or argv[1] not in ("rc", "expected", "--list"):
         sys.stderr.write(__doc__)
         return 2
     try:
-        if argv[1] == "rc":
+        if argv[1] == "--list":
+            print("\n".join(rc_outputs(argv[2])))
+        elif argv[1] == "rc":
             write_rc(argv[2])
         else:
             write_expected(argv[2])

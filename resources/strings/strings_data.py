@@ -41,9 +41,10 @@ def decode_text(text, where):
     return bytes(out)
 
 
-def _byte_ranges(spec, where):
+def _byte_ranges(ranges, where):
+    """The bytes of a comma-separated list of byte ranges ("0-31, 127")."""
     out = bytearray()
-    for part in spec.split(","):
+    for part in ranges.split(","):
         m = re.fullmatch(r"\s*(\d+)(?:-(\d+))?\s*", part)
         if not m:
             raise TableError("%s: bad byte range %r" % (where, part))

@@ -6,8 +6,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "strings"))
-import strings_data  # noqa: E402
+from resources.strings import strings_data
 
 
 def read_lists_text(text):

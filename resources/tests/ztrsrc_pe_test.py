@@ -10,8 +10,7 @@ import unittest
 
 import pefile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "strings"))
-import strings_data  # noqa: E402
+from resources.strings import strings_data
 
 DLL = sys.argv.pop(1) if len(sys.argv) > 1 else "ZTRSRC.dll"
 RT_STRING, RT_VERSION = 6, 16

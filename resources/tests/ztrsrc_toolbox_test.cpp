@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "resource_library.h"
+#include "sys_resource_library.h"
 #include "spot_checks.h"
 #include "strings_expected.h"
 #include "toolbox.h"
@@ -14,7 +14,7 @@
 namespace {
 
 void* Library() {
-  static void* instance = OpenResourceLibraryForTest();
+  static void* instance = OpenResourceLibrary("ZTRSRC");
   return instance;
 }
 

@@ -27,6 +27,7 @@ int32_t HaltCode() { return gHaltCode; }
 void ResetDialogs();
 void ResetRecords();
 void ResetRecordServices();
+void RegisterShellFatalExit();
 
 void Reset() {
   Log().clear();
@@ -35,6 +36,7 @@ void Reset() {
   ResetRecordServices();
   gHaltCode = -1;
   SetProgramHaltProc(RecordHalt);
+  RegisterShellFatalExit();
 }
 
 }  // namespace fakes

@@ -11,8 +11,12 @@ Usage from a test:
         gui.wait_exit(app)
 
 Every wait has a timeout; a timeout, a crash or a non-zero exit raises HarnessError.
-Window tests run under a Wine prefix of their own, one session at a time: register them
-with tessory_gui_test() in CMake, which serialises them.
+A watchdog stands behind every session: a program run with run() that outlives its time,
+and any window still on the display when the session ends, is screenshot, named in the
+error and closed, and fails the test, so a test never waits on a window it did not open
+(a printer's dialog, a message box). Window tests run under a Wine prefix of their own,
+one session at a time: register them with tessory_gui_test() in CMake, which serialises
+them.
 """
 import os
 import shutil
@@ -37,6 +41,7 @@ class GuiSession:
         self.xvfb = None
         self.display = None
         self.procs = []
+        self.last_output = ""  # what the last run() printed
         self.shots = os.path.join(self.build_dir, "screenshots")
         os.makedirs(self.shots, exist_ok=True)
 
@@ -54,7 +59,15 @@ class GuiSession:
         self.display = ":" + num
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *exc):
+        left = self.open_windows() if self.display else []
+        for _ in range(10):  # a window of a program that is just ending may still be mapped
+            if not left:
+                break
+            time.sleep(0.3)
+            left = self.open_windows()
+        if left:
+            self.screenshot_quietly("watchdog-left-open")
         for p in self.procs:
             if p.poll() is None:
                 p.kill()
@@ -65,7 +78,25 @@ class GuiSession:
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
+        if left and exc_type is None:
+            raise HarnessError("watchdog: the test left windows open: %s" % ", ".join(left))
         return False
+
+    def open_windows(self):
+        """Titles of the visible, titled windows on the display."""
+        r = self.xdotool("search", "--onlyvisible", "--name", ".")
+        titles = []
+        for ident in r.stdout.split():
+            name = self.xdotool("getwindowname", ident).stdout.strip()
+            if name:
+                titles.append(repr(name))
+        return titles
+
+    def screenshot_quietly(self, name):
+        try:
+            return self.screenshot(name)
+        except HarnessError:
+            return None
 
     def env(self):
         e = dict(os.environ)
@@ -87,10 +118,36 @@ class GuiSession:
         return p
 
     def run(self, exe, *args, timeout=60):
-        """Runs a Windows helper to completion and returns its exit code."""
-        return subprocess.run([WINE_RUN, exe] + list(args), env=self.env(),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              timeout=timeout).returncode
+        """Runs a Windows program to completion and returns its exit code. When it is
+        still running after timeout seconds the watchdog names and screenshots the
+        windows it shows, ends it and raises HarnessError."""
+        log = tempfile.NamedTemporaryFile(prefix="run-", suffix=".log", dir=self.shots,
+                                          delete=False)
+        p = subprocess.Popen([WINE_RUN, exe] + list(args), env=self.env(),
+                             stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        try:
+            code = p.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            shown = self.open_windows()
+            shot = self.screenshot_quietly("watchdog-" + os.path.basename(exe))
+            p.kill()
+            p.wait()
+            subprocess.run(["wineserver", "-k"], env=self.env(),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(log.name, errors="replace") as f:
+                out = f.read()
+            os.unlink(log.name)
+            raise HarnessError("watchdog: %s still running after %d s, showing %s (%s)\n%s"
+                               % (os.path.basename(exe), timeout, ", ".join(shown) or "nothing",
+                                  shot or "no screenshot", out[-4000:]))
+        with open(log.name, errors="replace") as f:
+            out = f.read()
+        os.unlink(log.name)
+        self.last_output = out
+        if out:
+            print(out, end="" if out.endswith("\n") else "\n")
+        return code
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + list(args), env=self.env(),

@@ -2,8 +2,7 @@
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GuiSession, colour_count  # noqa: E402
+from tests.gui.harness import GuiSession, colour_count
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "tb_test_util.h"
@@ -34,6 +35,37 @@ TEST(HostProfile, ReadsAndWritesTheFile) {
       8);
   EXPECT_STREQ(buf, "C:\\A.FP3");
   EXPECT_EQ(ML_GetHalvardProfileInt("3.0 Preferences", "Count", 0, nullptr), 12);
+  SetHalvardProfilePathForHost(nullptr);
+  std::remove(path);
+  close(fd);
+}
+
+// An ini of any size: a value past the first MiB is found, a write keeps the whole tail,
+// and the size query is not bounded by a buffer.
+TEST(HostProfile, LargeFileReadAndRewrittenWhole) {
+  char path[] = "/tmp/halvard_iniXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::string filler;
+  for (int i = 0; i < 50000; ++i) filler += "Key" + std::to_string(i) + "=some value here\r\n";
+  ASSERT_GT(filler.size(), size_t(1) << 20);
+  std::string longValue(10000, 'v');
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[Front]\r\nA=1\r\n[Bulk]\r\n"
+        << filler << "[Tail]\r\nLast=end\r\nLong=" << longValue << "\r\n";
+  }
+  SetHalvardProfilePathForHost(path);
+  char buf[16] = "";
+  EXPECT_EQ(ML_GetHalvardProfileString("Tail", "Last", "", buf, sizeof buf, nullptr), 3);
+  EXPECT_STREQ(buf, "end");
+  EXPECT_EQ(ML_GetHalvardProfileStringSize("Tail", "Long", nullptr), 10000);
+  EXPECT_EQ(ML_GetHalvardProfileStringSize("Tail", "Missing", nullptr), 0);
+  EXPECT_TRUE(ML_WriteHalvardProfileString("Front", "A", "2", nullptr));
+  EXPECT_EQ(ML_GetHalvardProfileInt("Front", "A", 0, nullptr), 2);
+  EXPECT_EQ(ML_GetHalvardProfileString("Tail", "Last", "", buf, sizeof buf, nullptr), 3);
+  EXPECT_EQ(ML_GetHalvardProfileString("Bulk", "Key49999", "", buf, sizeof buf, nullptr), 15);
+  EXPECT_EQ(ML_GetHalvardProfileStringSize("Tail", "Long", nullptr), 10000);
   SetHalvardProfilePathForHost(nullptr);
   std::remove(path);
   close(fd);

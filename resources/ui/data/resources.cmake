@@ -3,29 +3,20 @@
 set(_data_dir ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB _data_tables CONFIGURE_DEPENDS ${_data_dir}/tables/*.txt)
 
-execute_process(COMMAND ${TESSORY_PYTHON} ${_data_dir}/tools/gen_data.py --list
-                OUTPUT_VARIABLE _data_files OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE _data_rc)
-execute_process(COMMAND ${TESSORY_PYTHON} ${_data_dir}/tools/gen_art.py --list
-                OUTPUT_VARIABLE _art_files OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE _art_rc)
-if(NOT _data_rc EQUAL 0 OR NOT _art_rc EQUAL 0)
-  message(FATAL_ERROR "resources/ui/data: the resource generators failed")
-endif()
-string(REPLACE "\n" ";" _data_files "${_data_files}")
-string(REPLACE "\n" ";" _art_files "${_art_files}")
+tessory_rc_outputs(_data_files ${_data_dir}/tools/gen_data.py)
+tessory_rc_outputs(_art_files ${_data_dir}/tools/gen_art.py)
 list(TRANSFORM _data_files PREPEND ${TESSORY_RC_GEN_DIR}/)
 list(TRANSFORM _art_files PREPEND ${TESSORY_RC_GEN_DIR}/)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${_data_dir}/tools/gen_data.py ${_data_dir}/tools/gen_art.py)
+             ${_data_dir}/tools/gen_data.py ${_data_dir}/tools/gen_art.py ${_data_tables})
 
 tessory_rc_generated(
   OUTPUT ${_data_files}
-  COMMAND ${TESSORY_PYTHON} ${_data_dir}/tools/gen_data.py ${_data_dir}/tables ${TESSORY_RC_GEN_DIR}
+  COMMAND ${TESSORY_PYTHON_RUN} ${_data_dir}/tools/gen_data.py ${_data_dir}/tables ${TESSORY_RC_GEN_DIR}
   DEPENDS ${_data_dir}/tools/gen_data.py ${_data_tables})
 tessory_rc_generated(
   OUTPUT ${_art_files}
-  COMMAND ${TESSORY_PYTHON} ${_data_dir}/tools/gen_art.py ${TESSORY_RC_GEN_DIR}
+  COMMAND ${TESSORY_PYTHON_RUN} ${_data_dir}/tools/gen_art.py ${TESSORY_RC_GEN_DIR}
   DEPENDS ${_data_dir}/tools/gen_art.py ${_data_dir}/tools/raster.py)
 
 if(EXISTS ${_data_dir}/tests/CMakeLists.txt)

@@ -15,7 +15,7 @@ PLAIN: a system template (file, print and setup dialogs) whose controls carry no
 digit; CHILD: a child template added below a common file dialog.
 Texts are the system's own, in the Windows character set.
 """
-from dialog_items import *
+from resources.ui.dialogs.dialog_items import *
 
 
 def file_items(type_label, hosts=False, read_only=False):

@@ -10,8 +10,7 @@ import unittest
 from pathlib import Path
 
 sys.dont_write_bytecode = True   # keep the source tree clean
-sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools"))
-import resfile
+from resources.tools import resfile
 
 RES = {}
 RCDATA = 10

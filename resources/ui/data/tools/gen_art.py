@@ -12,8 +12,7 @@ import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True   # keep the source tree clean
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from raster import (Canvas, VGA16, MONO, cur_bytes, bmp_bytes, CLEAR, INK, PAPER,
+from resources.ui.data.tools.raster import (Canvas, VGA16, MONO, cur_bytes, bmp_bytes, CLEAR, INK, PAPER,
                     BLACK, MAROON, GREEN, NAVY, TEAL, SILVER, GRAY, RED, LIME, YELLOW, BLUE,
                     MAGENTA, WHITE)
 

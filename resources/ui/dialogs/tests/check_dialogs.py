@@ -11,8 +11,7 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "menus", "tests"))
-import resource_reader as rr  # noqa: E402
+from resources.ui.menus.tests import resource_reader as rr
 
 # (id or name, caption, width, height, control classes, texts in template order; a text
 # ending in "..." may go on)

@@ -104,8 +104,12 @@ TEST_F(CommonDialogTemplates, PrintTemplatesCarryTheStandardControls) {
     pd.nMaxPage = 9999;
     pd.nCopies = 2;
     if (c.setup) {
-      pd.Flags = PD_PRINTSETUP | PD_ENABLESETUPHOOK | PD_ENABLESETUPTEMPLATE | PD_NOWARNING;
+      // This Wine runs Print Setup through its Print dialog procedure, which calls the
+      // print hook only; Windows calls the setup hook. Both are given.
+      pd.Flags = PD_PRINTSETUP | PD_ENABLESETUPHOOK | PD_ENABLESETUPTEMPLATE | PD_NOWARNING |
+                 PD_ENABLEPRINTHOOK;
       pd.lpfnSetupHook = Hook;
+      pd.lpfnPrintHook = Hook;
       pd.lpSetupTemplateName = c.name;
     } else {
       pd.Flags = PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE | PD_PAGENUMS | PD_NOWARNING;

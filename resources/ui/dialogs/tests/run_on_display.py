@@ -3,8 +3,7 @@ so that it can really create windows. usage: run_on_display.py program.exe"""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.environ["TESSORY_SOURCE_DIR"], "tests", "gui"))
-from harness import GuiSession  # noqa: E402
+from tests.gui.harness import GuiSession
 
 
 def main():

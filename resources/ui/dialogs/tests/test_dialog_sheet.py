@@ -7,8 +7,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 build = os.environ["TESSORY_BUILD_DIR"]
-sys.path.insert(0, os.path.join(os.environ.get("TESSORY_SOURCE_DIR", ""), "tests", "gui"))
-from harness import GuiSession, colour_count  # noqa: E402
+from tests.gui.harness import GuiSession, colour_count
 
 # (template, the caption once the sample parameters are in)
 SHOWN = [

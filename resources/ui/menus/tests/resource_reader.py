@@ -6,8 +6,7 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
-import resfile  # noqa: E402
+from resources.tools import resfile
 
 RT_MENU, RT_DIALOG, RT_ACCELERATOR = 4, 5, 9
 

@@ -1,4 +1,0 @@
-// Destroys the frame window on the way to a fatal exit (nothing in the native build).
-#pragma once
-
-void DestroyFrameForFatalExit();

@@ -1,4 +1,0 @@
-#include "frame_close.h"
-
-// The native build has no windows.
-void DestroyFrameForFatalExit() {}

@@ -1,0 +1,80 @@
+#!/bin/bash
+# Runs a command with a PDF printer of its own: a private CUPS daemon (configuration,
+# spool, logs and socket under DIR, listening on no network port) with one cups-pdf queue,
+# "Tessory_PDF", as the default. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
+# where it is. The daemon is stopped by its pid afterwards; nothing outside DIR changes.
+#
+# usage: with-test-printer.sh DIR COMMAND [ARG...]     exit status: the command's
+set -u
+dir=$1; shift
+if [ ! -x /usr/sbin/cupsd ] || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
+  echo "with-test-printer: cups-daemon and printer-driver-cups-pdf are not installed" >&2
+  exit 2
+fi
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
+rm -rf "$dir/etc" "$dir/spool" "$dir/cache" "$dir/state" "$dir/log" "$dir/pdf"
+mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state/certs" "$dir/log" "$dir/pdf"
+chmod 755 "$dir/etc" "$dir/spool" "$dir/state"
+chmod 1777 "$dir/spool/tmp" "$dir/pdf"
+socket=$dir/cups.sock
+cat >"$dir/etc/cupsd.conf" <<CONF
+Listen $socket
+Browsing No
+DefaultAuthType None
+WebInterface No
+LogLevel warn
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat >"$dir/etc/cups-files.conf" <<CONF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+SystemGroup root
+FileDevice No
+CONF
+
+/usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
+pid=$!
+stop() {
+  kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+}
+trap stop EXIT
+export CUPS_SERVER=$socket
+for _ in $(seq 1 100); do
+  [ -S "$socket" ] && lpstat -r >/dev/null 2>&1 && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! lpstat -r >/dev/null 2>&1; then
+  echo "with-test-printer: the private CUPS daemon did not start:" >&2
+  cat "$dir/log/error_log" >&2 2>/dev/null
+  exit 2
+fi
+# (lpadmin warns that PPD drivers are deprecated; its output is kept for a failure.)
+if ! lpadmin -p Tessory_PDF -E -v cups-pdf:/ -P "$ppd" >"$dir/log/lpadmin.txt" 2>&1 ||
+   ! lpadmin -d Tessory_PDF >>"$dir/log/lpadmin.txt" 2>&1; then
+  echo "with-test-printer: could not add the PDF queue:" >&2
+  cat "$dir/log/lpadmin.txt" "$dir/log/error_log" >&2 2>/dev/null
+  exit 2
+fi
+"$@"
