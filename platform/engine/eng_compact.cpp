@@ -75,8 +75,10 @@ void Rollback(Store* s, const std::vector<uint32_t>& reusable) {
   s->nextLevel = s->hdr.nextLevel;
   s->reusable = reusable;
   s->pending.clear();
+  s->written.clear();  // nothing written since the commit is needed any more
   s->changed = false;
   s->modCount++;
+  ForgetUndo(s);
 }
 
 }  // namespace
@@ -104,9 +106,9 @@ int CompactStore(Store* s) {
         int64_t size = int64_t(s->pageCount) * kPageSize;
         if (s->fileSize > size) {
           for (;;) {
-            int r = ReportIo(s, OsTruncate(s->file, size));
+            int r = OsTruncate(s->file, size);
             if (r == 0) break;
-            if (r != -1) return r;
+            if (!AskRetry(s, r)) return r;
           }
           s->fileSize = size;
         }
@@ -125,7 +127,7 @@ int CompactStore(Store* s) {
     }
   } catch (const EngError& e) {
     return e.code;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return kEngNoMemory;
   }
 }

@@ -125,6 +125,17 @@ int OsLockFile(OsFile* file, bool exclusive) {
   return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? kEngBusy : kEngReadError;
 }
 
+int OsFileIdentity(OsFile* file, uint64_t* high, uint64_t* low) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file->h, &info)) return kEngReadError;
+  *high = info.dwVolumeSerialNumber;
+  *low = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return 0;
+}
+
+// NTFS makes a new name durable with the file's own flush.
+int OsSyncDirectoryOf(const char*) { return 0; }
+
 int OsDeletePath(const char* path) {
   return DeleteFileA(path) ? 0 : MapError(GetLastError(), true);
 }

@@ -60,12 +60,13 @@ TEST(EngineDamage, HeadersAndTruncation) {
       {"newer header torn", [](std::vector<uint8_t>& b) { b[4096 + 20] ^= 0xFF; }, 0, 1000},
       {"both headers torn",
        [](std::vector<uint8_t>& b) {
-         b[20] ^= 1;
+         b[2048 + 20] ^= 1;
          b[4096 + 20] ^= 1;
        },
        kEngDamaged, 0},
       {"cut to 3 pages", [](std::vector<uint8_t>& b) { b.resize(3 * 4096); }, kEngDamaged, 0},
-      {"cut inside the header", [](std::vector<uint8_t>& b) { b.resize(100); }, kEngDamaged, 0},
+      {"cut inside header A", [](std::vector<uint8_t>& b) { b.resize(2048 + 100); }, kEngDamaged,
+       0},
       {"not ours", [](std::vector<uint8_t>& b) { memset(b.data(), 'x', b.size()); }, kEngNotOurs,
        0},
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, kEngNotOurs, 0},
