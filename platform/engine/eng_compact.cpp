@@ -26,11 +26,15 @@ std::vector<uint32_t> Children(const Node* n) {
 
 // Every page of the tree. Pages are named by number only, so the cache may drop any of them
 // on the way and memory stays bounded however large the file is.
-void TreePages(Store* s, uint32_t pg, int depth, std::vector<uint32_t>& out) {
-  if (depth > kMaxDepth) Fail(kEngDamaged);
+// A page met twice means branches sharing children (a damaged file): the walk stops there,
+// so it ends, and the moves below (which follow the same pages) do too.
+void TreePages(Store* s, uint32_t pg, int depth, std::vector<uint32_t>& out,
+               std::vector<bool>& seen) {
+  if (depth > kMaxDepth || pg >= seen.size() || seen[pg]) Fail(kEngDamaged);
+  seen[pg] = true;
   out.push_back(pg);
   std::vector<uint32_t> kids = Children(LoadNode(s, pg));
-  for (uint32_t k : kids) TreePages(s, k, depth + 1, out);
+  for (uint32_t k : kids) TreePages(s, k, depth + 1, out, seen);
   TrimCache(s);
 }
 
@@ -90,7 +94,8 @@ int CompactStore(Store* s) {
       LowestFirst(s);
       if (int r = CommitStore(s)) return r;
       std::vector<uint32_t> used;
-      TreePages(s, s->root, 0, used);
+      std::vector<bool> seen(s->pageCount, false);
+      TreePages(s, s->root, 0, used, seen);
       used.insert(used.end(), s->freePages.begin(), s->freePages.end());
       uint32_t end = *std::max_element(used.begin(), used.end()) + 1;
       if (end < s->pageCount) {

@@ -616,11 +616,15 @@ int OpenStore(const char* path, bool readOnly, Store** out) {
   return 0;
 }
 
-static int WriteFreeList(Store* s, std::vector<uint32_t>& newPages) {
+// Writes the free list of the state being committed into pages taken from it; every page
+// taken is in `newPages` (also when this fails half way), the count of free entries in
+// `freeCount`.
+static int WriteFreeList(Store* s, std::vector<uint32_t>& newPages, uint32_t* freeCount) {
   std::vector<uint32_t> entries;
   const uint32_t per = (kPageSize - kPageHeader) / 4;
   size_t total = s->reusable.size() + s->pending.size();
   size_t need = (total + per - 1) / per;
+  newPages.reserve(need);
   for (size_t i = 0; i < need; i++) newPages.push_back(AllocPage(s));
   entries = s->reusable;
   entries.insert(entries.end(), s->pending.begin(), s->pending.end());
@@ -639,7 +643,7 @@ static int WriteFreeList(Store* s, std::vector<uint32_t>& newPages) {
     Put32(p, Crc32(p + 4, kPageSize - 4));
     if (int r = WriteRetry(s, int64_t(newPages[i]) * kPageSize, p, kPageSize)) return r;
   }
-  s->hdr.freeCount = uint32_t(entries.size());
+  *freeCount = uint32_t(entries.size());
   return 0;
 }
 
@@ -677,19 +681,27 @@ int CommitStore(Store* s) {
   for (Node* n : dirty)
     if (int r = WriteNode(s, n)) return r;
   // 2. the free list of the new state: the old list's pages are freed by this commit
-  std::vector<uint32_t> oldList = s->freePages;
-  size_t pendingBefore = s->pending.size(), reusableBefore = s->reusable.size();
-  uint32_t pageCountBefore = s->pageCount;
-  s->pending.insert(s->pending.end(), oldList.begin(), oldList.end());
+  size_t pendingBefore = s->pending.size();
   std::vector<uint32_t> newPages;
-  int r = WriteFreeList(s, newPages);
+  uint32_t freeCount = 0;
+  int r = 0;
+  try {
+    // Room for the bookkeeping after the header is written, so that nothing can fail there.
+    s->reusable.reserve(s->reusable.size() + s->pending.size() + s->freePages.size() + 8);
+    s->pending.insert(s->pending.end(), s->freePages.begin(), s->freePages.end());
+    r = WriteFreeList(s, newPages, &freeCount);
+  } catch (const EngError& e) {  // no page left for the list (the size limit)
+    r = e.code;
+  } catch (...) {
+    r = kEngNoMemory;
+  }
   Header h = s->hdr;
   h.gen = s->hdr.gen + 1;
   h.root = s->root;
   h.pageCount = s->pageCount;
   h.nextLevel = s->nextLevel;
   h.freeHead = newPages.empty() ? 0 : newPages[0];
-  h.freeCount = s->hdr.freeCount;
+  h.freeCount = freeCount;
   // 3. make the pages durable before the header that points at them; the file must reach
   // every counted page, also one that was allocated and freed again before being written
   if (!r && s->fileSize < int64_t(h.pageCount) * kPageSize) {
@@ -707,9 +719,7 @@ int CommitStore(Store* s) {
   if (r) {
     // Nothing committed: undo the free-list bookkeeping of this attempt.
     s->pending.resize(pendingBefore);
-    for (uint32_t p : newPages) s->reusable.push_back(p);
-    (void)reusableBefore;
-    (void)pageCountBefore;
+    for (uint32_t p : newPages) s->reusable.push_back(p);  // room reserved above
     if (syncFailed) RedoAfterFailedSync(s, r);
     return r;
   }
@@ -727,7 +737,7 @@ int CommitStore(Store* s) {
   s->txn = h.gen + 1;
   s->reusable.insert(s->reusable.end(), s->pending.begin(), s->pending.end());
   s->pending.clear();
-  s->freePages = newPages;
+  s->freePages.swap(newPages);
   s->changed = false;
   s->written.clear();
   ForgetUndo(s);
