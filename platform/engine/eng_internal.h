@@ -239,7 +239,8 @@ void FreeNode(Store* s, Node* n);
 void TrimCache(Store* s);
 void RemoveFromCache(Store* s, Node* n);  // the node itself stays the caller's
 
-// A node about to change: while a write call is open, its state before the call is kept.
+// A node of this transaction about to change in place: marked for writing, and while a write
+// call is open its state before the call is kept.
 void BeforeChange(Store* s, Node* n);
 void BeginUndo(Store* s);
 void EndUndo(Store* s);             // the call completed

@@ -224,7 +224,17 @@ static void LogOp(Store* s, Undo::Op op, uint32_t pg) {
 // stays bounded) and stops the store if it fails.
 constexpr size_t kMaxImages = 1024;
 
+static void KeepImage(Store* s, Node* n);
+
 void BeforeChange(Store* s, Node* n) {
+  KeepImage(s, n);
+  // Changed in place: it must reach the file again even if it was written before.
+  n->dirty = true;
+  s->changed = true;
+  s->modCount++;
+}
+
+static void KeepImage(Store* s, Node* n) {
   Undo& u = s->undo;
   if (!u.active || u.lost || n->gen != s->txn || Kept(s, n->pgno)) return;
   if (u.images.size() >= kMaxImages) {

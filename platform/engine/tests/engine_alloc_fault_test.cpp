@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <functional>
 #include <new>
@@ -26,15 +27,32 @@ void Arm() {
 void Disarm() { g_allocFailAt = 0; }
 }  // namespace
 
-// Every allocation of the test program comes here, so that one can be made to fail.
+namespace {
+size_t g_liveBytes = 0, g_peakBytes = 0;  // of everything allocated with new
+constexpr size_t kSizeRoom = 16;          // the size, kept in front of each block
+}  // namespace
+
+// Every allocation of the test program comes here, so that one can be made to fail and the
+// memory in use measured.
 void* operator new(size_t n) {
   if (g_allocFailAt && ++g_allocs >= g_allocFailAt && (!g_allocOnce || g_allocs == g_allocFailAt))
     throw std::bad_alloc();
-  if (void* p = malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
+  char* p = static_cast<char*>(malloc(n + kSizeRoom));
+  if (!p) throw std::bad_alloc();
+  memcpy(p, &n, sizeof n);
+  g_liveBytes += n;
+  if (g_liveBytes > g_peakBytes) g_peakBytes = g_liveBytes;
+  return p + kSizeRoom;
 }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* b = static_cast<char*>(p) - kSizeRoom;
+  size_t n;
+  memcpy(&n, b, sizeof n);
+  g_liveBytes -= n;
+  free(b);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -181,6 +199,36 @@ TEST(EngineAllocFault, ASmallSizeLimitLeavesAllOrNothing) {
       if (HasFailure()) return;
     }
   }
+}
+
+// Salvage holds no record in memory: its peak stays the same for four times the records.
+size_t RebuildPeak(int records) {
+  std::string p = TempPath("rbmem"), q = TempPath("rbmem_out");
+  int16_t id = 0;
+  LocalGetNewId(&id);
+  LocalCreate(id, p.c_str(), 0);
+  for (int i = 0; i < records; i++) PutText(id, "k" + std::to_string(i), std::string(40, 'v'));
+  LocalFlushBuffers();
+  for (int i = 0; i < records; i += 2) LocalDelete(id, KeyOf("k" + std::to_string(i)).data());
+  LocalFreeId(id);
+  size_t before = g_liveBytes;
+  g_peakBytes = g_liveBytes;
+  int32_t result[4] = {};
+  EXPECT_EQ(0, HBRebuildFile(nullptr, p.c_str(), q.c_str(), result));
+  EXPECT_EQ(records / 2, result[1]);
+  size_t peak = g_peakBytes - before;
+  OSDelete(p.c_str());
+  OSDelete(q.c_str());
+  return peak;
+}
+
+TEST(EngineRebuildMemory, PeakStaysFlat) {
+  LocalSetCacheLimit(64);
+  size_t small = RebuildPeak(20000), large = RebuildPeak(80000);
+  LocalSetCacheLimit(kEngDefaultCachePages);
+  // The cache bound and a few bits per page of the file; nothing per record.
+  EXPECT_LT(large, small + small / 4 + 64 * 1024) << small << " " << large;
+  EXPECT_LT(large, size_t(4) << 20);
 }
 
 // ---- a failed sync ----

@@ -64,6 +64,8 @@ TEST(EngineIntegrity, VerifyAcceptsTheTreeDeletionsLeave) {
 TEST(EngineIntegrity, VerifyStaysCleanUnderRandomPutsAndDeletes) {
   // A model of what the store holds; keys and values of every size, deletions in runs.
   for (uint32_t seed = 1; seed <= 6; seed++) {
+    // The later seeds with a cache so small that changed pages leave it before each flush.
+    LocalSetCacheLimit(seed > 3 ? 16 : kEngDefaultCachePages);
     Store st("verifyrand");
     std::mt19937 rng(seed);
     std::map<std::string, std::string> model;
@@ -91,7 +93,10 @@ TEST(EngineIntegrity, VerifyStaysCleanUnderRandomPutsAndDeletes) {
     std::vector<std::string> want;
     for (auto& [k, v] : model) want.push_back(k);
     EXPECT_EQ(want, Keys(st.id));
+    st.Reopen();
+    EXPECT_EQ(want, Keys(st.id));
   }
+  LocalSetCacheLimit(kEngDefaultCachePages);
 }
 
 TEST(EngineIntegrity, RebuildKeepsDeletedRecordsDeleted) {
