@@ -5,25 +5,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "eng_internal.h"
 #include "engine_test_util.h"
 
 using namespace enginetest;
 
 namespace {
-
-std::vector<uint8_t> ReadAll(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
-void WriteAll(const std::string& p, const std::vector<uint8_t>& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 // Tree key of a record of level 1.
 std::string TK(const std::string& k) { return std::string("\0\0\0\1", 4) + k; }
@@ -44,6 +31,15 @@ struct Craft {
     n.leaf = true;
     for (const char* k : keys) n.Insert(n.Count(), TK(k), eng::kData, "value", 0);
     return n;
+  }
+  // A root over two leaves, the right one holding the keys from `separator` on.
+  uint32_t TwoLeaves(eng::Node& left, const char* separator, eng::Node& right) {
+    uint32_t l = Add(left), r = Add(right);
+    eng::Node root;
+    root.leaf = false;
+    root.left = l;
+    root.Insert(0, TK(separator), eng::kData, "", r);
+    return Add(root);
   }
   // The header of generation `gen` naming `root`, into its slot.
   std::vector<uint8_t> File(uint32_t root) {
@@ -147,7 +143,7 @@ TEST(EngineCrafted, BranchesSharingTheirChildrenEndQuickly) {
   }
   c.Add(leaf);
   std::string p = TempPath("shared");
-  WriteAll(p, c.File(2));
+  WriteFileBytes(p, c.File(2));
   EveryReadEnds(p, true);
   OSDelete(p.c_str());
 }
@@ -157,14 +153,9 @@ TEST(EngineCrafted, SeparatorsThatDisagreeWithTheirChildrenEnd) {
   Craft c;
   eng::Node left = Craft::Leaf({"a", "b"});
   eng::Node right = Craft::Leaf({"a2"});
-  uint32_t l = c.Add(left), r = c.Add(right);
-  eng::Node root;
-  root.leaf = false;
-  root.left = l;
-  root.Insert(0, TK("c"), eng::kData, "", r);
-  uint32_t rt = c.Add(root);
+  uint32_t rt = c.TwoLeaves(left, "c", right);
   std::string p = TempPath("disagree");
-  WriteAll(p, c.File(rt));
+  WriteFileBytes(p, c.File(rt));
   EveryReadEnds(p, true);
   OSDelete(p.c_str());
 }
@@ -174,14 +165,9 @@ TEST(EngineCrafted, APageNewerThanItsHeaderIsDamage) {
   eng::Node a = Craft::Leaf({"a", "b"});
   eng::Node z = Craft::Leaf({"y", "z"});
   z.gen = c.gen + 1;  // written by a transaction that never committed
-  uint32_t pa = c.Add(a), pz = c.Add(z);
-  eng::Node root;
-  root.leaf = false;
-  root.left = pa;
-  root.Insert(0, TK("m"), eng::kData, "", pz);
-  uint32_t rt = c.Add(root);
+  uint32_t rt = c.TwoLeaves(a, "m", z);
   std::string p = TempPath("newer");
-  WriteAll(p, c.File(rt));
+  WriteFileBytes(p, c.File(rt));
   EveryReadEnds(p, true);
   int16_t id = 0;
   ASSERT_EQ(0, LocalGetNewId(&id));
@@ -222,7 +208,7 @@ std::vector<uint8_t> KilledAfterReuse(std::vector<std::string>* lastFlush) {
   *lastFlush = Keys(id);
   LocalSetCacheLimit(16);  // the next changes reach the file before any commit
   for (int i = 0; i < 1500; i++) PutText(id, "r" + std::to_string(i), std::string(90, 'c'));
-  std::vector<uint8_t> bytes = ReadAll(p);  // the kill
+  std::vector<uint8_t> bytes = ReadFileBytes(p);  // the kill
   LocalSetCacheLimit(kEngDefaultCachePages);
   eng::Store* s = eng::OpenStores().back();
   s->broken = kEngWriteError;  // nothing more of this session reaches the file
@@ -237,7 +223,7 @@ TEST(EngineCrafted, AKilledTransactionThenAFileCutShort) {
   ASSERT_EQ(1000u, lastFlush.size());
   std::string p = TempPath("killedcopy");
   // As killed: the last flush, whole.
-  WriteAll(p, bytes);
+  WriteFileBytes(p, bytes);
   int16_t id = 0;
   ASSERT_EQ(0, LocalGetNewId(&id));
   ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, false));
@@ -246,7 +232,7 @@ TEST(EngineCrafted, AKilledTransactionThenAFileCutShort) {
   LocalFreeId(id);
   // Cut by one byte: the newest header's pages are not all there; no older commit instead.
   std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
-  WriteAll(p, cut);
+  WriteFileBytes(p, cut);
   OSInitSupport(Note, nullptr);
   g_reports = 0;
   ASSERT_EQ(0, LocalGetNewId(&id));
@@ -259,7 +245,7 @@ TEST(EngineCrafted, AKilledTransactionThenAFileCutShort) {
   uint32_t gA = eng::Get32(bytes.data() + 2048 + 16), gB = eng::Get32(bytes.data() + 4096 + 16);
   std::vector<uint8_t> torn = bytes;
   torn[(gA > gB ? 2048 : 4096) + 30] ^= 0x40;
-  WriteAll(p, torn);
+  WriteFileBytes(p, torn);
   g_reports = 0;
   ASSERT_EQ(0, LocalGetNewId(&id));
   OSErr r = LocalOpen(id, p.c_str(), 0, true);

@@ -5,8 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 
@@ -20,12 +18,6 @@ std::string Key6(int i, char fill, size_t n) {
   char b[16];
   snprintf(b, sizeof b, "%06d", i);
   return b + std::string(n, fill);
-}
-
-std::vector<uint8_t> FileBytes(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
 }
 
 struct Store {
@@ -197,7 +189,7 @@ TEST(EngineIntegrity, ANewStoreCarriesTheSignature) {
   Store st("sig");
   ASSERT_EQ(0, LocalFreeId(st.id));
   st.id = 0;
-  auto bytes = FileBytes(st.path);
+  auto bytes = ReadFileBytes(st.path);
   ASSERT_GE(bytes.size(), 8192u);
   EXPECT_EQ(0, bytes[0]);
   EXPECT_EQ("HBAM", std::string(bytes.begin() + 525, bytes.begin() + 529));
