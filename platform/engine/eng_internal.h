@@ -168,7 +168,8 @@ struct Undo {
   std::vector<std::pair<Op, uint32_t>> ops;  // free-page bookkeeping, undone in reverse
   std::vector<uint32_t> born;                // pages this call gave out: drop their nodes
   std::vector<Node*> images;                 // pages of this transaction as they were before
-  std::vector<uint32_t> kept;                // sorted: pages born or imaged (no second image)
+  std::vector<uint32_t> kept;                // pages born or imaged (no second image)...
+  std::vector<uint8_t> keptBits;             // ...and the same as one bit per page
 };
 
 struct Header {

@@ -211,11 +211,14 @@ Node* LoadNode(Store* s, uint32_t pgno) {
 // ---- undoing a failed call ----
 
 static bool Kept(const Store* s, uint32_t pg) {
-  return std::binary_search(s->undo.kept.begin(), s->undo.kept.end(), pg);
+  const auto& b = s->undo.keptBits;
+  return (pg >> 3) < b.size() && (b[pg >> 3] >> (pg & 7) & 1);
 }
 static void Keep(Store* s, uint32_t pg) {
-  auto& k = s->undo.kept;
-  k.insert(std::upper_bound(k.begin(), k.end(), pg), pg);
+  auto& b = s->undo.keptBits;
+  if ((pg >> 3) >= b.size()) b.resize((pg >> 3) + 1024, 0);
+  s->undo.kept.push_back(pg);
+  b[pg >> 3] = uint8_t(b[pg >> 3] | (1u << (pg & 7)));
 }
 static void LogOp(Store* s, Undo::Op op, uint32_t pg) {
   if (s->undo.active && !s->undo.lost) s->undo.ops.push_back({op, pg});
@@ -262,6 +265,7 @@ static void ClearUndo(Undo& u) {
   u.images.clear();
   u.ops.clear();
   u.born.clear();
+  for (uint32_t pg : u.kept) u.keptBits[pg >> 3] = 0;
   u.kept.clear();
   u.lost = false;
 }
