@@ -302,7 +302,8 @@ struct HeaderChoice {
   bool fellBack = false;  // the other slot is torn: this may be an older commit
   uint8_t version[32] = {};
 };
-// 0, kEngDamaged (ours, but no usable header, or a file cut short) or kEngNotOurs.
+// 0, kEngDamaged (ours, but no usable header, or a file cut short: then `hdr` is the newest
+// header, its generation not 0) or kEngNotOurs.
 int ChooseHeader(OsFile* f, HeaderChoice* out);
 int ReadPageRaw(Store* s, uint32_t pgno, uint8_t* page);
 

@@ -541,6 +541,9 @@ int ChooseHeader(OsFile* f, HeaderChoice* out) {
   bool useA = va && (!vb || ha.gen > hb.gen);
   out->hdr = useA ? ha : hb;
   const uint8_t* raw = useA ? a : b;
+  uint8_t n = std::min<uint8_t>(raw[44], 31);
+  out->version[0] = n;
+  memcpy(out->version + 1, raw + 45, n);
   // The newest commit's pages must all be in the file: a file cut short is damaged, not an
   // older state to open silently.
   if (int64_t(out->hdr.pageCount) * kPageSize > size) return kEngDamaged;
@@ -551,9 +554,6 @@ int ChooseHeader(OsFile* f, HeaderChoice* out) {
   bool neverWritten =
       out->hdr.gen == 1 && (otherGot < int32_t(kHeaderSize) || AllZero(other, kHeaderSize));
   out->fellBack = !(va && vb) && !neverWritten;
-  uint8_t n = std::min<uint8_t>(raw[44], 31);
-  out->version[0] = n;
-  memcpy(out->version + 1, raw + 45, n);
   return 0;
 }
 

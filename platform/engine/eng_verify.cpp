@@ -139,7 +139,8 @@ OSErr LocalHBCheck(const char* path, unsigned char* version) {
   int r = ChooseHeader(f, &choice);
   if (!busy) busy = OsLockFile(f, false) == kEngBusy;
   OsCloseFile(f);
-  if (r) return OSErr(Guard(kEngNotOurs));
+  // A file cut short is still a store (one for Recover).
+  if (r != 0 && !(r == kEngDamaged && choice.hdr.gen != 0)) return OSErr(Guard(kEngNotOurs));
   if (version) memcpy(version, choice.version, size_t(choice.version[0]) + 1);
   return OSErr(Guard(busy ? kEngBusy : 0));
 }

@@ -240,6 +240,18 @@ TEST(EngineCrafted, AKilledTransactionThenAFileCutShort) {
   EXPECT_EQ(kEngDamaged, LocalOpen(id, p.c_str(), 0, true));
   LocalFreeId(id);
   EveryReadEnds(p, false);
+  // Still a store, and Recover salvages it into a sound one.
+  unsigned char version[256];
+  EXPECT_EQ(0, LocalHBCheck(p.c_str(), version));
+  std::string q = TempPath("killed_rebuilt");
+  int32_t result[4] = {};
+  ASSERT_EQ(0, HBRebuildFile(nullptr, p.c_str(), q.c_str(), result));
+  ASSERT_EQ(0, LocalGetNewId(&id));
+  ASSERT_EQ(0, LocalOpen(id, q.c_str(), 0, false));
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_GE(Keys(id).size(), lastFlush.size() - 100);
+  LocalFreeId(id);
+  OSDelete(q.c_str());
   // The newest header torn: the older one is taken (its pages may have been reused by the
   // killed transaction, which reads as damage), and the error callback hears of it.
   uint32_t gA = eng::Get32(bytes.data() + 2048 + 16), gB = eng::Get32(bytes.data() + 4096 + 16);
