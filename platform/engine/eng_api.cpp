@@ -214,7 +214,7 @@ static OSErr OpenInto(int16_t id, const char* path, bool create, bool readOnly) 
   Store* s = nullptr;
   int r = 0;
   try {
-    g_stores.reserve(g_stores.size() + 1);
+    Room(g_stores, 1);
     r = create ? CreateStore(path, &s) : OpenStore(path, readOnly, &s);
   } catch (...) {
     r = kEngNoMemory;

@@ -103,7 +103,7 @@ std::vector<Step> WritePath(Store* s, std::string_view key) {
   while (!n->leaf) {
     if (path.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
     int i = ChildIndex(n, key);
-    path.reserve(path.size() + 2);
+    Room(path, 2);
     path.push_back({n, i});
     Node* c = enter(LoadNode(s, ChildAt(n, i)));
     if (ChildAt(n, i) != c->pgno) {

@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ enum CellKind : uint8_t { kData = 0, kLevel = 1 };
 
 // The page count limit in force (kMaxPages; tests lower it to reach "disk full" quickly).
 extern uint32_t g_pageLimit;
+
+// Makes room for `extra` more elements before a change that must not fail half way,
+// growing geometrically (an exact reserve per push would copy the vector every time).
+template <typename V>
+void Room(V& v, size_t extra) {
+  if (v.size() + extra > v.capacity()) v.reserve(std::max(v.capacity() * 2, v.size() + extra));
+}
 
 // Raised inside the engine and turned into an error code at the interface.
 struct EngError {

@@ -244,24 +244,37 @@ static void KeepImage(Store* s, Node* n) {
     u.lost = true;
     return;
   }
-  std::unique_ptr<Node> copy(new Node);
+  // A spare node lends its buffers: a put copies its leaf without an allocation.
+  std::unique_ptr<Node> copy;
+  if (!s->spare.empty()) {
+    copy.reset(s->spare.back());
+    s->spare.pop_back();
+  } else {
+    copy.reset(new Node);
+  }
   copy->pgno = n->pgno;
   copy->gen = n->gen;
   copy->leaf = n->leaf;
   copy->left = n->left;
   copy->off.resize(n->Count());
   memcpy(copy->off.at, n->off.at, n->Count() * sizeof n->off.at[0]);
-  copy->heap = n->heap;
+  copy->heap.assign(n->heap.begin(), n->heap.end());
   copy->garbage = n->garbage;
   copy->bytes = n->bytes;
-  u.images.reserve(u.images.size() + 1);
-  u.kept.reserve(u.kept.size() + 1);
+  Room(u.images, 1);
+  Room(u.kept, 1);
   u.images.push_back(copy.release());
   Keep(s, n->pgno);
 }
 
-static void ClearUndo(Undo& u) {
-  for (Node* n : u.images) delete n;
+static void ClearUndo(Store* s) {
+  Undo& u = s->undo;
+  for (Node* n : u.images) {
+    if (n && s->spare.size() < 16 && s->spare.size() < s->spare.capacity())
+      s->spare.push_back(n);
+    else
+      delete n;
+  }
   u.images.clear();
   u.ops.clear();
   u.born.clear();
@@ -272,7 +285,8 @@ static void ClearUndo(Undo& u) {
 
 void BeginUndo(Store* s) {
   Undo& u = s->undo;
-  ClearUndo(u);
+  ClearUndo(s);
+  s->spare.reserve(16);
   u.active = true;
   u.root = s->root;
   u.pageCount = s->pageCount;
@@ -281,7 +295,7 @@ void BeginUndo(Store* s) {
 }
 
 void EndUndo(Store* s) {
-  ClearUndo(s->undo);
+  ClearUndo(s);
   s->undo.active = false;
 }
 
@@ -339,9 +353,9 @@ void RollBack(Store* s, int code) {
 
 static uint32_t AllocPage(Store* s) {
   if (s->undo.active) {
-    s->undo.ops.reserve(s->undo.ops.size() + 1);
-    s->undo.born.reserve(s->undo.born.size() + 1);
-    s->undo.kept.reserve(s->undo.kept.size() + 1);
+    Room(s->undo.ops, 1);
+    Room(s->undo.born, 1);
+    Room(s->undo.kept, 1);
   }
   uint32_t p;
   if (!s->reusable.empty()) {
@@ -368,8 +382,8 @@ void ReservePages(Store* s, uint32_t count) {
 
 Node* NewNode(Store* s, bool leaf) {
   std::unique_ptr<Node> fresh(new Node);
-  s->ring.reserve(s->ring.size() + 1);
-  s->used.reserve(s->used.size() + 1);
+  Room(s->ring, 1);
+  Room(s->used, 1);
   Node* n = fresh.get();
   n->leaf = leaf;
   n->pgno = AllocPage(s);
@@ -393,7 +407,8 @@ Node* Writable(Store* s, Node* n) {
   }
   s->changed = true;
   s->modCount++;
-  s->pending.reserve(s->pending.size() + 1);
+  Room(s->pending, 1);
+  if (s->undo.active) Room(s->undo.ops, 2);  // nothing fails past here
   uint32_t fresh = AllocPage(s);
   SetSlot(s, fresh, nullptr);
   if (s->Cached(n->pgno) == n) s->slot[n->pgno] = nullptr;
@@ -407,9 +422,9 @@ Node* Writable(Store* s, Node* n) {
 }
 
 void FreeNode(Store* s, Node* n) {
-  s->reusable.reserve(s->reusable.size() + 1);
-  s->pending.reserve(s->pending.size() + 1);
-  if (s->undo.active) s->undo.ops.reserve(s->undo.ops.size() + 1);
+  Room(s->reusable, 1);
+  Room(s->pending, 1);
+  if (s->undo.active) Room(s->undo.ops, 1);
   BeforeChange(s, n);
   // A page made in this generation is not part of the committed state: reuse it at once.
   if (n->gen == s->txn) {
@@ -691,7 +706,7 @@ int CommitStore(Store* s) {
     if (n->dirty) dirty.push_back(n);
   std::sort(dirty.begin(), dirty.end(),
             [](const Node* a, const Node* b) { return a->pgno < b->pgno; });
-  s->written.reserve(s->written.size() + dirty.size());
+  Room(s->written, dirty.size());
   for (Node* n : dirty)
     if (int r = WriteNode(s, n)) return r;
   // 2. the free list of the new state: the old list's pages are freed by this commit
@@ -701,7 +716,7 @@ int CommitStore(Store* s) {
   int r = 0;
   try {
     // Room for the bookkeeping after the header is written, so that nothing can fail there.
-    s->reusable.reserve(s->reusable.size() + s->pending.size() + s->freePages.size() + 8);
+    Room(s->reusable, s->pending.size() + s->freePages.size() + 8);
     s->pending.insert(s->pending.end(), s->freePages.begin(), s->freePages.end());
     r = WriteFreeList(s, newPages, &freeCount);
   } catch (const EngError& e) {  // no page left for the list (the size limit)
