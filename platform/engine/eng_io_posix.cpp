@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 
 #include "engine.h"
@@ -48,7 +49,11 @@ int OsOpenFile(const char* path, bool write, bool create, OsFile** out) {
     ::close(fd);
     return kEngNotOurs;
   }
-  *out = new OsFile{fd};
+  *out = new (std::nothrow) OsFile{fd};
+  if (!*out) {
+    ::close(fd);
+    return kEngNoMemory;
+  }
   return 0;
 }
 

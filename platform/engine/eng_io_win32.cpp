@@ -1,6 +1,8 @@
 // Win32 side of the file seam.
 #include <windows.h>
 
+#include <new>
+
 #include "engine.h"
 #include "eng_io.h"
 
@@ -45,7 +47,11 @@ int OsOpenFile(const char* path, bool write, bool create, OsFile** out) {
     CloseHandle(h);
     return kEngNotOurs;
   }
-  *out = new OsFile{h};
+  *out = new (std::nothrow) OsFile{h};
+  if (!*out) {
+    CloseHandle(h);
+    return kEngNoMemory;
+  }
   return 0;
 }
 

@@ -598,9 +598,16 @@ static bool LoadFreeList(Store* s) {
   return s->reusable.size() == s->hdr.freeCount;
 }
 
+// Nil when memory is short; the caller closes what it opened.
 static Store* NewStoreObject(const char* path) {
-  Store* s = new Store;
-  s->path = path;
+  Store* s = new (std::nothrow) Store;
+  if (!s) return nullptr;
+  try {
+    s->path = path;
+  } catch (...) {
+    delete s;
+    return nullptr;
+  }
   s->cacheLimit = g_cacheLimit;
   return s;
 }
@@ -609,6 +616,10 @@ int OpenStore(const char* path, bool readOnly, Store** out) {
   OsFile* f = nullptr;
   if (int r = OsOpenFile(path, !readOnly, false, &f)) return r;
   std::unique_ptr<Store> s(NewStoreObject(path));
+  if (!s) {
+    OsCloseFile(f);
+    return kEngNoMemory;
+  }
   s->file = f;
   s->readOnly = readOnly;
   auto fail = [&](int code) {
@@ -781,6 +792,11 @@ int CreateStore(const char* path, Store** out) {
     return r;
   }
   std::unique_ptr<Store> s(NewStoreObject(path));
+  if (!s) {
+    OsCloseFile(f);
+    OsDeletePath(path);
+    return kEngNoMemory;
+  }
   s->file = f;
   OsFileIdentity(f, &s->fileIdHigh, &s->fileIdLow);
   static uint32_t counter = 0;

@@ -380,7 +380,11 @@ OSErr HBConvertSmallBlkFile(int16_t oldRefNum, const char* newPath) {
   int16_t out = 0;
   if (OSErr r = OSOpen(newPath, 3, &out)) return r;
   OSSetFPos(oldRefNum, 0);
-  std::unique_ptr<uint8_t[]> buf(new uint8_t[65536]);
+  std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[65536]);
+  if (!buf) {
+    OSClose(out);
+    return OSErr(Guard(kEngNoMemory));
+  }
   OSErr r = 0;
   for (int32_t done = 0; done < size && r == 0;) {
     int32_t n = std::min<int32_t>(65536, size - done);
