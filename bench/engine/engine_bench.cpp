@@ -1,5 +1,7 @@
 // The same workload on our engine, SQLite and LMDB in one run: inserts, random reads, a full
-// scan, deleting every second record, reopening. Prints times, ratios and peak memory.
+// scan, deleting every second record, reopening; then our salvage of the result. Prints
+// times, ratios and peak memory. SQLite gets the same page cache as ours and runs the reads
+// in one transaction, as our reads and LMDB's do.
 // Usage: engine_bench [records] [cache pages (0 = default)] [ours]
 #include <lmdb.h>
 #include <sqlite3.h>
@@ -24,7 +26,8 @@ constexpr int kValue = 100;
 int g_records = 1000000;
 
 struct Figures {
-  double insert = 0, read = 0, scan = 0, del = 0, reopen = 0;
+  double insert = 0, read = 0, scan = 0, del = 0, reopen = 0, rebuild = 0;
+  int32_t rebuilt = 0;
   long peakKb = 0;
   long long fileBytes = 0;
   long long checksum = 0;
@@ -133,6 +136,25 @@ Figures RunOurs(const std::string& path, int cachePages) {
   return f;
 }
 
+// Our salvage of the file the workload left: the live records, in bounded memory.
+Figures RunRebuild(const std::string& path, int cachePages) {
+  Figures f;
+  if (cachePages) LocalSetCacheLimit(cachePages);
+  std::string out = path + ".rebuilt";
+  unlink(out.c_str());
+  int32_t result[4] = {};
+  f.rebuild = Seconds([&] {
+    if (OSErr e = HBRebuildFile(nullptr, path.c_str(), out.c_str(), result)) Die("rebuild", e);
+  });
+  f.rebuilt = result[1];
+  f.fileBytes = FileBytes(out);
+  unlink(out.c_str());
+  return f;
+}
+
+int g_cachePages = 0;
+int CachePages(int cachePages) { return cachePages ? cachePages : kEngDefaultCachePages; }
+
 // ---- SQLite: one table with a primary key, one transaction ----
 void Exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
@@ -141,11 +163,17 @@ void Exec(sqlite3* db, const char* sql) {
     exit(1);
   }
 }
+// SQLite's page cache set to the bytes of ours (a negative cache_size counts KiB).
+void SameCache(sqlite3* db) {
+  std::string pragma = "PRAGMA cache_size = -" + std::to_string(CachePages(g_cachePages) * 4);
+  Exec(db, pragma.c_str());
+}
 Figures RunSqlite(const std::string& path) {
   Figures f;
   unlink(path.c_str());
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) Die("sqlite3_open", 0);
+  SameCache(db);
   Exec(db, "CREATE TABLE t (k BLOB PRIMARY KEY, v BLOB) WITHOUT ROWID");
   uint8_t key[8], val[kValue];
   sqlite3_stmt *ins, *sel, *del;
@@ -166,6 +194,7 @@ Figures RunSqlite(const std::string& path) {
   });
   auto order = ReadOrder();
   f.read = Seconds([&] {
+    Exec(db, "BEGIN");  // one read transaction, not one per statement
     for (uint32_t n : order) {
       KeyBytes(n, key);
       sqlite3_bind_blob(sel, 1, key, 8, SQLITE_STATIC);
@@ -174,8 +203,10 @@ Figures RunSqlite(const std::string& path) {
       f.checksum += static_cast<const uint8_t*>(sqlite3_column_blob(sel, 0))[0];
       sqlite3_reset(sel);
     }
+    Exec(db, "COMMIT");
   });
   f.scan = Seconds([&] {
+    Exec(db, "BEGIN");
     sqlite3_stmt* all;
     sqlite3_prepare_v2(db, "SELECT k, v FROM t ORDER BY k", -1, &all, nullptr);
     int count = 0;
@@ -184,6 +215,7 @@ Figures RunSqlite(const std::string& path) {
       f.checksum += static_cast<const uint8_t*>(sqlite3_column_blob(all, 1))[1];
     }
     sqlite3_finalize(all);
+    Exec(db, "COMMIT");
     if (count != g_records) Die("sqlite scan", count);
   });
   f.del = Seconds([&] {
@@ -202,6 +234,7 @@ Figures RunSqlite(const std::string& path) {
   sqlite3_close(db);
   f.reopen = Seconds([&] {
     sqlite3_open(path.c_str(), &db);
+    SameCache(db);
     sqlite3_prepare_v2(db, "SELECT v FROM t WHERE k = ?", -1, &sel, nullptr);
     KeyBytes(1, key);
     sqlite3_bind_blob(sel, 1, key, 8, SQLITE_STATIC);
@@ -321,11 +354,13 @@ Figures Measure(const std::function<Figures()>& run) {
 int main(int argc, char** argv) {
   if (argc > 1) g_records = atoi(argv[1]);
   int cachePages = argc > 2 ? atoi(argv[2]) : 0;
+  g_cachePages = cachePages;
   std::string dir = "engine_bench_files";
   mkdir(dir.c_str(), 0755);
-  printf("%d records, 8-byte serial keys, %d-byte values%s\n", g_records, kValue,
-         cachePages ? (", engine cache " + std::to_string(cachePages) + " pages").c_str()
-                    : ", default engine cache");
+  printf(
+      "%d records, 8-byte serial keys, %d-byte values; page cache: ours %d KiB, SQLite %d KiB"
+      " (LMDB maps the file)\n",
+      g_records, kValue, CachePages(cachePages) * 4, CachePages(cachePages) * 4);
   Figures ours = Measure([&] { return RunOurs(dir + "/ours.db", cachePages); });
   if (argc > 3 && strcmp(argv[3], "ours") == 0) {  // for profiling our side alone
     printf("ours: insert %.3f read %.3f scan %.3f delete %.3f reopen %.4f peak %ld KiB\n",
@@ -349,5 +384,8 @@ int main(int argc, char** argv) {
   printf("%-24s %10ld %10ld %10ld\n", "peak resident KiB", ours.peakKb, lite.peakKb, lm.peakKb);
   printf("%-24s %10lld %10lld %10lld\n", "file bytes", ours.fileBytes, lite.fileBytes,
          lm.fileBytes);
+  Figures rb = Measure([&] { return RunRebuild(dir + "/ours.db", cachePages); });
+  printf("ours: rebuild %.3f s, %d live records of %d, peak %ld KiB\n", rb.rebuild, rb.rebuilt,
+         g_records - (g_records + 1) / 2, rb.peakKb);
   return 0;
 }

@@ -47,7 +47,13 @@ void Bind(Cursor* c, Store* s, uint32_t level) {
   c->pos.clear();
 }
 
-int Guard(int code) { return code; }
+namespace {
+int g_lastError = kEngNoMemory;  // until the engine has started
+}
+int Guard(int code) {
+  g_lastError = code;
+  return code;
+}
 
 }  // namespace eng
 
@@ -193,7 +199,7 @@ OSErr LocalGetNewId(int16_t* id) {
 
 OSErr LocalFreeId(int16_t id) {
   Cursor* c = CursorOf(id);
-  if (!c) return kEngBadId;
+  if (!c) return OSErr(Guard(kEngBadId));
   Unbind(c);
   *c = Cursor{};
   return 0;
@@ -201,16 +207,16 @@ OSErr LocalFreeId(int16_t id) {
 
 static OSErr OpenInto(int16_t id, const char* path, bool create, bool readOnly) {
   Cursor* c = CursorOf(id);
-  if (!c) return kEngBadId;
+  if (!c) return OSErr(Guard(kEngBadId));
   if (!path || !*path) return kEngNotFound;
-  // One writer per file inside this process as well as across processes.
-  for (Store* s : g_stores)
-    if (s->path == path && (!readOnly || !s->readOnly)) return kEngBusy;
+  // One writer per file inside this process as well as across processes: the store checks
+  // the file's identity and takes its lock.
   Store* s = nullptr;
   int r = 0;
   try {
+    Room(g_stores, 1);
     r = create ? CreateStore(path, &s) : OpenStore(path, readOnly, &s);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     r = kEngNoMemory;
   }
   if (r) return OSErr(r);
@@ -221,14 +227,18 @@ static OSErr OpenInto(int16_t id, const char* path, bool create, bool readOnly) 
 }
 
 OSErr LocalOpen(int16_t id, const char* path, int32_t, Boolean readOnly) {
-  return OpenInto(id, path, false, readOnly != 0);
+  return OSErr(Guard(OpenInto(id, path, false, readOnly != 0)));
 }
 
-OSErr LocalCreate(int16_t id, const char* path, int32_t) { return OpenInto(id, path, true, false); }
+OSErr LocalCreate(int16_t id, const char* path, int32_t) {
+  return OSErr(Guard(OpenInto(id, path, true, false)));
+}
+
+OSErr LocalLastError(void) { return OSErr(g_lastError); }
 
 OSErr LocalCompress(int16_t id) {
   Cursor* c = BoundCursor(id);
-  if (!c) return kEngBadId;
+  if (!c) return OSErr(Guard(kEngBadId));
   return OSErr(Protect(c->store, [&] {
     if (int r = CompactStore(c->store)) Fail(r);
   }));
@@ -236,7 +246,7 @@ OSErr LocalCompress(int16_t id) {
 
 OSErr LocalGetFilePtr(int16_t id, const char** name, int32_t* identity, int16_t* refNum) {
   Cursor* c = BoundCursor(id);
-  if (!c) return kEngBadId;
+  if (!c) return OSErr(Guard(kEngBadId));
   if (name) *name = c->store->path.c_str();
   if (identity) *identity = int32_t(c->store->hdr.identity);
   if (refNum) *refNum = c->store->refNum;
@@ -245,7 +255,7 @@ OSErr LocalGetFilePtr(int16_t id, const char** name, int32_t* identity, int16_t*
 
 Boolean LocalGet(int16_t id, EngineKeyPtr key, uint8_t* data, int16_t* length) {
   Cursor* c = BoundCursor(id);
-  if (!c || !KeyOk(key)) return false;
+  if (!c || !KeyOk(key)) return Guard(c ? kEngBadArg : kEngBadId), false;
   bool found = false;
   Protect(c->store, [&] {
     c->state = kAtKey;
@@ -274,15 +284,13 @@ Boolean LocalGet(int16_t id, EngineKeyPtr key, uint8_t* data, int16_t* length) {
 
 OSErr LocalPut(int16_t id, EngineKeyPtr key, const uint8_t* data, int16_t* length) {
   Cursor* c = BoundCursor(id);
-  if (!c) return kEngBadId;
-  if (!KeyOk(key)) return kEngBadArg;
-  std::string value;
-  if (data) {
-    size_t n = length ? size_t(uint16_t(*length)) : data[0];
-    if (n > kEngMaxData) return kEngBadArg;
-    value.assign(reinterpret_cast<const char*>(length ? data : data + 1), n);
-  }
-  return OSErr(Protect(c->store, [&] {
+  if (!c) return OSErr(Guard(kEngBadId));
+  if (!KeyOk(key)) return OSErr(Guard(kEngBadArg));
+  size_t n = !data ? 0 : length ? size_t(uint16_t(*length)) : data[0];
+  if (n > kEngMaxData) return OSErr(Guard(kEngBadArg));
+  return OSErr(ProtectWrite(c->store, [&] {
+    std::string value;
+    if (data) value.assign(reinterpret_cast<const char*>(length ? data : data + 1), n);
     if (c->store->readOnly) Fail(kEngWritePerm);
     std::string k = KeyBytes(key);
     std::string full = LevelPrefix(c->level) + k;
@@ -298,9 +306,9 @@ OSErr LocalPut(int16_t id, EngineKeyPtr key, const uint8_t* data, int16_t* lengt
 
 Boolean LocalDelete(int16_t id, EngineKeyPtr key) {
   Cursor* c = BoundCursor(id);
-  if (!c || !KeyOk(key)) return false;
+  if (!c || !KeyOk(key)) return Guard(c ? kEngBadArg : kEngBadId), false;
   bool existed = false;
-  Protect(c->store, [&] {
+  ProtectWrite(c->store, [&] {
     if (c->store->readOnly) Fail(kEngWritePerm);
     existed = DeleteRecord(c->store, c->level, KeyBytes(key));
   });
@@ -309,7 +317,7 @@ Boolean LocalDelete(int16_t id, EngineKeyPtr key) {
 
 Boolean LocalNext(int16_t id, uint8_t* key, uint8_t* data, int16_t* length) {
   Cursor* c = BoundCursor(id);
-  if (!c) return false;
+  if (!c) return Guard(kEngBadId), false;
   bool ok = false;
   Protect(c->store, [&] { ok = Step(c, true, key, data, length); });
   return ok;
@@ -317,7 +325,7 @@ Boolean LocalNext(int16_t id, uint8_t* key, uint8_t* data, int16_t* length) {
 
 Boolean LocalPrev(int16_t id, uint8_t* key, uint8_t* data, int16_t* length) {
   Cursor* c = BoundCursor(id);
-  if (!c) return false;
+  if (!c) return Guard(kEngBadId), false;
   bool ok = false;
   Protect(c->store, [&] { ok = Step(c, false, key, data, length); });
   return ok;
@@ -326,7 +334,7 @@ Boolean LocalPrev(int16_t id, uint8_t* key, uint8_t* data, int16_t* length) {
 Boolean LocalGetPtr(int16_t parent, EngineKeyPtr key, int16_t child) {
   Cursor* p = BoundCursor(parent);
   Cursor* ch = CursorOf(child);
-  if (!p || !ch || !KeyOk(key)) return false;
+  if (!p || !ch || !KeyOk(key)) return Guard(p && ch ? kEngBadArg : kEngBadId), false;
   bool ok = false;
   Protect(p->store, [&] {
     Cell cell;
@@ -343,9 +351,9 @@ Boolean LocalGetPtr(int16_t parent, EngineKeyPtr key, int16_t child) {
 OSErr LocalPutPtr(int16_t parent, EngineKeyPtr key, int16_t child) {
   Cursor* p = BoundCursor(parent);
   Cursor* ch = CursorOf(child);
-  if (!p || !ch) return kEngBadId;
-  if (!KeyOk(key)) return kEngBadArg;
-  return OSErr(Protect(p->store, [&] {
+  if (!p || !ch) return OSErr(Guard(kEngBadId));
+  if (!KeyOk(key)) return OSErr(Guard(kEngBadArg));
+  return OSErr(ProtectWrite(p->store, [&] {
     Store* s = p->store;
     if (s->readOnly) Fail(kEngWritePerm);
     std::string k = KeyBytes(key);
@@ -361,7 +369,7 @@ OSErr LocalPutPtr(int16_t parent, EngineKeyPtr key, int16_t child) {
 Boolean LocalSetPtr(int16_t parent, int16_t child) {
   Cursor* p = BoundCursor(parent);
   Cursor* ch = CursorOf(child);
-  if (!p || !ch || p->state != kAtKey) return false;
+  if (!p || !ch || p->state != kAtKey) return Guard(p && ch ? 0 : kEngBadId), false;
   bool ok = false;
   Protect(p->store, [&] {
     Cell cell;
@@ -376,17 +384,21 @@ Boolean LocalSetPtr(int16_t parent, int16_t child) {
 OSErr LocalCopyPtr(int16_t source, int16_t destination) {
   Cursor* s = CursorOf(source);
   Cursor* d = CursorOf(destination);
-  if (!s || !d) return kEngBadId;
-  if (s == d) return 0;
-  Bind(d, s->store, s->level);
-  d->state = s->state;
-  d->pos = s->pos;
-  return 0;
+  if (!s || !d) return OSErr(Guard(kEngBadId));
+  if (s == d) return OSErr(Guard(0));
+  int r = Protect(nullptr, [&] {
+    std::string pos = s->pos;
+    Bind(d, s->store, s->level);
+    d->state = s->state;
+    d->pos.swap(pos);
+  });
+  return OSErr(r);
 }
 
 Boolean LocalEqPtr(int16_t first, int16_t second) {
   Cursor* a = BoundCursor(first);
   Cursor* b = BoundCursor(second);
+  Guard(a && b ? 0 : kEngBadId);
   if (!a || !b) return false;
   return a->store == b->store && a->level == b->level && a->state == b->state &&
          (a->state != kAtKey || a->pos == b->pos);
@@ -400,7 +412,7 @@ OSErr LocalFlushBuffers(void) {
     });
     if (r && !first) first = r;
   }
-  return OSErr(first);
+  return OSErr(Guard(first));
 }
 
 OSErr LocalIdleFlush(void) { return LocalFlushBuffers(); }
@@ -411,7 +423,7 @@ void FD_InitDefinitions(void) {}
 
 Boolean FD_GetFieldDefinition(int16_t id, EngineKeyPtr fieldKey, uint8_t* definition) {
   Cursor* c = BoundCursor(id);
-  if (!c || !KeyOk(fieldKey) || !definition) return false;
+  if (!c || !KeyOk(fieldKey) || !definition) return Guard(c ? kEngBadArg : kEngBadId), false;
   bool ok = false;
   Protect(c->store, [&] {
     Cell cell;
@@ -426,9 +438,9 @@ Boolean FD_GetFieldDefinition(int16_t id, EngineKeyPtr fieldKey, uint8_t* defini
 
 OSErr FD_PutFieldDefinition(int16_t id, EngineKeyPtr fieldKey, const uint8_t* definition) {
   Cursor* c = BoundCursor(id);
-  if (!c) return kEngBadId;
-  if (!KeyOk(fieldKey) || !definition) return kEngBadArg;
-  return OSErr(Protect(c->store, [&] {
+  if (!c) return OSErr(Guard(kEngBadId));
+  if (!KeyOk(fieldKey) || !definition) return OSErr(Guard(kEngBadArg));
+  return OSErr(ProtectWrite(c->store, [&] {
     if (c->store->readOnly) Fail(kEngWritePerm);
     TreePut(c->store, LevelPrefix(kLevelDefinitions) + KeyBytes(fieldKey), kData,
             std::string(reinterpret_cast<const char*>(definition), kFieldDefinitionSize));
@@ -443,6 +455,7 @@ void FD_FlushDefinitions(int16_t, EngineKeyPtr) {}
 Boolean InitAssistsCallbacks(void*) { return true; }
 Boolean OSInitSupport(EngineErrorProc errorProc, void*) {
   g_errorProc = errorProc;
+  Guard(0);
   return true;
 }
 Boolean InitCachePart1(void) { return true; }

@@ -24,12 +24,21 @@ struct Step {
   int index;  // child index taken in this branch
 };
 
-LeafHint* g_hint = nullptr;
+// One search over a sound tree meets each page at most once: more visits than the file has
+// pages means branches share children (a damaged file), and the search stops.
+struct Budget {
+  uint32_t left;
+  explicit Budget(const Store* s) : left(s->pageCount) {}
+  Node* Visit(Store* s, uint32_t pg) {
+    if (left-- == 0) Fail(kEngDamaged);
+    return LoadNode(s, pg);
+  }
+};
 
 // Leftmost / rightmost cell of a subtree.
-bool Edge(Store* s, uint32_t pg, bool first, Cell* out, int depth) {
+bool Edge(Store* s, Budget& b, uint32_t pg, bool first, Cell* out, int depth) {
   if (depth > kMaxDepth) Fail(kEngDamaged);
-  Node* n = LoadNode(s, pg);
+  Node* n = b.Visit(s, pg);
   if (n->leaf) {
     if (n->Count() == 0) return false;
     *out = n->At(first ? 0 : n->Count() - 1);
@@ -38,35 +47,36 @@ bool Edge(Store* s, uint32_t pg, bool first, Cell* out, int depth) {
   int count = int(n->Count());
   if (first) {
     for (int i = -1; i < count; i++)
-      if (Edge(s, ChildAt(n, i), true, out, depth + 1)) return true;
+      if (Edge(s, b, ChildAt(n, i), true, out, depth + 1)) return true;
     return false;
   }
   for (int i = count - 1; i >= -1; i--)
-    if (Edge(s, ChildAt(n, i), false, out, depth + 1)) return true;
+    if (Edge(s, b, ChildAt(n, i), false, out, depth + 1)) return true;
   return false;
 }
 
-bool NextIn(Store* s, uint32_t pg, std::string_view key, bool inclusive, Cell* out, int depth) {
+bool NextIn(Store* s, Budget& b, uint32_t pg, std::string_view key, bool inclusive, Cell* out,
+            LeafHint* hint, int depth) {
   if (depth > kMaxDepth) Fail(kEngDamaged);
-  Node* n = LoadNode(s, pg);
+  Node* n = b.Visit(s, pg);
   if (n->leaf) {
     size_t i = inclusive ? n->Lower(key) : n->Upper(key);
     if (i >= n->Count()) return false;
     *out = n->At(i);
-    if (g_hint) *g_hint = LeafHint{pg, i, s->modCount};
+    if (hint) *hint = LeafHint{pg, i, s->modCount};
     return true;
   }
   int i = ChildIndex(n, key);
   int count = int(n->Count());
-  if (NextIn(s, ChildAt(n, i), key, inclusive, out, depth + 1)) return true;
+  if (NextIn(s, b, ChildAt(n, i), key, inclusive, out, hint, depth + 1)) return true;
   for (int j = i + 1; j < count; j++)
-    if (Edge(s, n->Child(size_t(j)), true, out, depth + 1)) return true;
+    if (Edge(s, b, n->Child(size_t(j)), true, out, depth + 1)) return true;
   return false;
 }
 
-bool PrevIn(Store* s, uint32_t pg, std::string_view key, Cell* out, int depth) {
+bool PrevIn(Store* s, Budget& b, uint32_t pg, std::string_view key, Cell* out, int depth) {
   if (depth > kMaxDepth) Fail(kEngDamaged);
-  Node* n = LoadNode(s, pg);
+  Node* n = b.Visit(s, pg);
   if (n->leaf) {
     size_t i = n->Lower(key);
     if (i == 0) return false;
@@ -75,9 +85,9 @@ bool PrevIn(Store* s, uint32_t pg, std::string_view key, Cell* out, int depth) {
   }
   // The child that may hold keys just below `key`.
   int i = int(n->Lower(key)) - 1;
-  if (PrevIn(s, ChildAt(n, i), key, out, depth + 1)) return true;
+  if (PrevIn(s, b, ChildAt(n, i), key, out, depth + 1)) return true;
   for (int j = i - 1; j >= -1; j--)
-    if (Edge(s, ChildAt(n, j), false, out, depth + 1)) return true;
+    if (Edge(s, b, ChildAt(n, j), false, out, depth + 1)) return true;
   return false;
 }
 
@@ -85,14 +95,21 @@ bool PrevIn(Store* s, uint32_t pg, std::string_view key, Cell* out, int depth) {
 std::vector<Step> WritePath(Store* s, std::string_view key) {
   std::vector<Step> path;
   path.reserve(8);
-  Node* n = Writable(s, LoadNode(s, s->root));
+  // A branch already of this transaction changes in place only where a child moves (or a
+  // split or merge reaches it, which keeps its state first); every other node is copied.
+  auto enter = [&](Node* n) { return (n->leaf || n->gen != s->txn) ? Writable(s, n) : n; };
+  Node* n = enter(LoadNode(s, s->root));
   s->root = n->pgno;
   while (!n->leaf) {
     if (path.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
     int i = ChildIndex(n, key);
+    Room(path, 2);
     path.push_back({n, i});
-    Node* c = Writable(s, LoadNode(s, ChildAt(n, i)));
-    SetChildAt(n, i, c->pgno);
+    Node* c = enter(LoadNode(s, ChildAt(n, i)));
+    if (ChildAt(n, i) != c->pgno) {
+      BeforeChange(s, n);
+      SetChildAt(n, i, c->pgno);
+    }
     n = c;
   }
   path.push_back({n, 0});
@@ -124,6 +141,8 @@ void SplitUp(Store* s, std::vector<Step>& path, bool appending) {
   for (size_t d = path.size(); d-- > 0;) {
     Node* n = path[d].node;
     if (n->bytes <= kPageSize) return;
+    BeforeChange(s, n);
+    if (d > 0) BeforeChange(s, path[d - 1].node);
     Node* right = NewNode(s, n->leaf);
     size_t at = SplitPoint(n, appending);
     std::string sep;
@@ -153,21 +172,27 @@ void SplitUp(Store* s, std::vector<Step>& path, bool appending) {
   }
 }
 
+// Merges small nodes on the path with a neighbour. A node that cannot merge (its neighbour
+// is too full) stays as it is, even a branch left with its leftmost child only; the level
+// above is still looked at, since it may have shrunk too.
 void Rebalance(Store* s, std::vector<Step>& path) {
   for (size_t d = path.size(); d-- > 1;) {
     Node* n = path[d].node;
     if (n->bytes >= kMergeBelow && n->Count() > 0) return;
     Node* parent = path[d - 1].node;
     int i = path[d - 1].index;
-    if (parent->Count() == 0) return;
+    if (parent->Count() == 0) continue;
     // merge the pair (left child at index a, right child at a+1)
     int a = (i + 1 < int(parent->Count())) ? i : i - 1;
-    if (a < -1) return;
-    Node* l = Writable(s, LoadNode(s, ChildAt(parent, a)));
-    SetChildAt(parent, a, l->pgno);
+    if (a < -1) continue;
     Node* r = LoadNode(s, parent->Child(size_t(a + 1)));
+    Node* l = LoadNode(s, ChildAt(parent, a));
     uint32_t sepBytes = l->leaf ? 0 : 6 + parent->KeyLen(size_t(a + 1));
-    if (l->bytes + r->bytes - kPageHeader + sepBytes > kPageSize) return;
+    if (l->bytes + r->bytes - kPageHeader + sepBytes > kPageSize) continue;
+    BeforeChange(s, parent);
+    l = Writable(s, l);
+    SetChildAt(parent, a, l->pgno);
+    r = LoadNode(s, parent->Child(size_t(a + 1)));
     if (!l->leaf)
       l->Insert(l->Count(), parent->Key(size_t(a + 1)), kData, std::string_view(), r->left);
     for (size_t k = 0; k < r->Count(); k++)
@@ -209,16 +234,16 @@ bool TreeFind(Store* s, const std::string& key, Cell* out) {
 
 bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafHint* hint) {
   if (hint) hint->pgno = 0;
-  g_hint = hint;
-  bool r;
-  try {
-    r = NextIn(s, s->root, key, inclusive, out, 0);
-  } catch (...) {
-    g_hint = nullptr;
-    throw;
+  Budget b(s);
+  if (!NextIn(s, b, s->root, key, inclusive, out, hint, 0)) return false;
+  // Separators that disagree with their children can hand back a key at or before the one
+  // asked for: a walk would go round for ever.
+  int order = KeyCompare(out->key, key);
+  if (order < 0 || (order == 0 && !inclusive)) {
+    if (hint) hint->pgno = 0;
+    Fail(kEngDamaged);
   }
-  g_hint = nullptr;
-  return r;
+  return true;
 }
 
 const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at) {
@@ -231,10 +256,16 @@ const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at) {
 }
 
 bool TreePrev(Store* s, const std::string& key, Cell* out) {
-  return PrevIn(s, s->root, key, out, 0);
+  Budget b(s);
+  if (!PrevIn(s, b, s->root, key, out, 0)) return false;
+  if (KeyCompare(out->key, key) >= 0) Fail(kEngDamaged);
+  return true;
 }
 
 void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& value) {
+  // The pages a put can need, counted before anything changes: a copy of each node on the
+  // path and a split of each plus a new root (16 covers a tree seven levels deep).
+  ReservePages(s, 16);
   std::vector<Step> path = WritePath(s, key);
   Node* leaf = path.back().node;
   size_t i = leaf->Lower(key);

@@ -26,11 +26,15 @@ std::vector<uint32_t> Children(const Node* n) {
 
 // Every page of the tree. Pages are named by number only, so the cache may drop any of them
 // on the way and memory stays bounded however large the file is.
-void TreePages(Store* s, uint32_t pg, int depth, std::vector<uint32_t>& out) {
-  if (depth > kMaxDepth) Fail(kEngDamaged);
+// A page met twice means branches sharing children (a damaged file): the walk stops there,
+// so it ends, and the moves below (which follow the same pages) do too.
+void TreePages(Store* s, uint32_t pg, int depth, std::vector<uint32_t>& out,
+               std::vector<bool>& seen) {
+  if (depth > kMaxDepth || pg >= seen.size() || seen[pg]) Fail(kEngDamaged);
+  seen[pg] = true;
   out.push_back(pg);
   std::vector<uint32_t> kids = Children(LoadNode(s, pg));
-  for (uint32_t k : kids) TreePages(s, k, depth + 1, out);
+  for (uint32_t k : kids) TreePages(s, k, depth + 1, out, seen);
   TrimCache(s);
 }
 
@@ -75,8 +79,10 @@ void Rollback(Store* s, const std::vector<uint32_t>& reusable) {
   s->nextLevel = s->hdr.nextLevel;
   s->reusable = reusable;
   s->pending.clear();
+  s->written.clear();  // nothing written since the commit is needed any more
   s->changed = false;
   s->modCount++;
+  ForgetUndo(s);
 }
 
 }  // namespace
@@ -88,7 +94,8 @@ int CompactStore(Store* s) {
       LowestFirst(s);
       if (int r = CommitStore(s)) return r;
       std::vector<uint32_t> used;
-      TreePages(s, s->root, 0, used);
+      std::vector<bool> seen(s->pageCount, false);
+      TreePages(s, s->root, 0, used, seen);
       used.insert(used.end(), s->freePages.begin(), s->freePages.end());
       uint32_t end = *std::max_element(used.begin(), used.end()) + 1;
       if (end < s->pageCount) {
@@ -104,9 +111,9 @@ int CompactStore(Store* s) {
         int64_t size = int64_t(s->pageCount) * kPageSize;
         if (s->fileSize > size) {
           for (;;) {
-            int r = ReportIo(s, OsTruncate(s->file, size));
+            int r = OsTruncate(s->file, size);
             if (r == 0) break;
-            if (r != -1) return r;
+            if (!AskRetry(s, r)) return r;
           }
           s->fileSize = size;
         }
@@ -125,7 +132,7 @@ int CompactStore(Store* s) {
     }
   } catch (const EngError& e) {
     return e.code;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return kEngNoMemory;
   }
 }

@@ -34,7 +34,5 @@ Cursor* BoundCursor(int16_t id);  // nil unless allocated and on a store
 Cursor* Slot(int i);
 void Bind(Cursor* c, Store* s, uint32_t level);
 void Unbind(Cursor* c);
-std::vector<Store*>& OpenStores();
-int Guard(int code);  // records the code for the last-error query
 
 }  // namespace eng

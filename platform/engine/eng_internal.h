@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@
 namespace eng {
 
 constexpr uint32_t kPageSize = 4096;
-constexpr uint32_t kFirstDataPage = 2;  // page 0: header A and the host area; page 1: header B
+constexpr uint32_t kFirstDataPage = 2;  // page 0: signature, host area, header A; page 1: header B
 constexpr uint32_t kHeaderSize = 256;
+constexpr uint32_t kSignatureAt = 525;  // "HBAM", byte 0 stays 0: how other programs tell our files
+constexpr uint32_t kHeaderAAt = 2048;   // header A, after the host area (1024-2047)
+constexpr uint32_t kMaxPages = 0x7FFFF;  // page count limit: a file stays below 2 GiB
 constexpr uint32_t kPageHeader = 24;
 constexpr uint32_t kLevelRoot = 1;         // the level a freshly opened id walks
 constexpr uint32_t kLevelDefinitions = 0;  // field definitions
@@ -26,6 +30,16 @@ constexpr const char* kVersionText = "Dex 3.0";
 
 enum PageType : uint8_t { kLeaf = 1, kBranch = 2, kFreeList = 3 };
 enum CellKind : uint8_t { kData = 0, kLevel = 1 };
+
+// The page count limit in force (kMaxPages; tests lower it to reach "disk full" quickly).
+extern uint32_t g_pageLimit;
+
+// Makes room for `extra` more elements before a change that must not fail half way,
+// growing geometrically (an exact reserve per push would copy the vector every time).
+template <typename V>
+void Room(V& v, size_t extra) {
+  if (v.size() + extra > v.capacity()) v.reserve(std::max(v.capacity() * 2, v.size() + extra));
+}
 
 // Raised inside the engine and turned into an error code at the interface.
 struct EngError {
@@ -152,6 +166,20 @@ struct Node {
   void Compact();
 };
 
+// What a write call changed, so that a failure half way can put the store back as it was.
+struct Undo {
+  bool active = false;
+  bool lost = false;  // too much changed to keep: a failure must stop the store instead
+  uint32_t root = 0, pageCount = 0, nextLevel = 0;
+  bool changed = false;
+  enum Op : uint8_t { kTookFree, kFreedNow, kFreedLater };
+  std::vector<std::pair<Op, uint32_t>> ops;  // free-page bookkeeping, undone in reverse
+  std::vector<uint32_t> born;                // pages this call gave out: drop their nodes
+  std::vector<Node*> images;                 // pages of this transaction as they were before
+  std::vector<uint32_t> kept;                // pages born or imaged (no second image)...
+  std::vector<uint8_t> keptBits;             // ...and the same as one bit per page
+};
+
 struct Header {
   uint32_t gen = 0, root = 0, pageCount = kFirstDataPage, freeHead = 0, freeCount = 0;
   uint32_t nextLevel = 2, identity = 0;
@@ -187,6 +215,21 @@ struct Store {
     if ((pg >> 3) >= checked.size()) checked.resize((pg >> 3) + 1024, 0);
     checked[pg >> 3] = uint8_t(checked[pg >> 3] | (1u << (pg & 7)));
   }
+  // Pages this session wrote: one of those may carry the generation being built; any other
+  // page newer than the header in use is left over from a transaction that never committed.
+  std::vector<uint8_t> ours;
+  bool Ours(uint32_t pg) const {
+    return (pg >> 3) < ours.size() && (ours[pg >> 3] >> (pg & 7) & 1);
+  }
+  void MarkOurs(uint32_t pg) {
+    if ((pg >> 3) >= ours.size()) ours.resize((pg >> 3) + 1024, 0);
+    ours[pg >> 3] = uint8_t(ours[pg >> 3] | (1u << (pg & 7)));
+  }
+  std::vector<uint32_t>
+      written;  // pages written since the last commit (redone after a failed sync)
+  Undo undo;
+  uint32_t slotA = kHeaderAAt;  // 0 in files made before the signature took page 0's start
+  uint64_t fileIdHigh = 0, fileIdLow = 0;  // the file itself, however its path is spelled
   int refs = 0;
   int16_t refNum = 0;
   uint32_t modCount = 0;
@@ -194,33 +237,62 @@ struct Store {
 };
 
 // Pager (eng_pager.cpp).
-int ReportIo(Store* s, int code);  // runs the error callback; returns the final code
+// An I/O failure goes to the error callback: true when it asks to try again.
+bool AskRetry(Store* s, int code);
+std::vector<Store*>& OpenStores();
 Node* LoadNode(Store* s, uint32_t pgno);
 Node* NewNode(Store* s, bool leaf);
+void ReservePages(Store* s, uint32_t count);  // kEngDiskFull unless that many can be had
 Node* Writable(Store* s, Node* n);
 void FreeNode(Store* s, Node* n);
 void TrimCache(Store* s);
 void RemoveFromCache(Store* s, Node* n);  // the node itself stays the caller's
 
-// Runs `body` at the interface: turns an engine failure into its code (nothing is thrown
-// out of the engine) and trims the caches afterwards.
+// A node of this transaction about to change in place: marked for writing, and while a write
+// call is open its state before the call is kept.
+void BeforeChange(Store* s, Node* n);
+void BeginUndo(Store* s);
+void EndUndo(Store* s);             // the call completed
+void RollBack(Store* s, int code);  // the call failed: back to the state before it
+void ForgetUndo(Store* s);          // a commit or a rollback of its own made the record moot
+
+// The code of the most recent call, for LocalLastError.
+int Guard(int code);
+
+// Runs `body` at the interface: turns every failure into its code (nothing is thrown out of
+// the engine), records it for the last-error query and trims the caches afterwards. With
+// `writes`, a failure also undoes what the call changed in that store.
 template <typename F>
-int Protect(Store* s, F body) {
+int Protect(Store* s, F body, Store* writes = nullptr) {
   int r = 0;
   try {
+    if (writes) BeginUndo(writes);
     body();
   } catch (const EngError& e) {
     r = e.code;
   } catch (const std::bad_alloc&) {
     r = kEngNoMemory;
+  } catch (...) {
+    r = kEngNoMemory;
   }
-  if (s) {
+  if (writes) {
+    if (r)
+      RollBack(writes, r);
+    else
+      EndUndo(writes);
+  }
+  for (Store* t : {s, writes}) {
+    if (!t) continue;
     try {
-      TrimCache(s);
+      TrimCache(t);
     } catch (...) {
     }
   }
-  return r;
+  return Guard(r);
+}
+template <typename F>
+int ProtectWrite(Store* s, F body) {
+  return Protect(s, body, s);
 }
 int OpenStore(const char* path, bool readOnly, Store** out);
 int CreateStore(const char* path, Store** out);
@@ -229,8 +301,18 @@ int CompactStore(Store* s);  // commits, moves live pages down and cuts the file
 void CloseStore(Store* s);   // commits (best effort) and frees
 // false: damaged. checkSum false skips the checksum of a page already known good.
 bool DecodePage(const uint8_t* page, uint32_t pgno, Node* n, bool checkSum = true);
-void EncodePage(const Node* n, uint8_t* page);
+bool EncodePage(const Node* n, uint8_t* page);  // false: the node does not fit a page
 bool ReadHeaderSlot(const uint8_t* raw, Header* h);
+// Both header slots of a file, and the one to use.
+struct HeaderChoice {
+  Header hdr;
+  uint32_t slotA = kHeaderAAt;
+  bool fellBack = false;  // the other slot is torn: this may be an older commit
+  uint8_t version[32] = {};
+};
+// 0, kEngDamaged (ours, but no usable header, or a file cut short: then `hdr` is the newest
+// header, its generation not 0) or kEngNotOurs.
+int ChooseHeader(OsFile* f, HeaderChoice* out);
 int ReadPageRaw(Store* s, uint32_t pgno, uint8_t* page);
 
 // B-tree on full keys (eng_btree.cpp).
@@ -242,9 +324,10 @@ struct LeafHint {
   size_t index = 0;
   uint32_t modCount = 0;
 };
+// The first cell after `key` (or at it when inclusive); every answer lies strictly past the
+// key asked for, or the tree is damaged.
 bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out,
               LeafHint* hint = nullptr);
-// The cell after the one a hint names, when the tree has not changed since; false: unknown.
 // The leaf and index of the cell after `at` when a hint still holds; nil: unknown.
 const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at);
 bool TreePrev(Store* s, const std::string& key, Cell* out);

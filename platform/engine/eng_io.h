@@ -21,8 +21,14 @@ int OsWriteAt(OsFile* file, int64_t offset, const void* buffer, int32_t count);
 int OsSync(OsFile* file);
 int OsFileSize(OsFile* file, int64_t* size);
 int OsTruncate(OsFile* file, int64_t size);
-// Whole-file advisory lock: exclusive for a writer, shared for a reader; kEngBusy when taken.
+// Whole-file lock: exclusive for a writer, shared for a reader; kEngBusy when taken. It
+// belongs to this one open file: another handle on the same file, in this process or any
+// other, is refused, and closing another handle does not release it.
 int OsLockFile(OsFile* file, bool exclusive);
+// What names the file itself (device and inode, volume and file index), whatever its path.
+int OsFileIdentity(OsFile* file, uint64_t* high, uint64_t* low);
+// Makes a newly created name in the directory of `path` durable.
+int OsSyncDirectoryOf(const char* path);
 int OsDeletePath(const char* path);
 int OsRenamePath(const char* from, const char* to);
 bool OsPathExists(const char* path);

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+#include <string>
+
 #include "engine.h"
 #include "eng_io.h"
 
@@ -46,7 +49,11 @@ int OsOpenFile(const char* path, bool write, bool create, OsFile** out) {
     ::close(fd);
     return kEngNotOurs;
   }
-  *out = new OsFile{fd};
+  *out = new (std::nothrow) OsFile{fd};
+  if (!*out) {
+    ::close(fd);
+    return kEngNoMemory;
+  }
   return 0;
 }
 
@@ -105,13 +112,35 @@ int OsTruncate(OsFile* file, int64_t size) {
 }
 
 int OsLockFile(OsFile* file, bool exclusive) {
+  // Open-file-description locks: owned by this descriptor, not by the process, so a second
+  // open of the same file here conflicts and closing some other descriptor keeps the lock.
   struct flock fl {};
   fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 0;
-  if (::fcntl(file->fd, F_SETLK, &fl) == 0) return 0;
+  fl.l_pid = 0;
+  if (::fcntl(file->fd, F_OFD_SETLK, &fl) == 0) return 0;
   return (errno == EACCES || errno == EAGAIN) ? kEngBusy : kEngReadError;
+}
+
+int OsFileIdentity(OsFile* file, uint64_t* high, uint64_t* low) {
+  struct stat st;
+  if (fstat(file->fd, &st) != 0) return kEngReadError;
+  *high = uint64_t(st.st_dev);
+  *low = uint64_t(st.st_ino);
+  return 0;
+}
+
+int OsSyncDirectoryOf(const char* path) {
+  std::string dir(path);
+  size_t slash = dir.find_last_of('/');
+  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;  // nothing to sync through (a directory we may not open)
+  int r = ::fsync(fd) == 0 || errno == EINVAL ? 0 : MapErrno(errno, true);
+  ::close(fd);
+  return r;
 }
 
 int OsDeletePath(const char* path) { return ::unlink(path) == 0 ? 0 : MapErrno(errno, true); }

@@ -1,6 +1,8 @@
 // Win32 side of the file seam.
 #include <windows.h>
 
+#include <new>
+
 #include "engine.h"
 #include "eng_io.h"
 
@@ -45,7 +47,11 @@ int OsOpenFile(const char* path, bool write, bool create, OsFile** out) {
     CloseHandle(h);
     return kEngNotOurs;
   }
-  *out = new OsFile{h};
+  *out = new (std::nothrow) OsFile{h};
+  if (!*out) {
+    CloseHandle(h);
+    return kEngNoMemory;
+  }
   return 0;
 }
 
@@ -124,6 +130,17 @@ int OsLockFile(OsFile* file, bool exclusive) {
   DWORD e = GetLastError();
   return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? kEngBusy : kEngReadError;
 }
+
+int OsFileIdentity(OsFile* file, uint64_t* high, uint64_t* low) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file->h, &info)) return kEngReadError;
+  *high = info.dwVolumeSerialNumber;
+  *low = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return 0;
+}
+
+// NTFS makes a new name durable with the file's own flush.
+int OsSyncDirectoryOf(const char*) { return 0; }
 
 int OsDeletePath(const char* path) {
   return DeleteFileA(path) ? 0 : MapError(GetLastError(), true);

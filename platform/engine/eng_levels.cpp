@@ -33,7 +33,8 @@ void DeleteLevel(Store* s, uint32_t level, int depth) {
   while (TreeNext(s, prefix, true, &c) && InLevel(c, prefix)) {
     if (c.kind == kLevel)
       DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), depth + 1);
-    TreeDelete(s, c.key);
+    // A record found but not deletable means separators that disagree with their pages.
+    if (!TreeDelete(s, c.key)) Fail(kEngDamaged);
     TrimCache(s);
   }
 }

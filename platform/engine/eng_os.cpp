@@ -50,7 +50,7 @@ OSErr OSOpen(const char* path, int16_t permission, int16_t* refNum) {
   int16_t n = Take(f, false, write);
   if (!n) {
     OsCloseFile(f);
-    return -42;  // too many files open
+    return kEngTooManyFiles;
   }
   *refNum = n;
   return 0;
@@ -70,8 +70,8 @@ OSErr OSCreate(const char* path) {
 
 OSErr OSRead(int16_t refNum, int32_t* count, void* buffer) {
   RefEntry* r = Ref(refNum);
-  if (!r) return -51;  // bad reference number
-  if (!count || *count < 0 || (*count > 0 && !buffer)) return -50;
+  if (!r) return kEngBadRefNum;
+  if (!count || *count < 0 || (*count > 0 && !buffer)) return kEngBadParam;
   int32_t got = 0;
   if (int e = OsReadAt(r->file, r->position, buffer, *count, &got)) {
     *count = 0;
@@ -85,8 +85,8 @@ OSErr OSRead(int16_t refNum, int32_t* count, void* buffer) {
 
 OSErr OSWrite(int16_t refNum, int32_t* count, const void* buffer) {
   RefEntry* r = Ref(refNum);
-  if (!r) return -51;
-  if (!count || *count < 0 || (*count > 0 && !buffer)) return -50;
+  if (!r) return kEngBadRefNum;
+  if (!count || *count < 0 || (*count > 0 && !buffer)) return kEngBadParam;
   if (!r->write) return kEngWritePerm;
   if (int e = OsWriteAt(r->file, r->position, buffer, *count)) {
     *count = 0;
@@ -98,15 +98,15 @@ OSErr OSWrite(int16_t refNum, int32_t* count, const void* buffer) {
 
 OSErr OSSetFPos(int16_t refNum, int32_t position) {
   RefEntry* r = Ref(refNum);
-  if (!r) return -51;
-  if (position < 0) return -40;
+  if (!r) return kEngBadRefNum;
+  if (position < 0) return kEngBadPosition;
   r->position = position;
   return 0;
 }
 
 OSErr OSGetEOF(int16_t refNum, int32_t* size) {
   RefEntry* r = Ref(refNum);
-  if (!r) return -51;
+  if (!r) return kEngBadRefNum;
   int64_t s = 0;
   if (int e = OsFileSize(r->file, &s)) return OSErr(e);
   if (size) *size = s > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(s);
@@ -123,7 +123,7 @@ OSErr OSGetFileSize(const char* path, int32_t* size) {
 
 OSErr OSClose(int16_t refNum) {
   RefEntry* r = Ref(refNum);
-  if (!r) return -51;
+  if (!r) return kEngBadRefNum;
   if (r->lent) return 0;  // the store closes its own file
   int e = OsCloseFile(r->file);
   *r = RefEntry{};
@@ -138,22 +138,22 @@ Boolean OSExists(const char* path) { return path && OsPathExists(path); }
 
 // Decimal text (optional sign) to a number; -50 for anything else or out of range.
 OSErr OSStringToNum(ConstStr255Param text, int32_t* number) {
-  if (!text || !number || text[0] == 0) return -50;
+  if (!text || !number || text[0] == 0) return kEngBadParam;
   int i = 1, n = text[0];
   bool neg = false;
   if (text[1] == '-' || text[1] == '+') {
     neg = text[1] == '-';
     i++;
   }
-  if (i > n) return -50;
+  if (i > n) return kEngBadParam;
   int64_t v = 0;
   for (; i <= n; i++) {
-    if (text[i] < '0' || text[i] > '9') return -50;
+    if (text[i] < '0' || text[i] > '9') return kEngBadParam;
     v = v * 10 + (text[i] - '0');
-    if (v > 0x80000000LL) return -50;
+    if (v > 0x80000000LL) return kEngBadParam;
   }
   if (neg) v = -v;
-  if (v > 0x7FFFFFFF || v < -0x80000000LL) return -50;
+  if (v > 0x7FFFFFFF || v < -0x80000000LL) return kEngBadParam;
   *number = int32_t(v);
   return 0;
 }

@@ -20,6 +20,45 @@ bool InLevel(const Cell& c, const std::string& prefix) {
 }
 std::string ChunkKey(uint32_t i) { return LevelPrefix(i); }
 
+// Refuses a copy of `src` (a record of `level` in `from`) into level `toLevel` of `to` as
+// `key` when the destination is the record itself or lies inside the subtree below it: the
+// copy would read what it writes. Checked before anything is written.
+// True when level `target` is `top` or lies below it.
+bool LevelWithin(Store* s, uint32_t top, uint32_t target) {
+  std::vector<std::pair<uint32_t, int>> todo{{top, 1}};
+  while (!todo.empty()) {
+    auto [l, depth] = todo.back();
+    todo.pop_back();
+    if (l == target) return true;
+    if (depth > kMaxDepth) Fail(kEngDamaged);
+    std::string prefix = LevelPrefix(l), pos = prefix;
+    bool inclusive = true;
+    Cell c;
+    while (TreeNext(s, pos, inclusive, &c) && InLevel(c, prefix)) {
+      pos = c.key;
+      inclusive = false;
+      if (c.kind == kLevel) todo.push_back({LevelOf(c), depth + 1});
+      TrimCache(s);
+    }
+  }
+  return false;
+}
+
+// Refuses a copy of `src` (a record of `level` in `from`) into level `toLevel` of `to` as
+// `key` when the copy would read what it writes: onto the record itself, into the subtree
+// below it, or over a record whose subtree holds it (replacing deletes the source first).
+// Checked before anything is written.
+void RefuseCopyIntoItself(Store* from, uint32_t level, const Cell& src, Store* to, uint32_t toLevel,
+                          const std::string& key) {
+  if (from != to) return;
+  if (toLevel == level && src.key.compare(4, std::string::npos, key) == 0) Fail(kEngCopyIntoSelf);
+  if (src.kind == kLevel && LevelWithin(from, LevelOf(src), toLevel)) Fail(kEngCopyIntoSelf);
+  Cell old;
+  if (TreeFind(to, LevelPrefix(toLevel) + key, &old) && old.kind == kLevel &&
+      LevelWithin(to, LevelOf(old), level))
+    Fail(kEngCopyIntoSelf);
+}
+
 // Packed entries: 1 record (key, 16-bit length, data), 2 level (key; its records follow),
 // 3 end of a level, 4 end of the whole subtree.
 enum : uint8_t { kPackRecord = 1, kPackLevel = 2, kPackLevelEnd = 3, kPackEnd = 4 };
@@ -29,10 +68,10 @@ enum : uint8_t { kPackRecord = 1, kPackLevel = 2, kPackLevelEnd = 3, kPackEnd = 
 extern "C" {
 
 OSErr LocalBigPut(struct EngineBigBlock* b) {
-  if (!b || !b->key || b->size < 0 || (b->size > 0 && !b->data)) return kEngBadArg;
+  if (!b || !b->key || b->size < 0 || (b->size > 0 && !b->data)) return OSErr(Guard(kEngBadArg));
   Cursor* c = BoundCursor(b->id);
-  if (!c) return kEngBadId;
-  return OSErr(Protect(c->store, [&] {
+  if (!c) return OSErr(Guard(kEngBadId));
+  return OSErr(ProtectWrite(c->store, [&] {
     Store* s = c->store;
     if (s->readOnly) Fail(kEngWritePerm);
     std::string k = KeyBytes(b->key);
@@ -53,9 +92,9 @@ OSErr LocalBigPut(struct EngineBigBlock* b) {
 }
 
 OSErr LocalBigGet(struct EngineBigBlock* b) {
-  if (!b || !b->key) return kEngBadArg;
+  if (!b || !b->key) return OSErr(Guard(kEngBadArg));
   Cursor* c = BoundCursor(b->id);
-  if (!c) return kEngBadId;
+  if (!c) return OSErr(Guard(kEngBadId));
   bool found = false;
   int r = Protect(c->store, [&] {
     Store* s = c->store;
@@ -99,38 +138,45 @@ OSErr LocalBigGet(struct EngineBigBlock* b) {
     b->size = int32_t(total);
   });
   if (r) return OSErr(r);
-  return found ? OSErr(0) : OSErr(kEngNotFound);
+  return OSErr(Guard(found ? 0 : kEngNotFound));
 }
 
 OSErr LocalCopyNode(int16_t source, int16_t destination, int16_t, int16_t) {
   Cursor* src = BoundCursor(source);
   Cursor* dst = BoundCursor(destination);
-  if (!src || !dst) return kEngBadId;
-  if (src->state != kAtKey || dst->state != kAtKey) return kEngBadArg;
-  return OSErr(Protect(src->store, [&] {
-    Cell cell;
-    if (!TreeFind(src->store, LevelPrefix(src->level) + src->pos, &cell)) Fail(kEngNotFound);
-    if (dst->store->readOnly) Fail(kEngWritePerm);
-    CopyRecordInto(src->store, cell, dst->store, dst->level, dst->pos);
-    TrimCache(dst->store);
-  }));
+  if (!src || !dst) return OSErr(Guard(kEngBadId));
+  if (src->state != kAtKey || dst->state != kAtKey) return OSErr(Guard(kEngBadArg));
+  return OSErr(Protect(
+      src->store,
+      [&] {
+        Cell cell;
+        if (!TreeFind(src->store, LevelPrefix(src->level) + src->pos, &cell)) Fail(kEngNotFound);
+        if (dst->store->readOnly) Fail(kEngWritePerm);
+        RefuseCopyIntoItself(src->store, src->level, cell, dst->store, dst->level, dst->pos);
+        CopyRecordInto(src->store, cell, dst->store, dst->level, dst->pos);
+      },
+      dst->store));
 }
 
 OSErr LocalMakeCopy(int16_t source, EngineKeyPtr sourceKey, int16_t destination,
                     EngineKeyPtr destinationKey, int16_t) {
   Cursor* src = BoundCursor(source);
   Cursor* dst = BoundCursor(destination);
-  if (!src || !dst) return kEngBadId;
-  if (!sourceKey) return kEngBadArg;
+  if (!src || !dst) return OSErr(Guard(kEngBadId));
+  if (!sourceKey) return OSErr(Guard(kEngBadArg));
   if (!destinationKey) destinationKey = sourceKey;
-  return OSErr(Protect(src->store, [&] {
-    Cell cell;
-    if (!TreeFind(src->store, LevelPrefix(src->level) + KeyBytes(sourceKey), &cell))
-      Fail(kEngNotFound);
-    if (dst->store->readOnly) Fail(kEngWritePerm);
-    CopyRecordInto(src->store, cell, dst->store, dst->level, KeyBytes(destinationKey));
-    TrimCache(dst->store);
-  }));
+  return OSErr(Protect(
+      src->store,
+      [&] {
+        Cell cell;
+        if (!TreeFind(src->store, LevelPrefix(src->level) + KeyBytes(sourceKey), &cell))
+          Fail(kEngNotFound);
+        if (dst->store->readOnly) Fail(kEngWritePerm);
+        std::string to = KeyBytes(destinationKey);
+        RefuseCopyIntoItself(src->store, src->level, cell, dst->store, dst->level, to);
+        CopyRecordInto(src->store, cell, dst->store, dst->level, to);
+      },
+      dst->store));
 }
 
 Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* continuation,
@@ -138,6 +184,7 @@ Boolean LocalPack(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t* con
   Cursor* c = BoundCursor(id);
   if (!c || !buffer || !used || !continuation || capacity < 1300) {
     if (used) *used = 0;
+    Guard(c ? kEngBadArg : kEngBadId);
     return false;
   }
   bool more = false;
@@ -198,8 +245,8 @@ Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t
 
 OSErr LocalUnpack(const uint8_t* buffer, int16_t length, int16_t* continuation, int16_t id) {
   Cursor* c = BoundCursor(id);
-  if (!c) return kEngBadId;
-  if (!buffer || length < 0 || !continuation) return kEngBadArg;
+  if (!c) return OSErr(Guard(kEngBadId));
+  if (!buffer || length < 0 || !continuation) return OSErr(Guard(kEngBadArg));
   if (!c->unpacking) {
     c->unpack.assign(1, c->level);
     c->unpacking = true;
@@ -208,33 +255,33 @@ OSErr LocalUnpack(const uint8_t* buffer, int16_t length, int16_t* continuation, 
   size_t depth = c->unpack.size();
   bool ended = false;
   for (int32_t at = 0; at < length;) {
-    if (ended) return kEngBadPacked;
+    if (ended) return OSErr(Guard(kEngBadPacked));
     uint8_t t = buffer[at++];
     if (t == kPackLevelEnd) {
-      if (depth <= 1) return kEngBadPacked;
+      if (depth <= 1) return OSErr(Guard(kEngBadPacked));
       depth--;
       continue;
     }
     if (t == kPackEnd) {
-      if (depth != 1) return kEngBadPacked;
+      if (depth != 1) return OSErr(Guard(kEngBadPacked));
       ended = true;
       continue;
     }
-    if ((t != kPackRecord && t != kPackLevel) || at >= length) return kEngBadPacked;
+    if ((t != kPackRecord && t != kPackLevel) || at >= length) return OSErr(Guard(kEngBadPacked));
     int32_t klen = buffer[at++];
-    if (at + klen > length) return kEngBadPacked;
+    if (at + klen > length) return OSErr(Guard(kEngBadPacked));
     at += klen;
     if (t == kPackLevel) {
-      if (++depth > size_t(kMaxDepth)) return kEngBadPacked;
+      if (++depth > size_t(kMaxDepth)) return OSErr(Guard(kEngBadPacked));
       continue;
     }
-    if (at + 2 > length) return kEngBadPacked;
+    if (at + 2 > length) return OSErr(Guard(kEngBadPacked));
     int32_t dlen = Get16(buffer + at);
     at += 2;
-    if (dlen > kEngMaxData || at + dlen > length) return kEngBadPacked;
+    if (dlen > kEngMaxData || at + dlen > length) return OSErr(Guard(kEngBadPacked));
     at += dlen;
   }
-  int r = Protect(c->store, [&] {
+  int r = ProtectWrite(c->store, [&] {
     Store* s = c->store;
     if (s->readOnly) Fail(kEngWritePerm);
     for (int32_t at = 0; at < length;) {

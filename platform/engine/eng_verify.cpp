@@ -39,8 +39,9 @@ void Check(Walk& w, uint32_t pg, const std::string* lo, const std::string* hi, i
     TrimCache(w.s);
     return;
   }
-  if (cells.empty()) Fail(kEngDamaged);
-  Check(w, left, lo, &cells.front().key, depth + 1);
+  // A branch may be left with its leftmost child only (its neighbours were too full to merge
+  // with); every leaf still lies at the same depth.
+  Check(w, left, lo, cells.empty() ? hi : &cells.front().key, depth + 1);
   for (size_t i = 0; i < cells.size(); i++)
     Check(w, cells[i].child, &cells[i].key, i + 1 < cells.size() ? &cells[i + 1].key : hi,
           depth + 1);
@@ -101,10 +102,13 @@ int VerifyStore(Store* s) {
     CheckLevels(s);
   } catch (const EngError& e) {
     r = e.code;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     r = kEngNoMemory;
   }
-  TrimCache(s);
+  try {
+    TrimCache(s);
+  } catch (...) {
+  }
   return r;
 }
 
@@ -114,122 +118,257 @@ extern "C" {
 
 OSErr LocalVerify(int16_t id) {
   Cursor* c = BoundCursor(id);
-  if (!c) return kEngBadId;
+  if (!c) return OSErr(Guard(kEngBadId));
   // Every page read from the file during the walk has its checksum checked again.
   c->store->checked.clear();
-  return OSErr(VerifyStore(c->store));
+  return OSErr(Guard(VerifyStore(c->store)));
 }
 
 OSErr LocalHBCheck(const char* path, unsigned char* version) {
   if (version) version[0] = 0;
-  if (!path) return kEngNotFound;
-  for (Store* s : OpenStores())
-    if (s->path == path && !s->readOnly) return kEngBusy;
+  if (!path) return OSErr(Guard(kEngNotFound));
   OsFile* f = nullptr;
   if (int r = OsOpenFile(path, false, false, &f))
-    return r == kEngNotFound ? OSErr(kEngNotFound) : OSErr(-1);
-  uint8_t a[kHeaderSize], b[kHeaderSize];
-  int32_t ga = 0, gb = 0;
-  OsReadAt(f, 0, a, kHeaderSize, &ga);
-  OsReadAt(f, kPageSize, b, kHeaderSize, &gb);
-  int lock = OsLockFile(f, false);
+    return OSErr(Guard(r == kEngNotFound ? kEngNotFound : kEngNotOurs));
+  uint64_t high = 0, low = 0;
+  bool busy = false;
+  if (OsFileIdentity(f, &high, &low) == 0)
+    for (Store* s : OpenStores())
+      if (s->fileIdHigh == high && s->fileIdLow == low && !s->readOnly) busy = true;
+  HeaderChoice choice;
+  int r = ChooseHeader(f, &choice);
+  if (!busy) busy = OsLockFile(f, false) == kEngBusy;
   OsCloseFile(f);
-  Header h;
-  const uint8_t* good = nullptr;
-  if (ga == int32_t(kHeaderSize) && ReadHeaderSlot(a, &h))
-    good = a;
-  else if (gb == int32_t(kHeaderSize) && ReadHeaderSlot(b, &h))
-    good = b;
-  if (!good) return -1;
-  if (version) {
-    uint8_t n = std::min<uint8_t>(good[44], 31);
-    version[0] = n;
-    memcpy(version + 1, good + 45, n);
-  }
-  return lock == kEngBusy ? OSErr(kEngBusy) : OSErr(0);
+  // A file cut short is still a store (one for Recover).
+  if (r != 0 && !(r == kEngDamaged && choice.hdr.gen != 0)) return OSErr(Guard(kEngNotOurs));
+  if (version) memcpy(version, choice.version, size_t(choice.version[0]) + 1);
+  return OSErr(Guard(busy ? kEngBusy : 0));
 }
 
-// Salvage: every readable record of the damaged file goes into a new file. Records come from
-// the newest committed tree where it can be read; where it cannot, leaf pages found anywhere
-// in the file fill in, the newest generation winning.
-OSErr HBRebuildFile(void*, const char* damagedPath, const char* newPath, int32_t* result) {
-  if (!damagedPath || !newPath) return kEngBadArg;
-  OsFile* f = nullptr;
-  if (int r = OsOpenFile(damagedPath, false, false, &f)) return OSErr(r);
-  int64_t size = 0;
-  OsFileSize(f, &size);
-  uint32_t pages = uint32_t(std::min<int64_t>(size / kPageSize, 0x80000));
-  uint32_t maxGen = 0xFFFFFFFFu;
-  {
-    uint8_t a[kHeaderSize], b[kHeaderSize];
-    int32_t ga = 0, gb = 0;
-    OsReadAt(f, 0, a, kHeaderSize, &ga);
-    OsReadAt(f, kPageSize, b, kHeaderSize, &gb);
-    Header ha, hb;
-    bool va = ga == int32_t(kHeaderSize) && ReadHeaderSlot(a, &ha);
-    bool vb = gb == int32_t(kHeaderSize) && ReadHeaderSlot(b, &hb);
-    if (va || vb) maxGen = std::max(va ? ha.gen : 0, vb ? hb.gen : 0);
+namespace {
+
+// Salvage. The newest committed tree is read first, every page of it that passes its checks
+// giving its cells; the key ranges below pages that do not are then filled from the other
+// leaf pages of the file (newest generation first per key). Records deleted before the last
+// commit therefore stay deleted wherever that tree can still be read. Cells go straight into
+// the new store (its cache is bounded); generations of filled-in keys wait in a second
+// store beside it, deleted at the end.
+struct Range {
+  std::string lo, hi;  // [lo, hi); hi empty: no upper bound
+  bool Holds(const std::string& k) const {
+    return KeyCompare(k, lo) >= 0 && (hi.empty() || KeyCompare(k, hi) < 0);
   }
-  // key -> (generation, cell)
-  std::map<std::string, std::pair<uint32_t, Cell>> found;
+};
+
+struct Salvage {
+  OsFile* file = nullptr;
+  uint32_t pages = 0, maxGen = 0xFFFFFFFFu;
+  Store* out = nullptr;
+  Store* gens = nullptr;  // key -> generation of the cell taken for it (filled-in ranges)
+  std::string gensPath;
+  std::vector<Range> missing;     // ascending, disjoint
+  std::vector<uint8_t> fromTree;  // pages whose cells came from the newest tree
+  struct Owner {
+    uint32_t gen;
+    std::string key;
+  };
+  std::map<uint32_t, Owner> owners;  // level id -> the record that claims it
   uint32_t nextLevel = 2;
-  int64_t salvaged = 0;
-  std::unique_ptr<uint8_t[]> page(new uint8_t[kPageSize]);
-  for (uint32_t pg = kFirstDataPage; pg < pages; pg++) {
-    int32_t got = 0;
-    if (OsReadAt(f, int64_t(pg) * kPageSize, page.get(), kPageSize, &got) ||
-        got != int32_t(kPageSize))
-      continue;
-    Node n;
-    if (!DecodePage(page.get(), pg, &n) || !n.leaf || n.gen > maxGen) continue;
-    salvaged += kPageSize;
-    for (size_t ci = 0; ci < n.Count(); ci++) {
-      Cell c = n.At(ci);
-      auto it = found.find(c.key);
-      if (it != found.end() && it->second.first >= n.gen) continue;
-      if (c.kind == kLevel)
-        nextLevel =
-            std::max(nextLevel, Get32(reinterpret_cast<const uint8_t*>(c.value.data())) + 1);
-      found[c.key] = {n.gen, c};
-    }
-  }
-  OsCloseFile(f);
-  // Drop deleted-then-reused level ids: a level claimed twice keeps its newest owner.
-  std::map<uint32_t, std::pair<uint32_t, std::string>> owner;
-  for (auto& [k, gc] : found)
-    if (gc.second.kind == kLevel) {
-      uint32_t l = Get32(reinterpret_cast<const uint8_t*>(gc.second.value.data()));
-      auto it = owner.find(l);
-      if (it == owner.end() || it->second.first < gc.first) owner[l] = {gc.first, k};
-    }
-  Store* s = nullptr;
-  if (int r = CreateStore(newPath, &s)) return OSErr(r);
   int32_t records = 0;
-  int r = 0;
-  try {
-    for (auto& [k, gc] : found) {
-      Cell& c = gc.second;
-      if (c.kind == kLevel) {
-        uint32_t l = Get32(reinterpret_cast<const uint8_t*>(c.value.data()));
-        if (l <= kLevelRoot || owner[l].second != k) continue;
-      }
-      TreePut(s, k, c.kind, c.value);
-      records++;
-      TrimCache(s);
-    }
-    s->nextLevel = std::max(s->nextLevel, nextLevel);
-    r = CommitStore(s);
-  } catch (const EngError& e) {
-    r = e.code;
+  int64_t salvagedBytes = 0;
+
+  bool ReadPage(uint32_t pg, Node* n) {
+    uint8_t page[kPageSize];
+    int32_t got = 0;
+    if (pg < kFirstDataPage || pg >= pages) return false;
+    if (OsReadAt(file, int64_t(pg) * kPageSize, page, kPageSize, &got) || got != int32_t(kPageSize))
+      return false;
+    return DecodePage(page, pg, n) && n->gen <= maxGen;
   }
-  CloseStore(s);
+
+  // Takes one cell; false when a newer one already holds its key or its level.
+  void Take(const Cell& c, uint32_t gen) {
+    if (c.kind == kLevel) {
+      uint32_t l = Get32(reinterpret_cast<const uint8_t*>(c.value.data()));
+      if (l <= kLevelRoot || l == 0xFFFFFFFFu) return;
+      auto it = owners.find(l);
+      if (it != owners.end()) {
+        if (it->second.gen >= gen) return;  // a newer record owns that level
+        if (TreeDelete(out, it->second.key)) records--;
+      }
+      owners[l] = Owner{gen, c.key};
+      nextLevel = std::max(nextLevel, l + 1);
+    }
+    Cell old;
+    if (!TreeFind(out, c.key, &old)) records++;
+    TreePut(out, c.key, c.kind, c.value);
+    TrimCache(out);
+  }
+
+  // The newest tree, depth first with each subtree's key range; a page seen twice or
+  // deeper than a tree can be counts as unreadable.
+  void WalkTree(uint32_t root) {
+    struct Todo {
+      uint32_t pg;
+      Range range;
+      int depth;
+    };
+    std::vector<Todo> todo{{root, Range{std::string(), std::string()}, 0}};
+    std::vector<uint8_t> seen((pages >> 3) + 1, 0);
+    while (!todo.empty()) {
+      Todo t = std::move(todo.back());
+      todo.pop_back();
+      Node n;
+      bool again = t.pg < pages && (seen[t.pg >> 3] >> (t.pg & 7) & 1);
+      if (again || t.depth > kMaxDepth || !ReadPage(t.pg, &n)) {
+        AddMissing(t.range);
+        continue;
+      }
+      seen[t.pg >> 3] = uint8_t(seen[t.pg >> 3] | (1u << (t.pg & 7)));
+      if (n.leaf) {
+        fromTree[t.pg >> 3] = uint8_t(fromTree[t.pg >> 3] | (1u << (t.pg & 7)));
+        salvagedBytes += kPageSize;
+        for (size_t i = 0; i < n.Count(); i++) {
+          Cell c = n.At(i);
+          if (t.range.Holds(c.key)) Take(c, n.gen);
+        }
+        continue;
+      }
+      // Children pushed last first, so that keys arrive in ascending order.
+      size_t count = n.Count();
+      for (size_t i = count + 1; i-- > 0;) {
+        Range r;
+        r.lo = i == 0 ? t.range.lo : std::string(n.Key(i - 1));
+        r.hi = i < count ? std::string(n.Key(i)) : t.range.hi;
+        // separators outside the parent's range: keep the parent's bounds
+        if (KeyCompare(r.lo, t.range.lo) < 0) r.lo = t.range.lo;
+        if (!t.range.hi.empty() && (r.hi.empty() || KeyCompare(r.hi, t.range.hi) > 0))
+          r.hi = t.range.hi;
+        if (!r.hi.empty() && KeyCompare(r.lo, r.hi) >= 0) continue;
+        todo.push_back({i == 0 ? n.left : n.Child(i - 1), std::move(r), t.depth + 1});
+      }
+    }
+  }
+
+  void AddMissing(const Range& r) {
+    // Ranges arrive in ascending order; one that touches the last joins it.
+    if (!missing.empty() && missing.back().hi == r.lo && !r.lo.empty()) {
+      missing.back().hi = r.hi;
+      return;
+    }
+    missing.push_back(r);
+  }
+
+  bool InMissing(const std::string& k) const {
+    size_t lo = 0, hi = missing.size();
+    while (lo < hi) {  // the last range starting at or before k
+      size_t mid = (lo + hi) / 2;
+      if (KeyCompare(missing[mid].lo, k) <= 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo > 0 && missing[lo - 1].Holds(k);
+  }
+
+  // Every other leaf of the file, for the keys the tree could not give.
+  void FillIn() {
+    for (uint32_t pg = kFirstDataPage; pg < pages; pg++) {
+      if (fromTree[pg >> 3] >> (pg & 7) & 1) continue;
+      Node n;
+      if (!ReadPage(pg, &n) || !n.leaf) continue;
+      bool any = false;
+      for (size_t i = 0; i < n.Count(); i++) {
+        Cell c = n.At(i);
+        if (!InMissing(c.key)) continue;
+        uint8_t gen[4];
+        Put32(gen, n.gen);
+        Cell seen;
+        if (TreeFind(gens, c.key, &seen) &&
+            Get32(reinterpret_cast<const uint8_t*>(seen.value.data())) >= n.gen)
+          continue;
+        TreePut(gens, c.key, kData, std::string(reinterpret_cast<char*>(gen), 4));
+        TrimCache(gens);
+        Take(c, n.gen);
+        any = true;
+      }
+      if (any) salvagedBytes += kPageSize;
+    }
+  }
+};
+
+int Rebuild(const char* damagedPath, const char* newPath, int32_t* result) {
+  Salvage v;
+  if (int r = OsOpenFile(damagedPath, false, false, &v.file)) return r;
+  struct CloseLater {
+    Salvage& v;
+    const char* newPath;
+    bool ok = false;
+    ~CloseLater() {
+      if (v.out) {
+        if (!ok) v.out->broken = kEngDamaged;  // nothing more reaches the new file
+        CloseStore(v.out);
+      }
+      if (v.gens) {
+        v.gens->broken = kEngDamaged;
+        CloseStore(v.gens);
+        OsDeletePath(v.gensPath.c_str());
+      }
+      if (!ok) OsDeletePath(newPath);
+      OsCloseFile(v.file);
+    }
+  } later{v, newPath};
+  if (OsLockFile(v.file, false) == kEngBusy) return kEngBusy;
+  int64_t size = 0;
+  if (int r = OsFileSize(v.file, &size)) return r;
+  v.pages = uint32_t(std::min<int64_t>(size / kPageSize, kMaxPages));
+  v.fromTree.assign((v.pages >> 3) + 1, 0);
+  HeaderChoice choice;
+  ChooseHeader(v.file, &choice);  // a header cut off from its pages still names a tree
+  bool tree = choice.hdr.gen != 0;
+  if (int r = CreateStore(newPath, &v.out)) {
+    later.newPath = "";
+    return r;
+  }
+  if (tree) {
+    v.maxGen = choice.hdr.gen;
+    v.nextLevel = std::max(v.nextLevel, choice.hdr.nextLevel);
+    v.WalkTree(choice.hdr.root);
+  } else {
+    v.missing.push_back(Range{std::string(), std::string()});
+  }
+  if (!v.missing.empty()) {
+    v.gensPath = std::string(newPath) + ".salvage";
+    OsDeletePath(v.gensPath.c_str());
+    if (int r = CreateStore(v.gensPath.c_str(), &v.gens)) return r;
+    v.FillIn();
+  }
+  v.out->nextLevel = std::max(v.out->nextLevel, v.nextLevel);
+  if (int r = CommitStore(v.out)) return r;
+  later.ok = true;
   if (result) {
-    result[0] = int32_t(salvaged / 1024);
-    result[1] = records;
+    result[0] = int32_t(v.salvagedBytes / 1024);
+    result[1] = v.records;
     result[2] = 0;
     result[3] = 0;
   }
-  return OSErr(r);
+  return 0;
+}
+
+}  // namespace
+
+// Every readable record of a damaged file into a new one; the damaged file is only read.
+OSErr HBRebuildFile(void*, const char* damagedPath, const char* newPath, int32_t* result) {
+  if (!damagedPath || !newPath) return OSErr(Guard(kEngBadArg));
+  int r = 0;
+  try {
+    r = Rebuild(damagedPath, newPath, result);
+  } catch (const EngError& e) {
+    r = e.code;
+  } catch (...) {
+    r = kEngNoMemory;
+  }
+  return OSErr(Guard(r));
 }
 
 // Files of the previous block format are not produced by this engine; a store file of the
@@ -241,7 +380,11 @@ OSErr HBConvertSmallBlkFile(int16_t oldRefNum, const char* newPath) {
   int16_t out = 0;
   if (OSErr r = OSOpen(newPath, 3, &out)) return r;
   OSSetFPos(oldRefNum, 0);
-  std::unique_ptr<uint8_t[]> buf(new uint8_t[65536]);
+  std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[65536]);
+  if (!buf) {
+    OSClose(out);
+    return OSErr(Guard(kEngNoMemory));
+  }
   OSErr r = 0;
   for (int32_t done = 0; done < size && r == 0;) {
     int32_t n = std::min<int32_t>(65536, size - done);

@@ -3,31 +3,12 @@
 // nothing throws across this interface.
 #pragma once
 #include <stdint.h>
+#include "engine_errors.h"
 #include "tb_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-// Error codes the engine returns (0 = success).
-enum {
-  kEngNoErr = 0,
-  kEngDamaged = 2,   // a store file is damaged; Recover can salvage it
-  kEngNotOurs = -1,  // not a store file, or damaged past recognition
-  kEngEndOfFile = -39,
-  kEngNotFound = -43,
-  kEngDuplicate = -48,  // create over an existing file
-  kEngBusy = -54,       // open for writing elsewhere
-  kEngWritePerm = -61,  // write to a store opened read-only
-  kEngNoMemory = -108,
-  kEngBadId = 3300,      // id not allocated, or not bound to a store
-  kEngNoIds = 3301,      // every id is in use
-  kEngBadArg = 3302,     // key or length out of range
-  kEngBadPacked = 3303,  // packed subtree data is malformed
-  kEngReadError = 10198,
-  kEngWriteError = 10199,
-  kEngDiskFull = 10200
-};
 
 enum { kEngMaxData = 988, kEngMaxKey = 255, kEngPackChunk = 4624 };
 
@@ -46,6 +27,9 @@ Boolean InitCachePart2(void);
 void DisposeHBAM(void);
 void DisposeCache(void);
 void OSStopSupport(void);
+// The result of the most recent engine call: 0 when it ended normally (a Boolean call that
+// found nothing included), otherwise its error code, e.g. 2 when a read met a damaged page.
+OSErr LocalLastError(void);
 // Pages of 4 KiB each store may keep in memory; the default holds 64 MiB.
 enum { kEngDefaultCachePages = 16384 };
 void LocalSetCacheLimit(int32_t pages);

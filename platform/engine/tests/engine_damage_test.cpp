@@ -12,16 +12,6 @@ using namespace enginetest;
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
-void WriteAll(const std::string& p, const std::vector<uint8_t>& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
 // A store with 2000 records in two flushes: "r0".."r999" first, then "s0".."s999".
 std::string MakeStore() {
   std::string p = TempPath("dmg");
@@ -60,21 +50,22 @@ TEST(EngineDamage, HeadersAndTruncation) {
       {"newer header torn", [](std::vector<uint8_t>& b) { b[4096 + 20] ^= 0xFF; }, 0, 1000},
       {"both headers torn",
        [](std::vector<uint8_t>& b) {
-         b[20] ^= 1;
+         b[2048 + 20] ^= 1;
          b[4096 + 20] ^= 1;
        },
        kEngDamaged, 0},
       {"cut to 3 pages", [](std::vector<uint8_t>& b) { b.resize(3 * 4096); }, kEngDamaged, 0},
-      {"cut inside the header", [](std::vector<uint8_t>& b) { b.resize(100); }, kEngDamaged, 0},
+      {"cut inside header A", [](std::vector<uint8_t>& b) { b.resize(2048 + 100); }, kEngDamaged,
+       0},
       {"not ours", [](std::vector<uint8_t>& b) { memset(b.data(), 'x', b.size()); }, kEngNotOurs,
        0},
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, kEngNotOurs, 0},
   };
   for (const Case& c : cases) {
     std::string p = MakeStore();
-    auto bytes = ReadAll(p);
+    auto bytes = ReadFileBytes(p);
     c.damage(bytes);
-    WriteAll(p, bytes);
+    WriteFileBytes(p, bytes);
     size_t records = 0;
     OSErr verify = -1;
     EXPECT_EQ(c.open, OpenResult(p, &records, &verify)) << c.name;
@@ -88,7 +79,7 @@ TEST(EngineDamage, HeadersAndTruncation) {
 
 TEST(EngineDamage, VerifyFindsADamagedPageAndRebuildSalvagesTheRest) {
   std::string p = MakeStore();
-  auto bytes = ReadAll(p);
+  auto bytes = ReadFileBytes(p);
   // Damage one leaf that holds "s" records: find a page containing "s500".
   size_t hit = 0;
   for (size_t pg = 2; pg * 4096 < bytes.size() && !hit; pg++) {
@@ -99,7 +90,7 @@ TEST(EngineDamage, VerifyFindsADamagedPageAndRebuildSalvagesTheRest) {
   }
   ASSERT_NE(0u, hit);
   bytes[hit * 4096 + 200] ^= 0x55;
-  WriteAll(p, bytes);
+  WriteFileBytes(p, bytes);
   int16_t id = 0;
   LocalGetNewId(&id);
   ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, true));
@@ -164,7 +155,7 @@ TEST(EngineDamage, ACompactionStoppedByDamageLeavesTheStoreUsable) {
     for (int i = 0; i < 1000; i++) LocalDelete(id, KeyOf("r" + std::to_string(i)).data());
     LocalFreeId(id);
   }
-  auto bytes = ReadAll(p);
+  auto bytes = ReadFileBytes(p);
   size_t hit = 0;  // the last leaf in the file, so the moves before it have happened
   for (size_t pg = 2; pg * 4096 < bytes.size(); pg++)
     if (bytes[pg * 4096 + 4] == 1 &&
@@ -173,7 +164,7 @@ TEST(EngineDamage, ACompactionStoppedByDamageLeavesTheStoreUsable) {
       hit = pg;
   ASSERT_NE(0u, hit);
   bytes[hit * 4096 + 200] ^= 0x55;
-  WriteAll(p, bytes);
+  WriteFileBytes(p, bytes);
   int16_t id = 0;
   ASSERT_EQ(0, LocalGetNewId(&id));
   ASSERT_EQ(0, LocalOpen(id, p.c_str(), 0, false));

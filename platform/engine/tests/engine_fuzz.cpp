@@ -1,17 +1,40 @@
 // Arbitrary bytes as a store file (first byte even) or as packed subtree data (odd): opening,
 // walking, verifying, rebuilding and unpacking must end in an error code, never a crash.
+// Built with ENGINE_FUZZ_RESEAL, every page and header of a file gets a correct checksum and
+// page number before it is opened, so that mutations reach the page and tree checks instead
+// of failing their checksums.
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "eng_internal.h"
 #include "engine.h"
 
 namespace {
 
 std::string Path(const char* what) {
   return "engfuzz_" + std::to_string(getpid()) + "_" + what + ".db";
+}
+
+#ifdef ENGINE_FUZZ_RESEAL
+constexpr bool kReseal = true;
+#else
+constexpr bool kReseal = false;
+#endif
+
+void Reseal(std::string& file) {
+  uint8_t* b = reinterpret_cast<uint8_t*>(file.data());
+  for (size_t at : {size_t(0), size_t(2048), size_t(4096)})
+    if (at + eng::kHeaderSize <= file.size() && memcmp(b + at, "TSSTORE", 8) == 0)
+      eng::Put32(b + at + 252, eng::Crc32(b + at, 252));
+  for (uint32_t pg = eng::kFirstDataPage; (pg + 1) * size_t(eng::kPageSize) <= file.size(); pg++) {
+    uint8_t* p = b + size_t(pg) * eng::kPageSize;
+    eng::Put32(p + 8, pg);
+    eng::Put32(p, eng::Crc32(p + 4, eng::kPageSize - 4));
+  }
 }
 
 void WriteFile(const std::string& p, const uint8_t* data, size_t size) {
@@ -50,7 +73,13 @@ void Walk(int16_t id, int depth) {
 
 void AsFile(const uint8_t* data, size_t size) {
   std::string p = Path("in"), q = Path("out");
-  WriteFile(p, data, size);
+  if (kReseal) {
+    std::string file(reinterpret_cast<const char*>(data), size);
+    Reseal(file);
+    WriteFile(p, reinterpret_cast<const uint8_t*>(file.data()), file.size());
+  } else {
+    WriteFile(p, data, size);
+  }
   unsigned char version[256];
   LocalHBCheck(p.c_str(), version);
   for (Boolean readOnly : {Boolean(1), Boolean(0)}) {

@@ -91,6 +91,8 @@ TEST(EngineLocks, AnotherProcessCannotOpenAStoreOpenForWriting) {
   ASSERT_EQ(0, PutText(id, "unflushed", "pending"));  // a change still in memory while refused
 
   EXPECT_EQ("-54 -54 -54", ChildResults(path));
+  EXPECT_EQ("-54 -54 -54", ChildResults(".\\" + path));  // the same file, another spelling
+  EXPECT_EQ("-54 -54 -54", ChildResults("./" + path));
 
   // The holder carries on unharmed: its records, a flush, a clean walk.
   std::string v;

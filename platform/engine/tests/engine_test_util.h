@@ -2,6 +2,8 @@
 #pragma once
 #include <stdio.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,16 @@ inline std::string TempPath(const char* name) {
   snprintf(buf, sizeof buf, "engtest_%s_%d.db", name, ++n);
   OSDelete(buf);
   return buf;
+}
+
+inline std::vector<uint8_t> ReadFileBytes(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+}
+inline void WriteFileBytes(const std::string& p, const std::vector<uint8_t>& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 inline OSErr PutText(int16_t id, const std::string& key, const std::string& value) {
