@@ -20,8 +20,8 @@ struct FileRecord {
   uint8_t mode;
   WindowRecord* window;
   GrafPtr secondaryPort;  // when set, drawing for the file goes here
-  int16_t zoom;         // percent, 100 = actual size
-  uint8_t focusArea;    // area last focused, 0 = none
+  int16_t zoom;           // percent, 100 = actual size
+  uint8_t focusArea;      // area last focused, 0 = none
   Point scrollPosition;
   Rect areaRect;
 };

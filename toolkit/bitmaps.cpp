@@ -18,7 +18,8 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 
 bool BlackWindowColour() {
   char section[64], key[64], value[32];
-  if (!ML_LoadString(nullptr, kColorsSectionString, section, sizeof section)) std::strcpy(section, "Colors");
+  if (!ML_LoadString(nullptr, kColorsSectionString, section, sizeof section))
+    std::strcpy(section, "Colors");
   if (!ML_LoadString(nullptr, kWindowKeyString, key, sizeof key)) std::strcpy(key, "Window");
   ML_GetWinIniString(section, key, "255 255 255", value, sizeof value);
   return std::strcmp(value, "0 0 0") == 0;
@@ -37,17 +38,26 @@ bool DrawResourceBitmap(int16_t index, int16_t baseId, Point at, int16_t mode, b
   uint32_t rop;
   bool blackOnWhite = false;
   switch (mode) {
-    case kBitmapCopy: rop = kSrcCopy; break;
-    case kBitmapAnd: rop = kSrcAnd, blackOnWhite = true; break;
-    case kBitmapInvertXor: rop = kInvertedXor; break;
-    case kBitmapMergePaint: rop = kMergePaint; break;
+    case kBitmapCopy:
+      rop = kSrcCopy;
+      break;
+    case kBitmapAnd:
+      rop = kSrcAnd, blackOnWhite = true;
+      break;
+    case kBitmapInvertXor:
+      rop = kInvertedXor;
+      break;
+    case kBitmapMergePaint:
+      rop = kMergePaint;
+      break;
     case kBitmapAndOrInverse:
       if (BlackWindowColour())
         rop = kNotSrcCopy;
       else
         rop = kSrcAnd, blackOnWhite = true;
       break;
-    default: return false;
+    default:
+      return false;
   }
   GrafPtr port = CurrentPort;
   if (!port) return false;

@@ -20,7 +20,9 @@ bool gForcedVisible = false;
 bool gDragTracking = false;
 void (*gKindChanged)() = nullptr;
 
-CursorStackEntry& Top() { return gStack[(gDepth < kCursorStackSize ? gDepth : kCursorStackSize) - 1]; }
+CursorStackEntry& Top() {
+  return gStack[(gDepth < kCursorStackSize ? gDepth : kCursorStackSize) - 1];
+}
 
 bool Passed(uint32_t now, int32_t due) { return int32_t(now - uint32_t(due)) > 0; }
 
@@ -68,12 +70,18 @@ void SetTop(uint8_t kind, int32_t delay) {
   }
 }
 
+// While a script runs, the busy kind the script allows.
 uint8_t ScriptKind(uint8_t kind) {
-  if (ScriptRunning) {
-    if (kind != 5 && kind != 7) return ScriptAllowsUserAbort ? kAbortableBusyCursor : kWaitCursor;
-    return kind;
-  }
-  if (kind == kWaitCursor && Top().kind == kAbortableBusyCursor) return kAbortableBusyCursor;
+  if (ScriptRunning && kind != 5 && kind != 7)
+    return ScriptAllowsUserAbort ? kAbortableBusyCursor : kWaitCursor;
+  return kind;
+}
+
+// Pushes also keep an interruptible busy pointer when plain busy work nests inside.
+uint8_t PushKind(uint8_t kind) {
+  kind = ScriptKind(kind);
+  if (!ScriptRunning && kind == kWaitCursor && Top().kind == kAbortableBusyCursor)
+    return kAbortableBusyCursor;
   return kind;
 }
 
@@ -89,7 +97,11 @@ bool PushCopy() {
 
 void BuildCursorKindTable() {
   for (int k = 0; k < kCursorKindCount; ++k) {
-    uint16_t system = k == 0 ? kIdcArrow : k == 1 ? kIdcIBeam : k == 2 ? kIdcCross : k == 4 ? kIdcWait : 0;
+    uint16_t system = k == 0   ? kIdcArrow
+                      : k == 1 ? kIdcIBeam
+                      : k == 2 ? kIdcCross
+                      : k == 4 ? kIdcWait
+                               : 0;
     if (system) {
       CursorKindTable[k] = CursorKindEntry{1, system};
       continue;
@@ -111,7 +123,7 @@ void InitCursorStack() {
 }
 
 void PushCursor(uint8_t kind) {
-  kind = ScriptKind(kind);
+  kind = PushKind(kind);
   if (!PushCopy()) return;
   bool busy = kind == 3 || kind == 4 || kind == 5;
   SetTop(kind, busy ? kBusyDelay : 0);
@@ -170,7 +182,9 @@ void AnimateCursor() {
   }
 }
 
-CursorHandle GetKindCursor(uint8_t kind) { return ML_LoadLibraryCursor(int16_t(1000 + 100 * kind)); }
+CursorHandle GetKindCursor(uint8_t kind) {
+  return ML_LoadLibraryCursor(int16_t(1000 + 100 * kind));
+}
 
 int32_t CursorStackDepth() { return gDepth; }
 uint8_t TopCursorKind() { return Top().kind; }

@@ -13,9 +13,7 @@ ContentExtentProc gExtentProcs[4];
 
 bool InUse(const FileRecord* file) { return file && file->mainFileNumber != kFreeFileSlot; }
 
-GrafPtr WindowPort(const FileRecord* file) {
-  return file->window ? &file->window->port : nullptr;
-}
+GrafPtr WindowPort(const FileRecord* file) { return file->window ? &file->window->port : nullptr; }
 
 // Steps 1, 2 and 4 of focusing: the file, its window and, last, its secondary port.
 void MakeCurrent(FileRecord* file) {

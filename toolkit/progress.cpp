@@ -31,7 +31,9 @@ constexpr uint32_t kWmUser = 0x400;
 uint32_t gLastIdle = 0;
 uint32_t gLastFlush = 0;
 
-bool IsSentinel(const ProgressRecord* r) { return r == kSilentCancellable || r == kSilentNotCancellable; }
+bool IsSentinel(const ProgressRecord* r) {
+  return r == kSilentCancellable || r == kSilentNotCancellable;
+}
 
 bool UserAbortOff() { return ScriptRunning && !ScriptAllowsUserAbort; }
 

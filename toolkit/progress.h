@@ -22,7 +22,7 @@ struct ProgressRecord {
   int32_t rangeStart;
   int32_t rangeEnd;
   int32_t lastValue;
-  int32_t tick;  // of BeginProgress, later of every value shown
+  int32_t tick;                                      // of BeginProgress, later of every value shown
   int16_t pendingItem, pendingListId, pendingIndex;  // item -1 = none
   Str63 params[4];
 };

@@ -16,7 +16,9 @@ constexpr int16_t kCopyWordItem = 6;
 constexpr int16_t kNameTooLongDialog = 5041;
 constexpr int16_t kNameField = 2;
 
-std::string Str(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+std::string Str(ConstStr255Param s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 
 void Put(const std::string& s, Str255 out) {
   size_t n = s.size() > 255 ? 255 : s.size();

@@ -89,14 +89,16 @@ void UnzoomRect(Rect* r) {
 }
 
 Fixed ZoomFixed(Fixed value, const FileRecord* file) {
-  if (ResolutionApplies(file)) value = FixMul(value, FixDiv(Long2Fix(ScreenDotsPerInch), Long2Fix(72)));
+  if (ResolutionApplies(file))
+    value = FixMul(value, FixDiv(Long2Fix(ScreenDotsPerInch), Long2Fix(72)));
   int16_t zoom = ZoomOf(file);
   if (zoom != 100) value = FixMul(value, FixDiv(Long2Fix(zoom), Long2Fix(100)));
   return value;
 }
 
 Fixed UnzoomFixed(Fixed value, const FileRecord* file) {
-  if (ResolutionApplies(file)) value = FixMul(value, FixDiv(Long2Fix(72), Long2Fix(ScreenDotsPerInch)));
+  if (ResolutionApplies(file))
+    value = FixMul(value, FixDiv(Long2Fix(72), Long2Fix(ScreenDotsPerInch)));
   int16_t zoom = ZoomOf(file);
   if (zoom == 0) return 0;
   if (zoom != 100) value = FixMul(value, FixDiv(Long2Fix(100), Long2Fix(zoom)));

@@ -32,7 +32,9 @@ CursorHandle ML_LoadLibraryCursor(int16_t id) {
   return reinterpret_cast<CursorHandle>(kLibraryToken + uint16_t(id));
 }
 
-CursorHandle ML_LoadSystemCursor(uint16_t id) { return reinterpret_cast<CursorHandle>(uintptr_t(id)); }
+CursorHandle ML_LoadSystemCursor(uint16_t id) {
+  return reinterpret_cast<CursorHandle>(uintptr_t(id));
+}
 
 void M_SetCursor(CursorHandle cursor) {
   uintptr_t v = reinterpret_cast<uintptr_t>(cursor);
@@ -61,8 +63,7 @@ int16_t ML_ScreenDpi(void) { return gDpi; }
 
 Boolean ML_NewTempFile(const char* prefix, char* path) {
   const char* dir = std::getenv("TMPDIR");
-  std::string t = std::string(dir && *dir ? dir : "/tmp") + "/" + (prefix ? prefix : "") +
-                  "XXXXXX";
+  std::string t = std::string(dir && *dir ? dir : "/tmp") + "/" + (prefix ? prefix : "") + "XXXXXX";
   if (t.size() >= 260) return 0;
   std::strcpy(path, t.c_str());
   int fd = mkstemp(path);

@@ -63,8 +63,8 @@ Boolean ML_NewTempFile(const char* prefix, char* path) {
 }
 
 Boolean ML_WriteWholeFile(const char* path, const void* data, uint32_t size) {
-  HANDLE f = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+  HANDLE f =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return 0;
   DWORD written = 0;
   BOOL ok = WriteFile(f, data, size, &written, nullptr) && written == size;

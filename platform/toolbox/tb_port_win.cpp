@@ -21,10 +21,14 @@ COLORREF Colour(const RGBColor& c) { return RGB(c.red >> 8, c.green >> 8, c.blue
 
 int Rop2(int16_t mode) {
   switch (mode) {
-    case kPatOr: return R2_MASKPEN;
-    case kPatXor: return R2_NOTXORPEN;
-    case kPatBic: return R2_MERGEPENNOT;
-    default: return R2_COPYPEN;
+    case kPatOr:
+      return R2_MASKPEN;
+    case kPatXor:
+      return R2_NOTXORPEN;
+    case kPatBic:
+      return R2_MERGEPENNOT;
+    default:
+      return R2_COPYPEN;
   }
 }
 

@@ -368,7 +368,8 @@ void ML_FrameRoundRect(GrafPtr port, const Rect* r, int16_t ovalWidth, int16_t o
 }
 
 void ML_PaintRoundRect(GrafPtr port, const Rect* r, int16_t ovalWidth, int16_t ovalHeight) {
-  if (port) PaintShape(port, "PaintRoundRect", r, ovalWidth, ovalHeight, port->penPat, port->penMode);
+  if (port)
+    PaintShape(port, "PaintRoundRect", r, ovalWidth, ovalHeight, port->penPat, port->penMode);
 }
 
 void ML_PaintRgn(GrafPtr port, RgnHandle rgn) {
@@ -385,8 +386,8 @@ void ML_PaintRgn(GrafPtr port, RgnHandle rgn) {
 
 void ML_ScrollRect(GrafPtr port, const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
   if (!port) return;
-  Record(port, "ScrollRect " + RectText(r) + " by " + std::to_string(dh) + " " +
-                   std::to_string(dv));
+  Record(port,
+         "ScrollRect " + RectText(r) + " by " + std::to_string(dh) + " " + std::to_string(dv));
   ML_SetEmptyRgn(updateRgn);
   if (!r || r->right <= r->left || r->bottom <= r->top) return;
   RgnHandle area = ML_NewRgn();
@@ -421,8 +422,8 @@ void ML_PicComment(GrafPtr port, int16_t kind, int16_t dataSize, Handle data) {
   Record(port, line);
 }
 
-void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, int16_t h,
-                      int16_t v, int16_t width, int16_t justification) {
+void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, int16_t h, int16_t v,
+                      int16_t width, int16_t justification) {
   if (!port) return;
   std::string t = WindowsText(text, length);
   Record(port, "DrawString \"" + t + "\" at " + std::to_string(h) + " " + std::to_string(v) +
@@ -465,11 +466,21 @@ void ML_GetIndexedPattern(int16_t index, Pattern pat) {
   if (!pat) return;
   const uint8_t* p = kWhite;
   switch (index) {
-    case 1: p = kWhite; break;
-    case 2: p = kBlack; break;
-    case 6: p = kDarkGray; break;
-    case 7: p = kGray; break;
-    case 8: p = kLightGray; break;
+    case 1:
+      p = kWhite;
+      break;
+    case 2:
+      p = kBlack;
+      break;
+    case 6:
+      p = kDarkGray;
+      break;
+    case 7:
+      p = kGray;
+      break;
+    case 8:
+      p = kLightGray;
+      break;
     default: {
       const uint8_t* list;
       uint32_t size;

@@ -97,8 +97,8 @@ void ML_PicComment(GrafPtr port, int16_t kind, int16_t dataSize, Handle data);
 
 // Text in the Macintosh set with its left at h and its baseline at v, laid out in a
 // box of the given width by justification (kJustLeft ...).
-void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, int16_t h,
-                      int16_t v, int16_t width, int16_t justification);
+void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, int16_t h, int16_t v,
+                      int16_t width, int16_t justification);
 int16_t HTBStringWidth(GrafPtr port, const unsigned char* text, int16_t length);
 
 // A bitmap of the resource library (RT_BITMAP id) stretched into dst with a Windows

@@ -165,9 +165,10 @@ TEST(RectRoutines, EdgeCases) {
 TEST(MulDiv32, RoundsHalvesAwayFromZeroAndRefusesZero) {
   struct Case {
     int32_t a, b, c, want;
-  } cases[] = {{100, 96, 72, 133}, {3, 1, 2, 2}, {-3, 1, 2, -2}, {5, 1, 0, -1}, {133, 72, 96, 100},
-               {1, 1, 3, 0},       {2, 1, 3, 1}};
-  for (const Case& k : cases) EXPECT_EQ(k.want, MulDiv32(k.a, k.b, k.c)) << k.a << " " << k.b << " " << k.c;
+  } cases[] = {{100, 96, 72, 133}, {3, 1, 2, 2}, {-3, 1, 2, -2}, {5, 1, 0, -1},
+               {133, 72, 96, 100}, {1, 1, 3, 0}, {2, 1, 3, 1}};
+  for (const Case& k : cases)
+    EXPECT_EQ(k.want, MulDiv32(k.a, k.b, k.c)) << k.a << " " << k.b << " " << k.c;
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(ZoomTest, TableOverZoomFlagPortAndMode) {
   // ZoomValue(100) and UnzoomValue(133) by zoom, with and without the resolution step.
   const int32_t zoomScaled[] = {0, 33, 66, 133, 266};
   const int32_t zoomPlain[] = {0, 25, 50, 100, 200};
-  const int32_t unzoomScaled[] = {0, 400, 200, 100, 50};   // 133 -> 100 units first
+  const int32_t unzoomScaled[] = {0, 400, 200, 100, 50};  // 133 -> 100 units first
   const int32_t unzoomPlain[] = {0, 532, 266, 133, 66};
   for (int e = 0; e < 2; ++e)
     for (int p = 0; p < 2; ++p)
@@ -67,7 +67,8 @@ TEST_F(ZoomTest, TableOverZoomFlagPortAndMode) {
           double want = 100.0 * (scaled ? 96.0 / 72.0 : 1.0) * zooms[z] / 100.0;
           EXPECT_NEAR(want, f / 65536.0, 0.01);
           Fixed back = UnzoomFixed(Long2Fix(100), &doc.file);
-          double wantBack = zooms[z] == 0 ? 0.0 : 100.0 * (scaled ? 72.0 / 96.0 : 1.0) * 100.0 / zooms[z];
+          double wantBack =
+              zooms[z] == 0 ? 0.0 : 100.0 * (scaled ? 72.0 / 96.0 : 1.0) * 100.0 / zooms[z];
           EXPECT_NEAR(wantBack, back / 65536.0, 0.01);
         }
       }
