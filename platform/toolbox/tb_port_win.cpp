@@ -1,6 +1,6 @@
 // Windows: a port draws with GDI into its device context. Local coordinates become
 // device ones by subtracting the origin; patterns become 8 x 8 pattern brushes, pen
-// modes raster operations (copy, or as AND, xor as XNOR, bic as OR NOT: with black
+// modes raster operations (copy, or as AND, xor as XNOR, bic as D OR NOT P: with black
 // set bits, "or" darkens, "xor" inverts and "bic" whitens what the pattern covers).
 #include <windows.h>
 
@@ -26,7 +26,7 @@ int Rop2(int16_t mode) {
     case kPatXor:
       return R2_NOTXORPEN;
     case kPatBic:
-      return R2_MERGEPENNOT;
+      return R2_MERGENOTPEN;
     default:
       return R2_COPYPEN;
   }
