@@ -50,6 +50,7 @@ void SetEscapeKeyForHost(int32_t pressesQueued);
 void SetScreenDpiForHost(int16_t dpi);
 void SetMousePresentForHost(Boolean present);
 void SetWinIniStringForHost(const char* section, const char* key, const char* value);
+void SetMaxFileNameLengthForHost(int16_t length);
 TB_END_C
 
 TB_BEGIN_C

@@ -17,6 +17,7 @@ int32_t gEscapes = 0;
 int16_t gDpi = 96;
 Boolean gMouse = 1;
 int32_t gShowCount = 0;
+int16_t gMaxName = 255;
 std::map<std::string, std::string> gWinIni;
 
 // Library cursors are tokens at 0x10000 + id; system cursors are their ids.
@@ -86,7 +87,8 @@ Boolean ML_FileExists(const char* path) {
   return stat(path, &st) == 0;
 }
 
-int16_t ML_MaxFileNameLength(const char*) { return 255; }
+int16_t ML_MaxFileNameLength(const char*) { return gMaxName; }
+void SetMaxFileNameLengthForHost(int16_t length) { gMaxName = length; }
 
 int32_t ML_GetWinIniString(const char* section, const char* key, const char* defaultValue,
                            char* buffer, int32_t size) {

@@ -111,6 +111,7 @@ void SetEscapeKeyForHost(int32_t) {}
 void SetScreenDpiForHost(int16_t) {}
 void SetMousePresentForHost(Boolean) {}
 void SetWinIniStringForHost(const char*, const char*, const char*) {}
+void SetMaxFileNameLengthForHost(int16_t) {}
 
 }  // extern "C"
 
