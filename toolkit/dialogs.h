@@ -54,6 +54,10 @@ void SetDialogItemText(DialogPtr dialog, int16_t item, ConstStr255Param text);
 // Hides an item for good: hidden, disabled with its enabled state kept in the item's
 // "ItemEnable" property, and moved 8000 pixels to the right unless it lies there.
 void HideDialogItemAway(DialogPtr dialog, int16_t item);
+// Limits an edit item to a number of characters.
+void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum);
+// Greys the Close item of the dialog's system menu, so only its buttons end it.
+void DisableDialogClose(DialogPtr dialog);
 // Redraws the dialog's window at once.
 void UpdateDialogNow(DialogPtr dialog);
 

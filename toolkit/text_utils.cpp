@@ -83,6 +83,8 @@ void AskNewName(Str255 name, int16_t maximum) {
     if (name[0] > maximum) name[0] = uint8_t(maximum > 0 ? maximum : 0);
     return;
   }
+  DisableDialogClose(d);
+  LimitDialogItemText(d, kNameField, maximum);
   SetDialogItemText(d, kNameField, name);
   ShowDialog(d);
   int16_t hit = 0;

@@ -6,8 +6,10 @@
 
 bool LargeImages = false;
 RgnHandle ToolkitScratchRegion = nullptr;
+extended ToolkitNotANumber = 0;
 
 void InitToolkitUtilities() {
+  ToolkitNotANumber = ML_NaN(255);
   BuildCursorKindTable();
   InitZoomScaling();
   LargeImages = ScreenDotsPerInch > 96;

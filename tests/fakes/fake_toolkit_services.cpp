@@ -102,6 +102,12 @@ void HideDialogItemAway(DialogPtr, int16_t item) {
   Log().push_back("HideDialogItemAway " + std::to_string(item));
 }
 
+void LimitDialogItemText(DialogPtr, int16_t item, int16_t maximum) {
+  Log().push_back("LimitDialogItemText " + std::to_string(item) + " " + std::to_string(maximum));
+}
+
+void DisableDialogClose(DialogPtr) { Log().push_back("DisableDialogClose"); }
+
 void UpdateDialogNow(DialogPtr) { Log().push_back("UpdateDialogNow"); }
 
 void InstallProgressItem(DialogPtr, int16_t item, int32_t first, int32_t last) {

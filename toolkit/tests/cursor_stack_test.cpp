@@ -6,6 +6,8 @@
 
 #include "cursor_stack.h"
 #include "script_engine.h"
+#include "start_up.h"
+#include "tb_desktop.h"
 #include "tb_resources.h"
 #include "test_support.h"
 #include "toolkit_fakes.h"
@@ -21,19 +23,10 @@ std::vector<std::string> Sets() {
   return out;
 }
 
-class CursorStackTest : public ::testing::Test {
+class CursorStackTest : public WithResourceLibrary {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadResourceFileForHost("ZTRSRC.res");
-    SetZTToolsResourceInstance(library_);
-  }
-  static void TearDownTestSuite() {
-    SetZTToolsResourceInstance(nullptr);
-    ReleaseResourceFileForHost(library_);
-  }
-  static inline void* library_ = nullptr;
   void SetUp() override {
-    ASSERT_NE(library_, nullptr);
+    WithResourceLibrary::SetUp();
     fakes::ResetToolkitServices();
     UseFakeClock();
     // Library cursors as the resource library holds them: kinds 3 (2 frames), 5 (5),
@@ -151,6 +144,18 @@ TEST_F(CursorStackTest, PushingTheTopKindKeepsItsDueTick) {
   std::vector<std::string> s = Sets();
   ASSERT_FALSE(s.empty());
   EXPECT_EQ("SetCursor library 1300", s.back());
+}
+
+TEST_F(CursorStackTest, WithoutAMouseBusyKindsForceThePointerVisible) {
+  SetMousePresentForHost(0);
+  StartupFinished = 1;
+  PushCursorAfter(kAbortableBusyCursor, 0);
+  PopCursor();
+  SetMousePresentForHost(1);
+  StartupFinished = 0;
+  EXPECT_EQ((std::vector<std::string>{"SetCursor library 1300", "ShowCursor 1",
+                                      "SetCursor system 32512", "ShowCursor 0", "ShowCursor -1"}),
+            Sets());
 }
 
 TEST(CursorKindTable, ProbesTheBuiltResourceLibrary) {

@@ -37,11 +37,11 @@ TEST(RecordingPort, OneLinePerCall) {
   ML_PicComment(&port, kLineWidthComment, 0, nullptr);  // screen: nothing at all
   const unsigned char text[] = "ab";
   HTBDrawStringPtr(&port, text, 2, 5, 60, 50, kJustCenter);
-  EXPECT_EQ((std::vector<std::string>{
-                "PenSize 2 2", "PenMode 10", "PenPat AA55AA55AA55AA55",
-                "FrameRect 10 10 50 40 pen 2x2 mode 10 pat AA55AA55AA55AA55", "MoveTo 1 2",
-                "LineTo 1 2 30 40 pen 2x2 mode 10 pat AA55AA55AA55AA55",
-                "DrawString \"ab\" at 5 60 width 50 just 1"}),
+  EXPECT_EQ((std::vector<std::string>{"PenSize 2 2", "PenMode 10", "PenPat AA55AA55AA55AA55",
+                                      "FrameRect 10 10 50 40 pen 2x2 mode 10 pat AA55AA55AA55AA55",
+                                      "MoveTo 1 2",
+                                      "LineTo 1 2 30 40 pen 2x2 mode 10 pat AA55AA55AA55AA55",
+                                      "DrawString \"ab\" at 5 60 width 50 just 1"}),
             TakeRecord());
   GrafPort printer;
   ML_OpenPort(&printer, nullptr, kPrintingPortKind, &r);
@@ -124,20 +124,11 @@ TEST(RecordingPort, ScrollRectReportsTheUncoveredStrip) {
   ML_ClosePort(&port);
 }
 
-class WithLibraryRecord : public ::testing::Test {
+class WithLibraryRecord : public WithResourceLibrary {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadResourceFileForHost("ZTRSRC.res");
-    SetZTToolsResourceInstance(library_);
-  }
-  static void TearDownTestSuite() {
-    SetZTToolsResourceInstance(nullptr);
-    ReleaseResourceFileForHost(library_);
-  }
-  static inline void* library_ = nullptr;
   Document doc{1};
   void SetUp() override {
-    ASSERT_NE(library_, nullptr);
+    WithResourceLibrary::SetUp();
     fakes::ResetToolkitServices();
     CurrentFile = &doc.file;
     SetCurrentPort(&doc.window.port);
@@ -154,8 +145,10 @@ TEST_F(WithLibraryRecord, ResourceBitmapModesPickTheirRasterOperations) {
   struct Case {
     int16_t mode;
     const char* rop;
-  } cases[] = {{kBitmapCopy, "CC0020"},       {kBitmapAnd, "8800C6"},
-               {kBitmapInvertXor, "990066"},  {kBitmapMergePaint, "BB0226"},
+  } cases[] = {{kBitmapCopy, "CC0020"},
+               {kBitmapAnd, "8800C6"},
+               {kBitmapInvertXor, "990066"},
+               {kBitmapMergePaint, "BB0226"},
                {kBitmapAndOrInverse, "8800C6"}};
   for (const Case& c : cases) {
     TakeRecord();

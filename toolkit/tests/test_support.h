@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "file_table.h"
 #include "tb_port_log.h"
 #include "tb_ports.h"
+#include "tb_resources.h"
 #include "ticks.h"
 
 namespace toolkit_test {
@@ -44,5 +47,21 @@ inline std::vector<std::string> TakeRecord() {
   r.swap(tb::PortRecord());
   return r;
 }
+
+// Tests that read the built resource library (ZTRSRC.res beside the test).
+class WithResourceLibrary : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = LoadResourceFileForHost("ZTRSRC.res");
+    SetZTToolsResourceInstance(library_);
+  }
+  static void TearDownTestSuite() {
+    SetZTToolsResourceInstance(nullptr);
+    ReleaseResourceFileForHost(library_);
+    library_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(library_, nullptr) << "ZTRSRC.res beside the test"; }
+  static inline void* library_ = nullptr;
+};
 
 }  // namespace toolkit_test

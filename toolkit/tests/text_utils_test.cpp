@@ -1,6 +1,7 @@
 // Names of duplicates and new files, digits of a text, and cutting with an ellipsis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -9,8 +10,11 @@
 
 #include "fakes.h"
 #include "tb_resources.h"
+#include "test_support.h"
 #include "text_utils.h"
 #include "toolkit_fakes.h"
+
+using namespace toolkit_test;
 
 namespace {
 
@@ -22,19 +26,10 @@ void Put(const std::string& t, Str255 s) {
   std::memcpy(s + 1, t.data(), t.size());
 }
 
-class WithLibrary : public ::testing::Test {
+class WithLibrary : public WithResourceLibrary {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadResourceFileForHost("ZTRSRC.res");
-    SetZTToolsResourceInstance(library_);
-  }
-  static void TearDownTestSuite() {
-    SetZTToolsResourceInstance(nullptr);
-    ReleaseResourceFileForHost(library_);
-  }
-  static inline void* library_ = nullptr;
   void SetUp() override {
-    ASSERT_NE(library_, nullptr);
+    WithResourceLibrary::SetUp();
     fakes::ResetToolkitServices();
   }
 };
@@ -70,6 +65,19 @@ TEST_F(WithLibrary, CopyNameCutWithoutTestAndRepeatedWhileTaken) {
   Put("Report", name);
   MakeCopyName(name, 63, [](ConstStr255Param n) { return taken.count(S(n)) > 0; });
   EXPECT_EQ("Report Copy3", S(name));
+}
+
+TEST_F(WithLibrary, TooLongCopyNameWithATestAsksTheUser) {
+  fakes::ModalItems().push_back(1);
+  Str255 name;
+  Put("abcdefgh", name);
+  MakeCopyName(name, 10, [](ConstStr255Param) { return false; });
+  EXPECT_EQ("abcdefgh C", S(name));  // the edited field's text, at most 10 characters
+  const auto& log = fakes::Log();
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "GetNewDialog 5041 0"));
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "DisableDialogClose"));
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "LimitDialogItemText 2 10"));
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "ModalDialog 1"));
 }
 
 TEST(StringToLongDigits, Readings) {
