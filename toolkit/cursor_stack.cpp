@@ -54,7 +54,9 @@ void Show(uint8_t kind, uint16_t frame) {
 void SetTop(uint8_t kind, int32_t delay) {
   CursorStackEntry& top = Top();
   if (kind == top.kind) {
-    Show(kind, gFrame);
+    // A kind still waiting for its due tick stays hidden: nested quick work of the
+    // same kind must not flash the busy pointer either.
+    if (top.dueTick == 0) Show(kind, gFrame);
     return;
   }
   uint32_t now = ToolkitTicks();

@@ -138,7 +138,8 @@ TEST_F(CursorStackTest, ScriptsSubstituteBusyKinds) {
 TEST_F(CursorStackTest, PushingTheTopKindKeepsItsDueTick) {
   PushCursor(3);
   Now() += 30;
-  PushCursor(3);  // same kind: shown again with the earlier due tick
+  PushCursor(3);  // same kind: the earlier due tick holds, nothing shows yet
+  EXPECT_TRUE(Sets().empty());
   Now() += 16;
   AnimateCursor();
   std::vector<std::string> s = Sets();
