@@ -32,21 +32,28 @@ int Rop2(int16_t mode) {
   }
 }
 
-// A region of local rectangles as a device region; nil when it cannot be made.
+// A region of local rectangles as a device region, made in one call; nil when it
+// cannot be made.
 HRGN DeviceRegion(GrafPort* port, RgnHandle rgn) {
-  HRGN out = CreateRectRgn(0, 0, 0, 0);
-  if (!out) return nullptr;
   int32_t n = ML_RgnRectCount(rgn);
+  std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + sizeof(RECT) * size_t(n > 0 ? n : 1));
+  auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+  auto* rects = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
+  header->dwSize = sizeof(RGNDATAHEADER);
+  header->iType = RDH_RECTANGLES;
+  header->nCount = DWORD(n);
+  header->nRgnSize = DWORD(sizeof(RECT) * size_t(n));
+  Rect b;
+  ML_GetRegionBounds(rgn, &b);
+  header->rcBound = RECT{b.left - port->origin.h, b.top - port->origin.v, b.right - port->origin.h,
+                         b.bottom - port->origin.v};
   for (int32_t i = 0; i < n; ++i) {
     Rect r;
     ML_RgnRectAt(rgn, i, &r);
-    HRGN piece = CreateRectRgn(r.left - port->origin.h, r.top - port->origin.v,
-                               r.right - port->origin.h, r.bottom - port->origin.v);
-    if (!piece) continue;
-    CombineRgn(out, out, piece, RGN_OR);
-    DeleteObject(piece);
+    rects[i] = RECT{r.left - port->origin.h, r.top - port->origin.v, r.right - port->origin.h,
+                    r.bottom - port->origin.v};
   }
-  return out;
+  return ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
 }
 
 HFONT PortFont(GrafPort* port, HDC dc) {

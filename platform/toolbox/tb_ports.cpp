@@ -44,19 +44,40 @@ std::string PenText(const GrafPort* port) {
 
 void Record(GrafPort* port, const std::string& line) { tb::DeviceRecord(port, line); }
 
-// Collects spans row by row and turns them into a region.
-struct Spans {
-  RgnHandle rgn;
-  RgnHandle row;
-  explicit Spans(RgnHandle target) : rgn(target), row(ML_NewRgn()) { ML_SetEmptyRgn(rgn); }
-  ~Spans() { ML_DisposeRgn(row); }
-  void Add(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    if (right <= left || bottom <= top) return;
+// Collects spans row by row (rows never overlap one another) and makes them a region;
+// a run of rows with the same span becomes one rectangle.
+class Rows {
+ public:
+  void Add(int32_t left, int32_t y, int32_t right) {
+    if (right <= left) return;
     auto clamp = [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); };
-    Rect r{clamp(left), clamp(top), clamp(right), clamp(bottom)};
-    ML_RectRgn(row, &r);
-    ML_UnionRgn(rgn, row, rgn);
+    if (!rects_.empty()) {
+      Rect& last = rects_.back();
+      if (last.left == clamp(left) && last.right == clamp(right) && last.bottom == clamp(y) &&
+          lastRow_ == y - 1) {
+        last.bottom = clamp(y + 1);
+        lastRow_ = y;
+        return;
+      }
+    }
+    rects_.push_back(Rect{clamp(left), clamp(y), clamp(right), clamp(y + 1)});
+    lastRow_ = y;
   }
+  // Two spans of one row (a frame's left and right sides) cannot merge with the rows
+  // around them; they go in as they are.
+  void AddPair(int32_t l0, int32_t r0, int32_t l1, int32_t r1, int32_t y) {
+    auto clamp = [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); };
+    if (r0 > l0) rects_.push_back(Rect{clamp(l0), clamp(y), clamp(r0), clamp(y + 1)});
+    if (r1 > l1) rects_.push_back(Rect{clamp(l1), clamp(y), clamp(r1), clamp(y + 1)});
+    lastRow_ = INT32_MIN;
+  }
+  void Into(RgnHandle rgn) const {
+    tb::SetDisjointRects(rgn, rects_.data(), int32_t(rects_.size()));
+  }
+
+ private:
+  std::vector<Rect> rects_;
+  int32_t lastRow_ = INT32_MIN;
 };
 
 // Horizontal span of a rounded rectangle at row y (corner ellipse ow x oh); an oval
@@ -87,24 +108,51 @@ bool RoundRectSpan(const Rect& r, int32_t ow, int32_t oh, int32_t y, int32_t* x0
 }
 
 void ShapeRegion(const Rect& r, int32_t ow, int32_t oh, RgnHandle out) {
-  Spans s(out);
+  if (ow <= 0 || oh <= 0) {
+    ML_RectRgn(out, &r);
+    return;
+  }
+  Rows rows;
   for (int32_t y = r.top; y < r.bottom; ++y) {
     int32_t x0, x1;
-    if (RoundRectSpan(r, ow, oh, y, &x0, &x1)) s.Add(x0, y, x1, y + 1);
+    if (RoundRectSpan(r, ow, oh, y, &x0, &x1)) rows.Add(x0, y, x1);
   }
+  rows.Into(out);
 }
 
-// The outline of a shape with the pen's width and height, inside its rectangle.
+// The outline of a shape with the pen's width and height, inside its rectangle: per
+// row the outer span less the inner shape's span.
 void FrameRegion(const GrafPort* port, const Rect& r, int32_t ow, int32_t oh, RgnHandle out) {
-  ShapeRegion(r, ow, oh, out);
-  int16_t pw = port->penSize.h, ph = port->penSize.v;
+  int32_t pw = port->penSize.h, ph = port->penSize.v;
   Rect inner{int16_t(r.left + pw), int16_t(r.top + ph), int16_t(r.right - pw),
              int16_t(r.bottom - ph)};
-  if (inner.right <= inner.left || inner.bottom <= inner.top) return;
-  RgnHandle hole = ML_NewRgn();
-  ShapeRegion(inner, std::max<int32_t>(0, ow - 2 * pw), std::max<int32_t>(0, oh - 2 * ph), hole);
-  ML_DiffRgn(out, hole, out);
-  ML_DisposeRgn(hole);
+  bool hollow = inner.right > inner.left && inner.bottom > inner.top;
+  int32_t iw = std::max<int32_t>(0, ow - 2 * pw), ih = std::max<int32_t>(0, oh - 2 * ph);
+  if (ow <= 0 || oh <= 0) {
+    if (!hollow) {
+      ML_RectRgn(out, &r);
+      return;
+    }
+    // A rectangle's frame: top and bottom bands, then the two sides between them.
+    const Rect parts[4] = {{r.left, r.top, r.right, inner.top},
+                           {r.left, inner.top, inner.left, inner.bottom},
+                           {inner.right, inner.top, r.right, inner.bottom},
+                           {r.left, inner.bottom, r.right, r.bottom}};
+    tb::SetDisjointRects(out, parts, 4);
+    return;
+  }
+  Rows rows;
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    int32_t x0, x1, i0, i1;
+    if (!RoundRectSpan(r, ow, oh, y, &x0, &x1)) continue;
+    if (hollow && (iw > 0 && ih > 0 ? RoundRectSpan(inner, iw, ih, y, &i0, &i1)
+                                    : (y >= inner.top && y < inner.bottom &&
+                                       (i0 = inner.left, i1 = inner.right, true))))
+      rows.AddPair(x0, std::min(i0, x1), std::max(i1, x0), x1, y);
+    else
+      rows.Add(x0, y, x1);
+  }
+  rows.Into(out);
 }
 
 // Paints rgn (local) clipped to the port's clip with the given pattern and mode.
@@ -311,11 +359,10 @@ void ML_LineTo(GrafPtr port, int16_t h, int16_t v) {
   }
   RgnHandle rgn = ML_NewRgn();
   if (!rgn) return;
-  {
-    Spans s(rgn);
-    for (size_t i = 0; i < lo.size(); ++i)
-      if (lo[i] < hi[i]) s.Add(lo[i], top + int32_t(i), hi[i], top + int32_t(i) + 1);
-  }
+  Rows rows;
+  for (size_t i = 0; i < lo.size(); ++i)
+    if (lo[i] < hi[i]) rows.Add(lo[i], top + int32_t(i), hi[i]);
+  rows.Into(rgn);
   Paint(port, rgn, port->penPat, port->penMode);
   ML_DisposeRgn(rgn);
 }

@@ -145,3 +145,12 @@ Boolean ML_RgnRectAt(RgnHandle rgn, int32_t i, Rect* r) {
 }
 
 }  // extern "C"
+
+namespace tb {
+void SetDisjointRects(RgnHandle rgn, const Rect* rects, int32_t count) {
+  if (!rgn) return;
+  rgn->rects.clear();
+  for (int32_t i = 0; i < count; ++i)
+    if (!Empty(rects[i])) rgn->rects.push_back(rects[i]);
+}
+}  // namespace tb

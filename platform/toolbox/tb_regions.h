@@ -27,3 +27,9 @@ void ML_GetRegionBounds(RgnHandle rgn, Rect* bounds);  // all zeros when empty
 int32_t ML_RgnRectCount(RgnHandle rgn);
 Boolean ML_RgnRectAt(RgnHandle rgn, int32_t i, Rect* r);
 TB_END_C
+
+namespace tb {
+// Replaces the region by rectangles that the caller guarantees disjoint (rows of
+// spans); empty ones are dropped. Linear, where unions are quadratic.
+void SetDisjointRects(RgnHandle rgn, const Rect* rects, int32_t count);
+}  // namespace tb
