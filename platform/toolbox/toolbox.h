@@ -13,3 +13,8 @@
 #include "tb_styles.h"
 #include "tb_system.h"
 #include "tb_profile.h"
+#include "tb_regions.h"
+#include "tb_ports.h"
+#include "tb_desktop.h"
+#include "tb_windows.h"
+#include "tb_fixed.h"
