@@ -67,8 +67,8 @@ TEST_F(DamagedFile, ExitHaltsWith255) {
   EXPECT_FALSE(DamagedFileAlert(10198, "Sales.KPL"));
   EXPECT_EQ(fakes::HaltCode(), 255);
   std::vector<std::string> tail(fakes::Log().end() - 5, fakes::Log().end());
-  std::vector<std::string> expected = {"DisposeDialog", "DbStopEngine", "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+  std::vector<std::string> expected = {"DisposeDialog", "DbStopEngine", "UnbindSpellingLibrary",
+                                       "FreeResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(tail, expected);
 }
 
@@ -94,8 +94,8 @@ TEST_F(DamagedFile, AlertIfFileDamagedNamesTheStore) {
 
 TEST_F(DamagedFile, QuitAfterFatalError) {
   QuitAfterFatalError();
-  std::vector<std::string> expected = {"DbStopEngine", "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+  std::vector<std::string> expected = {"DbStopEngine", "UnbindSpellingLibrary",
+                                       "FreeResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(fakes::Log(), expected);
   EXPECT_EQ(fakes::HaltCode(), 255);
 }
