@@ -5,7 +5,7 @@ set -eu
 pkgs=(cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev googletest
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine
       xvfb xdotool imagemagick x11-utils python3 python3-pefile icoutils
-      libsqlite3-dev:i386 liblmdb-dev:i386 wamerican)
+      libsqlite3-dev:i386 liblmdb-dev:i386 wamerican crudini)
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386

@@ -1,0 +1,62 @@
+"""Only one copy of the program runs: a second copy brings the first forward and ends
+with code 0; copies started with documents append them to "File Dropped" of HALVARD.INI,
+twenty at once without losing one."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import GuiSession, WINE_RUN  # noqa: E402
+from program_checks import Program, wait_until  # noqa: E402
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def second_without_arguments(gui, prog):
+    other = gui.start(os.path.join(prog.bin, "harness_window.exe"))
+    gui.wait_window("Tessory Harness Window", proc=other)
+    wait_until(lambda: prog.probe()["foreground"] == "0", what="another window in front")
+    code, _ = prog.wine(prog.exe, timeout=90)
+    check(code == 0, "a second copy without arguments exits 0 (%d)" % code)
+    facts = wait_until(lambda: (lambda f: f if f["foreground"] == "1" else None)(prog.probe()),
+                       what="the first copy in front")
+    check(facts is not None, "the first copy comes forward")
+    check(prog.ini_value("File Dropped") == "", "nothing handed over without arguments")
+    gui.close("Tessory Harness Window", os.path.join(prog.bin, "close_window.exe"))
+    gui.wait_exit(other)
+
+
+def twenty_at_once(gui, prog):
+    names = ["C:\\docs\\doc%02d.KPL" % i for i in range(1, 21)]
+    procs = [subprocess.Popen([WINE_RUN, prog.exe, n], env=gui.env(), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL) for n in names]
+    codes = [p.wait(timeout=180) for p in procs]
+    check(codes == [0] * 20, "twenty second copies exit 0 %s" % codes)
+    dropped = prog.ini_value("File Dropped").split()
+    check(sorted(dropped) == sorted(names),
+          "all twenty names in \"File Dropped\", each once (%d there)" % len(dropped))
+    check(prog.probe() is not None, "the first copy still runs")
+
+
+def main():
+    build = os.environ["TESSORY_BUILD_DIR"]
+    with GuiSession(build) as gui:
+        prog = Program(gui, build)
+        prog.reset_ini()
+        first = prog.start()
+        wait_until(prog.probe, what="the frame")
+        second_without_arguments(gui, prog)
+        twenty_at_once(gui, prog)
+        prog.quit(first)
+    print("program instances test: %d failed" % len(failures))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
