@@ -91,7 +91,6 @@ void InitDragSettings();
 void ClearDragState();
 
 // --- the toolbox layer (platform/toolbox) ---------------------------------------------
-void InitStandardPatterns();
 void ML_InitWinScrap(void* frame, void* palette);
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
@@ -106,7 +105,8 @@ void* ProgramPalette();
 void RegisterCtl3d();
 void UnregisterCtl3d();
 void DisposeScratchRegionAndPalette();
-// Scroll values and small window helpers.
+// Scroll values, standard patterns and small window helpers.
+void InitStandardPatterns();
 void InitBigCtlAtom();
 // Status area.
 void InitStatusArea();

@@ -77,7 +77,6 @@ void InitDragSettings() {}
 void ClearDragState() {}
 
 // --- the toolbox layer (platform/toolbox) ---------------------------------------------
-void InitStandardPatterns() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
@@ -89,6 +88,7 @@ void* ProgramPalette() { return nullptr; }
 void RegisterCtl3d() {}
 void UnregisterCtl3d() {}
 void DisposeScratchRegionAndPalette() {}
+void InitStandardPatterns() {}
 void InitBigCtlAtom() {}
 void InitStatusArea() {}
 void DisposeStatusArea() {}

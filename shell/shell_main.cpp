@@ -4,6 +4,7 @@
 
 #include "app_globals.h"
 #include "document_tables.h"
+#include "dropped_documents.h"
 #include "message_loop.h"
 #include "module_binding.h"
 #include "pending_services.h"
@@ -20,19 +21,15 @@ constexpr UINT kIdleMs = 500;
 
 [[noreturn]] void Exit(int32_t code) { ExitProcess(UINT(code)); }
 
-bool Empty(const char* text) {
-  if (text == nullptr) return true;
-  while (*text == ' ' || *text == '\t') ++text;
-  return *text == 0;
-}
-
-// Documents other copies handed over while this one started.
-bool DocumentsWereDropped() {
-  char section[64], key[64], value[8];
+// The start of what other copies handed over while this one started (enough to tell
+// whether there is any).
+void DroppedDocuments(char* value, int32_t size) {
+  char section[64], key[64];
+  value[0] = 0;
   if (ML_LoadString(ResourceInstance, kPreferencesSectionString, section, sizeof section) == 0 ||
       ML_LoadString(ResourceInstance, kFileDroppedKeyString, key, sizeof key) == 0)
-    return false;
-  return ML_GetHalvardProfileString(section, key, "", value, sizeof value, nullptr) > 0;
+    return;
+  ML_GetHalvardProfileString(section, key, "", value, size, nullptr);
 }
 
 // Returns the semaphore of the first copy; a second copy hands over and ends here.
@@ -95,9 +92,9 @@ HANDLE ClaimSingleInstance() {
     SetTimer(frame, kIdleTimer, kIdleMs, nullptr);
     LoadAcceleratorTables();
 
-    // Also when only other copies left documents: they may have written "File Dropped"
-    // before this frame existed to be told.
-    if (!IsWin32s && (!Empty(CommandLine) || DocumentsWereDropped()))
+    char dropped[64];
+    DroppedDocuments(dropped, sizeof dropped);
+    if (OpenDroppedDocumentsAtStart(IsWin32s, CommandLine, dropped))
       PostMessageA(frame, kOpenDroppedFilesMessage, 0, 0);
 
     exitCode = RunMessageLoop();

@@ -44,10 +44,32 @@ def twenty_at_once(gui, prog):
     check(prog.probe() is not None, "the first copy still runs")
 
 
+def first_without_a_frame_yet(gui, prog):
+    """A first copy that holds the instance name but has no frame yet: a second copy with a
+    document writes it to "File Dropped" and ends with 0."""
+    prog.reset_ini()
+    marker = os.path.join(gui.shots, "instance-name-held")
+    if os.path.exists(marker):
+        os.unlink(marker)
+    holder = gui.start(os.path.join(prog.bin, "hold_instance_name.exe"), "8",
+                       "Z:" + marker.replace("/", "\\"))
+    wait_until(lambda: os.path.exists(marker), what="the instance name held")
+    os.unlink(marker)
+    code, _ = prog.wine(prog.exe, "C:\\early\\e.KPL", timeout=90)
+    check(code == 0, "a second copy finding no frame exits 0 (%d)" % code)
+    check(prog.ini_value("File Dropped") == "C:\\early\\e.KPL",
+          "its document waits in \"File Dropped\" (%r)" % prog.ini_value("File Dropped"))
+    code, _ = prog.wine(prog.exe, timeout=90)
+    check(code == 0, "a second copy without arguments and no frame exits 0 (%d)" % code)
+    check(prog.probe() is None, "no frame was made by either")
+    gui.wait_exit(holder, timeout=60)
+
+
 def main():
     build = os.environ["TESSORY_BUILD_DIR"]
     with GuiSession(build) as gui:
         prog = Program(gui, build)
+        first_without_a_frame_yet(gui, prog)
         prog.reset_ini()
         first = prog.start()
         wait_until(prog.probe, what="the frame")
