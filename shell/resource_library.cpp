@@ -5,30 +5,22 @@
 
 #include "app_globals.h"
 #include "module_binding.h"
+#include "tb_identity.h"
 #include "tb_resources.h"
 
 namespace {
 constexpr char kLibraryName[] = "ZTRSRC.DLL";
 constexpr UINT kAppNameString = 10000;
 constexpr UINT kOneCopyOnlyString = 5004;
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return std::string();
-  std::string full(path, n);
-  size_t slash = full.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
-}
 }  // namespace
 
 Boolean LoadResourceLibrary() {
   // The current folder must never supply a library of ours.
   SetDllDirectoryA("");
   ResourceInstance = nullptr;
-  std::string folder = ProgramFolder();
-  if (folder.empty()) return 0;
-  std::string path = folder + kLibraryName;
+  char folder[MAX_PATH];
+  if (GetProgramFolder(folder, sizeof folder) == 0) return 0;
+  std::string path = std::string(folder) + "\\" + kLibraryName;
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
   HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

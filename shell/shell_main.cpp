@@ -12,6 +12,7 @@
 #include "tb_profile.h"
 #include "tb_resources.h"
 #include "tb_splash.h"
+#include "tb_startup.h"
 
 namespace {
 constexpr char kInstanceName[] = "ZTDB3APP";  // the semaphore and the frame class
@@ -101,6 +102,7 @@ HANDLE ClaimSingleInstance() {
   }
 
   FrameWindow = nullptr;
+  ML_SetFrameWindow(nullptr);
   QuitCleanup();
   if (semaphore != nullptr) CloseHandle(semaphore);
   Exit(exitCode);

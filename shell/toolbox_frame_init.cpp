@@ -51,6 +51,7 @@ bool CreateFrame() {
     return false;
   }
   FrameWindow = frame;
+  ML_SetFrameWindow(frame);
 
   CLIENTCREATESTRUCT client = {GetSubMenu(menu, 0), kFirstMdiChildId};
   HWND mdi = CreateWindowExA(WS_EX_CLIENTEDGE, "mdiclient", nullptr,

@@ -42,4 +42,8 @@ int32_t GetHalvardDir(char* buffer, int32_t size) {
   return CopyOut(folder, buffer, size);
 }
 
+int32_t GetProgramFolder(char* buffer, int32_t size) {
+  return CopyOut(tb::ProgramFolder(), buffer, size);
+}
+
 }  // extern "C"

@@ -13,4 +13,6 @@ int32_t GetHalvardUserName(char* buffer, int32_t size);
 // fresh installation starts. Returns the length; 0, with buffer empty, when the folder
 // does not fit in size - 1 bytes.
 int32_t GetHalvardDir(char* buffer, int32_t size);
+// The folder of the running program, without a trailing separator; the same results.
+int32_t GetProgramFolder(char* buffer, int32_t size);
 TB_END_C

@@ -9,6 +9,7 @@ namespace {
 bool gZoneStarted = false;
 bool gDrawCacheOpen = false;
 std::string gDocumentClasses;  // "\tNAME\tNAME..."
+void* gFrameWindow = nullptr;
 }  // namespace
 
 extern "C" {
@@ -49,6 +50,10 @@ Boolean ML_IsDocumentWindowClass(const char* className) {
   }
   return 0;
 }
+
+void ML_SetFrameWindow(void* frame) { gFrameWindow = frame; }
+
+void* ML_GetFrameWindow(void) { return gFrameWindow; }
 
 OSErr ML_InitMenus(void) { return noErr; }
 

@@ -34,6 +34,9 @@ void InitToolUtil(void);
 OSErr ML_InitWindows(const char* documentClasses);
 // True when className is one of the classes given to ML_InitWindows.
 Boolean ML_IsDocumentWindowClass(const char* className);
+// The program's frame window, handed to the window manager once it exists (nil clears).
+void ML_SetFrameWindow(void* frame);
+void* ML_GetFrameWindow(void);
 
 // The menu manager: empties the menu list; noErr.
 OSErr ML_InitMenus(void);

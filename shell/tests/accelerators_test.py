@@ -6,13 +6,14 @@ without a command left out.
 Usage: accelerators_test.py accelerator_dump.exe ZTRSRC.DLL
 """
 import os
-import struct
 import subprocess
 import sys
 
 import pefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "resources", "ui", "menus", "tests"))
+import resource_reader  # noqa: E402  the resource tests' reader of accelerator bytes
 WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
 RT_ACCELERATOR = 9
 
@@ -42,13 +43,7 @@ def library_tables(path):
             name = str(named.name) if named.name is not None else str(named.id)
             lang = named.directory.entries[0]
             data = pe.get_data(lang.data.struct.OffsetToData, lang.data.struct.Size)
-            entries = []
-            for pos in range(0, len(data), 8):
-                flags, key, cmd, _ = struct.unpack_from("<HHHH", data, pos)
-                entries.append((flags & 0x7F, key, cmd))
-                if flags & 0x80:
-                    break
-            tables[name] = entries
+            tables[name] = resource_reader.accelerators(data)
     return tables
 
 

@@ -61,6 +61,18 @@ class Program:
         return r.stdout.strip() if r.returncode == 0 else ""
 
 
+class Checks:
+    """Collects the outcome of each check and prints it as it goes."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        if not ok:
+            self.failures.append(what)
+
+
 def crudini(*args):
     r = subprocess.run(["crudini"] + list(args), capture_output=True, text=True)
     if r.returncode != 0:

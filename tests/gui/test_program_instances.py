@@ -7,26 +7,21 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import GuiSession, WINE_RUN  # noqa: E402
-from program_checks import Program, wait_until  # noqa: E402
+from program_checks import Checks, Program, wait_until  # noqa: E402
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
+check = Checks()
 
 
 def second_without_arguments(gui, prog):
     other = gui.start(os.path.join(prog.bin, "harness_window.exe"))
     gui.wait_window("Tessory Harness Window", proc=other)
-    wait_until(lambda: prog.probe()["foreground"] == "0", what="another window in front")
+    wait_until(lambda: (prog.probe() or {}).get("foreground") == "0",
+               what="another window in front")
     code, _ = prog.wine(prog.exe, timeout=90)
     check(code == 0, "a second copy without arguments exits 0 (%d)" % code)
-    facts = wait_until(lambda: (lambda f: f if f["foreground"] == "1" else None)(prog.probe()),
-                       what="the first copy in front")
-    check(facts is not None, "the first copy comes forward")
+    in_front = wait_until(lambda: (prog.probe() or {}).get("foreground") == "1",
+                          what="the first copy in front")
+    check(in_front, "the first copy comes forward")
     check(prog.ini_value("File Dropped") == "", "nothing handed over without arguments")
     gui.close("Tessory Harness Window", os.path.join(prog.bin, "close_window.exe"))
     gui.wait_exit(other)
@@ -76,8 +71,8 @@ def main():
         second_without_arguments(gui, prog)
         twenty_at_once(gui, prog)
         prog.quit(first)
-    print("program instances test: %d failed" % len(failures))
-    sys.exit(1 if failures else 0)
+    print("program instances test: %d failed" % len(check.failures))
+    sys.exit(1 if check.failures else 0)
 
 
 if __name__ == "__main__":

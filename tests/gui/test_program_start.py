@@ -8,15 +8,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import GuiSession, colour_count  # noqa: E402
-from program_checks import Program, TITLE, xwininfo_geometry, wait_until  # noqa: E402
+from program_checks import Checks, Program, TITLE, xwininfo_geometry, wait_until  # noqa: E402
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
+check = Checks()
 
 
 def frame_and_maximised(gui, prog):
@@ -132,8 +126,8 @@ def main():
         registration(gui, prog)
         icons(prog)
         without_resource_library(gui, prog, build)
-    print("program start test: %d failed" % len(failures))
-    sys.exit(1 if failures else 0)
+    print("program start test: %d failed" % len(check.failures))
+    sys.exit(1 if check.failures else 0)
 
 
 if __name__ == "__main__":

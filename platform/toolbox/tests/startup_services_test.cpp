@@ -117,6 +117,14 @@ TEST(Identity, TheMakersFolderFallsBackToAnExistingFolder) {
   EXPECT_STREQ(tiny, "");
 }
 
+TEST(Identity, TheProgramFolderHoldsTheTest) {
+  char dir[512];
+  int32_t n = GetProgramFolder(dir, sizeof dir);
+  ASSERT_GT(n, 0);
+  EXPECT_NE(dir[n - 1], '\\');
+  EXPECT_NE(dir[n - 1], '/');
+}
+
 TEST(Identity, AUserNameFitsItsBuffer) {
   char name[300];
   int32_t n = GetHalvardUserName(name, sizeof name);
@@ -199,6 +207,11 @@ TEST(Managers, DocumentWindowClassesAreTheOnesGiven) {
   EXPECT_EQ(ML_InitWindows("\tA\tZTDB3DOC"), noErr);
   EXPECT_TRUE(ML_IsDocumentWindowClass("A"));
   EXPECT_TRUE(ML_IsDocumentWindowClass("ZTDB3DOC"));
+  int frame = 0;
+  ML_SetFrameWindow(&frame);
+  EXPECT_EQ(ML_GetFrameWindow(), &frame);
+  ML_SetFrameWindow(nullptr);
+  EXPECT_EQ(ML_GetFrameWindow(), nullptr);
   EXPECT_EQ(ML_InitMenus(), noErr);
   EXPECT_EQ(MemInitZone(), noErr);
   EXPECT_TRUE(MemZoneStarted());
