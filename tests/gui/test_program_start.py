@@ -32,6 +32,8 @@ def frame_and_maximised(gui, prog):
     shot = gui.screenshot_drawn("program_frame")
     check(colour_count(shot) > 2, "the frame is drawn (%s)" % shot)
     prog.quit(app)
+    check(prog.ini_value("User Name") != "", "the system's user name is remembered (%r)"
+          % prog.ini_value("User Name"))
 
 
 def stored_placement(gui, prog, value, expected):
