@@ -75,7 +75,7 @@ void AlertIfFileDamaged(Boolean succeeded, FileNumber fileNumber) {
 void QuitAfterFatalError() {
   DestroyFrameForFatalExit();
   DbStopEngine();
-  ReleaseSpellingModule();
-  ReleaseResourceLibrary();
+  UnbindSpellingLibrary();
+  FreeResourceLibrary();
   HaltProgram(kFatalExitCode);
 }

@@ -1,14 +1,14 @@
 #!/bin/bash
 # Installs what is missing, builds the Windows program and starts it under Wine.
+# Arguments are handed to the program (documents to open; "/p" before one prints it).
+# Without a display (no $DISPLAY) it runs on a private Xvfb display.
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
-cmake --preset win >/dev/null && cmake --build --preset win -j "$(nproc)" || exit 1
+cmake --preset win >/dev/null && cmake --build --preset win -j4 || exit 1
 exe=build/win/bin/ZTDB30.exe
-if [ ! -f "$exe" ]; then
-  echo "Tessory is not runnable yet: the application shell (ZTDB30.exe) has not been built."
-  echo "The libraries it will load are in build/win/bin."
-  exit 0
-fi
 export TESSORY_BUILD_DIR=$PWD/build/win
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" cmake/wine-run.sh "$exe" "$@"
+fi
 exec cmake/wine-run.sh "$exe" "$@"

@@ -1,7 +1,7 @@
 #include "cursor_stack.h"
 
 #include "script_engine.h"
-#include "start_up.h"
+#include "startup.h"
 #include "ticks.h"
 
 CursorKindEntry CursorKindTable[kCursorKindCount];

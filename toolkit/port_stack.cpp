@@ -1,7 +1,5 @@
 #include "port_stack.h"
 
-GrafPtr CurrentPort = nullptr;
-
 namespace {
 
 // Entry 1 is the first push; entry 0 is unused.
@@ -11,7 +9,7 @@ int32_t gDepth = 0;
 WindowAreaProc gAreaProcs[4];
 ContentExtentProc gExtentProcs[4];
 
-bool InUse(const FileRecord* file) { return file && file->mainFileNumber != kFreeFileSlot; }
+bool InUse(const FileRecord* file) { return file && file->mainFile != kFreeFileSlot; }
 
 GrafPtr WindowPort(const FileRecord* file) { return file->window ? &file->window->port : nullptr; }
 
@@ -90,7 +88,7 @@ void SetCurrentFile(FileRecord* file) {
 
 void FocusWindow(WindowRecord* window, uint8_t area) {
   if (!window) return;
-  if (window->kind == kDocumentWindowKind)
+  if (window->kind == kWindowKindDocument)
     FocusFileWindow(reinterpret_cast<FileRecord*>(window->refCon), area);
   else
     SetCurrentPort(&window->port);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "file_table.h"
+#include "document_tables.h"
 #include "tb_ports.h"
 
 struct PortStackEntry {
@@ -16,8 +16,7 @@ struct PortStackEntry {
 
 constexpr int kPortStackSize = 20;
 
-extern GrafPtr CurrentPort;
-
+// CurrentPort, CurrentFile and CurrentWindow are the program's globals (document_tables.h).
 void SetCurrentPort(GrafPtr port);
 void GetCurrentPort(GrafPtr* port);
 // Saves the current port, and the current file with its focus area when the port is

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "buffer_flush.h"
+#include "engine_record_layer.h"
 #include "cursor_stack.h"
 #include "engine.h"
 #include "host_guest_protocol.h"
@@ -11,7 +11,7 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "script_engine.h"
-#include "start_up.h"
+#include "startup.h"
 #include "tb_desktop.h"
 #include "tb_memory.h"
 #include "tb_resources.h"

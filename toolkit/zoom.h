@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "file_table.h"
+#include "document_tables.h"
 
 // Vertical dots per inch of the screen, read once at start-up (InitZoomScaling).
 extern int16_t ScreenDotsPerInch;

@@ -70,7 +70,7 @@ TEST_F(DamagedFile, ExitHaltsWith255) {
   EXPECT_EQ(fakes::HaltCode(), 255);
   std::vector<std::string> tail(fakes::Log().end() - 5, fakes::Log().end());
   std::vector<std::string> expected = {"DisposeDialog", "UnloadNetworkModule",
-                                       "ReleaseSpellingModule", "ReleaseResourceLibrary",
+                                       "UnbindSpellingLibrary", "FreeResourceLibrary",
                                        "HaltProgram 255"};
   EXPECT_EQ(tail, expected);
 }
@@ -104,8 +104,8 @@ TEST_F(DamagedFile, QuitAfterFatalError) {
   EngineBusyCount = 0;
   QuitAfterFatalError();
   // The engine stops (the transport is unloaded and no guest is served any more).
-  std::vector<std::string> expected = {"UnloadNetworkModule", "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+  std::vector<std::string> expected = {"UnloadNetworkModule", "UnbindSpellingLibrary",
+                                       "FreeResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(fakes::Log(), expected);
   EXPECT_EQ(EngineBusyCount, 1);
   EXPECT_EQ(fakes::HaltCode(), 255);

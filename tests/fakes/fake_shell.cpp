@@ -5,5 +5,5 @@
 
 void* FrameWindow = nullptr;
 
-void ReleaseSpellingModule() { fakes::Log().push_back("ReleaseSpellingModule"); }
-void ReleaseResourceLibrary() { fakes::Log().push_back("ReleaseResourceLibrary"); }
+void UnbindSpellingLibrary() { fakes::Log().push_back("UnbindSpellingLibrary"); }
+void FreeResourceLibrary() { fakes::Log().push_back("FreeResourceLibrary"); }

@@ -1,20 +1,21 @@
 // Services the toolkit calls that are not built yet, recorded: the rest of the dialog
-// manager, the shell's globals, the script engine's state, the engine flush and the
-// network transport's message entry.
+// manager, the shell's globals (for tests that do not link the shell), the script engine's state,
+// the engine flush and the network transport's message entry.
 #include "toolkit_fakes.h"
 
-#include "buffer_flush.h"
+#include "engine_record_layer.h"
 #include "dialogs.h"
 #include "fakes.h"
-#include "file_table.h"
+#include "document_tables.h"
 #include "network_binding.h"
 #include "preferences.h"
 #include "script_engine.h"
-#include "start_up.h"
+#include "startup.h"
 
 FileRecord* CurrentFile = nullptr;
 WindowRecord* CurrentWindow = nullptr;
 WindowRecord* CurrentDocumentPort = nullptr;
+GrafPtr CurrentPort = nullptr;
 uint16_t PreferenceFlags = 4;
 int32_t FlushIntervalTicks = 0;
 Boolean StartupFinished = 0;
@@ -40,6 +41,7 @@ void ResetToolkitServices() {
   CurrentFile = nullptr;
   CurrentWindow = nullptr;
   CurrentDocumentPort = nullptr;
+  CurrentPort = nullptr;
   PreferenceFlags = 4;
   FlushIntervalTicks = 0;
   StartupFinished = 0;

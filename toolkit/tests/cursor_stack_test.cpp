@@ -6,7 +6,7 @@
 
 #include "cursor_stack.h"
 #include "script_engine.h"
-#include "start_up.h"
+#include "startup.h"
 #include "tb_desktop.h"
 #include "tb_resources.h"
 #include "test_support.h"

@@ -112,7 +112,7 @@ TEST_F(PortStackTest, FocusWindowOfADocumentFocusesItsFile) {
   FocusWindow(&a.window, 1);
   EXPECT_EQ(CurrentFile, &a.file);
   WindowRecord list{};
-  list.kind = kListWindowKind;
+  list.kind = kWindowKindList;
   FocusWindow(&list, 1);
   EXPECT_EQ(CurrentPort, &list.port);
   EXPECT_EQ(CurrentFile, &a.file);

@@ -9,7 +9,7 @@
 #include "fakes.h"
 #include "progress.h"
 #include "script_engine.h"
-#include "start_up.h"
+#include "startup.h"
 #include "tb_desktop.h"
 #include "test_support.h"
 #include "toolkit_fakes.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "file_table.h"
+#include "document_tables.h"
 #include "tb_port_log.h"
 #include "tb_ports.h"
 #include "tb_resources.h"
@@ -31,9 +31,9 @@ struct Document {
   FileRecord file{};
   explicit Document(int8_t fileNumber = 1, Rect portRect = Rect{0, 0, 400, 300}) {
     ML_OpenPort(&window.port, nullptr, kScreenPortKind, &portRect);
-    window.kind = kDocumentWindowKind;
+    window.kind = kWindowKindDocument;
     window.refCon = int32_t(reinterpret_cast<intptr_t>(&file));
-    file.mainFileNumber = fileNumber;
+    file.mainFile = fileNumber;
     file.window = &window;
     file.zoom = 100;
     tb::PortRecord().clear();  // tests look at what follows
