@@ -4,6 +4,7 @@
 // so a window's record is its drawing port.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "tb_ports.h"
@@ -30,3 +31,4 @@ struct WindowRecord {
 };
 
 static_assert(sizeof(WindowRecord) == kWindowRecordSize, "window record storage size");
+static_assert(offsetof(WindowRecord, port) == 0, "a window's record is its port");

@@ -37,6 +37,8 @@ TEST_F(DocumentTables, AfterResetAllFiftySlotsAreFree) {
   }
   CurrentFile = &FileTable[3];
   CurrentWindow = &WindowTable[3];
+  CurrentDocumentPort = &WindowTable[3];
+  CurrentPort = &WindowTable[3].port;
   OpenWindowCount = 7;
   InitDocumentTables();
   int freeFiles = 0, freeWindows = 0;
@@ -50,6 +52,7 @@ TEST_F(DocumentTables, AfterResetAllFiftySlotsAreFree) {
   EXPECT_EQ(OpenWindowCount, 0);
   EXPECT_EQ(CurrentFile, nullptr);
   EXPECT_EQ(CurrentWindow, nullptr);
+  EXPECT_EQ(CurrentDocumentPort, nullptr);
   EXPECT_EQ(CurrentPort, nullptr);
 }
 
