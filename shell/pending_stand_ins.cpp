@@ -1,5 +1,6 @@
-// Do-nothing stand-ins, in the program only, for the routines of pending_services.h
-// whose owners have not landed. Each answers what lets start-up go on. The owner
+// Do-nothing stand-ins, in the program only, for the routines whose owners have not
+// landed: those of pending_services.h, and those the toolkit and the record layer call
+// through their owners' headers. Each answers what lets start-up go on. The owner
 // deletes its block here when its real routines arrive.
 #include "damaged_file.h"
 #include "dialogs.h"
