@@ -1,8 +1,10 @@
 // Starting, flushing and stopping the engine, and the yield of long work.
 #include "record_layer_services.h"
+#include "cursor_stack.h"
 #include "damaged_file.h"
 #include "engine_record_layer.h"
 #include "file_numbers.h"
+#include "progress.h"
 #include "record_clock.h"
 #include "record_layer_internal.h"
 #include "record_layer_services.h"
@@ -12,7 +14,6 @@ namespace {
 
 constexpr uint32_t kYieldTicks = 5;
 constexpr int32_t kCachePages = 320;
-constexpr int16_t kFlushCursor = 6;
 
 // The engine has no last-error query of its own: the result of each open, create,
 // compress, verify and start is kept here, in this one place.
@@ -21,7 +22,7 @@ uint32_t gYieldTime = 0;
 uint32_t gFlushTime = 0;
 uint32_t gFlushInterval = 0;
 // The progress entries handed to the engine; the toolkit fills them.
-void* gProgressOps[16];
+ProgressOps gProgressOps;
 
 }  // namespace
 
@@ -40,8 +41,8 @@ void DbStartEngine() {
   InitSerialKeyBounds();
   gFlushInterval = 0;
   gYieldTime = gFlushTime = RecordLayerTicks();
-  InitProgressOps(gProgressOps);
-  InitAssistsCallbacks(gProgressOps);
+  InitProgressOps(&gProgressOps);
+  InitAssistsCallbacks(&gProgressOps);
   gLastEngineError = kEngineNotStarted;
   if (!OSInitSupport(DamagedFileAlert, FrameWindow)) return;
   if (InitCachePart1() && InitHBAM(kCachePages) && InitCachePart2()) gLastEngineError = 0;

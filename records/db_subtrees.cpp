@@ -2,6 +2,7 @@
 // to and from a host, which pack or unpack one chunk while the next is on the wire.
 #include <cstring>
 
+#include "cursor_stack.h"
 #include "damaged_file.h"
 #include "engine_record_layer.h"
 #include "event_keys.h"
@@ -16,7 +17,7 @@ using namespace records;
 namespace {
 
 constexpr uint32_t kSlowCallTicks = 60;
-constexpr int16_t kHostCallCursor = 5;
+constexpr uint8_t kHostCallCursor = 5;  // a host call waiting longer than 60 ticks
 
 // Requests sent to the transport directly carry their header in wire order (big-endian).
 void PutWireHeader(unsigned char* buffer, int16_t reference, uint8_t command, uint8_t flags) {

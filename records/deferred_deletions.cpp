@@ -67,7 +67,7 @@ void PurgeDeferredDeletions(FileRecord* file) {
   FreeFileNumber(list);
   if (!relationshipsChanged) return;
   ReloadRelationships(1, file);
-  LockNameWait(file->databaseStore, DependencyTableKey, 0);
-  DbCopySubtree(file->databaseStore, file->recordListStore, DependencyTableKey);
-  UnlockNameNotify(file->databaseStore, DependencyTableKey);
+  LockNameWait(file->mainFile, DependencyTableKey, 0);
+  DbCopySubtree(file->mainFile, file->userStateStore, DependencyTableKey);
+  UnlockNameNotify(file->mainFile, DependencyTableKey);
 }

@@ -102,8 +102,8 @@ Boolean EnsureClassItemList(int16_t definitionClass, FileNumber fileNumber, Bool
 
 Boolean EnsureDefinitionClasses(FileRecord* file) {
   file->definitionState = 0;
-  Boolean readOnly = file->databaseStore == file->definitionsStore ? file->readOnly : 0;
-  FileNumber n = file->definitionsStore;
+  Boolean readOnly = file->mainFile == file->settingsStore ? file->readOnly : 0;
+  FileNumber n = file->settingsStore;
   Boolean ok = EnsureClassDataLevel(2, n, readOnly);
   ok = EnsureClassDataLevel(3, n, readOnly) && ok;
   ok = EnsureClassDataLevel(4, n, readOnly) && ok;

@@ -1,21 +1,14 @@
 // Services of neighbouring subsystems that the engine record layer calls and that have no
-// header of their own yet: busy cursors and progress (dialog toolkit), the network
-// transport's entries and its module (shell), the shared-file locks (dispatcher), the
-// relationship table and the text-edit state. Each moves to its owner's header when the
-// owner lands; the native tests link recording fakes of them.
+// header of their own yet: the network transport's entries and its module (shell), the
+// shared-file locks (dispatcher), the relationship table and the text-edit state. Each moves to its
+// owner's header when the owner lands; the native tests link recording fakes of them.
 #pragma once
 
 #include <cstdint>
 
 #include "file_number.h"
+#include "file_record.h"
 #include "tb_types.h"
-
-// Busy cursors: kinds 5 (a host call waiting longer than 60 ticks), 6 (flushing the engine).
-void PushCursor(int16_t kind);
-void PopCursor();
-void AnimateCursor();
-// Fills the table of progress entries handed to the engine at start.
-void InitProgressOps(void* table);
 
 // The shell's frame window (a window handle): owner of the engine's error alerts.
 extern void* FrameWindow;
@@ -34,19 +27,6 @@ int16_t NS_CallRemoteSession(int16_t session, void* buffer, int16_t* length, Rem
 void LockNameWait(FileNumber fileNumber, ConstStr255Param name, int16_t mode);
 void UnlockName(FileNumber fileNumber, ConstStr255Param name);
 void UnlockNameNotify(FileNumber fileNumber, ConstStr255Param name);
-
-// The members of a document's file record that this layer reads and writes.
-struct FileRecord {
-  FileNumber databaseStore;
-  FileNumber definitionsStore;
-  FileNumber temporaryStore;
-  FileNumber recordListStore;
-  FileNumber foundSetStore;
-  uint8_t readOnly;
-  uint16_t definitionState;
-  uint16_t pendingWork;  // kPendingDeferredDeletions: the deferred-deletion list is not empty
-};
-constexpr uint16_t kPendingDeferredDeletions = 0x20;
 
 // Reloads the file's relationship table after definition records changed on the host.
 void ReloadRelationships(Boolean reload, FileRecord* file);

@@ -1,22 +1,17 @@
 #!/bin/bash
 # Installs what is missing, builds the Windows program and starts it under Wine.
+# Arguments are handed to the program (documents to open; "/p" before one prints it).
+# Without a display (no $DISPLAY) it runs on a private Xvfb display.
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
 cmake --preset win >/dev/null && cmake --build --preset win -j "$(nproc)" || exit 1
 exe=build/win/bin/ZTDB30.exe
-if [ ! -f "$exe" ]; then
-  echo "Tessory is not runnable yet: the application shell (ZTDB30.exe) has not been built."
-  echo "The libraries it will load are in build/win/bin."
-  exit 0
-fi
-if [ -z "${DISPLAY:-}" ]; then
-  echo "There is no display to show Tessory on (DISPLAY is not set)."
-  echo "To run it on a virtual display instead:"
-  echo "    xvfb-run -a -s '-screen 0 1024x768x24' bash scripts/run.sh"
-  echo "(xvfb-run comes with the xvfb package; take screenshots with"
-  echo " 'import -window root shot.png' on the same DISPLAY.)"
-  exit 1
-fi
 export TESSORY_BUILD_DIR=$PWD/build/win
+if [ -z "${DISPLAY:-}" ]; then
+  echo "There is no display (DISPLAY is not set): Tessory runs on a virtual display instead,"
+  echo "through xvfb-run. To see it, take screenshots on that display, or run this script"
+  echo "from a desktop session."
+  exec xvfb-run -a -s "-screen 0 1024x768x24" cmake/wine-run.sh "$exe" "$@"
+fi
 exec cmake/wine-run.sh "$exe" "$@"

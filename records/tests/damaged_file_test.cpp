@@ -71,8 +71,8 @@ TEST_F(DamagedFile, ExitHaltsWith255) {
   EXPECT_EQ(fakes::HaltCode(), 255);
   std::vector<std::string> tail(fakes::Log().end() - 6, fakes::Log().end());
   std::vector<std::string> expected = {"DisposeDialog",          "DestroyFrameWindow",
-                                       "UnloadNetworkModule",    "ReleaseSpellingModule",
-                                       "ReleaseResourceLibrary", "HaltProgram 255"};
+                                       "UnloadNetworkModule",    "UnbindSpellingLibrary",
+                                       "FreeResourceLibrary", "HaltProgram 255"};
   EXPECT_EQ(tail, expected);
 }
 
@@ -106,7 +106,7 @@ TEST_F(DamagedFile, QuitAfterFatalError) {
   QuitAfterFatalError();
   // The engine stops (the transport is unloaded and no guest is served any more).
   std::vector<std::string> expected = {"DestroyFrameWindow", "UnloadNetworkModule",
-                                       "ReleaseSpellingModule", "ReleaseResourceLibrary",
+                                       "UnbindSpellingLibrary", "FreeResourceLibrary",
                                        "HaltProgram 255"};
   EXPECT_EQ(fakes::Log(), expected);
   EXPECT_EQ(EngineBusyCount, 1);

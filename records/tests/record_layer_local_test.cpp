@@ -278,8 +278,8 @@ TEST_F(RecordLayerLocal, DefinitionClassesAreMadeWhenWritableAndMissingWhenReadO
   LocalStore store("rl_classes.db");
   FileNumber n = store.number();
   FileRecord file = {};
-  file.databaseStore = file.definitionsStore = n;
-  file.temporaryStore = file.recordListStore = file.foundSetStore = n;
+  file.mainFile = file.settingsStore = n;
+  file.temporaryStore = file.userStateStore = file.settingsWriteStore = n;
   file.readOnly = 1;
   file.definitionState = 7;
   EXPECT_FALSE(EnsureDefinitionClasses(&file));
@@ -314,8 +314,8 @@ TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
   LocalStore store("rl_deferred.db");
   FileNumber n = store.number();
   FileRecord file = {};
-  file.databaseStore = file.definitionsStore = file.temporaryStore = n;
-  file.recordListStore = file.foundSetStore = n;
+  file.mainFile = file.settingsStore = file.temporaryStore = n;
+  file.userStateStore = file.settingsWriteStore = n;
   for (int kind = 100; kind < 130; ++kind) {
     DbPutData(n, K(KeyPath({kind})), "old", 3);
     std::string key = KeyPath({kind});

@@ -1,5 +1,5 @@
-// Services the engine record layer calls in other subsystems, recorded: busy cursors, the
-// network transport, name locks, relationships, the script state and alert names.
+// Services the engine record layer calls in other subsystems, recorded: the network
+// transport, name locks, relationships, the script state and alert names.
 #include "fakes.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
@@ -64,10 +64,6 @@ void ResetRecordServices() {
 
 }  // namespace fakes
 
-void PushCursor(int16_t kind) { Log().push_back("PushCursor " + std::to_string(kind)); }
-void PopCursor() { Log().push_back("PopCursor"); }
-void AnimateCursor() { Log().push_back("AnimateCursor"); }
-void InitProgressOps(void*) { Log().push_back("InitProgressOps"); }
 void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
 void NS_NetworkIdle() { Log().push_back("NS_NetworkIdle"); }
 

@@ -6,8 +6,8 @@
 
 void* FrameWindow = nullptr;
 
-void ReleaseSpellingModule() { fakes::Log().push_back("ReleaseSpellingModule"); }
-void ReleaseResourceLibrary() { fakes::Log().push_back("ReleaseResourceLibrary"); }
+void UnbindSpellingLibrary() { fakes::Log().push_back("UnbindSpellingLibrary"); }
+void FreeResourceLibrary() { fakes::Log().push_back("FreeResourceLibrary"); }
 
 namespace fakes {
 
@@ -15,8 +15,8 @@ void RegisterShellFatalExit() {
   FatalExitProcs procs;
   procs.destroyFrame = [] { Log().push_back("DestroyFrameWindow"); };
   procs.releaseModules = [] {
-    ReleaseSpellingModule();
-    ReleaseResourceLibrary();
+    UnbindSpellingLibrary();
+    FreeResourceLibrary();
   };
   SetFatalExitProcs(procs);
 }

@@ -1,0 +1,29 @@
+// The drawing side of a port: GDI under Windows, a text record natively. The shared
+// part (tb_ports.cpp) keeps the port's state, turns every shape into a region of
+// device pixels already clipped, and hands the result here.
+#pragma once
+
+#include <string>
+
+#include "tb_ports.h"
+
+namespace tb {
+void DeviceOpen(GrafPort* port);
+void DeviceClose(GrafPort* port);
+// One line describing the call just made (the native record; Windows ignores it).
+void DeviceRecord(GrafPort* port, const std::string& line);
+// The clip region changed or the origin moved (text and bitmaps are clipped by the DC).
+void DeviceClipChanged(GrafPort* port);
+// Paints the region (local coordinates, already clipped) with the pattern in the mode.
+void DevicePaint(GrafPort* port, RgnHandle rgn, const Pattern pat, int16_t mode);
+void DeviceInvert(GrafPort* port, RgnHandle rgn);
+// Moves the pixels of r (local, clipped) by (dh, dv).
+void DeviceScroll(GrafPort* port, const Rect& r, int16_t dh, int16_t dv);
+// Text in code page 1252 at (h, v) on the baseline; extra pixels spread over the blanks.
+void DeviceText(GrafPort* port, const std::string& text, int16_t h, int16_t v, int16_t extra);
+int16_t DeviceTextWidth(GrafPort* port, const std::string& text);
+bool DeviceBitmap(GrafPort* port, int16_t id, const Rect& dst, uint32_t rasterOp);
+bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height);
+// The bytes of the resource library's pattern list "PAT#128"; false when missing.
+bool DevicePatternList(const uint8_t** data, uint32_t* size);
+}  // namespace tb

@@ -1,0 +1,215 @@
+// Windows: a port draws with GDI into its device context. Local coordinates become
+// device ones by subtracting the origin; patterns become 8 x 8 pattern brushes, pen
+// modes raster operations (copy, or as AND, xor as XNOR, bic as D OR NOT P: with black
+// set bits, "or" darkens, "xor" inverts and "bic" whitens what the pattern covers).
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tb_fonts.h"
+#include "tb_port_seam.h"
+#include "tb_resources.h"
+#include "tb_text.h"
+
+namespace tb {
+namespace {
+
+HDC Dc(GrafPort* port) { return static_cast<HDC>(port->dc); }
+
+COLORREF Colour(const RGBColor& c) { return RGB(c.red >> 8, c.green >> 8, c.blue >> 8); }
+
+int Rop2(int16_t mode) {
+  switch (mode) {
+    case kPatOr:
+      return R2_MASKPEN;
+    case kPatXor:
+      return R2_NOTXORPEN;
+    case kPatBic:
+      return R2_MERGENOTPEN;
+    default:
+      return R2_COPYPEN;
+  }
+}
+
+// A region of local rectangles as a device region, made in one call; nil when it
+// cannot be made.
+HRGN DeviceRegion(GrafPort* port, RgnHandle rgn) {
+  int32_t n = ML_RgnRectCount(rgn);
+  std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + sizeof(RECT) * size_t(n > 0 ? n : 1));
+  auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+  auto* rects = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
+  header->dwSize = sizeof(RGNDATAHEADER);
+  header->iType = RDH_RECTANGLES;
+  header->nCount = DWORD(n);
+  header->nRgnSize = DWORD(sizeof(RECT) * size_t(n));
+  Rect b;
+  ML_GetRegionBounds(rgn, &b);
+  header->rcBound = RECT{b.left - port->origin.h, b.top - port->origin.v, b.right - port->origin.h,
+                         b.bottom - port->origin.v};
+  for (int32_t i = 0; i < n; ++i) {
+    Rect r;
+    ML_RgnRectAt(rgn, i, &r);
+    rects[i] = RECT{r.left - port->origin.h, r.top - port->origin.v, r.right - port->origin.h,
+                    r.bottom - port->origin.v};
+  }
+  return ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+}
+
+HFONT PortFont(GrafPort* port, HDC dc) {
+  Str255 name;
+  GetFontName(port->txFont, name);
+  std::string face(reinterpret_cast<const char*>(name + 1), name[0]);
+  MapText(face.data(), int32_t(face.size()), kMapMacToWindows);
+  if (face.empty()) face = "Arial";
+  int height = -MulDiv(port->txSize > 0 ? port->txSize : 12, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  int16_t style = port->txFace;
+  return CreateFontA(height, 0, 0, 0, (style & 1) ? FW_BOLD : FW_NORMAL, (style & 2) ? 1 : 0,
+                     (style & 4) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+}
+
+}  // namespace
+
+void DeviceOpen(GrafPort* port) { DeviceClipChanged(port); }
+
+void DeviceClose(GrafPort* port) {
+  if (Dc(port)) SelectClipRgn(Dc(port), nullptr);
+}
+
+void DeviceRecord(GrafPort*, const std::string&) {}
+
+void DeviceClipChanged(GrafPort* port) {
+  HDC dc = Dc(port);
+  if (!dc) return;
+  HRGN clip = DeviceRegion(port, port->clipRgn);
+  SelectClipRgn(dc, clip);
+  if (clip) DeleteObject(clip);
+}
+
+void DevicePaint(GrafPort* port, RgnHandle rgn, const Pattern pat, int16_t mode) {
+  HDC dc = Dc(port);
+  if (!dc) return;
+  // Monochrome bitmap rows are word aligned; a clear bit takes the text colour.
+  WORD rows[8];
+  for (int i = 0; i < 8; ++i) rows[i] = WORD(uint8_t(~pat[i]));
+  HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+  HBRUSH brush = bits ? CreatePatternBrush(bits) : nullptr;
+  HRGN area = DeviceRegion(port, rgn);
+  if (brush && area) {
+    COLORREF oldText = SetTextColor(dc, Colour(port->foreColor));
+    COLORREF oldBack = SetBkColor(dc, Colour(port->backColor));
+    int oldRop = SetROP2(dc, Rop2(mode));
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    PaintRgn(dc, area);
+    SelectObject(dc, oldBrush);
+    SetROP2(dc, oldRop);
+    SetBkColor(dc, oldBack);
+    SetTextColor(dc, oldText);
+  }
+  if (area) DeleteObject(area);
+  if (brush) DeleteObject(brush);
+  if (bits) DeleteObject(bits);
+}
+
+void DeviceInvert(GrafPort* port, RgnHandle rgn) {
+  HDC dc = Dc(port);
+  if (!dc) return;
+  HRGN area = DeviceRegion(port, rgn);
+  if (!area) return;
+  InvertRgn(dc, area);
+  DeleteObject(area);
+}
+
+void DeviceScroll(GrafPort* port, const Rect& r, int16_t dh, int16_t dv) {
+  HDC dc = Dc(port);
+  if (!dc) return;
+  RECT rc{r.left - port->origin.h, r.top - port->origin.v, r.right - port->origin.h,
+          r.bottom - port->origin.v};
+  ScrollDC(dc, dh, dv, &rc, &rc, nullptr, nullptr);
+}
+
+void DeviceText(GrafPort* port, const std::string& text, int16_t h, int16_t v, int16_t extra) {
+  HDC dc = Dc(port);
+  if (!dc) return;
+  HFONT font = PortFont(port, dc);
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  UINT oldAlign = SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  COLORREF oldText = SetTextColor(dc, Colour(port->foreColor));
+  int breaks = 0;
+  for (char c : text) breaks += c == ' ';
+  if (extra > 0 && breaks > 0) SetTextJustification(dc, extra, breaks);
+  TextOutA(dc, h - port->origin.h, v - port->origin.v, text.data(), int(text.size()));
+  SetTextJustification(dc, 0, 0);
+  SetTextColor(dc, oldText);
+  SetTextAlign(dc, oldAlign);
+  SetBkMode(dc, oldMode);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
+}
+
+int16_t DeviceTextWidth(GrafPort* port, const std::string& text) {
+  HDC dc = Dc(port);
+  bool own = !dc;
+  if (own) dc = CreateCompatibleDC(nullptr);
+  if (!dc) return 0;
+  HFONT font = PortFont(port, dc);
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.data(), int(text.size()), &extent);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
+  if (own) DeleteDC(dc);
+  return int16_t(extent.cx);
+}
+
+bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height) {
+  HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(GetZTToolsResourceInstance()),
+                               MAKEINTRESOURCEA(uint16_t(id)));
+  if (!bitmap) return false;
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  DeleteObject(bitmap);
+  *width = int16_t(info.bmWidth);
+  *height = int16_t(info.bmHeight);
+  return true;
+}
+
+bool DeviceBitmap(GrafPort* port, int16_t id, const Rect& dst, uint32_t rasterOp) {
+  HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(GetZTToolsResourceInstance()),
+                               MAKEINTRESOURCEA(uint16_t(id)));
+  if (!bitmap) return false;
+  HDC dc = Dc(port);
+  if (dc) {
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    COLORREF oldText = SetTextColor(dc, Colour(port->foreColor));
+    COLORREF oldBack = SetBkColor(dc, Colour(port->backColor));
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, dst.left - port->origin.h, dst.top - port->origin.v, dst.right - dst.left,
+               dst.bottom - dst.top, memory, 0, 0, info.bmWidth, info.bmHeight, rasterOp);
+    SetBkColor(dc, oldBack);
+    SetTextColor(dc, oldText);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  DeleteObject(bitmap);
+  return true;
+}
+
+bool DevicePatternList(const uint8_t** data, uint32_t* size) {
+  auto module = static_cast<HMODULE>(GetZTToolsResourceInstance());
+  if (!module) return false;
+  HRSRC found = FindResourceA(module, "PAT#128", MAKEINTRESOURCEA(10));
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* p = loaded ? LockResource(loaded) : nullptr;
+  if (!p) return false;
+  *data = static_cast<const uint8_t*>(p);
+  *size = SizeofResource(module, found);
+  return true;
+}
+
+}  // namespace tb

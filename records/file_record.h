@@ -1,0 +1,61 @@
+// One open database file and its document window: an entry of the program's file table.
+// The record layer, the dispatcher, the toolkit and the shell each read and write their own
+// members; the areas of the record whose owners have not landed yet are added by them.
+//
+// Store names, and the names the dispatcher's earlier copy of this record gave them:
+//   mainFile = databaseStore, settingsStore = definitionsStore,
+//   temporaryStore = temporaryStore, userStateStore = recordListStore,
+//   settingsWriteStore = foundSetStore.
+#pragma once
+
+#include <cstdint>
+
+#include "file_number.h"
+#include "tb_ports.h"
+#include "tb_types.h"
+
+struct LockContext;
+struct WindowRecord;
+
+// Main file number of a free slot.
+constexpr FileNumber kFreeFileSlot = kNoFileNumber;
+
+constexpr int kGuestSlotCount = 32;
+constexpr int16_t kFileLockNotHeld = -1;
+
+// Modes of a document window.
+constexpr uint8_t kBrowseMode = 0;
+constexpr uint8_t kFindMode = 1;
+constexpr uint8_t kLayoutMode = 2;
+constexpr uint8_t kPreviewMode = 3;
+
+// Pending-work bits: the deferred-deletion list is not empty.
+constexpr uint16_t kPendingDeferredDeletions = 0x20;
+
+struct FileRecord {
+  // The five stores of the file.
+  FileNumber mainFile;            // file number of the main store; kFreeFileSlot = free slot
+  FileNumber settingsStore;       // store that structure and settings are read from
+  FileNumber temporaryStore;      // the window's temporary store
+  FileNumber userStateStore;      // store of the per-user state
+  FileNumber settingsWriteStore;  // store that window settings are written to
+
+  // Host side: the lock contexts of the guests that have the file open.
+  LockContext* guestSlots[kGuestSlotCount];
+  uint8_t shared;  // non-zero while the file is multi-user
+  uint8_t mode;    // kBrowseMode ... kPreviewMode
+
+  WindowRecord* window;   // the document window; nil until it exists
+  GrafPtr secondaryPort;  // when set, drawing for the file goes here
+  int16_t zoom;           // percent, 100 = actual size
+  uint8_t focusArea;      // area last focused, 0 = none
+  Point scrollPosition;
+  Rect areaRect;  // clipping rectangle of the focused area
+
+  LockContext* localLockContext;  // the local user's; nil for a file opened from a host
+  uint16_t pendingWork;           // kPending* bits
+  int16_t fileLockCount;          // nesting count of the file lock
+  int16_t fileLockLevel;          // count at which the file lock was taken; kFileLockNotHeld
+  uint8_t readOnly;               // non-zero: opened read-only, or damaged
+  uint16_t definitionState;       // the record layer's state of the definition classes
+};

@@ -1,0 +1,154 @@
+// Do-nothing stand-ins, in the program only, for the routines whose owners have not
+// landed: those of pending_services.h, and those the toolkit and the record layer call
+// through their owners' headers. Each answers what lets start-up go on. The owner
+// deletes its block here when its real routines arrive.
+#include "damaged_file.h"
+#include "dialogs.h"
+#include "file_commands.h"
+#include "host_guest_protocol.h"
+#include "module_binding.h"
+#include "network_binding.h"
+#include "pending_services.h"
+#include "preferences.h"
+#include "record_layer_services.h"
+#include "script_engine.h"
+#include "status_line.h"
+
+// --- the record layer (records/) ------------------------------------------------------
+void InitFormatWords() {}
+void LoadSystemFormats() {}
+void OrderTreeInitCursors() {}
+void InitOpenFiles() {}
+void InitRecordCursors() {}
+void InitValueLists() {}
+void DisposeRecordCursors() {}
+Boolean NetworkStart(Str255 message) {
+  message[0] = 0;
+  return 0;
+}
+void NetworkStop() {}
+void SetHostChunkUnpacker(HostChunkUnpacker) {}
+void UnpackHostChunk(const uint8_t*, int32_t) {}
+
+// --- the file command dispatcher and the host/guest protocol (records/) --------------
+// No host is ever connected, so no command is sent; a fatal error still ends the program.
+void SendFileCommand(void*, FileNumber, uint8_t, int16_t* length) { *length = 0; }
+void FatalFileError(int32_t) { QuitAfterFatalError(); }
+int16_t CurrentGuestId = 0;
+void NetworkPoll(int16_t) {}
+
+// --- the network transport (shell/) ---------------------------------------------------
+Boolean NetworkRunning = false;
+void UnloadNetworkModule() {}
+void NS_NetworkIdle() {}
+int32_t NS_NetworkMsg(uint32_t, uint32_t, int32_t) { return 0; }
+
+// --- the calculation engine (calc/) ---------------------------------------------------
+void InitFieldDefinitionCache() {}
+void InitCalcTables() {}
+
+// --- the dialog manager (toolkit/) ----------------------------------------------------
+// No dialog is made: a modal dialog ends at once with its first item (OK), so an alert
+// never blocks and a progress dialog is simply not shown.
+void ParamText(ConstStr255Param, ConstStr255Param, ConstStr255Param, ConstStr255Param) {}
+DialogPtr GetNewDialog(int16_t, uint16_t) { return nullptr; }
+void ShowDialog(DialogPtr) {}
+void ModalDialog(DialogPtr, int16_t* itemHit) { *itemHit = 1; }
+void DisposeDialog(DialogPtr* dialog) { *dialog = nullptr; }
+void SetAlertIconItem(int16_t, int16_t) {}
+void AlertBeep(int16_t) {}
+void SetIText(int16_t, ConstStr255Param) {}
+bool ModalDialogStep(DialogPtr, void*, int16_t*) { return false; }
+void SetDialogDefaultItems(int16_t, int16_t) {}
+void ParamTextRedraw(ConstStr255Param, ConstStr255Param, ConstStr255Param, ConstStr255Param) {}
+void GetParamTexts(Str255 p0, Str255 p1, Str255 p2, Str255 p3) {
+  p0[0] = p1[0] = p2[0] = p3[0] = 0;
+}
+bool ApplicationActive() { return true; }
+int16_t GetDialogItemKind(DialogPtr, int16_t) { return kNoSuchItem; }
+void GetDialogItemText(DialogPtr, int16_t, Str255 text) { text[0] = 0; }
+void SetDialogItemText(DialogPtr, int16_t, ConstStr255Param) {}
+void HideDialogItemAway(DialogPtr, int16_t) {}
+void LimitDialogItemText(DialogPtr, int16_t, int16_t) {}
+void DisableDialogClose(DialogPtr) {}
+void UpdateDialogNow(DialogPtr) {}
+void InstallProgressItem(DialogPtr, int16_t, int32_t, int32_t) {}
+void SetProgressItemRange(DialogPtr, int16_t, int32_t, int32_t) {}
+void SetProgressItemValue(DialogPtr, int16_t, int32_t) {}
+void InitDialogs() {}
+void TermDialogs() {}
+void ClearModalWindowState() {}
+void SetModelessStatusWindow(void*) {}
+void* ModelessDialog = nullptr;
+void SetUpOwnerDrawnMenus() {}
+
+// --- browse, preview and printing (browse/) -------------------------------------------
+void InitPrintGlobals() {}
+void InitSpelling() {}
+void InitSpellAsYouType() {}
+void InitSharedTextEdit() {}
+void DisposeSharedTextEdit() {}
+void ResetRendererState() {}
+void ResetPreviewState() {}
+void ResetEditSession() {}
+void ClearFormatMenuExtraItem() {}
+void ResetPrintEngine() {}
+
+// --- layout mode (layout/) ------------------------------------------------------------
+void InitLayoutObjectCache() {}
+void DisposeLayoutObjectCache() {}
+void DisposeRulerResources() {}
+void DisposeTSquareBrushes() {}
+void ResetLayoutTools() {}
+
+// --- scripts (scripts/) ---------------------------------------------------------------
+Boolean ScriptRunning = 0;
+Boolean ScriptAllowsUserAbort = 1;
+void InitScriptEngine() {}
+void DisposeScriptEngine() {}
+void ResetScriptErrorCapture() {}
+
+// --- data exchange (exchange/) --------------------------------------------------------
+void InitClipboard() {}
+void InitMovies() {}
+void ExitMovies() {}
+void InitPictureFilters() {}
+void InitTranslators() {}
+void InitExport() {}
+Boolean OleStart(void*, void*) { return 0; }
+void OleStop() {}
+Boolean DragInit() { return 0; }
+void InitDragSettings() {}
+void ClearDragState() {}
+
+// --- the toolbox layer (platform/toolbox) ---------------------------------------------
+void ML_InitWinScrap(void*, void*) {}
+
+// --- the shell's own later pieces (shell/) --------------------------------------------
+void ClearPendingChanges() {}
+void InitMenus() {}
+void AdjustMenus(FileRecord*, int16_t) {}
+void InitColors(Boolean) {}
+void* ProgramPalette() { return nullptr; }
+void RegisterCtl3d() {}
+void UnregisterCtl3d() {}
+void DisposeScratchRegionAndPalette() {}
+void InitStandardPatterns() {}
+void InitBigCtlAtom() {}
+void InitStatusArea() {}
+void DisposeStatusArea() {}
+// Until the preferences are read, their defaults: the status line is shown, content is
+// not scaled and the engine flushes at idle time.
+uint16_t PreferenceFlags = 0;
+int32_t FlushIntervalTicks = 0;
+void LoadPreferences(int16_t) { ShowStatusLine(1); }
+Str31 NetworkProtocol = {0};
+void SetUpTempFolder() {}
+void DeleteTempFiles() {}
+void OpenCommandLineDocuments(Boolean) {}
+void ResetReferenceOpenNesting() {}
+void KeepDefaultScriptsMenu() {}
+void ClearQuitState() {}
+void UpdateDictionaryRegistration() {}
+Boolean BindSpellingLibrary() { return 1; }
+void UnbindSpellingLibrary() {}

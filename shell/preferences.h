@@ -1,0 +1,11 @@
+// Program preferences read from HALVARD.INI. (Only what is used so far is declared.)
+#pragma once
+
+#include <cstdint>
+
+// Bit 4 ("Expand"): content is scaled by the screen resolution.
+constexpr uint16_t kPrefExpand = 0x10;
+
+extern uint16_t PreferenceFlags;
+// Ticks between engine flushes; 0 = flush at idle time ("Save Changes" 0).
+extern int32_t FlushIntervalTicks;

@@ -1,0 +1,32 @@
+// The terminators, in reverse order of what depends on what.
+#include "cursor_stack.h"
+#include "engine_record_layer.h"
+#include "module_binding.h"
+#include "pending_services.h"
+#include "startup.h"
+#include "tb_startup.h"
+#include "toolkit_init.h"
+
+void QuitCleanup() {
+  SetCursorKind(4);
+  ExitMovies();
+  DisposeRulerResources();
+  DisposeStatusArea();
+  DisposeLayoutObjectCache();
+  DisposeSharedTextEdit();
+  CloseToolkitUtilities();
+  OleStop();
+  NetworkStop();
+  DisposeRecordCursors();
+  DeleteTempFiles();
+  DbStopEngine();
+  DisposeTSquareBrushes();
+  DisposeScriptEngine();
+  TermDialogs();
+  DisposeScratchRegionAndPalette();
+  QDrawCacheClose();
+  MemFreeZone();
+  UnbindSpellingLibrary();
+  UnregisterCtl3d();
+  FreeResourceLibrary();
+}

@@ -1,0 +1,102 @@
+"""Shared helpers of the window tests that start the program itself (ZTDB30.exe)."""
+import os
+import subprocess
+import time
+
+from harness import WINE_RUN, HarnessError
+
+FRAME_CLASS = "ZTDB3APP"
+TITLE = "Tessory Dex"
+
+
+class Program:
+    def __init__(self, gui, build):
+        self.gui = gui
+        self.bin = os.path.join(build, "bin")
+        self.exe = os.path.join(self.bin, "ZTDB30.exe")
+        self.prefix = gui.env()["WINEPREFIX"]
+        self.ini = os.path.join(self.prefix, "drive_c", "windows", "HALVARD.INI")
+
+    def wine(self, *args, cwd=None, timeout=120):
+        """Runs a Windows program to its end; (exit code, output)."""
+        r = subprocess.run([WINE_RUN] + list(args), env=self.gui.env(), cwd=cwd,
+                           capture_output=True, text=True, errors="replace", timeout=timeout)
+        return r.returncode, r.stdout
+
+    def probe(self):
+        """Facts about the running frame, or None when there is none."""
+        code, out = self.wine(os.path.join(self.bin, "window_probe.exe"), FRAME_CLASS)
+        if code != 0:
+            return None
+        facts = {"menu": [], "child": []}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(" ")
+            if key in ("menu", "child"):
+                facts[key].append(value)
+            elif key:
+                facts[key] = value
+        return facts
+
+    def start(self, *args):
+        app = self.gui.start(self.exe, *args)
+        self.gui.wait_window(TITLE, proc=app, timeout=90)
+        return app
+
+    def quit(self, app):
+        self.gui.close(TITLE, os.path.join(self.bin, "close_window.exe"))
+        self.gui.wait_exit(app)
+
+    def reset_ini(self, **values):
+        """HALVARD.INI with only the given keys of "3.0 Preferences" (crudini writes them)."""
+        if os.path.exists(self.ini):
+            os.unlink(self.ini)
+        for key, value in values.items():
+            crudini("--set", self.ini, "3.0 Preferences", key.replace("_", " "), value)
+
+    def ini_value(self, key):
+        if not os.path.exists(self.ini):
+            return ""
+        r = subprocess.run(["crudini", "--get", self.ini, "3.0 Preferences", key],
+                           capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 else ""
+
+
+class Checks:
+    """Collects the outcome of each check and prints it as it goes."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        if not ok:
+            self.failures.append(what)
+
+
+def crudini(*args):
+    r = subprocess.run(["crudini"] + list(args), capture_output=True, text=True)
+    if r.returncode != 0:
+        raise HarnessError("crudini %s: %s" % (" ".join(args), r.stderr))
+    return r.stdout
+
+
+def xwininfo_geometry(gui, title):
+    """(x, y, width, height) of the X window with that name."""
+    r = subprocess.run(["xwininfo", "-name", title], env=gui.env(), capture_output=True,
+                       text=True)
+    facts = {}
+    for line in r.stdout.splitlines():
+        key, _, value = line.strip().partition(":")
+        facts[key.strip()] = value.strip()
+    return (int(facts["Absolute upper-left X"]), int(facts["Absolute upper-left Y"]),
+            int(facts["Width"]), int(facts["Height"]))
+
+
+def wait_until(predicate, timeout=20, what="condition"):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.3)
+    raise HarnessError("timed out waiting for " + what)

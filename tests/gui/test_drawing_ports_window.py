@@ -1,0 +1,35 @@
+"""A window painted with every drawing primitive of a port equals the approved picture
+(ImageMagick's compare, pixel for pixel)."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import GuiSession  # noqa: E402
+
+TITLE = "Tessory Drawing Ports"
+
+
+def main():
+    baseline = sys.argv[1]
+    build = os.environ["TESSORY_BUILD_DIR"]
+    bin_dir = os.path.join(build, "bin")
+    with GuiSession(build) as gui:
+        app = gui.start(os.path.join(bin_dir, "drawing_ports_window.exe"))
+        win = gui.wait_window(TITLE, proc=app)
+        shot = gui.screenshot_drawn("drawing_ports_window", win)
+        gui.close(TITLE, os.path.join(bin_dir, "close_window.exe"))
+        gui.wait_exit(app)
+    if not os.path.exists(baseline):
+        subprocess.run(["cp", shot, baseline + ".new"])
+        sys.exit("no baseline yet: the screenshot is at %s.new" % baseline)
+    c = subprocess.run(["compare", "-metric", "AE", baseline, shot, "null:"],
+                       capture_output=True, text=True)
+    differing = c.stderr.strip()
+    if differing != "0":
+        sys.exit("window differs from the baseline in %s pixels (screenshot %s)" % (differing, shot))
+    print("drawing ports window: equals the baseline")
+
+
+if __name__ == "__main__":
+    main()

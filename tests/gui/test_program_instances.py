@@ -1,0 +1,79 @@
+"""Only one copy of the program runs: a second copy brings the first forward and ends
+with code 0; copies started with documents append them to "File Dropped" of HALVARD.INI,
+twenty at once without losing one."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import GuiSession, WINE_RUN  # noqa: E402
+from program_checks import Checks, Program, wait_until  # noqa: E402
+
+check = Checks()
+
+
+def second_without_arguments(gui, prog):
+    other = gui.start(os.path.join(prog.bin, "harness_window.exe"))
+    gui.wait_window("Tessory Harness Window", proc=other)
+    wait_until(lambda: (prog.probe() or {}).get("foreground") == "0",
+               what="another window in front")
+    code, _ = prog.wine(prog.exe, timeout=90)
+    check(code == 0, "a second copy without arguments exits 0 (%d)" % code)
+    in_front = wait_until(lambda: (prog.probe() or {}).get("foreground") == "1",
+                          what="the first copy in front")
+    check(in_front, "the first copy comes forward")
+    check(prog.ini_value("File Dropped") == "", "nothing handed over without arguments")
+    gui.close("Tessory Harness Window", os.path.join(prog.bin, "close_window.exe"))
+    gui.wait_exit(other)
+
+
+def twenty_at_once(gui, prog):
+    names = ["C:\\docs\\doc%02d.KPL" % i for i in range(1, 21)]
+    procs = [subprocess.Popen([WINE_RUN, prog.exe, n], env=gui.env(), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL) for n in names]
+    codes = [p.wait(timeout=180) for p in procs]
+    check(codes == [0] * 20, "twenty second copies exit 0 %s" % codes)
+    dropped = prog.ini_value("File Dropped").split()
+    check(sorted(dropped) == sorted(names),
+          "all twenty names in \"File Dropped\", each once (%d there)" % len(dropped))
+    check(prog.probe() is not None, "the first copy still runs")
+
+
+def first_without_a_frame_yet(gui, prog):
+    """A first copy that holds the instance name but has no frame yet: a second copy with a
+    document writes it to "File Dropped" and ends with 0."""
+    prog.reset_ini()
+    marker = os.path.join(gui.shots, "instance-name-held")
+    if os.path.exists(marker):
+        os.unlink(marker)
+    holder = gui.start(os.path.join(prog.bin, "hold_instance_name.exe"), "8",
+                       "Z:" + marker.replace("/", "\\"))
+    wait_until(lambda: os.path.exists(marker), what="the instance name held")
+    os.unlink(marker)
+    code, _ = prog.wine(prog.exe, "C:\\early\\e.KPL", timeout=90)
+    check(code == 0, "a second copy finding no frame exits 0 (%d)" % code)
+    check(prog.ini_value("File Dropped") == "C:\\early\\e.KPL",
+          "its document waits in \"File Dropped\" (%r)" % prog.ini_value("File Dropped"))
+    code, _ = prog.wine(prog.exe, timeout=90)
+    check(code == 0, "a second copy without arguments and no frame exits 0 (%d)" % code)
+    check(prog.probe() is None, "no frame was made by either")
+    gui.wait_exit(holder, timeout=60)
+
+
+def main():
+    build = os.environ["TESSORY_BUILD_DIR"]
+    with GuiSession(build) as gui:
+        prog = Program(gui, build)
+        first_without_a_frame_yet(gui, prog)
+        prog.reset_ini()
+        first = prog.start()
+        wait_until(prog.probe, what="the frame")
+        second_without_arguments(gui, prog)
+        twenty_at_once(gui, prog)
+        prog.quit(first)
+    print("program instances test: %d failed" % len(check.failures))
+    sys.exit(1 if check.failures else 0)
+
+
+if __name__ == "__main__":
+    main()
