@@ -3,7 +3,7 @@ import os
 import subprocess
 import time
 
-from harness import WINE_RUN, HarnessError
+from tests.gui.harness import WINE_RUN, HarnessError
 
 FRAME_CLASS = "ZTDB3APP"
 TITLE = "Tessory Dex"

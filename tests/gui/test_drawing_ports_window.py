@@ -4,8 +4,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GuiSession  # noqa: E402
+from tests.gui.harness import GuiSession
 
 TITLE = "Tessory Drawing Ports"
 

@@ -5,9 +5,8 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GuiSession, WINE_RUN  # noqa: E402
-from program_checks import Checks, Program, wait_until  # noqa: E402
+from tests.gui.harness import GuiSession, WINE_RUN
+from tests.gui.program_checks import Checks, Program, wait_until
 
 check = Checks()
 

@@ -13,8 +13,7 @@ import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True   # keep the source tree clean
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from raster import (Canvas, VGA16, _rows_bottom_up, BLACK, NAVY, TEAL, SILVER, GRAY, RED,
+from resources.ui.data.tools.raster import (Canvas, VGA16, _rows_bottom_up, BLACK, NAVY, TEAL, SILVER, GRAY, RED,
                     YELLOW, BLUE, GREEN, WHITE, MAROON)
 
 CLEAR = -1   # transparent pixel (drawn as black under the mask)
