@@ -9,10 +9,9 @@ cell layouts are the ones the program's readers rely on.
 """
 import struct
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True   # keep the source tree clean
-from resources.ui.data.tools.raster import (Canvas, VGA16, MONO, cur_bytes, bmp_bytes, CLEAR, INK, PAPER,
+from resources.ui.data.tools.raster import (write_images_main, Canvas, VGA16, MONO, cur_bytes, bmp_bytes, CLEAR, INK, PAPER,
                     BLACK, MAROON, GREEN, NAVY, TEAL, SILVER, GRAY, RED, LIME, YELLOW, BLUE,
                     MAGENTA, WHITE)
 
@@ -873,18 +872,7 @@ def build():
 
 
 def main(argv):
-    files = build()
-    if argv[1:] == ["--list"]:
-        print("\n".join(sorted(files)))
-        return 0
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    out = Path(argv[1])
-    out.mkdir(parents=True, exist_ok=True)
-    for name, data in files.items():
-        (out / name).write_bytes(data)
-    return 0
+    return write_images_main(argv, build, __doc__)
 
 
 if __name__ == "__main__":

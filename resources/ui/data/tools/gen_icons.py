@@ -10,10 +10,9 @@ the sixteen standard colours, with a transparency mask.
 """
 import struct
 import sys
-from pathlib import Path
 
 sys.dont_write_bytecode = True   # keep the source tree clean
-from resources.ui.data.tools.raster import (Canvas, VGA16, _rows_bottom_up, BLACK, NAVY, TEAL, SILVER, GRAY, RED,
+from resources.ui.data.tools.raster import (write_images_main, Canvas, VGA16, _rows_bottom_up, BLACK, NAVY, TEAL, SILVER, GRAY, RED,
                     YELLOW, BLUE, GREEN, WHITE, MAROON)
 
 CLEAR = -1   # transparent pixel (drawn as black under the mask)
@@ -131,18 +130,7 @@ def build():
 
 
 def main(argv):
-    files = build()
-    if argv[1:] == ["--list"]:
-        print("\n".join(sorted(files)))
-        return 0
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    out = Path(argv[1])
-    out.mkdir(parents=True, exist_ok=True)
-    for name, data in files.items():
-        (out / name).write_bytes(data)
-    return 0
+    return write_images_main(argv, build, __doc__)
 
 
 if __name__ == "__main__":

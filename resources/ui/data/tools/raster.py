@@ -196,3 +196,22 @@ def cur_bytes(canvas, hot_x, hot_y):
     header = struct.pack("<HHH", 0, 2, 1)
     entry = struct.pack("<BBBBHHII", 32, 32, 2, 0, hot_x, hot_y, len(image), 6 + 16)
     return header + entry + image
+
+
+def write_images_main(argv, build, doc):
+    """The command line of the image generators: `--list` prints the names of the files
+    `build()` makes; one folder argument writes them there."""
+    import sys
+    from pathlib import Path
+    files = build()
+    if argv[1:] == ["--list"]:
+        print("\n".join(sorted(files)))
+        return 0
+    if len(argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    out = Path(argv[1])
+    out.mkdir(parents=True, exist_ok=True)
+    for name, data in files.items():
+        (out / name).write_bytes(data)
+    return 0
