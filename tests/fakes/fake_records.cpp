@@ -1,12 +1,9 @@
-// The engine record layer, the file command dispatcher and the network poll, recorded.
+// The engine record layer and the network poll, recorded.
 #include <cstring>
 
 #include "engine_record_layer.h"
 #include "fakes.h"
-#include "file_commands.h"
 #include "host_guest_protocol.h"
-
-int16_t CurrentGuestId = 0;
 
 namespace fakes {
 
@@ -14,6 +11,7 @@ namespace {
 std::map<std::pair<int8_t, std::string>, std::string> gRecords;
 std::map<int8_t, std::string> gNames;
 }  // namespace
+void (*gPollHook)() = nullptr;
 
 std::map<std::pair<int8_t, std::string>, std::string>& Records() { return gRecords; }
 
@@ -28,6 +26,7 @@ void ResetRecords() {
   gRecords.clear();
   gNames.clear();
   CurrentGuestId = 0;
+  gPollHook = nullptr;
 }
 
 }  // namespace fakes
@@ -56,15 +55,12 @@ const char* DbFileName(FileNumber fileNumber) {
 
 void DbStopEngine() { Log().push_back("DbStopEngine"); }
 
-void SendFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int16_t* length) {
-  const unsigned char* request = static_cast<const unsigned char*>(buffer);
-  int16_t reference;
-  std::memcpy(&reference, request, sizeof reference);
-  Log().push_back("SendFileCommand " + std::to_string(fileNumber) + " " + std::to_string(command) +
-                  " ref " + std::to_string(reference) + " len " + std::to_string(*length));
-  *length = 0;
+void fakes::SetNetworkPollHook(void (*hook)()) { fakes::gPollHook = hook; }
+
+void NetworkPoll(int16_t flags) {
+  if (fakes::gPollHook != nullptr) {  // a test that counts polls does not log each one
+    fakes::gPollHook();
+    return;
+  }
+  Log().push_back("NetworkPoll " + std::to_string(flags));
 }
-
-void FatalFileError(int32_t code) { Log().push_back("FatalFileError " + std::to_string(code)); }
-
-void NetworkPoll(int16_t flags) { Log().push_back("NetworkPoll " + std::to_string(flags)); }

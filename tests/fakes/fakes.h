@@ -1,5 +1,6 @@
 // Recording fakes of services that are not built yet: the dialog toolkit, the shell,
-// the engine record layer, the file command dispatcher and the network poll.
+// the engine record layer and the network poll; the host services of the guest protocol
+// (fake_host_services.cpp) and two fake transports (fake_transports.h).
 // Every call is appended to the log as one line of text.
 #pragma once
 
@@ -31,6 +32,9 @@ int32_t HaltCode();
 std::map<std::pair<int8_t, std::string>, std::string>& Records();
 // Name DbFileName answers for a file number (nil when not set).
 void SetFileName(int8_t fileNumber, const char* name);
+
+// Runs instead of logging each NetworkPoll while set (nil: log again). Reset clears it.
+void SetNetworkPollHook(void (*hook)());
 
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);
