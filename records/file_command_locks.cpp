@@ -85,6 +85,14 @@ Boolean AppendComponent(unsigned char* path, const unsigned char* component) {
   return true;
 }
 
+// Appends the components of key to path; false when they would not fit in a lock name.
+Boolean AppendKey(unsigned char* path, const unsigned char* key) {
+  if (path[0] + key[0] > kLockNameMax) return false;
+  std::memcpy(path + 1 + path[0], key + 1, key[0]);
+  path[0] = uint8_t(path[0] + key[0]);
+  return true;
+}
+
 Boolean ServeNewLockedId(unsigned char* buffer, FileNumber fileNumber, int16_t* length) {
   uint8_t mode = buffer[4];
   unsigned char levelName[256], secondName[256] = {0};
@@ -99,8 +107,7 @@ Boolean ServeNewLockedId(unsigned char* buffer, FileNumber fileNumber, int16_t* 
   serialSpace[0] = kSerialKeyMaxLength;
   unsigned char probe[256];
   std::memcpy(probe, levelName, size_t(levelName[0]) + 1);
-  if (!AppendComponent(probe, kindFive) || !AppendComponent(probe, serialSpace) ||
-      !HasFreeEntry()) {
+  if (!AppendComponent(probe, kindFive) || !AppendKey(probe, serialSpace) || !HasFreeEntry()) {
     if (RequesterIsGuest()) return false;
     FatalFileError(kLockTableFullError);
     return true;
@@ -123,7 +130,7 @@ Boolean ServeNewLockedId(unsigned char* buffer, FileNumber fileNumber, int16_t* 
   unsigned char lockName[256];
   std::memcpy(lockName, levelName, size_t(levelName[0]) + 1);
   AppendComponent(lockName, kindFive);
-  AppendComponent(lockName, serial);
+  AppendKey(lockName, serial);
   AddLockEntry(lockName, mode);
   if (levelName[0] == 0) {
     if (gServices != nullptr && gServices->registerRecord != nullptr)
