@@ -17,7 +17,7 @@ namespace {
 int32_t gServedCount = 0;
 }
 
-void AddGuestSession(uint16_t sessionId) {
+void NS_CALL AddGuestSession(uint16_t sessionId) {
   GuestSession* session = new (std::nothrow) GuestSession();
   if (session == nullptr) {
     if (NetworkEntryTable.NS_CloseSession != nullptr) NetworkEntryTable.NS_CloseSession(sessionId);

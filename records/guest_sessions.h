@@ -25,7 +25,7 @@ extern GuestSession* CurrentGuestSession;
 extern Boolean GuestRequestServed;
 
 // A new session with an empty name and no lock contexts, at the head of the list.
-void AddGuestSession(uint16_t sessionId);
+void NS_CALL AddGuestSession(uint16_t sessionId);
 // Unlinks the session, frees every file number it owns, disposes of its lock contexts
 // (clearing the guest slots of their files), closes the transport session and frees it.
 void CloseGuestSession(GuestSession* session);
