@@ -130,6 +130,13 @@ Boolean ServeHostCommand(uint8_t command, unsigned char* buffer, FileNumber file
       *length = 4;
       return true;
     }
+    case kFlushDefinitionsCommand: {  // the cached definitions of every store, or of one name
+      unsigned char name[256];
+      std::memcpy(name, buffer + 4, size_t(buffer[4]) + 1);
+      FD_FlushDefinitions(kNoFileNumber, name[0] != 0 ? name : nullptr);
+      *length = 0;
+      return true;
+    }
     case kHostNameCommand:
       std::memcpy(buffer, HostUserName, size_t(HostUserName[0]) + 1);
       *length = int16_t(HostUserName[0] + 1);

@@ -40,7 +40,6 @@ Boolean IsContributed(uint8_t command) {
     case kLayoutPositionCommand:
     case kLayoutAtPositionCommand:
     case kScriptsChangedCommand:
-    case kFlushDefinitionsCommand:
     case kNextSerialValueCommand:
     case kIndexCommand:
       return true;
@@ -93,6 +92,7 @@ Boolean Dispatch(uint8_t command, unsigned char* buffer, FileNumber fileNumber, 
     case kUserCountCommand:
     case kFileSizeCommand:
     case kHostNameCommand:
+    case kFlushDefinitionsCommand:
       return ServeHostCommand(command, buffer, fileNumber, length);
     case kPackFirstCommand:
     case kPackNextCommand:

@@ -98,7 +98,7 @@ Boolean RunFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int
 int16_t FindLockContext(LockContext* list, FileNumber fileNumber);
 
 // Handlers other subsystems contribute (relational match, file counts, layout positions,
-// scripts, definitions flush, serial values, index maintenance). The handler writes its
+// scripts changed, serial values, index maintenance). The handler writes its
 // reply over the request and sets the length. A command without a handler replies empty.
 typedef void (*FileCommandHandler)(unsigned char* buffer, FileNumber fileNumber, int16_t* length);
 void SetFileCommandHandler(uint8_t command, FileCommandHandler handler);

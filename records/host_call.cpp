@@ -52,6 +52,8 @@ void CallHost(unsigned char* request, const FileNumberEntry& entry, uint8_t comm
       *length = 1;
       break;
     case kOpenHostedFileCommand:
+      Put16(request, kNoEngineRef);
+      request[2] = request[3] = 0;
       Put16(request + 4, int16_t(kOpenNetworkError));
       *length = 6;
       break;
