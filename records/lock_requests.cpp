@@ -6,6 +6,7 @@
 #include "busy_cursor.h"
 #include "event_keys.h"
 #include "file_commands.h"
+#include "file_numbers.h"
 #include "lock_table.h"
 #include "tb_time.h"
 
@@ -16,6 +17,7 @@ constexpr int16_t kDelayStep = 6;
 constexpr int16_t kLongestDelay = 300;
 constexpr int16_t kLockWaitCursor = 7;
 constexpr uint8_t kFileLockKind = 61;
+constexpr uint8_t kIndexLockKind = 1;
 
 LockClockProc gClock = nullptr;
 
@@ -184,4 +186,14 @@ void LeaveFileLock(FileRecord* file) {
     UnlockName(file->databaseStore, name);
     file->fileLockLevel = kFileLockNotHeld;
   }
+}
+
+void SetIndexLock(FileNumber fileNumber, Boolean take, uint8_t mode) {
+  const FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  if (entry != nullptr && entry->Kind == kFileNumberOnHost && entry->HostExtra != 0) return;
+  const unsigned char name[] = {2, 1, kIndexLockKind};
+  if (take)
+    LockNameWait(fileNumber, name, mode);
+  else
+    UnlockName(fileNumber, name);
 }

@@ -34,6 +34,11 @@ void EnterFileLockShared(FileRecord* file, Boolean take);
 void EnterFileLockExclusive(FileRecord* file, Boolean take);
 void LeaveFileLock(FileRecord* file);
 
+// The index-update lock (the kind-1 name): taken (waiting) in mode, or released. Nothing
+// for a file on a host that locks its indexes itself (its open reply carried the extra
+// word).
+void SetIndexLock(FileNumber fileNumber, Boolean take, uint8_t mode);
+
 // The clock the retry waits on: TickCount unless a test installs its own (nil restores it).
 typedef uint32_t (*LockClockProc)();
 void SetLockClock(LockClockProc clock);

@@ -7,6 +7,7 @@
 #include "host_fixture.h"
 #include "lock_requests.h"
 #include "lock_table.h"
+#include "locked_items.h"
 
 using hosttest::Bytes;
 using hosttest::Cat;
@@ -323,4 +324,143 @@ TEST_F(Locks, AReplyEchoingTheRequestGrants) {
   EXPECT_FALSE(TryLockName(remote, name.data(), kLockShared));
   EXPECT_EQ(fakes::Text(LockHolderName), std::string(32, 'n'));
   entry->Kind = kFileNumberReserved;
+}
+
+TEST_F(Locks, IndexLockIsTheKindOneName) {
+  SetIndexLock(store_, true, kLockExclusive);
+  const LockEntry& entry = file_.localLockContext->entries[0];
+  EXPECT_EQ(std::vector<uint8_t>(entry.name, entry.name + 3), Bytes({2, 1, 1}));
+  EXPECT_EQ(entry.mode, kLockExclusive);
+  SetIndexLock(store_, false, 0);
+  EXPECT_EQ(HeldBy(file_.localLockContext), 0);
+  // A host that locks its indexes itself is not asked.
+  FileNumber remote;
+  NewFileNumber(&remote);
+  FileNumberEntry* onHost = GetFileNumberEntry(remote);
+  onHost->Kind = kFileNumberOnHost;
+  onHost->HostSession = 3;
+  onHost->EngineRef = 0x0009;
+  onHost->HostExtra = 1;
+  SetIndexLock(remote, true, kLockExclusive);
+  EXPECT_TRUE(fakes::HostCalls().empty());
+  onHost->HostExtra = 0;
+  SetIndexLock(remote, true, kLockShared);
+  ASSERT_EQ(fakes::HostCalls().size(), 1u);
+  EXPECT_EQ(fakes::HostCalls()[0].request, Bytes({9, 0, 33, 0, 0, 0, 2, 1, 1}));
+  onHost->Kind = kFileNumberReserved;
+  EXPECT_TRUE(fakes::Log().empty());
+}
+
+namespace {
+
+std::vector<std::string> gServiceCalls;
+int32_t gLayouts = 2;
+
+const LockedItemServices kServices = {
+    [](FileNumber, const unsigned char* serial) {
+      gServiceCalls.push_back("record " + fakes::Text(serial));
+    },
+    [](FileNumber, const unsigned char* level, const unsigned char* serial,
+       const unsigned char* second) {
+      gServiceCalls.push_back("layout item " + fakes::Text(level) + "|" + fakes::Text(serial) +
+                              "|" + fakes::Text(second));
+    },
+    [](FileNumber) { return gLayouts; },
+    [](FileNumber, const unsigned char* key) {
+      gServiceCalls.push_back("delete layout " + fakes::Text(key));
+      return Boolean(true);
+    },
+    [](FileNumber, const unsigned char* key) {
+      gServiceCalls.push_back("delete record " + fakes::Text(key));
+      return Boolean(key[2] != 'N');
+    },
+};
+
+class Items : public Locks {
+ protected:
+  void SetUp() override {
+    Locks::SetUp();
+    gServiceCalls.clear();
+    gLayouts = 2;
+    SetLockedItemServices(&kServices);
+  }
+  void TearDown() override {
+    SetLockedItemServices(nullptr);
+    Locks::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(Items, NewLockedIdLocksAndAnnouncesTheNewRecord) {
+  unsigned char key[256];
+  const unsigned char noLevel[] = {0};
+  NewLockedId(store_, noLevel, key, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(key, key + 3), Bytes({2, 1, 1}));
+  NewLockedId(store_, noLevel, key, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(key, key + 3), Bytes({2, 1, 2}));
+  const LockEntry& first = file_.localLockContext->entries[0];
+  EXPECT_EQ(std::vector<uint8_t>(first.name, first.name + 5), Bytes({4, 1, 5, 1, 1}));
+  EXPECT_EQ(first.mode, kLockUpdate);
+  int n = store_;
+  EXPECT_EQ(gServiceCalls, (std::vector<std::string>{"record \x01\x01", "record \x01\x02"}));
+  // The counter is read and written back through the record layer.
+  const std::string on = " " + std::to_string(n);
+  EXPECT_EQ(fakes::Log(),
+            (std::vector<std::string>{"DbGet" + on, "DbPut" + on,
+                                      "NotifyOtherUsers" + on + " 1 \x01\x01", "DbGet" + on,
+                                      "DbPut" + on, "NotifyOtherUsers" + on + " 1 \x01\x02"}));
+}
+
+TEST_F(Items, NewLockedIdInALevel) {
+  // The level {4} with its own counter below it.
+  int16_t id = GetFileNumberEntry(store_)->EngineRef, child = 0;
+  ASSERT_EQ(LocalGetNewId(&child), 0);
+  const uint8_t level[] = {2, 1, 4};
+  ASSERT_EQ(LocalPutPtr(id, level, child), 0);
+  LocalFreeId(child);
+  unsigned char key[256];
+  const unsigned char second[] = {4, 'M', 'a', 'i', 'n'};
+  NewLockedId(store_, level, key, second);
+  EXPECT_EQ(std::vector<uint8_t>(key, key + 3), Bytes({2, 1, 1}));
+  const LockEntry& entry = file_.localLockContext->entries[0];
+  EXPECT_EQ(std::vector<uint8_t>(entry.name, entry.name + 7), Bytes({6, 1, 4, 1, 5, 1, 1}));
+  EXPECT_EQ(gServiceCalls, (std::vector<std::string>{"layout item \x01\x04|\x01\x01|Main"}));
+  // A level that does not exist gives no key.
+  const uint8_t missing[] = {2, 1, 9};
+  NewLockedId(store_, missing, key, nullptr);
+  EXPECT_EQ(key[0], 0);
+}
+
+TEST_F(Items, DeleteLayoutUnderItsLock) {
+  const std::vector<uint8_t> layout = Name({"\x04", "L"});
+  EXPECT_EQ(Local(kTryLockCommand, kLockExclusive, layout), "");
+  gLayouts = 1;  // the last layout stays, and the lock becomes an update lock
+  EXPECT_FALSE(DeleteLayoutUnderLock(store_, layout.data()));
+  EXPECT_EQ(file_.localLockContext->entries[0].mode, kLockUpdate);
+  gLayouts = 2;
+  EXPECT_TRUE(DeleteLayoutUnderLock(store_, layout.data()));
+  EXPECT_EQ(HeldBy(file_.localLockContext), 0);
+  int n = store_;
+  EXPECT_EQ(gServiceCalls, (std::vector<std::string>{"delete layout \x01L"}));
+  EXPECT_EQ(fakes::Log(),
+            (std::vector<std::string>{"NotifyOtherUsers " + std::to_string(n) + " 10 \x01L"}));
+}
+
+TEST_F(Items, DeleteLockedRecordReleasesTheLockEitherWay) {
+  const std::vector<uint8_t> record = Name({"\x05", "R"});
+  const std::vector<uint8_t> stuck = Name({"\x05", "N"});
+  EXPECT_EQ(Local(kTryLockCommand, kLockExclusive, record), "");
+  EXPECT_EQ(Local(kTryLockCommand, kLockExclusive, stuck), "");
+  EXPECT_TRUE(DeleteLockedRecord(store_, record.data(), 1));
+  EXPECT_FALSE(DeleteLockedRecord(store_, stuck.data(), 0));
+  EXPECT_EQ(HeldBy(file_.localLockContext), 0);
+  int n = store_;
+  EXPECT_EQ(fakes::Log(), (std::vector<std::string>{"NotifyOtherUsers " + std::to_string(n) +
+                                                    " 3 \x01\x05\x01R"}));
+  // A guest may not delete a record it has not locked.
+  uint16_t guest = AddGuest(7, "Ragna");
+  FileNumber number = Open(guest);
+  EXPECT_EQ(Guest(guest, number, kDeleteLockedRecordCommand, 0, record), "refused");
+  EXPECT_EQ(gServiceCalls.size(), 2u);
 }
