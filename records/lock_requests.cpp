@@ -59,6 +59,15 @@ Boolean Granted(const unsigned char* reply, int16_t length, const unsigned char*
          std::memcmp(reply + 7, name + 1, size_t(n)) == 0;
 }
 
+// One attempt; a refusal keeps the holder's name.
+Boolean TryOnce(FileNumber fileNumber, const unsigned char* name, uint8_t mode, uint8_t command) {
+  auto request = NewRequest();
+  int16_t length = SendLock(request.get(), fileNumber, command, name, mode, 0);
+  if (length == 0) return true;
+  KeepHolderName(request.get(), length);
+  return false;
+}
+
 void FileLockName(unsigned char* name) { name[0] = 2, name[1] = 1, name[2] = kFileLockKind; }
 
 void EnterFileLock(FileRecord* file, Boolean take, uint8_t mode) {
@@ -76,19 +85,11 @@ void EnterFileLock(FileRecord* file, Boolean take, uint8_t mode) {
 void SetLockClock(LockClockProc clock) { gClock = clock; }
 
 Boolean TryLockName(FileNumber fileNumber, const unsigned char* name, uint8_t mode) {
-  auto request = NewRequest();
-  int16_t length = SendLock(request.get(), fileNumber, kTryLockCommand, name, mode, 0);
-  if (length == 0) return true;
-  KeepHolderName(request.get(), length);
-  return false;
+  return TryOnce(fileNumber, name, mode, kTryLockCommand);
 }
 
 Boolean TryChangeLockMode(FileNumber fileNumber, const unsigned char* name, uint8_t mode) {
-  auto request = NewRequest();
-  int16_t length = SendLock(request.get(), fileNumber, kChangeLockModeCommand, name, mode, 0);
-  if (length == 0) return true;
-  KeepHolderName(request.get(), length);
-  return false;
+  return TryOnce(fileNumber, name, mode, kChangeLockModeCommand);
 }
 
 void LockNameWait(FileNumber fileNumber, const unsigned char* name, uint8_t mode) {

@@ -4,84 +4,63 @@
 
 namespace {
 
-void Swap16(unsigned char* buffer, int offset, int32_t length, WireDirection direction) {
-  if (offset + 2 > length) return;
+// Converts the number of width bytes at offset between memory order and big-endian, when it
+// lies within length.
+void SwapField(unsigned char* buffer, int offset, int width, int32_t length,
+               WireDirection direction) {
+  if (offset + width > length) return;
   unsigned char* p = buffer + offset;
+  uint32_t v = 0;
   if (direction == kToWire) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
+    std::memcpy(&v, p, size_t(width));  // memory order
+    for (int i = width - 1; i >= 0; --i, v >>= 8) p[i] = uint8_t(v);
   } else {
-    uint16_t v = uint16_t(p[0] << 8 | p[1]);
-    std::memcpy(p, &v, 2);
+    for (int i = 0; i < width; ++i) v = v << 8 | p[i];
+    if (width == 2) {
+      uint16_t v16 = uint16_t(v);
+      std::memcpy(p, &v16, 2);
+    } else {
+      std::memcpy(p, &v, 4);
+    }
   }
 }
 
-void Swap32(unsigned char* buffer, int offset, int32_t length, WireDirection direction) {
-  if (offset + 4 > length) return;
-  unsigned char* p = buffer + offset;
-  if (direction == kToWire) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-  } else {
-    uint32_t v = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    std::memcpy(p, &v, 4);
-  }
+// The converted number fields, one row each, as the wire form lists them.
+struct WireField {
+  uint8_t command;
+  uint8_t offset;
+  uint8_t width;
+};
+
+constexpr WireField kRequestFields[] = {
+    {9, 4, 2},  // data length
+    {38, 4, 4},
+    {42, 4, 2},
+    {42, 6, 4},
+};
+
+constexpr WireField kReplyFields[] = {
+    {0, 4, 2},                           // result
+    {0, 6, 2},                           // extra word
+    {8, 0, 2},  {11, 0, 2}, {12, 0, 2},  // data length
+    {23, 0, 4}, {23, 4, 4},              // record and layout counts
+    {37, 0, 4}, {54, 0, 4}, {55, 0, 4}, {38, 4, 4}, {42, 4, 2}, {42, 6, 4},
+};
+
+template <size_t N>
+void SwapFields(const WireField (&fields)[N], unsigned char* buffer, uint8_t command,
+                int32_t length, WireDirection direction) {
+  for (const WireField& f : fields)
+    if (f.command == command) SwapField(buffer, f.offset, f.width, length, direction);
 }
 
 }  // namespace
 
 void SwapRequest(unsigned char* buffer, int32_t length, WireDirection direction) {
   if (length < 4) return;
-  switch (buffer[2]) {
-    case 9:
-      Swap16(buffer, 4, length, direction);
-      break;
-    case 38:
-      Swap32(buffer, 4, length, direction);
-      break;
-    case 42:
-      Swap16(buffer, 4, length, direction);
-      Swap32(buffer, 6, length, direction);
-      break;
-    default:
-      break;
-  }
+  SwapFields(kRequestFields, buffer, buffer[2], length, direction);
 }
 
 void SwapReply(unsigned char* buffer, uint8_t command, int32_t length, WireDirection direction) {
-  switch (command) {
-    case 0:
-      Swap16(buffer, 4, length, direction);
-      Swap16(buffer, 6, length, direction);
-      break;
-    case 8:
-    case 11:
-    case 12:
-      Swap16(buffer, 0, length, direction);
-      break;
-    case 23:
-      Swap32(buffer, 0, length, direction);
-      Swap32(buffer, 4, length, direction);
-      break;
-    case 37:
-    case 54:
-    case 55:
-      Swap32(buffer, 0, length, direction);
-      break;
-    case 38:
-      Swap32(buffer, 4, length, direction);
-      break;
-    case 42:
-      Swap16(buffer, 4, length, direction);
-      Swap32(buffer, 6, length, direction);
-      break;
-    default:
-      break;
-  }
+  SwapFields(kReplyFields, buffer, command, length, direction);
 }

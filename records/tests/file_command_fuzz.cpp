@@ -21,6 +21,7 @@
 #include "host_guest_protocol.h"
 #include "lock_table.h"
 #include "open_files.h"
+#include "test_host.h"
 
 namespace {
 
@@ -89,11 +90,6 @@ void Setup() {
   OSDelete(path);
   int16_t id = 0;
   if (LocalGetNewId(&id) != 0 || LocalCreate(id, path, 0) != 0) std::abort();
-  NewFileNumber(&gStore);
-  FileNumberEntry* entry = GetFileNumberEntry(gStore);
-  entry->Kind = kFileNumberLocalStore;
-  entry->EngineRef = id;
-  entry->ReadOnly = 0;
   // A few records and a level below one of them.
   const uint8_t key[] = {2, 1, 'R'}, level[] = {2, 1, 'L'}, inner[] = {2, 1, 'X'};
   int16_t n = 3;
@@ -104,14 +100,7 @@ void Setup() {
   n = 1;
   LocalPut(child, inner, reinterpret_cast<const uint8_t*>("v"), &n);
   LocalFreeId(child);
-  gFile.databaseStore = gFile.definitionsStore = gFile.temporaryStore = gStore;
-  gFile.recordListStore = gFile.foundSetStore = gStore;
-  gFile.shared = 1;
-  gFile.fileLockLevel = kFileLockNotHeld;
-  fakes::AddOpenFile("Orders", &gFile);
-  LockContext* local = NewLockContext(&LocalLockContexts);
-  InitLockContext(local, &gFile, nullptr, gStore);
-  gFile.localLockContext = local;
+  gStore = hosttest::ShareTestStore(id, &gFile);
   AddGuestSession(kGuest);
   gSession = GuestSessionList;
   OpenForGuest();

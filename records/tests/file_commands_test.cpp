@@ -358,10 +358,6 @@ TEST_F(GuestSide, AFailedCallByCommand) {
   // Any other command: the host is lost, and the program ends.
   length = 6;
   SendFileCommand(request, n, kGetCommand, &length);
-  EXPECT_EQ(fakes::Log(),
-            (std::vector<std::string>{"ParamText -20|||", "GetNewDialog 3001 1024",
-                                      "ShowDialog 3001", "ModalDialog 1", "DisposeDialog",
-                                      "DbStopEngine", "ReleaseSpellingModule",
-                                      "ReleaseResourceLibrary", "HaltProgram 255"}));
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
   EXPECT_EQ(fakes::HaltCode(), 255);
 }

@@ -6,6 +6,7 @@
 #include "engine.h"
 #include "fake_transports.h"
 #include "fakes.h"
+#include "test_host.h"
 #include "file_numbers.h"
 #include "host_guest_protocol.h"
 
@@ -47,11 +48,7 @@ TEST_F(FileNumbers, HandsOutInTurnThenReusesTheLowestFree) {
   FileNumber none = New();  // every number in use
   EXPECT_EQ(none, kNoFileNumber);
   // Running out is fatal: the host-lost alert with the code, then the program ends.
-  EXPECT_EQ(fakes::Log(),
-            (std::vector<std::string>{"ParamText 10010|||", "GetNewDialog 3001 1024",
-                                      "ShowDialog 3001", "ModalDialog 1", "DisposeDialog",
-                                      "DbStopEngine", "ReleaseSpellingModule",
-                                      "ReleaseResourceLibrary", "HaltProgram 255"}));
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("10010"));
 }
 
 TEST_F(FileNumbers, FreeingAtTheMarkLowersItPastFreeNumbers) {

@@ -18,6 +18,7 @@
 #include "file_numbers.h"
 #include "guest_sessions.h"
 #include "lock_table.h"
+#include "test_host.h"
 
 namespace {
 
@@ -39,24 +40,13 @@ std::string Get(int16_t id, const uint8_t* key) {
   fakes::Reset();
   fakes::InstallSocketTransport(fd, kSession);
   ResetFileNumberTable();
-  FileNumber store;
-  NewFileNumber(&store);
   int16_t id = 0;
   if (LocalGetNewId(&id) != 0 || LocalOpen(id, path.c_str(), 0, false) != 0) _exit(10);
-  FileNumberEntry* entry = GetFileNumberEntry(store);
-  entry->Kind = kFileNumberLocalStore;
-  entry->EngineRef = id;
-  entry->ReadOnly = 0;
   int16_t n = 9;
   LocalPut(id, kHostKey, reinterpret_cast<const uint8_t*>("from host"), &n);
   if (LocalFlushBuffers() != 0) _exit(11);
   static FileRecord file{};
-  file.databaseStore = file.definitionsStore = file.temporaryStore = store;
-  file.recordListStore = file.foundSetStore = store;
-  file.shared = 1;
-  fakes::AddOpenFile("Orders", &file);
-  LockContext* local = NewLockContext(&LocalLockContexts);
-  InitLockContext(local, &file, nullptr, store);
+  hosttest::ShareTestStore(id, &file);
   NetworkEntryTable.NS_OpenSessionReceived(AddGuestSession);
   while (GuestSessionList != nullptr) ServeGuestCalls();
   bool ok = Get(id, kGuestKey) == "from guest";
@@ -185,11 +175,7 @@ TEST_F(GuestAndHost, ALostHostEndsTheGuestAndLeavesTheFileWhole) {
   WaitHost();
   EXPECT_EQ(fakes::HaltCode(), -1);
   Get(kHostKey);  // the next call finds the host gone
-  EXPECT_EQ(fakes::Log(),
-            (std::vector<std::string>{"ParamText -20|||", "GetNewDialog 3001 1024",
-                                      "ShowDialog 3001", "ModalDialog 1", "DisposeDialog",
-                                      "DbStopEngine", "ReleaseSpellingModule",
-                                      "ReleaseResourceLibrary", "HaltProgram 255"}));
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
   EXPECT_EQ(fakes::HaltCode(), 255);
   int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);

@@ -15,6 +15,7 @@
 #include "file_numbers.h"
 #include "guest_sessions.h"
 #include "lock_table.h"
+#include "test_host.h"
 
 namespace hosttest {
 
@@ -47,23 +48,10 @@ class Host : public ::testing::Test {
     static int serial = 0;
     path_ = "hosttest_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".db";
     OSDelete(path_.c_str());
-    NewFileNumber(&store_);
     int16_t id = 0;
     ASSERT_EQ(LocalGetNewId(&id), 0);
     ASSERT_EQ(LocalCreate(id, path_.c_str(), 0), 0);
-    FileNumberEntry* entry = GetFileNumberEntry(store_);
-    entry->Kind = kFileNumberLocalStore;
-    entry->EngineRef = id;
-    entry->ReadOnly = 0;
-    file_ = FileRecord{};
-    file_.databaseStore = file_.definitionsStore = file_.temporaryStore = store_;
-    file_.recordListStore = file_.foundSetStore = store_;
-    file_.shared = 1;
-    file_.fileLockLevel = kFileLockNotHeld;
-    fakes::AddOpenFile("Orders", &file_);
-    LockContext* local = NewLockContext(&LocalLockContexts);
-    InitLockContext(local, &file_, nullptr, store_);
-    file_.localLockContext = local;
+    store_ = ShareTestStore(id, &file_);
     HostUserName[0] = 4;
     std::memcpy(HostUserName + 1, "Hild", 4);
   }
