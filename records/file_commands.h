@@ -98,8 +98,11 @@ Boolean RunFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int
 int16_t FindLockContext(LockContext* list, FileNumber fileNumber);
 
 // Handlers other subsystems contribute (relational match, file counts, layout positions,
-// scripts changed, serial values, index maintenance). The handler writes its
-// reply over the request and sets the length. A command without a handler replies empty.
+// scripts changed, serial values, index maintenance). On entry *length is the request's
+// length, already checked to lie within 4 .. 4624 bytes (and to hold the fixed arguments of
+// 23, 38 and 42 and the text at offset 4 of 37 and 43); the handler checks whatever else its
+// arguments carry before it reads them, writes its reply over the request and sets the
+// length. A command without a handler replies empty.
 typedef void (*FileCommandHandler)(unsigned char* buffer, FileNumber fileNumber, int16_t* length);
 void SetFileCommandHandler(uint8_t command, FileCommandHandler handler);
 

@@ -106,6 +106,15 @@ void Setup() {
   OpenForGuest();
 }
 
+// Starts again from a fresh store once inputs have grown the old one.
+void Restart() {
+  CloseGuestSession(gSession);
+  DisposeLockContexts(&LocalLockContexts);
+  FreeFileNumber(gStore);
+  fakes::ClearOpenFiles();
+  Setup();
+}
+
 // Back to one open file and no locks, so that inputs do not pile state on each other.
 void Tidy() {
   for (int n = -127; n <= FileNumberHighWater(); ++n) {
@@ -145,6 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) std::memcpy(request.data(), data, size);
   if (size < 3) request[2] = 0;
   std::string before = Snapshot();
+  if (before.size() > 64 * 1024) {
+    Restart();
+    before = Snapshot();
+  }
   CurrentGuestSession = gSession;
   int16_t length = int16_t(size);
   Boolean served = RunFileCommand(request.data(), FileNumber(request[0]), request[2], &length,
@@ -155,5 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (CurrentGuestId != 0) std::abort();
   Tidy();
   fakes::Log().clear();
+  // Writes stay in memory until a flush, as between the program's idle flushes.
+  static int sinceFlush = 0;
+  if (++sinceFlush == 200) {
+    LocalFlushBuffers();
+    sinceFlush = 0;
+  }
   return 0;
 }
