@@ -464,3 +464,77 @@ TEST_F(Items, DeleteLockedRecordReleasesTheLockEitherWay) {
   EXPECT_EQ(Guest(guest, number, kDeleteLockedRecordCommand, 0, record), "refused");
   EXPECT_EQ(gServiceCalls.size(), 2u);
 }
+
+namespace {
+
+int gPolls = 0;
+std::vector<uint8_t> gGuestUnlock;
+// The host's own poll while its user waits: the guest's queued unlock is served on the
+// third pass.
+void ServeOnThirdPoll() {
+  ++gNow;
+  if (++gPolls == 3) {
+    fakes::QueueGuestCall(7, gGuestUnlock);
+    ServeGuestCalls();
+  }
+}
+
+}  // namespace
+
+TEST_F(Locks, TheHostServesItsGuestsWhileItsUserWaits) {
+  uint16_t guest = AddGuest(7, "Ragna");
+  FileNumber number = Open(guest);
+  const std::vector<uint8_t> record = Name({"\x05", "A"});
+  EXPECT_EQ(Guest(guest, number, kTryLockCommand, kLockExclusive, record), "");
+  gGuestUnlock = Cat({Bytes({uint8_t(number), 0, kUnlockCommand, 0, 0, 0}), record});
+  gPolls = 0;
+  gNow = 0;
+  SetLockClock(FakeClock);
+  fakes::SetNetworkPollHook(ServeOnThirdPoll);
+  LockNameWait(store_, record.data(), kLockUpdate);
+  SetLockClock(nullptr);
+  EXPECT_GE(gPolls, 3);
+  EXPECT_EQ(file_.localLockContext->entries[0].mode, kLockUpdate);
+  EXPECT_EQ(HeldBy(file_.guestSlots[0]), 0);
+  EXPECT_EQ(fakes::Log(), (std::vector<std::string>{"PushCursor 7", "PopCursor"}));
+}
+
+TEST_F(Locks, ContextsAreFoundThroughEitherStoreOfTheFile) {
+  // A second store as the file's temporary store: a number on it finds the same context.
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  std::string temporary = path_ + ".tmp";
+  OSDelete(temporary.c_str());
+  ASSERT_EQ(LocalCreate(id, temporary.c_str(), 0), 0);
+  FileNumber scratch;
+  NewFileNumber(&scratch);
+  FileNumberEntry* entry = GetFileNumberEntry(scratch);
+  entry->Kind = kFileNumberLocalStore;
+  entry->EngineRef = id;
+  EXPECT_EQ(FindLockContext(LocalLockContexts, scratch), 2);
+  file_.temporaryStore = scratch;
+  CurrentLockContext = nullptr;
+  EXPECT_EQ(FindLockContext(LocalLockContexts, scratch), 0);
+  EXPECT_EQ(CurrentLockContext, file_.localLockContext);
+  EXPECT_EQ(CurrentFileRecord, &file_);
+  EXPECT_EQ(FindLockContext(LocalLockContexts, kNoFileNumber), 1);
+  file_.temporaryStore = store_;
+  FreeFileNumber(scratch);
+  OSDelete(temporary.c_str());
+}
+
+TEST_F(Locks, DisposingAGuestsContextsEmptiesItsSlots) {
+  AddGuest(7, "Ragna");
+  Open(7);
+  Open(7);
+  ASSERT_NE(file_.guestSlots[0], nullptr);
+  ASSERT_NE(file_.guestSlots[1], nullptr);
+  DisposeLockContexts(&FindGuestSession(7)->lockContexts);
+  EXPECT_EQ(file_.guestSlots[0], nullptr);
+  EXPECT_EQ(file_.guestSlots[1], nullptr);
+  EXPECT_EQ(FindGuestSession(7)->lockContexts, nullptr);
+  // Disposing a context that is not in the list does nothing.
+  LockContext* other = nullptr;
+  DisposeLockContext(&other, file_.localLockContext);
+  EXPECT_EQ(LocalLockContexts, file_.localLockContext);
+}
