@@ -116,10 +116,11 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   entry->HostSession = hostSession;
   entry->Kind = kFileNumberOnHost;
   entry->EngineRef = kNoEngineRef;
-  unsigned char* request = BeginRequest(fileNumber, kOpenCommand);
-  int16_t used = PutKeyAt(request, kHeaderSize, name);
-  request[kHeaderSize + used] = 0;
-  int16_t reply = SendRequest(fileNumber, kOpenCommand, int16_t(kHeaderSize + used + 1));
+  unsigned char* request = BeginRequest(fileNumber, kOpenHostedFileCommand);
+  int16_t used = PutKeyAt(request, kFileRequestHeader, name);
+  request[kFileRequestHeader + used] = 0;
+  int16_t reply =
+      SendRequest(fileNumber, kOpenHostedFileCommand, int16_t(kFileRequestHeader + used + 1));
   int16_t result = reply >= 6 ? GetWordAt(request, 4) : int16_t(kEngNotFound);
   if (result != 0) {
     entry->Kind = kFileNumberReserved;
@@ -140,8 +141,8 @@ void DbCloseFile(FileNumber fileNumber) {
   if (IsLocalKind(entry->Kind)) {
     ReleaseLocalId(entry);
   } else if (entry->Kind == kFileNumberOnHost) {
-    BeginRequest(fileNumber, kCloseNumberCommand);
-    SendRequest(fileNumber, kCloseNumberCommand, kHeaderSize);
+    BeginRequest(fileNumber, kCloseStoreCommand);
+    SendRequest(fileNumber, kCloseStoreCommand, kFileRequestHeader);
     entry->EngineRef = kNoEngineRef;  // the host released its number
   } else {
     return;

@@ -78,6 +78,7 @@ void DbYield() {
   uint32_t now = RecordLayerTicks();
   if (now - gYieldTime <= kYieldTicks) return;
   AnimateCursor();
-  if (NetworkRunning) NS_NetworkIdle();
+  if (NetworkRunning && NetworkEntryTable.NS_NetworkIdle != nullptr)
+    NetworkEntryTable.NS_NetworkIdle();
   gYieldTime = now;
 }

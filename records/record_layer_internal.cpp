@@ -56,8 +56,8 @@ void PutWordAt(unsigned char* buffer, int16_t offset, int16_t value) {
 }
 
 void FreeHostNumber(FileNumber fileNumber) {
-  BeginRequest(fileNumber, kFreeCommand);
-  SendRequest(fileNumber, kFreeCommand, kHeaderSize);
+  BeginRequest(fileNumber, kFreeNumberCommand);
+  SendRequest(fileNumber, kFreeNumberCommand, kFileRequestHeader);
 }
 
 BusyWrite::BusyWrite() { ++EngineBusyCount; }

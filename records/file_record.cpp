@@ -1,0 +1,21 @@
+#include "file_record.h"
+
+#include "file_numbers.h"
+
+Boolean FileIsLocal(const FileRecord* file) {
+  return file->databaseStore == file->definitionsStore;
+}
+
+Boolean FileIsGuest(const FileRecord* file) {
+  return file->databaseStore != file->definitionsStore;
+}
+
+Boolean FileIsGuestOfFlaggedHost(const FileRecord* file) {
+  if (!FileIsGuest(file)) return false;
+  const FileNumberEntry* entry = GetFileNumberEntry(file->databaseStore);
+  return entry != nullptr && entry->Kind == kFileNumberOnHost && entry->HostExtra != 0;
+}
+
+Boolean FileHasUserStore(const FileRecord* file) {
+  return file->databaseStore != file->recordListStore;
+}
