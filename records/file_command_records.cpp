@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine.h"
+#include "engine_record_layer.h"
 #include "file_command_serve.h"
 #include "file_commands.h"
 #include "file_numbers.h"
@@ -107,14 +108,11 @@ Boolean ServeRecordCommand(uint8_t command, unsigned char* buffer, FileNumber fi
   uint8_t data[kEngMaxData + 2];
   int16_t dataLength = 0;
   switch (command) {
-    case kCloseStoreCommand: {
-      FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
-      if (id >= 0) LocalFreeId(id);
-      entry->Kind = kFileNumberReserved;
-      entry->EngineRef = kNoEngineRef;
+    case kCloseStoreCommand:
+      // Releases the engine id; the number stays the requester's, reserved.
+      DbCloseFile(fileNumber);
       *length = 0;
       return true;
-    }
     case kSetPointerCommand:
     case kCopyPointerCommand:
     case kEqualPointersCommand:

@@ -361,3 +361,21 @@ TEST_F(GuestSide, AFailedCallByCommand) {
   EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
   EXPECT_EQ(fakes::HaltCode(), 255);
 }
+
+TEST_F(Commands, ClosingAStoreNumberReleasesItsIdAndKeepsTheNumber) {
+  AddGuest(7, "Ragna");
+  FileNumber n = Open(7);
+  std::vector<uint8_t> made = Call(7, Cat({Bytes({n, 0, 14, 0, 0x80, 0x80}), Str("\x01P")}));
+  ASSERT_EQ(made.size(), 2u);
+  FileNumber child = FileNumber(made[0]);
+  ASSERT_EQ(GetFileNumberEntry(child)->Kind, kFileNumberLocalCursor);
+  EXPECT_TRUE(Call(7, Bytes({made[0], 0, 2, 0})).empty());
+  EXPECT_EQ(GetFileNumberEntry(child)->Kind, kFileNumberReserved);
+  EXPECT_EQ(GetFileNumberEntry(child)->EngineRef, kNoEngineRef);
+  EXPECT_TRUE(SessionOpen(7));
+  // Still the guest's: it frees it, and the file stays usable.
+  EXPECT_TRUE(Call(7, Bytes({made[0], 0, 21, 0})).empty());
+  EXPECT_EQ(GetFileNumberEntry(child)->Kind, kFileNumberFree);
+  EXPECT_TRUE(SessionOpen(7));
+  EXPECT_EQ(Call(7, Cat({Bytes({n, 0, 16, 0}), Str("\x01P")})).size(), 1u);
+}
