@@ -16,6 +16,7 @@
 #include "file_commands.h"
 #include "file_numbers.h"
 #include "local_store.h"
+#include "test_host.h"
 #include "test_strings.h"
 
 namespace {
@@ -197,6 +198,42 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(entry->Kind, kFileNumberReserved);
   EXPECT_EQ(LastEngineError(), -49);
+}
+
+// A lost host: an open fails with the network error and the program goes on; any other
+// request ends it, after the host-lost alert with the transport's code.
+TEST_F(RecordLayerHost, ALostHostFailsTheOpenAndEndsTheProgramOtherwise) {
+  fakes::SetHostCallHandler([](uint16_t, std::vector<uint8_t>&) { return int16_t(-20); });
+  FileNumber n = kNoFileNumber;
+  NewFileNumber(&n);
+  P name("Sales.KPL");
+  EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastEngineError(), -1069);
+  EXPECT_EQ(GetFileNumberEntry(n)->Kind, kFileNumberReserved);
+  EXPECT_EQ(fakes::HaltCode(), -1);
+  EXPECT_TRUE(fakes::Log().empty());
+
+  Str255 value;
+  EXPECT_FALSE(DbGet(host, K(kKey), value));
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
+  EXPECT_EQ(fakes::HaltCode(), 255);
+}
+
+TEST_F(RecordLayerHost, ALostHostEndsABulkTransfer) {
+  EngineSession engine;
+  fakes::InstallLoopTransport();
+  fakes::SetHostCallHandler([](uint16_t, std::vector<uint8_t>&) { return int16_t(-20); });
+  ResetFileNumberTable();
+  LocalStore guestStore("rl_lostbulk.db");
+  FileNumber remote = OnHost(0x0031, 5);
+  fakes::Log().clear();
+  DbCopySubtree(remote, guestStore.number(), K(KeyPath({14})));
+  std::vector<std::string> expected = hosttest::HostLostLog("-20");
+  ASSERT_GE(fakes::Log().size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(fakes::Log().end() - expected.size(), fakes::Log().end()),
+            expected);
+  EXPECT_EQ(fakes::HaltCode(), 255);
+  FreeFileNumber(remote);
 }
 
 TEST_F(RecordLayerHost, BindingToALocalSourceFreesTheHostNumber) {
