@@ -121,16 +121,16 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   request[kFileRequestHeader + used] = 0;
   int16_t reply =
       SendRequest(fileNumber, kOpenHostedFileCommand, int16_t(kFileRequestHeader + used + 1));
-  int16_t result = reply >= 6 ? GetWordAt(request, 4) : int16_t(kEngNotFound);
+  int16_t result = reply >= 6 ? Get16(request + 4) : int16_t(kEngNotFound);
   if (result != 0) {
     entry->Kind = kFileNumberReserved;
     entry->HostSession = 0;
     SetLastEngineError(result);
     return false;
   }
-  entry->EngineRef = GetWordAt(request, 0);
+  entry->EngineRef = Get16(request);
   entry->ReadOnly = request[2];
-  entry->HostExtra = reply >= 8 ? GetWordAt(request, 6) : int16_t(0);
+  entry->HostExtra = reply >= 8 ? Get16(request + 6) : int16_t(0);
   SetLastEngineError(0);
   return true;
 }

@@ -15,7 +15,7 @@ namespace {
 // A data reply (commands 8, 11, 12): the data length word clamped to what arrived and to
 // the engine's limit; -1 when the reply cannot hold what it claims.
 int16_t ReplyDataLength(const unsigned char* reply, int16_t replyLength, int16_t dataOffset) {
-  int16_t claimed = GetWordAt(reply, 0);
+  int16_t claimed = Get16(reply);
   if (claimed < 0 || claimed > kMaxRecordData) return -1;
   if (dataOffset + claimed > replyLength) return -1;
   return claimed;
@@ -65,11 +65,11 @@ Boolean HostStepKey(FileNumber n, uint8_t command, unsigned char* key) {
 Boolean HostLevel(FileNumber parent, uint8_t command, const unsigned char* key, FileNumber child) {
   FileNumberEntry* entry = GetFileNumberEntry(child);
   unsigned char* request = BeginRequest(parent, command);
-  PutWordAt(request, 4, entry->EngineRef);
+  Put16(request + 4, entry->EngineRef);
   int16_t used = PutKeyAt(request, 6, key);
   int16_t reply = SendRequest(parent, command, int16_t(6 + used));
   if (reply < 2) return command == kMakeLevelCommand && entry->EngineRef != kNoEngineRef;
-  int16_t number = GetWordAt(request, 0);
+  int16_t number = Get16(request);
   if (number == kNoEngineRef) return false;
   entry->EngineRef = number;
   return true;
@@ -79,8 +79,8 @@ Boolean HostLevel(FileNumber parent, uint8_t command, const unsigned char* key, 
 void HostPointer(FileNumber source, uint8_t command, FileNumber destination) {
   FileNumberEntry* entry = GetFileNumberEntry(destination);
   unsigned char* request = BeginRequest(source, command);
-  PutWordAt(request, 4, entry->EngineRef);
-  if (SendRequest(source, command, 6) >= 2) entry->EngineRef = GetWordAt(request, 0);
+  Put16(request + 4, entry->EngineRef);
+  if (SendRequest(source, command, 6) >= 2) entry->EngineRef = Get16(request);
 }
 
 Boolean LocalLevel(FileNumber parent, const unsigned char* key, FileNumber child) {
@@ -144,7 +144,7 @@ Boolean DbPutData(FileNumber fileNumber, const unsigned char* key, const void* d
   }
   if (!IsOnHost(fileNumber)) return false;
   unsigned char* request = BeginRequest(fileNumber, kPutCommand);
-  PutWordAt(request, 4, length);
+  Put16(request + 4, length);
   int16_t used = PutKeyAt(request, 6, key);
   std::memcpy(request + 6 + used, data, size_t(length));
   SendRequest(fileNumber, kPutCommand, int16_t(6 + used + length));
@@ -309,6 +309,6 @@ Boolean DbEqPtr(FileNumber first, FileNumber second) {
   const FileNumberEntry* b = GetFileNumberEntry(second);
   if (a->HostSession != b->HostSession) return false;
   unsigned char* request = BeginRequest(first, kEqualPointersCommand);
-  PutWordAt(request, 4, b->EngineRef);
+  Put16(request + 4, b->EngineRef);
   return SendRequest(first, kEqualPointersCommand, 6) > 0;
 }

@@ -23,7 +23,7 @@ constexpr int16_t kHostCallCursor = 5;
 // request's does (the reference in memory order, never converted) and they carry no number
 // fields, so the wire form is the memory form.
 void PutBulkHeader(unsigned char* buffer, int16_t reference, uint8_t command, uint8_t flags) {
-  PutWordAt(buffer, 0, reference);
+  Put16(buffer, reference);
   buffer[2] = command;
   buffer[3] = flags;
 }

@@ -7,6 +7,7 @@
 
 #include "file_number.h"
 #include "tb_types.h"
+#include "request_fields.h"
 
 struct LockContext;
 
@@ -24,16 +25,6 @@ int32_t StoreIdentity(FileNumber fileNumber);
 Boolean BindLocalNumber(FileNumber source, FileNumber destination);
 // A new number for the requester; false (nothing allocated) when numbers run short.
 Boolean NewRequesterNumber(FileNumber* fileNumber);
-
-// 16-bit fields in memory order.
-inline int16_t Get16(const unsigned char* p) { return int16_t(p[0] | p[1] << 8); }
-inline void Put16(unsigned char* p, int16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(uint16_t(v) >> 8);
-}
-inline void Put32(unsigned char* p, int32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(uint32_t(v) >> (8 * i));
-}
 
 Boolean ServeRecordCommand(uint8_t command, unsigned char* buffer, FileNumber fileNumber,
                            int16_t* length);

@@ -27,7 +27,7 @@ int16_t EngineId(FileNumber fileNumber) {
 
 unsigned char* BeginRequest(FileNumber fileNumber, uint8_t command, uint8_t flags) {
   unsigned char* request = RequestBuffer(1);
-  PutWordAt(request, 0, EngineId(fileNumber));
+  Put16(request, EngineId(fileNumber));
   request[2] = command;
   request[3] = flags;
   return request;
@@ -43,16 +43,6 @@ int16_t PutKeyAt(unsigned char* buffer, int16_t offset, const unsigned char* key
   int16_t bytes = int16_t(key[0] + 1);
   std::memcpy(buffer + offset, key, size_t(bytes));
   return bytes;
-}
-
-int16_t GetWordAt(const unsigned char* buffer, int16_t offset) {
-  int16_t value;
-  std::memcpy(&value, buffer + offset, sizeof value);
-  return value;
-}
-
-void PutWordAt(unsigned char* buffer, int16_t offset, int16_t value) {
-  std::memcpy(buffer + offset, &value, sizeof value);
 }
 
 void FreeHostNumber(FileNumber fileNumber) {

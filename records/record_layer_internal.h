@@ -6,6 +6,7 @@
 #include "file_number.h"
 #include "file_commands.h"
 #include "file_numbers.h"
+#include "request_fields.h"
 #include "tb_types.h"
 
 namespace records {
@@ -28,8 +29,6 @@ unsigned char* BeginRequest(FileNumber fileNumber, uint8_t command, uint8_t flag
 int16_t SendRequest(FileNumber fileNumber, uint8_t command, int16_t length);
 // Copies a key to the buffer at offset; the bytes written.
 int16_t PutKeyAt(unsigned char* buffer, int16_t offset, const unsigned char* key);
-int16_t GetWordAt(const unsigned char* buffer, int16_t offset);
-void PutWordAt(unsigned char* buffer, int16_t offset, int16_t value);
 
 // Frees the number the host handed out for a number on a host (command 21).
 void FreeHostNumber(FileNumber fileNumber);
