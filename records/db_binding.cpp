@@ -116,20 +116,21 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   entry->HostSession = hostSession;
   entry->Kind = kFileNumberOnHost;
   entry->EngineRef = kNoEngineRef;
-  unsigned char* request = BeginRequest(fileNumber, kOpenCommand);
-  int16_t used = PutKeyAt(request, kHeaderSize, name);
-  request[kHeaderSize + used] = 0;
-  int16_t reply = SendRequest(fileNumber, kOpenCommand, int16_t(kHeaderSize + used + 1));
-  int16_t result = reply >= 6 ? GetWordAt(request, 4) : int16_t(kEngNotFound);
+  unsigned char* request = BeginRequest(fileNumber, kOpenHostedFileCommand);
+  int16_t used = PutKeyAt(request, kFileRequestHeader, name);
+  request[kFileRequestHeader + used] = 0;
+  int16_t reply =
+      SendRequest(fileNumber, kOpenHostedFileCommand, int16_t(kFileRequestHeader + used + 1));
+  int16_t result = reply >= 6 ? Get16(request + 4) : int16_t(kEngNotFound);
   if (result != 0) {
     entry->Kind = kFileNumberReserved;
     entry->HostSession = 0;
     SetLastEngineError(result);
     return false;
   }
-  entry->EngineRef = GetWordAt(request, 0);
+  entry->EngineRef = Get16(request);
   entry->ReadOnly = request[2];
-  entry->HostExtra = reply >= 8 ? GetWordAt(request, 6) : int16_t(0);
+  entry->HostExtra = reply >= 8 ? Get16(request + 6) : int16_t(0);
   SetLastEngineError(0);
   return true;
 }
@@ -140,8 +141,8 @@ void DbCloseFile(FileNumber fileNumber) {
   if (IsLocalKind(entry->Kind)) {
     ReleaseLocalId(entry);
   } else if (entry->Kind == kFileNumberOnHost) {
-    BeginRequest(fileNumber, kCloseNumberCommand);
-    SendRequest(fileNumber, kCloseNumberCommand, kHeaderSize);
+    BeginRequest(fileNumber, kCloseStoreCommand);
+    SendRequest(fileNumber, kCloseStoreCommand, kFileRequestHeader);
     entry->EngineRef = kNoEngineRef;  // the host released its number
   } else {
     return;

@@ -1,5 +1,4 @@
 // Starting, flushing and stopping the engine, and the yield of long work.
-#include "record_layer_services.h"
 #include "cursor_stack.h"
 #include "damaged_file.h"
 #include "engine_record_layer.h"
@@ -25,8 +24,6 @@ uint32_t gFlushInterval = 0;
 ProgressOps gProgressOps;
 
 }  // namespace
-
-int16_t EngineBusyCount = 0;
 
 namespace records {
 void SetLastEngineError(int16_t code) { gLastEngineError = code; }
@@ -79,6 +76,7 @@ void DbYield() {
   uint32_t now = RecordLayerTicks();
   if (now - gYieldTime <= kYieldTicks) return;
   AnimateCursor();
-  if (NetworkRunning) NS_NetworkIdle();
+  if (NetworkRunning && NetworkEntryTable.NS_NetworkIdle != nullptr)
+    NetworkEntryTable.NS_NetworkIdle();
   gYieldTime = now;
 }

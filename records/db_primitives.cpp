@@ -15,7 +15,7 @@ namespace {
 // A data reply (commands 8, 11, 12): the data length word clamped to what arrived and to
 // the engine's limit; -1 when the reply cannot hold what it claims.
 int16_t ReplyDataLength(const unsigned char* reply, int16_t replyLength, int16_t dataOffset) {
-  int16_t claimed = GetWordAt(reply, 0);
+  int16_t claimed = Get16(reply);
   if (claimed < 0 || claimed > kMaxRecordData) return -1;
   if (dataOffset + claimed > replyLength) return -1;
   return claimed;
@@ -23,8 +23,8 @@ int16_t ReplyDataLength(const unsigned char* reply, int16_t replyLength, int16_t
 
 Boolean HostGetData(FileNumber n, const unsigned char* key, void* data, int16_t* length) {
   unsigned char* request = BeginRequest(n, kGetCommand);
-  int16_t used = PutKeyAt(request, kHeaderSize, key);
-  int16_t reply = SendRequest(n, kGetCommand, int16_t(kHeaderSize + used));
+  int16_t used = PutKeyAt(request, kFileRequestHeader, key);
+  int16_t reply = SendRequest(n, kGetCommand, int16_t(kFileRequestHeader + used));
   if (reply <= 0) return false;
   int16_t size = ReplyDataLength(request, reply, 4);
   if (size < 0) return false;
@@ -36,7 +36,7 @@ Boolean HostGetData(FileNumber n, const unsigned char* key, void* data, int16_t*
 // Commands 11 and 12: the key and the data that follows it.
 Boolean HostStep(FileNumber n, uint8_t command, unsigned char* key, void* data, int16_t* length) {
   unsigned char* request = BeginRequest(n, command);
-  int16_t reply = SendRequest(n, command, kHeaderSize);
+  int16_t reply = SendRequest(n, command, kFileRequestHeader);
   if (reply < 3) return false;
   int16_t keyBytes = int16_t(request[2] + 1);
   int16_t size = ReplyDataLength(request, reply, int16_t(2 + keyBytes));
@@ -49,13 +49,13 @@ Boolean HostStep(FileNumber n, uint8_t command, unsigned char* key, void* data, 
 
 Boolean HostKeyOnly(FileNumber n, uint8_t command, const unsigned char* key) {
   unsigned char* request = BeginRequest(n, command);
-  int16_t used = PutKeyAt(request, kHeaderSize, key);
-  return SendRequest(n, command, int16_t(kHeaderSize + used)) > 0;
+  int16_t used = PutKeyAt(request, kFileRequestHeader, key);
+  return SendRequest(n, command, int16_t(kFileRequestHeader + used)) > 0;
 }
 
 Boolean HostStepKey(FileNumber n, uint8_t command, unsigned char* key) {
   unsigned char* request = BeginRequest(n, command);
-  int16_t reply = SendRequest(n, command, kHeaderSize);
+  int16_t reply = SendRequest(n, command, kFileRequestHeader);
   if (reply <= 0 || request[0] + 1 > reply) return false;
   std::memcpy(key, request, size_t(request[0] + 1));
   return true;
@@ -65,11 +65,11 @@ Boolean HostStepKey(FileNumber n, uint8_t command, unsigned char* key) {
 Boolean HostLevel(FileNumber parent, uint8_t command, const unsigned char* key, FileNumber child) {
   FileNumberEntry* entry = GetFileNumberEntry(child);
   unsigned char* request = BeginRequest(parent, command);
-  PutWordAt(request, 4, entry->EngineRef);
+  Put16(request + 4, entry->EngineRef);
   int16_t used = PutKeyAt(request, 6, key);
   int16_t reply = SendRequest(parent, command, int16_t(6 + used));
   if (reply < 2) return command == kMakeLevelCommand && entry->EngineRef != kNoEngineRef;
-  int16_t number = GetWordAt(request, 0);
+  int16_t number = Get16(request);
   if (number == kNoEngineRef) return false;
   entry->EngineRef = number;
   return true;
@@ -79,8 +79,8 @@ Boolean HostLevel(FileNumber parent, uint8_t command, const unsigned char* key, 
 void HostPointer(FileNumber source, uint8_t command, FileNumber destination) {
   FileNumberEntry* entry = GetFileNumberEntry(destination);
   unsigned char* request = BeginRequest(source, command);
-  PutWordAt(request, 4, entry->EngineRef);
-  if (SendRequest(source, command, 6) >= 2) entry->EngineRef = GetWordAt(request, 0);
+  Put16(request + 4, entry->EngineRef);
+  if (SendRequest(source, command, 6) >= 2) entry->EngineRef = Get16(request);
 }
 
 Boolean LocalLevel(FileNumber parent, const unsigned char* key, FileNumber child) {
@@ -144,7 +144,7 @@ Boolean DbPutData(FileNumber fileNumber, const unsigned char* key, const void* d
   }
   if (!IsOnHost(fileNumber)) return false;
   unsigned char* request = BeginRequest(fileNumber, kPutCommand);
-  PutWordAt(request, 4, length);
+  Put16(request + 4, length);
   int16_t used = PutKeyAt(request, 6, key);
   std::memcpy(request + 6 + used, data, size_t(length));
   SendRequest(fileNumber, kPutCommand, int16_t(6 + used + length));
@@ -193,7 +193,7 @@ Boolean DbPrev(FileNumber fileNumber, unsigned char* key, unsigned char* value) 
   if (!IsOnHost(fileNumber)) return false;
   unsigned char data[kMaxRecordData];
   int16_t length = 0;
-  if (!HostStep(fileNumber, kPrevCommand, key, data, &length) || length > 255) return false;
+  if (!HostStep(fileNumber, kPreviousCommand, key, data, &length) || length > 255) return false;
   value[0] = uint8_t(length);
   std::memcpy(value + 1, data, size_t(length));
   return true;
@@ -204,7 +204,7 @@ Boolean DbPrevData(FileNumber fileNumber, unsigned char* key, void* data, int16_
   if (IsLocal(fileNumber))
     return LocalPrev(EngineId(fileNumber), key, static_cast<uint8_t*>(data), length);
   if (!IsOnHost(fileNumber)) return false;
-  return HostStep(fileNumber, kPrevCommand, key, data, length);
+  return HostStep(fileNumber, kPreviousCommand, key, data, length);
 }
 
 Boolean DbPrevMax(FileNumber fileNumber, unsigned char* key, void* data, int16_t maximum) {
@@ -246,7 +246,7 @@ void DbRewind(FileNumber fileNumber) {
     LocalGet(EngineId(fileNumber), RewindKey, nullptr, nullptr);
   } else if (IsOnHost(fileNumber)) {
     BeginRequest(fileNumber, kRewindCommand);
-    SendRequest(fileNumber, kRewindCommand, kHeaderSize);
+    SendRequest(fileNumber, kRewindCommand, kFileRequestHeader);
   }
 }
 
@@ -278,7 +278,7 @@ Boolean DbPrevKey(FileNumber fileNumber, unsigned char* key) {
   DbYield();
   if (IsLocal(fileNumber)) return LocalPrev(EngineId(fileNumber), key, nullptr, nullptr);
   if (!IsOnHost(fileNumber)) return false;
-  return HostStepKey(fileNumber, kPrevKeyCommand, key);
+  return HostStepKey(fileNumber, kPreviousKeyCommand, key);
 }
 
 void DbSetPtr(FileNumber source, FileNumber destination) {
@@ -287,7 +287,7 @@ void DbSetPtr(FileNumber source, FileNumber destination) {
   if (IsLocal(source))
     LocalSetPtr(EngineId(source), EngineId(destination));
   else if (IsOnHost(source))
-    HostPointer(source, kSetPtrCommand, destination);
+    HostPointer(source, kSetPointerCommand, destination);
 }
 
 void DbCopyPtr(FileNumber source, FileNumber destination) {
@@ -296,7 +296,7 @@ void DbCopyPtr(FileNumber source, FileNumber destination) {
   if (IsLocal(source))
     LocalCopyPtr(EngineId(source), EngineId(destination));
   else if (IsOnHost(source))
-    HostPointer(source, kCopyPtrCommand, destination);
+    HostPointer(source, kCopyPointerCommand, destination);
 }
 
 Boolean DbEqPtr(FileNumber first, FileNumber second) {
@@ -308,7 +308,7 @@ Boolean DbEqPtr(FileNumber first, FileNumber second) {
   const FileNumberEntry* a = GetFileNumberEntry(first);
   const FileNumberEntry* b = GetFileNumberEntry(second);
   if (a->HostSession != b->HostSession) return false;
-  unsigned char* request = BeginRequest(first, kEqPtrCommand);
-  PutWordAt(request, 4, b->EngineRef);
-  return SendRequest(first, kEqPtrCommand, 6) > 0;
+  unsigned char* request = BeginRequest(first, kEqualPointersCommand);
+  Put16(request + 4, b->EngineRef);
+  return SendRequest(first, kEqualPointersCommand, 6) > 0;
 }

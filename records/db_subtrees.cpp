@@ -7,6 +7,7 @@
 #include "engine_record_layer.h"
 #include "event_keys.h"
 #include "file_commands.h"
+#include "network_entries.h"
 #include "record_clock.h"
 #include "record_layer_internal.h"
 #include "record_layer_services.h"
@@ -19,20 +20,33 @@ namespace {
 constexpr uint32_t kSlowCallTicks = 60;
 constexpr uint8_t kHostCallCursor = 5;  // a host call waiting longer than 60 ticks
 
-// Requests sent to the transport directly carry their header in wire order (big-endian).
-void PutWireHeader(unsigned char* buffer, int16_t reference, uint8_t command, uint8_t flags) {
-  buffer[0] = uint8_t(uint16_t(reference) >> 8);
-  buffer[1] = uint8_t(reference);
+// The bulk requests go to the transport directly. Their header travels as every file
+// request's does (the reference in memory order, never converted) and they carry no number
+// fields, so the wire form is the memory form.
+void PutBulkHeader(unsigned char* buffer, int16_t reference, uint8_t command, uint8_t flags) {
+  Put16(buffer, reference);
   buffer[2] = command;
   buffer[3] = flags;
 }
 
+void NS_CALL BulkCallIdle(uint32_t context) {
+  RemoteCallIdle(reinterpret_cast<void*>(uintptr_t(context)));
+}
+
 void CallHost(FileNumber onHost, int16_t bufferIndex, int16_t* length, RemoteCallContext* context) {
   int16_t session = GetFileNumberEntry(onHost)->HostSession;
-  int16_t result =
-      NS_CallRemoteSession(session, RequestBuffer(bufferIndex), length, RemoteCallIdle, context);
-  if (result != 0) FatalFileError(result);
-  if (*length < 0 || *length > kFileRequestSize) *length = 0;
+  uint16_t wireLength = uint16_t(*length);
+  int16_t result = kNetNoSession;
+  if (NetworkEntryTable.NS_CallRemoteSession != nullptr)
+    result = NetworkEntryTable.NS_CallRemoteSession(uint16_t(session), RequestBuffer(bufferIndex),
+                                                    &wireLength, BulkCallIdle,
+                                                    uint32_t(uintptr_t(context)));
+  if (result != kNetNoErr) {
+    *length = 0;
+    FatalFileError(result);
+    return;
+  }
+  *length = wireLength > kFileRequestSize ? int16_t(0) : int16_t(wireLength);
 }
 
 void StartContext(RemoteCallContext* context, FileNumber temporary) {
@@ -56,9 +70,9 @@ void UnpackChunk(RemoteCallContext* context) {
 void PackChunk(RemoteCallContext* context) {
   unsigned char* buffer = RequestBuffer(context->bufferIndex);
   int16_t used = 0;
-  LocalPack(buffer + kHeaderSize, &used, int16_t(kFileRequestSize - kHeaderSize),
+  LocalPack(buffer + kFileRequestHeader, &used, int16_t(kFileRequestSize - kFileRequestHeader),
             &context->continuation, context->temporaryId);
-  context->length = int16_t(kHeaderSize + used);
+  context->length = int16_t(kFileRequestHeader + used);
 }
 
 }  // namespace
@@ -223,8 +237,8 @@ void DbFetchFromHost(FileNumber source, FileNumber destination, const unsigned c
 
   int16_t current = 0;
   unsigned char* request = RequestBuffer(current);
-  PutWireHeader(request, reference, kPackFirstCommand, requestFlags);
-  int16_t length = int16_t(kHeaderSize + PutKeyAt(request, kHeaderSize, sourceKey));
+  PutBulkHeader(request, reference, kPackFirstCommand, requestFlags);
+  int16_t length = int16_t(kFileRequestHeader + PutKeyAt(request, kFileRequestHeader, sourceKey));
   CallHost(source, current, &length, &context);
   if (length == 0) {
     if ((flags & 1) != 0 && destinationKey[0] != 0) DbDelete(destination, destinationKey);
@@ -249,8 +263,8 @@ void DbFetchFromHost(FileNumber source, FileNumber destination, const unsigned c
     context.unpackDone = 0;
     int16_t other = int16_t(1 - current);
     unsigned char* next = RequestBuffer(other);
-    PutWireHeader(next, reference, kPackNextCommand, requestFlags);
-    length = int16_t(kHeaderSize + PutKeyAt(next, kHeaderSize, sourceKey));
+    PutBulkHeader(next, reference, kPackNextCommand, requestFlags);
+    length = int16_t(kFileRequestHeader + PutKeyAt(next, kFileRequestHeader, sourceKey));
     CallHost(source, other, &length, &context);
     RemoteCallIdle(&context);  // finishes the unpacking of the previous chunk
     current = other;
@@ -275,8 +289,8 @@ void DbSendToHost(FileNumber source, FileNumber destination, const unsigned char
 
   int16_t current = 0;
   unsigned char* request = RequestBuffer(current);
-  PutWireHeader(request, EngineId(destination), kUnpackFirstCommand, 0);
-  int16_t head = int16_t(kHeaderSize + PutKeyAt(request, kHeaderSize, key));
+  PutBulkHeader(request, EngineId(destination), kUnpackFirstCommand, 0);
+  int16_t head = int16_t(kFileRequestHeader + PutKeyAt(request, kFileRequestHeader, key));
   int16_t used = 0;
   LocalPack(request + head, &used, int16_t(kFileRequestSize - head), &context.continuation,
             context.temporaryId);
@@ -287,7 +301,7 @@ void DbSendToHost(FileNumber source, FileNumber destination, const unsigned char
     if (more) {  // the next chunk is packed while this one is on the wire
       context.state = kPackNext;
       context.bufferIndex = other;
-      PutWireHeader(RequestBuffer(other), EngineId(destination), kUnpackNextCommand, 0);
+      PutBulkHeader(RequestBuffer(other), EngineId(destination), kUnpackNextCommand, 0);
     } else {
       context.state = kNothingToDo;
     }

@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "dialogs.h"
+#include "lock_table.h"
 #include "pstring.h"
 #include "record_layer_services.h"
 #include "tb_resources.h"
-
-Str255 LockHolderName = {0};
 
 namespace {
 

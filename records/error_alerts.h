@@ -7,9 +7,6 @@
 #include "error_numbers.h"
 #include "tb_types.h"
 
-// The user name that the last refused lock reported.
-extern Str255 LockHolderName;
-
 // A numbered alert a caller leaves for the next ShowErrorAlert: ^0 = number, the dialog
 // with the note icon.
 void SetPendingNumberedAlert(int32_t number, int16_t dialogId);

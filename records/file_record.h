@@ -1,11 +1,6 @@
 // One open database file and its document window: an entry of the program's file table.
 // The record layer, the dispatcher, the toolkit and the shell each read and write their own
 // members; the areas of the record whose owners have not landed yet are added by them.
-//
-// Store names, and the names the dispatcher's earlier copy of this record gave them:
-//   mainFile = databaseStore, settingsStore = definitionsStore,
-//   temporaryStore = temporaryStore, userStateStore = recordListStore,
-//   settingsWriteStore = foundSetStore.
 #pragma once
 
 #include <cstdint>
@@ -59,3 +54,9 @@ struct FileRecord {
   uint8_t readOnly;               // non-zero: opened read-only, or damaged
   uint16_t definitionState;       // the record layer's state of the definition classes
 };
+
+// Placement of a file's stores.
+Boolean FileIsLocal(const FileRecord* file);
+Boolean FileIsGuest(const FileRecord* file);
+Boolean FileIsGuestOfFlaggedHost(const FileRecord* file);
+Boolean FileHasUserStore(const FileRecord* file);

@@ -27,7 +27,7 @@ int16_t EngineId(FileNumber fileNumber) {
 
 unsigned char* BeginRequest(FileNumber fileNumber, uint8_t command, uint8_t flags) {
   unsigned char* request = RequestBuffer(1);
-  PutWordAt(request, 0, EngineId(fileNumber));
+  Put16(request, EngineId(fileNumber));
   request[2] = command;
   request[3] = flags;
   return request;
@@ -45,19 +45,9 @@ int16_t PutKeyAt(unsigned char* buffer, int16_t offset, const unsigned char* key
   return bytes;
 }
 
-int16_t GetWordAt(const unsigned char* buffer, int16_t offset) {
-  int16_t value;
-  std::memcpy(&value, buffer + offset, sizeof value);
-  return value;
-}
-
-void PutWordAt(unsigned char* buffer, int16_t offset, int16_t value) {
-  std::memcpy(buffer + offset, &value, sizeof value);
-}
-
 void FreeHostNumber(FileNumber fileNumber) {
-  BeginRequest(fileNumber, kFreeCommand);
-  SendRequest(fileNumber, kFreeCommand, kHeaderSize);
+  BeginRequest(fileNumber, kFreeNumberCommand);
+  SendRequest(fileNumber, kFreeNumberCommand, kFileRequestHeader);
 }
 
 BusyWrite::BusyWrite() { ++EngineBusyCount; }

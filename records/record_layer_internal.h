@@ -4,37 +4,12 @@
 #include <cstdint>
 
 #include "file_number.h"
+#include "file_commands.h"
 #include "file_numbers.h"
+#include "request_fields.h"
 #include "tb_types.h"
 
 namespace records {
-
-// Commands the record layer sends for a number on a host.
-enum RecordCommand : uint8_t {
-  kOpenCommand = 0,
-  kCloseNumberCommand = 2,
-  kSetPtrCommand = 5,
-  kCopyPtrCommand = 6,
-  kEqPtrCommand = 7,
-  kGetCommand = 8,
-  kPutCommand = 9,
-  kDeleteCommand = 10,
-  kNextCommand = 11,
-  kPrevCommand = 12,
-  kFindLevelCommand = 13,
-  kMakeLevelCommand = 14,
-  kRewindCommand = 15,
-  kExistsCommand = 16,
-  kPutKeyCommand = 17,
-  kNextKeyCommand = 18,
-  kPrevKeyCommand = 19,
-  kFreeCommand = 21,
-  kPackFirstCommand = 24,
-  kPackNextCommand = 25,
-  kUnpackFirstCommand = 26,
-  kUnpackNextCommand = 27,
-};
-constexpr int16_t kHeaderSize = 4;
 
 // The entry's kind; kFileNumberFree for kNoFileNumber.
 uint8_t KindOf(FileNumber fileNumber);
@@ -54,8 +29,6 @@ unsigned char* BeginRequest(FileNumber fileNumber, uint8_t command, uint8_t flag
 int16_t SendRequest(FileNumber fileNumber, uint8_t command, int16_t length);
 // Copies a key to the buffer at offset; the bytes written.
 int16_t PutKeyAt(unsigned char* buffer, int16_t offset, const unsigned char* key);
-int16_t GetWordAt(const unsigned char* buffer, int16_t offset);
-void PutWordAt(unsigned char* buffer, int16_t offset, int16_t value);
 
 // Frees the number the host handed out for a number on a host (command 21).
 void FreeHostNumber(FileNumber fileNumber);

@@ -1,32 +1,24 @@
 // Services of neighbouring subsystems that the engine record layer calls and that have no
-// header of their own yet: the network transport's entries and its module (shell), the
-// shared-file locks (dispatcher), the relationship table and the text-edit state. Each moves to its
-// owner's header when the owner lands; the native tests link recording fakes of them.
+// header of their own yet: the frame window and the network transport's module (shell), the
+// relationship table, the text-edit state and the script state. Each moves to its owner's
+// header when the owner lands; the native tests link recording fakes of them. The shared-file
+// locks, the cursor stack and the transport's entries come from their own headers.
 #pragma once
 
 #include <cstdint>
 
 #include "file_number.h"
 #include "file_record.h"
+#include "lock_requests.h"
+#include "network_entries.h"
 #include "tb_types.h"
 
 // The shell's frame window (a window handle): owner of the engine's error alerts.
 extern void* FrameWindow;
 
-// Network transport. True while a transport is loaded and started.
+// True while a transport is loaded and started (its entries are in NetworkEntryTable).
 extern Boolean NetworkRunning;
 void UnloadNetworkModule();
-typedef void (*RemoteIdleProc)(void* context);
-void NS_NetworkIdle();
-// Sends length bytes of buffer to the host of the session and waits, calling idle with
-// context; the reply comes back in buffer with its length. 0 = success.
-int16_t NS_CallRemoteSession(int16_t session, void* buffer, int16_t* length, RemoteIdleProc idle,
-                             void* context);
-
-// Shared-file locks on names (mode 0 shared).
-void LockNameWait(FileNumber fileNumber, ConstStr255Param name, int16_t mode);
-void UnlockName(FileNumber fileNumber, ConstStr255Param name);
-void UnlockNameNotify(FileNumber fileNumber, ConstStr255Param name);
 
 // Reloads the file's relationship table after definition records changed on the host.
 void ReloadRelationships(Boolean reload, FileRecord* file);

@@ -4,10 +4,10 @@
 // deletes its block here when its real routines arrive.
 #include "damaged_file.h"
 #include "dialogs.h"
-#include "file_commands.h"
 #include "host_guest_protocol.h"
 #include "module_binding.h"
 #include "network_binding.h"
+#include "open_files.h"
 #include "pending_services.h"
 #include "preferences.h"
 #include "record_layer_services.h"
@@ -30,17 +30,15 @@ void NetworkStop() {}
 void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
 
-// --- the file command dispatcher and the host/guest protocol (records/) --------------
-// No host is ever connected, so no command is sent; a fatal error still ends the program.
-void SendFileCommand(void*, FileNumber, uint8_t, int16_t* length) { *length = 0; }
-void FatalFileError(int32_t) { QuitAfterFatalError(); }
-int16_t CurrentGuestId = 0;
+// --- the host/guest protocol and the open-file table (records/, shell/) --------------
+// No guest is ever served: there is nobody to notify, and no open file is found by name.
 void NetworkPoll(int16_t) {}
+void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
+FileRecord* FindOpenFileByName(ConstStr255Param) { return nullptr; }
 
 // --- the network transport (shell/) ---------------------------------------------------
 Boolean NetworkRunning = false;
 void UnloadNetworkModule() {}
-void NS_NetworkIdle() {}
 int32_t NS_NetworkMsg(uint32_t, uint32_t, int32_t) { return 0; }
 
 // --- the calculation engine (calc/) ---------------------------------------------------

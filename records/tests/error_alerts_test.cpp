@@ -10,6 +10,7 @@
 #include "error_alerts.h"
 #include "error_numbers.h"
 #include "fakes.h"
+#include "lock_table.h"
 #include "test_resources.h"
 #include "test_strings.h"
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine.h"
+#include "fake_transports.h"
 #include "fakes.h"
+#include "test_host.h"
 #include "file_numbers.h"
 #include "host_guest_protocol.h"
 
@@ -14,6 +16,7 @@ class FileNumbers : public ::testing::Test {
  protected:
   void SetUp() override {
     fakes::Reset();
+    fakes::InstallLoopTransport();
     ResetFileNumberTable();
   }
   FileNumber New() {
@@ -44,7 +47,8 @@ TEST_F(FileNumbers, HandsOutInTurnThenReusesTheLowestFree) {
 
   FileNumber none = New();  // every number in use
   EXPECT_EQ(none, kNoFileNumber);
-  EXPECT_EQ(fakes::Log(), std::vector<std::string>{"FatalFileError 10010"});
+  // Running out is fatal: the host-lost alert with the code, then the program ends.
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("10010"));
 }
 
 TEST_F(FileNumbers, FreeingAtTheMarkLowersItPastFreeNumbers) {
@@ -79,7 +83,10 @@ TEST_F(FileNumbers, FreeReleasesWhatTheNumberIsBoundTo) {
   entry->EngineRef = 0x0012;
   entry->HostSession = 4;
   FreeFileNumber(onHost);
-  EXPECT_EQ(fakes::Log(), std::vector<std::string>{"SendFileCommand -127 21 ref 18 len 4"});
+  ASSERT_EQ(fakes::HostCalls().size(), 1u);
+  EXPECT_EQ(fakes::HostCalls()[0].session, 4);
+  EXPECT_EQ(fakes::HostCalls()[0].request, (std::vector<uint8_t>{0x12, 0x00, 21, 0}));
+  EXPECT_TRUE(fakes::Log().empty());
   EXPECT_EQ(GetFileNumberEntry(onHost)->Kind, kFileNumberFree);
 
   // A host entry without a host number, and a reserved one, send nothing.
@@ -90,6 +97,7 @@ TEST_F(FileNumbers, FreeReleasesWhatTheNumberIsBoundTo) {
   FreeFileNumber(unbound);
   FreeFileNumber(New());
   EXPECT_TRUE(fakes::Log().empty());
+  EXPECT_EQ(fakes::HostCalls().size(), 1u);
 
   // A local store gives its engine id back.
   int16_t id = 0;

@@ -1,15 +1,22 @@
-// The record primitives for numbers on a host: the requests they hand to the dispatcher
-// (memory order, the 4-byte header first) and how they read the replies.
+// The record primitives for numbers on a host, through the dispatcher and a fake transport:
+// the requests as they leave for the host and how the replies are read. Both are in wire
+// form: the header as in memory, and the number fields the guest protocol converts
+// (the data length of a put, a get's or a step's reply, an open's result and extra word)
+// big-endian.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine_record_layer.h"
+#include "fake_transports.h"
 #include "fakes.h"
+#include "file_commands.h"
 #include "file_numbers.h"
 #include "local_store.h"
+#include "test_host.h"
 #include "test_strings.h"
 
 namespace {
@@ -29,6 +36,15 @@ class RecordLayerHost : public ::testing::Test {
  protected:
   void SetUp() override {
     fakes::Reset();
+    fakes::InstallLoopTransport();
+    fakes::SetHostCallHandler([this](uint16_t, std::vector<uint8_t>& buffer) {
+      buffer.clear();
+      if (!replies.empty()) {
+        buffer.assign(replies.front().begin(), replies.front().end());
+        replies.pop_front();
+      }
+      return int16_t(0);
+    });
     ResetFileNumberTable();
     host = OnHost(0x0102, 3);
   }
@@ -44,16 +60,20 @@ class RecordLayerHost : public ::testing::Test {
     return n;
   }
   std::string LastRequest() {
-    return fakes::SentRequests().empty() ? "" : Hex(fakes::SentRequests().back());
+    const auto& calls = fakes::HostCalls();
+    return calls.empty()
+               ? ""
+               : Hex(std::string(calls.back().request.begin(), calls.back().request.end()));
   }
   FileNumber host = kNoFileNumber;
+  std::deque<std::string> replies;  // what the host answers, in turn (none left: empty)
 };
 
 const std::string kKey = Bytes({4, 1, 14, 2, 0x81});  // {14} and a record id
 
 }  // namespace
 
-// Each row: what the primitive sends, byte for byte.
+// Each row: what the primitive sends, byte for byte (a put's data length big-endian).
 TEST_F(RecordLayerHost, RequestsAreTheCommandLayouts) {
   unsigned char key[256], value[256], data[kMaxRecordData];
   int16_t length = 0;
@@ -71,9 +91,9 @@ TEST_F(RecordLayerHost, RequestsAreTheCommandLayouts) {
        [&] {
          DbPut(host, K(kKey), K(Bytes({2, 'h', 'i'})));
        },
-       "02 01 09 00 02 00 04 01 0e 02 81 68 69"},
+       "02 01 09 00 00 02 04 01 0e 02 81 68 69"},
       {"DbPutData", [&] { DbPutData(host, K(kKey), "\x01\x02\x03", 3); },
-       "02 01 09 00 03 00 04 01 0e 02 81 01 02 03"},
+       "02 01 09 00 00 03 04 01 0e 02 81 01 02 03"},
       {"DbDelete", [&] { DbDelete(host, K(kKey)); }, "02 01 0a 00 04 01 0e 02 81"},
       {"DbNext", [&] { DbNext(host, key, value); }, "02 01 0b 00"},
       {"DbNextData", [&] { DbNextData(host, key, data, &length); }, "02 01 0b 00"},
@@ -93,7 +113,7 @@ TEST_F(RecordLayerHost, RequestsAreTheCommandLayouts) {
       {"DbCloseFile", [&] { DbCloseFile(child); }, "03 02 02 00"},
   };
   for (const Case& c : cases) {
-    fakes::SentRequests().clear();
+    fakes::HostCalls().clear();
     c.call();
     EXPECT_EQ(LastRequest(), c.request) << c.name;
   }
@@ -103,10 +123,10 @@ TEST_F(RecordLayerHost, GetCountsOnlyValuesBelow256Bytes) {
   Str255 value;
   unsigned char data[kMaxRecordData];
   int16_t length = 0;
-  // Reply: data length (16-bit), two bytes, the data.
-  std::string reply255 = Bytes({0xFF, 0x00, 0, 0}) + std::string(255, 'a');
-  std::string reply256 = Bytes({0x00, 0x01, 0, 0}) + std::string(256, 'b');
-  fakes::CannedReplies() = {reply255, reply256, reply256, Bytes({0, 0, 0, 0, 0})};
+  // Reply: data length (16-bit, big-endian on the wire), two bytes, the data.
+  std::string reply255 = Bytes({0x00, 0xFF, 0, 0}) + std::string(255, 'a');
+  std::string reply256 = Bytes({0x01, 0x00, 0, 0}) + std::string(256, 'b');
+  replies = {reply255, reply256, reply256, Bytes({0, 0, 0, 0, 0})};
   ASSERT_TRUE(DbGet(host, K(kKey), value));
   EXPECT_EQ(Str(value), std::string(255, 'a'));
   EXPECT_FALSE(DbGet(host, K(kKey), value));
@@ -120,10 +140,10 @@ TEST_F(RecordLayerHost, GetCountsOnlyValuesBelow256Bytes) {
 TEST_F(RecordLayerHost, RepliesThatClaimMoreThanTheyHoldAreNotRead) {
   unsigned char key[256], data[kMaxRecordData];
   int16_t length = 0;
-  fakes::CannedReplies() = {
-      Bytes({0x10, 0x00, 0, 0, 'x'}),                     // 16 bytes claimed, 1 sent
-      Bytes({0xE0, 0x03, 0, 0}) + std::string(992, 'y'),  // 992: above the record limit
-      Bytes({0x02, 0x00, 0x09, 1, 2}),                    // next: a key longer than the reply
+  replies = {
+      Bytes({0x00, 0x10, 0, 0, 'x'}),                     // 16 bytes claimed, 1 sent
+      Bytes({0x03, 0xE0, 0, 0}) + std::string(992, 'y'),  // 992: above the record limit
+      Bytes({0x00, 0x02, 0x09, 1, 2}),                    // next: a key longer than the reply
   };
   EXPECT_FALSE(DbGetData(host, K(kKey), data, &length));
   EXPECT_FALSE(DbGetData(host, K(kKey), data, &length));
@@ -133,8 +153,8 @@ TEST_F(RecordLayerHost, RepliesThatClaimMoreThanTheyHoldAreNotRead) {
 TEST_F(RecordLayerHost, NextSplitsTheReplyIntoKeyAndData) {
   unsigned char key[256];
   Str255 value;
-  // data length 3, key {1, 7}, data "abc"
-  fakes::CannedReplies() = {Bytes({3, 0, 2, 1, 7, 'a', 'b', 'c'}), Bytes({2, 1, 9})};
+  // data length 3 (big-endian), key {1, 7}, data "abc"
+  replies = {Bytes({0, 3, 2, 1, 7, 'a', 'b', 'c'}), Bytes({2, 1, 9})};
   ASSERT_TRUE(DbNext(host, key, value));
   EXPECT_EQ(Str(key), Bytes({1, 7}));
   EXPECT_EQ(Str(value), "abc");
@@ -145,7 +165,7 @@ TEST_F(RecordLayerHost, NextSplitsTheReplyIntoKeyAndData) {
 TEST_F(RecordLayerHost, LevelRepliesBindTheChild) {
   FileNumber child = kNoFileNumber;
   NewFileNumber(&child);
-  fakes::CannedReplies() = {Bytes({0x80, 0x80}), Bytes({0x44, 0x00})};
+  replies = {Bytes({0x80, 0x80}), Bytes({0x44, 0x00})};
   EXPECT_FALSE(DbFindPtr(host, K(kKey), child));
   const FileNumberEntry* entry = GetFileNumberEntry(child);
   EXPECT_EQ(entry->Kind, kFileNumberOnHost);
@@ -159,7 +179,7 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   NewFileNumber(&n);
   P name("Sales.KPL");
   // number 0x0021, read-only 1, reserved, result 0; the six-byte form leaves HostExtra 0.
-  fakes::CannedReplies() = {Bytes({0x21, 0x00, 1, 0, 0, 0})};
+  replies = {Bytes({0x21, 0x00, 1, 0, 0, 0})};
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00");
   const FileNumberEntry* entry = GetFileNumberEntry(n);
@@ -170,14 +190,50 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   EXPECT_EQ(entry->HostExtra, 0);
   EXPECT_EQ(LastEngineError(), 0);
 
-  fakes::CannedReplies() = {Bytes({0x22, 0x00, 0, 0, 0, 0, 0x34, 0x12})};
+  replies = {Bytes({0x22, 0x00, 0, 0, 0, 0, 0x12, 0x34})};  // extra word big-endian
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(entry->HostExtra, 0x1234);
 
-  fakes::CannedReplies() = {Bytes({0, 0, 0, 0, 0xCF, 0xFF})};  // result -49: not shared
+  replies = {Bytes({0, 0, 0, 0, 0xFF, 0xCF})};  // result -49 (big-endian): not shared
   EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(entry->Kind, kFileNumberReserved);
   EXPECT_EQ(LastEngineError(), -49);
+}
+
+// A lost host: an open fails with the network error and the program goes on; any other
+// request ends it, after the host-lost alert with the transport's code.
+TEST_F(RecordLayerHost, ALostHostFailsTheOpenAndEndsTheProgramOtherwise) {
+  fakes::SetHostCallHandler([](uint16_t, std::vector<uint8_t>&) { return int16_t(-20); });
+  FileNumber n = kNoFileNumber;
+  NewFileNumber(&n);
+  P name("Sales.KPL");
+  EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastEngineError(), -1069);
+  EXPECT_EQ(GetFileNumberEntry(n)->Kind, kFileNumberReserved);
+  EXPECT_EQ(fakes::HaltCode(), -1);
+  EXPECT_TRUE(fakes::Log().empty());
+
+  Str255 value;
+  EXPECT_FALSE(DbGet(host, K(kKey), value));
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
+  EXPECT_EQ(fakes::HaltCode(), 255);
+}
+
+TEST_F(RecordLayerHost, ALostHostEndsABulkTransfer) {
+  EngineSession engine;
+  fakes::InstallLoopTransport();
+  fakes::SetHostCallHandler([](uint16_t, std::vector<uint8_t>&) { return int16_t(-20); });
+  ResetFileNumberTable();
+  LocalStore guestStore("rl_lostbulk.db");
+  FileNumber remote = OnHost(0x0031, 5);
+  fakes::Log().clear();
+  DbCopySubtree(remote, guestStore.number(), K(KeyPath({14})));
+  std::vector<std::string> expected = hosttest::HostLostLog("-20");
+  ASSERT_GE(fakes::Log().size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(fakes::Log().end() - expected.size(), fakes::Log().end()),
+            expected);
+  EXPECT_EQ(fakes::HaltCode(), 255);
+  FreeFileNumber(remote);
 }
 
 TEST_F(RecordLayerHost, BindingToALocalSourceFreesTheHostNumber) {
@@ -186,7 +242,7 @@ TEST_F(RecordLayerHost, BindingToALocalSourceFreesTheHostNumber) {
   LocalStore store("rl_bind.db");
   host = OnHost(0x0102, 3);
   FileNumber onHost = OnHost(0x0055, 2);
-  fakes::SentRequests().clear();
+  fakes::HostCalls().clear();
   DbBindPtr(store.number(), onHost);
   EXPECT_EQ(LastRequest(), "55 00 15 00");
   EXPECT_EQ(GetFileNumberEntry(onHost)->Kind, kFileNumberLocalCursor);
@@ -201,12 +257,12 @@ TEST_F(RecordLayerHost, BindingToALocalSourceFreesTheHostNumber) {
 TEST_F(RecordLayerHost, EqPtrNeedsOneSessionAndAReply) {
   FileNumber sameSession = OnHost(0x0009, 3);
   FileNumber otherSession = OnHost(0x0009, 4);
-  fakes::CannedReplies() = {Bytes({1})};
+  replies = {Bytes({1})};
   EXPECT_TRUE(DbEqPtr(host, sameSession));
   EXPECT_FALSE(DbEqPtr(host, sameSession));  // empty reply
-  fakes::SentRequests().clear();
+  fakes::HostCalls().clear();
   EXPECT_FALSE(DbEqPtr(host, otherSession));
-  EXPECT_TRUE(fakes::SentRequests().empty());
+  EXPECT_TRUE(fakes::HostCalls().empty());
 }
 
 // A host served by a local store: the bulk transfer packs on the "host" and unpacks here.
@@ -214,16 +270,18 @@ namespace {
 FileNumber gServedLevel = kNoFileNumber;
 int16_t gPackContinuation = 0;
 
-int16_t ServeFromLocalStore(int16_t, unsigned char* buffer, int16_t* length, void (*idle)(void*),
-                            void* context) {
+int16_t ServeFromLocalStore(uint16_t, std::vector<uint8_t>& buffer) {
+  // The loop transport has run the idle procedure already, as a transport does while it waits.
   if (buffer[2] == 24 || buffer[2] == 25) {
     if (buffer[2] == 24) gPackContinuation = 0;
-    idle(context);  // the transport runs the idle procedure while it waits
+    buffer.assign(kFileRequestSize, 0);
     int16_t used = 0;
-    Boolean more = LocalPack(buffer + 1, &used, 1400, &gPackContinuation,
+    Boolean more = LocalPack(buffer.data() + 1, &used, 1400, &gPackContinuation,
                              GetFileNumberEntry(gServedLevel)->EngineRef);
     buffer[0] = more ? 1 : 0;
-    *length = int16_t(used + 1);
+    buffer.resize(size_t(used + 1));
+  } else {
+    buffer.clear();
   }
   return 0;
 }
@@ -231,6 +289,7 @@ int16_t ServeFromLocalStore(int16_t, unsigned char* buffer, int16_t* length, voi
 
 TEST_F(RecordLayerHost, FetchFromHostCopiesASubtreeInChunks) {
   EngineSession engine;
+  fakes::InstallLoopTransport();
   ResetFileNumberTable();
   LocalStore hostStore("rl_hoststore.db");
   LocalStore guestStore("rl_gueststore.db");
@@ -241,7 +300,7 @@ TEST_F(RecordLayerHost, FetchFromHostCopiesASubtreeInChunks) {
     DbPutData(gServedLevel, K(Bytes({2, 1, i + 1})), data.data(), int16_t(data.size()));
   }
   FileNumber remote = OnHost(0x0031, 5);
-  fakes::SetRemoteCallHandler(ServeFromLocalStore);
+  fakes::SetHostCallHandler(ServeFromLocalStore);
   DbCopySubtree(remote, guestStore.number(), K(KeyPath({14})));
   FileNumber copied = kNoFileNumber;
   NewFileNumber(&copied);
@@ -251,9 +310,14 @@ TEST_F(RecordLayerHost, FetchFromHostCopiesASubtreeInChunks) {
   Walk(copied, &b);
   EXPECT_EQ(a.size(), 40u);
   EXPECT_EQ(a, b);
-  int calls = 0;
-  for (const std::string& line : fakes::Log()) calls += line.rfind("NS_CallRemoteSession", 0) == 0;
-  EXPECT_GT(calls, 2);  // more than one chunk
+  const auto& calls = fakes::HostCalls();
+  ASSERT_GT(calls.size(), 2u);  // more than one chunk
+  // The host's reference in memory order, the command, no flags, the source key.
+  auto hex = [](const std::vector<uint8_t>& v) { return Hex(std::string(v.begin(), v.end())); };
+  EXPECT_EQ(hex(calls[0].request), "31 00 18 00 02 01 0e");
+  for (size_t i = 1; i < calls.size(); ++i)
+    EXPECT_EQ(hex(calls[i].request), "31 00 19 00 02 01 0e");
+  EXPECT_EQ(calls[0].session, 5);
   FreeFileNumber(copied);
   FreeFileNumber(gServedLevel);
   FreeFileNumber(remote);

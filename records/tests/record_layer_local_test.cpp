@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_record_layer.h"
+#include "fake_transports.h"
 #include "fakes.h"
 #include "kind_keys.h"
 #include "local_store.h"
@@ -348,16 +349,36 @@ TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
   EXPECT_EQ(std::find(fakes::Log().begin(), fakes::Log().end(), "ReloadRelationships 1"),
             fakes::Log().end());
 
-  // The relationship class key among them reloads relationships and copies the dependencies.
+  // The relationship class key among them reloads relationships and copies the dependencies
+  // under a shared lock. The database store is on a host here, so that the lock, the copy
+  // and the release show as the calls that reach the transport, in order.
   InitKindKeys();
   ASSERT_EQ(Str(MultiPartClassKey), Bytes({1, 251}));
+  ASSERT_EQ(Str(DependencyTableKey), Bytes({1, 14}));
+  fakes::InstallLoopTransport();
+  FileNumber onHost = kNoFileNumber;
+  NewFileNumber(&onHost);
+  FileNumberEntry* entry = GetFileNumberEntry(onHost);
+  entry->Kind = kFileNumberOnHost;
+  entry->EngineRef = 0x0042;
+  entry->HostSession = 6;
+  file.mainFile = onHost;
   QueueDeferredDeletion(MultiPartClassKey, &file);
   PurgeDeferredDeletions(&file);
-  std::vector<std::string> tail(fakes::Log().end() - 3, fakes::Log().end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"ReloadRelationships 1",
-                                            "LockNameWait " + std::to_string(n) + " 0",
-                                            "UnlockNameNotify " + std::to_string(n)}));
+  EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), "ReloadRelationships 1"),
+            fakes::Log().end());
+  std::vector<std::vector<uint8_t>> sent;
+  for (const fakes::HostCall& call : fakes::HostCalls()) sent.push_back(call.request);
+  // Lock wait (33), mode 0 shared, the name; the packed copy (24) of {14}; unlock with
+  // notice (29).
+  EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0x42, 0, 33, 0, 0, 0, 2, 1, 14},
+                                                     {0x42, 0, 24, 0, 2, 1, 14},
+                                                     {0x42, 0, 29, 0, 0, 0, 2, 1, 14}}));
+  file.mainFile = n;
+  FreeFileNumber(onHost);
 }
+
+static void NS_CALL LogNetworkIdle() { fakes::Log().push_back("NS_NetworkIdle"); }
 
 TEST_F(RecordLayerLocal, YieldAnimatesAtMostEvery5Ticks) {
   fakes::Log().clear();
@@ -367,8 +388,11 @@ TEST_F(RecordLayerLocal, YieldAnimatesAtMostEvery5Ticks) {
   DbYield();
   fakes::Ticks() = 1006;
   NetworkRunning = true;
+  NetworkEntryTable = NetworkEntryPoints{};
+  NetworkEntryTable.NS_NetworkIdle = LogNetworkIdle;
   DbYield();
   NetworkRunning = false;
+  NetworkEntryTable = NetworkEntryPoints{};
   EXPECT_EQ(fakes::Log(),
             (std::vector<std::string>{"AnimateCursor", "AnimateCursor", "NS_NetworkIdle"}));
 }

@@ -1,5 +1,5 @@
-// Services the engine record layer calls in other subsystems, recorded: the network
-// transport, name locks, relationships, the script state and alert names.
+// Services the engine record layer calls in other subsystems, recorded: the transport
+// module, relationships, the script state and alert names.
 #include "fakes.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
@@ -11,7 +11,6 @@ Boolean NetworkRunning = false;
 namespace fakes {
 
 namespace {
-RemoteCallHandler gRemote = nullptr;
 uint32_t gTicks = 0;
 uint32_t gTickStep = 0;
 bool gScriptRunning = false;
@@ -32,7 +31,6 @@ void CopyName(const std::string& text, unsigned char* name) {
 }
 }  // namespace
 
-void SetRemoteCallHandler(RemoteCallHandler handler) { gRemote = handler; }
 uint32_t& Ticks() { return gTicks; }
 void SetTicksPerReading(uint32_t step) { gTickStep = step; }
 void SetScriptState(bool running, int16_t step, uint32_t options) {
@@ -48,7 +46,6 @@ void SetAlertNames(const char* fieldName, const char* relationshipName, const ch
 void SetTextEditActive(bool active) { gTextEdit = active; }
 
 void ResetRecordServices() {
-  gRemote = nullptr;
   gTicks = 0;
   gTickStep = 0;
   gScriptRunning = false;
@@ -65,25 +62,7 @@ void ResetRecordServices() {
 }  // namespace fakes
 
 void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
-void NS_NetworkIdle() { Log().push_back("NS_NetworkIdle"); }
 
-int16_t NS_CallRemoteSession(int16_t session, void* buffer, int16_t* length, RemoteIdleProc idle,
-                             void* context) {
-  Log().push_back("NS_CallRemoteSession " + std::to_string(session) + " len " +
-                  std::to_string(*length));
-  if (fakes::gRemote == nullptr) return -1;
-  return fakes::gRemote(session, static_cast<unsigned char*>(buffer), length, idle, context);
-}
-
-void LockNameWait(FileNumber fileNumber, ConstStr255Param name, int16_t mode) {
-  Log().push_back("LockNameWait " + std::to_string(fileNumber) + " " + std::to_string(mode));
-}
-void UnlockName(FileNumber fileNumber, ConstStr255Param) {
-  Log().push_back("UnlockName " + std::to_string(fileNumber));
-}
-void UnlockNameNotify(FileNumber fileNumber, ConstStr255Param) {
-  Log().push_back("UnlockNameNotify " + std::to_string(fileNumber));
-}
 void ReloadRelationships(Boolean reload, FileRecord*) {
   Log().push_back("ReloadRelationships " + std::to_string(reload));
 }

@@ -1,48 +1,28 @@
-// The file command dispatcher and the network poll, recorded; requests answered with
-// canned replies.
-#include <cstring>
-
+// The network poll, recorded.
+#include "engine_record_layer.h"
 #include "fakes.h"
-#include "file_commands.h"
 #include "host_guest_protocol.h"
-
-int16_t CurrentGuestId = 0;
 
 namespace fakes {
 
-namespace {
-std::vector<std::string> gSent;
-std::deque<std::string> gReplies;
-}  // namespace
-
-std::vector<std::string>& SentRequests() { return gSent; }
-std::deque<std::string>& CannedReplies() { return gReplies; }
+void (*gPollHook)() = nullptr;
 
 void ResetRecords() {
-  gSent.clear();
-  gReplies.clear();
   CurrentGuestId = 0;
+  EngineBusyCount = 0;  // a fatal exit in an earlier test stopped the engine, which serves no guest
+  gPollHook = nullptr;
 }
 
 }  // namespace fakes
 
 using fakes::Log;
 
-void SendFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int16_t* length) {
-  unsigned char* request = static_cast<unsigned char*>(buffer);
-  int16_t reference;
-  std::memcpy(&reference, request, sizeof reference);
-  Log().push_back("SendFileCommand " + std::to_string(fileNumber) + " " + std::to_string(command) +
-                  " ref " + std::to_string(reference) + " len " + std::to_string(*length));
-  fakes::gSent.emplace_back(reinterpret_cast<const char*>(request), size_t(*length));
-  *length = 0;
-  if (fakes::gReplies.empty()) return;
-  const std::string reply = fakes::gReplies.front();
-  fakes::gReplies.pop_front();
-  std::memcpy(request, reply.data(), reply.size());
-  *length = int16_t(reply.size());
+void fakes::SetNetworkPollHook(void (*hook)()) { fakes::gPollHook = hook; }
+
+void NetworkPoll(int16_t flags) {
+  if (fakes::gPollHook != nullptr) {  // a test that counts polls does not log each one
+    fakes::gPollHook();
+    return;
+  }
+  Log().push_back("NetworkPoll " + std::to_string(flags));
 }
-
-void FatalFileError(int32_t code) { Log().push_back("FatalFileError " + std::to_string(code)); }
-
-void NetworkPoll(int16_t flags) { Log().push_back("NetworkPoll " + std::to_string(flags)); }

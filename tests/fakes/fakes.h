@@ -1,5 +1,6 @@
-// Recording fakes of services that are not built yet: the dialog toolkit, the shell,
-// the engine record layer, the file command dispatcher and the network poll.
+// Recording fakes of services that are not built yet: the dialog toolkit, the shell, what
+// the record layer calls in other subsystems and the network poll; the host services of the
+// guest protocol (fake_host_services.cpp) and two fake transports (fake_transports.h).
 // Every call is appended to the log as one line of text.
 #pragma once
 
@@ -27,18 +28,6 @@ std::map<int16_t, std::string>& ItemTexts();
 // The recorded halt: -1 while the program has not halted.
 int32_t HaltCode();
 
-// The file command transport: the bytes of every request given to SendFileCommand (its
-// length bytes from the buffer, in memory order), and the replies it answers in turn
-// (none left: an empty reply).
-std::vector<std::string>& SentRequests();
-std::deque<std::string>& CannedReplies();
-
-// The transport's remote calls (bulk transfers): the handler answers each call in the
-// buffer and returns the transport's result; unset, every call fails with -1.
-typedef int16_t (*RemoteCallHandler)(int16_t session, unsigned char* buffer, int16_t* length,
-                                     void (*idle)(void*), void* context);
-void SetRemoteCallHandler(RemoteCallHandler handler);
-
 // The clock of the record layer (ticks), advanced by hand; installed by Reset.
 uint32_t& Ticks();
 // Ticks added on every reading of the clock.
@@ -50,6 +39,9 @@ void SetScriptState(bool running, int16_t step, uint32_t options);
 void SetAlertNames(const char* fieldName, const char* relationshipName, const char* fileTitle);
 // Whether a text edit is active (false by default).
 void SetTextEditActive(bool active);
+
+// Runs instead of logging each NetworkPoll while set (nil: log again). Reset clears it.
+void SetNetworkPollHook(void (*hook)());
 
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);

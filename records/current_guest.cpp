@@ -1,0 +1,3 @@
+#include "host_guest_protocol.h"
+
+int16_t CurrentGuestId = 0;

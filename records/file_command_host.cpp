@@ -1,0 +1,147 @@
+// Host handlers of the file commands about hosted files and their users (0, 1, 32, 54, 55,
+// 56).
+#include <cstring>
+
+#include "engine.h"
+#include "file_command_serve.h"
+#include "file_commands.h"
+#include "file_numbers.h"
+#include "guest_sessions.h"
+#include "lock_table.h"
+#include "open_files.h"
+
+namespace {
+
+// Results of an open.
+constexpr int16_t kOpenNumbersShort = 3;
+constexpr int16_t kOpenNotFound = -43;
+constexpr int16_t kOpenNotShared = -49;
+constexpr int16_t kOpenTooManyGuests = -42;
+constexpr int16_t kOpenNoMemory = -108;
+
+void ReplyOpen(unsigned char* buffer, int16_t* length, int16_t number, uint8_t readOnly,
+               int16_t result) {
+  Put16(buffer, number);
+  buffer[2] = readOnly;
+  buffer[3] = 0;
+  Put16(buffer + 4, result);
+  *length = 6;
+}
+
+LockContext** FreeGuestSlot(FileRecord* file) {
+  for (LockContext*& slot : file->guestSlots)
+    if (slot == nullptr) return &slot;
+  return nullptr;
+}
+
+Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
+  GuestSession* guest = CurrentGuestSession;
+  if (guest == nullptr) return false;  // only guests open hosted files
+  Str255 name;
+  std::memcpy(name, buffer + 4, size_t(buffer[4]) + 1);
+  if (!FileNumbersAvailable()) {
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNumbersShort);
+    return true;
+  }
+  FileRecord* file = FindOpenFileByName(name);
+  if (file == nullptr) {
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNotFound);
+    return true;
+  }
+  if (!file->shared) {
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNotShared);
+    return true;
+  }
+  LockContext** slot = FreeGuestSlot(file);
+  if (slot == nullptr) {
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenTooManyGuests);
+    return true;
+  }
+  FileNumber number;
+  if (!NewRequesterNumber(&number)) {
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNumbersShort);
+    return true;
+  }
+  LockContext* context = nullptr;
+  if (!BindLocalNumber(file->mainFile, number) ||
+      LocalCopyPtr(LocalStoreId(file->mainFile), LocalStoreId(number)) != kEngNoErr ||
+      (context = NewLockContext(&guest->lockContexts)) == nullptr) {
+    FreeFileNumber(number);
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNoMemory);
+    return true;
+  }
+  InitLockContext(context, file, guest, number);
+  *slot = context;
+  ReplyOpen(buffer, length, number, GetFileNumberEntry(number)->ReadOnly, 0);
+  return true;
+}
+
+Boolean ServeGuestClose(FileNumber fileNumber, int16_t* length) {
+  GuestSession* guest = CurrentGuestSession;
+  LockContext* context = CurrentLockContext;
+  if (guest == nullptr || context == nullptr) return false;
+  if (context->bulkCursor != kNoFileNumber) FreeFileNumber(context->bulkCursor);
+  FreeFileNumber(fileNumber);
+  for (LockContext*& slot : context->file->guestSlots)
+    if (slot == context) slot = nullptr;
+  DisposeLockContext(&guest->lockContexts, context);
+  CurrentFileRecord = nullptr;
+  *length = 0;
+  return true;
+}
+
+Boolean IdentifyGuest(const unsigned char* buffer, int16_t* length) {
+  GuestSession* guest = CurrentGuestSession;
+  if (guest == nullptr) return false;
+  int n = buffer[4] > kGuestNameMax ? kGuestNameMax : buffer[4];
+  std::memcpy(guest->userName + 1, buffer + 5, size_t(n));
+  guest->userName[0] = uint8_t(n);
+  *length = 0;
+  return true;
+}
+
+}  // namespace
+
+Boolean ServeHostCommand(uint8_t command, unsigned char* buffer, FileNumber fileNumber,
+                         int16_t* length) {
+  switch (command) {
+    case kOpenHostedFileCommand:
+      return ServeGuestOpen(buffer, length);
+    case kCloseHostedFileCommand:
+      return ServeGuestClose(fileNumber, length);
+    case kIdentifyGuestCommand:
+      return IdentifyGuest(buffer, length);
+    case kUserCountCommand: {
+      int32_t users = 1;
+      for (const LockContext* slot : CurrentFileRecord->guestSlots)
+        if (slot != nullptr) ++users;
+      Put32(buffer, users);
+      *length = 4;
+      return true;
+    }
+    case kFileSizeCommand: {
+      int16_t refNum = 0;
+      int32_t size = 0;
+      int16_t id = LocalStoreId(CurrentFileRecord->mainFile);
+      if (id < 0 || LocalGetFilePtr(id, nullptr, nullptr, &refNum) != kEngNoErr ||
+          OSGetEOF(refNum, &size) != kEngNoErr)
+        size = 0;
+      Put32(buffer, size);
+      *length = 4;
+      return true;
+    }
+    case kFlushDefinitionsCommand: {  // the cached definitions of every store, or of one name
+      unsigned char name[256];
+      std::memcpy(name, buffer + 4, size_t(buffer[4]) + 1);
+      FD_FlushDefinitions(kNoFileNumber, name[0] != 0 ? name : nullptr);
+      *length = 0;
+      return true;
+    }
+    case kHostNameCommand:
+      std::memcpy(buffer, HostUserName, size_t(HostUserName[0]) + 1);
+      *length = int16_t(HostUserName[0] + 1);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,3 @@
+#include "network_entries.h"
+
+NetworkEntryPoints NetworkEntryTable = {};

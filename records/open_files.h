@@ -1,0 +1,10 @@
+// The open-file searches the host side of the guest protocol needs. The open-file table
+// provides them.
+#pragma once
+
+#include "file_record.h"
+#include "tb_types.h"
+
+// The first open file whose name, cut to its first 31 characters, equals name (case and
+// diacritics as the system compares names); nil when none.
+FileRecord* FindOpenFileByName(ConstStr255Param name);
