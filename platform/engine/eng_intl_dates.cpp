@@ -157,8 +157,9 @@ uint8_t Intl_DateStrToDRec(ConstStr255Param text, IntlDateRec* record, const uin
     if (count == 3) break;
     if (i > text[0]) break;
     unsigned char c = text[i];
-    if (IsDigit(c) || IsSpace(c) || c == 0) break;
-    if (c != formats[kDateSeparator] && c != '/' && c != '-' && c != '.') break;
+    // The block's own separator, whatever it is, then the common ones.
+    bool own = c == formats[kDateSeparator] && !IsDigit(c);
+    if (!own && c != '/' && c != '-' && c != '.') break;
     separators[count - 1] = c;
     ++i;
   }
