@@ -7,6 +7,9 @@
 #include <string>
 
 #include "eng_intl.h"
+#include "engine_record_layer.h"
+#include "file_record.h"
+#include "local_store.h"
 #include "intl_formats.h"
 #include "test_resources.h"
 
@@ -349,4 +352,55 @@ TEST(CheckDateTimeText, TypedTextsGiveTheirErrorsAndDatesAreRewritten) {
     EXPECT_EQ(CheckDateTimeText(c.kind, text, kUs.bytes), c.error);
     EXPECT_EQ(S(text), c.after);
   }
+}
+
+namespace {
+// A file whose stores are one local store.
+class FileFormats : public ::testing::Test {
+ protected:
+  EngineSession engine;
+  LocalStore store{"file_formats.db"};
+  FileRecord file{};
+  void SetUp() override {
+    ASSERT_TRUE(UseTestStringLists());
+    ASSERT_TRUE(store.created());
+    file.mainFile = file.settingsStore = file.temporaryStore = file.settingsWriteStore =
+        store.number();
+    LoadSystemFormats();
+  }
+  void TearDown() override { ReleaseFileFormats(&file); }
+};
+}  // namespace
+
+TEST_F(FileFormats, AFileKeepsTheFormatsStoredWithItWhenTheSystemsDiffer) {
+  EXPECT_EQ(FileFormatBlockOf(&file), SystemFormatBlock());  // not set up yet
+  ASSERT_EQ(SetUpFileFormats(&file), 0);
+  const uint8_t* own = FileFormatBlockOf(&file);
+  EXPECT_NE(own, SystemFormatBlock());
+  EXPECT_EQ(std::memcmp(own, SystemFormatBlock(), kFileFormatBlockSize), 0);
+  IntlFormatRecord record;
+  ReadFileFormats(&file, &record);
+  EXPECT_EQ(record.abbreviationLength, 3);
+  EXPECT_EQ(S(record.monthNames[0]), "January");
+
+  // The stored copy is what a later opening reads, whatever the system's formats are then.
+  ReleaseFileFormats(&file);
+  uint8_t german[kFileFormatBlockSize];
+  std::memcpy(german, kGerman.bytes, sizeof german);
+  FileNumber settings = kNoFileNumber;
+  NewFileNumber(&settings);
+  unsigned char key[4] = {2, 1, 2};
+  DbGetOrPutPtr(store.number(), key, settings);
+  key[2] = 13;
+  ASSERT_TRUE(DbPutData(settings, key, german, kFileFormatBlockSize));
+  FreeFileNumber(settings);
+  ASSERT_EQ(SetUpFileFormats(&file), 0);
+  EXPECT_EQ(std::memcmp(FileFormatBlockOf(&file), german, kFileFormatBlockSize), 0);
+  EXPECT_EQ(SystemFormatBlock()[kFormatDecimalSeparator], '.');
+}
+
+TEST_F(FileFormats, AReadOnlyFileWithoutFormatsGives804) {
+  file.readOnly = 1;
+  EXPECT_EQ(SetUpFileFormats(&file), 804);
+  EXPECT_EQ(FileFormatBlockOf(&file), SystemFormatBlock());
 }
