@@ -1,14 +1,91 @@
-// The date, time and number format block of a file (FileFormatBlock): 49 bytes after its
-// length byte. Formulas read the list and decimal separators from it.
+// International formats: the system's date, time and number formats read from the Windows
+// locale, each file's stored copy (FileFormatBlock, IntlFormatRecord), the index-language
+// list and the checks of typed dates, times and numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "tb_types.h"
 
 struct FileRecord;
 
-constexpr int kFileFormatBlockSize = 50;  // length byte (49) included
-constexpr int kFormatListSeparator = 2;   // offsets in the block
+// FileFormatBlock: a length byte (49) and 49 bytes; passed whole to the engine's Intl_
+// routines.
+constexpr int kFileFormatBlockSize = 50;
+constexpr int kFormatIndexLanguage = 1;  // offsets in the block
+constexpr int kFormatListSeparator = 2;
+constexpr int kFormatThousandsSeparator = 3;
 constexpr int kFormatDecimalSeparator = 4;
+constexpr int kFormatDateOrder = 5;  // 0 month day year, 1 day month year, 2 year month day
+constexpr int kFormatDateSeparator = 6;
+constexpr int kFormatTimeSeparator = 7;
+constexpr int kFormatMorningSuffix = 8;      // Str5
+constexpr int kFormatAfternoonSuffix = 14;   // Str5
+constexpr int kFormatTwentyFourSuffix = 20;  // Str9
+constexpr int kFormatMonthLeadingZero = 30;
+constexpr int kFormatDayLeadingZero = 31;
+constexpr int kFormatFourDigitYears = 32;
+constexpr int kFormatHourLeadingZero = 33;
+constexpr int kFormatTwelveHourClock = 34;
+constexpr int kFormatCodeSet = 36;
+constexpr int kFormatTrueLetters = 38;   // Str5
+constexpr int kFormatFalseLetters = 44;  // Str5
 
-// The file's own format block, or the system's block for nil. Never nil.
+// IntlFormatRecord (606 bytes); abbreviationLength is stored big-endian.
+#pragma pack(push, 1)
+struct IntlFormatRecord {
+  uint16_t abbreviationLength;
+  uint8_t dayNames[7][16];     // Sunday .. Saturday, Str15
+  uint8_t monthNames[12][16];  // January .. December, Str15
+  // Eight Str31 names 32 bytes apart; the eighth at most 30 characters, as its last byte is
+  // the first element code.
+  uint8_t quarterNames[8 * 32 - 1];
+  uint8_t longDateElements[5];  // slot 0 always 0; 1 day, 3 day name, 4 month, 6 month name, 8 year
+  uint8_t longDateSeparators[5][8];  // Str7
+};
+#pragma pack(pop)
+static_assert(sizeof(IntlFormatRecord) == 606, "IntlFormatRecord is 606 bytes");
+static_assert(offsetof(IntlFormatRecord, longDateElements) == 561, "element codes at 561");
+
+// The system's formats, read again from the Windows locale.
+void LoadSystemFormats();
+const uint8_t* SystemFormatBlock();
+const IntlFormatRecord* SystemFormatRecord();
+// System-only settings: currency symbol (Str3), flags (0x80 leading zero, 0x20 negative
+// currency by sign, 0x10 currency symbol first), metric measures.
+const uint8_t* CurrencySymbol();
+uint8_t CurrencyFlags();
+Boolean MetricMeasures();
+
+// The long-date element codes and separators of a Windows long-date picture.
+void ParseLongDate(ConstStr255Param picture, uint8_t* elements, uint8_t (*separators)[8]);
+// The 24-hour suffix rule: the hour text's tail after its digits, made empty or taken from
+// equal morning and afternoon suffixes. Works on block bytes 8, 14 and 20.
+void ApplyTwentyFourSuffix(ConstStr255Param hourText, uint8_t* block);
+
+// The file's own format block, or the system's block for nil or a file not set up. Never nil.
 const uint8_t* FileFormatBlockOf(const FileRecord* file);
+// When a file's window is made: the stored block (or, when there is none, the system's,
+// then written to the file); 804 for a read-only file without one, else 0. The record is
+// read (or written from the system's) the same way.
+int16_t SetUpFileFormats(FileRecord* file);
+// The file's IntlFormatRecord in memory order (the system's when it has none).
+void ReadFileFormats(FileRecord* file, IntlFormatRecord* record);
+// Forgets the file's copies when it closes.
+void ReleaseFileFormats(FileRecord* file);
+
+// Typed text of kind 2 number, 3 date, 4 time: 0, or 502, 500, 501 when it does not read. A
+// valid date written another way is rewritten in the block's form.
+int16_t CheckDateTimeText(int16_t kind, StringPtr text, const uint8_t* formats);
+// A moment in seconds as a day number (kind 3) or seconds of the day (4); 0 for others.
+void SecondsToValue(int16_t kind, uint32_t seconds, int32_t* value);
+void SecondsToDateTimeText(int16_t kind, uint32_t seconds, const uint8_t* formats, StringPtr text);
+
+// The index-language list (resource list 10046 item 1): country codes and menu items.
+int16_t NormaliseLanguage(int16_t code);
+int16_t LanguageMenuItem(int16_t code);
+int16_t LanguageOfMenuItem(int16_t item);
+int16_t NormaliseLanguageThroughMenu(int16_t code);
+// The country code of a Windows language id (0 English when not known).
+int16_t CountryOfWindowsLanguage(uint16_t languageId);

@@ -1,10 +1,15 @@
-// The structure catalog's field services used by the calculation engine: finding a field by
-// its typed name, building and splitting field reference keys, reading a field's definition
-// and naming a field for display.
+// The structure catalog: which fields a file has, their keys, names and definitions, and the
+// keys by which one file names a field (through a relationship, with a repetition).
+//
+// Catalog tree under the root of a file's definitions store: {3}{1} + folded name -> field
+// key (the name index); {3}{5} + field key -> the field's level (record {1}: its name as
+// typed). Definitions themselves are held by the storage engine (FD_GetFieldDefinition).
+// Readers never fail: a missing record reads as the documented default.
 #pragma once
 
 #include <cstdint>
 
+#include "file_number.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -13,13 +18,13 @@ struct FileRecord;
 struct FieldDefinition {
   uint8_t kind;  // 1 stored data, 2 stored calculation, 3 summary, 4 unstored calculation, 5 global
   uint8_t type;  // data or result type: 1 text, 2 number, 3 date, 4 time, 5 container
-  uint8_t indexState;
-  uint8_t indexLanguage;
-  uint8_t codeSet;
-  uint8_t access;  // 0 none, 1 access, 2 read-only
+  uint8_t indexState;     // bit 0 indexed; bit 1 indexing may not be turned on automatically
+  uint8_t indexLanguage;  // a country code of the language table
+  uint8_t codeSet;        // set from the index language when the definition is stored
+  uint8_t access;         // 0 none, 1 access, 2 read-only
   uint16_t entryOptions;
   uint16_t validation;
-  int16_t repetitions;
+  int16_t repetitions;  // meaningful with entry bit kEntryRepeating
 };
 static_assert(sizeof(FieldDefinition) == 12, "FieldDefinition is exchanged as 12 bytes");
 
@@ -29,26 +34,57 @@ constexpr uint8_t kFieldKindSummary = 3;
 constexpr uint8_t kFieldKindUnstoredCalculation = 4;
 constexpr uint8_t kFieldKindGlobal = 5;
 
-// Finds a field by the name the user typed (folded in place; "relationship::field" names a
-// field of a related file). False when the name, the relationship or the related file is not
-// found; relationshipId is empty for a plain name.
-Boolean FindFieldByName(FileRecord* file, StringPtr name, FileRecord** relatedFile,
-                        StringPtr relationshipId, StringPtr fieldKey);
+constexpr uint16_t kEntryRepeating = 0x0200;
 
-// A field reference key: the field key (or, with a relationship, a zero marker, the
-// relationship id and the field key) and a repetition suffix for repetitions above 1.
+// Field names are 1 to 60 characters, compared folded.
+constexpr int kMaxFieldNameLength = 60;
+
+// Field reference keys. A key has a relationship part when its third byte is 0 and it is
+// longer than 2 bytes. Repetition suffix: none for 1, one byte for 2..127, two bytes for 128
+// and above. An empty field key with a repetition above 1 gives the suffix bytes alone.
 void MakeFieldRefKey(ConstStr255Param relationshipId, ConstStr255Param fieldKey, int16_t repetition,
                      StringPtr key);
-// The parts of a field reference key; repetition 1 when the key has no suffix.
+// The parts of a field reference key; repetition 1 when the key has no suffix, relationship id
+// empty when it has no relationship part. A damaged key gives whatever parts fit inside it.
 void SplitFieldRefKey(ConstStr255Param key, StringPtr relationshipId, StringPtr fieldKey,
                       int16_t* repetition);
+// Appends the repetition suffix to a plain key (its second byte follows the new length).
+void AppendRepetition(StringPtr key, int16_t repetition);
+// Cuts a plain key back to its field key; the repetition the cut bytes named (1 for none).
+void SplitRepetition(StringPtr key, int16_t* repetition);
+Boolean HasRelationshipPart(ConstStr255Param key);
 
-// The field's definition; a missing field reads as zeroed with one repetition and gives false.
-Boolean ReadFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
-                            FieldDefinition* definition);
-
-// The field's name, or for a related field the relationship name, "::" and the field name.
-// False (with "<Field Missing>", "<File Missing>" or "<unknown>" in the text) when a part is
-// missing.
+// False for a name over 60 characters; otherwise folds it in place and is true when it is
+// not empty.
+Boolean NormaliseFieldName(StringPtr name);
+// The name index of a store: the field key of a folded name; the kind-0 key {2, 1, 0} and
+// false when the name is not there.
+Boolean LookupFieldNameKey(FileNumber store, ConstStr255Param foldedName, StringPtr fieldKey);
+// Finds a field by the name the user typed (folded in place; "relationship::field" names a
+// field of a related file). False when the name, the relationship or the related file is not
+// found (related file then nil); relationshipId is empty for a plain name.
+Boolean FindFieldByName(FileRecord* file, StringPtr name, FileRecord** relatedFile,
+                        StringPtr relationshipId, StringPtr fieldKey);
+// The field's name as typed. Empty key: empty name, false. No file: "<File Missing>", false.
+// Unknown field: "<Field Missing>", false.
+Boolean GetFieldName(FileRecord* file, ConstStr255Param fieldKey, StringPtr name);
+// The field's name, or for a related field the relationship name, "::" and the field name
+// (only the relationship name when both together would reach 254 characters). False (with
+// "<Field Missing>", or "<File Missing>::<unknown>") when a part is missing.
 Boolean FieldDisplayName(FileRecord* file, ConstStr255Param relationshipId,
                          ConstStr255Param fieldKey, StringPtr text);
+// As FieldDisplayName for a whole reference key, with "-" and the repetition above 1.
+Boolean FieldDisplayNameWithRepetition(FileRecord* file, ConstStr255Param refKey, StringPtr text);
+
+// The field's definition (a repetition suffix on the key is ignored). A missing field reads
+// as zeroed with the file's index language and code set, access 1 and one repetition, and
+// gives false.
+Boolean ReadFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
+                            FieldDefinition* definition);
+// Stores the definition with its code set taken from its index language; false when the
+// engine refused it.
+Boolean StoreFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
+                             FieldDefinition* definition);
+void GetFieldKindAndType(FileRecord* file, ConstStr255Param fieldKey, uint8_t* kind, uint8_t* type);
+// Repetitions of a repeating field, else 1.
+int16_t GetFieldRepetitions(FileRecord* file, ConstStr255Param fieldKey);

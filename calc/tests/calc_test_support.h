@@ -7,6 +7,7 @@
 
 #include "fake_catalog.h"
 #include "fakes.h"
+#include "file_record.h"
 #include "formula_compiler.h"
 #include "tb_memory.h"
 #include "test_library.h"
@@ -14,12 +15,12 @@
 namespace calc_test {
 
 inline FileRecord* TestFile() {
-  static char file;
-  return reinterpret_cast<FileRecord*>(&file);
+  static FileRecord file{};
+  return &file;
 }
 inline FileRecord* RelatedFile() {
-  static char file;
-  return reinterpret_cast<FileRecord*>(&file);
+  static FileRecord file{};
+  return &file;
 }
 
 inline std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }

@@ -1,5 +1,6 @@
-// Recording fakes of the structure catalog's field services and of the files' format blocks,
-// for the calculation engine's tests. Files are opaque addresses; keys are byte strings with
+// Test files with a real structure catalog: each file given to these helpers gets a local
+// store of the real engine (in the working folder, made anew by ResetCatalog) holding its
+// field names and definitions, and a format block of its own. Keys are byte strings with
 // their length byte (a field key {2, 1, n}, a relationship id {2, 1, r}).
 #pragma once
 
@@ -10,7 +11,8 @@ struct FileRecord;
 
 namespace fakes {
 
-// Forgets every field, relationship and format block.
+// Forgets every field, relationship and format block: closes and removes the test stores
+// and starts the engine afresh.
 void ResetCatalog();
 void ResetFormats();
 void AddField(FileRecord* file, const std::string& name, const std::string& key, uint8_t kind,

@@ -1,0 +1,299 @@
+// Field reference keys, field names and definitions over a real local store.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine_record_layer.h"
+#include "fake_relationships.h"
+#include "file_record.h"
+#include "local_store.h"
+#include "pstring.h"
+#include "structure_catalog.h"
+#include "serial_key.h"
+#include "test_resources.h"
+
+namespace {
+
+std::string S(ConstStr255Param p) {
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+std::string B(ConstStr255Param p) {
+  return std::string(reinterpret_cast<const char*>(p), p[0] + 1);
+}
+void P(const std::string& text, StringPtr out) {
+  out[0] = uint8_t(text.size());
+  std::memcpy(out + 1, text.data(), text.size());
+}
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += char(b);
+  return s;
+}
+const unsigned char* U(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+struct RefCase {
+  std::string relationship;  // with length byte, or empty
+  std::string field;
+  int16_t repetition;
+  std::string key;
+};
+
+}  // namespace
+
+TEST(FieldRefKey, RepetitionSuffixesAndRelationshipPartsRoundTrip) {
+  InitSerialKeyBounds();
+  const std::string field = Bytes({2, 1, 7});
+  const std::string longField = Bytes({3, 2, 0x80, 0x05});
+  const std::string relationship = Bytes({2, 1, 3});
+  const RefCase cases[] = {
+      {"", field, 1, Bytes({2, 1, 7})},
+      {"", field, 2, Bytes({3, 2, 7, 2})},
+      {"", field, 127, Bytes({3, 2, 7, 127})},
+      {"", field, 128, Bytes({4, 3, 7, 0x80, 0x00})},
+      {"", field, 129, Bytes({4, 3, 7, 0x80, 0x01})},
+      {"", field, 384, Bytes({4, 3, 7, 0x81, 0x00})},
+      {"", field, 32767, Bytes({4, 3, 7, 0xFF, 0x7F})},
+      {"", longField, 1, Bytes({3, 2, 0x80, 0x05})},
+      {"", longField, 5, Bytes({4, 3, 0x80, 0x05, 5})},
+      {"", longField, 300, Bytes({5, 4, 0x80, 0x05, 0x80, 0xAC})},
+      {relationship, field, 1, Bytes({6, 5, 0, 1, 3, 1, 7})},
+      {relationship, field, 127, Bytes({7, 6, 0, 1, 3, 1, 7, 127})},
+      {relationship, field, 128, Bytes({8, 7, 0, 1, 3, 1, 7, 0x80, 0x00})},
+      {relationship, longField, 1000, Bytes({9, 8, 0, 1, 3, 2, 0x80, 0x05, 0x83, 0x68})},
+  };
+  for (const RefCase& c : cases) {
+    SCOPED_TRACE(c.repetition);
+    Str255 key, relationshipOut, fieldOut;
+    MakeFieldRefKey(c.relationship.empty() ? nullptr : U(c.relationship), U(c.field), c.repetition,
+                    key);
+    EXPECT_EQ(B(key), c.key);
+    int16_t repetition = 0;
+    SplitFieldRefKey(key, relationshipOut, fieldOut, &repetition);
+    EXPECT_EQ(B(fieldOut), c.field);
+    EXPECT_EQ(repetition, c.repetition);
+    EXPECT_EQ(relationshipOut[0] == 0 ? std::string() : B(relationshipOut), c.relationship);
+    EXPECT_EQ(HasRelationshipPart(key), !c.relationship.empty());
+  }
+}
+
+TEST(FieldRefKey, AnEmptyFieldKeyKeepsTheRepetitionBytesAlone) {
+  InitSerialKeyBounds();
+  const std::string empty = Bytes({0});
+  const std::pair<int16_t, std::string> cases[] = {{5, Bytes({1, 5})},
+                                                   {127, Bytes({1, 127})},
+                                                   {128, Bytes({2, 0x80, 0x00})},
+                                                   {600, Bytes({2, 0x81, 0xD8})}};
+  for (const auto& [repetition, expected] : cases) {
+    Str255 key, relationship, field;
+    MakeFieldRefKey(nullptr, U(empty), repetition, key);
+    EXPECT_EQ(B(key), expected);
+    int16_t back = 0;
+    SplitFieldRefKey(key, relationship, field, &back);
+    EXPECT_EQ(back, repetition);
+    EXPECT_EQ(field[0], 0);
+  }
+}
+
+TEST(FieldRefKey, AThirdByteZeroInAShortKeyIsNoRelationship) {
+  InitSerialKeyBounds();
+  const std::string key = Bytes({2, 1, 0});  // the kind-0 key
+  EXPECT_FALSE(HasRelationshipPart(U(key)));
+  Str255 relationship, field;
+  int16_t repetition = 0;
+  SplitFieldRefKey(U(key), relationship, field, &repetition);
+  EXPECT_EQ(relationship[0], 0);
+  EXPECT_EQ(B(field), key);
+  EXPECT_EQ(repetition, 1);
+}
+
+TEST(FieldRefKey, DamagedKeysSplitInsideThemselves) {
+  InitSerialKeyBounds();
+  // Every short byte string, including inner lengths that point past the end.
+  for (int length = 0; length <= 6; ++length)
+    for (int fill : {0, 1, 2, 0x7F, 0x80, 0xFF}) {
+      unsigned char key[256];
+      std::memset(key, fill, sizeof key);
+      key[0] = uint8_t(length);
+      if (length >= 2) key[2] = 0;
+      Str255 relationship, field;
+      int16_t repetition = 0;
+      SplitFieldRefKey(key, relationship, field, &repetition);
+      EXPECT_LE(relationship[0] + field[0], length + 2);
+    }
+}
+
+namespace {
+
+// A file whose stores are all one local store holding a small catalog.
+class Catalog : public ::testing::Test {
+ protected:
+  EngineSession engine;
+  LocalStore store{"catalog_names.db"};
+  LocalStore relatedStore{"catalog_related.db"};
+  FileRecord file{};
+  FileRecord related{};
+
+  void SetUp() override {
+    ASSERT_TRUE(UseTestStringLists());
+    ASSERT_TRUE(store.created() && relatedStore.created());
+    for (FileRecord* f : {&file, &related}) {
+      FileNumber n = f == &file ? store.number() : relatedStore.number();
+      f->mainFile = f->settingsStore = f->temporaryStore = f->settingsWriteStore = n;
+    }
+    fakes::ResetRelationships();
+  }
+  void TearDown() override { fakes::ResetRelationships(); }
+
+  // Files a field: its name in the name index and on its own level.
+  void AddField(FileRecord* f, const std::string& name, const std::string& fieldKey) {
+    Str255 folded;
+    P(name, folded);
+    FoldNameForCompare(folded);
+    FileNumber catalog = kNoFileNumber, level = kNoFileNumber, fieldLevel = kNoFileNumber;
+    NewFileNumber(&catalog);
+    NewFileNumber(&level);
+    NewFileNumber(&fieldLevel);
+    DbGetOrPutPtr(f->settingsStore, U(KeyPath({3})), catalog);
+    DbGetOrPutPtr(catalog, U(KeyPath({1})), level);
+    std::string nameKey = Bytes({folded[0] + 1, folded[0]}) + S(folded);
+    ASSERT_TRUE(DbPut(level, U(nameKey), U(fieldKey)));
+    DbGetOrPutPtr(catalog, U(KeyPath({5})), level);
+    DbGetOrPutPtr(level, U(fieldKey), fieldLevel);
+    Str255 typed;
+    P(name, typed);
+    ASSERT_TRUE(DbPut(fieldLevel, U(KeyPath({1})), typed));
+    FreeFileNumber(fieldLevel);
+    FreeFileNumber(level);
+    FreeFileNumber(catalog);
+  }
+};
+
+}  // namespace
+
+TEST_F(Catalog, TypedNamesFindTheirFieldsFoldedAndThroughRelationships) {
+  AddField(&file, "Amount Due", Bytes({2, 1, 1}));
+  AddField(&related, "Unit Price", Bytes({2, 1, 4}));
+  fakes::AddRelationshipTo(&file, "Line Items", Bytes({2, 1, 9}), &related);
+  struct Case {
+    std::string typed;
+    bool found;
+    FileRecord* relatedFile;
+    std::string relationship;
+    std::string fieldKey;
+  } cases[] = {
+      {"Amount Due", true, &file, "", Bytes({2, 1, 1})},
+      {"amount  due", true, &file, "", Bytes({2, 1, 1})},
+      {"AMOUNT DUE ", true, &file, "", Bytes({2, 1, 1})},
+      {"Line Items::Unit Price", true, &related, Bytes({2, 1, 9}), Bytes({2, 1, 4})},
+      {"line  ITEMS::unit   price", true, &related, Bytes({2, 1, 9}), Bytes({2, 1, 4})},
+      {"Line Items::Amount Due", false, &related, Bytes({2, 1, 9}), ""},
+      {"Orders::Unit Price", false, nullptr, "", ""},
+      {"Unit Price", false, &file, "", ""},
+      {"", false, &file, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Str255 name, relationship, fieldKey;
+    P(c.typed, name);
+    FileRecord* relatedFile = &file;
+    EXPECT_EQ(bool(FindFieldByName(&file, name, &relatedFile, relationship, fieldKey)), c.found);
+    EXPECT_EQ(relatedFile, c.relatedFile);
+    EXPECT_EQ(relationship[0] == 0 ? "" : B(relationship), c.relationship);
+    if (c.found) EXPECT_EQ(B(fieldKey), c.fieldKey);
+  }
+}
+
+TEST_F(Catalog, NamesOfSixtyOneCharactersAreRefusedAndNeverLookedUp) {
+  std::string sixty(60, 'N'), sixtyOne(61, 'N');
+  AddField(&file, sixty, Bytes({2, 1, 2}));
+  Str255 name, relationship, fieldKey;
+  P(sixty, name);
+  EXPECT_TRUE(NormaliseFieldName(name));
+  FileRecord* relatedFile = nullptr;
+  P(sixty, name);
+  EXPECT_TRUE(FindFieldByName(&file, name, &relatedFile, relationship, fieldKey));
+  P(sixtyOne, name);
+  EXPECT_FALSE(NormaliseFieldName(name));
+  EXPECT_FALSE(FindFieldByName(&file, name, &relatedFile, relationship, fieldKey));
+  P("   ", name);
+  EXPECT_FALSE(NormaliseFieldName(name));
+  Str255 folded;
+  P("MISSING", folded);
+  EXPECT_FALSE(LookupFieldNameKey(store.number(), folded, fieldKey));
+  EXPECT_EQ(B(fieldKey), Bytes({2, 1, 0}));
+}
+
+TEST_F(Catalog, DisplayNamesQualifyByRelationshipAndNameWhatIsMissing) {
+  AddField(&file, "Amount Due", Bytes({2, 1, 1}));
+  AddField(&related, "Unit Price", Bytes({2, 1, 4}));
+  fakes::AddRelationshipTo(&file, "Line Items", Bytes({2, 1, 9}), &related);
+  fakes::AddRelationshipTo(&file, "Gone", Bytes({2, 1, 8}), nullptr);
+  std::string longName(200, 'R');
+  fakes::AddRelationshipTo(&file, longName, Bytes({2, 1, 7}), &related);
+  std::string field = Bytes({2, 1, 4});
+  struct Case {
+    std::string relationship;
+    std::string fieldKey;
+    bool found;
+    std::string text;
+  } cases[] = {
+      {"", Bytes({2, 1, 1}), true, "Amount Due"},
+      {"", Bytes({2, 1, 3}), false, "<Field Missing>"},
+      {Bytes({2, 1, 9}), field, true, "Line Items::Unit Price"},
+      {Bytes({2, 1, 9}), Bytes({2, 1, 5}), false, "Line Items::<Field Missing>"},
+      {Bytes({2, 1, 8}), field, false, "<File Missing>::<unknown>"},
+      {Bytes({2, 1, 7}), field, true, longName + "::Unit Price"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Str255 text;
+    EXPECT_EQ(bool(FieldDisplayName(&file, c.relationship.empty() ? nullptr : U(c.relationship),
+                                    U(c.fieldKey), text)),
+              c.found);
+    EXPECT_EQ(S(text), c.text);
+  }
+  // Relationship and field name together reaching 254 characters: the relationship alone.
+  AddField(&related, std::string(54, 'F'), Bytes({2, 1, 6}));
+  Str255 text;
+  FieldDisplayName(&file, U(Bytes({2, 1, 7})), U(Bytes({2, 1, 6})), text);
+  EXPECT_EQ(S(text), longName);
+  AddField(&related, std::string(53, 'F'), Bytes({2, 1, 5}));
+  FieldDisplayName(&file, U(Bytes({2, 1, 7})), U(Bytes({2, 1, 5})), text);
+  EXPECT_EQ(S(text), longName + "::" + std::string(53, 'F'));
+
+  Str255 key;
+  MakeFieldRefKey(U(Bytes({2, 1, 9})), U(field), 12, key);
+  EXPECT_TRUE(FieldDisplayNameWithRepetition(&file, key, text));
+  EXPECT_EQ(S(text), "Line Items::Unit Price-12");
+  EXPECT_FALSE(GetFieldName(nullptr, U(field), text));
+  EXPECT_EQ(S(text), "<File Missing>");
+  EXPECT_FALSE(GetFieldName(&file, U(Bytes({0})), text));
+  EXPECT_EQ(text[0], 0);
+}
+
+TEST_F(Catalog, DefinitionsRoundTripThroughTheEngineAndMissingOnesReadAsDefaults) {
+  FieldDefinition stored{kFieldKindStored, 2, 1, 0, 0, 1, kEntryRepeating | 0x0001, 0x0010, 12};
+  std::string key = Bytes({2, 1, 3});
+  ASSERT_TRUE(StoreFieldDefinition(&file, U(key), &stored));
+  FieldDefinition read{};
+  EXPECT_TRUE(ReadFieldDefinition(&file, U(key), &read));
+  EXPECT_EQ(std::memcmp(&read, &stored, sizeof read), 0);
+  // A repetition suffix on the key reads the same field.
+  Str255 withRepetition;
+  MakeFieldRefKey(nullptr, U(key), 7, withRepetition);
+  EXPECT_TRUE(ReadFieldDefinition(&file, withRepetition, &read));
+  EXPECT_EQ(read.validation, 0x0010);
+  EXPECT_EQ(GetFieldRepetitions(&file, U(key)), 12);
+
+  FieldDefinition missing;
+  std::memset(&missing, 0xEE, sizeof missing);
+  EXPECT_FALSE(ReadFieldDefinition(&file, U(Bytes({2, 1, 4})), &missing));
+  EXPECT_EQ(missing.kind, 0);
+  EXPECT_EQ(missing.access, 1);
+  EXPECT_EQ(missing.repetitions, 1);
+  EXPECT_EQ(missing.entryOptions, 0);
+  EXPECT_EQ(GetFieldRepetitions(&file, U(Bytes({2, 1, 4}))), 1);
+}

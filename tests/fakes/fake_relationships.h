@@ -1,0 +1,13 @@
+// A table of relationships standing in for the files' relationship definitions: each has a
+// name, an id and the file it leads to (nil: the related file is not available).
+#pragma once
+
+#include <string>
+
+struct FileRecord;
+
+namespace fakes {
+void ResetRelationships();
+void AddRelationshipTo(FileRecord* file, const std::string& name, const std::string& id,
+                       FileRecord* related);
+}  // namespace fakes
