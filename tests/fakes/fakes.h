@@ -26,6 +26,8 @@ std::map<int16_t, std::string>& ItemTexts();
 
 // The recorded halt: -1 while the program has not halted.
 int32_t HaltCode();
+// What Reset calls to clear the recorded dialogs (set by the dialog fakes when linked).
+void (*&ResetDialogsHook())();
 
 // The file command transport: the bytes of every request given to SendFileCommand (its
 // length bytes from the buffer, in memory order), and the replies it answers in turn
