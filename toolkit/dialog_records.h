@@ -106,6 +106,10 @@ HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style,
 // (and the dialog marked failed) when the item has no control at all.
 bool RecreateEditItem(HWND dialog, DialogItemRecord* record);
 
+// Removes characters from the middle of text until it fits the rectangle with "..." in
+// their place; ends at "..." alone when even one character is too wide.
+void TruncateMiddleToWidth(const RECT* rect, Str255 text, HDC dc);
+
 // The window-property atoms.
 extern ATOM ItemTypeAtom, DlogVisibleAtom, ItemEnableAtom;
 // The global parameter strings.

@@ -470,4 +470,51 @@ TEST_F(DialogManager, LeavingAnOutOfRangeFieldShowsTheRangeAlertExceptTowardCanc
   DisposeDialog(&d);
 }
 
+TEST_F(DialogManager, TruncatingInTheMiddleStopsAtAnEmptyText) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+  SIZE one;
+  GetTextExtentPoint32A(dc, "M", 1, &one);  // a fixed font: every character this wide
+  struct Case {
+    const char* text;
+    int widthInChars;
+    const char* expected;
+  } cases[] = {
+      {"abcdefgh", 8, "abcdefgh"}, {"abcdefgh", 7, "ab...gh"}, {"abcdefgh", 5, "a...h"},
+      {"abcdefgh", 2, "..."},      {"abcdefgh", 0, "..."},
+  };
+  for (const Case& c : cases) {
+    RECT r = {0, 0, c.widthInChars * one.cx, 10};
+    Str255 s;
+    s[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(s + 1, c.text, s[0]);
+    TruncateMiddleToWidth(&r, s, dc);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), c.expected) << c.widthInChars;
+  }
+  DeleteDC(dc);
+}
+
+// The maximum of a real range is admitted also when it is negative.
+TEST_F(DialogManager, ANegativeRealMaximumIsItselfInRange) {
+  DialogPtr d = GetNewDialog(1500, 0);
+  ASSERT_NE(d, nullptr);
+  SetEditItemRealRange(8, -5.0, -10.0, -1.0, 2);
+  ShowDialog(d);
+  HWND field = GetDlgItem(d, 8);
+  struct Case {
+    const char* text;
+    int alerts;
+  } cases[] = {{"-1.00", 0}, {"-1", 0}, {"-10", 0}, {"-0.99", 1}, {"-10.01", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    AlertWatch watch;
+    SetFocus(field);
+    SetWindowTextA(field, c.text);
+    SetFocus(GetDlgItem(d, 7));
+    Pump();
+    EXPECT_EQ(AlertWatch::shown, c.alerts);
+  }
+  DisposeDialog(&d);
+}
+
 }  // namespace
