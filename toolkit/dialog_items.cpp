@@ -580,13 +580,18 @@ void SetDialogDefaultItems(int16_t defaultItem, int16_t cancelItem) {
 
 // --- hiding and showing -----------------------------------------------------------------
 
-void HideDItem(DialogPtr dialog, int16_t item) {
+HWND GetDItemRect(HWND dialog, int16_t item, RECT* rect) {
   HWND c = ItemControl(dialog, item);
-  if (!c) return;
+  if (!c) return nullptr;
+  GetWindowRect(c, rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(rect), 2);
+  return c;
+}
+
+void HideDItem(DialogPtr dialog, int16_t item) {
   RECT r;
-  GetWindowRect(c, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  if (r.left >= kParkingOffset) return;
+  HWND c = GetDItemRect(dialog, item, &r);
+  if (!c || r.left >= kParkingOffset) return;
   ShowWindow(c, SW_HIDE);
   if (IsWindowEnabled(c)) {
     EnableWindow(c, FALSE);
@@ -601,12 +606,9 @@ void HideDItem(DialogPtr dialog, int16_t item) {
 void HideDialogItemAway(DialogPtr dialog, int16_t item) { HideDItem(dialog, item); }
 
 void ShowDItem(DialogPtr dialog, int16_t item) {
-  HWND c = ItemControl(dialog, item);
-  if (!c) return;
   RECT r;
-  GetWindowRect(c, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  if (r.left < kParkingOffset) return;
+  HWND c = GetDItemRect(dialog, item, &r);
+  if (!c || r.left < kParkingOffset) return;
   SetWindowPos(c, nullptr, r.left - kParkingOffset, r.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (RemovePropA(c, MAKEINTATOM(ItemEnableAtom))) EnableWindow(c, TRUE);
@@ -718,12 +720,8 @@ DialogItemRecord* ProgressRecordOf(HWND dialog, int16_t item) {
 }
 
 void DrawProgressItem(HWND dialog, DialogItemRecord* r, HDC dc) {
-  HWND c = GetDlgItem(dialog, r->item);
-  if (!c) return;
   RECT rect;
-  GetWindowRect(c, &rect);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-  if (rect.left >= kParkingOffset) return;
+  if (!GetDItemRect(dialog, r->item, &rect) || rect.left >= kParkingOffset) return;
   if (r->progress.first == r->progress.last) {
     r->progress.value = (r->progress.value + 1) % 8;
     bool own = dc == nullptr;
@@ -759,8 +757,7 @@ void InstallProgressItem(DialogPtr dialog, int16_t item, int32_t first, int32_t 
   r->progress.halvings = Halvings(first, last);
   if (first != last) {
     RECT rect;
-    GetWindowRect(c, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    GetDItemRect(dialog, item, &rect);
     r->progress.bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, rect.left,
                                       rect.top, rect.right - rect.left, rect.bottom - rect.top,
                                       dialog, reinterpret_cast<HMENU>(intptr_t(item)),

@@ -94,6 +94,9 @@ void MarkDialogSetUpFailed(HWND dialog);
 bool IsItemHit(uint32_t* command, HWND control);
 void SetRecordDialogCurrent(HWND dialog);
 HWND ItemControl(HWND dialog, int16_t item);
+// The item's rectangle in the dialog's client coordinates (a hidden item lies 8000
+// pixels to the right); answers its control, nil when the item does not exist.
+HWND GetDItemRect(HWND dialog, int16_t item, RECT* rect);
 int16_t ItemKind(HWND control);  // the "ItemType" property
 void DrawSpecialItems(HWND dialog, HDC dc);
 

@@ -272,8 +272,7 @@ void RegisterDialogClasses() {
 HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle) {
   HWND dialog = GetParent(old);
   RECT r;
-  GetWindowRect(old, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  GetDItemRect(dialog, int16_t(GetDlgCtrlID(old)), &r);
   char text[256] = "";
   if (kind != kEditTextItem) GetWindowTextA(old, text, sizeof text);
   int id = GetDlgCtrlID(old);
