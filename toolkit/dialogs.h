@@ -182,6 +182,26 @@ void DisableDialogClose(DialogPtr dialog);
 void UpdateDialogNow(DialogPtr dialog);
 void SetAlertIconItem(int16_t item, int16_t kind);
 
+// --- tab panels -----------------------------------------------------------------------
+// procedure(dialog, item, message, context): message 4 is an item hit (item 1 before the
+// panel is left: non-zero keeps it), message 3 says the panel has just been shown.
+typedef int32_t (*TabPanelProc)(DialogPtr dialog, int16_t item, int16_t message, int32_t context);
+constexpr int16_t kPanelShown = 3;
+constexpr int16_t kPanelItemHit = 4;
+struct TabPanelSet;
+// Replaces the item by a tab control with the panels of PANL resourceId; no panel is
+// shown until the current one gets its procedure. False (and *panelSet nil) when the
+// item or the resource is missing.
+bool InstallTabPanels(int16_t item, TabPanelSet** panelSet, int16_t resourceId,
+                      int16_t initialPanel);
+// Setting the current panel's procedure shows that panel.
+void SetTabPanelProc(TabPanelSet* panelSet, int16_t index, int32_t context, TabPanelProc proc);
+int16_t GetCurrentTab(int16_t item);  // 0-based
+// False, changing nothing, for a bad index or when the panel left answers message 4
+// non-zero.
+bool SelectTabPanel(TabPanelSet* panelSet, int16_t index, int32_t context);
+void DisposeTabPanels(TabPanelSet** panelSet);
+
 // --- progress bar items ---------------------------------------------------------------
 void InstallProgressItem(DialogPtr dialog, int16_t item, int32_t first, int32_t last);
 // value clamped into the range; first and last may change the range.

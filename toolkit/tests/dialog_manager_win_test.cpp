@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app_globals.h"
 #include "dialog_records.h"
@@ -514,6 +515,58 @@ TEST_F(DialogManager, ANegativeRealMaximumIsItselfInRange) {
     Pump();
     EXPECT_EQ(AlertWatch::shown, c.alerts);
   }
+  DisposeDialog(&d);
+}
+
+// --- tab panels -------------------------------------------------------------------------
+
+struct PanelCall {
+  int16_t item, message;
+  int32_t context;
+};
+std::vector<PanelCall> gPanelCalls;
+int32_t gKeepPanel = 0;
+int32_t RecordingPanel(DialogPtr, int16_t item, int16_t message, int32_t context) {
+  gPanelCalls.push_back({item, message, context});
+  return message == kPanelItemHit ? gKeepPanel : 0;
+}
+
+TEST_F(DialogManager, TabPanelsMergeTheirItemsAndAPanelMayRefuseToBeLeft) {
+  DialogPtr d = GetNewDialog(700, 0);
+  ASSERT_NE(d, nullptr);
+  TabPanelSet* set = nullptr;
+  ASSERT_TRUE(InstallTabPanels(3, &set, 700, 0));
+  HWND tabs = GetDlgItem(d, 3);
+  char cls[32];
+  GetClassNameA(tabs, cls, sizeof cls);
+  EXPECT_STREQ(cls, "SysTabControl32");
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
+  EXPECT_EQ(GetDlgItem(d, 16), nullptr);  // no panel before its procedure is set
+  gPanelCalls.clear();
+  SetTabPanelProc(set, 0, 7, RecordingPanel);
+  ASSERT_NE(GetDlgItem(d, 16), nullptr);
+  EXPECT_EQ(GetDialogItemKind(d, 16), kCheckBoxItem);
+  ASSERT_EQ(gPanelCalls.size(), 1u);
+  EXPECT_EQ(gPanelCalls[0].message, kPanelShown);
+  EXPECT_EQ(gPanelCalls[0].context, 7);
+  ShowDialog(d);
+
+  for (int16_t bad : {int16_t(-1), int16_t(4), int16_t(99)})
+    EXPECT_FALSE(SelectTabPanel(set, bad, 7));
+  gKeepPanel = 1;  // the panel answers message 4 non-zero: it stays
+  EXPECT_FALSE(SelectTabPanel(set, 1, 7));
+  EXPECT_EQ(GetCurrentTab(3), 0);
+  EXPECT_EQ(GetDialogItemKind(d, 16), kCheckBoxItem);
+  gKeepPanel = 0;
+  gPanelCalls.clear();
+  EXPECT_TRUE(SelectTabPanel(set, 1, 7));  // panel 1 has no procedure: nothing is called
+  ASSERT_EQ(gPanelCalls.size(), 1u);
+  EXPECT_EQ(gPanelCalls[0].item, 1);
+  EXPECT_EQ(gPanelCalls[0].message, kPanelItemHit);
+  EXPECT_EQ(GetCurrentTab(3), 1);
+  EXPECT_NE(GetDlgItem(d, 16), nullptr);
+  DisposeTabPanels(&set);
+  EXPECT_EQ(set, nullptr);
   DisposeDialog(&d);
 }
 
