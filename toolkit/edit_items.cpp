@@ -189,11 +189,15 @@ LRESULT CALLBACK EditItemProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       HWND to = reinterpret_cast<HWND>(wp);
       if (gFocusChangeValidation && !ValidateEditItem(&alertId, to ? GetDlgCtrlID(to) : 0, w)) {
         EnterPending = 0;
-        LRESULT result = CallWindowProcA(gSystemEdit, w, m, wp, lp);
-        if (alertId) {
-          ShowEditAlert(w, alertId);
-          ItemHitsEnabled = 0;
+        if (!alertId) {
+          // Nothing to say: the focus stays here and the other window is told so.
+          if (to) PostMessageA(to, WM_KILLFOCUS, 0, 0);
+          PostMessageA(w, WM_SETFOCUS, 0, 0);
+          return 0;
         }
+        LRESULT result = CallWindowProcA(gSystemEdit, w, m, wp, lp);
+        ShowEditAlert(w, alertId);
+        ItemHitsEnabled = 0;
         PostMessageA(w, WM_SETFOCUS, 0, 0);
         return result;
       }
