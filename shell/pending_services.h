@@ -34,11 +34,10 @@ void InitFieldDefinitionCache();
 void InitCalcTables();
 
 // --- the dialog manager (toolkit/) ----------------------------------------------------
-void InitDialogs();
-void TermDialogs();
+// InitDialogs, TermDialogs and SetModelessStatusWindow are built (dialogs.h).
+#include "dialogs.h"
 // The modal-window tracking of the dialog manager.
 void ClearModalWindowState();
-void SetModelessStatusWindow(void* window);
 // The modeless dialog the message loop serves; nil when none.
 extern void* ModelessDialog;
 // Owner-drawn menus and palettes.

@@ -4,6 +4,7 @@
 // deletes its block here when its real routines arrive.
 #include "damaged_file.h"
 #include "dialogs.h"
+#include "file_commands.h"
 #include "host_guest_protocol.h"
 #include "module_binding.h"
 #include "network_binding.h"
@@ -45,38 +46,8 @@ int32_t NS_NetworkMsg(uint32_t, uint32_t, int32_t) { return 0; }
 void InitFieldDefinitionCache() {}
 void InitCalcTables() {}
 
-// --- the dialog manager (toolkit/) ----------------------------------------------------
-// No dialog is made: a modal dialog ends at once with its first item (OK), so an alert
-// never blocks and a progress dialog is simply not shown.
-void ParamText(ConstStr255Param, ConstStr255Param, ConstStr255Param, ConstStr255Param) {}
-DialogPtr GetNewDialog(int16_t, uint16_t) { return nullptr; }
-void ShowDialog(DialogPtr) {}
-void ModalDialog(DialogPtr, int16_t* itemHit) { *itemHit = 1; }
-void DisposeDialog(DialogPtr* dialog) { *dialog = nullptr; }
-void SetAlertIconItem(int16_t, int16_t) {}
-void AlertBeep(int16_t) {}
-void SetIText(int16_t, ConstStr255Param) {}
-bool ModalDialogStep(DialogPtr, void*, int16_t*) { return false; }
-void SetDialogDefaultItems(int16_t, int16_t) {}
-void ParamTextRedraw(ConstStr255Param, ConstStr255Param, ConstStr255Param, ConstStr255Param) {}
-void GetParamTexts(Str255 p0, Str255 p1, Str255 p2, Str255 p3) {
-  p0[0] = p1[0] = p2[0] = p3[0] = 0;
-}
-bool ApplicationActive() { return true; }
-int16_t GetDialogItemKind(DialogPtr, int16_t) { return kNoSuchItem; }
-void GetDialogItemText(DialogPtr, int16_t, Str255 text) { text[0] = 0; }
-void SetDialogItemText(DialogPtr, int16_t, ConstStr255Param) {}
-void HideDialogItemAway(DialogPtr, int16_t) {}
-void LimitDialogItemText(DialogPtr, int16_t, int16_t) {}
-void DisableDialogClose(DialogPtr) {}
-void UpdateDialogNow(DialogPtr) {}
-void InstallProgressItem(DialogPtr, int16_t, int32_t, int32_t) {}
-void SetProgressItemRange(DialogPtr, int16_t, int32_t, int32_t) {}
-void SetProgressItemValue(DialogPtr, int16_t, int32_t) {}
-void InitDialogs() {}
-void TermDialogs() {}
+// --- the dialog manager's neighbours in the shell ------------------------------------
 void ClearModalWindowState() {}
-void SetModelessStatusWindow(void*) {}
 void* ModelessDialog = nullptr;
 void SetUpOwnerDrawnMenus() {}
 

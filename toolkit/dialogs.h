@@ -1,56 +1,176 @@
-// The dialog manager: dialogs and items by number from the resource library's templates.
-// (Only the routines used so far are declared here.)
+// The dialog manager: dialogs opened by number from the resource library's templates,
+// items addressed by number, a modal loop that answers the item hit, parameter texts
+// "^0".."^3", and alerts. Everything runs on the user-interface thread.
+//
+// Item routines act on CurrentDialog (the newest open dialog unless SetCurrentDialog
+// changed it) and do nothing, answer 0, false or an empty text, when there is none or
+// when the item does not exist. Texts are Str255 in the program's character set.
 #pragma once
 
 #include <cstdint>
 
 #include "tb_types.h"
 
-typedef struct DialogRecord* DialogPtr;
+// A dialog is its window (an HWND in the Windows build); nil is no dialog.
+typedef struct HWND__* DialogPtr;
 
 // GetNewDialog flag bits.
 constexpr uint16_t kDialogKeepCursor = 0x0001;
+constexpr uint16_t kDialogKeepTop = 0x0008;
+constexpr uint16_t kDialogShowAtOnce = 0x0020;  // OpenDialog only
+constexpr uint16_t kDialogAboveFileDialog = 0x0100;
 constexpr uint16_t kDialogFirstIsDefault = 0x0200;
 constexpr uint16_t kDialogIsAlert = 0x0400;
-constexpr uint16_t kDialogFrameEnabled = 0x0800;
+constexpr uint16_t kDialogNilWhenInactive = 0x0800;  // nil when iconic or inactive
+constexpr uint16_t kDialogNoHelpId = 0x1000;
 
 // Alert kinds.
 constexpr int16_t kStopAlert = 0;
 constexpr int16_t kNoteAlert = 1;
 constexpr int16_t kCautionAlert = 2;
 
-void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3);
-DialogPtr GetNewDialog(int16_t templateId, uint16_t flags);
-void ShowDialog(DialogPtr dialog);
-void ModalDialog(DialogPtr dialog, int16_t* itemHit);
-void DisposeDialog(DialogPtr* dialog);
-void SetAlertIconItem(int16_t item, int16_t kind);
-void AlertBeep(int16_t kind);
-void SetIText(int16_t item, ConstStr255Param text);
-
-// Item kinds of GetDialogItemKind (plus 128 when disabled).
+// Item kinds of the "ItemType" property (plus 128 when disabled).
 constexpr int16_t kUserItem = 0;
 constexpr int16_t kButtonItem = 4;
+constexpr int16_t kCheckBoxItem = 5;
+constexpr int16_t kRadioButtonItem = 6;
 constexpr int16_t kStaticTextItem = 8;
+constexpr int16_t kEditTextItem = 16;
+constexpr int16_t kDisabledItem = 128;
 constexpr int16_t kNoSuchItem = -1;
 
-// Handles at most one queued message; true when the caller should act on itemHit.
-// The event argument is not used.
+// ModalActivity bits.
+constexpr uint8_t kActivityFrameClicked = 0x01;
+constexpr uint8_t kActivityOtherDialogActive = 0x02;
+constexpr uint8_t kActivityOtherDialogInactive = 0x04;
+constexpr uint8_t kActivityAppActive = 0x08;
+constexpr uint8_t kActivityRestoring = 0x10;
+
+extern DialogPtr CurrentDialog;
+extern int16_t ItemHit;
+extern int16_t AlertDepth;
+extern uint8_t ModalActivity;
+extern Boolean EnterPending, EscapePending, ItemHitsEnabled, DialogPainted, PopupDropped;
+extern Boolean NoDialogShown;
+extern Boolean SystemDialogOpen;
+extern void* SystemDialogWindow;
+
+// --- start and end --------------------------------------------------------------------
+// Atoms, the dialog classes and fonts; once, after the shell's window classes.
+void InitDialogs();
+// Deletes the atoms and the fonts.
+void TermDialogs();
+
+// --- creating and showing -------------------------------------------------------------
+// Creates dialog dialogId hidden and makes it CurrentDialog. Nil when the template cannot
+// be created, when its record cannot be allocated, or with kDialogNilWhenInactive while
+// the application is iconic or inactive; then nothing it did is left behind (port,
+// disabled or parked previous dialog, AlertDepth, CurrentDialog).
+DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags);
+// Shows a dialog made by GetNewDialog, its title and texts substituted; nothing for nil.
+void ShowDialog(DialogPtr dialog);
+// GetNewDialog, and with kDialogShowAtOnce also DrawDialog.
+DialogPtr OpenDialog(int16_t dialogId, uint16_t flags);
+void CentreDialog(DialogPtr dialog, uint16_t flags);
+int32_t AboveFileDialogTop(DialogPtr dialog);
+
+// --- modal loop -----------------------------------------------------------------------
+// Handles at most one queued message, never waits; true when the caller should act on
+// itemHit. The event argument is not used.
 bool ModalDialogStep(DialogPtr dialog, void* event, int16_t* itemHit);
-// Default above 0 becomes the default button; cancel 0 or an existing button becomes
-// the cancel item.
-void SetDialogDefaultItems(int16_t defaultItem, int16_t cancelItem);
-// ParamText, then the current dialog's texts refreshed; nil arguments are empty.
+// Steps until one answers an item, waiting while the queue is empty. A nil dialog answers
+// 1; a dialog whose set-up failed answers its cancel item (or 1) at once.
+void ModalDialog(DialogPtr dialog, int16_t* itemHit);
+// filter(dialog, message, wParam, lParam, itemHit): true ends the step with itemHit.
+typedef bool (*DialogFilterProc)(DialogPtr dialog, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam, int16_t* itemHit);
+void SetDialogFilter(DialogFilterProc filter);
+
+// --- current dialog and state ---------------------------------------------------------
+DialogPtr SetCurrentDialog(DialogPtr dialog);  // answers the previous one
+DialogPtr GetCurrentDialog();
+int32_t GetDialogRefCon(DialogPtr dialog);  // 0 for nil or a window without record
+void SetDialogRefCon(DialogPtr dialog, int32_t value);
+void SetModelessStatusWindow(void* window);
+void* GetModelessStatusWindow();
+bool IsDialogUp();
+bool IsAppBusy();
+// False when the frame is iconic or the application is not active.
+bool ApplicationActive();
+bool GetDialogHelpContext(int32_t* context);
+
+// --- disposing ------------------------------------------------------------------------
+// Disposes the dialog, brings back the previous dialog, port and focus; *dialog := nil.
+// A nil variable still runs the restoring steps.
+void DisposeDialog(DialogPtr* dialog);
+void CloseDialog(DialogPtr dialog);
+
+// --- alerts ---------------------------------------------------------------------------
+// The item chosen, or 0 when the alert cannot be opened.
+int16_t RunAlert(int16_t alertId, int16_t kind);
+void DoAlert(int16_t alertId, int16_t kind);
+void AlertBeep(int16_t kind);
+
+// --- window procedures and filters ----------------------------------------------------
+// Called first by the frame (windowKind 0), document (1) and floating (2) window
+// procedures; when it sets *message to 0 the caller answers the result and stops.
+intptr_t ModalFrameMessageFilter(void* window, void* mdiClient, uint32_t* message, uintptr_t wParam,
+                                 intptr_t lParam, int16_t windowKind);
+
+// --- parameter text -------------------------------------------------------------------
+void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3);
+// ParamText, then the current dialog's copy and texts refreshed; nil arguments are empty.
 void ParamTextRedraw(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
                      ConstStr255Param p3);
 // The four current parameter strings (^0 to ^3).
 void GetParamTexts(Str255 p0, Str255 p1, Str255 p2, Str255 p3);
-// False when the frame is iconic or the application is not active (GetNewDialog with
-// 0x800 then opens nothing).
-bool ApplicationActive();
+void GetParamTextString(int16_t index, Str255 text);  // index 0..3, else empty
+// Replaces ^0..^3 once each (a replacement is not searched again), cut to 255.
+void SubstituteParams(DialogPtr dialog, Str255 text);
+// The same over four given strings: the portable core of SubstituteParams.
+void SubstituteParamStrings(const unsigned char* const params[4], Str255 text);
+void SaveDialogParams(DialogPtr dialog);
+void RestoreDialogParams(DialogPtr dialog);
+void RefreshDialogTexts(DialogPtr dialog);
+void DrawDialog(DialogPtr dialog);
+// True once an item's set-up could not allocate its record: the dialog stays with its
+// caller, and ModalDialog answers its cancel item (or 1) at once.
+bool DialogSetUpFailed(DialogPtr dialog);
+
+// --- items ----------------------------------------------------------------------------
+// Moves the kind digit of the control's text into its "ItemType" property (9 -> 16).
+void ParseItemKind(void* control, DialogPtr dialog);
 int16_t GetDialogItemKind(DialogPtr dialog, int16_t item);  // kNoSuchItem when missing
 void GetDialogItemText(DialogPtr dialog, int16_t item, Str255 text);
 void SetDialogItemText(DialogPtr dialog, int16_t item, ConstStr255Param text);
+void GetIText(int16_t item, Str255 text);
+void SetIText(int16_t item, ConstStr255Param text);
+int32_t GetItemLong(int16_t item);  // clamped to the item's integer range when it has one
+void SetItemLong(int16_t item, int32_t value);
+// Surplus decimals beyond the item's are cut off, never rounded.
+double GetItemReal(int16_t item);
+void SetEditItemLongRange(int16_t item, int32_t value, int32_t minimum, int32_t maximum);
+void SetEditItemRealRange(int16_t item, double value, double minimum, double maximum,
+                          int16_t decimals);
+bool IsItemChecked(int16_t item);
+void SetItemChecked(int16_t item, bool check);
+bool ToggleItemCheck(int16_t item);
+void AddRadioGroup(int16_t first, int16_t last, int16_t which, bool relative);
+void CheckRadioInGroup(int16_t first, int16_t last, int16_t which, bool relative);
+int16_t GetCheckedRadio(int16_t first, int16_t last, bool relative);
+bool IsItemEnabled(int16_t item);
+void EnableDItem(int16_t item, bool enable);
+bool IsButtonEnabled(int16_t item);
+void FocusDItem(int16_t item);
+int16_t GetFocusedItem();
+void HideDItem(DialogPtr dialog, int16_t item);
+void ShowDItem(DialogPtr dialog, int16_t item);
+// Default above 0 becomes the default button; cancel 0 or an existing button becomes
+// the cancel item.
+void SetDialogDefaultItems(int16_t defaultItem, int16_t cancelItem);
+void SetDefaultButton(int16_t item);
+void MarkEditItemChanged(int16_t item, bool changed);
+bool IsEditItemChanged(int16_t item);
 // Hides an item for good: hidden, disabled with its enabled state kept in the item's
 // "ItemEnable" property, and moved 8000 pixels to the right unless it lies there.
 void HideDialogItemAway(DialogPtr dialog, int16_t item);
@@ -60,9 +180,32 @@ void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum);
 void DisableDialogClose(DialogPtr dialog);
 // Redraws the dialog's window at once.
 void UpdateDialogNow(DialogPtr dialog);
+void SetAlertIconItem(int16_t item, int16_t kind);
 
-// Progress bar items.
+// --- tab panels -----------------------------------------------------------------------
+// procedure(dialog, item, message, context): message 4 is an item hit (item 1 before the
+// panel is left: non-zero keeps it), message 3 says the panel has just been shown.
+typedef int32_t (*TabPanelProc)(DialogPtr dialog, int16_t item, int16_t message, int32_t context);
+constexpr int16_t kPanelShown = 3;
+constexpr int16_t kPanelItemHit = 4;
+struct TabPanelSet;
+// Replaces the item by a tab control with the panels of PANL resourceId; no panel is
+// shown until the current one gets its procedure. False (and *panelSet nil) when the
+// item or the resource is missing.
+bool InstallTabPanels(int16_t item, TabPanelSet** panelSet, int16_t resourceId,
+                      int16_t initialPanel);
+// Setting the current panel's procedure shows that panel.
+void SetTabPanelProc(TabPanelSet* panelSet, int16_t index, int32_t context, TabPanelProc proc);
+int16_t GetCurrentTab(int16_t item);  // 0-based
+// False, changing nothing, for a bad index or when the panel left answers message 4
+// non-zero.
+bool SelectTabPanel(TabPanelSet* panelSet, int16_t index, int32_t context);
+void DisposeTabPanels(TabPanelSet** panelSet);
+
+// --- progress bar items ---------------------------------------------------------------
 void InstallProgressItem(DialogPtr dialog, int16_t item, int32_t first, int32_t last);
+// value clamped into the range; first and last may change the range.
+void SetProgressItem(DialogPtr dialog, int16_t item, int32_t value, int32_t first, int32_t last);
 void SetProgressItemRange(DialogPtr dialog, int16_t item, int32_t first, int32_t last);
 // For an indeterminate bar (first equal to last) any value advances it.
 void SetProgressItemValue(DialogPtr dialog, int16_t item, int32_t value);

@@ -1,8 +1,10 @@
 // The dialog toolkit, recorded.
 #include "dialogs.h"
 #include "fakes.h"
+#include "toolkit_fakes.h"
 
-struct DialogRecord {
+// The one dialog the fake hands out; callers only compare it with nil.
+struct FakeDialog {
   int16_t templateId;
 };
 
@@ -13,7 +15,11 @@ std::deque<int16_t> gItems;
 bool gDialogAvailable = true;
 std::string gParam0;
 std::map<int16_t, std::string> gItemTexts;
-DialogRecord gDialog;
+FakeDialog gDialog;
+bool gActive = true;
+std::map<int16_t, int16_t> gKinds;
+std::deque<int16_t> gStepHits;
+DialogPtr TheDialog() { return reinterpret_cast<DialogPtr>(&gDialog); }
 }  // namespace
 
 std::deque<int16_t>& ModalItems() { return gItems; }
@@ -21,12 +27,22 @@ void SetDialogAvailable(bool available) { gDialogAvailable = available; }
 std::string& ParamText0() { return gParam0; }
 std::map<int16_t, std::string>& ItemTexts() { return gItemTexts; }
 
+void SetApplicationActive(bool active) { gActive = active; }
+std::map<int16_t, int16_t>& DialogItemKinds() { return gKinds; }
+std::deque<int16_t>& StepHits() { return gStepHits; }
+
 void ResetDialogs() {
+  gActive = true;
+  gKinds.clear();
+  gStepHits.clear();
   gItems.clear();
   gDialogAvailable = true;
   gParam0.clear();
   gItemTexts.clear();
 }
+
+// fakes::Reset clears the dialogs too whenever this file is linked.
+const bool gResetRegistered = (ResetDialogsHook() = ResetDialogs, true);
 
 }  // namespace fakes
 
@@ -42,11 +58,13 @@ DialogPtr GetNewDialog(int16_t templateId, uint16_t flags) {
   Log().push_back("GetNewDialog " + std::to_string(templateId) + " " + std::to_string(flags));
   if (!fakes::gDialogAvailable) return nullptr;
   fakes::gDialog.templateId = templateId;
-  return &fakes::gDialog;
+  return fakes::TheDialog();
 }
 
 void ShowDialog(DialogPtr dialog) {
-  Log().push_back("ShowDialog " + std::to_string(dialog ? dialog->templateId : 0));
+  Log().push_back(
+      "ShowDialog " +
+      std::to_string(dialog ? reinterpret_cast<FakeDialog*>(dialog)->templateId : 0));
 }
 
 void ModalDialog(DialogPtr dialog, int16_t* itemHit) {
@@ -73,4 +91,78 @@ void AlertBeep(int16_t kind) { Log().push_back("AlertBeep " + std::to_string(kin
 void SetIText(int16_t item, ConstStr255Param text) {
   fakes::ItemTexts()[item] = fakes::Text(text);
   Log().push_back("SetIText " + std::to_string(item) + " " + fakes::Text(text));
+}
+
+bool ModalDialogStep(DialogPtr, void*, int16_t* itemHit) {
+  if (fakes::gStepHits.empty()) {
+    Log().push_back("ModalDialogStep none");
+    return false;
+  }
+  *itemHit = fakes::gStepHits.front();
+  fakes::gStepHits.pop_front();
+  Log().push_back("ModalDialogStep " + std::to_string(*itemHit));
+  return true;
+}
+
+void SetDialogDefaultItems(int16_t defaultItem, int16_t cancelItem) {
+  Log().push_back("SetDialogDefaultItems " + std::to_string(defaultItem) + " " +
+                  std::to_string(cancelItem));
+}
+
+void ParamTextRedraw(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2,
+                     ConstStr255Param p3) {
+  Log().push_back("ParamTextRedraw " + fakes::Text(p0) + "|" + fakes::Text(p1) + "|" +
+                  fakes::Text(p2) + "|" + fakes::Text(p3));
+}
+
+void GetParamTexts(Str255 p0, Str255 p1, Str255 p2, Str255 p3) {
+  const std::string& s = fakes::ParamText0();
+  p0[0] = uint8_t(s.size() > 255 ? 255 : s.size());
+  for (int i = 0; i < p0[0]; ++i) p0[i + 1] = uint8_t(s[size_t(i)]);
+  p1[0] = p2[0] = p3[0] = 0;
+}
+
+bool ApplicationActive() { return fakes::gActive; }
+
+int16_t GetDialogItemKind(DialogPtr, int16_t item) {
+  auto it = fakes::gKinds.find(item);
+  return it == fakes::gKinds.end() ? kNoSuchItem : it->second;
+}
+
+void GetDialogItemText(DialogPtr, int16_t item, Str255 text) {
+  auto it = fakes::ItemTexts().find(item);
+  std::string s = it == fakes::ItemTexts().end() ? "" : it->second;
+  text[0] = uint8_t(s.size() > 255 ? 255 : s.size());
+  for (int i = 0; i < text[0]; ++i) text[i + 1] = uint8_t(s[size_t(i)]);
+}
+
+void SetDialogItemText(DialogPtr, int16_t item, ConstStr255Param text) {
+  fakes::ItemTexts()[item] = fakes::Text(text);
+  Log().push_back("SetDialogItemText " + std::to_string(item) + " " + fakes::Text(text));
+}
+
+void HideDialogItemAway(DialogPtr, int16_t item) {
+  Log().push_back("HideDialogItemAway " + std::to_string(item));
+}
+
+void LimitDialogItemText(DialogPtr, int16_t item, int16_t maximum) {
+  Log().push_back("LimitDialogItemText " + std::to_string(item) + " " + std::to_string(maximum));
+}
+
+void DisableDialogClose(DialogPtr) { Log().push_back("DisableDialogClose"); }
+
+void UpdateDialogNow(DialogPtr) { Log().push_back("UpdateDialogNow"); }
+
+void InstallProgressItem(DialogPtr, int16_t item, int32_t first, int32_t last) {
+  Log().push_back("InstallProgressItem " + std::to_string(item) + " " + std::to_string(first) +
+                  " " + std::to_string(last));
+}
+
+void SetProgressItemRange(DialogPtr, int16_t item, int32_t first, int32_t last) {
+  Log().push_back("SetProgressItemRange " + std::to_string(item) + " " + std::to_string(first) +
+                  " " + std::to_string(last));
+}
+
+void SetProgressItemValue(DialogPtr, int16_t item, int32_t value) {
+  Log().push_back("SetProgressItemValue " + std::to_string(item) + " " + std::to_string(value));
 }

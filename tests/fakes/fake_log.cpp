@@ -24,14 +24,18 @@ std::string Text(const unsigned char* s) {
 
 int32_t HaltCode() { return gHaltCode; }
 
-void ResetDialogs();
+void (*&ResetDialogsHook())() {
+  static void (*hook)() = nullptr;
+  return hook;
+}
+
 void ResetRecords();
 void ResetRecordServices();
 void RegisterShellFatalExit();
 
 void Reset() {
   Log().clear();
-  ResetDialogs();
+  if (ResetDialogsHook()) ResetDialogsHook()();
   ResetRecords();
   ResetRecordServices();
   gHaltCode = -1;

@@ -27,6 +27,8 @@ std::map<int16_t, std::string>& ItemTexts();
 
 // The recorded halt: -1 while the program has not halted.
 int32_t HaltCode();
+// What Reset calls to clear the recorded dialogs (set by the dialog fakes when linked).
+void (*&ResetDialogsHook())();
 
 // The clock of the record layer (ticks), advanced by hand; installed by Reset.
 uint32_t& Ticks();

@@ -1,0 +1,122 @@
+// The records behind each dialog and its items, shared by the dialog manager's files.
+// Windows build only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "dialogs.h"
+#include "tb_ports.h"
+
+struct DialogItemRecord;
+
+struct RadioGroup {
+  int16_t first;
+  int16_t last;
+  RadioGroup* next;
+};
+
+struct DialogRecord {
+  HWND previousDialog;
+  GrafPtr savedPort;
+  HWND previousFocus;
+  DialogItemRecord* items;  // newest first
+  int16_t cancelItem;       // 0 = none
+  DialogFilterProc filter;
+  int32_t refCon;
+  uint16_t flags;
+  RadioGroup* radioGroups;
+  Str255 params[4];
+  int16_t dialogId;  // 0 with kDialogNoHelpId
+  // Set when an item's set-up could not allocate: the dialog stays (the caller holds it)
+  // but its modal loop answers the cancel item at once.
+  bool failed;
+};
+
+// Item flags.
+constexpr uint16_t kItemEnabled = 0x0001;
+constexpr uint16_t kItemMultiLine = 0x0004;
+constexpr uint16_t kItemChanged = 0x0020;
+constexpr uint16_t kItemIntegerRange = 0x0080;
+constexpr uint16_t kItemRealRange = 0x0100;
+
+// Record kinds.
+constexpr uint8_t kPopupRecord = 0;
+constexpr uint8_t kEditOptionsRecord = 3;
+constexpr uint8_t kProgressRecord = 4;
+constexpr uint8_t kPasswordRecord = 5;
+constexpr uint8_t kAlertIconRecord = 9;
+
+struct DialogItemRecord {
+  DialogItemRecord* next;
+  int16_t item;
+  uint16_t flags;
+  uint8_t kind;
+  union {
+    struct {
+      int16_t maxLength;
+      int32_t longMin, longMax;
+      double realMin, realMax;
+      int16_t decimals;
+      uint8_t vScroll;
+    } edit;
+    struct {
+      int32_t value, first, last;
+      int16_t halvings;
+      HWND bar;  // nil for an indeterminate bar
+    } progress;
+    struct {
+      int16_t maxLength;
+    } password;
+    struct {
+      int16_t alertKind;
+    } icon;
+  };
+};
+
+// The DialogTable: the record of a dialog window, nil when it has none.
+DialogRecord* FindDialogRecord(HWND dialog);
+
+// Allocation of dialog and item records; a test can make the n-th next one fail.
+void* AllocateDialogMemory(size_t size);
+void FailDialogAllocationAfter(int32_t successes);  // -1: never fail
+
+// Item records (dialog_items.cpp).
+DialogItemRecord* FindItemRecord(HWND dialog, int16_t item);
+DialogItemRecord* GetEditRecord(HWND dialog, int16_t item, bool create);
+void AddItemRecord(HWND dialog, DialogItemRecord* record);
+void DisposeItemRecords(HWND dialog, int16_t aboveId);
+// The outcome of an allocation that failed while setting up the current dialog.
+void MarkDialogSetUpFailed(HWND dialog);
+// Decides whether a WM_COMMAND of the current dialog is an item hit; may replace the
+// item in *command (low word) through the Return and Escape step.
+bool IsItemHit(uint32_t* command, HWND control);
+void SetRecordDialogCurrent(HWND dialog);
+HWND ItemControl(HWND dialog, int16_t item);
+// The item's rectangle in the dialog's client coordinates (a hidden item lies 8000
+// pixels to the right); answers its control, nil when the item does not exist.
+HWND GetDItemRect(HWND dialog, int16_t item, RECT* rect);
+int16_t ItemKind(HWND control);  // the "ItemType" property
+void DrawSpecialItems(HWND dialog, HDC dc);
+
+// The control classes (edit_items.cpp).
+void RegisterDialogClasses();
+// A new control of the class in the old one's place, Z order and id; the old control is
+// destroyed. Answers the old control when the new one cannot be made.
+HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle);
+// The edit item re-created in the filtering class with the record's options; false
+// (and the dialog marked failed) when the item has no control at all.
+bool RecreateEditItem(HWND dialog, DialogItemRecord* record);
+
+// Removes characters from the middle of text until it fits the rectangle with "..." in
+// their place; ends at "..." alone when even one character is too wide.
+void TruncateMiddleToWidth(const RECT* rect, Str255 text, HDC dc);
+
+// The window-property atoms.
+extern ATOM ItemTypeAtom, DlogVisibleAtom, ItemEnableAtom;
+// The global parameter strings.
+extern Str255 GlobalParams[4];
+
+// Parking off the screen for hidden items and dialogs.
+constexpr int kParkingOffset = 8000;

@@ -1,0 +1,7 @@
+// The list control's window procedure, which the dialog manager registers for the class
+// "ZT3List" through the resource library at start-up.
+#pragma once
+
+#include <windows.h>
+
+LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
