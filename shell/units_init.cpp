@@ -3,6 +3,7 @@
 #include "document_tables.h"
 #include "kind_keys.h"
 #include "pending_services.h"
+#include "run_time_random.h"
 #include "startup.h"
 #include "tb_resources.h"
 #include "tb_time.h"
