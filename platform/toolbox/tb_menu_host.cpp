@@ -9,6 +9,9 @@ void SeamBarInsert(TbMenu*, TbMenu*) {}
 void SeamBarRemove(TbMenu*) {}
 void SeamBarMenuState(TbMenu*) {}
 void SeamDrawBar() {}
-std::vector<std::string> SeamFontNames() { return {"Times New Roman", "Arial", "Courier New"}; }
+// A fixed set of families stands for the installed fonts.
+std::vector<std::string> SeamFontNames() {
+  return {"Times New Roman", "Arial", "Courier New", "Symbol", "Wingdings", "Tahoma", "Verdana"};
+}
 bool SeamFontMenuDialog() { return false; }
 }  // namespace tb
