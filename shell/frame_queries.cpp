@@ -3,6 +3,7 @@
 
 #include "app_globals.h"
 #include "document_tables.h"
+#include "file_record.h"
 #include "frame_queries.h"
 #include "pending_services.h"
 #include "tb_window_record.h"
@@ -73,4 +74,9 @@ Boolean InsertKeyDown() { return (GetKeyState(VK_INSERT) & 0x8000) ? 1 : 0; }
 
 void PostFrameMessage(uint32_t message) {
   if (FrameWindow) PostMessageA(static_cast<HWND>(FrameWindow), message, 0, 0);
+}
+
+void InvalidateWholeWindow(FileRecord* file) {
+  if (file && file->window && file->window->window)
+    InvalidateRect(static_cast<HWND>(file->window->window), nullptr, TRUE);
 }

@@ -6,6 +6,7 @@
 
 #include "tb_types.h"
 
+struct FileRecord;
 struct WindowRecord;
 
 // The record of the front (active) document window; nil when none is up.
@@ -28,3 +29,5 @@ Boolean CommandNamesOtherChild(uint16_t commandId);
 Boolean InsertKeyDown();
 // Posts a message of the program's own to the frame.
 void PostFrameMessage(uint32_t message);
+// Erases and invalidates the whole of the file's document window.
+void InvalidateWholeWindow(FileRecord* file);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "frame_work.h"
 #include "menu_setup.h"
 #include "tb_types.h"
 
@@ -86,8 +87,7 @@ void ClearDragState();
 void ML_InitWinScrap(void* frame, void* palette);
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-// Frame window procedure and idle timer.
-void ClearPendingChanges();
+// Frame window procedure and idle timer (built: frame_work.h).
 // Menus (built: menu_setup.h).
 // Colours and the 3-D control library.
 void InitColors(Boolean colorDisplay);
@@ -212,3 +212,21 @@ void AdjustFormatMenuItems(FileRecord* file, uint8_t context);
 void AdjustScriptsMenuItems(FileRecord* file, uint8_t context);
 void AdjustWindowMenuItems(FileRecord* file, uint8_t context);
 void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context);
+
+// --- the dialog manager's frame filter and busy state (toolkit/) ---------------------
+// Called first by the frame procedure (windowKind 0); when it sets *message to 0 the
+// caller returns the result at once.
+intptr_t ModalFrameMessageFilter(void* window, void* mdiClient, uint32_t* message, uintptr_t wParam,
+                                 intptr_t lParam, int16_t windowKind);
+Boolean IsAppBusy();
+
+// --- the frame's other partners (shell/, records/) ------------------------------------
+int16_t StackSpace();
+void FlushPendingInvalidRegions();
+void IdlePass();
+void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers);
+void ReloadFileFontTable(FileRecord* file);
+Boolean QuitInProgress();
+void OpenDroppedFiles(void* drop);
+void AcceptDroppedFiles(void* frame, Boolean accept);
+void ML_StopWinScrap();

@@ -2,6 +2,9 @@
 // landed: those of pending_services.h, and those the toolkit and the record layer call
 // through their owners' headers. Each answers what lets start-up go on. The owner
 // deletes its block here when its real routines arrive.
+#include <windows.h>
+
+#include "app_globals.h"
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
@@ -125,7 +128,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void ClearPendingChanges() {}
 void InitColors(Boolean) {}
 void* ProgramPalette() { return nullptr; }
 void RegisterCtl3d() {}
@@ -228,7 +230,8 @@ void CreateNewFile() {}
 void OpenCommand(int16_t) {}
 void OpenReferencedFile(int16_t) {}
 void CloseWindowCommand(FileRecord*) {}
-void CloseAllWindowsAndQuit() {}
+// Until windows close one by one with their own questions, Exit ends the frame.
+void CloseAllWindowsAndQuit() { DestroyWindow(static_cast<HWND>(FrameWindow)); }
 Boolean SetWindowMode(FileRecord*, uint8_t) { return 1; }
 void PreferencesDialog() {}
 void ShowStatusAreaCommand(FileRecord*) {}
@@ -246,3 +249,28 @@ void AdjustFormatMenuItems(FileRecord*, uint8_t) {}
 void AdjustScriptsMenuItems(FileRecord*, uint8_t) {}
 void AdjustWindowMenuItems(FileRecord*, uint8_t) {}
 void AdjustKeyboardMenuItems(FileRecord*, uint8_t) {}
+
+// --- the dialog manager's frame filter and busy state (toolkit/) ---------------------
+intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, int16_t) {
+  return 0;
+}
+Boolean IsAppBusy() { return 0; }
+
+// --- the frame's other partners (shell/, records/) ------------------------------------
+int16_t StackSpace() { return 0x7FFF; }
+void FlushPendingInvalidRegions() {}
+void IdlePass() {}
+void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
+void ReloadFileFontTable(FileRecord*) {}
+Boolean QuitInProgress() { return 1; }
+void OpenDroppedFiles(void*) {}
+void AcceptDroppedFiles(void*, Boolean) {}
+void ML_StopWinScrap() {}
+
+// --- script state and alert names the record layer reads (scripts/, browse/) ----------
+Boolean ScriptIsRunning() { return 0; }
+int16_t CurrentScriptStepCode() { return 0; }
+uint32_t CurrentScriptStepOptions() { return 0; }
+void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
+void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
+void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }

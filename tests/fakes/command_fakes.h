@@ -25,4 +25,6 @@ extern uint16_t OtherChildCommand;  // the list command naming another child; 0 
 // The running script step, as the script engine reports it.
 extern Boolean ScriptRunning;
 extern uint32_t StepOptions;
+// The stack space StackSpace reports.
+extern int32_t StackLeft;
 }  // namespace shellfakes

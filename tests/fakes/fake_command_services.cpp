@@ -25,6 +25,7 @@ Boolean InsertDown = 0;
 uint16_t OtherChildCommand = 0;
 Boolean ScriptRunning = 0;
 uint32_t StepOptions = 0;
+int32_t StackLeft = 0x7FFF;
 void SetAnswer(const std::string& routine, Boolean answer) { Answers()[routine] = answer; }
 Boolean Answer(const std::string& routine) {
   auto at = Answers().find(routine);
@@ -46,6 +47,7 @@ void ResetCommandFakes() {
   OtherChildCommand = 0;
   ScriptRunning = 0;
   StepOptions = 0;
+  StackLeft = 0x7FFF;
 }
 }  // namespace shellfakes
 
@@ -331,3 +333,15 @@ void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context) {
   Record(std::string("AdjustKeyboardMenuItems") + " " + FileText(file) + " " +
          std::to_string(int(context)));
 }
+
+// The frame's partners.
+int16_t StackSpace() { return int16_t(shellfakes::StackLeft); }
+void NetworkPoll(int16_t flags) { Record("NetworkPoll " + std::to_string(flags)); }
+void FlushPendingInvalidRegions() { Record("FlushPendingInvalidRegions"); }
+void IdlePass() { Record("IdlePass"); }
+void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
+  Record("StatusAreaKey " + FileText(file) + " " + std::to_string(key) + " " +
+         std::to_string(modifiers));
+}
+void ReloadFileFontTable(FileRecord* file) { Record("ReloadFileFontTable " + FileText(file)); }
+void InvalidateWholeWindow(FileRecord* file) { Record("InvalidateWholeWindow " + FileText(file)); }

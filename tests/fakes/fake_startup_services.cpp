@@ -91,7 +91,6 @@ void InitDragSettings() { Record("InitDragSettings"); }
 void ClearDragState() { Record("ClearDragState"); }
 void InitStandardPatterns() { Record("InitStandardPatterns"); }
 void ML_InitWinScrap(void* frame, void* palette) { Record("ML_InitWinScrap"); }
-void ClearPendingChanges() { Record("ClearPendingChanges"); }
 void InitColors(Boolean colorDisplay) { Record("InitColors"); }
 void* ProgramPalette() {
   Record("ProgramPalette");
