@@ -27,8 +27,11 @@ std::string ShownText(const TbMenuItem& it) {
   return text;
 }
 
+// An item that opens a submenu keeps the submenu's id in its mark: no check mark.
+bool Checked(const TbMenuItem& it) { return it.mark != 0 && it.cmdChar != 27; }
+
 UINT StateFlags(const TbMenu* m, const TbMenuItem& it) {
-  return (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED) | (it.mark ? MF_CHECKED : 0);
+  return (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED) | (Checked(it) ? MF_CHECKED : 0);
 }
 
 HMENU SubmenuOf(const TbMenuItem& it) {
@@ -103,7 +106,7 @@ void SeamItemChanged(TbMenu* m, int16_t item) {
   info.dwTypeData = text.data();
   SetMenuItemInfoA(h, at, TRUE, &info);
   EnableMenuItem(h, at, MF_BYPOSITION | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED));
-  CheckMenuItem(h, at, MF_BYPOSITION | (it.mark ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(h, at, MF_BYPOSITION | (Checked(it) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void SeamMenuDisposed(TbMenu* m) {

@@ -142,6 +142,8 @@ TEST_F(MenuBar, StatesChangeInPlaceAndSubmenusSurvive) {
   EXPECT_TRUE(GetMenuState(edit, 12, MF_BYPOSITION) & MF_GRAYED);
   EnableItem(MenuTable[3], 14);
   EXPECT_FALSE(GetMenuState(edit, 12, MF_BYPOSITION) & MF_GRAYED);
+  // Its mark names the submenu; it is no check mark.
+  EXPECT_FALSE(GetMenuState(edit, 12, MF_BYPOSITION) & MF_CHECKED);
   CheckItem(MenuTable[4], 4, 1);  // Preview, the third shown item
   EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 2), 2, MF_BYPOSITION) & MF_CHECKED);
   // Changing the items rebuilds the pop-up without destroying the submenu.
