@@ -5,15 +5,13 @@
 
 #include "command_dispatch.h"
 #include "command_fakes.h"
+#include "library_menus_test_base.h"
 #include "file_record.h"
 #include "menu_item_map.h"
 #include "menu_setup.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
 #include "tb_window_record.h"
-
-extern "C" void* LoadResourceFileForHost(const char* path);
-extern "C" void ReleaseResourceFileForHost(void* library);
 
 namespace {
 
@@ -46,23 +44,10 @@ void EnableEveryItem() {
       for (int16_t item = 1; item <= CountMItems(m); ++item) EnableItem(m, item);
 }
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public LibraryMenusTest {
  protected:
-  static void SetUpTestSuite() {
-    library = LoadResourceFileForHost("ZTRSRC.res");
-    ASSERT_NE(library, nullptr);
-    SetZTToolsResourceInstance(library);
-    InitMenus();
-  }
-  static void TearDownTestSuite() {
-    DisposeMenus();
-    SetZTToolsResourceInstance(nullptr);
-    ReleaseResourceFileForHost(library);
-  }
-  static inline void* library = nullptr;
   void SetUp() override {
-    shellfakes::Reset();
-    shellfakes::ResetCommandFakes();
+    LibraryMenusTest::SetUp();
     file = FileRecord{};
     file.mode = kBrowseMode;
     window = WindowRecord{};

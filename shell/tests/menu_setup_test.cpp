@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "command_fakes.h"
+#include "library_menus_test_base.h"
 #include "menu_setup.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
-
-extern "C" void* LoadResourceFileForHost(const char* path);
-extern "C" void ReleaseResourceFileForHost(void* library);
 
 namespace {
 
@@ -19,25 +17,7 @@ std::string Text(MenuHandle m, int16_t item) {
   return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
-class Menus : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    library = LoadResourceFileForHost("ZTRSRC.res");
-    ASSERT_NE(library, nullptr);
-    SetZTToolsResourceInstance(library);
-    InitMenus();
-  }
-  static void TearDownTestSuite() {
-    DisposeMenus();
-    SetZTToolsResourceInstance(nullptr);
-    ReleaseResourceFileForHost(library);
-  }
-  static inline void* library = nullptr;
-  void SetUp() override {
-    shellfakes::Reset();
-    shellfakes::ResetCommandFakes();
-  }
-};
+class Menus : public LibraryMenusTest {};
 
 // Every command of menus 2, 3 and 4 at the number the dispatcher gives it; "" marks a
 // number whose item is absent from the shown menu, "-" a separator.
