@@ -12,6 +12,7 @@ import sys
 import pefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, ROOT)  # the reader imports resources.tools from the root
 sys.path.insert(0, os.path.join(ROOT, "resources", "ui", "menus", "tests"))
 import resource_reader  # noqa: E402  the resource tests' reader of accelerator bytes
 WINE_RUN = os.path.join(ROOT, "cmake", "wine-run.sh")
