@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "frame_work.h"
+#include "menu_setup.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -84,11 +86,8 @@ void ClearDragState();
 void ML_InitWinScrap(void* frame, void* palette);
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-// Frame window procedure and idle timer.
-void ClearPendingChanges();
-// Menus.
-void InitMenus();
-void AdjustMenus(FileRecord* file, int16_t menuId);  // menuId 0: every menu
+// Frame window procedure and idle timer (built: frame_work.h).
+// Menus (built: menu_setup.h).
 // Colours and the 3-D control library.
 void InitColors(Boolean colorDisplay);
 void* ProgramPalette();
@@ -115,3 +114,111 @@ void KeepDefaultScriptsMenu();
 void ClearQuitState();
 // Binding of the spelling front-end: its own file-type registration, when it has one.
 void UpdateDictionaryRegistration();
+
+// ======================================================================================
+// Handlers of menu commands and the menus' enabling rules, by owner: the command
+// dispatcher (command_dispatch.cpp) and AdjustMenus call them.
+// ======================================================================================
+
+// --- the record layer's file commands (records/) ---------------------------------
+void AskAndCheckPassword(FileRecord* file);
+void DefineRelationships(FileRecord* file);
+void DefineFields(FileRecord* file);
+void SetFileSharing(FileRecord* file);
+void SaveACopyAs(FileRecord* file);
+void RecoverCommand();
+
+// --- browse, preview and printing (browse/) --------------------------------------
+Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
+Boolean ValueListPopupOpen();
+void EndValueListPopup();
+Boolean PageSetupDialog(FileRecord* file);
+Boolean PrintDialog(FileRecord* file, int16_t kind);
+void PrintJob(FileRecord* file, int16_t copies);
+void DisposePrintJobRecord();
+void ResetPreviewPages(FileRecord* file);
+void NewRecordCommand(FileRecord* file, Boolean confirm, Boolean duplicate);
+void DeleteRecordCommand(FileRecord* file, Boolean confirm, Boolean unused);
+void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm);
+void SortCommand(FileRecord* file);
+void RelookupCommand(FileRecord* file, Boolean confirm);
+void RevertRecordCommand(FileRecord* file, Boolean confirm);
+void ReplaceCommand(FileRecord* file);
+void ClearFindRequests(FileRecord* file);
+void EnterFindField(FileRecord* file);
+void FindAllCommand(FileRecord* file);
+void FindOmittedCommand(FileRecord* file);
+void OmitCommand(FileRecord* file, Boolean multiple);
+void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit);
+void StepBook(FileRecord* file, Boolean forward);
+void GoToNextField(FileRecord* file, Boolean inTabOrder, Boolean forward);
+void TypeEscapeIntoText(FileRecord* file);
+void PasteSpecialCommand(FileRecord* file, int16_t item);
+void SpellingMenuCommand(FileRecord* file, int16_t item);
+
+// --- layout mode (layout/) -------------------------------------------------------
+void LeaveLayout(FileRecord* file);
+Boolean CanModifyLayout(FileRecord* file);
+void ApplyToSelection(FileRecord* file, int16_t attribute);
+void ApplyFormatCommand(FileRecord* file, int16_t code, uint32_t value);
+uint16_t DefaultFormatStyle(FileRecord* file);
+void SetDefaultFormatStyle(FileRecord* file, uint16_t style);
+Boolean FormatTargetSelected(FileRecord* file);
+void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
+void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
+void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on);
+
+// --- scripts (scripts/) ----------------------------------------------------------
+void PauseScript();
+Boolean ScriptIsPaused();
+void RestoreScriptPageSetup(FileRecord* file);
+void RestoreScriptFindRequests(FileRecord* file);
+void OpenScriptLoom(FileRecord* file);
+void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
+
+// --- data exchange (exchange/) ---------------------------------------------------
+void PerformUndo(FileRecord* file);
+void CutCommand(FileRecord* file, Boolean variant);
+void CopyCommand(FileRecord* file, Boolean variant);
+void PasteCommand(FileRecord* file, Boolean variant);
+void PasteSpecialDialog(FileRecord* file);
+void ClearCommand(FileRecord* file);
+void SelectAllContents(FileRecord* file, Boolean variant);
+void ImportExportCommand(FileRecord* file, int16_t item);
+void ObjectsMenuCommand(FileRecord* file, int16_t item);
+
+// --- the shell's own later pieces (shell/) ---------------------------------------
+Boolean RunStartupAction(Boolean atStartup);
+void CreateNewFile();
+void OpenCommand(int16_t mode);
+void OpenReferencedFile(int16_t mode);
+void CloseWindowCommand(FileRecord* file);
+void CloseAllWindowsAndQuit();
+Boolean SetWindowMode(FileRecord* file, uint8_t mode);
+void PreferencesDialog();
+void ShowStatusAreaCommand(FileRecord* file);
+void PerformFindButton(FileRecord* file);
+void CancelPausedScriptButton(FileRecord* file);
+void UpdateDocumentWindow(FileRecord* file);
+void PushHelpContext(uint16_t context);
+void PopHelpContext();
+void ShowHelpTopic(int16_t item);
+void HalvardAboutBox();
+void AdjustFileMenuItems(FileRecord* file, uint8_t context);
+void AdjustEditMenuItems(FileRecord* file, uint8_t context);
+void AdjustModeMenuItems(FileRecord* file, uint8_t context);
+void AdjustFormatMenuItems(FileRecord* file, uint8_t context);
+void AdjustScriptsMenuItems(FileRecord* file, uint8_t context);
+void AdjustWindowMenuItems(FileRecord* file, uint8_t context);
+void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context);
+
+// --- the frame's other partners (shell/, records/) ------------------------------------
+int16_t StackSpace();
+void FlushPendingInvalidRegions();
+void IdlePass();
+void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers);
+void ReloadFileFontTable(FileRecord* file);
+Boolean QuitInProgress();
+void OpenDroppedFiles(void* drop);
+void AcceptDroppedFiles(void* frame, Boolean accept);
+void ML_StopWinScrap();

@@ -2,6 +2,9 @@
 // landed: those of pending_services.h, and those the toolkit and the record layer call
 // through their owners' headers. Each answers what lets start-up go on. The owner
 // deletes its block here when its real routines arrive.
+#include <windows.h>
+
+#include "app_globals.h"
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
@@ -94,9 +97,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void ClearPendingChanges() {}
-void InitMenus() {}
-void AdjustMenus(FileRecord*, int16_t) {}
 void InitColors(Boolean) {}
 void* ProgramPalette() { return nullptr; }
 void RegisterCtl3d() {}
@@ -121,3 +121,119 @@ void ClearQuitState() {}
 void UpdateDictionaryRegistration() {}
 Boolean BindSpellingLibrary() { return 1; }
 void UnbindSpellingLibrary() {}
+
+// ======================================================================================
+// Menu command handlers and enabling rules of owners not built yet.
+// ======================================================================================
+
+// --- the record layer's file commands (records/) ---------------------------------
+void AskAndCheckPassword(FileRecord*) {}
+void DefineRelationships(FileRecord*) {}
+void DefineFields(FileRecord*) {}
+void SetFileSharing(FileRecord*) {}
+void SaveACopyAs(FileRecord*) {}
+void RecoverCommand() {}
+
+// --- browse, preview and printing (browse/) --------------------------------------
+Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+Boolean ValueListPopupOpen() { return 0; }
+void EndValueListPopup() {}
+Boolean PageSetupDialog(FileRecord*) { return 0; }
+Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
+void PrintJob(FileRecord*, int16_t) {}
+void DisposePrintJobRecord() {}
+void ResetPreviewPages(FileRecord*) {}
+void NewRecordCommand(FileRecord*, Boolean, Boolean) {}
+void DeleteRecordCommand(FileRecord*, Boolean, Boolean) {}
+void DeleteFoundRecordsCommand(FileRecord*, Boolean) {}
+void SortCommand(FileRecord*) {}
+void RelookupCommand(FileRecord*, Boolean) {}
+void RevertRecordCommand(FileRecord*, Boolean) {}
+void ReplaceCommand(FileRecord*) {}
+void ClearFindRequests(FileRecord*) {}
+void EnterFindField(FileRecord*) {}
+void FindAllCommand(FileRecord*) {}
+void FindOmittedCommand(FileRecord*) {}
+void OmitCommand(FileRecord*, Boolean) {}
+void SetRequestOmit(FileRecord*, Boolean, Boolean) {}
+void StepBook(FileRecord*, Boolean) {}
+void GoToNextField(FileRecord*, Boolean, Boolean) {}
+void TypeEscapeIntoText(FileRecord*) {}
+void PasteSpecialCommand(FileRecord*, int16_t) {}
+void SpellingMenuCommand(FileRecord*, int16_t) {}
+
+// --- layout mode (layout/) -------------------------------------------------------
+void LeaveLayout(FileRecord*) {}
+Boolean CanModifyLayout(FileRecord*) { return 1; }
+void ApplyToSelection(FileRecord*, int16_t) {}
+void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
+uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
+void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
+Boolean FormatTargetSelected(FileRecord*) { return 0; }
+void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
+void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
+void SetLayoutViewOption(FileRecord*, int16_t, Boolean) {}
+
+// --- scripts (scripts/) ----------------------------------------------------------
+void PauseScript() {}
+Boolean ScriptIsPaused() { return 0; }
+void RestoreScriptPageSetup(FileRecord*) {}
+void RestoreScriptFindRequests(FileRecord*) {}
+void OpenScriptLoom(FileRecord*) {}
+void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
+
+// --- data exchange (exchange/) ---------------------------------------------------
+void PerformUndo(FileRecord*) {}
+void CutCommand(FileRecord*, Boolean) {}
+void CopyCommand(FileRecord*, Boolean) {}
+void PasteCommand(FileRecord*, Boolean) {}
+void PasteSpecialDialog(FileRecord*) {}
+void ClearCommand(FileRecord*) {}
+void SelectAllContents(FileRecord*, Boolean) {}
+void ImportExportCommand(FileRecord*, int16_t) {}
+void ObjectsMenuCommand(FileRecord*, int16_t) {}
+
+// --- the shell's own later pieces (shell/) ---------------------------------------
+Boolean RunStartupAction(Boolean) { return 0; }
+void CreateNewFile() {}
+void OpenCommand(int16_t) {}
+void OpenReferencedFile(int16_t) {}
+void CloseWindowCommand(FileRecord*) {}
+// Until windows close one by one with their own questions, Exit ends the frame.
+void CloseAllWindowsAndQuit() { DestroyWindow(static_cast<HWND>(FrameWindow)); }
+Boolean SetWindowMode(FileRecord*, uint8_t) { return 1; }
+void PreferencesDialog() {}
+void ShowStatusAreaCommand(FileRecord*) {}
+void PerformFindButton(FileRecord*) {}
+void CancelPausedScriptButton(FileRecord*) {}
+void UpdateDocumentWindow(FileRecord*) {}
+void PushHelpContext(uint16_t) {}
+void PopHelpContext() {}
+void ShowHelpTopic(int16_t) {}
+void HalvardAboutBox() {}
+void AdjustFileMenuItems(FileRecord*, uint8_t) {}
+void AdjustEditMenuItems(FileRecord*, uint8_t) {}
+void AdjustModeMenuItems(FileRecord*, uint8_t) {}
+void AdjustFormatMenuItems(FileRecord*, uint8_t) {}
+void AdjustScriptsMenuItems(FileRecord*, uint8_t) {}
+void AdjustWindowMenuItems(FileRecord*, uint8_t) {}
+void AdjustKeyboardMenuItems(FileRecord*, uint8_t) {}
+
+// --- the frame's other partners (shell/, records/) ------------------------------------
+int16_t StackSpace() { return 0x7FFF; }
+void FlushPendingInvalidRegions() {}
+void IdlePass() {}
+void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
+void ReloadFileFontTable(FileRecord*) {}
+Boolean QuitInProgress() { return 1; }
+void OpenDroppedFiles(void*) {}
+void AcceptDroppedFiles(void*, Boolean) {}
+void ML_StopWinScrap() {}
+
+// --- script state and alert names the record layer reads (scripts/, browse/) ----------
+Boolean ScriptIsRunning() { return 0; }
+int16_t CurrentScriptStepCode() { return 0; }
+uint32_t CurrentScriptStepOptions() { return 0; }
+void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
+void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
+void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }

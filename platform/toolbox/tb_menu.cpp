@@ -9,7 +9,9 @@
 namespace {
 
 constexpr uint32_t kMenuMagic = 0x4D454E55;
-std::vector<MenuHandle> gMenuList;
+std::vector<MenuHandle> gMenuList;  // the bar, in order
+std::vector<MenuHandle> gSubmenus;  // hierarchical menus
+bool gShowMacAccels = false;
 
 TbMenu* Live(MenuHandle m) { return m && m->magic == kMenuMagic ? m : nullptr; }
 
@@ -44,6 +46,22 @@ TbMenuItem ParseItem(const std::string& text) {
 }
 
 void Changed(MenuHandle m) { tb::SeamMenuChanged(m); }
+void ItemChanged(MenuHandle m, int16_t item) { tb::SeamItemChanged(m, item); }
+
+bool Listed(const std::vector<MenuHandle>& list, MenuHandle m) {
+  return std::find(list.begin(), list.end(), m) != list.end();
+}
+
+// Menus whose items open menu id rebuild once it can be found.
+void RefreshParentsOf(int16_t id) {
+  for (auto* list : {&gMenuList, &gSubmenus})
+    for (MenuHandle m : *list)
+      for (const TbMenuItem& it : m->items)
+        if (it.cmdChar == 27 && it.mark == id) {
+          Changed(m);
+          break;
+        }
+}
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
@@ -111,29 +129,91 @@ MenuHandle ML_GetMenu(int16_t menuId) {
 void M_DisposeMenu(MenuHandle menu) {
   TbMenu* m = Live(menu);
   if (!m) return;
+  if (Listed(gMenuList, m)) tb::SeamBarRemove(m);
   gMenuList.erase(std::remove(gMenuList.begin(), gMenuList.end(), menu), gMenuList.end());
+  gSubmenus.erase(std::remove(gSubmenus.begin(), gSubmenus.end(), menu), gSubmenus.end());
   tb::SeamMenuDisposed(m);
   m->magic = 0;
   delete m;
 }
 
-void ML_InsertMenu(MenuHandle menu, int16_t beforeId) {
-  if (!Live(menu) || std::find(gMenuList.begin(), gMenuList.end(), menu) != gMenuList.end()) return;
+void M_InsertMenu(MenuHandle menu, int16_t beforeId) {
+  if (!Live(menu) || Listed(gMenuList, menu) || Listed(gSubmenus, menu)) return;
+  if (beforeId == -1) {
+    gSubmenus.push_back(menu);
+    RefreshParentsOf(menu->id);
+    return;
+  }
   auto at = std::find_if(gMenuList.begin(), gMenuList.end(),
-                         [&](MenuHandle m) { return m->id == beforeId; });
+                         [&](MenuHandle m) { return beforeId != 0 && m->id == beforeId; });
+  MenuHandle before = at == gMenuList.end() ? nullptr : *at;
   gMenuList.insert(at, menu);
+  RefreshParentsOf(menu->id);
+  tb::SeamBarInsert(menu, before);
 }
 
 void ML_DeleteMenu(int16_t menuId) {
   auto at = std::find_if(gMenuList.begin(), gMenuList.end(),
                          [&](MenuHandle m) { return m->id == menuId; });
-  if (at != gMenuList.end()) gMenuList.erase(at);
+  if (at != gMenuList.end()) {
+    tb::SeamBarRemove(*at);
+    gMenuList.erase(at);
+    return;
+  }
+  at = std::find_if(gSubmenus.begin(), gSubmenus.end(),
+                    [&](MenuHandle m) { return m->id == menuId; });
+  if (at != gSubmenus.end()) gSubmenus.erase(at);
 }
 
-MenuHandle ML_GetMenuHandle(int16_t menuId) {
-  for (MenuHandle m : gMenuList)
-    if (m->id == menuId) return m;
-  return nullptr;
+MenuHandle ML_GetMHandle(int16_t menuId) { return tb::FindListedMenu(menuId); }
+
+void ML_DrawMenuBar(void) { tb::SeamDrawBar(); }
+
+void ML_MenuShutdown(void) {
+  for (MenuHandle m : gMenuList) tb::SeamBarRemove(m);
+  gMenuList.clear();
+  gSubmenus.clear();
+}
+
+void AddResMenu(MenuHandle menu, ResType type) {
+  TbMenu* m = Live(menu);
+  if (!m || type != MakeResType('F', 'O', 'N', 'T')) return;
+  std::vector<std::string> names = tb::SeamFontNames();
+  std::sort(names.begin(), names.end());
+  for (std::string& name : names) {
+    if (name.empty() || name[0] == '@' || m->items.size() >= 32000) continue;  // vertical faces
+    MapText(name.data(), int32_t(name.size()), kMapWindowsToMac);
+    TbMenuItem item;
+    item.text = name;
+    m->items.push_back(item);
+  }
+  Changed(m);
+}
+
+void ML_ToggleMacAccels(Boolean show) {
+  if (gShowMacAccels == bool(show)) return;
+  gShowMacAccels = show;
+  for (auto* list : {&gMenuList, &gSubmenus})
+    for (MenuHandle m : *list) Changed(m);
+}
+
+Boolean DoFontMenuDialog(MenuHandle fontMenu) {
+  return Live(fontMenu) && tb::SeamFontMenuDialog() ? 1 : 0;
+}
+
+void ML_InsertAbsentItem(MenuHandle menu, int16_t afterItem) {
+  TbMenu* m = Live(menu);
+  if (!m || m->items.size() >= 32000) return;
+  size_t at = afterItem < 0 ? 0 : std::min<size_t>(size_t(afterItem), m->items.size());
+  TbMenuItem item;
+  item.absent = true;
+  m->items.insert(m->items.begin() + long(at), item);
+  Changed(m);
+}
+
+Boolean ML_IsItemAbsent(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  return it && it->absent;
 }
 
 void M_AppendMenu(MenuHandle menu, ConstStr255Param itemText) {
@@ -161,7 +241,7 @@ void SetItem(MenuHandle menu, int16_t item, ConstStr255Param text) {
   if (TbMenuItem* it = ItemOf(menu, item)) {
     it->text = FromStr(text);
     it->separator = false;
-    Changed(menu);
+    ItemChanged(menu, item);
   }
 }
 
@@ -174,24 +254,24 @@ void GetItem(MenuHandle menu, int16_t item, Str255 text) {
 void DisableItem(MenuHandle menu, int16_t item) {
   if (item == 0 && Live(menu)) {
     menu->enabled = false;
-    Changed(menu);
+    if (Listed(gMenuList, menu)) tb::SeamBarMenuState(menu);
   } else if (TbMenuItem* it = ItemOf(menu, item)) {
     it->enabled = false;
-    Changed(menu);
+    ItemChanged(menu, item);
   }
 }
 
 void EnableItem(MenuHandle menu, int16_t item) {
   if (item == 0 && Live(menu)) {
     menu->enabled = true;
-    Changed(menu);
+    if (Listed(gMenuList, menu)) tb::SeamBarMenuState(menu);
   } else if (TbMenuItem* it = ItemOf(menu, item)) {
     if (!it->separator) it->enabled = true;
-    Changed(menu);
+    ItemChanged(menu, item);
   }
 }
 
-Boolean ML_IsItemEnabled(MenuHandle menu, int16_t item) {
+Boolean ItemEnabled(MenuHandle menu, int16_t item) {
   if (item == 0) return Live(menu) && menu->enabled;
   TbMenuItem* it = ItemOf(menu, item);
   return it && it->enabled;
@@ -208,8 +288,12 @@ void CheckItem(MenuHandle menu, int16_t item, Boolean checked) {
 
 void SetItemMark(MenuHandle menu, int16_t item, int16_t mark) {
   if (TbMenuItem* it = ItemOf(menu, item)) {
+    bool opensSubmenu = it->cmdChar == 27;
     it->mark = mark;
-    Changed(menu);
+    if (opensSubmenu)
+      Changed(menu);
+    else
+      ItemChanged(menu, item);
   }
 }
 
@@ -220,7 +304,11 @@ void GetItemMark(MenuHandle menu, int16_t item, int16_t* mark) {
 }
 
 void SetItemCmd(MenuHandle menu, int16_t item, int16_t cmdChar) {
-  if (TbMenuItem* it = ItemOf(menu, item)) it->cmdChar = cmdChar;
+  TbMenuItem* it = ItemOf(menu, item);
+  if (!it || it->cmdChar == cmdChar) return;
+  bool submenuChanged = it->cmdChar == 27 || cmdChar == 27;
+  it->cmdChar = cmdChar;
+  if (submenuChanged) Changed(menu);  // the item gains or loses its pop-up
 }
 
 void GetItemCmd(MenuHandle menu, int16_t item, int16_t* cmdChar) {
@@ -232,7 +320,7 @@ void GetItemCmd(MenuHandle menu, int16_t item, int16_t* cmdChar) {
 void SetItemSuffix(MenuHandle menu, int16_t item, ConstStr255Param suffix) {
   if (TbMenuItem* it = ItemOf(menu, item)) {
     it->suffix = FromStr(suffix);
-    Changed(menu);
+    ItemChanged(menu, item);
   }
 }
 
@@ -261,3 +349,13 @@ void GetMenuTitle(MenuHandle menu, Str255 title) {
 void* ML_GetMenuWindowsHandle(MenuHandle menu) { return Live(menu) ? menu->native : nullptr; }
 
 }  // extern "C"
+
+namespace tb {
+TbMenu* FindListedMenu(int16_t menuId) {
+  for (auto* list : {&gMenuList, &gSubmenus})
+    for (MenuHandle m : *list)
+      if (m->id == menuId) return m;
+  return nullptr;
+}
+bool MacAccelsShown() { return gShowMacAccels; }
+}  // namespace tb

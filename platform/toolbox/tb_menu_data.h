@@ -11,6 +11,7 @@ struct TbMenuItem {
   std::string suffix;  // accelerator text shown after the item
   bool enabled = true;
   bool separator = false;
+  bool absent = false;  // holds a command number the shown menu lacks; never shown
   int16_t mark = 0, cmdChar = 0, style = 0;
 };
 
@@ -24,7 +25,24 @@ struct TbMenu {
 };
 
 namespace tb {
-// Bring the system menu in step after any change; release it on disposal.
+// Rebuild the system menu after a change of its items; release it on disposal.
 void SeamMenuChanged(TbMenu* menu);
 void SeamMenuDisposed(TbMenu* menu);
+// Change one item's text, enable or check state in place (pop-up items keep their
+// submenus).
+void SeamItemChanged(TbMenu* menu, int16_t item);
+// The frame's menu bar: insert before the menu `before` (nil: before the Window pop-up),
+// take out, enable or disable a whole menu, redraw.
+void SeamBarInsert(TbMenu* menu, TbMenu* before);
+void SeamBarRemove(TbMenu* menu);
+void SeamBarMenuState(TbMenu* menu);
+void SeamDrawBar();
+// Names of the installed font families, in the Windows set.
+std::vector<std::string> SeamFontNames();
+// The font-menu configuration dialog; true when the user confirmed it.
+bool SeamFontMenuDialog();
+// A loaded menu by id, in the bar or among the submenus (nil when neither holds it).
+TbMenu* FindListedMenu(int16_t menuId);
+// Whether the accelerator suffixes are shown.
+bool MacAccelsShown();
 }  // namespace tb

@@ -1,10 +1,70 @@
-// Windows: a popup HMENU rebuilt from the menu data after every change.
+// Windows: a popup HMENU per menu, kept in step with the menu data. Item states change in
+// place; only a change of the items themselves rebuilds the popup, and then with
+// RemoveMenu, since DeleteMenu of a pop-up item would destroy the submenu it opens.
 #include <windows.h>
 
 #include "tb_menu_data.h"
+#include "tb_startup.h"
 #include "tb_text.h"
 
 namespace tb {
+namespace {
+
+constexpr UINT kWindowMenuFirstCommand = 8 * 256 + 1;  // Tile
+
+HMENU Bar() {
+  HWND frame = static_cast<HWND>(ML_GetFrameWindow());
+  return frame ? GetMenu(frame) : nullptr;
+}
+
+UINT CommandOf(const TbMenu* m, size_t index) {
+  return UINT(uint16_t(m->id)) * 256u + UINT(index + 1);
+}
+
+std::string ShownText(const TbMenuItem& it) {
+  std::string text = MacAccelsShown() ? it.text + it.suffix : it.text;
+  MapText(text.data(), int32_t(text.size()), kMapMacToWindows);
+  return text;
+}
+
+// An item that opens a submenu keeps the submenu's id in its mark: no check mark.
+bool Checked(const TbMenuItem& it) { return it.mark != 0 && it.cmdChar != 27; }
+
+UINT StateFlags(const TbMenu* m, const TbMenuItem& it) {
+  return (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED) | (Checked(it) ? MF_CHECKED : 0);
+}
+
+HMENU SubmenuOf(const TbMenuItem& it) {
+  if (it.cmdChar != 27) return nullptr;
+  TbMenu* sub = FindListedMenu(it.mark);
+  return sub ? static_cast<HMENU>(sub->native) : nullptr;
+}
+
+// Position of an item in the popup: absent items take no place.
+int ShownPosition(const TbMenu* m, size_t index) {
+  int at = 0;
+  for (size_t i = 0; i < index; ++i)
+    if (!m->items[i].absent) ++at;
+  return at;
+}
+
+// Position in the bar of the popup h, or of the Window pop-up when h is nil; -1 when none.
+int BarPosition(HMENU bar, HMENU h) {
+  int count = GetMenuItemCount(bar);
+  for (int i = 0; i < count; ++i) {
+    HMENU sub = GetSubMenu(bar, i);
+    if (h ? sub == h : (sub && GetMenuItemID(sub, 0) == kWindowMenuFirstCommand)) return i;
+  }
+  return -1;
+}
+
+std::string TitleText(const TbMenu* m) {
+  std::string title = m->title;
+  MapText(title.data(), int32_t(title.size()), kMapMacToWindows);
+  return title;
+}
+
+}  // namespace
 
 void SeamMenuChanged(TbMenu* m) {
   HMENU h = static_cast<HMENU>(m->native);
@@ -13,25 +73,79 @@ void SeamMenuChanged(TbMenu* m) {
     if (!h) return;
     m->native = h;
   }
-  while (GetMenuItemCount(h) > 0) DeleteMenu(h, 0, MF_BYPOSITION);
+  while (GetMenuItemCount(h) > 0) RemoveMenu(h, 0, MF_BYPOSITION);
   for (size_t i = 0; i < m->items.size(); ++i) {
     const TbMenuItem& it = m->items[i];
-    UINT id = UINT(uint16_t(m->id)) * 256u + UINT(i + 1);
+    if (it.absent) continue;
     if (it.separator) {
       AppendMenuA(h, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    std::string text = it.text + it.suffix;
-    MapText(text.data(), int32_t(text.size()), kMapMacToWindows);
-    UINT flags = MF_STRING | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED) |
-                 (it.mark ? MF_CHECKED : 0);
-    AppendMenuA(h, flags, id, text.c_str());
+    std::string text = ShownText(it);
+    if (HMENU sub = SubmenuOf(it)) {
+      AppendMenuA(h, MF_POPUP | MF_STRING | StateFlags(m, it), reinterpret_cast<UINT_PTR>(sub),
+                  text.c_str());
+    } else {
+      AppendMenuA(h, MF_STRING | StateFlags(m, it), CommandOf(m, i), text.c_str());
+    }
   }
 }
 
+void SeamItemChanged(TbMenu* m, int16_t item) {
+  HMENU h = static_cast<HMENU>(m->native);
+  size_t index = size_t(item - 1);
+  if (!h || item < 1 || index >= m->items.size()) return;
+  const TbMenuItem& it = m->items[index];
+  if (it.absent) return;
+  UINT at = UINT(ShownPosition(m, index));
+  if (it.separator) return;
+  std::string text = ShownText(it);
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STRING;
+  info.dwTypeData = text.data();
+  SetMenuItemInfoA(h, at, TRUE, &info);
+  EnableMenuItem(h, at, MF_BYPOSITION | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED));
+  CheckMenuItem(h, at, MF_BYPOSITION | (Checked(it) ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void SeamMenuDisposed(TbMenu* m) {
-  if (m->native) DestroyMenu(static_cast<HMENU>(m->native));
+  if (m->native) {
+    // Submenus belong to their own menus: detach them before the popup goes.
+    HMENU h = static_cast<HMENU>(m->native);
+    while (GetMenuItemCount(h) > 0) RemoveMenu(h, 0, MF_BYPOSITION);
+    DestroyMenu(h);
+  }
   m->native = nullptr;
+}
+
+void SeamBarInsert(TbMenu* m, TbMenu* before) {
+  HMENU bar = Bar();
+  if (!bar || !m->native) return;
+  int at = BarPosition(bar, before ? static_cast<HMENU>(before->native) : nullptr);
+  std::string title = TitleText(m);
+  UINT flags = MF_BYPOSITION | MF_POPUP | MF_STRING | (m->enabled ? MF_ENABLED : MF_GRAYED);
+  InsertMenuA(bar, at < 0 ? UINT(-1) : UINT(at), flags, reinterpret_cast<UINT_PTR>(m->native),
+              title.c_str());
+}
+
+void SeamBarRemove(TbMenu* m) {
+  HMENU bar = Bar();
+  if (!bar || !m->native) return;
+  int at = BarPosition(bar, static_cast<HMENU>(m->native));
+  if (at >= 0) RemoveMenu(bar, UINT(at), MF_BYPOSITION);
+}
+
+void SeamBarMenuState(TbMenu* m) {
+  HMENU bar = Bar();
+  if (!bar || !m->native) return;
+  int at = BarPosition(bar, static_cast<HMENU>(m->native));
+  if (at >= 0) EnableMenuItem(bar, UINT(at), MF_BYPOSITION | (m->enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void SeamDrawBar() {
+  HWND frame = static_cast<HWND>(ML_GetFrameWindow());
+  if (frame) DrawMenuBar(frame);
 }
 
 }  // namespace tb

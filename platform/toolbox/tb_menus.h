@@ -15,10 +15,27 @@ MenuHandle ML_NewMenu(int16_t menuId, ConstStr255Param title);
 // when either is missing or damaged.
 MenuHandle ML_GetMenu(int16_t menuId);
 void M_DisposeMenu(MenuHandle menu);
-// The menu list ("menu bar"): menus inserted here are found by id.
-void ML_InsertMenu(MenuHandle menu, int16_t beforeId);
+// The menu list: beforeId 0 appends the menu to the frame's bar (before its Window
+// pop-up), another id puts it before that menu of the bar, -1 keeps it as a submenu
+// that items with command character 27 open (their mark names it). Menus inserted
+// either way are found by id.
+void M_InsertMenu(MenuHandle menu, int16_t beforeId);
 void ML_DeleteMenu(int16_t menuId);
-MenuHandle ML_GetMenuHandle(int16_t menuId);
+MenuHandle ML_GetMHandle(int16_t menuId);
+void ML_DrawMenuBar(void);
+// Forgets the menu list (the menus themselves belong to their callers).
+void ML_MenuShutdown(void);
+// Appends the names of the installed resources of a type; 'FONT': the font families.
+void AddResMenu(MenuHandle menu, ResType type);
+// Shows (true) or hides the accelerator suffixes of every menu.
+void ML_ToggleMacAccels(Boolean show);
+// The font-menu configuration dialog on the Font menu; true when confirmed.
+Boolean DoFontMenuDialog(MenuHandle fontMenu);
+// Inserts after afterItem an item that is never shown: it keeps a command number (and
+// its enable and check state) that the shown menu lacks, so that later items keep
+// their numbers.
+void ML_InsertAbsentItem(MenuHandle menu, int16_t afterItem);
+Boolean ML_IsItemAbsent(MenuHandle menu, int16_t item);
 // One item per call: "-" is a separator, "-(" (and "(-") a disabled separator; a
 // leading "(" before other text makes a disabled item.
 void M_AppendMenu(MenuHandle menu, ConstStr255Param itemText);
@@ -28,7 +45,7 @@ void SetItem(MenuHandle menu, int16_t item, ConstStr255Param text);
 void GetItem(MenuHandle menu, int16_t item, Str255 text);  // empty for a missing item
 void DisableItem(MenuHandle menu, int16_t item);           // item 0: the whole menu
 void EnableItem(MenuHandle menu, int16_t item);
-Boolean ML_IsItemEnabled(MenuHandle menu, int16_t item);
+Boolean ItemEnabled(MenuHandle menu, int16_t item);  // item 0: the whole menu
 Boolean ML_IsItemSeparator(MenuHandle menu, int16_t item);
 void CheckItem(MenuHandle menu, int16_t item, Boolean checked);
 void SetItemMark(MenuHandle menu, int16_t item, int16_t mark);

@@ -91,11 +91,6 @@ void InitDragSettings() { Record("InitDragSettings"); }
 void ClearDragState() { Record("ClearDragState"); }
 void InitStandardPatterns() { Record("InitStandardPatterns"); }
 void ML_InitWinScrap(void* frame, void* palette) { Record("ML_InitWinScrap"); }
-void ClearPendingChanges() { Record("ClearPendingChanges"); }
-void InitMenus() { Record("InitMenus"); }
-void AdjustMenus(FileRecord* file, int16_t menuId) {
-  Record(std::string("AdjustMenus ") + (file ? "file " : "none ") + std::to_string(menuId));
-}
 void InitColors(Boolean colorDisplay) { Record("InitColors"); }
 void* ProgramPalette() {
   Record("ProgramPalette");

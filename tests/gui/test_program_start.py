@@ -22,7 +22,8 @@ def frame_and_maximised(gui, prog):
     # must at least be there (its texts show in the screenshot).
     check(facts.get("menubar") == "1", "the frame has a menu bar")
     if facts["menu"]:
-        check(facts["menu"] == ["&Window", "&Help"], "menus Window and Help %s" % facts["menu"])
+        check(facts["menu"] == ["&File", "&Edit", "&Mode", "&Select", "Forma&t", "S&cript",
+                                "&Window", "&Help"], "the program's menus %s" % facts["menu"])
     children = [c.split()[0].lower() for c in facts["child"]]
     check("mdiclient" in children, "an MDI client %s" % facts["child"])
     check("msctls_statusbar32 1" in [c.lower() for c in facts["child"]],

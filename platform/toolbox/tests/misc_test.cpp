@@ -132,14 +132,14 @@ TEST(Menus, ItemsAndSeparators) {
   EXPECT_EQ(Pas(s), "Zero");
   EXPECT_TRUE(ML_IsItemSeparator(m, 3));
   EXPECT_TRUE(ML_IsItemSeparator(m, 4));
-  EXPECT_FALSE(ML_IsItemEnabled(m, 4));
+  EXPECT_FALSE(ItemEnabled(m, 4));
   GetItem(m, 5, s);
   EXPECT_EQ(Pas(s), "Grey");
-  EXPECT_FALSE(ML_IsItemEnabled(m, 5));
+  EXPECT_FALSE(ItemEnabled(m, 5));
   DisableItem(m, 2);
-  EXPECT_FALSE(ML_IsItemEnabled(m, 2));
+  EXPECT_FALSE(ItemEnabled(m, 2));
   EnableItem(m, 2);
-  EXPECT_TRUE(ML_IsItemEnabled(m, 2));
+  EXPECT_TRUE(ItemEnabled(m, 2));
   SetItem(m, 2, P("Uno"));
   GetItem(m, 2, s);
   EXPECT_EQ(Pas(s), "Uno");
@@ -148,10 +148,10 @@ TEST(Menus, ItemsAndSeparators) {
   EXPECT_EQ(CountMItems(m), 4);
   GetItem(m, 9, s);
   EXPECT_EQ(Pas(s), "");
-  ML_InsertMenu(m, 0);
-  EXPECT_EQ(ML_GetMenuHandle(13000), m);
+  M_InsertMenu(m, 0);
+  EXPECT_EQ(ML_GetMHandle(13000), m);
   ML_DeleteMenu(13000);
-  EXPECT_EQ(ML_GetMenuHandle(13000), nullptr);
+  EXPECT_EQ(ML_GetMHandle(13000), nullptr);
   M_DisposeMenu(m);
 }
 
@@ -171,3 +171,55 @@ TEST(Fonts, NumbersAndNames) {
 }
 
 }  // namespace
+
+TEST(Menus, AbsentItemsKeepNumbersAndState) {
+  MenuHandle m = ML_NewMenu(13001, P("Mode"));
+  M_AppendMenu(m, P("Browse"));
+  M_AppendMenu(m, P("Find"));
+  M_AppendMenu(m, P("Preview"));
+  ML_InsertAbsentItem(m, 2);  // the shown menu lacks item 3
+  ASSERT_EQ(CountMItems(m), 4);
+  EXPECT_TRUE(ML_IsItemAbsent(m, 3));
+  EXPECT_FALSE(ML_IsItemAbsent(m, 4));
+  Str255 s;
+  GetItem(m, 4, s);
+  EXPECT_EQ(Pas(s), "Preview");
+  // An absent item still keeps its enable and check state.
+  EXPECT_TRUE(ItemEnabled(m, 3));
+  DisableItem(m, 3);
+  EXPECT_FALSE(ItemEnabled(m, 3));
+  CheckItem(m, 3, 1);
+  int16_t mark = 0;
+  GetItemMark(m, 3, &mark);
+  EXPECT_NE(mark, 0);
+  M_DisposeMenu(m);
+}
+
+TEST(Menus, BarOrderSubmenusAndFonts) {
+  MenuHandle a = ML_NewMenu(13010, P("A"));
+  MenuHandle b = ML_NewMenu(13011, P("B"));
+  MenuHandle c = ML_NewMenu(13012, P("C"));
+  MenuHandle sub = ML_NewMenu(13013, P("S"));
+  M_InsertMenu(a, 0);
+  M_InsertMenu(c, 0);
+  M_InsertMenu(b, 13012);  // before C
+  M_InsertMenu(sub, -1);   // a submenu, found by id as well
+  EXPECT_EQ(ML_GetMHandle(13011), b);
+  EXPECT_EQ(ML_GetMHandle(13013), sub);
+  M_InsertMenu(sub, 0);  // inserting twice does nothing
+  ML_DeleteMenu(13013);
+  EXPECT_EQ(ML_GetMHandle(13013), nullptr);
+  MenuHandle fonts = ML_NewMenu(13014, P("F"));
+  AddResMenu(fonts, MakeResType('F', 'O', 'N', 'T'));
+  ASSERT_GT(CountMItems(fonts), 1);
+  Str255 first, second;
+  GetItem(fonts, 1, first);
+  GetItem(fonts, 2, second);
+  EXPECT_LT(Pas(first), Pas(second));              // sorted by name
+  AddResMenu(a, MakeResType('D', 'R', 'V', 'R'));  // other types add nothing
+  EXPECT_EQ(CountMItems(a), 0);
+  EXPECT_FALSE(DoFontMenuDialog(nullptr));
+  for (MenuHandle m : {a, b, c, sub, fonts}) M_DisposeMenu(m);
+  EXPECT_EQ(ML_GetMHandle(13010), nullptr);
+  ML_MenuShutdown();
+}

@@ -95,9 +95,9 @@ TEST_F(Resources, MenuFromResources) {
   EXPECT_EQ(Pas(s), "&Open");
   GetItemSuffix(m, 1, s);
   EXPECT_EQ(Pas(s), "\tCtrl+O");
-  EXPECT_TRUE(ML_IsItemEnabled(m, 1));
+  EXPECT_TRUE(ItemEnabled(m, 1));
   EXPECT_TRUE(ML_IsItemSeparator(m, 2));
-  EXPECT_FALSE(ML_IsItemEnabled(m, 2));
+  EXPECT_FALSE(ItemEnabled(m, 2));
   GetItem(m, 3, s);
   EXPECT_EQ(Pas(s), "E&xit");
   int16_t cmd;

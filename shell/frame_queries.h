@@ -1,0 +1,33 @@
+// What the menus and the command dispatcher ask of the frame and its MDI children. The
+// program answers from its windows (frame_queries.cpp); native tests link a fake.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+struct WindowRecord;
+
+// The record of the front (active) document window; nil when none is up.
+WindowRecord* FrontDocumentWindow();
+// Another window of the program (a palette, a dialog) is up.
+Boolean OtherProgramWindowExists();
+// An embedded object is active in place.
+Boolean InPlaceObjectActive();
+// File > Close: the active MDI child gets WM_SYSCOMMAND SC_CLOSE.
+void PostCloseToActiveChild();
+// Tile (1), Cascade (2), Arrange Icons (3) of the MDI client.
+void ArrangeDocumentWindows(int16_t how);
+// Maximises the active child, or restores it when it is maximised.
+void ToggleActiveChildZoom();
+Boolean ActiveChildIsZoomed();
+// Window menu list: whether the command names an MDI child other than the active one.
+// Decided by the child whose id the command is, never by titles.
+Boolean CommandNamesOtherChild(uint16_t commandId);
+// The Insert key is held.
+Boolean InsertKeyDown();
+// Posts a message of the program's own to the frame.
+void PostFrameMessage(uint32_t message);
+// Erases and invalidates the whole of the file's document window.
+void InvalidateWholeWindow(FileRecord* file);
