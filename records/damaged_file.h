@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "file_number.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 // The engine's error callback: fileName is the engine's C string (Windows character set)

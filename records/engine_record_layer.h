@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine.h"
-#include "file_number.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 constexpr int16_t kMaxRecordData = 988;  // the engine's single-record limit

@@ -4,8 +4,13 @@
 
 #include <cstdint>
 
-#include "file_number.h"
 #include "tb_types.h"
+
+// FileNumber: the signed byte that names an entry of the table.
+typedef int8_t FileNumber;
+
+constexpr FileNumber kNoFileNumber = -128;
+constexpr int16_t kNoEngineRef = int16_t(0x8080);
 
 enum FileNumberKind : uint8_t {
   kFileNumberFree = 0,

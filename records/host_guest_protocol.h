@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "file_number.h"
+#include "file_numbers.h"
 
 // Guest session being served; 0 for the local user.
 extern int16_t CurrentGuestId;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "file_number.h"
+#include "file_numbers.h"
 #include "file_record.h"
 #include "tb_types.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "file_number.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 struct LockedItemServices {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "file_number.h"
 #include "file_commands.h"
 #include "file_numbers.h"
 #include "request_fields.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "file_number.h"
+#include "file_numbers.h"
 #include "file_record.h"
 #include "lock_requests.h"
 #include "network_entries.h"

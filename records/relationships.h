@@ -2,7 +2,7 @@
 // definitions of class 4 of a file; an empty relationship id always means "this file".
 #pragma once
 
-#include "file_number.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 struct FileRecord;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "file_number.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 typedef unsigned char SerialKey[10];

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine.h"
-#include "file_number.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 // Keys of numbers: word key {3, 2, high, low}, long key {5, 4, four bytes}, pair key
