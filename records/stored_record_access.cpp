@@ -368,10 +368,17 @@ Boolean DbGetDefaultFormat(FileNumber fileNumber, const unsigned char* key, unsi
   unsigned char buffer[kMaxRecordData];
   int16_t length = 0;
   if (!DbGetData(fileNumber, key, buffer, &length)) return false;
-  // A shorter stored record is read as far as it goes; the rest stays zero.
-  std::memset(format, 0, kDefaultFormatSize);
-  std::memcpy(format, buffer, size_t(length < kDefaultFormatSize ? length : kDefaultFormatSize));
-  SwapDefaultFormat(format);
+  if (length < 0 || length > kDefaultFormatSize) {
+    AlertIfFileDamaged(false, fileNumber);
+    return false;
+  }
+  // A shorter stored record fills its own length; the rest keeps what the caller held.
+  unsigned char stored[kDefaultFormatSize];
+  std::memcpy(stored, format, sizeof stored);
+  SwapDefaultFormat(stored);
+  std::memcpy(stored, buffer, size_t(length));
+  SwapDefaultFormat(stored);
+  std::memcpy(format, stored, sizeof stored);
   return true;
 }
 

@@ -100,6 +100,8 @@ Boolean DbPutTabOrderItem(FileNumber fileNumber, const unsigned char* key,
 Boolean DbNextTabOrderItem(FileNumber fileNumber, unsigned char* key, unsigned char* item);
 
 // Fixed data records.
+// A missing record leaves format as it was (false); a shorter one fills its own length and
+// the rest keeps what format held; one longer than 460 bytes is a damaged file (false).
 Boolean DbGetDefaultFormat(FileNumber fileNumber, const unsigned char* key, unsigned char* format);
 Boolean DbPutDefaultFormat(FileNumber fileNumber, const unsigned char* key,
                            const unsigned char* format);

@@ -1,0 +1,27 @@
+#include "layout_window_state.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+std::map<const FileRecord*, LayoutWindowState>& States() {
+  static std::map<const FileRecord*, LayoutWindowState> states;
+  return states;
+}
+
+}  // namespace
+
+LayoutWindowState* LayoutStateOf(const FileRecord* file) {
+  auto [it, made] = States().try_emplace(file);
+  if (made) {
+    std::memset(&it->second, 0, sizeof it->second);
+    it->second.currentLayoutKey[0] = 0;
+    it->second.layoutSlot = -1;
+    it->second.selectedCount = 0;
+    it->second.acquisitions = 0;
+  }
+  return &it->second;
+}
+
+void ForgetLayoutState(const FileRecord* file) { States().erase(file); }

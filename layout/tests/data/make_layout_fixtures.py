@@ -1,0 +1,148 @@
+"""Writes layout records packed with Python's struct: the stored form ('>' formats,
+rectangles top, left, bottom, right) beside the memory form ('<' formats, rectangles left,
+top, right, bottom), one record a line:
+
+    <name> <stored bytes in hex> <memory bytes in hex>
+
+objects: one object list holding one object of each type 0 to 11 (a group around the rest).
+field_style, text_style_short, text_style_long, portal_style: the style record sizes.
+default_before, default_memory: a stored default format and a memory one;
+default_after_<n>: the stored record after storing attribute n from the memory one.
+"""
+import os
+import random
+import struct
+import sys
+
+rng = random.Random(1996)
+
+
+def w():
+    return rng.randrange(-32768, 32768)
+
+
+def u():
+    return rng.randrange(0, 65536)
+
+
+def raw(n):
+    return bytes(rng.randrange(256) for _ in range(n))
+
+
+def key():
+    n = rng.randrange(0, 6)
+    return bytes([n]) + raw(n) + bytes(5 - n)
+
+
+def rects(r):
+    left, top, right, bottom = r
+    return struct.pack(">4h", top, left, bottom, right), struct.pack("<4h", left, top, right, bottom)
+
+
+def both(fmt, values):
+    return struct.pack(">" + fmt, *values), struct.pack("<" + fmt, *values)
+
+
+def join(*pairs):
+    return b"".join(p[0] for p in pairs), b"".join(p[1] for p in pairs)
+
+
+def same(data):
+    return data, data
+
+
+def layout_object(kind, portal_index, group_count=0):
+    common = join(rects([w() for _ in range(4)]), rects([w() for _ in range(4)]),
+                  both("BBHhh", [kind, rng.randrange(256) & 0x4F, u(), portal_index, w()]),
+                  same(key()))
+    if kind == 0:
+        area = join(both("hHBBBB", [w(), u(), 0, rng.randrange(6), 1, rng.randrange(1, 6)]),
+                    same(key()), same(key()))
+    elif kind == 1:
+        area = join(both("H", [u()]), same(bytes(6)), same(raw(12)))
+    elif kind == 2:
+        area = join(both("H", [u()]), same(bytes(2)), same(raw(16)))
+    elif kind == 11:
+        area = join(both("Hh", [u(), w()]), same(bytes(10)), same(key()))
+    elif kind in (8, 9):
+        area = join(same(bytes(10)), both("Ihh", [rng.randrange(1 << 32), group_count, w()]),
+                    same(bytes(2)))
+    else:  # lines, shapes and the selection kind: nothing in the type area is converted
+        area = same(bytes(8) + raw(12))
+    stored, memory = join(common, area)
+    assert len(stored) == 50 and len(memory) == 50
+    return stored, memory
+
+
+def objects():
+    kinds = [9, 0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 8]
+    parts = []
+    for i, kind in enumerate(kinds):
+        parts.append(layout_object(kind, rng.randrange(-1, len(kinds)), len(kinds)))
+    return join(*parts)
+
+
+def text_format():
+    return join(both("hhH", [w(), w(), u()]), same(bytes(2)), both("H", [u()]), same(raw(4)),
+                both("hh", [w(), w()]))
+
+
+def number_format():
+    return join(both("H", [u()]), same(bytes([0, rng.randrange(5)])), same(raw(6)),
+                both("hh", [w(), w()]), same(raw(4)), both("h", [w()]), same(raw(16)))
+
+
+def date_format():
+    return join(same(raw(4)), both("h", [w()]), same(raw(44)))
+
+
+def time_format():
+    return join(both("H", [u()]), same(raw(4)), both("h", [w()]), same(raw(26)))
+
+
+def para_style():
+    head = both("6iBBBbhh", [rng.randrange(-2**31, 2**31) for _ in range(6)] +
+                [rng.randrange(256) for _ in range(3)] + [rng.randrange(-128, 128), w(), w()])
+    tabs = [both("hhhhi", [w(), w(), w(), w(), rng.randrange(-2**31, 2**31)]) for _ in range(20)]
+    return join(head, *tabs)
+
+
+def default_format():
+    return join(text_format(), para_style(), number_format(), date_format(), time_format(),
+                both("H", [u()]), same(raw(24)), both("Hh", [u(), w()]), same(key()),
+                both("H", [u()]), same(raw(2)), both("h", [w()]), same(raw(2)), same(key()))
+
+
+def main():
+    out_dir = sys.argv[1]
+    os.makedirs(out_dir, exist_ok=True)
+    lines = []
+
+    def put(name, pair):
+        lines.append("%s %s %s" % (name, pair[0].hex(), pair[1].hex()))
+
+    put("objects", objects())
+    put("field_style", join(text_format(), number_format(), date_format(), time_format(),
+                            both("H", [u()]), same(raw(26))))
+    put("text_style_short", text_format())
+    put("text_style_long", join(text_format(), number_format(), date_format(), time_format()))
+    put("portal_style", same(raw(18)))
+    before = default_format()
+    memory = default_format()
+    assert len(before[0]) == 460
+    put("default_before", before)
+    put("default_memory", memory)
+    # Storing a group copies its bytes of the memory record, in stored order, into the
+    # stored record; everything else stays.
+    groups = {24: [(0, 18)], 11: [(412, 430), (452, 453)], 13: []}
+    for attribute, ranges in groups.items():
+        after = bytearray(before[0])
+        for first, end in ranges:
+            after[first:end] = memory[0][first:end]
+        put("default_after_%d" % attribute, (bytes(after), bytes(after)))
+    with open(os.path.join(out_dir, "layout_fixtures.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,59 @@
+// Recording fakes of the layout objects' neighbours (layout_fakes.h).
+#include <string>
+
+#include "fakes.h"
+#include "format_records.h"
+#include "layout_fakes.h"
+#include "layout_services.h"
+#include "layout_switching.h"
+
+namespace {
+
+void (*gSwitchHook)(FileRecord*, ConstStr255Param) = nullptr;
+InterfaceFonts gFonts = {2, 12};
+
+}  // namespace
+
+namespace fakes {
+
+void SetSwitchToLayoutHook(void (*hook)(FileRecord*, ConstStr255Param)) { gSwitchHook = hook; }
+
+std::vector<int16_t>& FileFonts() {
+  static std::vector<int16_t> fonts;
+  return fonts;
+}
+
+void SetDefaultTextFont(int16_t fontNumber, int16_t size) { gFonts = {fontNumber, size}; }
+
+void ResetLayoutFakes() {
+  gSwitchHook = nullptr;
+  FileFonts().clear();
+  gFonts = {2, 12};
+}
+
+}  // namespace fakes
+
+void SwitchToLayout(FileRecord* file, ConstStr255Param key) {
+  fakes::Log().push_back("SwitchToLayout " + fakes::Text(key));
+  if (gSwitchHook != nullptr) gSwitchHook(file, key);
+}
+
+int16_t FileFontIndex(int16_t fontNumber, FileRecord*) {
+  fakes::Log().push_back("FileFontIndex " + std::to_string(fontNumber));
+  std::vector<int16_t>& fonts = fakes::FileFonts();
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (fonts[i] == fontNumber) return int16_t(i);
+  fonts.push_back(fontNumber);
+  return int16_t(fonts.size() - 1);
+}
+
+void UseTextFormatFont(FileRecord*, TextFormat* format) {
+  fakes::Log().push_back("UseTextFormatFont " + std::to_string(format->font) + " " +
+                         std::to_string(format->size));
+  format->ascent = fakes::kFakeAscent;
+  format->lineHeight = fakes::kFakeLineHeight;
+}
+
+void DrawStatusFormatPanel(FileRecord*) { fakes::Log().push_back("DrawStatusFormatPanel"); }
+
+const InterfaceFonts* GetInterfaceFonts() { return &gFonts; }
