@@ -416,3 +416,39 @@ TEST_F(LayoutCache, DamagedObjectListsGiveNoSlot) {
     EXPECT_EQ(LayoutCacheEntryCount(), 0) << c.name;
   }
 }
+
+TEST_F(LayoutCache, RecordsOfTwoLayoutsStayOnTheirOwnLevels) {
+  int16_t a = LoadLayout(MakeLayoutLevel(5, nullptr));
+  int16_t b = LoadLayout(MakeLayoutLevel(6, nullptr));
+  LayoutObject inA = Owner(kPortalObject), inB = Owner(kPortalObject);
+  std::string styleA(18, 'a'), styleB(18, 'b');
+  ASSERT_TRUE(WriteObjectStyle(U(styleA), &inA, a));
+  ASSERT_TRUE(WriteObjectStyle(U(styleB), &inB, b));
+  // Both layouts' first data key is the same serial key: only the level tells them apart.
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(inA.dataKey), 6),
+            std::string(reinterpret_cast<char*>(inB.dataKey), 6));
+  unsigned char buffer[kFieldStyleSize];
+  ASSERT_TRUE(ReadObjectStyle(buffer, &inA, a));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 18), styleA);
+  ASSERT_TRUE(ReadObjectStyle(buffer, &inB, b));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 18), styleB);
+  EXPECT_EQ(CurrentCachedLayout(), b);
+}
+
+TEST_F(LayoutCache, ASlotWhoseLevelIsGoneWritesNothingAnywhere) {
+  int16_t a = LoadLayout(MakeLayoutLevel(5, nullptr));
+  std::string goneLevel = MakeLayoutLevel(6, nullptr);
+  int16_t gone = LoadLayout(goneLevel);
+  LayoutObject inA = Owner(kPortalObject);
+  std::string style(18, 's');
+  ASSERT_TRUE(WriteObjectStyle(U(style), &inA, a));
+  ASSERT_EQ(CurrentCachedLayout(), a);
+  DbDelete(store.number(), K(goneLevel));
+  LayoutObject other = inA;  // the same data key, on the layout that is gone
+  std::string changed(18, 'x');
+  EXPECT_FALSE(WriteObjectStyle(U(changed), &other, gone));
+  EXPECT_EQ(CurrentCachedLayout(), kNoCacheSlot);
+  unsigned char buffer[kFieldStyleSize];
+  ASSERT_TRUE(ReadObjectStyle(buffer, &inA, a));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 18), style);
+}
