@@ -292,6 +292,73 @@ TEST_F(FieldDependencies, ChangedFieldsCollectTheStoredCalculationsToRecompute) 
   DbDelete(TestFile()->temporaryStore, setKey);
 }
 
+// A field's record of one kind in its level.
+void PutFieldRecord(const std::string& field, uint8_t kind, const void* data, int16_t length) {
+  catalog::ScopedNumber level;
+  ASSERT_TRUE(catalog::FindFieldLevel(TestFile()->settingsStore, U(field), level.n));
+  unsigned char key[4] = {2, 1, kind};
+  ASSERT_TRUE(DbPutData(level.n, key, data, length));
+}
+void SetOptions(const std::string& field, uint16_t entry, uint16_t validation) {
+  FieldDefinition d;
+  ReadFieldDefinition(TestFile(), U(field), &d);
+  d.entryOptions = entry;
+  d.validation = validation;
+  ASSERT_TRUE(StoreFieldDefinition(TestFile(), U(field), &d));
+}
+
+TEST_F(FieldDependencies, SummariesEntryOptionsAndRecordLevelChecks) {
+  // Total sums Price; Grand averages Tax weighted by A; both are in the summary-field index.
+  uint8_t total[34] = {1, 0};
+  std::memcpy(total + 2, Key(6).data(), 3);
+  PutFieldRecord(Key(4), 5, total, 19 + 0);
+  uint8_t grand[34] = {2, 1};
+  std::memcpy(grand + 2, Key(7).data(), 3);
+  std::memcpy(grand + 18, Key(2).data(), 3);
+  PutFieldRecord(Key(12), 5, grand, 19 + 3);
+  {
+    catalog::ScopedNumber types, summaries;
+    catalog::GetOrMakeKindLevel(TestFile()->settingsStore, 3, 2, types.n);
+    DbGetOrPutPtr(types.n, U(Kind(7)), summaries.n);
+    unsigned char empty[1] = {0};
+    DbPutKey(summaries.n, empty);
+    DbPutKey(summaries.n, U(Key(4)));
+    DbPutKey(summaries.n, U(Key(12)));
+  }
+  ASSERT_EQ(DefineCalculation("Share", Key(20), "Price / Total"), 0);
+  // B: auto-enters the modification date; Region: a serial number, and a value is required;
+  // Unit Price: validated by calculation when the record is committed.
+  SetOptions(Key(3), 0x0001, 0);
+  uint8_t entry[18] = {2, 2, 0, 1};
+  PutFieldRecord(Key(3), 7, entry, 18);
+  SetOptions(Key(5), 0x0002, 0x0008);
+  SetOptions(Key(11), 0, 0x0001 | 0x0200);
+  SetOptions(Key(6), 0, 0x0001);  // by calculation alone: not a record-level check
+  RebuildDependencies(TestFile());
+
+  EXPECT_EQ(DependentsOf(Key(6)), (std::set<std::string>{Key(4), Key(20)}));
+  EXPECT_EQ(DependentsOf(Key(7)), (std::set<std::string>{Key(12)}));
+  EXPECT_EQ(DependentsOf(Key(2)), (std::set<std::string>{Key(12)}));
+  EXPECT_EQ(DependentsOf(Key(4)), (std::set<std::string>{Key(20)}));
+  EXPECT_EQ(KindOf(Key(20)), 4);  // it uses a summary
+  unsigned char level[4] = {3, 2, 0xFF, 0x00};
+  std::set<std::string> marked;
+  for (const Entry& e : ListOf({std::string(reinterpret_cast<char*>(level), 4)}))
+    marked.insert(e.dependent);
+  EXPECT_EQ(marked, (std::set<std::string>{Key(4), Key(12), Key(20)}));
+  EXPECT_TRUE(InLevel({Kind(0)}, Key(3)));
+  EXPECT_TRUE(InLevel({Kind(252)}, Key(3)));
+  EXPECT_TRUE(InLevel({Kind(0)}, Key(5)));
+  EXPECT_FALSE(InLevel({Kind(252)}, Key(5)));
+  std::set<std::string> checked;
+  catalog::ScopedNumber checks;
+  ASSERT_TRUE(DbFindPtr(TestFile()->settingsStore, U(Kind(22)), checks.n));
+  unsigned char key[256];
+  DbRewind(checks.n);
+  while (DbNextKey(checks.n, key)) checked.insert(KeyOf(key));
+  EXPECT_EQ(checked, (std::set<std::string>{Key(5), Key(11)}));
+}
+
 TEST_F(FieldDependencies, RelatedUsesAreAllowedThroughAnExistingRelationshipOnly) {
   Str255 none = {0};
   const std::string orders = Key(1), missing = Key(9);
