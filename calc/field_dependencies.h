@@ -1,12 +1,45 @@
-// The dependency bookkeeping the compiler asks before a formula may use a field.
+// Each file's dependency table {14}: for every field and a few pseudo-sources, the fields and
+// relationships to recompute or refresh when it changes; the cycle checks of the formula
+// compiler and the relationship dialogs; the fields to recompute after a change of
+// definitions or an import.
+//
+// Only a rebuild writes the file's table. A check builds its own table in the temporary
+// store and deletes it, so a compilation never leaves the file's table half built.
 #pragma once
 
+#include "file_numbers.h"
 #include "tb_types.h"
 
 struct FileRecord;
 
+// The whole table from the field definitions, with progress dialog 292; calculations that
+// depend on a related, global or summary field or on GetSummary become unstored.
+void RebuildDependencies(FileRecord* file);
+// With a referenced field: whether the edge referencedField -> fieldKey, standing for
+// fieldKey's own references, closes no cycle. With nil: whether the closure from fieldKey
+// (over relationships, calculations and summaries) is acyclic; a failing closure of every
+// dependent shows the damaged-file alert.
+Boolean FieldDependencyCheck(FileRecord* file, ConstStr255Param fieldKey,
+                             ConstStr255Param referencedField);
 // True when the field being defined (definedField, nil or empty for none) may use the
 // referenced field (relationshipId empty for a field of the same file) without a circular
-// definition.
+// definition. A related field needs a relationship that leads to a file; its use is
+// recorded for the refresh of related values.
 Boolean DependencyAllowsUse(FileRecord* file, ConstStr255Param relationshipId,
                             ConstStr255Param referencedField, ConstStr255Param definedField);
+// Whether the calculation's value is the same in every repetition (checked afresh).
+Boolean CalculationIsRepetitionInvariant(FileRecord* file, ConstStr255Param fieldKey);
+// Whether the file's table lists the field as the same in every repetition.
+Boolean IsFixedRepetitionField(FileRecord* file, ConstStr255Param fieldKey);
+// Whether field, listed as a dependent of matchField, is a lookup through the relationship
+// or a calculation fed by such a lookup.
+Boolean LookupFeedsMatchField(FileRecord* file, ConstStr255Param relationshipId,
+                              ConstStr255Param matchField, ConstStr255Param field);
+// Fills {14}{250} with the stored fields to recompute after the fields of changedSet (a
+// number walking a level of field keys) changed; with all, also every field used as a
+// whole. False when the file has no table or nothing is to be recomputed.
+Boolean CollectDependentFields(FileRecord* file, FileNumber changedSet, Boolean all);
+void ClearDependentFields(FileRecord* file);
+// The marker {14}{251} + relationship id + related field key + field key.
+void AddRelationshipDependency(FileRecord* file, ConstStr255Param relationshipId,
+                               ConstStr255Param relatedField, ConstStr255Param field);

@@ -609,6 +609,11 @@ Boolean CompileFormula(FileRecord* file, Handle text, Handle byteCode,
   } else if (length > kMaxTextLength) {
     RecordFormulaError(fe::kTooLong);
     g.errorEnd = kMaxTextLength;
+  } else if (const void* zero = std::memchr(*text, 0, size_t(length))) {
+    // A zero byte begins an escape of the stored text: typed, it would show as one.
+    g.position = int32_t(static_cast<const char*>(zero) - *text);
+    g.tokenStartTyped = g.position;
+    RecordFormulaError(fe::kOperandExpected);
   } else if (SetHandleSize(byteCode, GetHandleSize(byteCode) + kGrowStep) != noErr) {
     RecordFormulaError(fe::kTooLong);
   } else {
@@ -644,8 +649,11 @@ Boolean IsValidFormulaName(ConstStr255Param name, FileRecord* file) {
   if (text == nullptr) return false;
   std::memcpy(*text, name + 1, name[0]);
   SetUp(file, text, kFunctionNameList);
-  bool valid = NextFormulaToken(false, false) == fe::kNone && g.kind == kName && g.token[0] != 0 &&
-               NextFormulaToken(false, false) == fe::kNone && g.token[0] == 0;
+  // A zero byte would begin an escape once the name is shown in a formula.
+  bool valid = std::memchr(name + 1, 0, name[0]) == nullptr &&
+               NextFormulaToken(false, false) == fe::kNone && g.kind == kName &&
+               g.token[0] != 0 && NextFormulaToken(false, false) == fe::kNone &&
+               g.token[0] == 0;
   g.text = nullptr;
   DisposeHandle(text);
   return valid;

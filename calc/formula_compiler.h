@@ -27,12 +27,13 @@ constexpr uint8_t kStatusFlag = 7;
 // nameList is 7, or 25 for formulas of previous-version files. True on success. On failure
 // byteCode has size 0, errorCode is set and [errorStart, errorEnd) is the offending range of
 // the text as it was given; the text keeps the rewriting done before the error. A text
-// longer than 32767 bytes fails with 3100 over its whole length.
+// longer than 32767 bytes fails with 3100 over its whole length; one holding a zero byte
+// (the start of an escape in stored text) fails with 3106 at that byte, untouched.
 Boolean CompileFormula(FileRecord* file, Handle text, Handle byteCode,
                        ConstStr255Param definedField, int16_t* errorStart, int16_t* errorEnd,
                        ErrorNumber* errorCode, int16_t nameList);
 
 // True when name reads as one plain field name (no operator character, separator,
 // parenthesis, quotation mark or framed operator word; not starting with a digit or the
-// decimal separator; not a function without arguments).
+// decimal separator; not a function without arguments; no zero byte).
 Boolean IsValidFormulaName(ConstStr255Param name, FileRecord* file);

@@ -183,6 +183,8 @@ TEST_F(FormulaCompiler, ValidFormulaNames) {
     std::memcpy(s + 1, name, s[0]);
     EXPECT_EQ(bool(IsValidFormulaName(s, TestFile())), valid) << name;
   }
+  const uint8_t withZero[] = {6, 'P', 'r', 'i', 0, 'c', 'e'};
+  EXPECT_FALSE(IsValidFormulaName(withZero, TestFile()));
 }
 
 }  // namespace

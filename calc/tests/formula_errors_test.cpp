@@ -71,6 +71,31 @@ TEST_F(FormulaErrors, EachErrorHasItsNumberAndRange) {
   }
 }
 
+TEST_F(FormulaErrors, AZeroByteIsRefusedWhereItStands) {
+  using namespace std::string_literals;
+  const struct {
+    std::string formula;
+    int16_t start;
+  } cases[] = {
+      {"1+\0"s "2", 2},       {"\"a\0b\""s, 2},          {"Amo\0unt * 2"s, 3},
+      {"Sum(A;\0B)"s, 6},     {"\0"s "1", 0},              {"Left(\"x\"; 1)\0+1"s, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    Compiled r = Compile(c.formula);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, 3106);
+    EXPECT_EQ(r.errorStart, c.start);
+    EXPECT_EQ(r.errorEnd, c.start + 1);
+    EXPECT_TRUE(r.code.empty());
+    EXPECT_EQ(r.stored, c.formula);  // nothing rewritten before the refusal
+  }
+  // Trailing zero bytes go with the trailing spaces; nothing of them is stored.
+  Compiled trailing = Compile("1+2 \0\0"s);
+  EXPECT_TRUE(trailing.ok);
+  EXPECT_EQ(trailing.stored, "1+2");
+}
+
 TEST_F(FormulaErrors, TextConstantsUpTo253Characters) {
   std::string ok = "\"" + std::string(253, 'x') + "\"";
   EXPECT_TRUE(Compile(ok).ok);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "eng_cursors.h"
+#include "eng_progress.h"
 
 namespace eng {
 
@@ -200,6 +201,7 @@ OSErr LocalGetNewId(int16_t* id) {
 OSErr LocalFreeId(int16_t id) {
   Cursor* c = CursorOf(id);
   if (!c) return OSErr(Guard(kEngBadId));
+  if (c->store && c->store->held) return OSErr(Guard(kEngBusy));  // would close it under its work
   Unbind(c);
   *c = Cursor{};
   return 0;
@@ -407,6 +409,7 @@ Boolean LocalEqPtr(int16_t first, int16_t second) {
 OSErr LocalFlushBuffers(void) {
   int first = 0;
   for (Store* s : g_stores) {
+    if (s->held) continue;  // committed by its own work, never half moved
     int r = Protect(nullptr, [&] {
       if (int e = CommitStore(s)) Fail(e);
     });
@@ -452,7 +455,10 @@ void FD_FlushDefinitions(int16_t, EngineKeyPtr) {}
 
 // ---- start and stop ----
 
-Boolean InitAssistsCallbacks(void*) { return true; }
+Boolean InitAssistsCallbacks(void* progressOps) {
+  KeepProgressTable(progressOps);
+  return true;
+}
 Boolean OSInitSupport(EngineErrorProc errorProc, void*) {
   g_errorProc = errorProc;
   Guard(0);

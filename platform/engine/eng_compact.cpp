@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "eng_internal.h"
+#include "eng_progress.h"
 
 namespace eng {
 
@@ -33,6 +34,7 @@ void TreePages(Store* s, uint32_t pg, int depth, std::vector<uint32_t>& out,
   if (depth > kMaxDepth || pg >= seen.size() || seen[pg]) Fail(kEngDamaged);
   seen[pg] = true;
   out.push_back(pg);
+  WorkIdle(s, int32_t(out.size()));
   std::vector<uint32_t> kids = Children(LoadNode(s, pg));
   for (uint32_t k : kids) TreePages(s, k, depth + 1, out, seen);
   TrimCache(s);
@@ -42,6 +44,7 @@ void TreePages(Store* s, uint32_t pg, int depth, std::vector<uint32_t>& out,
 // usual); returns the page's number afterwards.
 uint32_t Relocate(Store* s, uint32_t pg, uint32_t limit, int depth) {
   if (depth > kMaxDepth) Fail(kEngDamaged);
+  WorkIdle(s, int32_t(pg));  // no page of the pass is held across the call
   std::vector<uint32_t> kids = Children(LoadNode(s, pg));
   std::vector<std::pair<int, uint32_t>> moved;
   for (size_t i = 0; i < kids.size(); i++) {

@@ -190,6 +190,7 @@ struct Store {
   OsFile* file = nullptr;
   bool readOnly = false;
   int broken = 0;  // the error of a commit that failed after its header write began
+  int held = 0;    // its long work waits on the program's progress call: no call may touch it
   Header hdr;      // last committed state
   uint32_t root = 0, pageCount = kFirstDataPage, nextLevel = 2;
   uint32_t txn = 1;
@@ -264,6 +265,7 @@ int Guard(int code);
 // `writes`, a failure also undoes what the call changed in that store.
 template <typename F>
 int Protect(Store* s, F body, Store* writes = nullptr) {
+  if ((s && s->held) || (writes && writes->held)) return Guard(kEngBusy);
   int r = 0;
   try {
     if (writes) BeginUndo(writes);

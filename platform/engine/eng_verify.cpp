@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "eng_cursors.h"
+#include "eng_progress.h"
 
 using namespace eng;
 
@@ -15,6 +16,7 @@ struct Walk {
   Store* s;
   std::vector<bool> seen;
   int leafDepth = -1;
+  int32_t pages = 0;  // visited so far, the progress value
 };
 
 // Checks one subtree: checksums (through the loader), key order within [lo, hi), equal depth.
@@ -22,6 +24,7 @@ void Check(Walk& w, uint32_t pg, const std::string* lo, const std::string* hi, i
   if (depth > kMaxDepth) Fail(kEngDamaged);
   if (pg < kFirstDataPage || pg >= w.s->pageCount || w.seen[pg]) Fail(kEngDamaged);
   w.seen[pg] = true;
+  WorkIdle(w.s, ++w.pages);
   Node* n = LoadNode(w.s, pg);
   bool leaf = n->leaf;
   std::vector<Cell> cells;
@@ -54,6 +57,7 @@ void CheckFreeList(Walk& w) {
   while (pg) {
     if (pg < kFirstDataPage || pg >= s->pageCount || w.seen[pg]) Fail(kEngDamaged);
     w.seen[pg] = true;
+    WorkIdle(s, ++w.pages);
     uint8_t p[kPageSize];
     if (int r = ReadPageRaw(s, pg, p)) Fail(r);
     if (Get32(p) != Crc32(p + 4, kPageSize - 4) || p[4] != kFreeList || Get32(p + 8) != pg)
@@ -77,9 +81,11 @@ void CheckLevels(Store* s) {
   std::string pos;
   bool inclusive = true;
   Cell c;
+  int32_t records = 0;
   while (TreeNext(s, pos, inclusive, &c)) {
     pos = c.key;
     inclusive = false;
+    if ((++records & 63) == 0) WorkIdle(s, records);
     if (c.kind == kLevel) {
       uint32_t l = Get32(reinterpret_cast<const uint8_t*>(c.value.data()));
       if (l <= kLevelRoot || l >= s->nextLevel) Fail(kEngDamaged);
@@ -176,6 +182,8 @@ struct Salvage {
   uint32_t nextLevel = 2;
   int32_t records = 0;
   int64_t salvagedBytes = 0;
+  RebuildProgress* progress = nullptr;
+  bool stopped = false;  // the user stopped the rebuild
 
   bool ReadPage(uint32_t pg, Node* n) {
     uint8_t page[kPageSize];
@@ -215,7 +223,12 @@ struct Salvage {
     };
     std::vector<Todo> todo{{root, Range{std::string(), std::string()}, 0}};
     std::vector<uint8_t> seen((pages >> 3) + 1, 0);
+    int32_t read = 0;
     while (!todo.empty()) {
+      if (!progress->Idle(++read)) {
+        stopped = true;
+        return;
+      }
       Todo t = std::move(todo.back());
       todo.pop_back();
       Node n;
@@ -274,6 +287,10 @@ struct Salvage {
   // Every other leaf of the file, for the keys the tree could not give.
   void FillIn() {
     for (uint32_t pg = kFirstDataPage; pg < pages; pg++) {
+      if (!progress->Idle(int32_t(pg))) {
+        stopped = true;
+        return;
+      }
       if (fromTree[pg >> 3] >> (pg & 7) & 1) continue;
       Node n;
       if (!ReadPage(pg, &n) || !n.leaf) continue;
@@ -297,8 +314,10 @@ struct Salvage {
   }
 };
 
-int Rebuild(const char* damagedPath, const char* newPath, int32_t* result) {
+int Rebuild(RebuildProgress* progress, const char* damagedPath, const char* newPath,
+            int32_t* result) {
   Salvage v;
+  v.progress = progress;
   if (int r = OsOpenFile(damagedPath, false, false, &v.file)) return r;
   struct CloseLater {
     Salvage& v;
@@ -330,6 +349,8 @@ int Rebuild(const char* damagedPath, const char* newPath, int32_t* result) {
     later.newPath = "";
     return r;
   }
+  progress->Begin(int32_t(v.pages));
+  progress->Step(1, int32_t(v.pages));
   if (tree) {
     v.maxGen = choice.hdr.gen;
     v.nextLevel = std::max(v.nextLevel, choice.hdr.nextLevel);
@@ -337,14 +358,19 @@ int Rebuild(const char* damagedPath, const char* newPath, int32_t* result) {
   } else {
     v.missing.push_back(Range{std::string(), std::string()});
   }
+  if (v.stopped) return kEngCancelled;
+  progress->Step(2, int32_t(v.pages));
   if (!v.missing.empty()) {
     v.gensPath = std::string(newPath) + ".salvage";
     OsDeletePath(v.gensPath.c_str());
     if (int r = CreateStore(v.gensPath.c_str(), &v.gens)) return r;
     v.FillIn();
+    if (v.stopped) return kEngCancelled;
   }
+  progress->Step(3, 1);
   v.out->nextLevel = std::max(v.out->nextLevel, v.nextLevel);
   if (int r = CommitStore(v.out)) return r;
+  if (!progress->Idle(1)) return kEngCancelled;
   later.ok = true;
   if (result) {
     result[0] = int32_t(v.salvagedBytes / 1024);
@@ -358,16 +384,19 @@ int Rebuild(const char* damagedPath, const char* newPath, int32_t* result) {
 }  // namespace
 
 // Every readable record of a damaged file into a new one; the damaged file is only read.
-OSErr HBRebuildFile(void*, const char* damagedPath, const char* newPath, int32_t* result) {
+OSErr HBRebuildFile(void* progressRecord, const char* damagedPath, const char* newPath,
+                    int32_t* result) {
   if (!damagedPath || !newPath) return OSErr(Guard(kEngBadArg));
+  RebuildProgress progress(static_cast<void**>(progressRecord));
   int r = 0;
   try {
-    r = Rebuild(damagedPath, newPath, result);
+    r = Rebuild(&progress, damagedPath, newPath, result);
   } catch (const EngError& e) {
     r = e.code;
   } catch (...) {
     r = kEngNoMemory;
   }
+  if (r) progress.End();  // only a finished rebuild hands its progress on
   return OSErr(Guard(r));
 }
 

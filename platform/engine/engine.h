@@ -18,7 +18,11 @@ typedef const uint8_t* EngineKeyPtr;
 
 typedef Boolean (*EngineErrorProc)(int32_t code, const char* fileName);  // true = retry
 
-// Start and stop.
+// Start and stop. InitAssistsCallbacks keeps the program's table of eight progress
+// procedures (nil: none) for the whole run: compaction and verification call its idle slot
+// (slot 4) with the record of a silent operation the user may not stop, so the pointer turns
+// and guests are served; while that call runs, calls on the store at work answer -54. The
+// rebuild begins and reports a cancellable progress of its own (below).
 Boolean InitAssistsCallbacks(void* progressOps);
 Boolean OSInitSupport(EngineErrorProc errorProc, void* frameWindow);
 Boolean InitCachePart1(void);
@@ -117,6 +121,11 @@ OSErr OSStringToNum(ConstStr255Param text, int32_t* number);
 
 // Whole-file conversions. The result block of a rebuild: kilobytes salvaged, records,
 // layouts, scripts (records only are counted here; the other two stay 0).
+// `progress` is the caller's record variable (a progress record pointer, or nil for none):
+// the rebuild begins a cancellable progress in it with the Recover dialog 540, shows its
+// steps 1 to 3 (string list 517) in item 1 and calls the idle slot per page. Done (0), the
+// progress stays begun for the caller to go on with and end; stopped by the user (1) or
+// failed, the rebuild ends it itself and the new file is deleted.
 OSErr HBConvertSmallBlkFile(int16_t oldRefNum, const char* newPath);
 OSErr HBRebuildFile(void* progress, const char* damagedPath, const char* newPath, int32_t* result);
 

@@ -3,7 +3,8 @@
 
 enum {
   kEngNoErr = 0,
-  kEngDamaged = 2,   // a store file is damaged; Recover can salvage it
+  kEngCancelled = 1,  // the user stopped the work through the program's progress table
+  kEngDamaged = 2,    // a store file is damaged; Recover can salvage it
   kEngNotOurs = -1,  // not a store file, or damaged past recognition
   kEngEndOfFile = -39,
   kEngBadPosition = -40,  // a negative file position
@@ -12,7 +13,7 @@ enum {
   kEngDuplicate = -48,  // create over an existing file
   kEngBadParam = -50,   // an argument of a file call or a number text out of range
   kEngBadRefNum = -51,  // no open file has that reference number
-  kEngBusy = -54,       // open for writing elsewhere
+  kEngBusy = -54,       // open for writing elsewhere, or held by its own long work
   kEngWritePerm = -61,  // write to a store opened read-only
   kEngNoMemory = -108,
   kEngBadId = 3300,         // id not allocated, or not bound to a store
