@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app_globals.h"
+#include "big_scroll_values.h"
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
@@ -53,6 +54,22 @@ void InitCalcTables() {}
 void ClearModalWindowState() {}
 void* ModelessDialog = nullptr;
 void SetUpOwnerDrawnMenus() {}
+
+// --- 32-bit scroll values (shell/) ---------------------------------------------------
+// The control's own 16-bit position stands in for the 32-bit value until they land.
+Boolean AttachBigCtl(void*) { return 1; }
+void DetachBigCtl(void*) {}
+void SetBigCtlValue(void* control, int32_t value) { SetScrollPos(HWND(control), SB_CTL, int(value), TRUE); }
+int32_t GetBigCtlValue(void* control) { return GetScrollPos(HWND(control), SB_CTL); }
+void SetBigCtlMax(void* control, int32_t maximum) {
+  SetScrollRange(HWND(control), SB_CTL, 0, int(maximum > 32767 ? 32767 : maximum), TRUE);
+}
+int32_t GetBigCtlMax(void* control) {
+  int low = 0, high = 0;
+  GetScrollRange(HWND(control), SB_CTL, &low, &high);
+  return high;
+}
+void BigCtlValueFromPos(void*, int32_t position, int32_t* value) { *value = position; }
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals() {}
