@@ -182,11 +182,13 @@ bool ListClick(ListHandle list, Point where, bool doubleClickTest) {
   CurrentList = list;
   ListRecord* r = ListPtr(list);
   Rect area = RowsArea(list);
-  if (where.h >= area.right || where.v >= area.bottom) {
-    if (where.h != 32767 || where.v != 32767) {
-      ListClickPart = kListHitScrollBar;
-      return false;
-    }
+  bool inBounds = where.h >= r->bounds.left && where.h < r->bounds.right && where.v >= r->bounds.top &&
+                  where.v < r->bounds.bottom;
+  bool onVerticalBar = (r->scrollBarFlags & kListBarInside) && where.h >= area.right;
+  bool onHorizontalBar = r->horizontalBar && where.v >= area.bottom;
+  if (inBounds && (onVerticalBar || onHorizontalBar)) {
+    ListClickPart = kListHitScrollBar;
+    return false;
   }
   if (ListSetEmpty(r->clickOptions)) return false;
   if (doubleClickTest) {

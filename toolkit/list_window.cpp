@@ -32,7 +32,14 @@ void ListMoveWindow(void* window, const Rect* r) {
 }
 
 void ListSizeWindow(void* window, int16_t width, int16_t height) {
-  SetWindowPos(W(window), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The size asked is the client area's; a border of the item's style comes on top.
+  RECT outer, inner;
+  GetWindowRect(W(window), &outer);
+  GetClientRect(W(window), &inner);
+  int extraWidth = (outer.right - outer.left) - inner.right;
+  int extraHeight = (outer.bottom - outer.top) - inner.bottom;
+  SetWindowPos(W(window), nullptr, 0, 0, width + extraWidth, height + extraHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool ListWindowVisible(void* window) { return window && IsWindowVisible(W(window)); }
