@@ -6,6 +6,7 @@
 
 #include "app_globals.h"
 #include "big_scroll_values.h"
+#include "structure_catalog.h"
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
@@ -54,6 +55,17 @@ void InitCalcTables() {}
 void ClearModalWindowState() {}
 void* ModelessDialog = nullptr;
 void SetUpOwnerDrawnMenus() {}
+
+// --- field options (records/) ----------------------------------------------------------
+// No entry options and no formula texts until the field definition code lands.
+Boolean GetFieldEntryOptions(FileRecord*, ConstStr255Param, unsigned char* options) {
+  for (int i = 0; i < 18; ++i) options[i] = 0;
+  return 0;
+}
+Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
+  *text = nullptr;
+  return 0;
+}
 
 // --- 32-bit scroll values (shell/) ---------------------------------------------------
 // The control's own 16-bit position stands in for the 32-bit value until they land.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "file_numbers.h"
 #include "tb_types.h"
 #include "tb_window_record.h"
 
@@ -62,8 +63,8 @@ typedef void (*ListRowStyleProc)(int32_t row);
 // The cached position of a list bound to stored rows, an index walk or a value list.
 struct ListRowSource {
   FileRecord* file;  // or, for value lists, the caller's value
-  int8_t sourceFile;
-  int8_t secondFile;  // 0x80 (-128) = none
+  FileNumber sourceFile;
+  FileNumber secondFile;  // kNoFileNumber (-128) = none
   int16_t rowKind;    // 0..17
   int32_t cachedRow;  // -1 = none
   unsigned char cachedKey[64];
@@ -161,6 +162,13 @@ int32_t ListFindRow(ListHandle list, ConstStr255Param text);
 bool ListGetColumnRect(ListHandle list, int16_t column, Rect* rect);
 void ListRowStyleBold(ListHandle list, int32_t row);
 void ListRowStyleItalic(ListHandle list, int32_t row);
+
+// --- rows from stored definitions --------------------------------------------------
+// Binds the list (options 8 and 9 set by the caller as it needs) to the records of the
+// level at which fileNumber stands; row kinds 0..17 say what each row shows. False when
+// memory runs out, and always for passwords (kind 10): no file grants full access yet.
+bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumber,
+                         FileNumber secondFile, int16_t rowKind);
 
 // --- drawing, scrolling, clicks and keys -----------------------------------------------
 void ListDraw(ListHandle list);

@@ -35,6 +35,17 @@ void DrawFocusFrame(ListHandle list);
 // Row of a point, or -1 when it lies on no row in view.
 int32_t RowAtPoint(ListHandle list, Point where);
 
+// Stored rows (list_row_sources.cpp): the row's cells and its record key, the source
+// positioned on the row; dispose releases the source's file numbers. Reached through this
+// table, which ListSetStoredSource installs, so that lists without stored rows do not
+// bring in the record layer's readers. Nil until then.
+struct StoredRowOps {
+  void (*text)(ListHandle list, int32_t row, Str255 text);
+  bool (*key)(ListHandle list, int32_t row, Str255 key);
+  void (*dispose)(ListHandle list);
+};
+extern const StoredRowOps* StoredRows;
+
 // Big-endian 16-bit field of a column spec or icon cell.
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 inline void Put16(uint8_t* p, uint16_t v) {

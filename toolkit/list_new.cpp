@@ -198,6 +198,8 @@ void ListDispose(ListHandle* list) {
   if (!list || !*list) return;
   ListRecord* r = ListPtr(*list);
   if (r->columnSpec) DisposeHandle(r->columnSpec);
+  if (r->rowSource && StoredRows) StoredRows->dispose(*list);
+  r = ListPtr(*list);
   if (r->rowSource) DisposeHandle(r->rowSource);
   if (r->rowText) DisposeHandle(r->rowText);
   if (r->verticalBar) ListDisposeScrollBar(r->verticalBar, true);

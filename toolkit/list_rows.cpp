@@ -10,6 +10,7 @@ ListHandle CurrentList = nullptr;
 int16_t ListClickPart = 0;
 Str255 ListTypeSelectText = {0};
 int16_t ListDefaultFont = 0, ListDefaultSize = 12;
+const list_detail::StoredRowOps* list_detail::StoredRows = nullptr;
 
 namespace list_detail {
 
@@ -186,10 +187,12 @@ bool ListGetSelection(ListHandle list, int32_t* row) {
 bool ListGetSelectedText(ListHandle list, int32_t* row, Str255 text) {
   text[0] = 0;
   if (!ListGetSelection(list, row)) return false;
-  // Keys of kept rows; stored sources and index walks give theirs through the row source.
-  if (ListHasOption(list, kListStoredSource) &&
-      (ListHasOption(list, kListHandleColumn) || ListHasOption(list, kListKeysInRows)))
-    ListGetRowText(list, *row, text);
+  if (!ListHasOption(list, kListStoredSource)) return true;
+  if (ListHasOption(list, kListHandleColumn) || ListHasOption(list, kListKeysInRows)) {
+    if (KeepsRows(list)) ListGetRowText(list, *row, text);
+  } else if (StoredRows && ListPtr(list)->rowSource) {
+    StoredRows->key(list, *row, text);
+  }
   return true;
 }
 
@@ -296,11 +299,16 @@ void ListSetCheckBitmaps(ListHandle list, int16_t firstBitmap, int16_t states) {
 }
 
 int32_t ListFindRow(ListHandle list, ConstStr255Param text) {
-  if (!list || !KeepsRows(list)) return -1;
-  if (!ListHasOption(list, kListHandleColumn) && !ListHasOption(list, kListKeysInRows)) return -1;
+  if (!list) return -1;
+  bool keptKeys = KeepsRows(list) &&
+                  (ListHasOption(list, kListHandleColumn) || ListHasOption(list, kListKeysInRows));
+  if (!keptKeys && (!ListPtr(list)->rowSource || !StoredRows)) return -1;
   for (int32_t i = 0; i < ListPtr(list)->rowCount; ++i) {
     Str255 t;
-    ListGetRowText(list, i, t);
+    if (keptKeys)
+      ListGetRowText(list, i, t);
+    else if (!StoredRows->key(list, i, t))
+      break;
     if (t[0] == text[0] && std::memcmp(t + 1, text + 1, text[0]) == 0) return i;
   }
   return -1;
