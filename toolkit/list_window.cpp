@@ -219,13 +219,30 @@ ListHandle ListOfItemWindow(HWND window) {
 
 namespace {
 
+// Presses the list's delete button when a row is selected and the button is enabled.
+bool PressDeleteItem(ListHandle list, HWND window) {
+  ListRecord* r = ListPtr(list);
+  int32_t row;
+  HWND button = r->deleteItem > 0 ? GetDlgItem(GetParent(window), r->deleteItem) : nullptr;
+  if (!button || !IsWindowEnabled(button) || !ListGetSelection(list, &row)) return false;
+  PostMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(r->deleteItem, BN_CLICKED), LPARAM(button));
+  return true;
+}
+
 // Window keys as the list's key events: the key code in the second byte, or the
-// arrow characters.
-bool ListItemKey(ListHandle list, UINT message, WPARAM key) {
+// arrow characters. Control with the arrows moves the selected row (kept rows with a
+// move-handle column); Backspace and Delete press the delete button.
+bool ListItemKey(ListHandle list, HWND window, UINT message, WPARAM key) {
   uint32_t event = 0;
   if (message == WM_CHAR) {
+    if (key == 8 || key == 12) return PressDeleteItem(list, window);
     if (key < 32 || key > 126) return false;
     event = uint32_t(key);
+  } else if (key == VK_DELETE) {
+    return PressDeleteItem(list, window);
+  } else if ((GetKeyState(VK_CONTROL) & 0x8000) &&
+             (key == VK_UP || key == VK_LEFT || key == VK_DOWN || key == VK_RIGHT)) {
+    return ListMoveStep(list, key == VK_UP || key == VK_LEFT ? -1 : 1);
   } else {
     switch (key) {
       case VK_PRIOR: event = 116u << 8; break;
@@ -266,10 +283,15 @@ LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-      if (ListItemKey(list, message, wParam)) PostMessageA(parent, WM_COMMAND, MAKEWPARAM(id, id), LPARAM(window));
+      if (wParam == VK_INSERT) return ListWindowProc(window, WM_LBUTTONDBLCLK, 0, MAKELPARAM(32767, 32767));
+      if (ListItemKey(list, window, message, wParam))
+        PostMessageA(parent, WM_COMMAND, MAKEWPARAM(id, id), LPARAM(window));
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_CONTROL) ListEndMove(list);  // the keyboard move ends like a drop
       return 0;
     case WM_CHAR:
-      ListItemKey(list, message, wParam);
+      ListItemKey(list, window, message, wParam);
       return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {

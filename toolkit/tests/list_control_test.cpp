@@ -225,6 +225,31 @@ TEST_F(ListControl, ANoMoveRowStopsTheDrag) {
   EXPECT_EQ(ListTopRow(list), 2);
 }
 
+TEST_F(ListControl, TheKeyboardMoveTakesTheStepsOfADrag) {
+  struct Case {
+    std::vector<int> options;
+    std::vector<int32_t> steps;
+    std::vector<std::string> result;
+    int16_t part;
+  } cases[] = {
+      {{kListHandleColumn}, {1, 1}, {"B", "C", "A", "D"}, kListHitHandle},
+      {{kListHandleColumn, kListDragExchanges}, {1, 1}, {"C", "B", "A", "D"}, kListHitHandle},
+      {{kListHandleColumn}, {1, -1}, {"A", "B", "C", "D"}, kListHitNothing},
+      {{kListHandleColumn}, {-1}, {"A", "B", "C", "D"}, kListHitNothing},
+      {{}, {1}, {"A", "B", "C", "D"}, kListHitNothing},
+  };
+  for (const auto& c : cases) {
+    ListHandle list = Make(c.options, {"A", "B", "C", "D"});
+    ListSelectRow(list, 0, true);
+    ListClickPart = kListHitNothing;
+    for (int32_t step : c.steps) ListMoveStep(list, step);
+    ListEndMove(list);
+    EXPECT_EQ(Rows(list), c.result);
+    EXPECT_EQ(ListClickPart, c.part);
+    ListDispose(&list_);
+  }
+}
+
 TEST_F(ListControl, CheckClicksCycleAndDragsCopyTheState) {
   ListHandle list = Make({kListCheckColumn}, {"A", "B", "C", "D"});
   std::vector<int32_t> states;

@@ -119,6 +119,9 @@ TEST_F(ListWindow, MessagesBecomeSelectionsAndCommands) {
       {"type a", WM_CHAR, 'a', -1, 0, 6, {}},
       {"an ignored key", WM_KEYDOWN, VK_F5, -1, 0, 6, {}},
       {"double click on the selection", WM_LBUTTONDBLCLK, MK_LBUTTON, 6, 60, 6, {"1/7"}},
+      {"Insert is a double click", WM_KEYDOWN, VK_INSERT, -1, 0, 6, {"1/7"}},
+      {"Delete presses Delete", WM_KEYDOWN, VK_DELETE, -1, 0, 6, {"6/0", "7/7"}},
+      {"so does Backspace", WM_CHAR, 8, -1, 0, 6, {"6/0"}},
       {"click below the rows", WM_LBUTTONDOWN, MK_LBUTTON, 30, 60, -1, {"7/2"}},
   };
   for (const auto& c : cases) {
