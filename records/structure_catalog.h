@@ -88,3 +88,10 @@ Boolean StoreFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
 void GetFieldKindAndType(FileRecord* file, ConstStr255Param fieldKey, uint8_t* kind, uint8_t* type);
 // Repetitions of a repeating field, else 1.
 int16_t GetFieldRepetitions(FileRecord* file, ConstStr255Param fieldKey);
+
+// Stored options of a field whose owners have not landed (the native tests link fakes):
+// the 18-byte entry-options record (first byte the auto-enter value kind, second the
+// validation type; zeros when missing), and a calculation's formula text regenerated in a
+// new handle (false and nil when the field has none).
+Boolean GetFieldEntryOptions(FileRecord* file, ConstStr255Param fieldKey, unsigned char* options);
+Boolean GetFieldFormulaText(FileRecord* file, ConstStr255Param fieldKey, Handle* text);

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include "app_globals.h"
+#include "big_scroll_values.h"
+#include "structure_catalog.h"
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
@@ -53,6 +55,33 @@ void InitCalcTables() {}
 void ClearModalWindowState() {}
 void* ModelessDialog = nullptr;
 void SetUpOwnerDrawnMenus() {}
+
+// --- field options (records/) ----------------------------------------------------------
+// No entry options and no formula texts until the field definition code lands.
+Boolean GetFieldEntryOptions(FileRecord*, ConstStr255Param, unsigned char* options) {
+  for (int i = 0; i < 18; ++i) options[i] = 0;
+  return 0;
+}
+Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
+  *text = nullptr;
+  return 0;
+}
+
+// --- 32-bit scroll values (shell/) ---------------------------------------------------
+// The control's own 16-bit position stands in for the 32-bit value until they land.
+Boolean AttachBigCtl(void*) { return 1; }
+void DetachBigCtl(void*) {}
+void SetBigCtlValue(void* control, int32_t value) { SetScrollPos(HWND(control), SB_CTL, int(value), TRUE); }
+int32_t GetBigCtlValue(void* control) { return GetScrollPos(HWND(control), SB_CTL); }
+void SetBigCtlMax(void* control, int32_t maximum) {
+  SetScrollRange(HWND(control), SB_CTL, 0, int(maximum > 32767 ? 32767 : maximum), TRUE);
+}
+int32_t GetBigCtlMax(void* control) {
+  int low = 0, high = 0;
+  GetScrollRange(HWND(control), SB_CTL, &low, &high);
+  return high;
+}
+void BigCtlValueFromPos(void*, int32_t position, int32_t* value) { *value = position; }
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals() {}

@@ -11,7 +11,7 @@
 #include "app_globals.h"
 #include "cursor_stack.h"
 #include "dialog_records.h"
-#include "list_control.h"
+#include "list_window.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "script_engine.h"

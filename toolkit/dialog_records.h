@@ -43,6 +43,7 @@ constexpr uint16_t kItemRealRange = 0x0100;
 
 // Record kinds.
 constexpr uint8_t kPopupRecord = 0;
+constexpr uint8_t kListItemRecord = 1;
 constexpr uint8_t kEditOptionsRecord = 3;
 constexpr uint8_t kProgressRecord = 4;
 constexpr uint8_t kPasswordRecord = 5;
@@ -72,6 +73,10 @@ struct DialogItemRecord {
     struct {
       int16_t alertKind;
     } icon;
+    struct {
+      void* list;  // ListHandle
+      Rect handleColumn, checkColumn;
+    } list;
   };
 };
 

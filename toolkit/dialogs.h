@@ -164,6 +164,9 @@ bool IsButtonEnabled(int16_t item);
 void FocusDItem(int16_t item);
 int16_t GetFocusedItem();
 void HideDItem(DialogPtr dialog, int16_t item);
+// Makes a list control (ListHandle) an item of the current dialog: clicks, keys and
+// drawing reach it. The caller keeps the list and disposes of it.
+void InstallListItem(int16_t item, void* list);
 void ShowDItem(DialogPtr dialog, int16_t item);
 // Default above 0 becomes the default button; cancel 0 or an existing button becomes
 // the cancel item.

@@ -32,6 +32,13 @@ int16_t DeviceTextWidth(GrafPort* port, const std::string& text) {
   return ML_StringWidth(s, port->txFont, port->txSize, port->txFace);
 }
 
+// Natively a font is its size: three quarters above the baseline, the rest below.
+void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent) {
+  int16_t size = port->txSize > 0 ? port->txSize : 12;
+  *ascent = int16_t(size - size / 4);
+  *descent = int16_t(size / 4 + 1);
+}
+
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height) {
   const uint8_t* data;
   uint32_t size;

@@ -22,6 +22,7 @@ void DeviceScroll(GrafPort* port, const Rect& r, int16_t dh, int16_t dv);
 // Text in code page 1252 at (h, v) on the baseline; extra pixels spread over the blanks.
 void DeviceText(GrafPort* port, const std::string& text, int16_t h, int16_t v, int16_t extra);
 int16_t DeviceTextWidth(GrafPort* port, const std::string& text);
+void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent);
 bool DeviceBitmap(GrafPort* port, int16_t id, const Rect& dst, uint32_t rasterOp);
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height);
 // The bytes of the resource library's pattern list "PAT#128"; false when missing.

@@ -164,6 +164,22 @@ int16_t DeviceTextWidth(GrafPort* port, const std::string& text) {
   return int16_t(extent.cx);
 }
 
+void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent) {
+  HDC dc = Dc(port);
+  bool own = !dc;
+  if (own) dc = CreateCompatibleDC(nullptr);
+  if (!dc) return;
+  HFONT font = PortFont(port, dc);
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  *ascent = int16_t(metrics.tmAscent);
+  *descent = int16_t(metrics.tmDescent);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
+  if (own) DeleteDC(dc);
+}
+
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height) {
   HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(GetZTToolsResourceInstance()),
                                MAKEINTRESOURCEA(uint16_t(id)));

@@ -493,6 +493,11 @@ int16_t HTBStringWidth(GrafPtr port, const unsigned char* text, int16_t length) 
   return t.empty() ? 0 : tb::DeviceTextWidth(port, t);
 }
 
+void ML_GetFontMetrics(GrafPtr port, int16_t* ascent, int16_t* descent) {
+  *ascent = *descent = 0;
+  if (port) tb::DeviceFontMetrics(port, ascent, descent);
+}
+
 Boolean ML_DrawLibraryBitmap(GrafPtr port, int16_t id, const Rect* dst, uint32_t rasterOp) {
   if (!port || !dst) return 0;
   char b[32];

@@ -100,6 +100,8 @@ void ML_PicComment(GrafPtr port, int16_t kind, int16_t dataSize, Handle data);
 void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, int16_t h, int16_t v,
                       int16_t width, int16_t justification);
 int16_t HTBStringWidth(GrafPtr port, const unsigned char* text, int16_t length);
+// Ascent and descent in pixels of the port's font, size and style (GetFontInfo).
+void ML_GetFontMetrics(GrafPtr port, int16_t* ascent, int16_t* descent);
 
 // A bitmap of the resource library (RT_BITMAP id) stretched into dst with a Windows
 // raster operation. False when the library has no such bitmap.

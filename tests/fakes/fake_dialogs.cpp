@@ -166,3 +166,6 @@ void SetProgressItemRange(DialogPtr, int16_t item, int32_t first, int32_t last) 
 void SetProgressItemValue(DialogPtr, int16_t item, int32_t value) {
   Log().push_back("SetProgressItemValue " + std::to_string(item) + " " + std::to_string(value));
 }
+
+void HideDItem(DialogPtr, int16_t item) { Log().push_back("HideDItem " + std::to_string(item)); }
+void ShowDItem(DialogPtr, int16_t item) { Log().push_back("ShowDItem " + std::to_string(item)); }

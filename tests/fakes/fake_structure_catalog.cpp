@@ -150,3 +150,4 @@ void SetSeparators(FileRecord* file, uint8_t listSeparator, uint8_t decimalSepar
 }
 
 }  // namespace fakes
+

@@ -1,6 +1,6 @@
 // Services the toolkit calls that are not built yet, recorded: the shell's globals (for tests that
-// do not link the shell), the script engine's state, the engine flush and the network transport's
-// message entry.
+// do not link the shell), the script engine's state and the network transport's message entry
+// (the engine flush is the record layer's own).
 #include "toolkit_fakes.h"
 
 #include "app_globals.h"
@@ -42,8 +42,6 @@ void ResetToolkitServices() {
 }  // namespace fakes
 
 using fakes::Log;
-
-void DbFlushBuffers() { Log().push_back("DbFlushBuffers"); }
 
 int32_t NS_NetworkMsg(uint32_t message, uint32_t wParam, int32_t) {
   Log().push_back("NS_NetworkMsg " + std::to_string(message) + " " + std::to_string(wParam));

@@ -1,0 +1,324 @@
+// Lists bound to stored rows: the row source, positioning it on a row from its cached
+// position, and the display text of each row kind built from the stored definitions.
+#include <cstring>
+
+#include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "file_numbers.h"
+#include "list_control.h"
+#include "list_internal.h"
+#include "structure_catalog.h"
+#include "tb_memory.h"
+#include "tb_resources.h"
+
+using namespace list_detail;
+
+namespace {
+
+constexpr int16_t kTypeNames = 2, kMissingTexts = 4, kOptionTexts = 5, kEntryKinds = 51,
+                  kValidationTypes = 52, kItemMissingList = 950;
+
+ListRowSource* SourceOf(ListHandle list) {
+  Handle h = ListPtr(list)->rowSource;
+  return h ? reinterpret_cast<ListRowSource*>(*h) : nullptr;
+}
+
+bool KeysInRows(ListHandle list) {
+  return ListHasOption(list, kListKeysInRows) || ListHasOption(list, kListHandleColumn);
+}
+
+void CopyKey(unsigned char* to, const unsigned char* from, int room) {
+  int n = from[0] < room - 1 ? from[0] : room - 1;
+  to[0] = uint8_t(n);
+  std::memcpy(to + 1, from + 1, size_t(n));
+}
+
+// Positions the source on row t and gives the row's key; false when the row cannot be
+// reached (fewer records than rows).
+bool PositionStored(ListHandle list, int32_t t, Str255 key) {
+  ListRecord* r = ListPtr(list);
+  ListRowSource* s = SourceOf(list);
+  Str255 value;
+  key[0] = 0;
+  if (KeysInRows(list) && KeepsRows(list)) {
+    Row kept;
+    if (!ReadRow(list, t, &kept) || kept.text[0] == 0) return false;
+    std::memcpy(key, kept.text, size_t(kept.text[0]) + 1);
+    s->cachedRow = -1;
+    return DbGet(s->sourceFile, key, value) || DbExists(s->sourceFile, key);
+  }
+  int32_t c = s->cachedRow, n = r->rowCount;
+  bool ok = true;
+  auto stepForward = [&](int32_t count) {
+    for (int32_t i = 0; i < count && ok; ++i) ok = DbNextKey(s->sourceFile, key) != 0;
+  };
+  auto fromStart = [&](int32_t rows) {
+    DbRewind(s->sourceFile);
+    stepForward(rows);
+  };
+  auto atCached = [&]() {
+    std::memcpy(key, s->cachedKey, size_t(s->cachedKey[0]) + 1);
+    DbGet(s->sourceFile, key, value);
+  };
+  if (c < 0) {
+    fromStart(t + 1);
+  } else if (t == c) {
+    if (c == 0)
+      fromStart(1);
+    else
+      atCached();
+  } else if (t > c) {
+    if (t == n - r->visibleRows && t > 0) {
+      // The first row of the last page: back from the end over a page and one more row,
+      // then forward to it.
+      DbRewind(s->sourceFile);
+      for (int32_t i = 0; i < r->visibleRows + 1 && ok; ++i) ok = DbPrevKey(s->sourceFile, key) != 0;
+      if (ok) stepForward(1);
+      if (!ok) {
+        ok = true;
+        fromStart(t + 1);
+      }
+    } else {
+      atCached();
+      stepForward(t - c);
+    }
+  } else if (c - t >= t) {
+    fromStart(t + 1);
+  } else {
+    atCached();
+    for (int32_t i = 0; i < c - t && ok; ++i) ok = DbPrevKey(s->sourceFile, key) != 0;
+  }
+  if (!ok) {
+    s->cachedRow = -1;
+    key[0] = 0;
+    return false;
+  }
+  s->cachedRow = t;
+  CopyKey(s->cachedKey, key, sizeof s->cachedKey);
+  return true;
+}
+
+void Append(Str255 text, ConstStr255Param more, int limit) {
+  int n = more[0];
+  if (text[0] + n > limit) n = limit - text[0];
+  if (n <= 0) return;
+  std::memcpy(text + 1 + text[0], more + 1, size_t(n));
+  text[0] = uint8_t(text[0] + n);
+}
+
+void AppendC(Str255 text, const char* more, int limit) {
+  Str255 m;
+  m[0] = uint8_t(std::strlen(more));
+  std::memcpy(m + 1, more, m[0]);
+  Append(text, m, limit);
+}
+
+// One more option text, joined with ", " while the options stay under 254 characters.
+void AddOption(Str255 options, int16_t list, int16_t item) {
+  Str255 t;
+  GetIndString(t, list, item);
+  if (t[0] == 0 || options[0] >= 254) return;
+  if (options[0] > 0) AppendC(options, ", ", 255);
+  Append(options, t, 255);
+}
+
+void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 row) {
+  Str255 name, type{}, options{};
+  FieldDisplayNameWithRepetition(file, fieldKey, name);
+  AppendListCell(row, name);
+  FieldDefinition d{};
+  ReadFieldDefinition(file, fieldKey, &d);
+  switch (d.kind) {
+    case kFieldKindStored: {
+      GetIndString(type, kTypeNames, d.type);
+      uint8_t entry[18] = {};
+      GetFieldEntryOptions(file, fieldKey, entry);
+      if (d.indexState & 1) AddOption(options, kOptionTexts, 1);
+      for (int bit = 0; bit <= 10; ++bit)
+        if (d.entryOptions >> bit & 1) {
+          if (bit == 0)
+            AddOption(options, kEntryKinds, int16_t(entry[0] + 1));
+          else
+            AddOption(options, kOptionTexts, int16_t(bit + 3));
+        }
+      for (int bit = 0; bit <= 8; ++bit)
+        if (d.validation >> bit & 1) {
+          if (bit == 6)
+            AddOption(options, kValidationTypes, int16_t(entry[1] - 1));
+          else
+            AddOption(options, kOptionTexts, int16_t(bit + 14));
+        }
+      break;
+    }
+    case kFieldKindStoredCalculation:
+    case kFieldKindUnstoredCalculation: {
+      GetIndString(type, kTypeNames, 6);
+      if (d.kind == kFieldKindUnstoredCalculation)
+        AddOption(options, kOptionTexts, 2);
+      else if (d.indexState & 1)
+        AddOption(options, kOptionTexts, 1);
+      if (options[0] > 0) AppendC(options, ", ", 255);
+      AppendC(options, "= ", 255);
+      Handle formula = nullptr;
+      if (GetFieldFormulaText(file, fieldKey, &formula) && formula) {
+        int32_t size = GetHandleSize(formula);
+        int room = 251 - options[0];
+        int n = size < room ? int(size) : room;
+        if (n > 0) {
+          std::memcpy(options + 1 + options[0], *formula, size_t(n));
+          options[0] = uint8_t(options[0] + n);
+        }
+        DisposeHandle(formula);
+      }
+      break;
+    }
+    case kFieldKindSummary:
+      GetIndString(type, kTypeNames, 7);
+      AppendC(options, "= ", 255);
+      break;
+    case kFieldKindGlobal:
+      GetIndString(type, kTypeNames, 9);
+      GetIndString(options, kTypeNames, d.type);
+      if (GetFieldRepetitions(file, fieldKey) >= 2) AddOption(options, kOptionTexts, 12);
+      break;
+    default:
+      break;
+  }
+  AppendListCell(row, type);
+  AppendListCell(row, options);
+}
+
+}  // namespace
+
+namespace list_detail {
+
+void StoredRowText(ListHandle list, int32_t row, Str255 text) {
+  text[0] = 0;
+  ListRowSource* s = SourceOf(list);
+  if (!s) return;
+  ListHandle saved = CurrentList;
+  HLock(ListPtr(list)->rowSource);
+  s = SourceOf(list);
+  Str255 key;
+  FileNumber temporary = kNoFileNumber;
+  NewFileNumber(&temporary);
+  if (PositionStored(list, row, key)) {
+    KindKey nameKey;
+    MakeKindKey(nameKey, 1);
+    Str255 value{};
+    switch (s->rowKind) {
+      case 0: case 1: case 12: case 13: case 16:
+        DbSetPtr(s->sourceFile, temporary);
+        DbGet(temporary, nameKey, value);
+        if (s->rowKind == 16) {
+          Str255 shown{2, ':', ':'};
+          Append(shown, value, 255);
+          std::memcpy(value, shown, size_t(shown[0]) + 1);
+        }
+        AppendListCell(text, value);
+        break;
+      case 4:
+        FieldDefinitionCells(s->file, key, text);
+        break;
+      case 8: {
+        // Two field references separated by a zero byte.
+        const unsigned char* zero =
+            static_cast<const unsigned char*>(std::memchr(key + 1, 0, key[0]));
+        Str255 first{}, second{}, shown{};
+        int firstLength = zero ? int(zero - (key + 1)) : key[0];
+        first[0] = uint8_t(firstLength);
+        std::memcpy(first + 1, key + 1, size_t(firstLength));
+        FieldDisplayNameWithRepetition(s->file, first, shown);
+        if (zero && key[0] > firstLength + 1) {
+          second[0] = uint8_t(key[0] - firstLength - 1);
+          std::memcpy(second + 1, zero + 1, second[0]);
+          Str255 by, other;
+          GetIndString(by, 600, 15);
+          FieldDisplayNameWithRepetition(s->file, second, other);
+          Append(shown, by, 255);
+          Append(shown, other, 255);
+        }
+        AppendListCell(text, shown);
+        break;
+      }
+      case 9:
+        DbGet(s->sourceFile, key, value);
+        FieldDisplayNameWithRepetition(s->file, value, value);
+        AppendListCell(text, value);
+        break;
+      case 17:
+        FieldDisplayNameWithRepetition(s->file, key, value);
+        AppendListCell(text, value);
+        break;
+      case 11:
+        if (DbGet(s->sourceFile, key, value) && value[0] > 0) AppendListCell(text, value);
+        break;
+      case 14:
+        if (s->secondFile != kNoFileNumber) {
+          DbSetPtr(s->secondFile, temporary);
+          if (!DbGet(temporary, key, value) || value[0] == 0) GetIndString(value, kItemMissingList, 9);
+          AppendListCell(text, value);
+        }
+        break;
+      default:
+        break;  // passwords, relationships and orders are not shown yet
+    }
+  }
+  FreeFileNumber(temporary);
+  HUnlock(ListPtr(list)->rowSource);
+  CurrentList = saved;
+}
+
+bool StoredRowKey(ListHandle list, int32_t row, Str255 key) {
+  key[0] = 0;
+  if (!SourceOf(list)) return false;
+  ListHandle saved = CurrentList;
+  bool ok = PositionStored(list, row, key);
+  CurrentList = saved;
+  return ok;
+}
+
+void DisposeRowSource(ListHandle list) {
+  ListRecord* r = ListPtr(list);
+  if (!r->rowSource) return;
+  ListRowSource* s = SourceOf(list);
+  if (s->sourceFile != kNoFileNumber) FreeFileNumber(s->sourceFile);
+  if (s->secondFile != kNoFileNumber && s->secondFile != kNoFileNumber) FreeFileNumber(s->secondFile);
+  DisposeHandle(r->rowSource);
+  ListPtr(list)->rowSource = nullptr;
+}
+
+const StoredRowOps kStoredRowOps = {StoredRowText, StoredRowKey, DisposeRowSource};
+
+}  // namespace list_detail
+
+bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumber,
+                         FileNumber secondFile, int16_t rowKind) {
+  if (!list) return false;
+  CurrentList = list;
+  // Passwords are listed only to users with full access, which needs the privilege
+  // records; until they can be read no file grants it.
+  if (rowKind == 10) return false;
+  StoredRows = &kStoredRowOps;
+  ListRecord* r = ListPtr(list);
+  if (!r->rowSource) {
+    Handle h = NewHandleClear(sizeof(ListRowSource));
+    if (!h) return false;
+    auto* s = reinterpret_cast<ListRowSource*>(*h);
+    s->sourceFile = kNoFileNumber;
+    s->secondFile = kNoFileNumber;
+    NewFileNumber(&s->sourceFile);
+    if (secondFile != kNoFileNumber) NewFileNumber(&s->secondFile);
+    ListPtr(list)->rowSource = h;
+  }
+  ListRowSource* s = SourceOf(list);
+  s->cachedRow = -1;
+  s->cachedKey[0] = 0;
+  DbCopyPtr(fileNumber, s->sourceFile);
+  DbRewind(s->sourceFile);
+  if (secondFile != kNoFileNumber && s->secondFile != kNoFileNumber) DbCopyPtr(secondFile, s->secondFile);
+  s->file = file;
+  s->rowKind = rowKind;
+  s->walker = nullptr;
+  return true;
+}

@@ -1,0 +1,157 @@
+// Lists bound to stored rows natively: field definition rows over a test file with the
+// real structure catalog and engine, the stored texts of the resource library, and the
+// stepping of the source from its cached position in any order of rows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalog_paths.h"
+#include "engine_record_layer.h"
+#include "fake_catalog.h"
+#include "file_record.h"
+#include "list_control.h"
+#include "list_internal.h"
+#include "list_window_fakes.h"
+#include "structure_catalog.h"
+#include "test_support.h"
+
+namespace {
+
+// The cells of a row text, as strings.
+std::vector<std::string> Cells(ConstStr255Param row) {
+  std::vector<std::string> cells;
+  for (int at = 1; at < 1 + row[0];) {
+    int n = row[at];
+    if (n == 255) {
+      cells.push_back("<icon>");
+      at += 4;
+      continue;
+    }
+    cells.emplace_back(reinterpret_cast<const char*>(row + at + 1), size_t(n));
+    at += 1 + n;
+  }
+  return cells;
+}
+
+std::string Key(int n) { return std::string{2, 1, char(n)}; }
+
+class ListRowSources : public toolkit_test::WithResourceLibrary {
+ protected:
+  void SetUp() override {
+    WithResourceLibrary::SetUp();
+    ResetFakeListWindow();
+    fakes::ResetCatalog();
+    file_ = FileRecord{};
+  }
+  void TearDown() override {
+    ListDispose(&list_);
+    if (level_ != kNoFileNumber) FreeFileNumber(level_);
+    fakes::ResetCatalog();
+  }
+  void Define(int n, const char* name, uint8_t kind, uint8_t type, uint8_t indexState = 0,
+              uint16_t entry = 0, uint16_t validation = 0, int16_t repetitions = 1) {
+    fakes::AddField(&file_, name, Key(n), kind, type);
+    FieldDefinition d{};
+    ReadFieldDefinition(&file_, reinterpret_cast<const unsigned char*>(Key(n).c_str()), &d);
+    d.indexState = indexState;
+    d.entryOptions = entry;
+    d.validation = validation;
+    d.repetitions = repetitions;
+    StoreFieldDefinition(&file_, reinterpret_cast<const unsigned char*>(Key(n).c_str()), &d);
+  }
+  // A list of the file's field definitions, one row per field.
+  ListHandle BindFields(int rows, int16_t kind = 4) {
+    Rect bounds{0, 0, 200, 44};  // 3 rows in view
+    list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+    ListSetAdd(ListPtr(list_)->options, kListStoredSource);
+    NewFileNumber(&level_);
+    EXPECT_TRUE(catalog::FindKindLevel(file_.settingsStore, 3, 5, level_));
+    EXPECT_TRUE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, kind));
+    EXPECT_TRUE(ListAddRows(list_, -1, rows));
+    return list_;
+  }
+  std::vector<std::string> RowCells(int32_t row) {
+    Str255 text;
+    list_detail::DisplayText(list_, row, text);
+    return Cells(text);
+  }
+  FileRecord file_{};
+  ListHandle list_ = nullptr;
+  FileNumber level_ = kNoFileNumber;
+};
+
+TEST_F(ListRowSources, FieldDefinitionRowsShowTypeAndOptions) {
+  Define(1, "Serial", kFieldKindStored, 2, 1, 0x0002, 0x0010);
+  Define(2, "Note", kFieldKindUnstoredCalculation, 1);
+  fakes::SetFieldFormula(&file_, Key(2), std::string(300, 'x'));
+  Define(3, "Total", kFieldKindStoredCalculation, 2, 1);
+  fakes::SetFieldFormula(&file_, Key(3), "Price * Count");
+  Define(4, "Company", kFieldKindGlobal, 1, 0, kEntryRepeating, 0, 3);
+  Define(5, "Made", kFieldKindStored, 3, 0, 0x0001);
+  fakes::SetFieldEntryKinds(&file_, Key(5), 2, 0);
+  BindFields(5);
+  struct Case {
+    int32_t row;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {0, {"Serial", "Number", "Indexed, Auto-enter Serial, Unique"}},
+      {2, {"Total", "Calculation", "Indexed, = Price * Count"}},
+      {3, {"Company", "Global", "Text, Repeating"}},
+      {4, {"Made", "Date", "Modification Date"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RowCells(c.row), c.cells) << c.row;
+  // The unstored calculation: "Unstored, = " and as much formula as the row holds.
+  Str255 text;
+  list_detail::DisplayText(list_, 1, text);
+  std::vector<std::string> cells = Cells(text);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[2].substr(0, 12), "Unstored, = ");
+  EXPECT_LE(text[0], 250) << "the row stays within 250 bytes";
+  EXPECT_EQ(cells[2].find_first_not_of('x', 12), std::string::npos);
+}
+
+TEST_F(ListRowSources, RowsAreTheSameWhateverTheOrderOfReading) {
+  for (int i = 1; i <= 12; ++i) Define(i, ("Field" + std::to_string(100 + i)).c_str(), kFieldKindStored, 1);
+  BindFields(12);
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("Field" + std::to_string(101 + i));
+  // Forward, backward, jumps to the last page (row 9 of 12 with 3 in view), near and far.
+  const std::vector<int32_t> orders[] = {
+      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+      {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+      {5, 9, 3, 9, 10, 0, 11, 1, 6, 6, 2, 8},
+      {9, 8, 4, 0, 0, 7, 9, 11, 5},
+  };
+  for (const auto& order : orders)
+    for (int32_t row : order) {
+      std::vector<std::string> cells = RowCells(row);
+      ASSERT_FALSE(cells.empty()) << row;
+      EXPECT_EQ(cells[0], names[size_t(row)]) << "row " << row;
+    }
+  // Keys: the selected row's, and the row of a key.
+  ListSelectRow(list_, 7, true);
+  int32_t row;
+  Str255 key;
+  EXPECT_TRUE(ListGetSelectedText(list_, &row, key));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key), key[0] + 1u), Key(8));
+  EXPECT_EQ(ListFindRow(list_, reinterpret_cast<const unsigned char*>(Key(4).c_str())), 3);
+  EXPECT_EQ(ListFindRow(list_, reinterpret_cast<const unsigned char*>(Key(40).c_str())), -1);
+  // More rows than records: the missing rows are empty.
+  EXPECT_TRUE(ListAddRows(list_, -1, 1));
+  EXPECT_TRUE(RowCells(12).empty());
+  EXPECT_EQ(RowCells(11)[0], names[11]);
+}
+
+TEST_F(ListRowSources, PasswordsAreNeverListed) {
+  Define(1, "A", kFieldKindStored, 1);
+  Rect bounds{0, 0, 200, 44};
+  list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  NewFileNumber(&level_);
+  catalog::FindKindLevel(file_.settingsStore, 3, 5, level_);
+  EXPECT_FALSE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, 10));
+  EXPECT_EQ(ListPtr(list_)->rowSource, nullptr);
+}
+
+}  // namespace
