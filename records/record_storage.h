@@ -32,8 +32,13 @@ void CommitRecord(RecordCursor* cursor);
 int16_t NewRecordOrRequest(RecordCursor* cursor, Boolean duplicate, Boolean commit);
 // Copies every field entry of the source record into the destination record.
 void CopyRecordData(RecordCursor* source, RecordCursor* destination);
-// 0, 407 (relationship not valid), 510 (no valid match value) or an error of creating or
-// writing.
-int16_t CreateRelatedRecord(RecordCursor* related);
 Boolean RequestIsOmit(RecordCursor* cursor);
 void SetRequestOmit(RecordCursor* cursor, Boolean toggle, Boolean omit);
+// Host side of a new record id (file command 30): creates the record's level {5} + id in
+// store and lists the id in the all-records list {13}. The adapter has the shape of the
+// locked-item services (locked_items.h).
+void HostRegisterNewRecord(const unsigned char* recordId, FileNumber store);
+void RegisterNewRecordService(FileNumber store, const unsigned char* recordId);
+// The modification count of a record level ({252}: 5 bytes, the count big-endian in the last
+// two); 0 when the entry is missing.
+uint16_t RecordModificationCount(FileNumber recordLevel);
