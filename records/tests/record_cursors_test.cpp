@@ -514,3 +514,39 @@ TEST_F(Cursors, CachedPointersAreReusedPerCursorAndLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Seen {
+  std::vector<std::string> ids;
+  int stopAt = 0;
+};
+
+int16_t Collect(void* data, RecordCursor* cursor) {
+  Seen* seen = static_cast<Seen*>(data);
+  Str255 id;
+  GetCursorRecordId(cursor, id);
+  seen->ids.push_back(Str(id));
+  if (int(seen->ids.size()) == seen->stopAt) return 1;
+  return seen->ids.size() % 3 == 0 ? 7 : 0;
+}
+
+TEST_F(Cursors, ForEachRecordVisitsEveryRecordOnceInListOrder) {
+  FillList(AllRecordsKey, 10);
+  file.recordCount = 10;
+  Seen seen;
+  int32_t count = -1;
+  EXPECT_EQ(ForEachRecord(&file, AllRecordsKey, nullptr, 0, kWalkKeyOrder, Collect, &seen, &count), 7);
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 10; i++) expected.push_back(IdText(uint64_t(i)));
+  EXPECT_EQ(seen.ids, expected);
+  EXPECT_EQ(count, 3);  // the callbacks that answered something other than 0
+  EXPECT_EQ(RecordCursorsInUse(), 0);
+  Seen cancelled;
+  cancelled.stopAt = 4;
+  EXPECT_EQ(ForEachRecord(&file, AllRecordsKey, nullptr, 0, 0, Collect, &cancelled, &count), 1);
+  EXPECT_EQ(cancelled.ids.size(), 4u);
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
