@@ -57,6 +57,9 @@ Boolean HasRelationshipPart(ConstStr255Param key);
 // False for a name over 60 characters; otherwise folds it in place and is true when it is
 // not empty.
 Boolean NormaliseFieldName(StringPtr name);
+// Trailing spaces are stripped in place; true when what is left is not empty, holds no "::"
+// and reads in a formula as exactly one field name.
+Boolean IsFormulaSafeFieldName(FileRecord* file, StringPtr name);
 // The name index of a store: the field key of a folded name; the kind-0 key {2, 1, 0} and
 // false when the name is not there.
 Boolean LookupFieldNameKey(FileNumber store, ConstStr255Param foldedName, StringPtr fieldKey);

@@ -377,3 +377,21 @@ TEST_F(Catalog, OptionRecordsReadTheirDefaultsAndBackWhatWasWritten) {
   // A field that does not exist has nothing written.
   EXPECT_FALSE(PutSerialNextValue(&file, U(Bytes({2, 1, 44})), U(std::string("\x01" "5", 2))));
 }
+
+TEST_F(Catalog, FormulaSafeNamesAreOneNameTokenWithoutRelationshipMarks) {
+  struct Case {
+    std::string name;
+    bool safe;
+    std::string after;
+  } cases[] = {{"Amount", true, "Amount"},   {"Amount  ", true, "Amount"}, {"   ", false, ""},
+               {"", false, ""},              {"Line::Amount", false, "Line::Amount"},
+               {"a+b", false, "a+b"},        {"Total (net)", false, "Total (net)"},
+               {"\"quoted\"", false, "\"quoted\""}, {"9lives", false, "9lives"}};
+  for (const Case& c : cases) {
+    Str255 name;
+    name[0] = uint8_t(c.name.size());
+    std::memcpy(name + 1, c.name.data(), c.name.size());
+    EXPECT_EQ(bool(IsFormulaSafeFieldName(&file, name)), c.safe) << c.name;
+    EXPECT_EQ(S(name), c.after) << c.name;
+  }
+}
