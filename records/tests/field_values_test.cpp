@@ -348,3 +348,38 @@ TEST_F(Records, DuplicatesCopyValuesAndFindRequestsKeepTheirOmitChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Records, ASharedFilesCacheOfRecordCopiesNeverHoldsMoreThan151) {
+  RecordCursor* c = NewRecordCursor();
+  for (int i = 0; i < 200; i++) {
+    if (i > 0) ASSERT_EQ(NewRecordOrRequest(c, false, false), 0);
+    ASSERT_EQ(Set(c, Ref(1), "value " + std::to_string(i)), 0);
+    EndRecordEdit(c);
+  }
+  CloseRecordCursor(&c);
+  // Shared on the network: records are read from copies in the temporary store.
+  file.userStateStore = tempStore;
+  file.cachedCopyCount = 0;
+  FileNumber all = kNoFileNumber;
+  NewFileNumber(&all);
+  ASSERT_TRUE(DbFindPtr(mainStore, AllRecordsKey, all));
+  Str255 id;
+  int i = 0;
+  int16_t most = 0;
+  while (DbNextKey(all, id)) {
+    RecordCursor* reader = nullptr;
+    ASSERT_TRUE(OpenFileCursor(&file, id, AllRecordsKey, false, &reader));
+    EXPECT_EQ(Get(reader, Ref(1)), "value " + std::to_string(i)) << i;
+    most = std::max(most, file.cachedCopyCount);
+    CloseRecordCursor(&reader);
+    i++;
+  }
+  FreeFileNumber(all);
+  EXPECT_EQ(i, 200);
+  EXPECT_EQ(most, 151);
+  EXPECT_EQ(file.cachedCopyCount, 200 - 151);
+}
+
+}  // namespace
