@@ -57,11 +57,7 @@ void* ModelessDialog = nullptr;
 void SetUpOwnerDrawnMenus() {}
 
 // --- field options (records/) ----------------------------------------------------------
-// No entry options and no formula texts until the field definition code lands.
-Boolean GetFieldEntryOptions(FileRecord*, ConstStr255Param, unsigned char* options) {
-  for (int i = 0; i < 18; ++i) options[i] = 0;
-  return 0;
-}
+// No formula texts until the field definition code lands.
 Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
   *text = nullptr;
   return 0;

@@ -131,20 +131,20 @@ void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 ro
   switch (d.kind) {
     case kFieldKindStored: {
       GetIndString(type, kTypeNames, d.type);
-      uint8_t entry[18] = {};
-      GetFieldEntryOptions(file, fieldKey, entry);
+      EntryOptions entry{};
+      GetFieldEntryOptions(file, fieldKey, &entry);
       if (d.indexState & 1) AddOption(options, kOptionTexts, 1);
       for (int bit = 0; bit <= 10; ++bit)
         if (d.entryOptions >> bit & 1) {
           if (bit == 0)
-            AddOption(options, kEntryKinds, int16_t(entry[0] + 1));
+            AddOption(options, kEntryKinds, int16_t(entry.autoValue + 1));
           else
             AddOption(options, kOptionTexts, int16_t(bit + 3));
         }
       for (int bit = 0; bit <= 8; ++bit)
         if (d.validation >> bit & 1) {
           if (bit == 6)
-            AddOption(options, kValidationTypes, int16_t(entry[1] - 1));
+            AddOption(options, kValidationTypes, int16_t(entry.validationType - 1));
           else
             AddOption(options, kOptionTexts, int16_t(bit + 14));
         }

@@ -20,10 +20,7 @@ void AddField(FileRecord* file, const std::string& name, const std::string& key,
 void RenameField(FileRecord* file, const std::string& key, const std::string& name);
 void AddRelationship(FileRecord* file, const std::string& name, const std::string& id,
                      FileRecord* related);
-// A field's stored options beyond its definition: the auto-enter value kind and the
-// validation type of its entry options, and a calculation's formula text.
-void SetFieldEntryKinds(FileRecord* file, const std::string& key, uint8_t autoEnterKind,
-                        uint8_t validationType);
+// A calculation field's formula text.
 void SetFieldFormula(FileRecord* file, const std::string& key, const std::string& formula);
 // The file's list and decimal separators (";" and "." unless set).
 void SetSeparators(FileRecord* file, uint8_t listSeparator, uint8_t decimalSeparator);

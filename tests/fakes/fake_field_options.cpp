@@ -1,4 +1,4 @@
-// A field's entry options and formula text, set by tests (fake_catalog.h): the stored
+// A field's formula text, set by tests (fake_catalog.h): the stored
 // options whose owners have not landed.
 #include <cstring>
 #include <map>
@@ -9,10 +9,6 @@
 #include "tb_memory.h"
 
 namespace {
-std::map<std::pair<FileRecord*, std::string>, std::pair<uint8_t, uint8_t>>& EntryKinds() {
-  static std::map<std::pair<FileRecord*, std::string>, std::pair<uint8_t, uint8_t>> table;
-  return table;
-}
 std::map<std::pair<FileRecord*, std::string>, std::string>& Formulas() {
   static std::map<std::pair<FileRecord*, std::string>, std::string> table;
   return table;
@@ -20,21 +16,8 @@ std::map<std::pair<FileRecord*, std::string>, std::string>& Formulas() {
 std::string KeyOf(ConstStr255Param key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
 }  // namespace
 
-void fakes::SetFieldEntryKinds(FileRecord* file, const std::string& key, uint8_t autoEnterKind,
-                               uint8_t validationType) {
-  EntryKinds()[{file, key}] = {autoEnterKind, validationType};
-}
 void fakes::SetFieldFormula(FileRecord* file, const std::string& key, const std::string& formula) {
   Formulas()[{file, key}] = formula;
-}
-
-Boolean GetFieldEntryOptions(FileRecord* file, ConstStr255Param fieldKey, unsigned char* options) {
-  std::memset(options, 0, 18);
-  auto it = EntryKinds().find({file, KeyOf(fieldKey)});
-  if (it == EntryKinds().end()) return 0;
-  options[0] = it->second.first;
-  options[1] = it->second.second;
-  return 1;
 }
 
 Boolean GetFieldFormulaText(FileRecord* file, ConstStr255Param fieldKey, Handle* text) {

@@ -90,7 +90,9 @@ TEST_F(ListRowSources, FieldDefinitionRowsShowTypeAndOptions) {
   fakes::SetFieldFormula(&file_, Key(3), "Price * Count");
   Define(4, "Company", kFieldKindGlobal, 1, 0, kEntryRepeating, 0, 3);
   Define(5, "Made", kFieldKindStored, 3, 0, 0x0001);
-  fakes::SetFieldEntryKinds(&file_, Key(5), 2, 0);
+  EntryOptions modified{};
+  modified.autoValue = 2;
+  ASSERT_TRUE(PutFieldEntryOptions(&file_, reinterpret_cast<const unsigned char*>(Key(5).c_str()), &modified));
   BindFields(5);
   struct Case {
     int32_t row;
