@@ -30,7 +30,7 @@ inline void SetUpEvaluatorFile() {
   fakes::AddField(f, "Other", Key(20), 4, 2);
   for (auto [key, reps] : {std::pair{16, 6}, std::pair{17, 3}}) {
     FieldDefinition d;
-    Str255 k = {3, 2, 1, uint8_t(key)};
+    Str255 k = {2, 1, uint8_t(key)};
     ReadFieldDefinition(f, k, &d);
     d.entryOptions |= kEntryRepeating;
     d.repetitions = int16_t(reps);
@@ -48,10 +48,9 @@ inline Outcome RunCode(const std::string& code, uint8_t resultType = 2, bool alw
                        int16_t repetition = 1) {
   FieldRef field{};
   field.holder = field.base = TestFile();
-  field.fieldKey[0] = 3;
-  field.fieldKey[1] = 2;
-  field.fieldKey[2] = 1;
-  field.fieldKey[3] = 19;
+  field.fieldKey[0] = 2;
+  field.fieldKey[1] = 1;
+  field.fieldKey[2] = 19;
   field.repetition = repetition;
   field.definition.kind = kFieldKindUnstoredCalculation;
   field.definition.type = resultType;

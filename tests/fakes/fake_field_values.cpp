@@ -34,7 +34,10 @@ State& S() {
   return state;
 }
 
-std::string KeyText(const uint8_t* key) { return std::string(reinterpret_cast<const char*>(key + 1), key[0]); }
+// Keys as the tests give them: the length byte, then the bytes.
+std::string KeyText(const uint8_t* key) {
+  return std::string(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
+}
 
 void PutValue(FieldValue* value, const std::string& text) {
   int32_t n = int32_t(text.size());
