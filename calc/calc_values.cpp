@@ -11,13 +11,32 @@
 
 using namespace calc_status;
 
+// Entries of finished evaluations, kept for the next ones (a calculation is evaluated for
+// every record shown); an evaluation re-entered through a field takes another.
+namespace {
+constexpr int kSpareStacks = 8;
+Handle gSpare[kSpareStacks];
+int gSpareCount = 0;
+}  // namespace
+
+void ReleaseSpareCalcStacks() {
+  while (gSpareCount > 0) DisposeHandle(gSpare[--gSpareCount]);
+}
+
 Boolean GrowCalcStack(CalcStack* stack, int16_t count, Boolean creating) {
   if (creating) {
     stack->top = 0;
     stack->error = 0;
     stack->capacity = 0;
-    stack->entries = NewHandleClear(Size(count) * Size(sizeof(CalcValue)));
     stack->entriesPointer = nullptr;
+    Size size = Size(count) * Size(sizeof(CalcValue));
+    if (gSpareCount > 0 && GetHandleSize(gSpare[gSpareCount - 1]) == size) {
+      stack->entries = gSpare[--gSpareCount];
+      stack->capacity = count;
+      stack->entriesPointer = reinterpret_cast<CalcValue*>(*stack->entries);
+      return true;
+    }
+    stack->entries = NewHandleClear(size);
     if (!stack->entries) return false;
   } else {
     if (int32_t(stack->capacity) + count > 0x7FFF - kCalcStackBlock) return false;
@@ -39,7 +58,11 @@ void DisposeCalcStack(CalcStack* stack) {
   if (!stack->entries) return;
   for (int16_t i = 1; i <= stack->top; ++i) DisposeCalcValue(&CalcEntry(stack, i));
   stack->top = 0;
-  DisposeHandle(stack->entries);
+  if (stack->capacity == kCalcStackBlock && gSpareCount < kSpareStacks) {
+    gSpare[gSpareCount++] = stack->entries;  // stays locked
+  } else {
+    DisposeHandle(stack->entries);
+  }
   stack->entries = nullptr;
   stack->entriesPointer = nullptr;
 }

@@ -60,8 +60,10 @@ inline CalcValue& CalcTop(CalcStack* stack) { return CalcEntry(stack, stack->top
 
 // creating: allocates count entries; otherwise adds count entries. False when memory runs out.
 Boolean GrowCalcStack(CalcStack* stack, int16_t count, Boolean creating);
-// Frees every entry's handle and the entries.
+// Frees every entry's handle; the entries are kept for the next evaluation.
 void DisposeCalcStack(CalcStack* stack);
+// Frees the entries kept for later evaluations.
+void ReleaseSpareCalcStacks();
 void SetTextEntry(CalcStack* stack, CalcValue* entry, uint8_t status);
 void DisposeCalcValue(CalcValue* entry);
 // The handle moves to the destination: only one of the two may dispose it.

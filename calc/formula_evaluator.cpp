@@ -64,12 +64,24 @@ static void Negate(EvalContext* context, uint8_t) {
 }
 
 static double RoundTripFifteenDigits(double x) {
-  // Whole numbers of up to 15 digits come back unchanged; spare them the conversion.
+  // Whole numbers of up to 15 digits come back unchanged; spare them the conversion. The
+  // others are remembered by their bits, as a formula's constants come again and again.
   if (std::fabs(x) < 1e15 && x == std::trunc(x)) return x;
+  struct Remembered {
+    uint64_t bits;
+    double value;
+    bool set;
+  };
+  static Remembered cache[64];
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  Remembered& slot = cache[(bits ^ (bits >> 29) ^ (bits >> 47)) & 63];
+  if (slot.set && slot.bits == bits) return slot.value;
   DecForm form{kFloatDecimal, 0, 15};
   Decimal d;
   Num2Dec(&form, extended(x), &d);
-  return double(ML_Dec2Num(&d));
+  slot = Remembered{bits, double(ML_Dec2Num(&d)), true};
+  return slot.value;
 }
 
 static Boolean IsTextEntry(const CalcValue& entry) { return entry.hasHandle; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "calc_values.h"
 #include "evaluator_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fakes::SetStoredValue(TestFile(), Key(18), 1, "ab");
   fakes::SetCalculationCode(TestFile(), Key(19), code, (mode & 8) != 0);
   fakes::SetNoRelatedRecord((mode & 16) != 0);
+  ReleaseSpareCalcStacks();
   Size inUse = MemBytesInUse();
   RunCode(code, uint8_t(1 + (mode & 7) % 5), (mode & 8) != 0, int16_t(1 + ((mode >> 5) & 3)));
+  ReleaseSpareCalcStacks();
   if (MemBytesInUse() != inUse) abort();  // every handle of the evaluation is gone
   fakes::Log().clear();
   return 0;
