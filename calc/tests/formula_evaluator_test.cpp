@@ -252,6 +252,21 @@ TEST_F(Evaluator, MalformedProgramsHaveNoResult) {
   EXPECT_TRUE(RunCode(number).hasValue);
 }
 
+TEST_F(Evaluator, StatusFlagsAndSummaries) {
+  ExpectAll({
+      {"Status(CurrentAppVersion)", "Runtime 3.0v3", 1},
+      {"Status(CurrentPlatform)", "2"},
+      {"Status(CurrentMode)", "0"},
+      {"Status(CurrentUserCount)", "1"},
+      {"Status(CurrentError)", "0"},
+      {"Status(CurrentDate) = Today", "1"},
+  });
+  fakes::SetSummaryText(TestFile(), Key(4), "120.5");
+  EXPECT_EQ(Eval("GetSummary(Total; Total) * 2"), "241");
+  // Without a sort order a break field gives no break position.
+  EXPECT_EQ(Eval("GetSummary(Total; A)"), "");
+}
+
 TEST_F(Evaluator, ResultIsTrue) {
   Str255 text = {1, '0'};
   FieldValue v;
