@@ -486,7 +486,9 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
 
   int32_t length = 0;
   if (byteCode && *byteCode) length = int32_t(GetHandleSize(byteCode));
-  HLock(byteCode);
+  // The caller's handle keeps the lock state it had.
+  SignedByte codeState = byteCode ? MemGetHandleState(byteCode) : 0;
+  if (byteCode) HLock(byteCode);
   context.code = length > 0 ? reinterpret_cast<const uint8_t*>(*byteCode) : nullptr;
   context.codeLength = length;
   Boolean ok = length > 0;
@@ -517,7 +519,7 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
       break;
     }
   }
-  if (byteCode) HUnlock(byteCode);
+  if (byteCode) MemSetHandleState(byteCode, codeState);
   if (ok && stack->top == 1 &&
       (CalcTop(stack).status == kValue || CalcTop(stack).status == kConstant))
     WriteResult(&context, &CalcTop(stack), result);
