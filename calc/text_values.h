@@ -7,7 +7,11 @@
 
 #include "tb_types.h"
 
+struct FileRecord;
+
 // formats: a FileFormatBlock, handed whole to the engine.
+// The file's own date, time and number formats, or the system's for nil.
+const uint8_t* FormatsForFile(const FileRecord* file);
 
 // A date text (one- and two-digit years in the 1900s): true with its day number (day 1 is
 // 1 January of year 1) when the date reads in the file's form or another valid form; false

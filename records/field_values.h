@@ -86,3 +86,7 @@ int16_t CursorForField(RecordCursor* cursor, const FieldRef* ref, RecordCursor**
 // files' formats differ.
 void XlatFieldValueForFile(FieldValue* value, Boolean asFindRequest, uint8_t dataType,
                            FileRecord* target);
+// A summary field's value for the layout part partIndex (-1: the part of the reference's
+// layout object) in drawing mode mode (0 normal); through the one seam of computed results.
+int16_t GetSummaryValue(RecordCursor* cursor, FieldRef* ref, int16_t partIndex, int16_t mode,
+                        FieldValue* value);

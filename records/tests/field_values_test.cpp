@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog_paths.h"
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
 #include "fake_transports.h"
@@ -23,6 +24,7 @@
 #include "serial_key.h"
 #include "stored_byte_order.h"
 #include "tb_memory.h"
+#include "structure_catalog.h"
 #include "test_strings.h"
 #include "record_file_fixture.h"
 
@@ -150,11 +152,32 @@ TEST_F(Records, AnEmptyValueDeletesTheEntryAndGlobalsNeedNoRecord) {
   CloseRecordCursor(&c);
 }
 
-TEST_F(Records, CalculationsAndSummariesComeFromTheOneResultSeam) {
+TEST_F(Records, CalculationsAreEvaluatedOnEveryReadBehindTheStackGuard) {
   RecordCursor* c = NewRecordCursor();
-  fakes::Log().clear();
-  EXPECT_EQ(Get(c, Ref(8)), "");
-  EXPECT_EQ(fakes::Log(), std::vector<std::string>{"ComputeFieldResult 4 -1"});
+  // No formula stored: -1.
+  int16_t error = 0;
+  EXPECT_EQ(Get(c, Ref(8), &error), "");
+  EXPECT_EQ(error, -1);
+  // 1+2*3, compiled: three number constants, multiply, add.
+  const unsigned char code[] = {0x06, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0, 0x06, 0x40, 0, 0, 0, 0, 0, 0, 0,
+                                0x06, 0x40, 0x08, 0, 0, 0, 0, 0, 0, 0x02, 0x00};
+  Handle compiled = nullptr;
+  ASSERT_EQ(PtrToHand(code, &compiled, Size(sizeof code)), noErr);
+  std::string key = FieldKey(8);
+  {  // the field's level, which defining a field makes
+    catalog::ScopedNumber fields, level;
+    catalog::GetOrMakeKindLevel(file.settingsStore, 3, 5, fields.n);
+    DbGetOrPutPtr(fields.n, U(key), level.n);
+  }
+  ASSERT_TRUE(PutFieldFormula(&file, U(key), nullptr, CalculationFormulaKey, nullptr, compiled));
+  DisposeHandle(compiled);
+  EXPECT_EQ(Get(c, Ref(8), &error), "7");
+  EXPECT_EQ(error, 0);
+  // Too little stack left: 2, and no value.
+  fakes::SetStackSpace(0x17FF);
+  EXPECT_EQ(Get(c, Ref(8), &error), "");
+  EXPECT_EQ(error, 2);
+  fakes::SetStackSpace(0x7FFF);
   EndRecordEdit(c);
   CloseRecordCursor(&c);
 }

@@ -45,6 +45,9 @@ void SetTextEditActive(bool active);
 // Runs instead of logging each NetworkPoll while set (nil: log again). Reset clears it.
 void SetNetworkPollHook(void (*hook)());
 
+// The stack space StackSpace reports to the record layer (0x7FFF unless set).
+void SetStackSpace(int16_t bytes);
+
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);
 

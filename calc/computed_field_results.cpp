@@ -1,0 +1,39 @@
+// The record layer's one way to the value of a field it does not store: an unstored
+// calculation is evaluated here on every read; a summary reads as empty until summaries
+// can be computed.
+#include <cstring>
+
+#include "computed_fields.h"
+#include "field_values.h"
+#include "formula_evaluator.h"
+#include "kind_keys.h"
+#include "record_layer_services.h"
+#include "structure_catalog.h"
+#include "tb_memory.h"
+
+namespace {
+// Below this much stack a calculation is not evaluated: calculations reading related
+// calculations could otherwise recurse without end.
+constexpr int16_t kCalculationStackNeed = 0x1800;
+}  // namespace
+
+int16_t ComputeFieldResult(RecordCursor* cursor, FieldRef* field, int16_t summaryPart,
+                           uint8_t summaryMode, FieldValue* value) {
+  (void)summaryPart;
+  (void)summaryMode;
+  value->holder = field->holder;
+  value->length = 0;
+  if (value->text != nullptr) value->text[0] = 0;
+  if (field->definition.kind == kFieldKindSummary) return 0;
+  if (StackSpace() < kCalculationStackNeed) return 2;
+  Handle code = nullptr;
+  int32_t size = GetFieldFormula(field->holder, field->fieldKey, CalculationFormulaKey, &code);
+  if (size <= 0) {
+    if (code != nullptr) DisposeHandle(code);
+    return -1;
+  }
+  Boolean always = (field->definition.entryOptions & kCalculationOptionBit) != 0;
+  EvaluateFormula(cursor, field, value, code, nullptr, always, false, true, false);
+  DisposeHandle(code);
+  return 0;
+}
