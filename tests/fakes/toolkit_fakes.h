@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace fakes {
@@ -14,4 +15,6 @@ void SetApplicationActive(bool active);
 std::map<int16_t, int16_t>& DialogItemKinds();
 // Items ModalDialogStep reports as hit, in turn (empty: no hit).
 std::deque<int16_t>& StepHits();
+// What the fake AdjustMenus does with the menu id it is given (fake_menu_updater.cpp).
+std::function<void(int16_t)>& MenuUpdaterAction();
 }  // namespace fakes
