@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bitmaps.h"
+#include "tb_ports.h"
 #include "tb_types.h"
 
 enum Control3DKind : uint8_t {
@@ -83,3 +84,40 @@ void DisposeControl3DMap(Handle map);
 void MapControl3D(Handle map, int16_t slot, int16_t key);
 void UnmapControl3D(Handle map, int16_t key);
 int16_t LookupControl3D(Handle map, int16_t key);  // 0 when not mapped
+
+// --- drawing into the current port (controls_3d_drawing.cpp) ---------------------------
+// InitControls3D makes the table, starts the toolbox's 3-D drawing, loads the arrow
+// images (bitmap 380, cells 7 x 17) and the button colours; CloseControls3D undoes it.
+void InitControls3D();
+void CloseControls3D();
+void LoadButtonColours();
+// The shared arrow images; nil before InitControls3D or when the bitmap is missing.
+ImageListRecord* Control3DArrowImages();
+void DrawControl3D(int16_t slot, const Rect* rect);
+void DrawControl3DPressed(int16_t slot, const Rect* rect, Boolean checked);
+void DrawControl3DDisabled(int16_t slot, const Rect* rect);
+
+// Colours that fall back to black and white on monochrome displays.
+void SetForeColorOrBlack(const RGBColor* color);
+void SetBackColorOrWhite(const RGBColor* color);
+void GetForeColorOrBlack(RGBColor* color);
+void GetBackColorOrWhite(RGBColor* color);
+void FillRectColor(const Rect* r, const RGBColor* color);
+// 1-pixel lines; a negative length goes left or up from (h, v).
+void DrawHLineColor(int16_t h, int16_t v, int16_t length, const RGBColor* color);
+void DrawVLineColor(int16_t h, int16_t v, int16_t length, const RGBColor* color);
+// A sunken (or raised) edge on all four sides; a plain frame on monochrome displays.
+void DrawBevelFrame(const Rect* r, Boolean sunken);
+// A raised tab-shaped panel, its outer corners cut on the top (style 0) or the left (1).
+void DrawPanel3D(const Rect* r, int16_t style);
+struct Panel3DPiece {
+  Rect rect;
+  uint16_t edge, side;
+};
+constexpr int kPanel3DPieces = 7;
+// The seven 1-pixel pieces of a panel, in drawing order.
+void Panel3DPieces(const Rect* r, int16_t style, Panel3DPiece pieces[kPanel3DPieces]);
+// Flags: bit 0 inactive, 1 pressed, 2 checked.
+void DrawPushButtonFrame(const Rect* r, int16_t flags);
+// A separator along the top of r: shadow line, highlight line 1 pixel below.
+void DrawEtchedLine(const Rect* r);
