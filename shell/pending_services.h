@@ -94,6 +94,10 @@ void* ProgramPalette();
 void RegisterCtl3d();
 void UnregisterCtl3d();
 void DisposeScratchRegionAndPalette();
+// The colour palettes' sizes and colours: 88, 16 or 8 colours shown; the COLORREF at a
+// 1-based palette position.
+int16_t PaletteMenuColorCount();
+uint32_t PaletteItemColor(int16_t position);
 // Scroll values, standard patterns and small window helpers.
 void InitStandardPatterns();
 void InitBigCtlAtom();

@@ -102,6 +102,9 @@ void* ProgramPalette() { return nullptr; }
 void RegisterCtl3d() {}
 void UnregisterCtl3d() {}
 void DisposeScratchRegionAndPalette() {}
+// Until the palettes land, the colour menus keep their eight text items.
+int16_t PaletteMenuColorCount() { return 8; }
+uint32_t PaletteItemColor(int16_t) { return 0; }
 void InitStandardPatterns() {}
 void InitBigCtlAtom() {}
 void InitStatusArea() {}

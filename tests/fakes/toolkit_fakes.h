@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace fakes {
 // Also clears the shared log (Reset) and puts the shell's and script engine's globals
@@ -17,4 +18,8 @@ std::map<int16_t, int16_t>& DialogItemKinds();
 std::deque<int16_t>& StepHits();
 // What the fake AdjustMenus does with the menu id it is given (fake_menu_updater.cpp).
 std::function<void(int16_t)>& MenuUpdaterAction();
+// The colours the display shows (88, 16 or 8) and the COLORREF of each palette position
+// from 1 (fake_palette_colours.cpp).
+int16_t& PaletteColorCount();
+std::vector<uint32_t>& PaletteColors();
 }  // namespace fakes
