@@ -98,6 +98,11 @@ void DisposeScratchRegionAndPalette();
 // 1-based palette position.
 int16_t PaletteMenuColorCount();
 uint32_t PaletteItemColor(int16_t position);
+// Pop-up menus: menu id in the high word of the result, item in the low word; 0 when
+// nothing was chosen.
+int32_t DoPopUpMenu(int32_t passOn, void* ownerWindow, int16_t flags, int16_t mouseButton,
+                    int16_t left, int16_t top, MenuHandle menu);
+void RecalcMenuSize(MenuHandle menu);
 // Scroll values, standard patterns and small window helpers.
 void InitStandardPatterns();
 void InitBigCtlAtom();

@@ -105,6 +105,9 @@ void DisposeScratchRegionAndPalette() {}
 // Until the palettes land, the colour menus keep their eight text items.
 int16_t PaletteMenuColorCount() { return 8; }
 uint32_t PaletteItemColor(int16_t) { return 0; }
+// Until the pop-up menus land nothing is ever chosen from one.
+int32_t DoPopUpMenu(int32_t, void*, int16_t, int16_t, int16_t, int16_t, MenuHandle) { return 0; }
+void RecalcMenuSize(MenuHandle) {}
 void InitStandardPatterns() {}
 void InitBigCtlAtom() {}
 void InitStatusArea() {}

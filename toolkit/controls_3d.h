@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bitmaps.h"
+#include "tb_menus.h"
 #include "tb_ports.h"
 #include "tb_types.h"
 
@@ -121,3 +122,14 @@ void Panel3DPieces(const Rect* r, int16_t style, Panel3DPiece pieces[kPanel3DPie
 void DrawPushButtonFrame(const Rect* r, int16_t flags);
 // A separator along the top of r: shadow line, highlight line 1 pixel below.
 void DrawEtchedLine(const Rect* r);
+
+// Windows build (controls_3d_popup.cpp). Pops up menu at point (global coordinates) from
+// a control (slot 0: none), drawn pressed meanwhile; the caller's current item, when not
+// 0, is checked first. A left-button press waiting for the window (nil: the current
+// port's) inside rect - its device coordinates taken as the port's local ones when
+// noConversion, else converted by the port's origin - is removed, so that the click
+// that closed the menu does not open it again. item receives the chosen item; true
+// when one was chosen.
+Boolean PopUpControl3DMenu(int16_t slot, const Rect* rect, MenuHandle menu, Point point,
+                           int16_t* item, int16_t button, int16_t flags, void* window,
+                           Boolean noConversion);

@@ -22,4 +22,6 @@ std::function<void(int16_t)>& MenuUpdaterAction();
 // from 1 (fake_palette_colours.cpp).
 int16_t& PaletteColorCount();
 std::vector<uint32_t>& PaletteColors();
+// What the pop-up menus answer, in turn (fake_popup_menus.cpp).
+std::deque<int32_t>& PopUpResults();
 }  // namespace fakes
