@@ -8,28 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "draw_control_sheet.h"
 #include "menu_state.h"
 #include "palette_menus.h"
 #include "tb_resources.h"
 #include "toolkit_fakes.h"
 
 namespace {
-
-// Bytes of a named RCDATA resource of the library.
-std::vector<uint8_t> LibraryData(HMODULE library, const char* name) {
-  HRSRC found = FindResourceA(library, name, MAKEINTRESOURCEA(10));
-  if (!found) return {};
-  const uint8_t* p = static_cast<const uint8_t*>(LockResource(LoadResource(library, found)));
-  return std::vector<uint8_t>(p, p + SizeofResource(library, found));
-}
-
-// CLUT tables: u16 flags, u16 count, then RR GG BB 00 per colour.
-std::vector<COLORREF> Clut(HMODULE library, const char* name) {
-  std::vector<uint8_t> d = LibraryData(library, name);
-  std::vector<COLORREF> out;
-  for (size_t at = 4; at + 4 <= d.size(); at += 4) out.push_back(RGB(d[at], d[at + 1], d[at + 2]));
-  return out;
-}
 
 class PaletteMenusWin : public ::testing::Test {
  protected:
@@ -40,8 +25,8 @@ class PaletteMenusWin : public ::testing::Test {
     library = LoadLibraryA("ZTRSRC.dll");
     ASSERT_NE(library, nullptr) << "ZTRSRC.dll beside the test";
     SetZTToolsResourceInstance(library);
-    clut500 = Clut(library, "CLUT500");
-    clut501 = Clut(library, "CLUT501");
+    clut500 = LibraryClut(library, "CLUT500");
+    clut501 = LibraryClut(library, "CLUT501");
     pltx16 = LibraryData(library, "PLTX16");
     patterns = LibraryData(library, "PAT#128");
     ASSERT_EQ(clut500.size(), 88u);
