@@ -22,6 +22,8 @@ void InitOpenFiles();
 void InitRecordCursors();
 void InitValueLists();
 void DisposeRecordCursors();
+// Rewrites the font-menu cache file from the installed fonts (mode 0).
+void UpdateFontFile(int16_t mode);
 // Loads and starts the transport named in the preferences; true when one runs. message
 // receives a Str255 to show after the protocol name (may stay empty).
 Boolean NetworkStart(Str255 message);

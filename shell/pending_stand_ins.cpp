@@ -26,6 +26,7 @@ void InitOpenFiles() {}
 void InitRecordCursors() {}
 void InitValueLists() {}
 void DisposeRecordCursors() {}
+void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
   message[0] = 0;
   return 0;

@@ -2,12 +2,14 @@
 // makes through the menu updater.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
 #include "menu_setup.h"
+#include "font_menu.h"
 #include "menu_state.h"
 #include "tb_resources.h"
 #include "toolkit_fakes.h"
@@ -177,6 +179,34 @@ TEST_F(StrListMenuTest, ListWithAnEmptyFirstStringAddsNothing) {
   EXPECT_EQ(CountMItems(m), 0);
   AppendStrListToMenu(nullptr, 1);
   M_DisposeMenu(m);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StrListMenuTest, TheFontMenuIsMadeAgainWithTheInstalledFonts) {
+  fakes::ResetToolkitServices();
+  Str255 s;
+  MenuHandle old = ML_NewMenu(kFontMenuId, P("F", s));
+  M_AppendMenu(old, P("Gone", s));
+  MenuTable[kFontMenuId] = old;
+  M_InsertMenu(old, -1);
+  ReloadFontMenu();
+  MenuHandle m = MenuTable[kFontMenuId];
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(ML_GetMHandle(kFontMenuId), m);
+  std::vector<std::string> names;
+  for (int16_t i = 1; i <= CountMItems(m); ++i) names.push_back(Text(m, i));
+  // The native toolbox's stand-in families, in order.
+  const std::vector<std::string> expected = {"Arial",   "Courier New", "Symbol",   "Tahoma",
+                                             "Times New Roman", "Verdana", "Wingdings"};
+  EXPECT_EQ(names, expected);
+  EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), "UpdateFontFile 0"),
+            fakes::Log().end());
+  ML_DeleteMenu(kFontMenuId);
+  M_DisposeMenu(m);
+  MenuTable[kFontMenuId] = nullptr;
 }
 
 }  // namespace
