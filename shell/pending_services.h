@@ -65,6 +65,17 @@ void DisposeLayoutObjectCache();
 void DisposeRulerResources();
 void DisposeTSquareBrushes();
 void ResetLayoutTools();
+// The object formats the format dialogs edit: pattern 1 is no pattern (transparent);
+// a line width is 0 none, -1 a hairline, else points; colours are COLORREFs.
+struct ObjectFillFormat {
+  uint8_t pattern;
+  uint32_t color;
+};
+struct ObjectLineFormat {
+  uint8_t pattern;
+  int8_t width;
+  uint32_t color;
+};
 
 // --- scripts (scripts/) ---------------------------------------------------------------
 void InitScriptEngine();
