@@ -22,6 +22,8 @@ void InitOpenFiles();
 void InitRecordCursors();
 void InitValueLists();
 void DisposeRecordCursors();
+// Rewrites the font-menu cache file from the installed fonts (mode 0).
+void UpdateFontFile(int16_t mode);
 // Loads and starts the transport named in the preferences; true when one runs. message
 // receives a Str255 to show after the protocol name (may stay empty).
 Boolean NetworkStart(Str255 message);
@@ -63,6 +65,17 @@ void DisposeLayoutObjectCache();
 void DisposeRulerResources();
 void DisposeTSquareBrushes();
 void ResetLayoutTools();
+// The object formats the format dialogs edit: pattern 1 is no pattern (transparent);
+// a line width is 0 none, -1 a hairline, else points; colours are COLORREFs.
+struct ObjectFillFormat {
+  uint8_t pattern;
+  uint32_t color;
+};
+struct ObjectLineFormat {
+  uint8_t pattern;
+  int8_t width;
+  uint32_t color;
+};
 
 // --- scripts (scripts/) ---------------------------------------------------------------
 void InitScriptEngine();
@@ -94,6 +107,15 @@ void* ProgramPalette();
 void RegisterCtl3d();
 void UnregisterCtl3d();
 void DisposeScratchRegionAndPalette();
+// The colour palettes' sizes and colours: 88, 16 or 8 colours shown; the COLORREF at a
+// 1-based palette position.
+int16_t PaletteMenuColorCount();
+uint32_t PaletteItemColor(int16_t position);
+// Pop-up menus: menu id in the high word of the result, item in the low word; 0 when
+// nothing was chosen.
+int32_t DoPopUpMenu(int32_t passOn, void* ownerWindow, int16_t flags, int16_t mouseButton,
+                    int16_t left, int16_t top, MenuHandle menu);
+void RecalcMenuSize(MenuHandle menu);
 // Scroll values, standard patterns and small window helpers.
 void InitStandardPatterns();
 void InitBigCtlAtom();

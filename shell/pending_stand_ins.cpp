@@ -28,6 +28,7 @@ void InitOpenFiles() {}
 void InitRecordCursors() {}
 void InitValueLists() {}
 void DisposeRecordCursors() {}
+void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
   message[0] = 0;
   return 0;
@@ -127,6 +128,12 @@ void* ProgramPalette() { return nullptr; }
 void RegisterCtl3d() {}
 void UnregisterCtl3d() {}
 void DisposeScratchRegionAndPalette() {}
+// Until the palettes land, the colour menus keep their eight text items.
+int16_t PaletteMenuColorCount() { return 8; }
+uint32_t PaletteItemColor(int16_t) { return 0; }
+// Until the pop-up menus land nothing is ever chosen from one.
+int32_t DoPopUpMenu(int32_t, void*, int16_t, int16_t, int16_t, int16_t, MenuHandle) { return 0; }
+void RecalcMenuSize(MenuHandle) {}
 void InitStandardPatterns() {}
 void InitBigCtlAtom() {}
 void InitStatusArea() {}

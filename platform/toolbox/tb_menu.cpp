@@ -282,6 +282,33 @@ Boolean ML_IsItemSeparator(MenuHandle menu, int16_t item) {
   return it && it->separator;
 }
 
+void ML_PlaceOwnerDrawnItem(MenuHandle menu, int16_t item, int16_t position, Boolean menuBreak) {
+  TbMenuItem* it = ItemOf(menu, item);
+  if (!it || it->absent || it->separator) return;
+  int16_t shown = 0;
+  for (const TbMenuItem& other : menu->items)
+    if (!other.absent) ++shown;
+  if (position < 0 || position >= shown) return;
+  it->ownerDrawn = true;
+  it->shownPosition = position;
+  it->menuBreak = menuBreak;
+  tb::SeamItemPlaced(menu, item);
+}
+
+Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  return it && it->ownerDrawn;
+}
+
+void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on) {
+  if (TbMenuItem* it = ItemOf(menu, item)) it->customPopup = on;
+}
+
+Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  return it && it->customPopup;
+}
+
 void CheckItem(MenuHandle menu, int16_t item, Boolean checked) {
   SetItemMark(menu, item, checked ? 0x12 : 0);
 }

@@ -13,6 +13,11 @@ struct TbMenuItem {
   bool separator = false;
   bool absent = false;  // holds a command number the shown menu lacks; never shown
   int16_t mark = 0, cmdChar = 0, style = 0;
+  // A cell drawn by the program (palettes): at its own position of the shown menu, a
+  // new column starting there with menuBreak.
+  bool ownerDrawn = false, menuBreak = false;
+  int16_t shownPosition = -1;
+  bool customPopup = false;
 };
 
 struct TbMenu {
@@ -31,6 +36,8 @@ void SeamMenuDisposed(TbMenu* menu);
 // Change one item's text, enable or check state in place (pop-up items keep their
 // submenus).
 void SeamItemChanged(TbMenu* menu, int16_t item);
+// An item became owner-drawn at its shown position.
+void SeamItemPlaced(TbMenu* menu, int16_t item);
 // The frame's menu bar: insert before the menu `before` (nil: before the Window pop-up),
 // take out, enable or disable a whole menu, redraw.
 void SeamBarInsert(TbMenu* menu, TbMenu* before);

@@ -5,6 +5,7 @@ namespace tb {
 void SeamMenuChanged(TbMenu*) {}
 void SeamMenuDisposed(TbMenu*) {}
 void SeamItemChanged(TbMenu*, int16_t) {}
+void SeamItemPlaced(TbMenu*, int16_t) {}
 void SeamBarInsert(TbMenu*, TbMenu*) {}
 void SeamBarRemove(TbMenu*) {}
 void SeamBarMenuState(TbMenu*) {}

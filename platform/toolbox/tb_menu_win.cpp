@@ -64,7 +64,18 @@ std::string TitleText(const TbMenu* m) {
   return title;
 }
 
+void PlaceOwnerDrawn(TbMenu* m, HMENU h, size_t index) {
+  const TbMenuItem& it = m->items[index];
+  UINT flags = MF_BYPOSITION | MF_OWNERDRAW | StateFlags(m, it) | (it.menuBreak ? MF_MENUBREAK : 0);
+  ModifyMenuA(h, UINT(it.shownPosition), flags, CommandOf(m, index), nullptr);
+}
+
 }  // namespace
+
+void SeamItemPlaced(TbMenu* m, int16_t item) {
+  HMENU h = static_cast<HMENU>(m->native);
+  if (h) PlaceOwnerDrawn(m, h, size_t(item - 1));
+}
 
 void SeamMenuChanged(TbMenu* m) {
   HMENU h = static_cast<HMENU>(m->native);
@@ -89,6 +100,9 @@ void SeamMenuChanged(TbMenu* m) {
       AppendMenuA(h, MF_STRING | StateFlags(m, it), CommandOf(m, i), text.c_str());
     }
   }
+  // Cells go back to their places in the grid once every item is there.
+  for (size_t i = 0; i < m->items.size(); ++i)
+    if (m->items[i].ownerDrawn && !m->items[i].absent) PlaceOwnerDrawn(m, h, i);
 }
 
 void SeamItemChanged(TbMenu* m, int16_t item) {
@@ -97,6 +111,12 @@ void SeamItemChanged(TbMenu* m, int16_t item) {
   if (!h || item < 1 || index >= m->items.size()) return;
   const TbMenuItem& it = m->items[index];
   if (it.absent) return;
+  if (it.ownerDrawn) {  // its place and drawing stay; only the state changes
+    UINT command = CommandOf(m, index);
+    EnableMenuItem(h, command, MF_BYCOMMAND | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(h, command, MF_BYCOMMAND | (Checked(it) ? MF_CHECKED : MF_UNCHECKED));
+    return;
+  }
   UINT at = UINT(ShownPosition(m, index));
   if (it.separator) return;
   std::string text = ShownText(it);

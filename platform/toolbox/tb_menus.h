@@ -58,6 +58,16 @@ int16_t CountMItems(MenuHandle menu);
 int16_t GetMenuID(MenuHandle menu);
 void SetMenuID(MenuHandle menu, int16_t menuId);
 void GetMenuTitle(MenuHandle menu, Str255 title);
+// Makes an item a cell that the program draws (WM_MEASUREITEM, WM_DRAWITEM) and puts it
+// at a position of the shown menu; menuBreak starts a new column there. Positions of
+// the items of one menu are meant to be a permutation of 0 .. shown count - 1; a position
+// outside them, a separator or an absent item is left alone. Check and enable changes of
+// such an item leave its place and drawing as they are.
+void ML_PlaceOwnerDrawnItem(MenuHandle menu, int16_t item, int16_t position, Boolean menuBreak);
+Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item);
+// The toolbox's own pop-up drawing of an item (the line widths); off for palette cells.
+void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on);
+Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item);
 // The Windows popup menu behind it (nil in the native build).
 void* ML_GetMenuWindowsHandle(MenuHandle menu);
 TB_END_C

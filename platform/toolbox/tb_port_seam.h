@@ -23,6 +23,9 @@ void DeviceScroll(GrafPort* port, const Rect& r, int16_t dh, int16_t dv);
 void DeviceText(GrafPort* port, const std::string& text, int16_t h, int16_t v, int16_t extra);
 int16_t DeviceTextWidth(GrafPort* port, const std::string& text);
 void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent);
+// Windows: a new HFONT of the port's font, size and style (the caller deletes it); nil
+// without a device context.
+void* DevicePortFont(GrafPort* port);
 bool DeviceBitmap(GrafPort* port, int16_t id, const Rect& dst, uint32_t rasterOp);
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height);
 // The bytes of the resource library's pattern list "PAT#128"; false when missing.

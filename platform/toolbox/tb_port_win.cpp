@@ -70,6 +70,8 @@ HFONT PortFont(GrafPort* port, HDC dc) {
 
 }  // namespace
 
+void* DevicePortFont(GrafPort* port) { return port->dc ? PortFont(port, Dc(port)) : nullptr; }
+
 void DeviceOpen(GrafPort* port) { DeviceClipChanged(port); }
 
 void DeviceClose(GrafPort* port) {

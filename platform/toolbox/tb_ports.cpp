@@ -514,6 +514,17 @@ Boolean ML_GetLibraryBitmapSize(int16_t id, int16_t* width, int16_t* height) {
   return ok ? 1 : 0;
 }
 
+void ML_GetIndPattern(Pattern pat, int16_t listId, int16_t index) {
+  if (!pat) return;
+  std::memcpy(pat, kWhite, 8);
+  const uint8_t* list;
+  uint32_t size;
+  if (listId != 128 || index < 1 || !tb::DevicePatternList(&list, &size) || size < 2) return;
+  uint32_t count = uint32_t(list[0] | (list[1] << 8));
+  uint32_t at = 2 + uint32_t(index - 1) * 8;
+  if (uint32_t(index) <= count && at + 8 <= size) std::memcpy(pat, list + at, 8);
+}
+
 void ML_GetIndexedPattern(int16_t index, Pattern pat) {
   if (!pat) return;
   const uint8_t* p = kWhite;

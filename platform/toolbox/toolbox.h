@@ -16,6 +16,7 @@
 #include "tb_profile.h"
 #include "tb_regions.h"
 #include "tb_ports.h"
+#include "tb_winui.h"
 #include "tb_desktop.h"
 #include "tb_window_record.h"
 #include "tb_fixed.h"

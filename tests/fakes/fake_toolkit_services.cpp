@@ -19,6 +19,7 @@ WindowRecord* CurrentDocumentPort = nullptr;
 GrafPtr CurrentPort = nullptr;
 void* ResourceInstance = nullptr;
 Boolean IsWindows95 = 0;
+Boolean ColorDisplay = 1;
 void* ModelessDialog = nullptr;
 uint16_t PreferenceFlags = 4;
 int32_t FlushIntervalTicks = 0;
@@ -34,6 +35,7 @@ void ResetToolkitServices() {
   CurrentDocumentPort = nullptr;
   CurrentPort = nullptr;
   PreferenceFlags = 4;
+  ColorDisplay = 1;
   FlushIntervalTicks = 0;
   StartupFinished = 0;
   ScriptRunning = 0;

@@ -3,6 +3,7 @@
 //   toolkit_probe draw FILE.bmp      every drawing primitive into a 240 x 180 bitmap
 //   toolkit_probe cursor-kinds       the cursor kind table, one "kind frames first" a line
 //   toolkit_probe seed SECTION       SeedProfileSection on HALVARD.INI
+//   toolkit_probe controls FILE.bmp  every 3-D control kind and state, panels and palettes
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "cursor_stack.h"
 #include "draw_all_primitives.h"
+#include "draw_control_sheet.h"
 #include "profile_seed.h"
 #include "tb_resources.h"
 
@@ -43,14 +45,15 @@ bool WriteBmp(const char* path, HBITMAP bitmap, int width, int height) {
   return std::fclose(out) == 0;
 }
 
-int Draw(const char* path) {
-  const int w = 240, h = 180;
+typedef void (*DrawProc)(HDC dc, int w, int h, HMODULE library);
+
+int Draw(const char* path, int w, int h, DrawProc draw, HMODULE library) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  DrawAllPrimitives(dc, w, h);
+  draw(dc, w, h, library);
   SelectObject(dc, old);
   bool ok = WriteBmp(path, bitmap, w, h);
   DeleteObject(bitmap);
@@ -65,7 +68,12 @@ int main(int argc, char** argv) {
   HMODULE library = LoadLibraryA("ZTRSRC.dll");
   if (!library) return 4;
   SetZTToolsResourceInstance(library);
-  if (!std::strcmp(argv[1], "draw") && argc == 3) return Draw(argv[2]);
+  if (!std::strcmp(argv[1], "draw") && argc == 3)
+    return Draw(argv[2], 240, 180, [](HDC dc, int w, int h, HMODULE) { DrawAllPrimitives(dc, w, h); },
+                library);
+  if (!std::strcmp(argv[1], "controls") && argc == 3)
+    return Draw(argv[2], kControlSheetWidth, kControlSheetHeight,
+                [](HDC dc, int, int, HMODULE lib) { DrawControlSheet(dc, lib); }, library);
   if (!std::strcmp(argv[1], "cursor-kinds")) {
     BuildCursorKindTable();
     for (int k = 0; k < kCursorKindCount; ++k)

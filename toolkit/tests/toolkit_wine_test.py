@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the toolkit probe under Wine and checks what it leaves with tools nobody here
-wrote: ImageMagick's compare against the approved drawing, crudini on HALVARD.INI,
+wrote: ImageMagick's compare against the approved drawings (primitives; 3-D controls
+and palette cells, controls_3d.png beside the first baseline), crudini on HALVARD.INI,
 and wrestool's listing of the resource library's cursors.
 
 usage: toolkit_wine_test.py toolkit_probe.exe ZTRSRC.dll baseline.png
@@ -30,23 +31,30 @@ def check(ok, what):
         failures.append(what)
 
 
-# 1. Every primitive, drawn into a bitmap, equals the approved picture pixel for pixel.
-with tempfile.TemporaryDirectory() as tmp:
-    out = os.path.join(os.path.dirname(probe), "toolkit_primitives.bmp")
-    r = run_probe("draw", "toolkit_primitives.bmp")
-    check(r.returncode == 0 and os.path.exists(out), "probe draws (rc %d)" % r.returncode)
-    if os.path.exists(out):
+# 1. Every primitive, and every 3-D control kind and state with the palette cells, drawn
+# into bitmaps, equal the approved pictures pixel for pixel.
+def check_drawing(mode, name, approved):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(os.path.dirname(probe), name + ".bmp")
+        r = run_probe(mode, name + ".bmp")
+        check(r.returncode == 0 and os.path.exists(out), "probe draws %s (rc %d)" % (mode, r.returncode))
+        if not os.path.exists(out):
+            return
         png = os.path.join(tmp, "drawn.png")
         subprocess.run(["convert", out, png], check=True)
-        if not os.path.exists(baseline):
-            print("no baseline yet; drawn picture left at", png)
-            subprocess.run(["cp", png, baseline + ".new"])
-            failures.append("baseline missing")
-        else:
-            c = subprocess.run(["compare", "-metric", "AE", baseline, png, "null:"],
-                               capture_output=True, text=True)
-            differing = c.stderr.strip()
-            check(differing == "0", "drawing equals the baseline (differing pixels: %s)" % differing)
+        if not os.path.exists(approved):
+            print("no baseline yet; drawn picture left at", approved + ".new")
+            subprocess.run(["cp", png, approved + ".new"])
+            failures.append("baseline missing: " + approved)
+            return
+        c = subprocess.run(["compare", "-metric", "AE", approved, png, "null:"],
+                           capture_output=True, text=True)
+        differing = c.stderr.strip()
+        check(differing == "0", "%s equals the baseline (differing pixels: %s)" % (mode, differing))
+
+
+check_drawing("draw", "toolkit_primitives", baseline)
+check_drawing("controls", "toolkit_controls_3d", os.path.join(os.path.dirname(baseline), "controls_3d.png"))
 
 # 2. SeedProfileSection on an empty HALVARD.INI: exactly TEMPLATE 1's keys, once.
 ini = os.path.join(prefix, "drive_c", "windows", "HALVARD.INI")

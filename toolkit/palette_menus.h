@@ -1,0 +1,45 @@
+// The colour and pattern menus as palettes of small owner-drawn cells in a grid, and the
+// handlers of WM_MEASUREITEM and WM_DRAWITEM for the program's menus.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_menus.h"
+#include "tb_types.h"
+
+constexpr int16_t kLineWidthMenuId = 16;
+constexpr int16_t kPatternMenuId = 17;
+constexpr int16_t kColorMenuId = 18;
+// Text items of the program's list pop-ups (their texts are the items of menu 254).
+constexpr int16_t kListPopupMenuId = 254;
+
+// Cell side: 17 pixels above 96 dots per inch (large images), else 13; a menu cell
+// takes the side + 4 each way.
+int16_t PaletteCellSizeForDpi(int16_t dpi);
+extern int16_t PaletteCellSize;
+void SetPaletteCellSize();  // from the screen's resolution
+
+Boolean IsPatternMenu(int16_t menuId);  // 17, 29, 31
+Boolean IsColorMenu(int16_t menuId);    // 18, 28, 30
+
+// Position in the shown menu of item (1-based) of a grid filled row by row, shown
+// column by column: ((item - 1) div columns) + rows * ((item - 1) mod columns).
+int16_t PaletteMenuPosition(int16_t item, int16_t rows, int16_t columns);
+// The item that stands at the top of a column after the first (it carries the break).
+Boolean PaletteItemStartsColumn(int16_t item, int16_t columns);
+// Makes items 1 to count owner-drawn cells at their grid positions (command id
+// menu id * 256 + item) and clears their custom pop-up flags.
+void LayoutPaletteMenu(int16_t count, int16_t rows, MenuHandle menu, int16_t columns);
+// 64 cells in 8 columns of 8.
+void BuildPatternPaletteMenu(MenuHandle menu);
+// 88 cells in 11 columns of 8, or 16 in 4 of 4, by the colours the display shows; with
+// fewer than 16 the menu keeps its eight text items. The menu's own items come first.
+void BuildColorPaletteMenu(MenuHandle menu);
+// The COLORREF of colour cell (1-based): palette-relative on displays with 88 colours.
+uint32_t PaletteCellColor(int16_t cell);
+
+// Windows only (palette_menu_items.cpp): measureItem is a MEASUREITEMSTRUCT, drawItem a
+// DRAWITEMSTRUCT of a menu; false for items these handlers do not own (those of the
+// toolbox's own menus, the list pop-ups' text items and the line widths).
+Boolean MeasureOwnerDrawnMenuItem(void* measureItem);
+Boolean DrawOwnerDrawnMenuItem(void* drawItem);

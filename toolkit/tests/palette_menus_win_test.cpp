@@ -1,0 +1,208 @@
+// Under Wine: the palette menus' Windows menus (positions, column breaks, owner-drawn
+// cells that keep their place when checked), the cell measure, and the pixels each
+// colour and pattern cell paints, against the resource library's own tables read here.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "draw_control_sheet.h"
+#include "menu_state.h"
+#include "palette_menus.h"
+#include "tb_resources.h"
+#include "toolkit_fakes.h"
+
+namespace {
+
+class PaletteMenusWin : public ::testing::Test {
+ protected:
+  HMODULE library = nullptr;
+  std::vector<COLORREF> clut500, clut501;
+  std::vector<uint8_t> pltx16, patterns;
+  void SetUp() override {
+    library = LoadLibraryA("ZTRSRC.dll");
+    ASSERT_NE(library, nullptr) << "ZTRSRC.dll beside the test";
+    SetZTToolsResourceInstance(library);
+    clut500 = LibraryClut(library, "CLUT500");
+    clut501 = LibraryClut(library, "CLUT501");
+    pltx16 = LibraryData(library, "PLTX16");
+    patterns = LibraryData(library, "PAT#128");
+    ASSERT_EQ(clut500.size(), 88u);
+    ASSERT_EQ(clut501.size(), 16u);
+    ASSERT_EQ(pltx16.size(), 16u);
+    ASSERT_EQ(patterns.size(), 2u + 64u * 8u);
+  }
+  void TearDown() override {
+    fakes::PaletteColorCount() = 8;
+    fakes::PaletteColors().clear();
+    SetZTToolsResourceInstance(nullptr);
+    FreeLibrary(library);
+  }
+  // The shell's palette as a display of that many colours shows it.
+  void ShowColours(int16_t count) {
+    fakes::PaletteColorCount() = count;
+    std::vector<uint32_t>& colours = fakes::PaletteColors();
+    colours.clear();
+    if (count >= 88)
+      colours.assign(clut500.begin(), clut500.end());
+    else
+      for (uint8_t index : pltx16) colours.push_back(clut500[index]);
+  }
+  MenuHandle ColourMenu() {
+    MenuHandle m = ML_NewMenu(kColorMenuId, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
+    for (const char* n : {"\x05" "Black", "\x03" "Red", "\x05" "Green", "\x04" "Blue",
+                          "\x04" "Cyan", "\x07" "Magenta", "\x06" "Yellow", "\x05" "White"})
+      M_AppendMenu(m, reinterpret_cast<const unsigned char*>(n));
+    return m;
+  }
+};
+
+struct Grid {
+  int16_t colours, items, rows, columns;
+};
+
+TEST_F(PaletteMenusWin, CellsStandInTheirColumnsWithBreaksAtEachColumnTop) {
+  for (const Grid& g : {Grid{88, 88, 8, 11}, Grid{16, 16, 4, 4}}) {
+    ShowColours(g.colours);
+    MenuHandle m = ColourMenu();
+    BuildColorPaletteMenu(m);
+    HMENU h = static_cast<HMENU>(ML_GetMenuWindowsHandle(m));
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(GetMenuItemCount(h), g.items);
+    for (int p = 0; p < g.items; ++p) {
+      int row = p % g.rows, column = p / g.rows;
+      UINT item = UINT(row * g.columns + column + 1);  // the grid is filled row by row
+      EXPECT_EQ(GetMenuItemID(h, p), UINT(kColorMenuId) * 256 + item) << "position " << p;
+      UINT state = GetMenuState(h, UINT(p), MF_BYPOSITION);
+      EXPECT_TRUE(state & MF_OWNERDRAW) << p;
+      EXPECT_EQ(bool(state & MF_MENUBREAK), row == 0 && column > 0) << p;
+    }
+    // A check changes the state of the cell, not its place or its drawing.
+    CheckOnlyMenuItem(m, 13);
+    int at = PaletteMenuPosition(13, g.rows, g.columns);
+    UINT state = GetMenuState(h, UINT(at), MF_BYPOSITION);
+    EXPECT_TRUE(state & MF_CHECKED);
+    EXPECT_TRUE(state & MF_OWNERDRAW);
+    EXPECT_EQ(GetMenuItemID(h, at), UINT(kColorMenuId) * 256 + 13);
+    M_DisposeMenu(m);
+  }
+}
+
+TEST_F(PaletteMenusWin, EightColourDisplaysKeepTheTextItems) {
+  ShowColours(8);
+  MenuHandle m = ColourMenu();
+  BuildColorPaletteMenu(m);
+  HMENU h = static_cast<HMENU>(ML_GetMenuWindowsHandle(m));
+  ASSERT_EQ(GetMenuItemCount(h), 8);
+  char text[32] = {};
+  GetMenuStringA(h, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "Black");
+  EXPECT_FALSE(GetMenuState(h, 0, MF_BYPOSITION) & MF_OWNERDRAW);
+  M_DisposeMenu(m);
+}
+
+TEST_F(PaletteMenusWin, CellsMeasureTheirSidePlusFour) {
+  struct Case {
+    int16_t dpiCell;
+    UINT id;
+    bool owned;
+  } cases[] = {{13, 18 * 256 + 5, true}, {17, 17 * 256 + 64, true}, {13, 30 * 256 + 1, true},
+               {13, 0x8000 | 0x123, false}, {13, 254 * 256 + 1, false}, {13, 16 * 256 + 2, false}};
+  for (const Case& c : cases) {
+    PaletteCellSize = c.dpiCell;
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = c.id;
+    EXPECT_EQ(bool(MeasureOwnerDrawnMenuItem(&mis)), c.owned) << c.id;
+    if (!c.owned) continue;
+    EXPECT_EQ(mis.itemHeight, UINT(c.dpiCell + 4)) << c.id;
+    EXPECT_EQ(int(mis.itemWidth), c.dpiCell + 4 - GetSystemMetrics(SM_CXMENUCHECK)) << c.id;
+  }
+  SetPaletteCellSize();
+}
+
+// A 32-bit canvas to draw one cell into.
+struct Canvas {
+  static constexpr int kSide = 40;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = nullptr;
+  void* bits = nullptr;
+  HGDIOBJ old = nullptr;
+  Canvas() {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSide;
+    info.bmiHeader.biHeight = -kSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old = SelectObject(dc, bitmap);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  COLORREF At(int x, int y) const {
+    uint32_t p = static_cast<const uint32_t*>(bits)[y * kSide + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  void Draw(UINT id, UINT state = 0) {
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = id;
+    dis.itemState = state;
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, 0, 30, 30};
+    ASSERT_TRUE(DrawOwnerDrawnMenuItem(&dis));
+  }
+};
+
+TEST_F(PaletteMenusWin, ColourCellsPaintTheTableColours) {
+  PaletteCellSize = 13;
+  const int centre = 2 + 13 / 2;
+  for (int16_t count : {int16_t(88), int16_t(16)}) {
+    ShowColours(count);
+    const std::vector<COLORREF>& table = count >= 88 ? clut500 : clut501;
+    for (size_t i = 0; i < table.size(); ++i) {
+      Canvas canvas;
+      canvas.Draw(UINT(kColorMenuId) * 256 + UINT(i + 1));
+      EXPECT_EQ(canvas.At(centre, centre), table[i]) << count << " colours, cell " << i + 1;
+    }
+  }
+  // Spot checks copied from the colour table by hand.
+  EXPECT_EQ(clut500[0], RGB(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(clut500[35], RGB(0xFF, 0x00, 0x00));
+  EXPECT_EQ(clut501[10], RGB(0x00, 0x00, 0xFF));
+}
+
+TEST_F(PaletteMenusWin, PatternCellsPaintTheirPatternBits) {
+  PaletteCellSize = 13;
+  for (UINT item : {3u, 9u, 40u, 64u}) {
+    Canvas canvas;
+    canvas.Draw(UINT(kPatternMenuId) * 256 + item);
+    const uint8_t* pat = patterns.data() + 2 + (item - 1) * 8;
+    for (int y = 2; y < 15; ++y)
+      for (int x = 2; x < 15; ++x) {
+        bool set = (pat[y % 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(canvas.At(x, y), set ? RGB(0, 0, 0) : RGB(255, 255, 255))
+            << "pattern " << item << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(PaletteMenusWin, ASelectedCellIsFramed) {
+  PaletteCellSize = 13;
+  ShowColours(88);
+  Canvas plain, selected;
+  plain.Draw(UINT(kColorMenuId) * 256 + 36);
+  selected.Draw(UINT(kColorMenuId) * 256 + 36, ODS_SELECTED);
+  EXPECT_NE(plain.At(0, 8), RGB(0, 0, 0));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(selected.At(i, 8), RGB(0, 0, 0)) << i;
+  EXPECT_EQ(selected.At(3, 8), RGB(255, 255, 255));
+  EXPECT_EQ(selected.At(8, 8), clut500[35]);
+}
+
+}  // namespace
