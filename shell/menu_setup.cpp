@@ -5,6 +5,7 @@
 
 #include "document_tables.h"
 #include "file_record.h"
+#include "menu_enabling.h"
 #include "menu_item_map.h"
 #include "frame_queries.h"
 #include "pending_services.h"
@@ -15,6 +16,7 @@ MenuHandle MenuTable[kLastTableMenu + 1];
 uint8_t MenuContext = 1;
 int16_t MenuBarMode = 4;
 Boolean AdjustingMenus = 0;
+Boolean FullMenuAdjustment = 0;
 int16_t SizeMenuPoints[12];
 
 namespace {
@@ -213,6 +215,7 @@ void AdjustMenus(FileRecord* file, int16_t menuId) {
   MenuStateSnapshot state{};
   FileRecord* target = ReadMenuState(file, &state);
   MenuContext = DetermineMenuContext(state, all);
+  FullMenuAdjustment = all;
   bool barChanged = false;
   if (all) {
     barChanged = SwapModeMenus(target ? target->mode : kBrowseMode);

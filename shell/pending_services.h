@@ -116,8 +116,8 @@ void ClearQuitState();
 void UpdateDictionaryRegistration();
 
 // ======================================================================================
-// Handlers of menu commands and the menus' enabling rules, by owner: the command
-// dispatcher (command_dispatch.cpp) and AdjustMenus call them.
+// Handlers of menu commands, by owner: the command dispatcher (command_dispatch.cpp)
+// calls them.
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
@@ -175,6 +175,7 @@ void RestoreScriptPageSetup(FileRecord* file);
 void RestoreScriptFindRequests(FileRecord* file);
 void OpenScriptLoom(FileRecord* file);
 void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
+void RebuildScriptsMenu(FileRecord* file);
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord* file);
@@ -204,13 +205,12 @@ void PushHelpContext(uint16_t context);
 void PopHelpContext();
 void ShowHelpTopic(int16_t item);
 void HalvardAboutBox();
-void AdjustFileMenuItems(FileRecord* file, uint8_t context);
-void AdjustEditMenuItems(FileRecord* file, uint8_t context);
-void AdjustModeMenuItems(FileRecord* file, uint8_t context);
-void AdjustFormatMenuItems(FileRecord* file, uint8_t context);
-void AdjustScriptsMenuItems(FileRecord* file, uint8_t context);
-void AdjustWindowMenuItems(FileRecord* file, uint8_t context);
-void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context);
+
+// What the menus' rules read of owners not built yet (the edit session, the file's view
+// and count members, privileges, the clipboard's kinds, spelling, Layout mode, objects):
+// fills those members of the snapshot, leaving the ones already read.
+struct MenuRuleState;
+void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 int16_t StackSpace();
