@@ -1,6 +1,6 @@
 // Menus as data: a title and items, each with its text (Macintosh set), enable state,
 // mark, command key, style and accelerator suffix. Under Windows a popup HMENU is kept
-// in step; item n of menu m has the command id m * 256 + n.
+// in step; item n of menu m has the command id m * 256 + n (the Font menu, 11: 0xB000 + n).
 #pragma once
 
 #include "tb_api.h"
@@ -58,6 +58,8 @@ int16_t CountMItems(MenuHandle menu);
 int16_t GetMenuID(MenuHandle menu);
 void SetMenuID(MenuHandle menu, int16_t menuId);
 void GetMenuTitle(MenuHandle menu, Str255 title);
+// Recomputes the menu's size after items were added or removed (flags 0).
+void ML_CalcMenuSize(MenuHandle menu, int16_t flags);
 // The Windows popup menu behind it (nil in the native build).
 void* ML_GetMenuWindowsHandle(MenuHandle menu);
 TB_END_C
