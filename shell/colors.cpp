@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document_tables.h"
 #include "tb_desktop.h"
 #include "tb_resources.h"
 
@@ -19,12 +18,7 @@ namespace {
 constexpr uint16_t kRtRcData = 10;
 constexpr int16_t kSysColorMenu = 4;      // COLOR_MENU
 constexpr int16_t kSysColorMenuText = 7;  // COLOR_MENUTEXT
-constexpr ColorRef kBlackRef = 0x000000;
-constexpr ColorRef kWhiteRef = 0xFFFFFF;
 
-uint8_t Red(ColorRef c) { return uint8_t(c & 0xFF); }
-uint8_t Green(ColorRef c) { return uint8_t((c >> 8) & 0xFF); }
-uint8_t Blue(ColorRef c) { return uint8_t((c >> 16) & 0xFF); }
 ColorRef Rgb(uint8_t r, uint8_t g, uint8_t b) { return ColorRef(r) | ColorRef(g) << 8 | ColorRef(b) << 16; }
 
 // The bytes of a reduced palette table; nil when the library lacks it.
@@ -35,8 +29,6 @@ const uint8_t* IndexTable(const char* name, uint32_t want) {
     return nullptr;
   return data;
 }
-
-GrafPtr Port() { return CurrentPort; }
 
 RGBColor Gray(uint16_t level) { return RGBColor{level, level, level}; }
 
@@ -83,79 +75,6 @@ int32_t NearestBlackOrWhiteRef(ColorRef ref) {
 }
 
 void GetSysRGBColor(int16_t index, RGBColor* c) { ColorRefToRGBColor(ML_GetSysColor(index), c); }
-
-void SetForeColorRef(ColorRef ref) {
-  ref &= 0xFFFFFF;
-  if (ref == kBlackRef || ref == kWhiteRef || !ColorDisplayFlag) {
-    ML_ForeColor(Port(), ref == kBlackRef   ? kOldBlack
-                         : ref == kWhiteRef ? kOldWhite
-                                            : NearestBlackOrWhiteRef(ref));
-    return;
-  }
-  RGBColor c;
-  ColorRefToRGBColor(ref, &c);
-  ML_RGBForeColor(Port(), &c);
-}
-
-void SetBackColorRef(ColorRef ref) {
-  ref &= 0xFFFFFF;
-  if (ref == kBlackRef || ref == kWhiteRef || !ColorDisplayFlag) {
-    ML_BackColor(Port(), ref == kBlackRef   ? kOldBlack
-                         : ref == kWhiteRef ? kOldWhite
-                                            : NearestBlackOrWhiteRef(ref));
-    return;
-  }
-  RGBColor c;
-  ColorRefToRGBColor(ref, &c);
-  ML_RGBBackColor(Port(), &c);
-}
-
-Boolean SetRGBDrawingColor(const RGBColor& c, int16_t shade) {
-  if (ColorDisplayFlag) {
-    const bool whiteBack = shade > 2 || NearestBlackOrWhite(c) == kOldBlack;
-    ML_BackColor(Port(), whiteBack ? kOldWhite : kOldBlack);
-    ML_RGBForeColor(Port(), &c);
-    return 1;
-  }
-  const int32_t nearest = NearestBlackOrWhite(c);
-  ML_ForeColor(Port(), nearest);
-  return nearest == kOldBlack;
-}
-
-Boolean SetDrawingColor(ColorRef ref, int16_t shade) {
-  ref &= 0xFFFFFF;
-  if (ColorDisplayFlag) {
-    if (ref == kBlackRef) {
-      ML_ForeColor(Port(), kOldBlack);
-      ML_BackColor(Port(), kOldWhite);
-      return 1;
-    }
-    if (ref == kWhiteRef) {
-      ML_ForeColor(Port(), kOldWhite);
-      ML_BackColor(Port(), kOldWhite);
-      return 0;
-    }
-  } else {
-    if (ref == kBlackRef) {
-      ML_ForeColor(Port(), kOldBlack);
-      return 1;
-    }
-    if (ref == kWhiteRef) {
-      ML_ForeColor(Port(), kOldWhite);
-      return 0;
-    }
-    if (EightColorMode) {
-      // Reduced by the top bit of each component: red 4, green 2, blue 1.
-      static constexpr int32_t kBasic[8] = {33, 409, 341, 273, 205, 137, 69, 30};
-      const int bits = (Red(ref) >> 7) << 2 | (Green(ref) >> 7) << 1 | (Blue(ref) >> 7);
-      ML_ForeColor(Port(), kBasic[bits]);
-      return bits != 7;
-    }
-  }
-  RGBColor c;
-  ColorRefToRGBColor(ref, &c);
-  return SetRGBDrawingColor(c, shade);
-}
 
 int16_t PaletteMenuColorCount() {
   const int32_t colors = ML_DisplayColorCount();

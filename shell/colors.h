@@ -10,6 +10,11 @@
 
 // A Windows colour value: red in the low byte, then green, then blue.
 typedef uint32_t ColorRef;
+constexpr ColorRef kBlackRef = 0x000000;
+constexpr ColorRef kWhiteRef = 0xFFFFFF;
+inline uint8_t Red(ColorRef c) { return uint8_t(c & 0xFF); }
+inline uint8_t Green(ColorRef c) { return uint8_t((c >> 8) & 0xFF); }
+inline uint8_t Blue(ColorRef c) { return uint8_t((c >> 16) & 0xFF); }
 
 constexpr int32_t kOldWhite = 30;
 constexpr int32_t kOldBlack = 33;
@@ -42,7 +47,7 @@ int32_t NearestBlackOrWhite(const RGBColor& c);
 int32_t NearestBlackOrWhiteRef(ColorRef ref);
 void GetSysRGBColor(int16_t index, RGBColor* c);
 
-// Drawing colours of the current port.
+// Drawing colours of the current port (drawing_colors.cpp).
 void SetForeColorRef(ColorRef ref);
 void SetBackColorRef(ColorRef ref);
 Boolean SetDrawingColor(ColorRef ref, int16_t shade);
@@ -57,3 +62,9 @@ int16_t PaletteItemForColor(ColorRef ref);
 
 // Loads the colour table, the gray levels, the basic colours and the menu colours.
 void LoadColorTables(Boolean colorDisplay);
+
+// In the program: the tables and the palette made from the toolbox layer's CLUT256.
+void InitColors(Boolean colorDisplay);
+void* ProgramPalette();  // HPALETTE; nil when CLUT256 is missing
+void DisposeScratchRegionAndPalette();
+void* CreateProgramPalette();

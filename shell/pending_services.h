@@ -88,12 +88,9 @@ void ML_InitWinScrap(void* frame, void* palette);
 // --- the shell's own later pieces (shell/) --------------------------------------------
 // Frame window procedure and idle timer (built: frame_work.h).
 // Menus (built: menu_setup.h).
-// Colours and the 3-D control library.
-void InitColors(Boolean colorDisplay);
-void* ProgramPalette();
-void RegisterCtl3d();
-void UnregisterCtl3d();
-void DisposeScratchRegionAndPalette();
+// Colours and the 3-D control library (built: colors.h, ctl3d_binding.h).
+#include "colors.h"
+#include "ctl3d_binding.h"
 // Scroll values, standard patterns and small window helpers.
 void InitStandardPatterns();
 void InitBigCtlAtom();

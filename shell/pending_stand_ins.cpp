@@ -98,11 +98,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void InitColors(Boolean) {}
-void* ProgramPalette() { return nullptr; }
-void RegisterCtl3d() {}
-void UnregisterCtl3d() {}
-void DisposeScratchRegionAndPalette() {}
 void InitStandardPatterns() {}
 void InitBigCtlAtom() {}
 void InitStatusArea() {}
