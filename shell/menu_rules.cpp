@@ -345,10 +345,68 @@ void EditMenuRules(const MenuRuleState& s, MenuRules* out) {
   edit.Text(paste);
 }
 
+namespace {
+
+// View option bit each item of the Show menu (24) is checked by; -1 none.
+constexpr int8_t kShowBits[14] = {-1, 5, 8, 23, 4, 2, 3, -1, 11, 6, 10, 9, 12, 13};
+
+void LayoutModeMenuRules(const MenuRuleState& s, MenuRules* out) {
+  const bool allowed = TextFormattingAllowed(s);
+  MenuItemRules& mode = out->menus[23];
+  mode.Enable(0, true);
+  mode.Enable(2, s.recordCount > 0);
+  mode.EnableRange(6, 15, false);
+  if (Has(s.privileges, kPrivDesignLayouts) && !s.readOnly) {
+    mode.Enable(13, s.isLocal);
+    for (int16_t item : {6, 7, 15}) mode.Enable(item, true);
+    if (LayoutMayChange(s)) {
+      for (int16_t item : {10, 11, 14}) mode.Enable(item, true);
+      mode.Enable(8, s.layoutCount > 1);
+    }
+  }
+  mode.Check(3, true);
+
+  MenuItemRules& show = out->menus[24];
+  show.Enable(0, allowed);
+  for (int16_t item = 1; item <= 13; ++item)
+    if (kShowBits[item] >= 0) show.Check(item, (s.viewOptions >> kShowBits[item]) & 1u);
+
+  MenuItemRules& arrange = out->menus[25];
+  arrange.Enable(0, allowed);
+  if (allowed) {
+    arrange.EnableRange(3, 8, s.objectsSelected);
+    arrange.Enable(1, s.selectedObjects > 1);
+    for (int16_t item : {2, 4}) arrange.Enable(item, (s.arrangeSummary >> item) & 1u);
+    arrange.Enable(10, s.objectsSelected && s.dragStateSet);
+  }
+  arrange.Check(13, (s.viewOptions >> 1) & 1u);
+
+  MenuItemRules& format = out->menus[26];
+  format.Enable(0, true);
+  format.Enable(14, s.objectsSelected);
+  format.Enable(19, s.objectsSelected);
+  const int16_t summaryItems[] = {8, 9, 10, 11, 12, 13, 16, 17};
+  if (!allowed) {
+    for (int16_t item : summaryItems) format.Enable(item, false);
+  } else if (!s.objectsSelected) {
+    format.Enable(8, true);
+    for (int16_t item : {9, 10, 11, 12, 16, 17}) format.Enable(item, s.editActivity == kEditNone);
+    format.Enable(13, (s.formatSummary >> 13) & 1u);
+  } else {
+    for (int16_t item : summaryItems) format.Enable(item, (s.formatSummary >> item) & 1u);
+  }
+}
+
+}  // namespace
+
 void ModeMenuRules(const MenuRuleState& s, MenuRules* out) {
   MenuItemRules& mode = out->menus[kModeMenuId];
   MenuItemRules& select = out->menus[5];
   if (!s.hasFile || !In(s.context, {3, 6, 8, 9})) return;
+  if (s.mode == kLayoutMode) {
+    LayoutModeMenuRules(s, out);
+    return;
+  }
   if (s.context == 8) {
     mode.Enable(0, false);
     select.Enable(0, false);

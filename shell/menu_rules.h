@@ -136,6 +136,12 @@ struct MenuRuleState {
   Str255 clipboardName;        // the name Paste shows for the clipboard's data
   // Layout mode and preview.
   Boolean objectsSelected;
+  int16_t selectedObjects;
+  // The selection summary Layout mode makes: bit n lets item n of menu 25 (Arrange, items 2
+  // and 4) or of menu 26 (Format, items 8 to 13, 16 and 17) be enabled.
+  uint32_t arrangeSummary;
+  uint32_t formatSummary;
+  Boolean dragStateSet;  // one of the two Layout-mode drag-state bytes is set
   Boolean previewPageOfWindow;
   // Spelling.
   Boolean mainDictionary;

@@ -46,6 +46,8 @@ struct ItemCase {
 
 using Rules = void (*)(const MenuRuleState&, MenuRules*);
 
+std::vector<int16_t> Checked(const MenuItemRules& m);
+
 void RunCases(Rules rules, const std::vector<ItemCase>& cases) {
   for (const ItemCase& c : cases) {
     MenuRuleState s = Front(c.context);
@@ -296,6 +298,48 @@ TEST(ModeMenuRules, ByModeAndPortal) {
        {1}, {6, 11, 15}},
   };
   RunCases(ModeMenuRules, cases);
+}
+
+TEST(ModeMenuRules, LayoutModeMenus) {
+  const Change layout = [](MenuRuleState& s) { s.mode = kLayoutMode; };
+  const Change objects = [](MenuRuleState& s) {
+    s.mode = kLayoutMode;
+    s.objectsSelected = 1;
+    s.selectedObjects = 2;
+    s.arrangeSummary = 1u << 4;
+    s.formatSummary = (1u << 8) | (1u << 16);
+  };
+  const std::vector<ItemCase> cases = {
+      {"layout", 3, layout, 23, {0, 2, 6, 7, 10, 11, 13, 14, 15}, {8}},
+      {"two layouts", 3, [](MenuRuleState& s) { s.mode = kLayoutMode; s.layoutCount = 2; }, 23,
+       {8}, {}},
+      {"guest", 3, [](MenuRuleState& s) { s.mode = kLayoutMode; s.isLocal = 0; }, 23, {6}, {13}},
+      {"layout read-only", 3,
+       [](MenuRuleState& s) { s.mode = kLayoutMode; s.viewOptions = kViewLayoutReadOnly; }, 23,
+       {6, 7, 15}, {8, 10, 11, 14}},
+      {"no design", 3, [](MenuRuleState& s) { s.mode = kLayoutMode; s.privileges = 0x07F7; }, 23,
+       {0}, {6, 7, 10, 13, 15}},
+      {"nothing selected", 3, layout, 25, {0}, {1, 3, 8, 10}},
+      {"two objects", 3, objects, 25, {1, 3, 4, 8}, {2, 10}},
+      {"nothing selected", 3, layout, 26, {0, 1, 8, 9, 12, 16}, {14, 19}},
+      {"two objects", 3, objects, 26, {8, 14, 16, 19}, {9, 13, 17}},
+      {"no design", 3, [](MenuRuleState& s) { s.mode = kLayoutMode; s.privileges = 0x07F7; }, 26,
+       {0}, {1, 8, 16}},
+      {"no design", 3, [](MenuRuleState& s) { s.mode = kLayoutMode; s.privileges = 0x07F7; }, 24,
+       {}, {0}},
+  };
+  RunCases([](const MenuRuleState& s, MenuRules* out) {
+    ModeMenuRules(s, out);
+    FormatMenuRules(s, out);
+  }, cases);
+  MenuRuleState s = Front(3);
+  s.mode = kLayoutMode;
+  s.viewOptions = (1u << 5) | (1u << 13) | (1u << 1);
+  MenuRules out{};
+  ModeMenuRules(s, &out);
+  EXPECT_EQ(Checked(out.menus[24]), (std::vector<int16_t>{1, 13}));
+  EXPECT_EQ(Checked(out.menus[25]), (std::vector<int16_t>{13}));
+  EXPECT_EQ(Checked(out.menus[23]), (std::vector<int16_t>{3}));
 }
 
 TEST(ModeMenuRules, ChecksAndTextsFollowTheMode) {
