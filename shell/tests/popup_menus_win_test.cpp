@@ -10,6 +10,7 @@
 #include "app_globals.h"
 #include "command_fakes.h"
 #include "menu_setup.h"
+#include "popup_choice.h"
 #include "popup_menus.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
@@ -63,6 +64,17 @@ void CALLBACK ShootAndEscape(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   SaveScreen(ScreenshotPath());
   PostKeys(gFrame, {VK_ESCAPE, VK_ESCAPE});
+}
+
+bool gDialogSeen = false;
+
+// Closes the font-menu dialog once it is up.
+void CALLBACK CancelDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA("#32770", nullptr);
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  gDialogSeen = true;
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 class PopUps : public ::testing::Test {
@@ -132,6 +144,15 @@ TEST_F(PopUps, FontItemsComeBackAsFontCommands) {
   ASSERT_GT(CountMItems(fonts), 1);
   PostKeys(frame, {VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_EQ(Show(fonts), (11u << 16) | 2u);
+}
+
+TEST_F(PopUps, FontConfigurationItemYieldsNothingAfterItsDialog) {
+  gDialogSeen = false;
+  SetTimer(nullptr, 0, 100, CancelDialog);
+  EXPECT_EQ(PopUpChoice(PopUpMenuKind(11), 11, 0xB000 + 4095), 0u);
+  EXPECT_TRUE(gDialogSeen);
+  EXPECT_EQ(shellfakes::Calls(),
+            (std::vector<std::string>{"PushHelpContext 62208", "PopHelpContext"}));
 }
 
 TEST_F(PopUps, ScreenshotOfAnOpenPopUp) {
