@@ -110,7 +110,7 @@ bool ImportExportRules(const MenuRuleState& s, uint32_t fileMask, MenuItemRules&
   const bool layoutReadOnly = (s.viewOptions & kViewLayoutReadOnly) != 0;
   if (s.readOnly || layoutReadOnly ||
       !(Has(s.privileges, kPrivCreateRecords) ||
-        (Has(s.privileges, kPrivRelookup) && s.recordCount > 0)))
+        (Has(s.privileges, kPrivEditRecords) && s.recordCount > 0)))
     off |= 1u << 1;
   const bool containerEdit = s.editActivity == kEditContainer && Editable(s);
   if (s.mode == kLayoutMode) {
@@ -478,7 +478,7 @@ void ModeMenuRules(const MenuRuleState& s, MenuRules* out) {
         for (int16_t item : {8, 9, 16}) mode.Enable(item, Has(s.privileges, kPrivDeleteRecords));
       if (s.editKind == 1 && s.editActivity != kEditNone) {
         mode.Enable(12, !s.editReadOnly && s.fieldKind == 1);
-        mode.Enable(13, Has(s.privileges, kPrivRelookup));
+        mode.Enable(13, Has(s.privileges, kPrivEditRecords));
       }
     }
   }

@@ -18,8 +18,8 @@ constexpr int16_t kPasteTextList = 57;
 constexpr uint32_t kPausedFileMask = 0x4C0E6;
 constexpr uint32_t kPausedNoContinueFileMask = 0x6C0EE;
 
-// Privilege bits of the password a file was opened with.
-constexpr uint16_t kPrivRelookup = 1u << 1;
+// Privilege bits of the password a file was opened with (its PrivilegeWord).
+constexpr uint16_t kPrivEditRecords = 1u << 1;
 constexpr uint16_t kPrivPrint = 1u << 2;
 constexpr uint16_t kPrivDesignLayouts = 1u << 3;
 constexpr uint16_t kPrivFullAccess = 1u << 4;

@@ -94,6 +94,13 @@ FileRecord* ReadMenuState(FileRecord* file, MenuStateSnapshot* s) {
   s->scriptRunning = ScriptIsRunning();
   s->scriptPaused = ScriptIsPaused();
   s->inPlaceObjectActive = InPlaceObjectActive();
+  if (target) {
+    // Privilege bits 12 and 11 limit the menu commands of the password's user.
+    MenuRuleState rules{};
+    ReadPendingMenuState(target, &rules);
+    s->privilegeBit12 = (rules.privileges & 0x1000) != 0;
+    s->privilegeBit11 = (rules.privileges & 0x0800) != 0;
+  }
   return target;
 }
 

@@ -160,6 +160,23 @@ TEST_F(Enabling, FontItemCheckedByName) {
   }
 }
 
+TEST_F(Enabling, PrivilegeBitsLimitTheMenus) {
+  shellfakes::PendingMenuState.privileges = 0x07FF | 0x1000;
+  AdjustMenus(nullptr, 0);
+  EXPECT_EQ(MenuContext, 8);
+  EXPECT_FALSE(ItemEnabled(MenuTable[4], 0));
+  EXPECT_TRUE(ItemEnabled(MenuTable[3], 16));  // Preferences
+  EXPECT_FALSE(ItemEnabled(MenuTable[3], 4));
+  shellfakes::PendingMenuState.privileges = 0x07FF | 0x0800;
+  AdjustMenus(nullptr, 0);
+  EXPECT_EQ(MenuContext, 9);
+  EXPECT_FALSE(ItemEnabled(MenuTable[4], 6));  // no record commands
+  EXPECT_FALSE(ItemEnabled(MenuTable[5], 0));
+  shellfakes::PendingMenuState.privileges = 0x07FF;
+  AdjustMenus(nullptr, 0);
+  EXPECT_EQ(MenuContext, 3);
+}
+
 TEST_F(Enabling, StaleScriptsMenuIsRebuilt) {
   file.pendingWork = 0x0010;
   AdjustMenus(nullptr, 0);
