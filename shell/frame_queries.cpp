@@ -5,6 +5,7 @@
 #include "document_tables.h"
 #include "file_record.h"
 #include "frame_queries.h"
+#include "menu_rules.h"
 #include "pending_services.h"
 #include "tb_window_record.h"
 
@@ -16,7 +17,53 @@ HWND ActiveChild(BOOL* zoomed) {
   return reinterpret_cast<HWND>(
       SendMessageA(Client(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(zoomed)));
 }
+constexpr UINT kTileCommand = 8 * 256 + 1;
+constexpr UINT kArrangeIconsCommand = 8 * 256 + 3;
+
+// The Window pop-up of the frame's bar and its place there; nil when none.
+HMENU WindowPopup(int* position) {
+  HWND frame = static_cast<HWND>(FrameWindow);
+  HMENU bar = frame ? GetMenu(frame) : nullptr;
+  const int count = bar ? GetMenuItemCount(bar) : 0;
+  for (int i = 0; i < count; ++i) {
+    HMENU sub = GetSubMenu(bar, i);
+    if (sub && GetMenuItemID(sub, 0) == kTileCommand) {
+      if (position) *position = i;
+      return sub;
+    }
+  }
+  return nullptr;
+}
 }  // namespace
+
+int16_t WindowMenuItemCount() {
+  HMENU popup = WindowPopup(nullptr);
+  return popup ? int16_t(GetMenuItemCount(popup)) : 0;
+}
+
+Boolean IconicDocumentWindowExists() {
+  for (int16_t i = 0; WindowTable && i < kDocumentSlots; ++i)
+    if (WindowTable[i].kind == kWindowKindDocument && WindowTable[i].window &&
+        IsIconic(static_cast<HWND>(WindowTable[i].window)))
+      return 1;
+  return 0;
+}
+
+void ApplyWindowMenuRules(const WindowMenuRules& rules) {
+  int position = -1;
+  HMENU popup = WindowPopup(&position);
+  if (!popup) return;
+  HMENU bar = GetMenu(static_cast<HWND>(FrameWindow));
+  const UINT title = MF_BYPOSITION | (rules.titleEnabled ? MF_ENABLED : MF_GRAYED);
+  const bool titleWas = !(GetMenuState(bar, UINT(position), MF_BYPOSITION) & MF_GRAYED);
+  EnableMenuItem(bar, UINT(position), title);
+  EnableMenuItem(popup, kArrangeIconsCommand,
+                 MF_BYCOMMAND | (rules.arrangeIconsEnabled ? MF_ENABLED : MF_GRAYED));
+  const int count = GetMenuItemCount(popup);
+  for (int i = 3; i < count; ++i)
+    EnableMenuItem(popup, UINT(i), MF_BYPOSITION | (rules.listEnabled ? MF_ENABLED : MF_GRAYED));
+  if (titleWas != bool(rules.titleEnabled)) DrawMenuBar(static_cast<HWND>(FrameWindow));
+}
 
 WindowRecord* FrontDocumentWindow() {
   HWND child = ActiveChild(nullptr);

@@ -8,6 +8,7 @@
 
 struct FileRecord;
 struct WindowRecord;
+struct WindowMenuRules;
 
 // The record of the front (active) document window; nil when none is up.
 WindowRecord* FrontDocumentWindow();
@@ -31,3 +32,8 @@ Boolean InsertKeyDown();
 void PostFrameMessage(uint32_t message);
 // Erases and invalidates the whole of the file's document window.
 void InvalidateWholeWindow(FileRecord* file);
+// The Window menu of the frame's bar: its item count, whether a document window is
+// minimised, and its enabling.
+int16_t WindowMenuItemCount();
+Boolean IconicDocumentWindowExists();
+void ApplyWindowMenuRules(const WindowMenuRules& rules);

@@ -5,6 +5,7 @@
 
 #include "document_tables.h"
 #include "file_record.h"
+#include "menu_enabling.h"
 #include "menu_item_map.h"
 #include "frame_queries.h"
 #include "pending_services.h"
@@ -15,6 +16,7 @@ MenuHandle MenuTable[kLastTableMenu + 1];
 uint8_t MenuContext = 1;
 int16_t MenuBarMode = 4;
 Boolean AdjustingMenus = 0;
+Boolean FullMenuAdjustment = 0;
 int16_t SizeMenuPoints[12];
 
 namespace {
@@ -92,6 +94,13 @@ FileRecord* ReadMenuState(FileRecord* file, MenuStateSnapshot* s) {
   s->scriptRunning = ScriptIsRunning();
   s->scriptPaused = ScriptIsPaused();
   s->inPlaceObjectActive = InPlaceObjectActive();
+  if (target) {
+    // Privilege bits 12 and 11 limit the menu commands of the password's user.
+    MenuRuleState rules{};
+    ReadPendingMenuState(target, &rules);
+    s->privilegeBit12 = (rules.privileges & 0x1000) != 0;
+    s->privilegeBit11 = (rules.privileges & 0x0800) != 0;
+  }
   return target;
 }
 
@@ -213,6 +222,7 @@ void AdjustMenus(FileRecord* file, int16_t menuId) {
   MenuStateSnapshot state{};
   FileRecord* target = ReadMenuState(file, &state);
   MenuContext = DetermineMenuContext(state, all);
+  FullMenuAdjustment = all;
   bool barChanged = false;
   if (all) {
     barChanged = SwapModeMenus(target ? target->mode : kBrowseMode);

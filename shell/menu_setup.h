@@ -28,6 +28,8 @@ extern uint8_t MenuContext;
 // The mode whose menus are in the bar: 2 the Layout-mode menus, else menus 4 to 6.
 extern int16_t MenuBarMode;
 extern Boolean AdjustingMenus;
+// True while AdjustMenus brings every menu up to date (not one menu alone).
+extern Boolean FullMenuAdjustment;
 // Point sizes of Size menu items 1 to 11.
 extern int16_t SizeMenuPoints[12];
 

@@ -101,21 +101,11 @@ void ML_InitWinScrap(void* frame, void* palette);
 // --- the shell's own later pieces (shell/) --------------------------------------------
 // Frame window procedure and idle timer (built: frame_work.h).
 // Menus (built: menu_setup.h).
-// Colours and the 3-D control library.
-void InitColors(Boolean colorDisplay);
-void* ProgramPalette();
-void RegisterCtl3d();
-void UnregisterCtl3d();
-void DisposeScratchRegionAndPalette();
-// The colour palettes' sizes and colours: 88, 16 or 8 colours shown; the COLORREF at a
-// 1-based palette position.
-int16_t PaletteMenuColorCount();
-uint32_t PaletteItemColor(int16_t position);
-// Pop-up menus: menu id in the high word of the result, item in the low word; 0 when
-// nothing was chosen.
-int32_t DoPopUpMenu(int32_t passOn, void* ownerWindow, int16_t flags, int16_t mouseButton,
-                    int16_t left, int16_t top, MenuHandle menu);
-void RecalcMenuSize(MenuHandle menu);
+// Colours, the 3-D control library and pop-up menus (built: colors.h, ctl3d_binding.h,
+// popup_menus.h).
+#include "colors.h"
+#include "ctl3d_binding.h"
+#include "popup_menus.h"
 // Scroll values, standard patterns and small window helpers.
 void InitStandardPatterns();
 void InitBigCtlAtom();
@@ -138,8 +128,8 @@ void ClearQuitState();
 void UpdateDictionaryRegistration();
 
 // ======================================================================================
-// Handlers of menu commands and the menus' enabling rules, by owner: the command
-// dispatcher (command_dispatch.cpp) and AdjustMenus call them.
+// Handlers of menu commands, by owner: the command dispatcher (command_dispatch.cpp)
+// calls them.
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
@@ -197,6 +187,7 @@ void RestoreScriptPageSetup(FileRecord* file);
 void RestoreScriptFindRequests(FileRecord* file);
 void OpenScriptLoom(FileRecord* file);
 void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
+void RebuildScriptsMenu(FileRecord* file);
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord* file);
@@ -226,13 +217,12 @@ void PushHelpContext(uint16_t context);
 void PopHelpContext();
 void ShowHelpTopic(int16_t item);
 void HalvardAboutBox();
-void AdjustFileMenuItems(FileRecord* file, uint8_t context);
-void AdjustEditMenuItems(FileRecord* file, uint8_t context);
-void AdjustModeMenuItems(FileRecord* file, uint8_t context);
-void AdjustFormatMenuItems(FileRecord* file, uint8_t context);
-void AdjustScriptsMenuItems(FileRecord* file, uint8_t context);
-void AdjustWindowMenuItems(FileRecord* file, uint8_t context);
-void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context);
+
+// What the menus' rules read of owners not built yet (the edit session, the file's view
+// and count members, privileges, the clipboard's kinds, spelling, Layout mode, objects):
+// fills those members of the snapshot, leaving the ones already read.
+struct MenuRuleState;
+void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 int16_t StackSpace();

@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "file_commands.h"
 #include "host_guest_protocol.h"
+#include "menu_rules.h"
 #include "module_binding.h"
 #include "network_binding.h"
 #include "open_files.h"
@@ -123,17 +124,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void InitColors(Boolean) {}
-void* ProgramPalette() { return nullptr; }
-void RegisterCtl3d() {}
-void UnregisterCtl3d() {}
-void DisposeScratchRegionAndPalette() {}
-// Until the palettes land, the colour menus keep their eight text items.
-int16_t PaletteMenuColorCount() { return 8; }
-uint32_t PaletteItemColor(int16_t) { return 0; }
-// Until the pop-up menus land nothing is ever chosen from one.
-int32_t DoPopUpMenu(int32_t, void*, int16_t, int16_t, int16_t, int16_t, MenuHandle) { return 0; }
-void RecalcMenuSize(MenuHandle) {}
 void InitStandardPatterns() {}
 void InitBigCtlAtom() {}
 void InitStatusArea() {}
@@ -213,6 +203,7 @@ void RestoreScriptPageSetup(FileRecord*) {}
 void RestoreScriptFindRequests(FileRecord*) {}
 void OpenScriptLoom(FileRecord*) {}
 void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
+void RebuildScriptsMenu(FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord*) {}
@@ -243,13 +234,15 @@ void PushHelpContext(uint16_t) {}
 void PopHelpContext() {}
 void ShowHelpTopic(int16_t) {}
 void HalvardAboutBox() {}
-void AdjustFileMenuItems(FileRecord*, uint8_t) {}
-void AdjustEditMenuItems(FileRecord*, uint8_t) {}
-void AdjustModeMenuItems(FileRecord*, uint8_t) {}
-void AdjustFormatMenuItems(FileRecord*, uint8_t) {}
-void AdjustScriptsMenuItems(FileRecord*, uint8_t) {}
-void AdjustWindowMenuItems(FileRecord*, uint8_t) {}
-void AdjustKeyboardMenuItems(FileRecord*, uint8_t) {}
+
+// Until its owners land, a file is opened with full access and fields, nothing is
+// edited and the clipboard offers nothing.
+void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
+  state->privileges = 0x07FF;
+  state->hasFields = file != nullptr;
+  state->layoutCount = 1;
+  state->format.fontAvailable = 1;
+}
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 int16_t StackSpace() { return 0x7FFF; }

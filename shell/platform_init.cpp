@@ -92,7 +92,7 @@ Boolean InitPlatform() {
   SetHandleCount(128);
   SetErrorMode(SEM_FAILCRITICALERRORS);
 
-  RegisterCtl3d();
+  BindCtl3d(ProgramInstance);
   InitCommonControls();
   PostCommandMessage = RegisterWindowMessageA("OM_POST_WM_COMMAND");
   HelpCursor = HasNewShell ? LoadCursor(nullptr, IDC_HELP)

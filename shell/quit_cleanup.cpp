@@ -2,6 +2,7 @@
 #include "cursor_stack.h"
 #include "engine_record_layer.h"
 #include "module_binding.h"
+#include "app_globals.h"
 #include "pending_services.h"
 #include "startup.h"
 #include "tb_startup.h"
@@ -27,6 +28,6 @@ void QuitCleanup() {
   QDrawCacheClose();
   MemFreeZone();
   UnbindSpellingLibrary();
-  UnregisterCtl3d();
+  UnbindCtl3d(ProgramInstance);
   FreeResourceLibrary();
 }

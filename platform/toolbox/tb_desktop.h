@@ -27,6 +27,11 @@ Boolean ML_TakeQueuedMessage(uint32_t first, uint32_t last, uint32_t* message, u
                              int32_t* lParam);
 
 int16_t ML_ScreenDpi(void);  // LOGPIXELSY of the screen
+// The screen's colours: the palette size on a palette device, else NUMCOLORS (negative
+// when there are more than a palette can hold).
+int32_t ML_DisplayColorCount(void);
+// GetSysColor: a Windows colour value, red in the low byte.
+uint32_t ML_GetSysColor(int16_t index);
 
 // A new empty file in the temporary folder named with the prefix (GetTempFileNameA);
 // false when none can be made. path receives at most 260 bytes.
@@ -48,6 +53,7 @@ void ML_DisposeImageList(void* list);
 // Native build only.
 void SetEscapeKeyForHost(int32_t pressesQueued);
 void SetScreenDpiForHost(int16_t dpi);
+void SetDisplayColorCountForHost(int32_t colors);
 void SetMousePresentForHost(Boolean present);
 void SetWinIniStringForHost(const char* section, const char* key, const char* value);
 void SetMaxFileNameLengthForHost(int16_t length);

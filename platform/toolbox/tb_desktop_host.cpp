@@ -15,6 +15,7 @@
 namespace {
 int32_t gEscapes = 0;
 int16_t gDpi = 96;
+int32_t gDisplayColors = -1;
 Boolean gMouse = 1;
 int32_t gShowCount = 0;
 int16_t gMaxName = 255;
@@ -61,6 +62,11 @@ Boolean ML_TakeEscapeKey(void) {
 Boolean ML_TakeQueuedMessage(uint32_t, uint32_t, uint32_t*, uint32_t*, int32_t*) { return 0; }
 
 int16_t ML_ScreenDpi(void) { return gDpi; }
+int32_t ML_DisplayColorCount(void) { return gDisplayColors; }
+// The standard scheme: window and menu backgrounds white, texts black.
+uint32_t ML_GetSysColor(int16_t index) {
+  return index == 4 || index == 5 ? 0xFFFFFFu : 0;
+}
 
 Boolean ML_NewTempFile(const char* prefix, char* path) {
   const char* dir = std::getenv("TMPDIR");
@@ -112,6 +118,7 @@ void ML_DisposeImageList(void* list) { std::free(list); }
 
 void SetEscapeKeyForHost(int32_t pressesQueued) { gEscapes = pressesQueued; }
 void SetScreenDpiForHost(int16_t dpi) { gDpi = dpi; }
+void SetDisplayColorCountForHost(int32_t colors) { gDisplayColors = colors; }
 void SetMousePresentForHost(Boolean present) { gMouse = present; }
 void SetWinIniStringForHost(const char* section, const char* key, const char* value) {
   gWinIni[std::string(section) + "\n" + key] = value ? value : "";

@@ -48,6 +48,17 @@ Boolean ML_TakeQueuedMessage(uint32_t first, uint32_t last, uint32_t* message, u
   return 1;
 }
 
+int32_t ML_DisplayColorCount(void) {
+  HDC dc = GetDC(nullptr);
+  if (!dc) return -1;
+  const int colors = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) ? GetDeviceCaps(dc, SIZEPALETTE)
+                                                                  : GetDeviceCaps(dc, NUMCOLORS);
+  ReleaseDC(nullptr, dc);
+  return colors;
+}
+
+uint32_t ML_GetSysColor(int16_t index) { return GetSysColor(index); }
+
 int16_t ML_ScreenDpi(void) {
   HDC dc = GetDC(nullptr);
   int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
@@ -109,6 +120,7 @@ void ML_DisposeImageList(void* list) {
 
 void SetEscapeKeyForHost(int32_t) {}
 void SetScreenDpiForHost(int16_t) {}
+void SetDisplayColorCountForHost(int32_t) {}
 void SetMousePresentForHost(Boolean) {}
 void SetWinIniStringForHost(const char*, const char*, const char*) {}
 void SetMaxFileNameLengthForHost(int16_t) {}

@@ -197,6 +197,9 @@ void ML_ToggleMacAccels(Boolean show) {
     for (MenuHandle m : *list) Changed(m);
 }
 
+// The native popup follows every change of the items; there is no size to keep.
+void ML_CalcMenuSize(MenuHandle, int16_t) {}
+
 Boolean DoFontMenuDialog(MenuHandle fontMenu) {
   return Live(fontMenu) && tb::SeamFontMenuDialog() ? 1 : 0;
 }

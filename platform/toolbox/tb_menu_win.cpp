@@ -17,7 +17,11 @@ HMENU Bar() {
   return frame ? GetMenu(frame) : nullptr;
 }
 
+constexpr int16_t kFontMenuId = 11;
+
+// Font menu items carry 0xB000 + item (items up to 4095); all others id * 256 + item.
 UINT CommandOf(const TbMenu* m, size_t index) {
+  if (m->id == kFontMenuId) return 0xB000u + UINT((index + 1) & 0xFFF);
   return UINT(uint16_t(m->id)) * 256u + UINT(index + 1);
 }
 

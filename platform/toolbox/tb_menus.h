@@ -1,6 +1,6 @@
 // Menus as data: a title and items, each with its text (Macintosh set), enable state,
 // mark, command key, style and accelerator suffix. Under Windows a popup HMENU is kept
-// in step; item n of menu m has the command id m * 256 + n.
+// in step; item n of menu m has the command id m * 256 + n (the Font menu, 11: 0xB000 + n).
 #pragma once
 
 #include "tb_api.h"
@@ -68,6 +68,8 @@ Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item);
 // The toolbox's own pop-up drawing of an item (the line widths); off for palette cells.
 void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on);
 Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item);
+// Recomputes the menu's size after items were added or removed (flags 0).
+void ML_CalcMenuSize(MenuHandle menu, int16_t flags);
 // The Windows popup menu behind it (nil in the native build).
 void* ML_GetMenuWindowsHandle(MenuHandle menu);
 TB_END_C

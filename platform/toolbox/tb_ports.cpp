@@ -300,6 +300,31 @@ void ML_RGBBackColor(GrafPtr port, const RGBColor* c) {
   port->backColor = *c;
 }
 
+namespace {
+RGBColor OldStyleColor(int32_t color) {
+  switch (color) {
+    case 30: return {0xFFFF, 0xFFFF, 0xFFFF};
+    case 69: return {0xFFFF, 0xFFFF, 0};
+    case 137: return {0xFFFF, 0, 0xFFFF};
+    case 205: return {0xFFFF, 0, 0};
+    case 273: return {0, 0xFFFF, 0xFFFF};
+    case 341: return {0, 0xFFFF, 0};
+    case 409: return {0, 0, 0xFFFF};
+    default: return {0, 0, 0};
+  }
+}
+}  // namespace
+
+void ML_ForeColor(GrafPtr port, int32_t color) {
+  const RGBColor c = OldStyleColor(color);
+  ML_RGBForeColor(port, &c);
+}
+
+void ML_BackColor(GrafPtr port, int32_t color) {
+  const RGBColor c = OldStyleColor(color);
+  ML_RGBBackColor(port, &c);
+}
+
 void ML_TextFont(GrafPtr port, int16_t font) {
   if (!port) return;
   Record(port, "TextFont " + std::to_string(font));

@@ -70,6 +70,10 @@ void ML_PenPat(GrafPtr port, const Pattern pat);
 void ML_PenNormal(GrafPtr port);  // 1 x 1, black pattern, copy
 void ML_RGBForeColor(GrafPtr port, const RGBColor* c);
 void ML_RGBBackColor(GrafPtr port, const RGBColor* c);
+// Old-style colour constants: 30 white, 33 black, 69 yellow, 137 magenta, 205 red,
+// 273 cyan, 341 green, 409 blue; any other value draws black.
+void ML_ForeColor(GrafPtr port, int32_t color);
+void ML_BackColor(GrafPtr port, int32_t color);
 void ML_TextFont(GrafPtr port, int16_t font);
 void ML_TextSize(GrafPtr port, int16_t size);
 void ML_TextFace(GrafPtr port, int16_t face);

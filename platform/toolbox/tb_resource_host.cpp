@@ -18,6 +18,7 @@ struct ResEntry {
   std::string typeName;  // upper case ASCII
   bool nameIsId;
   uint16_t nameId;
+  std::string nameText;  // upper case ASCII, for a named resource
   uint32_t offset, size;
 };
 
@@ -69,8 +70,7 @@ bool Parse(ResFile& f) {
     uint32_t p = at + 8, hend = at + headerSize;
     ResEntry e{};
     if (!ReadId(b, p, hend, e.typeIsId, e.typeId, e.typeName)) return false;
-    std::string name;
-    if (!ReadId(b, p, hend, e.nameIsId, e.nameId, name)) return false;
+    if (!ReadId(b, p, hend, e.nameIsId, e.nameId, e.nameText)) return false;
     e.offset = at + headerSize;
     e.size = dataSize;
     bool empty = e.typeIsId && e.typeId == 0 && dataSize == 0;  // the leading null entry
@@ -104,6 +104,21 @@ bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uin
     bool typeMatch =
         typeName ? (!e.typeIsId && e.typeName == wanted) : (e.typeIsId && e.typeId == typeId);
     if (!typeMatch) continue;
+    *data = f->bytes.data() + e.offset;
+    *size = e.size;
+    return true;
+  }
+  return false;
+}
+
+bool SeamFindNamedResource(void* instance, const char* name, uint16_t typeId,
+                           const uint8_t** data, uint32_t* size) {
+  ResFile* f = FileOf(instance);
+  if (!f || !name) return false;
+  std::string wanted;
+  for (const char* c = name; *c; ++c) wanted.push_back(*c >= 'a' && *c <= 'z' ? char(*c - 32) : *c);
+  for (const ResEntry& e : f->entries) {
+    if (e.nameIsId || e.nameText != wanted || !e.typeIsId || e.typeId != typeId) continue;
     *data = f->bytes.data() + e.offset;
     *size = e.size;
     return true;

@@ -98,11 +98,23 @@ Boolean ML_FindResourceBytes(void* instance, const char* typeName, uint16_t stan
   return ok;
 }
 
+Boolean ML_FindNamedResourceBytes(void* instance, const char* name, uint16_t standardType,
+                                  const uint8_t** data, uint32_t* size) {
+  const uint8_t* d = nullptr;
+  uint32_t n = 0;
+  bool ok = tb::SeamFindNamedResource(Chosen(instance), name, standardType, &d, &n);
+  if (data) *data = ok ? d : nullptr;
+  if (size) *size = ok ? n : 0;
+  return ok;
+}
+
 void ML_GetIndString(void* instance, Str255 text, int16_t listId, int16_t item, const char* type) {
   if (!text) return;
   text[0] = 0;
   const uint8_t* data;
   uint32_t size;
+  // String list 0 is kept as 32767: resource ids start at 1.
+  if (listId == 0) listId = 32767;
   if (!ML_FindResourceBytes(instance, type ? type : "STR_", 0, uint16_t(listId), &data, &size))
     return;
   if (tb::StringListItem(data, size, item, text)) MapText(text + 1, text[0], kMapWindowsToMac);

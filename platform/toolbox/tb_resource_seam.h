@@ -8,4 +8,7 @@ namespace tb {
 // typeName nil: the standard type typeId. True with the bytes of the resource.
 bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uint16_t id,
                       const uint8_t** data, uint32_t* size);
+// A resource named by text (RCDATA "CLUT500") of the standard type typeId.
+bool SeamFindNamedResource(void* instance, const char* name, uint16_t typeId,
+                           const uint8_t** data, uint32_t* size);
 }  // namespace tb

@@ -22,6 +22,19 @@ bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uin
   return true;
 }
 
+bool SeamFindNamedResource(void* instance, const char* name, uint16_t typeId,
+                           const uint8_t** data, uint32_t* size) {
+  if (!instance || !name) return false;
+  auto module = static_cast<HMODULE>(instance);
+  HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(typeId));
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* p = loaded ? LockResource(loaded) : nullptr;
+  if (!p) return false;
+  *data = static_cast<const uint8_t*>(p);
+  *size = SizeofResource(module, found);
+  return true;
+}
+
 }  // namespace tb
 
 extern "C" {

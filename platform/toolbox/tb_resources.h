@@ -42,6 +42,9 @@ Boolean ML_GetTableString(void* instance, uint16_t id, Str255 text);
 // instance is loaded. False when missing.
 Boolean ML_FindResourceBytes(void* instance, const char* typeName, uint16_t standardType,
                              uint16_t id, const uint8_t** data, uint32_t* size);
+// The same for a resource named by text, of a standard type (RCDATA "CLUT500").
+Boolean ML_FindNamedResourceBytes(void* instance, const char* name, uint16_t standardType,
+                                  const uint8_t** data, uint32_t* size);
 
 // Native build only: reads a .res file (as windres -O res writes it). Nil when the
 // file cannot be read or is damaged.

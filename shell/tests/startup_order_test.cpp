@@ -117,7 +117,7 @@ TEST(QuitOrder, TerminatorsRunInTheirOrder) {
       "TermDialogs",
       "DisposeScratchRegionAndPalette",
       "UnbindSpellingLibrary",
-      "UnregisterCtl3d",
+      "UnbindCtl3d",
       "FreeResourceLibrary",
   };
   EXPECT_EQ(shellfakes::Calls(), expected);

@@ -74,6 +74,9 @@ uint16_t PreferenceFlags = 0;  // the preferences are read by a later piece
 WindowRecord* FrontDocumentWindow() { return shellfakes::FrontWindow; }
 Boolean OtherProgramWindowExists() { return shellfakes::OtherWindow; }
 Boolean InPlaceObjectActive() { return 0; }
+int16_t WindowMenuItemCount() { return 3; }
+Boolean IconicDocumentWindowExists() { return 0; }
+void ApplyWindowMenuRules(const WindowMenuRules&) {}
 void PostCloseToActiveChild() { Record("PostCloseToActiveChild"); }
 void ArrangeDocumentWindows(int16_t how) {
   Record("ArrangeDocumentWindows " + std::to_string(how));
@@ -305,35 +308,6 @@ void ShowHelpTopic(int16_t item) {
   Record(std::string("ShowHelpTopic") + " " + std::to_string(int(item)));
 }
 void HalvardAboutBox() { Record(std::string("HalvardAboutBox")); }
-void AdjustFileMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustFileMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-void AdjustEditMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustEditMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-void AdjustModeMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustModeMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-void AdjustFormatMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustFormatMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-void AdjustScriptsMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustScriptsMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-void AdjustWindowMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustWindowMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context) {
-  Record(std::string("AdjustKeyboardMenuItems") + " " + FileText(file) + " " +
-         std::to_string(int(context)));
-}
-
 // The frame's partners.
 int16_t StackSpace() { return int16_t(shellfakes::StackLeft); }
 void NetworkPoll(int16_t flags) { Record("NetworkPoll " + std::to_string(flags)); }

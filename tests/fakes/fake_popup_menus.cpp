@@ -13,8 +13,8 @@ std::deque<int32_t>& PopUpResults() {
 }
 }  // namespace fakes
 
-int32_t DoPopUpMenu(int32_t, void*, int16_t flags, int16_t button, int16_t left, int16_t top,
-                    MenuHandle menu) {
+uint32_t DoPopUpMenu(int32_t, void*, uint16_t flags, int16_t button, int16_t left, int16_t top,
+                     MenuHandle menu) {
   std::string checked;
   for (int16_t i = 1; i <= CountMItems(menu); ++i) {
     int16_t mark = 0;
@@ -29,7 +29,7 @@ int32_t DoPopUpMenu(int32_t, void*, int16_t flags, int16_t button, int16_t left,
   if (results.empty()) return 0;
   int32_t r = results.front();
   results.pop_front();
-  return r;
+  return uint32_t(r);
 }
 
 void RecalcMenuSize(MenuHandle menu) {

@@ -96,8 +96,8 @@ void* ProgramPalette() {
   Record("ProgramPalette");
   return nullptr;
 }
-void RegisterCtl3d() { Record("RegisterCtl3d"); }
-void UnregisterCtl3d() { Record("UnregisterCtl3d"); }
+void BindCtl3d(void*) { Record("BindCtl3d"); }
+void UnbindCtl3d(void*) { Record("UnbindCtl3d"); }
 void DisposeScratchRegionAndPalette() { Record("DisposeScratchRegionAndPalette"); }
 void InitBigCtlAtom() { Record("InitBigCtlAtom"); }
 void InitStatusArea() { Record("InitStatusArea"); }

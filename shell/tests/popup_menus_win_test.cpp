@@ -1,0 +1,169 @@
+// Pop-up menus shown for real: keys posted to the thread's queue drive the native pop-up
+// the way a user would, and the choice comes back as (menu id << 16) | item.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app_globals.h"
+#include "command_fakes.h"
+#include "menu_setup.h"
+#include "popup_choice.h"
+#include "popup_menus.h"
+#include "shell_fakes.h"
+#include "tb_resources.h"
+#include "tb_startup.h"
+
+namespace {
+
+// Posted before the pop-up opens; its loop reads them in order.
+void PostKeys(HWND window, const std::vector<WPARAM>& keys) {
+  for (WPARAM key : keys) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+  }
+}
+
+// Saves the screen as a BMP, for a look at an open pop-up.
+void SaveScreen(const std::string& path) {
+  HDC screen = GetDC(nullptr);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
+  BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0,
+                        0, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+    std::fwrite(bits, 1, size, out);
+    std::fclose(out);
+  }
+  DeleteDC(memory);
+  DeleteObject(dib);
+  ReleaseDC(nullptr, screen);
+}
+
+std::string ScreenshotPath() {
+  const char* build = std::getenv("TESSORY_SCREENSHOT_DIR");
+  return std::string(build ? build : ".") + "\\popup_menu_open.bmp";
+}
+
+HWND gFrame = nullptr;
+
+// While the pop-up is open: take the picture, then dismiss it.
+void CALLBACK ShootAndEscape(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  SaveScreen(ScreenshotPath());
+  PostKeys(gFrame, {VK_ESCAPE, VK_ESCAPE});
+}
+
+bool gDialogSeen = false;
+
+// Closes the font-menu dialog once it is up.
+void CALLBACK CancelDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA("#32770", nullptr);
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  gDialogSeen = true;
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+class PopUps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library = LoadLibraryA("ZTRSRC.dll");
+    ASSERT_NE(library, nullptr);
+    SetZTToolsResourceInstance(library);
+    HMENU bar = LoadMenuA(library, "ZTDB3APP");
+    frame = CreateWindowExA(0, "STATIC", "pop-ups", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                            300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (frame == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr) {
+      if (bar) DestroyMenu(bar);
+      GTEST_SKIP() << "no display";
+    }
+    ASSERT_NE(frame, nullptr);
+    SetMenu(frame, bar);
+    gFrame = frame;
+    FrameWindow = frame;
+    ML_SetFrameWindow(frame);
+    shellfakes::ResetCommandFakes();
+    shellfakes::Reset();
+    InitMenus();
+    SetForegroundWindow(frame);
+  }
+  void TearDown() override {
+    if (!frame) return;
+    DisposeMenus();
+    ML_SetFrameWindow(nullptr);
+    FrameWindow = nullptr;
+    DestroyWindow(frame);
+    SetZTToolsResourceInstance(nullptr);
+    if (library) FreeLibrary(library);
+  }
+  uint32_t Show(MenuHandle menu, uint16_t flags = 0) {
+    return DoPopUpMenu(0, frame, flags, 1, 100, 100, menu);
+  }
+  HMODULE library = nullptr;
+  HWND frame = nullptr;
+};
+
+TEST_F(PopUps, EscapeChoosesNothingEvenWithAStrayCommand) {
+  PostMessageA(frame, WM_COMMAND, 0xFFFF, 0);
+  PostKeys(frame, {VK_DOWN, VK_ESCAPE});
+  EXPECT_EQ(Show(MenuTable[6]), 0u);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+  EXPECT_FALSE(PopUpMenuInProgress);
+}
+
+TEST_F(PopUps, StyleSubmenuOfTheFormatMenu) {
+  // Font, Size, Style; into the submenu (Plain Text), down to Bold.
+  PostKeys(frame, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(Show(MenuTable[6]), (14u << 16) | 2u);
+  PostKeys(frame, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
+  EXPECT_EQ(Show(MenuTable[6], kPopUpCurrentItemAtPoint), (14u << 16) | 1u);
+  // A menu of its own: Size, third item.
+  PostKeys(frame, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(Show(MenuTable[13]), (13u << 16) | 3u);
+  // The menus stay as they were.
+  EXPECT_EQ(ML_GetMHandle(14), MenuTable[14]);
+  EXPECT_EQ(ML_GetMHandle(6), MenuTable[6]);
+}
+
+TEST_F(PopUps, FontItemsComeBackAsFontCommands) {
+  MenuHandle fonts = MenuTable[11];
+  ASSERT_GT(CountMItems(fonts), 1);
+  PostKeys(frame, {VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(Show(fonts), (11u << 16) | 2u);
+}
+
+TEST_F(PopUps, FontConfigurationItemYieldsNothingAfterItsDialog) {
+  gDialogSeen = false;
+  SetTimer(nullptr, 0, 100, CancelDialog);
+  EXPECT_EQ(PopUpChoice(PopUpMenuKind(11), 11, 0xB000 + 4095), 0u);
+  EXPECT_TRUE(gDialogSeen);
+  EXPECT_EQ(shellfakes::Calls(),
+            (std::vector<std::string>{"PushHelpContext 62208", "PopHelpContext"}));
+}
+
+TEST_F(PopUps, ScreenshotOfAnOpenPopUp) {
+  SetTimer(nullptr, 0, 300, ShootAndEscape);
+  PostKeys(frame, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT});
+  EXPECT_EQ(Show(MenuTable[6]), 0u);
+  FILE* shot = std::fopen(ScreenshotPath().c_str(), "rb");
+  ASSERT_NE(shot, nullptr);
+  std::fseek(shot, 0, SEEK_END);
+  EXPECT_GT(std::ftell(shot), 1000);
+  std::fclose(shot);
+}
+
+}  // namespace
