@@ -29,5 +29,12 @@ Boolean CommandNamesOtherChild(uint16_t commandId);
 Boolean InsertKeyDown();
 // Posts a message of the program's own to the frame.
 void PostFrameMessage(uint32_t message);
+// The first document window among the MDI client's children that has no owner; nil when
+// none is left.
+WindowRecord* FirstDocumentChild();
+// Hides the document window and has the MDI client destroy it.
+void DestroyDocumentWindow(WindowRecord* window);
+// Destroys the frame window; the message loop then ends.
+void DestroyFrameWindow();
 // Erases and invalidates the whole of the file's document window.
 void InvalidateWholeWindow(FileRecord* file);

@@ -8,6 +8,7 @@
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
+#include "frame_queries.h"
 #include "host_guest_protocol.h"
 #include "module_binding.h"
 #include "network_binding.h"
@@ -17,6 +18,7 @@
 #include "record_layer_services.h"
 #include "script_engine.h"
 #include "status_line.h"
+#include "tb_window_record.h"
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
@@ -103,7 +105,6 @@ void RegisterCtl3d() {}
 void UnregisterCtl3d() {}
 void DisposeScratchRegionAndPalette() {}
 void InitStandardPatterns() {}
-void InitBigCtlAtom() {}
 void InitStatusArea() {}
 void DisposeStatusArea() {}
 // Until the preferences are read, their defaults: the status line is shown, content is
@@ -198,15 +199,10 @@ Boolean RunStartupAction(Boolean) { return 0; }
 void CreateNewFile() {}
 void OpenCommand(int16_t) {}
 void OpenReferencedFile(int16_t) {}
-void CloseWindowCommand(FileRecord*) {}
-// Until windows close one by one with their own questions, Exit ends the frame.
-void CloseAllWindowsAndQuit() { DestroyWindow(static_cast<HWND>(FrameWindow)); }
-Boolean SetWindowMode(FileRecord*, uint8_t) { return 1; }
 void PreferencesDialog() {}
 void ShowStatusAreaCommand(FileRecord*) {}
 void PerformFindButton(FileRecord*) {}
 void CancelPausedScriptButton(FileRecord*) {}
-void UpdateDocumentWindow(FileRecord*) {}
 void PushHelpContext(uint16_t) {}
 void PopHelpContext() {}
 void ShowHelpTopic(int16_t) {}
@@ -220,12 +216,10 @@ void AdjustWindowMenuItems(FileRecord*, uint8_t) {}
 void AdjustKeyboardMenuItems(FileRecord*, uint8_t) {}
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
-int16_t StackSpace() { return 0x7FFF; }
 void FlushPendingInvalidRegions() {}
 void IdlePass() {}
 void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
 void ReloadFileFontTable(FileRecord*) {}
-Boolean QuitInProgress() { return 1; }
 void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
@@ -237,3 +231,54 @@ uint32_t CurrentScriptStepOptions() { return 0; }
 void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
 void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
+
+// --- what the document windows call of other owners -------------------------------------
+uint8_t EditActivity = 0;
+uint8_t EditKind = 0;
+void* ActiveTextEdit = nullptr;
+void BrowseKeyDown(FileRecord*, const EventRecord*) {}
+void ReloadRequestsInFind(FileRecord*) {}
+void SelectCursorForMode(FileRecord*) {}
+void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
+void ScrollToCurrentRecord(FileRecord*) {}
+Boolean ListViewShown(FileRecord*) { return 0; }
+void LeavePreviewMode(FileRecord*) {}
+void ReleaseWindowRecordState(FileRecord*) {}
+void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
+void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
+void LeaveLayoutMode(FileRecord*) {}
+void EnterLayoutMode(FileRecord*) {}
+void MarkRulersDirty(FileRecord*) {}
+void InvalidateWindowContent(FileRecord* file) { InvalidateWholeWindow(file); }
+void DrawWindowContent(FileRecord*) {}
+void ReleaseLayoutEditing(FileRecord*) {}
+void HaltScript() {}
+Boolean FileHasCloseScript(FileRecord*) { return 0; }
+void PerformCloseScript(FileRecord*) {}
+void ScriptForgetFile(FileRecord*) {}
+// Until updates are deferred, a postponed update is simply dropped.
+void DeferWindowUpdate(WindowRecord* window) {
+  if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
+}
+void FlushPendingUpdate(WindowRecord*) {}
+Boolean WindowHasVisibleArea(WindowRecord* window) {
+  return window && window->window && IsWindowVisible(static_cast<HWND>(window->window)) &&
+         !IsIconic(static_cast<HWND>(window->window));
+}
+Boolean IsCommandEnabled(FileRecord*, int16_t, int16_t) { return 1; }
+// Until the toolbox layer paints windows, an update validates what Windows asks for.
+void BeginUpdate(WindowRecord* window) {
+  if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
+}
+void EndUpdate(WindowRecord*) {}
+Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
+void ReleaseFileResources(FileRecord*) {}
+void InvalidateStatusArea(FileRecord*) {}
+void DrawBottomBar(FileRecord*) {}
+void DrawWindowFrameParts(FileRecord*) {}
+void LayoutScrollBars(FileRecord*, Boolean) {}
+void UpdateScrollRanges(FileRecord*) {}
+void ResetScrollPositions(FileRecord*) {}
+void UpdateUsageStatsOnClose(FileRecord*) {}
+void StoreClosingWindowState(FileRecord*) {}
+void DisposeFileMenus(FileRecord*) {}

@@ -18,6 +18,8 @@
 #include "tb_ports.h"
 #include "tb_desktop.h"
 #include "tb_window_record.h"
+#include "tb_controls.h"
+#include "tb_events.h"
 #include "tb_fixed.h"
 #include "tb_startup.h"
 #include "tb_identity.h"

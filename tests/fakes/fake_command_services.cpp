@@ -276,14 +276,6 @@ void OpenCommand(int16_t mode) {
 void OpenReferencedFile(int16_t mode) {
   Record(std::string("OpenReferencedFile") + " " + std::to_string(int(mode)));
 }
-void CloseWindowCommand(FileRecord* file) {
-  Record(std::string("CloseWindowCommand") + " " + FileText(file));
-}
-void CloseAllWindowsAndQuit() { Record(std::string("CloseAllWindowsAndQuit")); }
-Boolean SetWindowMode(FileRecord* file, uint8_t mode) {
-  Record(std::string("SetWindowMode") + " " + FileText(file) + " " + std::to_string(int(mode)));
-  return shellfakes::Answer("SetWindowMode");
-}
 void PreferencesDialog() { Record(std::string("PreferencesDialog")); }
 void ShowStatusAreaCommand(FileRecord* file) {
   Record(std::string("ShowStatusAreaCommand") + " " + FileText(file));
@@ -293,9 +285,6 @@ void PerformFindButton(FileRecord* file) {
 }
 void CancelPausedScriptButton(FileRecord* file) {
   Record(std::string("CancelPausedScriptButton") + " " + FileText(file));
-}
-void UpdateDocumentWindow(FileRecord* file) {
-  Record(std::string("UpdateDocumentWindow") + " " + FileText(file));
 }
 void PushHelpContext(uint16_t context) {
   Record(std::string("PushHelpContext") + " " + std::to_string(int(context)));
@@ -335,7 +324,6 @@ void AdjustKeyboardMenuItems(FileRecord* file, uint8_t context) {
 }
 
 // The frame's partners.
-int16_t StackSpace() { return int16_t(shellfakes::StackLeft); }
 void NetworkPoll(int16_t flags) { Record("NetworkPoll " + std::to_string(flags)); }
 void FlushPendingInvalidRegions() { Record("FlushPendingInvalidRegions"); }
 void IdlePass() { Record("IdlePass"); }
