@@ -296,3 +296,17 @@ void UpdateUsageStatsOnClose(FileRecord* file);
 void StoreClosingWindowState(FileRecord* file);
 // The file's Script menu and its second menu (the default Script menu goes back).
 void DisposeFileMenus(FileRecord* file);
+
+// --- what the document window procedure calls (scripts/, shell/, toolbox) ---------
+// Scroll bars (the part codes of the toolbox layer: 22, 23 pages, 0x73, 0x77 Home, End).
+void ScrollBarAction(FileRecord* file, Boolean vertical, int16_t part);
+void HandleScrollMessage(FileRecord* file, Boolean vertical, uintptr_t wParam, intptr_t lParam);
+void AdjustMinTrackSize(void* minMaxInfo, Boolean frame);
+void InvalidateResizedEdges(FileRecord* file);
+// Activation, the mouse and the cursor in a document window.
+void ActivateDocumentWindow(WindowRecord* window, Boolean activate);
+void DocumentMouseDown(WindowRecord* window, const EventRecord* event);
+void AdjustDocumentCursor(WindowRecord* window);
+// The toolbox layer's update region of a window is moved into its port.
+void ML_MoveUpdateRgn(WindowRecord* window);
+void ML_FixCursor();

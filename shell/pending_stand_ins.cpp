@@ -282,3 +282,12 @@ void ResetScrollPositions(FileRecord*) {}
 void UpdateUsageStatsOnClose(FileRecord*) {}
 void StoreClosingWindowState(FileRecord*) {}
 void DisposeFileMenus(FileRecord*) {}
+void ScrollBarAction(FileRecord*, Boolean, int16_t) {}
+void HandleScrollMessage(FileRecord*, Boolean, uintptr_t, intptr_t) {}
+void AdjustMinTrackSize(void*, Boolean) {}
+void InvalidateResizedEdges(FileRecord*) {}
+void ActivateDocumentWindow(WindowRecord*, Boolean) {}
+void DocumentMouseDown(WindowRecord*, const EventRecord*) {}
+void AdjustDocumentCursor(WindowRecord*) {}
+void ML_MoveUpdateRgn(WindowRecord*) {}
+void ML_FixCursor() {}

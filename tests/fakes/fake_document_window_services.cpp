@@ -122,3 +122,21 @@ void PushPort() { Record("PushPort"); }
 void PopPort() { Record("PopPort"); }
 // The record layer's placement, without linking the record layer behind it.
 Boolean FileIsLocal(const FileRecord* file) { return docfakes::GuestFiles.count(file) ? 0 : 1; }
+void ScrollBarAction(FileRecord* file, Boolean vertical, int16_t part) {
+  Record("ScrollBarAction " + Name(file) + " " + std::to_string(int(vertical)) + " " +
+         std::to_string(part));
+}
+void HandleScrollMessage(FileRecord* file, Boolean vertical, uintptr_t, intptr_t) {
+  Record("HandleScrollMessage " + Name(file) + " " + std::to_string(int(vertical)));
+}
+void AdjustMinTrackSize(void*, Boolean) {}
+void InvalidateResizedEdges(FileRecord* file) { Record("InvalidateResizedEdges " + Name(file)); }
+void ActivateDocumentWindow(WindowRecord* window, Boolean activate) {
+  Record("ActivateDocumentWindow " + Name(window) + " " + std::to_string(int(activate)));
+}
+void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
+  Record("DocumentMouseDown " + Name(window) + " " + std::to_string(event->modifiers));
+}
+void AdjustDocumentCursor(WindowRecord*) {}
+void ML_MoveUpdateRgn(WindowRecord*) {}
+void ML_FixCursor() {}
