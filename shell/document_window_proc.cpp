@@ -113,6 +113,7 @@ LRESULT HitTest(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MdiActivate(HWND hwnd, WindowRecord* window, WPARAM wParam, LPARAM lParam) {
+  if (CreatedHidden(window)) return 0;
   HWND losing = reinterpret_cast<HWND>(wParam);
   HWND gaining = reinterpret_cast<HWND>(lParam);
   switch (DocumentActivationStep(window, RecordOf(losing))) {
@@ -127,8 +128,7 @@ LRESULT MdiActivate(HWND hwnd, WindowRecord* window, WPARAM wParam, LPARAM lPara
   }
   const bool gains = gaining == hwnd;
   ActiveDocumentWindow = gains ? window : nullptr;
-  if (window && !CreatedHidden(window) &&
-      (window->visible || (IsWindowVisible(hwnd) && IsIconic(hwnd)))) {
+  if (window && (window->visible || (IsWindowVisible(hwnd) && IsIconic(hwnd)))) {
     ActivateDocumentWindow(window, gains ? 1 : 0);
     if (gains) SetFocus(hwnd);
   }
@@ -243,8 +243,9 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       MouseEvent(hwnd, window, true, wParam, lParam);
       return 0;
     case WM_ACTIVATE:
+      if (CreatedHidden(window)) return 0;
       ActiveDocumentWindow = window;
-      if (window && window->visible && !CreatedHidden(window) &&
+      if (window->visible &&
           !(file->pendingWork & kPendingCloseNow)) {
         MoveAndPaintUpdate(hwnd, window);
         ActivateDocumentWindow(window, 1);

@@ -53,3 +53,9 @@ Boolean CloseDocumentWindow(WindowRecord* window, Boolean quitting);
 // the frame destroyed. Stops at the first window that stays.
 void CloseAllWindowsAndQuit();
 void DisposeFileWindow(FileRecord* file);
+
+struct FileSpec;
+// Makes the file's document window, invisible and behind all others, in the window slot
+// of the file's slot. openKind 1 or 2 (a hidden open) keeps the making from activating
+// anything. False when the window could not be made.
+Boolean CreateFileWindow(FileRecord* file, const FileSpec* spec, int16_t openKind);

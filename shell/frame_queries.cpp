@@ -18,15 +18,6 @@ HWND ActiveChild(BOOL* zoomed) {
 }
 }  // namespace
 
-WindowRecord* FrontDocumentWindow() {
-  HWND child = ActiveChild(nullptr);
-  if (!child) return nullptr;
-  for (int16_t i = 0; i < kDocumentSlots; ++i)
-    if (WindowTable && WindowTable[i].kind == kWindowKindDocument && WindowTable[i].window == child)
-      return &WindowTable[i];
-  return nullptr;
-}
-
 Boolean OtherProgramWindowExists() {
   HWND frame = static_cast<HWND>(FrameWindow);
   for (HWND w = GetTopWindow(nullptr); w; w = GetNextWindow(w, GW_HWNDNEXT)) {
@@ -103,4 +94,10 @@ void DestroyDocumentWindow(WindowRecord* window) {
 
 void DestroyFrameWindow() {
   if (FrameWindow) DestroyWindow(static_cast<HWND>(FrameWindow));
+}
+
+void GetMdiClientRect(Rect* rect) {
+  RECT r{};
+  if (Client()) GetClientRect(Client(), &r);
+  *rect = Rect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)};
 }

@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "tb_types.h"
+#include "window_search.h"
 
 struct FileRecord;
 struct WindowRecord;
 
-// The record of the front (active) document window; nil when none is up.
-WindowRecord* FrontDocumentWindow();
 // Another window of the program (a palette, a dialog) is up.
 Boolean OtherProgramWindowExists();
 // An embedded object is active in place.
@@ -34,6 +33,8 @@ void PostFrameMessage(uint32_t message);
 WindowRecord* FirstDocumentChild();
 // Hides the document window and has the MDI client destroy it.
 void DestroyDocumentWindow(WindowRecord* window);
+// The client rectangle of the MDI client (the default rectangle of a document window).
+void GetMdiClientRect(Rect* rect);
 // Destroys the frame window; the message loop then ends.
 void DestroyFrameWindow();
 // Erases and invalidates the whole of the file's document window.

@@ -223,6 +223,7 @@ void ML_StopWinScrap();
 // What the document windows' keys, modes, painting and closing call of other owners.
 // ======================================================================================
 struct EventRecord;
+struct FileSpec;
 
 // --- browse, preview and printing (browse/) --------------------------------------
 // The edit session: what is edited (0 none, 1 text, 2 container object, 3 value-list
@@ -278,6 +279,8 @@ void BeginUpdate(WindowRecord* window);
 void EndUpdate(WindowRecord* window);
 
 // --- the record layer (records/) -------------------------------------------------
+// The name to show for a file.
+void GetFileSpecTitle(const FileSpec* spec, Str255 title);
 // Waits for the guests of a local file to close; false when the user refuses.
 Boolean WaitForGuestsToClose(FileRecord* file);
 void ReleaseFileResources(FileRecord* file);
@@ -290,6 +293,7 @@ void DrawWindowFrameParts(FileRecord* file);
 void LayoutScrollBars(FileRecord* file, Boolean force);
 void UpdateScrollRanges(FileRecord* file);
 void ResetScrollPositions(FileRecord* file);
+void CreateWindowScrollBars(FileRecord* file);
 // Window settings, statistics and the temporary store, at closing: the statistics of
 // every file, the settings, record count and compaction of a local file one may write.
 void UpdateUsageStatsOnClose(FileRecord* file);

@@ -279,6 +279,8 @@ void DrawWindowFrameParts(FileRecord*) {}
 void LayoutScrollBars(FileRecord*, Boolean) {}
 void UpdateScrollRanges(FileRecord*) {}
 void ResetScrollPositions(FileRecord*) {}
+void CreateWindowScrollBars(FileRecord*) {}
+void GetFileSpecTitle(const FileSpec*, Str255 title) { title[0] = 0; }
 void UpdateUsageStatsOnClose(FileRecord*) {}
 void StoreClosingWindowState(FileRecord*) {}
 void DisposeFileMenus(FileRecord*) {}

@@ -9,6 +9,7 @@
 #include "pending_services.h"
 #include "record_layer_services.h"
 #include "tb_window_record.h"
+#include "tb_windows.h"
 
 namespace {
 constexpr int16_t kCloseItem = 3;  // File > Close
@@ -70,6 +71,7 @@ void DisposeFileWindow(FileRecord* file) {
   if (!window) return;
   DisposeFileMenus(file);
   FlushPendingUpdate(window);
+  ML_RemoveWindowRecord(window);
   DestroyDocumentWindow(window);
   window->kind = kWindowKindFree;
   if (OpenWindowCount > 0) --OpenWindowCount;

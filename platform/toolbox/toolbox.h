@@ -19,6 +19,7 @@
 #include "tb_desktop.h"
 #include "tb_window_record.h"
 #include "tb_controls.h"
+#include "tb_windows.h"
 #include "tb_events.h"
 #include "tb_fixed.h"
 #include "tb_startup.h"

@@ -7,6 +7,8 @@
 #include "pending_services.h"
 #include "shell_fakes.h"
 #include "tb_window_record.h"
+#include "tb_windows.h"
+#include "window_search.h"
 
 namespace {
 
@@ -88,6 +90,34 @@ TEST_F(DocumentWindowRules, PressesOutsideTheFrontWindowWithinSixtyTicksHitNothi
     EXPECT_EQ(OutsidePressIgnored(c.outside, c.leftUp, c.now), c.ignored) << c.now;
   LastOutsidePressTick = 0xFFFFFFF0u;  // the tick count wraps
   EXPECT_TRUE(OutsidePressIgnored(1, 1, 0x20));
+}
+
+TEST(WindowSearch, TheFrontDocumentWindowIsBehindPalettesAndDialogs) {
+  WindowRecord hiddenDocument{}, document{}, list{}, palette{}, tool{}, dialog{};
+  hiddenDocument.kind = kWindowKindDocument;
+  document.kind = kWindowKindDocument;
+  document.visible = 1;
+  list.kind = kWindowKindList;
+  list.visible = 1;
+  palette.kind = kWindowKindFloating;
+  palette.visible = 1;
+  tool.kind = kWindowKindFloatingTool;
+  tool.visible = 1;
+  dialog.kind = 0;  // an ordinary window (a dialog)
+  dialog.visible = 1;
+  // Added last is in front: palette, tool, dialog, hidden document, document, list.
+  for (WindowRecord* r : {&list, &document, &hiddenDocument, &dialog, &tool, &palette})
+    ML_AddWindowRecord(r);
+  EXPECT_EQ(ML_FrontWindow(), &palette);
+  EXPECT_EQ(FrontDocumentWindow(), &document);
+  EXPECT_EQ(FrontNonFloatingWindow(), &dialog);
+  EXPECT_EQ(FindWindowOfKind(kWindowKindDocument, 1, ML_FrontWindow()), &hiddenDocument);
+  EXPECT_EQ(FirstNonDialogWindow(), &dialog);  // kind 2 and floating kinds are passed over
+  ML_RemoveWindowRecord(&dialog);
+  EXPECT_EQ(FirstNonDialogWindow(), &hiddenDocument);
+  for (WindowRecord* r : {&list, &document, &hiddenDocument, &tool, &palette})
+    ML_RemoveWindowRecord(r);
+  EXPECT_EQ(FrontDocumentWindow(), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "port_stack.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
+#include "tb_windows.h"
+#include "window_search.h"
 #include "window_procedures.h"
 
 // The dialog manager's filter lets every message through; no system dialog is up.
@@ -29,6 +31,11 @@ intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, i
 Boolean SystemDialogOpen = 0;
 Boolean ScriptAllowsUserAbort = 1;
 void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
+void GetMdiClientRect(Rect* rect) {
+  RECT r{};
+  GetClientRect(static_cast<HWND>(MdiClientWindow), &r);
+  *rect = Rect{0, 0, int16_t(r.right), int16_t(r.bottom)};
+}
 
 namespace {
 
@@ -81,6 +88,7 @@ class DocumentWindowProcedure : public ::testing::Test {
     ASSERT_NE(client_, nullptr);
     FrameWindow = frame_;
     MdiClientWindow = client_;
+    ML_SetDocumentWindowHost(client_, "ZTDB3DOC");
     ShowWindow(frame_, SW_SHOW);
     OpenWindowCount = 0;
     for (int i = 0; i < 2; ++i) Open(i);
@@ -89,6 +97,7 @@ class DocumentWindowProcedure : public ::testing::Test {
     shellfakes::Reset();
   }
   void TearDown() override {
+    for (WindowRecord& r : gWindows) ML_RemoveWindowRecord(&r);
     if (frame_) DestroyWindow(frame_);
     Pump();
     FrameWindow = nullptr;
@@ -99,16 +108,13 @@ class DocumentWindowProcedure : public ::testing::Test {
   void Open(int i) {
     gFiles[i] = FileRecord{};
     gWindows[i] = WindowRecord{};
-    gWindows[i].kind = kWindowKindDocument;
-    gWindows[i].visible = 1;
-    gWindows[i].refCon = reinterpret_cast<intptr_t>(&gFiles[i]);
     gFiles[i].window = &gWindows[i];
-    MDICREATESTRUCTA mdi{"ZTDB3DOC", i == 0 ? "A" : "B", GetModuleHandleA(nullptr),
-                         CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, WS_VISIBLE,
-                         reinterpret_cast<LPARAM>(&gWindows[i])};
-    HWND w = reinterpret_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, LPARAM(&mdi)));
-    ASSERT_NE(w, nullptr);
-    ASSERT_EQ(gWindows[i].window, w);  // WM_CREATE gave the record its window
+    const Rect bounds{int16_t(20 * i), int16_t(20 * i), int16_t(300 + 20 * i), int16_t(200 + 20 * i)};
+    const unsigned char* title = reinterpret_cast<const unsigned char*>(i == 0 ? "\x01" "A" : "\x01" "B");
+    ASSERT_TRUE(ML_NewWindow(&gWindows[i], &bounds, title, 1, kDocumentWindowProc, kInFrontOfAll,
+                             1, reinterpret_cast<intptr_t>(&gFiles[i])));
+    ASSERT_NE(gWindows[i].window, nullptr);
+    ASSERT_EQ(gWindows[i].kind, kWindowKindDocument);
     ++OpenWindowCount;
   }
   HWND Window(int i) { return static_cast<HWND>(gWindows[i].window); }
@@ -226,6 +232,57 @@ TEST_F(DocumentWindowProcedure, KeysReachTheViewAndHomeScrollsToTheTop) {
   shellfakes::ScriptRunning = 1;
   SendMessageA(Window(0), WM_CHAR, 'k', 1);
   EXPECT_FALSE(Called("BrowseKeyDown"));
+}
+
+TEST_F(DocumentWindowProcedure, TheFrontDocumentWindowIsBehindAPaletteAndAModelessDialog) {
+  Activate(1);
+  Pump();
+  HINSTANCE self = GetModuleHandleA(nullptr);
+  HWND palette = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Size", WS_POPUP | WS_VISIBLE,
+                                 10, 10, 80, 80, frame_, nullptr, self, nullptr);
+  HWND dialog = CreateWindowExA(0, "STATIC", "Find", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50,
+                                200, 100, frame_, nullptr, self, nullptr);
+  ASSERT_TRUE(palette && dialog);
+  WindowRecord paletteRecord{}, dialogRecord{};
+  paletteRecord.kind = kWindowKindFloating;
+  paletteRecord.visible = 1;
+  paletteRecord.window = palette;
+  dialogRecord.visible = 1;
+  dialogRecord.window = dialog;
+  ML_AddWindowRecord(&paletteRecord);
+  ML_AddWindowRecord(&dialogRecord);
+  SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(ML_FrontWindow(), &paletteRecord);
+  EXPECT_EQ(GetNextWindowPtr(&paletteRecord), &dialogRecord);
+  EXPECT_EQ(FrontNonFloatingWindow(), &dialogRecord);
+  EXPECT_EQ(FrontDocumentWindow(), &gWindows[1]);
+  Activate(0);
+  Pump();
+  EXPECT_EQ(FrontDocumentWindow(), &gWindows[0]);
+  ML_RemoveWindowRecord(&paletteRecord);
+  ML_RemoveWindowRecord(&dialogRecord);
+  DestroyWindow(palette);
+  DestroyWindow(dialog);
+}
+
+TEST_F(DocumentWindowProcedure, AHiddenOpenActivatesNothing) {
+  FileRecord* c = &gFiles[2];
+  *c = FileRecord{};
+  const int16_t before = OpenWindowCount;
+  ASSERT_TRUE(CreateFileWindow(c, nullptr, 1));
+  Pump();
+  ASSERT_EQ(c->window, &gWindows[2]);
+  HWND w = static_cast<HWND>(gWindows[2].window);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(IsWindowVisible(w));
+  EXPECT_EQ(ActiveDocumentWindow, &gWindows[0]);  // no activation notice was taken
+  EXPECT_FALSE(Called("ActivateDocumentWindow file"));
+  EXPECT_EQ(OpenWindowCount, before + 1);
+  EXPECT_EQ(WindowStateOf(c)->drawingSuspended, 1);  // until the window is set up
+  EXPECT_FALSE(WindowStateOf(c)->createdHidden);
+  EXPECT_TRUE(Called("CreateWindowScrollBars file"));
+  EXPECT_EQ(FrontDocumentWindow(), &gWindows[0]);  // invisible windows are not searched
 }
 
 }  // namespace

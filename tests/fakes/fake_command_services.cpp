@@ -71,7 +71,6 @@ uint32_t CurrentScriptStepOptions() { return shellfakes::StepOptions; }
 void ShowErrorAlert(ErrorNumber code) { Record("ShowErrorAlert " + std::to_string(code)); }
 uint16_t PreferenceFlags = 0;  // the preferences are read by a later piece
 
-WindowRecord* FrontDocumentWindow() { return shellfakes::FrontWindow; }
 Boolean OtherProgramWindowExists() { return shellfakes::OtherWindow; }
 Boolean InPlaceObjectActive() { return 0; }
 void PostCloseToActiveChild() { Record("PostCloseToActiveChild"); }
