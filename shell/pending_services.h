@@ -11,6 +11,7 @@
 #include "big_ctl.h"
 #include "document_windows.h"
 #include "menu_setup.h"
+#include "standard_patterns.h"
 #include "stack_space.h"
 #include "tb_types.h"
 
@@ -98,7 +99,6 @@ void RegisterCtl3d();
 void UnregisterCtl3d();
 void DisposeScratchRegionAndPalette();
 // Scroll values, standard patterns and small window helpers.
-void InitStandardPatterns();
 // Status area.
 void InitStatusArea();
 void DisposeStatusArea();

@@ -104,7 +104,6 @@ void* ProgramPalette() { return nullptr; }
 void RegisterCtl3d() {}
 void UnregisterCtl3d() {}
 void DisposeScratchRegionAndPalette() {}
-void InitStandardPatterns() {}
 void InitStatusArea() {}
 void DisposeStatusArea() {}
 // Until the preferences are read, their defaults: the status line is shown, content is
