@@ -71,33 +71,3 @@ void InvalidateWholeWindow(FileRecord* file) {
   if (file && file->window && file->window->window)
     InvalidateRect(static_cast<HWND>(file->window->window), nullptr, TRUE);
 }
-
-WindowRecord* FirstDocumentChild() {
-  if (!Client() || !WindowTable) return nullptr;
-  for (HWND w = GetWindow(Client(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (GetWindow(w, GW_OWNER)) continue;
-    for (int16_t i = 0; i < kDocumentSlots; ++i)
-      if (WindowTable[i].kind == kWindowKindDocument && WindowTable[i].window == w)
-        return &WindowTable[i];
-  }
-  return nullptr;
-}
-
-void DestroyDocumentWindow(WindowRecord* window) {
-  HWND w = window ? static_cast<HWND>(window->window) : nullptr;
-  if (!w) return;
-  ShowWindow(w, SW_HIDE);
-  window->window = nullptr;
-  if (Client()) SendMessageA(Client(), WM_MDIDESTROY, WPARAM(w), 0);
-  else DestroyWindow(w);
-}
-
-void DestroyFrameWindow() {
-  if (FrameWindow) DestroyWindow(static_cast<HWND>(FrameWindow));
-}
-
-void GetMdiClientRect(Rect* rect) {
-  RECT r{};
-  if (Client()) GetClientRect(Client(), &r);
-  *rect = Rect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)};
-}

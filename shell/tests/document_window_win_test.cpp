@@ -31,11 +31,6 @@ intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, i
 Boolean SystemDialogOpen = 0;
 Boolean ScriptAllowsUserAbort = 1;
 void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
-void GetMdiClientRect(Rect* rect) {
-  RECT r{};
-  GetClientRect(static_cast<HWND>(MdiClientWindow), &r);
-  *rect = Rect{0, 0, int16_t(r.right), int16_t(r.bottom)};
-}
 
 namespace {
 
@@ -218,9 +213,12 @@ TEST_F(DocumentWindowProcedure, CloseWaitsForAModelessDialogAndAPausedScriptThat
   EXPECT_FALSE(Called("IsCommandEnabled"));
   EXPECT_EQ(gWindows[0].kind, kWindowKindDocument);
   ScriptAllowsUserAbort = 1;
-  SendMessageA(Window(0), WM_CLOSE, 0, 0);  // a paused script that may be stopped
+  HWND a = Window(0);
+  SendMessageA(a, WM_CLOSE, 0, 0);  // a paused script that may be stopped
   EXPECT_TRUE(Called("IsCommandEnabled A 2 3"));
-  EXPECT_TRUE(Called("DestroyDocumentWindow A"));
+  Pump();
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_EQ(gWindows[0].kind, kWindowKindFree);
 }
 
 TEST_F(DocumentWindowProcedure, KeysReachTheViewAndHomeScrollsToTheTop) {
@@ -283,6 +281,22 @@ TEST_F(DocumentWindowProcedure, AHiddenOpenActivatesNothing) {
   EXPECT_FALSE(WindowStateOf(c)->createdHidden);
   EXPECT_TRUE(Called("CreateWindowScrollBars file"));
   EXPECT_EQ(FrontDocumentWindow(), &gWindows[0]);  // invisible windows are not searched
+}
+
+TEST_F(DocumentWindowProcedure, QuittingClosesEveryDocumentWindowAndDestroysTheFrame) {
+  HWND a = Window(0), b = Window(1);
+  CloseAllWindowsAndQuit();
+  Pump();
+  EXPECT_FALSE(IsWindow(a));
+  EXPECT_FALSE(IsWindow(b));
+  EXPECT_EQ(gWindows[0].kind, kWindowKindFree);
+  EXPECT_EQ(gWindows[1].kind, kWindowKindFree);
+  EXPECT_EQ(OpenWindowCount, 0);
+  EXPECT_FALSE(IsWindow(frame_));
+  EXPECT_TRUE(QuitInProgress);
+  EXPECT_TRUE(Called("HaltScript"));
+  frame_ = nullptr;
+  QuitInProgress = 0;
 }
 
 }  // namespace

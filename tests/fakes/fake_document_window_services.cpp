@@ -75,13 +75,6 @@ Boolean WaitForGuestsToClose(FileRecord* file) {
   Record("WaitForGuestsToClose " + Name(file));
   return shellfakes::Answer("WaitForGuestsToClose");
 }
-WindowRecord* FirstDocumentChild() {
-  return docfakes::Children.empty() ? nullptr : docfakes::Children.front();
-}
-void DestroyFrameWindow() {
-  Record("DestroyFrameWindow");
-  docfakes::FrameDestroyed = 1;
-}
 void ReloadRequestsInFind(FileRecord* file) { Record("ReloadRequestsInFind " + Name(file)); }
 void SelectCursorForMode(FileRecord* file) { Record("SelectCursorForMode " + Name(file)); }
 void ScrollToCurrentRecord(FileRecord* file) { Record("ScrollToCurrentRecord " + Name(file)); }
@@ -108,14 +101,6 @@ void DeferWindowUpdate(WindowRecord* window) { Record("DeferWindowUpdate " + Nam
 void FlushPendingUpdate(WindowRecord* window) { Record("FlushPendingUpdate " + Name(window)); }
 void BeginUpdate(WindowRecord* window) { Record("BeginUpdate " + Name(window)); }
 void EndUpdate(WindowRecord* window) { Record("EndUpdate " + Name(window)); }
-void DestroyDocumentWindow(WindowRecord* window) {
-  Record("DestroyDocumentWindow " + Name(window));
-  for (auto at = docfakes::Children.begin(); at != docfakes::Children.end(); ++at)
-    if (*at == window) {
-      docfakes::Children.erase(at);
-      break;
-    }
-}
 void PushCursor(uint8_t kind) { Record("PushCursor " + std::to_string(kind)); }
 void PopCursor() { Record("PopCursor"); }
 void PushPort() { Record("PushPort"); }
