@@ -314,3 +314,13 @@ void AdjustDocumentCursor(WindowRecord* window);
 // The toolbox layer's update region of a window is moved into its port.
 void ML_MoveUpdateRgn(WindowRecord* window);
 void ML_FixCursor();
+
+// --- what the palette and pop-up list procedures call (browse/, layout/) ----------
+// The owner of the edit session; nil when nothing is edited.
+extern FileRecord* EditOwner;
+// Ends the value-list pop-up with the key or choice event; dismiss: without a choice.
+void EndValueListPopup(const EventRecord* event, Boolean dismiss);
+// The Size palette's drawing, clicks and keys.
+void DrawSizePalette();
+void SizePaletteMouseDown(const EventRecord* event);
+void SizePaletteKey(int16_t key, uint16_t modifiers);

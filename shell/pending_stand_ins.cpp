@@ -292,3 +292,8 @@ void DocumentMouseDown(WindowRecord*, const EventRecord*) {}
 void AdjustDocumentCursor(WindowRecord*) {}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
+FileRecord* EditOwner = nullptr;
+void EndValueListPopup(const EventRecord*, Boolean) {}
+void DrawSizePalette() {}
+void SizePaletteMouseDown(const EventRecord*) {}
+void SizePaletteKey(int16_t, uint16_t) {}
