@@ -16,6 +16,7 @@
 #include "document_window_rules.h"
 #include "document_windows.h"
 #include "file_record.h"
+#include "floating_windows.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "script_engine.h"
@@ -29,6 +30,7 @@ intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, i
   return 0;
 }
 Boolean SystemDialogOpen = 0;
+void* SystemDialogWindow = nullptr;
 Boolean ScriptAllowsUserAbort = 1;
 void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
 
@@ -55,6 +57,9 @@ class DocumentWindowProcedure : public ::testing::Test {
     WNDCLASSA doc = {CS_DBLCLKS | CS_OWNDC, DocumentWindowProc, 0, 0, self, nullptr, nullptr,
                      nullptr, nullptr, "ZTDB3DOC"};
     RegisterClassA(&doc);
+    WNDCLASSA palette = {0, DefWindowProcA, 0, 0, self, nullptr, nullptr, nullptr, nullptr,
+                         "ZTDBFLOAT"};
+    RegisterClassA(&palette);
   }
   void SetUp() override {
     shellfakes::Reset();
@@ -297,6 +302,27 @@ TEST_F(DocumentWindowProcedure, QuittingClosesEveryDocumentWindowAndDestroysTheF
   EXPECT_TRUE(Called("HaltScript"));
   frame_ = nullptr;
   QuitInProgress = 0;
+}
+
+TEST_F(DocumentWindowProcedure, AFloatingPaletteFloatsOverTheDocumentsAndIsPassedOver) {
+  const Rect bounds{400, 40, 480, 200};
+  WindowRecord* palette = NewFloatingWindow(reinterpret_cast<const unsigned char*>("\x04Size"),
+                                            &bounds);
+  ASSERT_NE(palette, nullptr);
+  HWND w = static_cast<HWND>(palette->window);
+  EXPECT_EQ(palette->kind, kWindowKindFloating);
+  EXPECT_TRUE(palette->visible);
+  EXPECT_EQ(GetWindow(w, GW_OWNER), frame_);
+  EXPECT_EQ(ML_FrontWindow(), palette);
+  EXPECT_EQ(FrontNonFloatingWindow(), &gWindows[0]);
+  EXPECT_EQ(FrontDocumentWindow(), &gWindows[0]);
+  SelectWindowRecord(&gWindows[1]);
+  Pump();
+  EXPECT_EQ(Active(), Window(1));
+  EXPECT_EQ(FrontDocumentWindow(), &gWindows[1]);
+  DisposeFloatingWindow(palette);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(FrontNonFloatingWindow(), &gWindows[1]);
 }
 
 }  // namespace
