@@ -99,15 +99,12 @@ LRESULT HitTest(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (hwnd != frontWindow) return HTNOWHERE;
     return hit == HTMINBUTTON ? HTNOWHERE : hit;
   }
-  if (leftDown && frontWindow) {
-    if (outside) {
-      if (!ScriptIsRunning() && !ModelessDialog &&
-          !DeactivateFieldEditor(FileRecordOfWindow(front), 1)) {
-        LastOutsidePressTick = TickCount();
-        return HTNOWHERE;
-      }
-    }
+  if (leftDown && frontWindow && outside) {
+    // A press leaving the front window must leave its field committed first.
+    const bool refused = !ScriptIsRunning() && !ModelessDialog &&
+                         !DeactivateFieldEditor(FileRecordOfWindow(front), 1);
     LastOutsidePressTick = TickCount();
+    if (refused) return HTNOWHERE;
   }
   return hit;
 }
