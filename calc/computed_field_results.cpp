@@ -14,7 +14,7 @@
 namespace {
 // Below this much stack a calculation is not evaluated: calculations reading related
 // calculations could otherwise recurse without end.
-constexpr int16_t kCalculationStackNeed = 0x1800;
+constexpr uint16_t kCalculationStackNeed = 0x1800;
 }  // namespace
 
 int16_t ComputeFieldResult(RecordCursor* cursor, FieldRef* field, int16_t summaryPart,

@@ -18,7 +18,7 @@ extern void* FrameWindow;
 
 // The stack left to this thread, in the shell's 16-bit measure: deep work is refused below
 // its threshold (0x1800 for a calculation read through a field value).
-int16_t StackSpace();
+uint16_t StackSpace();
 
 // True while a transport is loaded and started (its entries are in NetworkEntryTable).
 extern Boolean NetworkRunning;

@@ -306,7 +306,7 @@ void KeyboardCommand(FileRecord* file, int16_t item) {
     default:
       break;
   }
-  if (file && (StepOptions() & kStepRestoreStored)) UpdateDocumentWindow(file);
+  if (file && (StepOptions() & kStepRestoreStored)) UpdateDocumentWindow(file->window, 0);
 }
 
 void ScriptsMenuCommand(FileRecord* file, int16_t item) {

@@ -65,15 +65,6 @@ void ApplyWindowMenuRules(const WindowMenuRules& rules) {
   if (titleWas != bool(rules.titleEnabled)) DrawMenuBar(static_cast<HWND>(FrameWindow));
 }
 
-WindowRecord* FrontDocumentWindow() {
-  HWND child = ActiveChild(nullptr);
-  if (!child) return nullptr;
-  for (int16_t i = 0; i < kDocumentSlots; ++i)
-    if (WindowTable && WindowTable[i].kind == kWindowKindDocument && WindowTable[i].window == child)
-      return &WindowTable[i];
-  return nullptr;
-}
-
 Boolean OtherProgramWindowExists() {
   HWND frame = static_cast<HWND>(FrameWindow);
   for (HWND w = GetTopWindow(nullptr); w; w = GetNextWindow(w, GW_HWNDNEXT)) {

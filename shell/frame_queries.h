@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "tb_types.h"
+#include "window_search.h"
 
 struct FileRecord;
 struct WindowRecord;
 struct WindowMenuRules;
 
-// The record of the front (active) document window; nil when none is up.
-WindowRecord* FrontDocumentWindow();
 // Another window of the program (a palette, a dialog) is up.
 Boolean OtherProgramWindowExists();
 // An embedded object is active in place.
@@ -30,6 +29,15 @@ Boolean CommandNamesOtherChild(uint16_t commandId);
 Boolean InsertKeyDown();
 // Posts a message of the program's own to the frame.
 void PostFrameMessage(uint32_t message);
+// The first document window among the MDI client's children that has no owner; nil when
+// none is left.
+WindowRecord* FirstDocumentChild();
+// Hides the document window and has the MDI client destroy it.
+void DestroyDocumentWindow(WindowRecord* window);
+// The client rectangle of the MDI client (the default rectangle of a document window).
+void GetMdiClientRect(Rect* rect);
+// Destroys the frame window; the message loop then ends.
+void DestroyFrameWindow();
 // Erases and invalidates the whole of the file's document window.
 void InvalidateWholeWindow(FileRecord* file);
 // The Window menu of the frame's bar: its item count, whether a document window is

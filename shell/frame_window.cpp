@@ -146,7 +146,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return FALSE;
       }
       DoMenuCommand(nullptr, kFileMenuId, 17);
-      return QuitInProgress() ? TRUE : FALSE;
+      return QuitInProgress ? TRUE : FALSE;
     case WM_CLOSE:
       if (ValueListPopupOpen()) EndValueListPopup();
       DoMenuCommand(nullptr, kFileMenuId, 17);  // Exit

@@ -11,7 +11,7 @@ constexpr uint32_t kAfterCommandMessage = 0x404;  // posted before every command
 constexpr uint32_t kApplyPendingChangesMessage = 0x5F5;
 constexpr uint16_t kFirstSystemCommandId = 0xF000;
 constexpr uint16_t kStatusAreaKeyCommand = 0x911;  // keyboard commands, item 17
-constexpr int16_t kNetworkPollStackNeed = 0x1000;
+constexpr uint16_t kNetworkPollStackNeed = 0x1000;
 
 // Pending changes, applied at the next timer tick: fonts (1), international settings (2).
 constexpr uint8_t kFontsChanged = 1;

@@ -8,7 +8,11 @@
 #include <cstdint>
 
 #include "frame_work.h"
+#include "big_ctl.h"
+#include "document_windows.h"
 #include "menu_setup.h"
+#include "standard_patterns.h"
+#include "stack_space.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -107,8 +111,6 @@ void ML_InitWinScrap(void* frame, void* palette);
 #include "ctl3d_binding.h"
 #include "popup_menus.h"
 // Scroll values, standard patterns and small window helpers.
-void InitStandardPatterns();
-void InitBigCtlAtom();
 // Status area.
 void InitStatusArea();
 void DisposeStatusArea();
@@ -205,14 +207,10 @@ Boolean RunStartupAction(Boolean atStartup);
 void CreateNewFile();
 void OpenCommand(int16_t mode);
 void OpenReferencedFile(int16_t mode);
-void CloseWindowCommand(FileRecord* file);
-void CloseAllWindowsAndQuit();
-Boolean SetWindowMode(FileRecord* file, uint8_t mode);
 void PreferencesDialog();
 void ShowStatusAreaCommand(FileRecord* file);
 void PerformFindButton(FileRecord* file);
 void CancelPausedScriptButton(FileRecord* file);
-void UpdateDocumentWindow(FileRecord* file);
 void PushHelpContext(uint16_t context);
 void PopHelpContext();
 void ShowHelpTopic(int16_t item);
@@ -225,12 +223,116 @@ struct MenuRuleState;
 void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
-int16_t StackSpace();
 void FlushPendingInvalidRegions();
 void IdlePass();
 void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers);
 void ReloadFileFontTable(FileRecord* file);
-Boolean QuitInProgress();
 void OpenDroppedFiles(void* drop);
 void AcceptDroppedFiles(void* frame, Boolean accept);
 void ML_StopWinScrap();
+
+// ======================================================================================
+// What the document windows' keys, modes, painting and closing call of other owners.
+// ======================================================================================
+struct EventRecord;
+struct FileSpec;
+
+// --- browse, preview and printing (browse/) --------------------------------------
+// The edit session: what is edited (0 none, 1 text, 2 container object, 3 value-list
+// buttons, 5 a layout's object), who owns it (0 none, 1 Browse or Find content, 2 Layout
+// mode, 3 a tab-order number, 4 a Size palette value) and the text record in use.
+extern uint8_t EditActivity;
+extern uint8_t EditKind;
+extern void* ActiveTextEdit;
+void BrowseKeyDown(FileRecord* file, const EventRecord* event);
+// Browse and Find: in Find the requests are counted again and the list-top cursor closed.
+void ReloadRequestsInFind(FileRecord* file);
+// The current cursor becomes the record cursor (Browse) or the request cursor (Find).
+void SelectCursorForMode(FileRecord* file);
+// Draws the file's current record in the content.
+void DrawRecordInView(FileRecord* file, int16_t part, int16_t how);
+void ScrollToCurrentRecord(FileRecord* file);
+// The current layout is shown as a list.
+Boolean ListViewShown(FileRecord* file);
+// Preview: the cached page picture, the current page and the stored page index go.
+void LeavePreviewMode(FileRecord* file);
+void ReleaseWindowRecordState(FileRecord* file);
+
+// --- layout mode (layout/) -------------------------------------------------------
+void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t modifiers);
+void TabOrderKeyDown(const EventRecord* event, FileRecord* file);
+void LeaveLayoutMode(FileRecord* file);
+// The insertion point goes back to a third of the view; a marked layout is loaded again.
+void EnterLayoutMode(FileRecord* file);
+void MarkRulersDirty(FileRecord* file);
+void InvalidateWindowContent(FileRecord* file);
+void DrawWindowContent(FileRecord* file);
+void ReleaseLayoutEditing(FileRecord* file);
+
+// --- scripts (scripts/) ----------------------------------------------------------
+void HaltScript();
+// The close script named in the file's document preferences; false when there is none.
+Boolean FileHasCloseScript(FileRecord* file);
+void PerformCloseScript(FileRecord* file);
+void ScriptForgetFile(FileRecord* file);
+
+// --- the toolkit's deferred updates (toolkit/) -----------------------------------
+// Adds the window's update region to its pending region and validates the window.
+void DeferWindowUpdate(WindowRecord* window);
+void FlushPendingUpdate(WindowRecord* window);
+Boolean WindowHasVisibleArea(WindowRecord* window);
+
+// --- the toolkit's menu item state (toolkit/) ------------------------------------
+// Adjusts the menu and answers whether the item is enabled for the file.
+Boolean IsCommandEnabled(FileRecord* file, int16_t menuId, int16_t item);
+
+// --- the toolbox layer (platform/toolbox) ----------------------------------------
+void BeginUpdate(WindowRecord* window);
+void EndUpdate(WindowRecord* window);
+
+// --- the record layer (records/) -------------------------------------------------
+// The name to show for a file.
+void GetFileSpecTitle(const FileSpec* spec, Str255 title);
+// Waits for the guests of a local file to close; false when the user refuses.
+Boolean WaitForGuestsToClose(FileRecord* file);
+void ReleaseFileResources(FileRecord* file);
+
+// --- the shell's own later pieces (shell/) ---------------------------------------
+// Status area, bottom bar and scroll bars.
+void InvalidateStatusArea(FileRecord* file);
+void DrawBottomBar(FileRecord* file);
+void DrawWindowFrameParts(FileRecord* file);
+void LayoutScrollBars(FileRecord* file, Boolean force);
+void UpdateScrollRanges(FileRecord* file);
+void ResetScrollPositions(FileRecord* file);
+void CreateWindowScrollBars(FileRecord* file);
+// Window settings, statistics and the temporary store, at closing: the statistics of
+// every file, the settings, record count and compaction of a local file one may write.
+void UpdateUsageStatsOnClose(FileRecord* file);
+void StoreClosingWindowState(FileRecord* file);
+// The file's Script menu and its second menu (the default Script menu goes back).
+void DisposeFileMenus(FileRecord* file);
+
+// --- what the document window procedure calls (scripts/, shell/, toolbox) ---------
+// Scroll bars (the part codes of the toolbox layer: 22, 23 pages, 0x73, 0x77 Home, End).
+void ScrollBarAction(FileRecord* file, Boolean vertical, int16_t part);
+void HandleScrollMessage(FileRecord* file, Boolean vertical, uintptr_t wParam, intptr_t lParam);
+void AdjustMinTrackSize(void* minMaxInfo, Boolean frame);
+void InvalidateResizedEdges(FileRecord* file);
+// Activation, the mouse and the cursor in a document window.
+void ActivateDocumentWindow(WindowRecord* window, Boolean activate);
+void DocumentMouseDown(WindowRecord* window, const EventRecord* event);
+void AdjustDocumentCursor(WindowRecord* window);
+// The toolbox layer's update region of a window is moved into its port.
+void ML_MoveUpdateRgn(WindowRecord* window);
+void ML_FixCursor();
+
+// --- what the palette and pop-up list procedures call (browse/, layout/) ----------
+// The owner of the edit session; nil when nothing is edited.
+extern FileRecord* EditOwner;
+// Ends the value-list pop-up with the key or choice event; dismiss: without a choice.
+void EndValueListPopup(const EventRecord* event, Boolean dismiss);
+// The Size palette's drawing, clicks and keys.
+void DrawSizePalette();
+void SizePaletteMouseDown(const EventRecord* event);
+void SizePaletteKey(int16_t key, uint16_t modifiers);

@@ -5,11 +5,11 @@
 #include <windows.h>
 
 #include "app_globals.h"
-#include "big_scroll_values.h"
 #include "structure_catalog.h"
 #include "damaged_file.h"
 #include "dialogs.h"
 #include "file_commands.h"
+#include "frame_queries.h"
 #include "host_guest_protocol.h"
 #include "menu_rules.h"
 #include "module_binding.h"
@@ -20,6 +20,7 @@
 #include "record_layer_services.h"
 #include "script_engine.h"
 #include "status_line.h"
+#include "tb_window_record.h"
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
@@ -65,22 +66,6 @@ Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
   return 0;
 }
 
-// --- 32-bit scroll values (shell/) ---------------------------------------------------
-// The control's own 16-bit position stands in for the 32-bit value until they land.
-Boolean AttachBigCtl(void*) { return 1; }
-void DetachBigCtl(void*) {}
-void SetBigCtlValue(void* control, int32_t value) { SetScrollPos(HWND(control), SB_CTL, int(value), TRUE); }
-int32_t GetBigCtlValue(void* control) { return GetScrollPos(HWND(control), SB_CTL); }
-void SetBigCtlMax(void* control, int32_t maximum) {
-  SetScrollRange(HWND(control), SB_CTL, 0, int(maximum > 32767 ? 32767 : maximum), TRUE);
-}
-int32_t GetBigCtlMax(void* control) {
-  int low = 0, high = 0;
-  GetScrollRange(HWND(control), SB_CTL, &low, &high);
-  return high;
-}
-void BigCtlValueFromPos(void*, int32_t position, int32_t* value) { *value = position; }
-
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals() {}
 void InitSpelling() {}
@@ -124,8 +109,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void InitStandardPatterns() {}
-void InitBigCtlAtom() {}
 void InitStatusArea() {}
 void DisposeStatusArea() {}
 // Until the preferences are read, their defaults: the status line is shown, content is
@@ -221,15 +204,10 @@ Boolean RunStartupAction(Boolean) { return 0; }
 void CreateNewFile() {}
 void OpenCommand(int16_t) {}
 void OpenReferencedFile(int16_t) {}
-void CloseWindowCommand(FileRecord*) {}
-// Until windows close one by one with their own questions, Exit ends the frame.
-void CloseAllWindowsAndQuit() { DestroyWindow(static_cast<HWND>(FrameWindow)); }
-Boolean SetWindowMode(FileRecord*, uint8_t) { return 1; }
 void PreferencesDialog() {}
 void ShowStatusAreaCommand(FileRecord*) {}
 void PerformFindButton(FileRecord*) {}
 void CancelPausedScriptButton(FileRecord*) {}
-void UpdateDocumentWindow(FileRecord*) {}
 void PushHelpContext(uint16_t) {}
 void PopHelpContext() {}
 void ShowHelpTopic(int16_t) {}
@@ -245,12 +223,10 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 }
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
-int16_t StackSpace() { return 0x7FFF; }
 void FlushPendingInvalidRegions() {}
 void IdlePass() {}
 void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
 void ReloadFileFontTable(FileRecord*) {}
-Boolean QuitInProgress() { return 1; }
 void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
@@ -262,3 +238,70 @@ uint32_t CurrentScriptStepOptions() { return 0; }
 void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
 void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
+
+// --- what the document windows call of other owners -------------------------------------
+uint8_t EditActivity = 0;
+uint8_t EditKind = 0;
+void* ActiveTextEdit = nullptr;
+void BrowseKeyDown(FileRecord*, const EventRecord*) {}
+void ReloadRequestsInFind(FileRecord*) {}
+void SelectCursorForMode(FileRecord*) {}
+void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
+void ScrollToCurrentRecord(FileRecord*) {}
+Boolean ListViewShown(FileRecord*) { return 0; }
+void LeavePreviewMode(FileRecord*) {}
+void ReleaseWindowRecordState(FileRecord*) {}
+void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
+void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
+void LeaveLayoutMode(FileRecord*) {}
+void EnterLayoutMode(FileRecord*) {}
+void MarkRulersDirty(FileRecord*) {}
+void InvalidateWindowContent(FileRecord* file) { InvalidateWholeWindow(file); }
+void DrawWindowContent(FileRecord*) {}
+void ReleaseLayoutEditing(FileRecord*) {}
+void HaltScript() {}
+Boolean FileHasCloseScript(FileRecord*) { return 0; }
+void PerformCloseScript(FileRecord*) {}
+void ScriptForgetFile(FileRecord*) {}
+// Until updates are deferred, a postponed update is simply dropped.
+void DeferWindowUpdate(WindowRecord* window) {
+  if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
+}
+void FlushPendingUpdate(WindowRecord*) {}
+Boolean WindowHasVisibleArea(WindowRecord* window) {
+  return window && window->window && IsWindowVisible(static_cast<HWND>(window->window)) &&
+         !IsIconic(static_cast<HWND>(window->window));
+}
+Boolean IsCommandEnabled(FileRecord*, int16_t, int16_t) { return 1; }
+// Until the toolbox layer paints windows, an update validates what Windows asks for.
+void BeginUpdate(WindowRecord* window) {
+  if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
+}
+void EndUpdate(WindowRecord*) {}
+Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
+void ReleaseFileResources(FileRecord*) {}
+void InvalidateStatusArea(FileRecord*) {}
+void DrawBottomBar(FileRecord*) {}
+void DrawWindowFrameParts(FileRecord*) {}
+void LayoutScrollBars(FileRecord*, Boolean) {}
+void UpdateScrollRanges(FileRecord*) {}
+void ResetScrollPositions(FileRecord*) {}
+void CreateWindowScrollBars(FileRecord*) {}
+void GetFileSpecTitle(const FileSpec*, Str255 title) { title[0] = 0; }
+void UpdateUsageStatsOnClose(FileRecord*) {}
+void StoreClosingWindowState(FileRecord*) {}
+void DisposeFileMenus(FileRecord*) {}
+void ScrollBarAction(FileRecord*, Boolean, int16_t) {}
+void HandleScrollMessage(FileRecord*, Boolean, uintptr_t, intptr_t) {}
+void AdjustMinTrackSize(void*, Boolean) {}
+void InvalidateResizedEdges(FileRecord*) {}
+void ActivateDocumentWindow(WindowRecord*, Boolean) {}
+void DocumentMouseDown(WindowRecord*, const EventRecord*) {}
+void AdjustDocumentCursor(WindowRecord*) {}
+void ML_MoveUpdateRgn(WindowRecord*) {}
+void ML_FixCursor() {}
+FileRecord* EditOwner = nullptr;
+void EndValueListPopup(const EventRecord*, Boolean) {}
+void DrawSizePalette() {}
+void SizePaletteMouseDown(const EventRecord*) {}
+void SizePaletteKey(int16_t, uint16_t) {}

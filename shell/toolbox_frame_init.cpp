@@ -11,6 +11,7 @@
 #include "tb_profile.h"
 #include "tb_resources.h"
 #include "tb_startup.h"
+#include "tb_windows.h"
 
 namespace {
 constexpr UINT kAppNameString = 10000;
@@ -60,6 +61,7 @@ bool CreateFrame() {
                              static_cast<HINSTANCE>(ProgramInstance), &client);
   if (mdi == nullptr) return false;
   MdiClientWindow = mdi;
+  ML_SetDocumentWindowHost(mdi, "ZTDB3DOC");
 
   LONG statusStyle = WS_CHILD | WS_CLIPSIBLINGS | (WindowsVersion >= 0x400 ? SBARS_SIZEGRIP : 0);
   HWND status = CreateStatusWindowA(statusStyle, "", frame, 0);

@@ -3,7 +3,7 @@
 // list items of dialogs and the window procedure of the class "ZT3List".
 #include <windows.h>
 
-#include "big_scroll_values.h"
+#include "big_ctl.h"
 #include "dialog_records.h"
 #include "dialogs.h"
 #include "list_control.h"
@@ -113,7 +113,7 @@ int32_t ListGetScrollMaximum(void* bar, bool vertical) {
 
 int32_t ListScrollValueFromPosition(void* bar, int32_t position) {
   int32_t value = 0;
-  BigCtlValueFromPos(bar, position, &value);
+  BigCtlValueFromPos(bar, int16_t(position), &value);
   return value;
 }
 

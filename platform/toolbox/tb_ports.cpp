@@ -539,15 +539,44 @@ Boolean ML_GetLibraryBitmapSize(int16_t id, int16_t* width, int16_t* height) {
   return ok ? 1 : 0;
 }
 
-void ML_GetIndPattern(Pattern pat, int16_t listId, int16_t index) {
-  if (!pat) return;
-  std::memcpy(pat, kWhite, 8);
+namespace {
+const uint8_t* LibraryPattern(int16_t index) {
   const uint8_t* list;
   uint32_t size;
-  if (listId != 128 || index < 1 || !tb::DevicePatternList(&list, &size) || size < 2) return;
-  uint32_t count = uint32_t(list[0] | (list[1] << 8));
-  uint32_t at = 2 + uint32_t(index - 1) * 8;
-  if (uint32_t(index) <= count && at + 8 <= size) std::memcpy(pat, list + at, 8);
+  // u16 little-endian count, then 8 bytes a pattern.
+  if (index >= 1 && tb::DevicePatternList(&list, &size) && size >= 2) {
+    uint32_t count = uint32_t(list[0] | (list[1] << 8));
+    uint32_t at = 2 + uint32_t(index - 1) * 8;
+    if (uint32_t(index) <= count && at + 8 <= size) return list + at;
+  }
+  return kWhite;
+}
+}  // namespace
+
+void ML_GetIndPattern(Pattern pat, int16_t listId, int16_t index) {
+  if (!pat) return;
+  const uint8_t* p = kWhite;
+  if (listId == 0) {
+    switch (index) {
+      case 1:
+        p = kBlack;
+        break;
+      case 3:
+        p = kDarkGray;
+        break;
+      case 4:
+        p = kGray;
+        break;
+      case 23:
+        p = kLightGray;
+        break;
+      default:
+        break;
+    }
+  } else if (listId == 128) {
+    p = LibraryPattern(index);
+  }
+  std::memcpy(pat, p, sizeof(Pattern));
 }
 
 void ML_GetIndexedPattern(int16_t index, Pattern pat) {
@@ -569,16 +598,8 @@ void ML_GetIndexedPattern(int16_t index, Pattern pat) {
     case 8:
       p = kLightGray;
       break;
-    default: {
-      const uint8_t* list;
-      uint32_t size;
-      // u16 little-endian count, then 8 bytes a pattern.
-      if (index >= 1 && tb::DevicePatternList(&list, &size) && size >= 2) {
-        uint32_t count = uint32_t(list[0] | (list[1] << 8));
-        uint32_t at = 2 + uint32_t(index - 1) * 8;
-        if (uint32_t(index) <= count && at + 8 <= size) p = list + at;
-      }
-    }
+    default:
+      p = LibraryPattern(index);
   }
   std::memcpy(pat, p, sizeof(Pattern));
 }

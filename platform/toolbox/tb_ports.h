@@ -116,7 +116,8 @@ Boolean ML_GetLibraryBitmapSize(int16_t id, int16_t* width, int16_t* height);
 // 8 light gray; any other index from the pattern list "PAT#128" of the resource
 // library (index 1 first), white when the list lacks it.
 void ML_GetIndexedPattern(int16_t index, Pattern pat);
-// Pattern index (1-based) of the resource library's pattern list listId (only "PAT#128"
-// exists), with no standard patterns in between; white when missing.
+// A pattern of a pattern list: list 0 is the system's (item 1 black, 3 dark gray, 4 gray,
+// 20 white, 23 light gray), list 128 the resource library's "PAT#128" (item 1 first).
+// White for any other list or item.
 void ML_GetIndPattern(Pattern pat, int16_t listId, int16_t index);
 TB_END_C

@@ -36,4 +36,7 @@ void StdFileOpenDialog(ConstStr255Param prompt, StdFileFilterProc filter, const 
                        ConstStr255Param templateName, StdFileReply* reply);
 // Macintosh region code of the Windows user locale (0 United States).
 int16_t GetMacCountryCodeFromWin(void);
+// Bytes of stack left to the calling thread below its caller's frame, down to the
+// thread's real limit (its whole reservation, less the guard pages).
+uint32_t ML_StackBytesLeft(void);
 TB_END_C

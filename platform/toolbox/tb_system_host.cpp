@@ -1,4 +1,7 @@
 // Native build: no sound, keyboard, windows or dialogs.
+#include <pthread.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "tb_system.h"
@@ -18,4 +21,17 @@ void StdFileOpenDialog(ConstStr255Param, StdFileFilterProc, const char*, ConstSt
   if (reply) std::memset(reply, 0, sizeof *reply);
 }
 int16_t GetMacCountryCodeFromWin(void) { return 0; }
+uint32_t ML_StackBytesLeft(void) {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  void* low = nullptr;
+  size_t size = 0, guard = 0;
+  pthread_attr_getstack(&attr, &low, &size);
+  pthread_attr_getguardsize(&attr, &guard);
+  pthread_attr_destroy(&attr);
+  // The frame address is the real stack even where locals live elsewhere (sanitizers).
+  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  uintptr_t limit = reinterpret_cast<uintptr_t>(low) + guard;
+  return here > limit ? uint32_t(here - limit) : 0;
+}
 }

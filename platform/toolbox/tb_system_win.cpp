@@ -120,4 +120,16 @@ int16_t GetMacCountryCodeFromWin(void) {
   return 0;
 }
 
+uint32_t ML_StackBytesLeft(void) {
+  // The reservation's base is the hard limit; the pages just above it are the guard and
+  // the system's overflow reserve, which the program must never reach.
+  constexpr uintptr_t kReserveAboveBase = 0x4000;
+  MEMORY_BASIC_INFORMATION info;
+  void* here = __builtin_frame_address(0);
+  if (VirtualQuery(here, &info, sizeof info) == 0) return 0;
+  uintptr_t limit = reinterpret_cast<uintptr_t>(info.AllocationBase) + kReserveAboveBase;
+  uintptr_t at = reinterpret_cast<uintptr_t>(here);
+  return at > limit ? uint32_t(at - limit) : 0;
+}
+
 }  // extern "C"

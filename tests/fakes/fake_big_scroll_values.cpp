@@ -1,7 +1,7 @@
 // The shell's 32-bit scroll values, kept in a table by control (the controls show none).
 #include <map>
 
-#include "big_scroll_values.h"
+#include "big_ctl.h"
 
 namespace {
 struct BigValues {
@@ -34,7 +34,7 @@ int32_t GetBigCtlMax(void* control) {
   auto it = Table().find(control);
   return it == Table().end() ? 0 : it->second.maximum;
 }
-void BigCtlValueFromPos(void* control, int32_t position, int32_t* value) {
+void BigCtlValueFromPos(void* control, int16_t position, int32_t* value) {
   int32_t maximum = GetBigCtlMax(control);
   *value = position >= maximum ? maximum : (position > 0 ? position : 0);
 }

@@ -71,7 +71,6 @@ uint32_t CurrentScriptStepOptions() { return shellfakes::StepOptions; }
 void ShowErrorAlert(ErrorNumber code) { Record("ShowErrorAlert " + std::to_string(code)); }
 uint16_t PreferenceFlags = 0;  // the preferences are read by a later piece
 
-WindowRecord* FrontDocumentWindow() { return shellfakes::FrontWindow; }
 Boolean OtherProgramWindowExists() { return shellfakes::OtherWindow; }
 Boolean InPlaceObjectActive() { return 0; }
 int16_t WindowMenuItemCount() { return 3; }
@@ -279,14 +278,6 @@ void OpenCommand(int16_t mode) {
 void OpenReferencedFile(int16_t mode) {
   Record(std::string("OpenReferencedFile") + " " + std::to_string(int(mode)));
 }
-void CloseWindowCommand(FileRecord* file) {
-  Record(std::string("CloseWindowCommand") + " " + FileText(file));
-}
-void CloseAllWindowsAndQuit() { Record(std::string("CloseAllWindowsAndQuit")); }
-Boolean SetWindowMode(FileRecord* file, uint8_t mode) {
-  Record(std::string("SetWindowMode") + " " + FileText(file) + " " + std::to_string(int(mode)));
-  return shellfakes::Answer("SetWindowMode");
-}
 void PreferencesDialog() { Record(std::string("PreferencesDialog")); }
 void ShowStatusAreaCommand(FileRecord* file) {
   Record(std::string("ShowStatusAreaCommand") + " " + FileText(file));
@@ -297,9 +288,6 @@ void PerformFindButton(FileRecord* file) {
 void CancelPausedScriptButton(FileRecord* file) {
   Record(std::string("CancelPausedScriptButton") + " " + FileText(file));
 }
-void UpdateDocumentWindow(FileRecord* file) {
-  Record(std::string("UpdateDocumentWindow") + " " + FileText(file));
-}
 void PushHelpContext(uint16_t context) {
   Record(std::string("PushHelpContext") + " " + std::to_string(int(context)));
 }
@@ -309,7 +297,6 @@ void ShowHelpTopic(int16_t item) {
 }
 void HalvardAboutBox() { Record(std::string("HalvardAboutBox")); }
 // The frame's partners.
-int16_t StackSpace() { return int16_t(shellfakes::StackLeft); }
 void NetworkPoll(int16_t flags) { Record("NetworkPoll " + std::to_string(flags)); }
 void FlushPendingInvalidRegions() { Record("FlushPendingInvalidRegions"); }
 void IdlePass() { Record("IdlePass"); }

@@ -1,11 +1,9 @@
-// The shell's stack measure for tests that do not link the shell: plenty of stack unless a
-// test sets less.
-#include "fakes.h"
-#include "record_layer_services.h"
+// The stack space the frame's tests choose (command_fakes.h), in a file of its own so that
+// a test linking the real measure ahead of the fakes gets that one.
+#include "command_fakes.h"
+#include "stack_space.h"
 
-namespace {
-int16_t stackLeft = 0x7FFF;
+uint16_t StackSpace() {
+  int32_t left = shellfakes::StackLeft;
+  return left < 0 ? 0 : left > 0xFFFF ? uint16_t(0xFFFF) : uint16_t(left);
 }
-
-void fakes::SetStackSpace(int16_t bytes) { stackLeft = bytes; }
-int16_t StackSpace() { return stackLeft; }

@@ -46,7 +46,7 @@ void SetTextEditActive(bool active);
 void SetNetworkPollHook(void (*hook)());
 
 // The stack space StackSpace reports to the record layer (0x7FFF unless set).
-void SetStackSpace(int16_t bytes);
+void SetStackSpace(uint16_t bytes);
 
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);

@@ -1,0 +1,43 @@
+// Painting a document window, or postponing it into the pending-update list while a
+// script runs, while drawing is suspended or while another paint is in progress.
+#include "cursor_stack.h"
+#include "dialogs.h"
+#include "document_tables.h"
+#include "document_windows.h"
+#include "file_record.h"
+#include "pending_services.h"
+#include "port_stack.h"
+#include "record_layer_services.h"
+#include "tb_window_record.h"
+
+void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
+  FileRecord* file = FileRecordOfWindow(window);
+  if (!file) return;
+  if (file->pendingWork & kPendingRedrawCurrentRecord) DrawRecordInView(file, 4, 3);
+  // Nothing may stay unpainted under a dialog the script brought up.
+  if (ScriptIsRunning() && !force && (CurrentDialog || AlertDepth > 0)) force = 1;
+  const DocumentWindowState* state = WindowStateOf(file);
+  if ((ScriptIsRunning() && !force) || (state && state->drawingSuspended > 0) ||
+      PaintDepth > 0) {
+    DeferWindowUpdate(window);
+    return;
+  }
+  if (!WindowHasVisibleArea(window)) {
+    FlushPendingUpdate(window);
+    BeginUpdate(window);
+    EndUpdate(window);
+    return;
+  }
+  ++PaintDepth;
+  PushCursor(kWaitCursor);
+  PushPort();
+  FocusFileWindow(file, 1);
+  FlushPendingUpdate(window);
+  BeginUpdate(window);
+  DrawWindowFrameParts(file);
+  DrawWindowContent(file);
+  EndUpdate(window);
+  PopPort();
+  PopCursor();
+  --PaintDepth;
+}

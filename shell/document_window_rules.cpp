@@ -1,0 +1,36 @@
+#include "document_window_rules.h"
+
+#include "document_tables.h"
+#include "pending_services.h"
+#include "record_layer_services.h"
+
+WindowRecord* ActiveDocumentWindow = nullptr;
+Boolean DocumentClosingFlag = 0;
+uint32_t LastOutsidePressTick = 0;
+int16_t ClickIgnoreCount = 0;
+
+Boolean SystemCommandRefused(FileRecord* file, uint16_t command) {
+  const bool switching = command == kScNextWindow || command == kScPrevWindow;
+  if (!switching && command != kScMinimize) return 0;
+  if (ModelessDialog) return 1;
+  if (switching && (OpenWindowCount <= 1 || ScriptIsRunning() || ScriptIsPaused())) return 1;
+  return DeactivateFieldEditor(file, 1) ? 0 : 1;
+}
+
+ActivationStep DocumentActivationStep(const WindowRecord* self, const WindowRecord* losing) {
+  if (ClickIgnoreCount != 0) {
+    const bool first = ClickIgnoreCount == kIgnoredActivationNotices;
+    --ClickIgnoreCount;
+    return first ? ActivationStep::kReactivateLoser : ActivationStep::kIgnored;
+  }
+  if (self == losing && (EditActivity == 2 || EditActivity == 5) &&
+      !DeactivateFieldEditor(FileRecordOfWindow(self), 1)) {
+    ClickIgnoreCount = kIgnoredActivationNotices;
+    return ActivationStep::kRefused;
+  }
+  return ActivationStep::kProceed;
+}
+
+Boolean OutsidePressIgnored(Boolean outside, Boolean leftButtonUp, uint32_t now) {
+  return outside && leftButtonUp && uint32_t(now - LastOutsidePressTick) <= kOutsidePressTicks;
+}

@@ -1,0 +1,61 @@
+// Document windows between their creation and their disposal: the four modes, painting
+// (postponed while a script runs), and closing, alone, with a close script, or all of them
+// for quitting.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+struct WindowRecord;
+
+// Pending-work bits of a file that closing reads and writes.
+constexpr uint16_t kPendingCloseNow = 0x0002;
+constexpr uint16_t kPendingCloseWhenNoScript = 0x0004;
+constexpr uint16_t kPendingRedrawCurrentRecord = 0x1000;
+
+// Per document window state kept beside its file record, by slot.
+struct DocumentWindowState {
+  int16_t drawingSuspended;     // while above 0 the window is never painted
+  Boolean contentFullyVisible;  // recomputed on activation while a script runs
+  Boolean createdHidden;        // a hidden open: activation notices are ignored
+};
+// Nil for a file outside the file table.
+DocumentWindowState* WindowStateOf(const FileRecord* file);
+
+// Document paints in progress; while above 0 every further paint request is postponed.
+extern int16_t PaintDepth;
+// Set once the last window has been closed for quitting; closing then leaves the menus.
+extern Boolean QuitInProgress;
+// Set when a close for quitting had to wait for a close script; the idle pass quits then.
+extern Boolean QuitPending;
+
+// False when the current mode could not be left (its field entry was refused), with
+// nothing changed; true otherwise, also when nothing had to change. Find from Find
+// rebuilds the find state; any other mode from itself does nothing.
+Boolean SetWindowMode(FileRecord* file, uint8_t mode);
+// The per-mode steps; LeaveWindowMode is false when field entry could not be committed.
+Boolean LeaveWindowMode(FileRecord* file);
+void EnterWindowMode(FileRecord* file);
+
+// Paints the window's update region now, or postpones it (a script runs and nothing
+// forces it, or drawing is suspended, or another paint is in progress).
+void UpdateDocumentWindow(WindowRecord* window, Boolean force);
+
+// Close as the command does it (menu, script, close box, idle pass).
+void CloseWindowCommand(FileRecord* file);
+void CloseFileWindow(FileRecord* file);
+// True when the window was closed. With a close script the first call starts the script
+// and returns false; the idle pass calls again once no script runs.
+Boolean CloseDocumentWindow(WindowRecord* window, Boolean quitting);
+// Closes every document window for quitting; when none is left the script is halted and
+// the frame destroyed. Stops at the first window that stays.
+void CloseAllWindowsAndQuit();
+void DisposeFileWindow(FileRecord* file);
+
+struct FileSpec;
+// Makes the file's document window, invisible and behind all others, in the window slot
+// of the file's slot. openKind 1 or 2 (a hidden open) keeps the making from activating
+// anything. False when the window could not be made.
+Boolean CreateFileWindow(FileRecord* file, const FileSpec* spec, int16_t openKind);
