@@ -20,6 +20,8 @@ LayoutWindowState* LayoutStateOf(const FileRecord* file) {
     it->second.layoutSlot = -1;
     it->second.selectedCount = 0;
     it->second.acquisitions = 0;
+    it->second.parts.selected = -1;
+    it->second.parts.summary.bodyIndex = -1;
   }
   return &it->second;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine_keys.h"
+#include "layout_parts.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -17,6 +18,7 @@ struct LayoutWindowState {
   int16_t selectedCount;
   int16_t acquisitions;  // outstanding AcquireLayoutObjects; 0 when the layouts are opened
   uint8_t penAndFill[12];  // the default format's pen and fill, drawn by the status area
+  PartList parts;          // the current layout's parts
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

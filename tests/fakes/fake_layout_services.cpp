@@ -4,13 +4,16 @@
 #include "fakes.h"
 #include "format_records.h"
 #include "layout_fakes.h"
+#include "layout_mode_passes.h"
 #include "layout_services.h"
+#include "layout_parts.h"
 #include "layout_switching.h"
 
 namespace {
 
 void (*gSwitchHook)(FileRecord*, ConstStr255Param) = nullptr;
 InterfaceFonts gFonts = {2, 12};
+int16_t gLowestBottom = 0;
 
 }  // namespace
 
@@ -29,7 +32,10 @@ void ResetLayoutFakes() {
   gSwitchHook = nullptr;
   FileFonts().clear();
   gFonts = {2, 12};
+  gLowestBottom = 0;
 }
+
+void SetLowestObjectBottom(int16_t bottom) { gLowestBottom = bottom; }
 
 }  // namespace fakes
 
@@ -57,3 +63,28 @@ void UseTextFormatFont(FileRecord*, TextFormat* format) {
 void DrawStatusFormatPanel(FileRecord*) { fakes::Log().push_back("DrawStatusFormatPanel"); }
 
 const InterfaceFonts* GetInterfaceFonts() { return &gFonts; }
+
+void ComputePartLabelRects(FileRecord*, Boolean redraw) {
+  fakes::Log().push_back(std::string("ComputePartLabelRects ") + (redraw ? "redraw" : "quiet"));
+}
+
+void PartBandRect(FileRecord*, int16_t index, Rect* band, Boolean palette) {
+  *band = Rect{0, 0, 0, 0};
+  fakes::Log().push_back("PartBandRect " + std::to_string(index) + (palette ? " palette" : ""));
+}
+
+void ApplyBoundaryChange(FileRecord* file, int16_t index) {
+  const PartList* list = PartListOf(file);
+  fakes::Log().push_back("ApplyBoundaryChange " + std::to_string(index) + " kind " +
+                         std::to_string(list->changeKind) + " delta " +
+                         std::to_string(-list->partDelta));
+}
+
+int16_t LowestObjectBottomAbove(FileRecord*, int16_t y) {
+  fakes::Log().push_back("LowestObjectBottomAbove " + std::to_string(y));
+  return gLowestBottom;
+}
+
+void RecordUndoAction(FileRecord*, void*, int16_t kind) {
+  fakes::Log().push_back("RecordUndoAction " + std::to_string(kind));
+}

@@ -20,6 +20,8 @@ std::vector<int16_t>& FileFonts();
 void SetDefaultTextFont(int16_t fontNumber, int16_t size);
 // Ascent and line height that UseTextFormatFont stores.
 constexpr int16_t kFakeAscent = 11, kFakeLineHeight = 14;
+// What LowestObjectBottomAbove answers (0 after reset).
+void SetLowestObjectBottom(int16_t bottom);
 void ResetLayoutFakes();
 
 }  // namespace fakes

@@ -1,0 +1,21 @@
+// Services of the Layout-mode drawing, selection and part-editing passes that the parts and
+// the content drawing call. They are built with those passes; the tests link
+// tests/fakes/fake_layout_services.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+
+// Part labels: recomputes the label rectangles (redrawing them when asked).
+void ComputePartLabelRects(FileRecord* file, Boolean redraw);
+// The rectangle of a part's band; with palette set it is shown in the Size palette.
+void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
+// Applies the window's pending part change (kind and part delta of its part list) to index.
+void ApplyBoundaryChange(FileRecord* file, int16_t index);
+// The largest bottom of the objects not deleted whose top lies above y; 0 when none.
+int16_t LowestObjectBottomAbove(FileRecord* file, int16_t y);
+// Records the kind of the next undoable action (kind 0 clears Undo).
+void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
