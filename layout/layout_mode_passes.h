@@ -19,3 +19,11 @@ void ApplyBoundaryChange(FileRecord* file, int16_t index);
 int16_t LowestObjectBottomAbove(FileRecord* file, int16_t y);
 // Records the kind of the next undoable action (kind 0 clears Undo).
 void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
+// Selection: the selected objects counted; selection bits changed by type (see the
+// selection pass); the selection cleared, ending an edit session and deselecting the part.
+int16_t CountSelectedObjects(FileRecord* file);
+void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
+                         uint16_t typeMask);
+void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
+// The layout's field index checked and, when stale or just fetched, rebuilt.
+void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);

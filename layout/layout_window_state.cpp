@@ -22,6 +22,8 @@ LayoutWindowState* LayoutStateOf(const FileRecord* file) {
     it->second.acquisitions = 0;
     it->second.parts.selected = -1;
     it->second.parts.summary.bodyIndex = -1;
+    it->second.layoutCount = -1;
+    it->second.layoutsLevel = kNoFileNumber;
   }
   return &it->second;
 }
