@@ -27,3 +27,5 @@ void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Bo
 void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
 // The layout's field index checked and, when stale or just fetched, rebuilt.
 void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);
+// The access bits of the field objects in a cache slot, for the current password.
+void SetFieldObjectAccess(int16_t slot, FileRecord* file);

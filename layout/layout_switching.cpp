@@ -243,6 +243,39 @@ Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t,
   return true;
 }
 
+Boolean EnsureLayoutCopy(FileRecord* file, const unsigned char* key) {
+  if (FetchLayoutCopy(file, key, 0, true, false)) {
+    TempNumber layouts;
+    KindKey objects;
+    MakeKindKey(objects, 4);
+    if (OnLayoutsLevel(LayoutStore(file), layouts.n) && DbExists(layouts.n, key)) {
+      int16_t slot = LoadLayoutObjects(layouts.n, key, objects, false);
+      if (slot >= 0) {
+        SetFieldObjectAccess(slot, file);
+        FreeCachedLayout(slot);
+      }
+    }
+  }
+  return LayoutLevelExists(LayoutStore(file), key);
+}
+
+int16_t LayoutChangeCounter(const unsigned char* key, FileRecord* file) {
+  unsigned char indexKey[6];
+  LayoutIndexKey(indexKey);
+  Boolean shared = FileHasUserStore(file);
+  if (shared) LockNameWait(file->mainFile, indexKey, kLockShared);
+  int16_t counter = kNewLayoutChangeCounter;
+  TempNumber index, entry;
+  KindKey counterKey;
+  MakeKindKey(counterKey, 0);
+  if (index.n != kNoFileNumber && entry.n != kNoFileNumber &&
+      DbFindPtr(file->mainFile, indexKey, index.n) && DbFindPtr(index.n, key, entry.n) &&
+      !DbGetWord(entry.n, counterKey, &counter))
+    counter = kNewLayoutChangeCounter;
+  if (shared) UnlockName(file->mainFile, indexKey);
+  return counter;
+}
+
 void PublishLayout(FileRecord* file, const unsigned char* key) {
   unsigned char indexKey[6];
   LayoutIndexKey(indexKey);

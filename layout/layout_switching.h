@@ -44,6 +44,12 @@ int16_t LockLayoutForEditing(FileRecord* file, Boolean alreadyConfirmed);
 // elsewhere); true when a copy was made, and always true without a user store.
 Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t position,
                         Boolean lock, Boolean current);
+// FetchLayoutCopy for another layout than the current one, its field objects' access bits
+// refreshed when a copy was made; true when the user store holds the layout.
+Boolean EnsureLayoutCopy(FileRecord* file, const unsigned char* key);
+// The layout's change counter in the index (16383 when missing), read under a shared lock
+// of the index when the file keeps a user store.
+int16_t LayoutChangeCounter(const unsigned char* key, FileRecord* file);
 // The index entry brought up to date (counter + 1, name, menu marker), then the user copy
 // written back to the main store.
 void PublishLayout(FileRecord* file, const unsigned char* key);

@@ -191,6 +191,17 @@ TEST_F(LayoutSwitchingTest, APublishedLayoutReachesTheOtherWindowAfterTheNotice)
   EXPECT_EQ(other->header.layoutFlags, kLayoutListView);
   EXPECT_EQ(other->stateBits & kLayoutChangedElsewhere, 0);
   EXPECT_EQ(Count("CheckLayoutFieldIndex fetched"), 1);
+  EXPECT_EQ(LayoutChangeCounter(K(keys_[1]), &second), 16384);
+  EXPECT_EQ(LayoutChangeCounter(K(keys_[2]), &second), 16383);
+  std::string never = std::string("\x02\x01", 2) + char(9);
+  EXPECT_EQ(LayoutChangeCounter(K(never), &second), 16383);
+  // A layout the second window has not opened: copied on demand, its access bits set.
+  fakes::Log().clear();
+  EXPECT_TRUE(EnsureLayoutCopy(&second, K(keys_[2])));
+  EXPECT_EQ(Count("SetFieldObjectAccess slot"), 1);
+  EXPECT_TRUE(EnsureLayoutCopy(&second, K(keys_[2])));  // already there: not again
+  EXPECT_EQ(Count("SetFieldObjectAccess slot"), 1);
+  EXPECT_FALSE(EnsureLayoutCopy(&second, K(never)));
   // Another layout changed elsewhere: the second window's copy of it goes.
   SwitchToLayout(&second, K(keys_[0]));
   LayoutChanged(&second, 11, K(keys_[1]));

@@ -109,3 +109,7 @@ void CheckLayoutFieldIndex(FileRecord*, Boolean fetched) {
 Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
 void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
+
+void SetFieldObjectAccess(int16_t slot, FileRecord*) {
+  fakes::Log().push_back("SetFieldObjectAccess " + std::string(slot >= 0 ? "slot" : "none"));
+}
