@@ -12,6 +12,7 @@
 #include "layout_objects.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
+#include "scoped_file_number.h"
 #include "pstring.h"
 #include "serial_key.h"
 #include "stored_record_access.h"
@@ -23,17 +24,6 @@ constexpr uint8_t kPartLevelKind = 10, kPartRecordKind = 2, kPartObjectsKind = 4
 constexpr uint8_t kSummaryFieldKind = 3;
 
 Boolean Visible(const LayoutPart* part) { return (part->partFlags & kPartDeletedForUndo) == 0; }
-
-// A file number freed when it goes out of scope; kNoFileNumber when none could be had.
-struct TempNumber {
-  FileNumber n = kNoFileNumber;
-  TempNumber() { NewFileNumber(&n); }
-  ~TempNumber() {
-    if (n != kNoFileNumber) FreeFileNumber(n);
-  }
-  TempNumber(const TempNumber&) = delete;
-  TempNumber& operator=(const TempNumber&) = delete;
-};
 
 void EnsureList(FileRecord* file) {
   LayoutWindowState* state = LayoutStateOf(file);
@@ -83,7 +73,7 @@ Boolean StorePartRecord(const LayoutPart* part, FileNumber layoutLevel, unsigned
     ShowErrorAlert(kUnusableBreakFieldError);
     return false;
   }
-  TempNumber level, entry;
+  ScopedFileNumber level, entry;
   if (level.n == kNoFileNumber || entry.n == kNoFileNumber) return false;
   KindKey partsKey, recordKey;
   MakeKindKey(partsKey, kPartLevelKind);
@@ -105,7 +95,7 @@ void LoadLayoutParts(FileRecord* file, FileNumber layoutLevel) {
   if (list->parts != nullptr) return;
   list->count = 0;
   list->selected = -1;
-  TempNumber level, entry;
+  ScopedFileNumber level, entry;
   if (level.n == kNoFileNumber || entry.n == kNoFileNumber) return;
   KindKey partsKey, recordKey, objectsKey;
   MakeKindKey(partsKey, kPartLevelKind);
@@ -144,7 +134,7 @@ void StoreLayoutParts(FileRecord* file, FileNumber layoutLevel) {
   if (list->parts == nullptr) return;
   RecomputePartTops(file);
   HLock(list->parts);
-  TempNumber level, entry;
+  ScopedFileNumber level, entry;
   if (level.n != kNoFileNumber && entry.n != kNoFileNumber) {
     KindKey partsKey, objectsKey;
     MakeKindKey(partsKey, kPartLevelKind);
@@ -188,7 +178,7 @@ Boolean AddLayoutPart(FileRecord* file, const LayoutPart* part, int16_t* index) 
   }
   LayoutPart copy = *part;
   copy.objectListSlot = kNoCacheSlot;
-  TempNumber layout, entry;
+  ScopedFileNumber layout, entry;
   unsigned char key[256];
   if (layout.n == kNoFileNumber ||
       !OpenCachedLayoutLevel(layout.n, LayoutStateOf(file)->layoutSlot) ||

@@ -21,9 +21,6 @@ void TwoKinds(unsigned char* key, uint8_t a, uint8_t b) {
 
 Boolean IsLayoutKey(const unsigned char* key) { return key[0] <= kLayoutKeyMax; }
 
-Boolean SameKey(const unsigned char* a, const unsigned char* b) {
-  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
-}
 
 // A file number on the level below key of store, or kNoFileNumber when there is none.
 class Level {
@@ -78,6 +75,10 @@ void LayoutIndexKey(unsigned char* key) { TwoKinds(key, 4, 1); }
 void LayoutOrderKey(unsigned char* key) { TwoKinds(key, 4, 3); }
 void NoLayoutKey(unsigned char* key) { MakeKindKey(key, 0); }
 
+Boolean SameLayoutKey(const unsigned char* a, const unsigned char* b) {
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
 void InitLayoutHeader(LayoutHeader* header) {
   *header = LayoutHeader{};
   header->length = kLayoutHeaderLength;
@@ -100,7 +101,7 @@ void ServeLayoutByNameCommand(unsigned char* request, FileNumber fileNumber, int
   Level order(fileNumber, orderKey, false);
   if (order) {
     unsigned char recordKey[256], value[256];
-    while (DbNext(order.number(), recordKey, value) && !SameKey(value, key)) ++position;
+    while (DbNext(order.number(), recordKey, value) && !SameLayoutKey(value, key)) ++position;
   }
   std::memcpy(request, &position, 4);
   *length = int16_t(key[0] + 5);
@@ -249,7 +250,7 @@ void DeleteLayoutRecords(const unsigned char* layoutKey, FileNumber store, int32
   if (Level order(store, orderKey, false); order) {
     unsigned char recordKey[256], value[256];
     while (DbNext(order.number(), recordKey, value))
-      if (SameKey(value, layoutKey)) {
+      if (SameLayoutKey(value, layoutKey)) {
         DbDelete(order.number(), recordKey);
         break;
       }

@@ -38,6 +38,8 @@ void LayoutsLevelKey(unsigned char* key);
 void LayoutIndexKey(unsigned char* key);
 void LayoutOrderKey(unsigned char* key);
 void NoLayoutKey(unsigned char* key);
+// Equal length and bytes.
+Boolean SameLayoutKey(const unsigned char* a, const unsigned char* b);
 
 // The header of a new layout: flags 0, word4 0, word6 2, margins 36 each.
 void InitLayoutHeader(LayoutHeader* header);

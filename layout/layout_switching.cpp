@@ -13,6 +13,7 @@
 #include "layout_services.h"
 #include "layout_storage.h"
 #include "layout_window_state.h"
+#include "scoped_file_number.h"
 #include "lock_requests.h"
 #include "lock_table.h"
 #include "stored_record_access.h"
@@ -22,27 +23,13 @@ namespace {
 constexpr int16_t kSaveLayoutChangeQuestion = 3417;
 constexpr uint8_t kLayoutAddedNotice = 8, kLayoutDeletedNotice = 10;
 
-Boolean SameKey(const unsigned char* a, const unsigned char* b) {
-  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
-}
-
 Boolean IsNoLayout(const unsigned char* key) {
   unsigned char none[4];
   NoLayoutKey(none);
-  return key[0] == 0 || SameKey(key, none);
+  return key[0] == 0 || SameLayoutKey(key, none);
 }
 
 FileNumber LayoutStore(const FileRecord* file) { return file->userStateStore; }
-
-struct TempNumber {
-  FileNumber n = kNoFileNumber;
-  TempNumber() { NewFileNumber(&n); }
-  ~TempNumber() {
-    if (n != kNoFileNumber) FreeFileNumber(n);
-  }
-  TempNumber(const TempNumber&) = delete;
-  TempNumber& operator=(const TempNumber&) = delete;
-};
 
 // Positions level on the layouts level of store (made when missing); false without a number.
 Boolean OnLayoutsLevel(FileNumber store, FileNumber level) {
@@ -73,7 +60,7 @@ void LayoutLockName(const unsigned char* key, unsigned char* name) {
 }
 
 Boolean LayoutLevelExists(FileNumber store, const unsigned char* key) {
-  TempNumber layouts;
+  ScopedFileNumber layouts;
   unsigned char levelsKey[6];
   LayoutsLevelKey(levelsKey);
   return layouts.n != kNoFileNumber && DbFindPtr(store, levelsKey, layouts.n) &&
@@ -88,7 +75,7 @@ void LoadCurrentLayout(FileRecord* file, Boolean fetched) {
   KindKey objects;
   MakeKindKey(objects, 4);
   state->layoutSlot = LoadLayoutObjects(layouts, state->currentLayoutKey, objects, false);
-  TempNumber level;
+  ScopedFileNumber level;
   if (state->layoutSlot < 0 || level.n == kNoFileNumber ||
       !OpenCachedLayoutLevel(level.n, state->layoutSlot))
     return;
@@ -114,7 +101,7 @@ void LoadCurrentLayout(FileRecord* file, Boolean fetched) {
 void SwitchToLayout(FileRecord* file, ConstStr255Param key) {
   if (key == nullptr || key[0] == 0 || key[0] > kLayoutKeyMax) return;
   LayoutWindowState* state = LayoutStateOf(file);
-  Boolean differs = !SameKey(key, state->currentLayoutKey);
+  Boolean differs = !SameLayoutKey(key, state->currentLayoutKey);
   if (differs || (state->stateBits & kLayoutChangedElsewhere) || state->layoutSlot < 0 ||
       state->reload) {
     unsigned char wanted[kLayoutKeyMax + 1];
@@ -138,7 +125,7 @@ void LeaveLayout(FileRecord* file, Boolean keep) {
     RecordUndoAction(file, nullptr, 0);
   }
   CheckLayoutFieldIndex(file, false);
-  TempNumber level;
+  ScopedFileNumber level;
   if (level.n != kNoFileNumber && state->layoutSlot >= 0 &&
       OpenCachedLayoutLevel(level.n, state->layoutSlot)) {
     KindKey headerKey;
@@ -230,7 +217,7 @@ Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t,
   if (IsNoLayout(key)) return false;
   if (current) CloseCurrentLayout(file);
   PushCursor(5);
-  TempNumber from, to;
+  ScopedFileNumber from, to;
   if (OnLayoutsLevel(file->mainFile, from.n) && OnLayoutsLevel(LayoutStore(file), to.n)) {
     unsigned char lockName[kLayoutKeyMax + 4];
     LayoutLockName(key, lockName);
@@ -245,7 +232,7 @@ Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t,
 
 Boolean EnsureLayoutCopy(FileRecord* file, const unsigned char* key) {
   if (FetchLayoutCopy(file, key, 0, true, false)) {
-    TempNumber layouts;
+    ScopedFileNumber layouts;
     KindKey objects;
     MakeKindKey(objects, 4);
     if (OnLayoutsLevel(LayoutStore(file), layouts.n) && DbExists(layouts.n, key)) {
@@ -265,7 +252,7 @@ int16_t LayoutChangeCounter(const unsigned char* key, FileRecord* file) {
   Boolean shared = FileHasUserStore(file);
   if (shared) LockNameWait(file->mainFile, indexKey, kLockShared);
   int16_t counter = kNewLayoutChangeCounter;
-  TempNumber index, entry;
+  ScopedFileNumber index, entry;
   KindKey counterKey;
   MakeKindKey(counterKey, 0);
   if (index.n != kNoFileNumber && entry.n != kNoFileNumber &&
@@ -282,7 +269,7 @@ void PublishLayout(FileRecord* file, const unsigned char* key) {
   Boolean shared = FileHasUserStore(file);
   if (shared) LockNameWait(file->mainFile, indexKey, kLockExclusive);
   {
-    TempNumber index, entry, layouts, level;
+    ScopedFileNumber index, entry, layouts, level;
     if (index.n != kNoFileNumber && entry.n != kNoFileNumber) {
       DbGetOrPutPtr(file->mainFile, indexKey, index.n);
       DbGetOrPutPtr(index.n, key, entry.n);
@@ -319,7 +306,7 @@ void PublishLayout(FileRecord* file, const unsigned char* key) {
   }
   if (shared) UnlockName(file->mainFile, indexKey);
   if (!shared) return;
-  TempNumber from, to;
+  ScopedFileNumber from, to;
   if (OnLayoutsLevel(LayoutStore(file), from.n) && OnLayoutsLevel(file->mainFile, to.n))
     DbCopySubtree(from.n, to.n, key);
 }
@@ -338,12 +325,12 @@ void LayoutChanged(FileRecord* file, uint8_t kind, const unsigned char* key) {
       state->position = state->layoutCount;
     state->stateBits |= kLayoutsMenuStale;
   }
-  if (SameKey(key, state->currentLayoutKey)) {
+  if (SameLayoutKey(key, state->currentLayoutKey)) {
     state->stateBits |= kLayoutChangedElsewhere;
     return;
   }
   if (file->mode == kLayoutMode) InvalidateStatusArea(file);
   if (!FileHasUserStore(file)) return;
-  TempNumber layouts;
+  ScopedFileNumber layouts;
   if (OnLayoutsLevel(LayoutStore(file), layouts.n)) DbDelete(layouts.n, key);
 }
