@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_record.h"
+#include "layout_objects.h"
 #include "layout_parts.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
@@ -222,4 +223,47 @@ TEST_F(LayoutPartsTest, HeightChangesByHandAreClampedToTheCanvasAndThePart) {
   EXPECT_EQ(Part(0)->partHeight, 560);
   EXPECT_EQ(Part(1)->partTop, 560);
   EXPECT_EQ(fakes::Log(), std::vector<std::string>{"ComputePartLabelRects quiet"});
+}
+
+TEST_F(LayoutPartsTest, TheRecordHeightReachesTheBodysLowestFieldButNotItsSummaries) {
+  AddParts({{kPartHeader, 40}, {kPartBody, 60}, {kPartFooter, 30}});
+  struct Made {
+    uint8_t type, fieldKind;
+    Rect bounds;
+  };
+  const Made made[] = {
+      {kFieldObject, 0, {10, 50, 120, 130}},   // a field below the body's bottom (100)
+      {kFieldObject, 3, {10, 60, 140, 220}},   // a summary field: does not count
+      {kTextObject, 0, {200, 45, 480, 70}},    // the widest object
+      {kFieldObject, 0, {10, 110, 60, 400}},   // in the footer: not in the body's list
+  };
+  int16_t slot = LayoutStateOf(&file_)->layoutSlot;
+  for (const Made& m : made) {
+    LayoutObject object{};
+    object.objectType = m.type;
+    object.bounds = m.bounds;
+    object.portalIndex = -1;
+    object.field.fieldKind = m.fieldKind;
+    ASSERT_TRUE(AddCachedLayoutObject(slot, &object));
+  }
+  // The body's object list holds the first three.
+  int16_t count = 0;
+  Handle words = CachedLayoutObjects(Part(1)->objectListSlot, &count);
+  ASSERT_NE(words, nullptr);
+  ASSERT_EQ(SetHandleSize(words, 6), 0);
+  const int16_t indexes[3] = {0, 1, 2};
+  std::memcpy(*words, indexes, 6);
+  FileNumber f = OnLayoutLevel();
+  StoreLayoutParts(&file_, f);
+  DisposeLayoutParts(&file_);
+  LoadLayoutParts(&file_, f);
+  FreeFileNumber(f);
+  ComputePartSummary(&file_);
+  const PartSummary& summary = PartListOf(&file_)->summary;
+  EXPECT_EQ(summary.bodyIndex, 1);
+  EXPECT_EQ(summary.bodyTop, 40);
+  EXPECT_EQ(summary.recordHeight, 90);
+  EXPECT_EQ(summary.leadingGrandSummaryHeight, 0);
+  EXPECT_EQ(summary.contentWidth, 480);
+  EXPECT_EQ(LayoutStateOf(&file_)->acquisitions, 0);
 }
