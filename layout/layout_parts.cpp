@@ -203,6 +203,34 @@ Boolean AddLayoutPart(FileRecord* file, const LayoutPart* part, int16_t* index) 
   return true;
 }
 
+void AddPartOfType(FileRecord* file, uint8_t type, int16_t height) {
+  LayoutPart part;
+  InitPartRecord(&part);
+  part.partType = type;
+  part.partHeight = height;
+  int16_t index = -1;
+  AddLayoutPart(file, &part, &index);
+  ComputePartLabelRects(file, true);
+}
+
+void RemoveLayoutPart(FileRecord* file, int16_t index, Boolean store) {
+  PartList* list = PartListOf(file);
+  if (list->parts == nullptr || index < 0 || index >= list->count) return;
+  LayoutPart* base = PartAt(list, 0);
+  if (base[index].objectListSlot >= 0) FreeCachedLayout(base[index].objectListSlot);
+  std::memmove(base + index, base + index + 1,
+               size_t(list->count - index - 1) * sizeof(LayoutPart));
+  --list->count;
+  if (list->selected > index) --list->selected;
+  SetHandleSize(list->parts, Size(list->count) * Size(sizeof(LayoutPart)));
+  if (store) {
+    ScopedFileNumber level;
+    if (level.n != kNoFileNumber && OpenCachedLayoutLevel(level.n, LayoutStateOf(file)->layoutSlot))
+      StoreLayoutParts(file, level.n);
+  }
+  ComputePartLabelRects(file, false);
+}
+
 void RecomputePartTops(FileRecord* file) {
   PartList* list = PartListOf(file);
   int16_t top = 0;

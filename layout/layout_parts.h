@@ -85,6 +85,12 @@ Boolean StorePartRecord(const LayoutPart* part, FileNumber layoutLevel, unsigned
 // changed when memory runs short (error 2 shown) or the part cannot be stored.
 Boolean AddLayoutPart(FileRecord* file, const LayoutPart* part, int16_t* index);
 
+// A new part of type and height at its type's default position, labels recomputed.
+void AddPartOfType(FileRecord* file, uint8_t type, int16_t height);
+// Takes the part at index out of the list (its object list freed; a selected index after
+// it moves up); with store the list is written back to the cached layout's level.
+void RemoveLayoutPart(FileRecord* file, int16_t index, Boolean store);
+
 void RecomputePartTops(FileRecord* file);
 int16_t DefaultPartPosition(FileRecord* file, uint8_t type);
 // These three load the window's current layout first when it has no list.

@@ -267,3 +267,30 @@ TEST_F(LayoutPartsTest, TheRecordHeightReachesTheBodysLowestFieldButNotItsSummar
   EXPECT_EQ(summary.contentWidth, 480);
   EXPECT_EQ(LayoutStateOf(&file_)->acquisitions, 0);
 }
+
+TEST_F(LayoutPartsTest, APartTakenOutIsGoneFromTheListAndTheStore) {
+  AddPartOfType(&file_, kPartBody, 60);
+  AddPartOfType(&file_, kPartFooter, 30);
+  AddPartOfType(&file_, kPartHeader, 40);  // default position: before the body
+  ASSERT_EQ(PartListOf(&file_)->count, 3);
+  EXPECT_EQ(Part(0)->partType, kPartHeader);
+  EXPECT_EQ(Part(1)->partType, kPartBody);
+  EXPECT_EQ(Part(2)->partType, kPartFooter);
+  PartListOf(&file_)->selected = 2;
+  fakes::Log().clear();
+  RemoveLayoutPart(&file_, 1, true);
+  EXPECT_EQ(PartListOf(&file_)->count, 2);
+  EXPECT_EQ(PartListOf(&file_)->selected, 1);
+  EXPECT_EQ(Part(1)->partType, kPartFooter);
+  EXPECT_EQ(Part(1)->partTop, 40);
+  EXPECT_EQ(fakes::Log().back(), "ComputePartLabelRects quiet");
+  DisposeLayoutParts(&file_);
+  FileNumber f = OnLayoutLevel();
+  LoadLayoutParts(&file_, f);
+  FreeFileNumber(f);
+  ASSERT_EQ(PartListOf(&file_)->count, 2);
+  EXPECT_EQ(Part(0)->partType, kPartHeader);
+  EXPECT_EQ(Part(1)->partType, kPartFooter);
+  RemoveLayoutPart(&file_, 5, false);  // outside the list: nothing
+  EXPECT_EQ(PartListOf(&file_)->count, 2);
+}
