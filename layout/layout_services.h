@@ -25,3 +25,8 @@ struct InterfaceFonts {
   int16_t textSize;
 };
 const InterfaceFonts* GetInterfaceFonts();
+
+// The current user's password allows designing layouts (privilege bit 0x0008).
+Boolean LayoutDesignAllowed(const FileRecord* file);
+// The status area is redrawn at the next paint (the shell).
+void InvalidateStatusArea(FileRecord* file);

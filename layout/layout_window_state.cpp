@@ -20,6 +20,10 @@ LayoutWindowState* LayoutStateOf(const FileRecord* file) {
     it->second.layoutSlot = -1;
     it->second.selectedCount = 0;
     it->second.acquisitions = 0;
+    it->second.parts.selected = -1;
+    it->second.parts.summary.bodyIndex = -1;
+    it->second.layoutCount = -1;
+    it->second.layoutsLevel = kNoFileNumber;
   }
   return &it->second;
 }

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include "content_areas.h"
 #include "engine_keys.h"
+#include "layout_parts.h"
+#include "layout_storage.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -17,6 +20,16 @@ struct LayoutWindowState {
   int16_t selectedCount;
   int16_t acquisitions;  // outstanding AcquireLayoutObjects; 0 when the layouts are opened
   uint8_t penAndFill[12];  // the default format's pen and fill, drawn by the status area
+  PartList parts;          // the current layout's parts
+  int32_t position;        // of the current layout in the order, 1-based; 0: not found
+  LayoutHeader header;     // copy of the current layout's header
+  Boolean changed;         // the window holds the edit lock and has unsaved changes
+  Boolean reload;          // read the layout again although its key is unchanged
+  uint8_t stateBits;       // kLayoutChangedElsewhere, kLayoutsMenuStale
+  uint8_t editState;       // per-layout edit state, cleared on loading
+  int32_t layoutCount;     // -1 while unknown
+  FileNumber layoutsLevel; // on the layouts level of the layout store; kNoFileNumber: none
+  WindowContentState content;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

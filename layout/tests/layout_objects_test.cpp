@@ -9,6 +9,7 @@
 
 #include "file_record.h"
 #include "layout_objects.h"
+#include "layout_switching.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
 
@@ -99,27 +100,15 @@ TEST(LayoutObjects, ListsThatCanBeScanned) {
                                        int32_t(tooMany.size())));
 }
 
-namespace {
-
-// SwitchToLayout as layout storage would do it for the tests: loads the layout level named
-// by the key (a store-relative level key) into the window's slot.
-FileNumber gSwitchStore = kNoFileNumber;
-void LoadNamedLayout(FileRecord* file, ConstStr255Param key) {
-  std::string record = KindKeyOf(4);
-  LayoutStateOf(file)->layoutSlot = LoadLayoutObjects(gSwitchStore, key, K(record), false);
-}
-
-}  // namespace
 
 class AcquireLayoutObjectsTest : public LayoutStoreTest {};
 
 TEST_F(AcquireLayoutObjectsTest, CountsAcquisitionsAndLoadsALayoutNotLoaded) {
   std::string list = FixtureNamed("objects").stored;
-  std::string level = MakeLayoutLevel(1, &list);
-  std::string empty = MakeLayoutLevel(2, nullptr);
-  gSwitchStore = store.number();
-  fakes::SetSwitchToLayoutHook(LoadNamedLayout);
   FileRecord file = {};
+  OpenAsFile(&file);
+  std::string level = MakeLayout(1, list);
+  std::string empty = MakeLayout(2, "");
   LayoutWindowState* state = LayoutStateOf(&file);
   struct Step {
     const char* name;
@@ -128,14 +117,14 @@ TEST_F(AcquireLayoutObjectsTest, CountsAcquisitionsAndLoadsALayoutNotLoaded) {
     bool result;
     int16_t count;
     int16_t acquisitions;
-    bool switched;
+    bool loaded;
   };
-  // A layout that cannot be loaded (its key is too long for a cache level key) fails: nil,
-  // 0, nothing counted; the release after it changes nothing.
+  // A layout that cannot be loaded (its key is longer than a layout key) fails: nil, 0,
+  // nothing counted; the release after it changes nothing.
   std::string unloadable(20, '\x01');
   unloadable[0] = 19;
   const std::vector<Step> steps = {
-      {"unloadable layout", unloadable, true, false, 0, 0, true},
+      {"unloadable layout", unloadable, true, false, 0, 0, false},
       {"release after the failure", unloadable, false, false, 0, 0, false},
       {"twelve objects, loaded on demand", level, true, true, 12, 1, true},
       {"again, already loaded", level, true, true, 12, 2, false},
@@ -148,8 +137,7 @@ TEST_F(AcquireLayoutObjectsTest, CountsAcquisitionsAndLoadsALayoutNotLoaded) {
     if (s.layoutKey != std::string(reinterpret_cast<char*>(state->currentLayoutKey),
                                    size_t(state->currentLayoutKey[0]) + 1)) {
       std::memcpy(state->currentLayoutKey, s.layoutKey.data(), s.layoutKey.size());
-      if (state->layoutSlot >= 0) FreeCachedLayout(state->layoutSlot);
-      state->layoutSlot = -1;
+      CloseCurrentLayout(&file);
     }
     fakes::Log().clear();
     if (s.acquire) {
@@ -165,12 +153,11 @@ TEST_F(AcquireLayoutObjectsTest, CountsAcquisitionsAndLoadsALayoutNotLoaded) {
       EXPECT_EQ(h, nullptr) << s.name;
     }
     EXPECT_EQ(state->acquisitions, s.acquisitions) << s.name;
-    EXPECT_EQ(!fakes::Log().empty() && fakes::Log()[0].rfind("SwitchToLayout", 0) == 0, s.switched)
+    EXPECT_EQ(!fakes::Log().empty() && fakes::Log()[0] == "CountSelectedObjects", s.loaded)
         << s.name;
   }
   // An empty layout gives a valid handle of size 0 and true.
-  FreeCachedLayout(state->layoutSlot);
-  state->layoutSlot = -1;
+  CloseCurrentLayout(&file);
   std::memcpy(state->currentLayoutKey, empty.data(), empty.size());
   Handle h = nullptr;
   int16_t count = -1;
@@ -180,5 +167,6 @@ TEST_F(AcquireLayoutObjectsTest, CountsAcquisitionsAndLoadsALayoutNotLoaded) {
   EXPECT_EQ(count, 0);
   ReleaseLayoutObjects(&file, &h);
   EXPECT_EQ(state->acquisitions, 0);
+  CloseFileLayouts(&file);
   ForgetLayoutState(&file);
 }

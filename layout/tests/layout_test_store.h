@@ -16,7 +16,12 @@
 #include "engine_record_layer.h"
 #include "fakes.h"
 #include "layout_fakes.h"
+#include "fake_transports.h"
+#include "file_commands.h"
+#include "file_record.h"
 #include "layout_object_cache.h"
+#include "layout_storage.h"
+#include "lock_table.h"
 #include "local_store.h"
 #include "tb_memory.h"
 
@@ -89,6 +94,49 @@ class LayoutStoreTest : public ::testing::Test {
   void TearDown() override {
     for (int16_t slot = 0; slot < LayoutCacheEntryCount(); ++slot) FreeCachedLayout(slot);
     DisposeLayoutObjectCache();
+    if (shared_) {
+      SetFileCommandHandler(kLayoutPositionCommand, nullptr);
+      SetFileCommandHandler(kLayoutAtPositionCommand, nullptr);
+      DisposeLockContexts(&LocalLockContexts);
+      fakes::ClearOpenFiles();
+    }
+  }
+
+  // Makes file the open, single-user file over the store, its layouts served by the
+  // interpreter's handlers.
+  void OpenAsFile(FileRecord* file) {
+    *file = FileRecord{};
+    file->mainFile = file->settingsStore = file->temporaryStore = store.number();
+    file->userStateStore = file->settingsWriteStore = store.number();
+    file->fileLockLevel = kFileLockNotHeld;
+    fakes::AddOpenFile("Layouts", file);
+    LockContext* local = NewLockContext(&LocalLockContexts);
+    InitLockContext(local, file, nullptr, store.number());
+    file->localLockContext = local;
+    InstallLayoutCommandHandlers();
+    shared_ = true;
+  }
+
+  // A new layout {2, 1, n} at the end of the order, with its object list (stored form).
+  std::string MakeLayout(int n, const std::string& storedObjects) {
+    std::string key = std::string("\x02\x01", 2) + char(n), name = "\x06Layout";
+    int32_t count = 0;
+    EXPECT_TRUE(CreateLayoutRecords(store.number(), K(key), K(name), &count));
+    FileNumber layouts = kNoFileNumber, level = kNoFileNumber;
+    NewFileNumber(&layouts);
+    NewFileNumber(&level);
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    EXPECT_TRUE(DbFindPtr(store.number(), levelsKey, layouts));
+    EXPECT_TRUE(DbFindPtr(layouts, K(key), level));
+    if (!storedObjects.empty()) {
+      Handle h = HandleOf(storedObjects);
+      EXPECT_TRUE(DbBigPut(level, K(KindKeyOf(4)), h, GetHandleSize(h)));
+      DisposeHandle(h);
+    }
+    FreeFileNumber(level);
+    FreeFileNumber(layouts);
+    return key;
   }
 
   // The layout level {4}{n} of the store, with its object list (stored form) when given.
@@ -128,4 +176,5 @@ class LayoutStoreTest : public ::testing::Test {
 
   EngineSession engine;
   LocalStore store{"layout_test.kpl"};
+  bool shared_ = false;
 };

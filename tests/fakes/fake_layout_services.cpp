@@ -4,19 +4,20 @@
 #include "fakes.h"
 #include "format_records.h"
 #include "layout_fakes.h"
+#include "layout_mode_passes.h"
 #include "layout_services.h"
+#include "layout_parts.h"
 #include "layout_switching.h"
 
 namespace {
 
-void (*gSwitchHook)(FileRecord*, ConstStr255Param) = nullptr;
 InterfaceFonts gFonts = {2, 12};
+int16_t gLowestBottom = 0;
+Boolean gDesignAllowed = true;
 
 }  // namespace
 
 namespace fakes {
-
-void SetSwitchToLayoutHook(void (*hook)(FileRecord*, ConstStr255Param)) { gSwitchHook = hook; }
 
 std::vector<int16_t>& FileFonts() {
   static std::vector<int16_t> fonts;
@@ -26,17 +27,18 @@ std::vector<int16_t>& FileFonts() {
 void SetDefaultTextFont(int16_t fontNumber, int16_t size) { gFonts = {fontNumber, size}; }
 
 void ResetLayoutFakes() {
-  gSwitchHook = nullptr;
   FileFonts().clear();
   gFonts = {2, 12};
+  gLowestBottom = 0;
+  gDesignAllowed = true;
 }
+
+void SetLayoutDesignAllowed(Boolean allowed) { gDesignAllowed = allowed; }
+
+void SetLowestObjectBottom(int16_t bottom) { gLowestBottom = bottom; }
 
 }  // namespace fakes
 
-void SwitchToLayout(FileRecord* file, ConstStr255Param key) {
-  fakes::Log().push_back("SwitchToLayout " + fakes::Text(key));
-  if (gSwitchHook != nullptr) gSwitchHook(file, key);
-}
 
 int16_t FileFontIndex(int16_t fontNumber, FileRecord*) {
   fakes::Log().push_back("FileFontIndex " + std::to_string(fontNumber));
@@ -57,3 +59,57 @@ void UseTextFormatFont(FileRecord*, TextFormat* format) {
 void DrawStatusFormatPanel(FileRecord*) { fakes::Log().push_back("DrawStatusFormatPanel"); }
 
 const InterfaceFonts* GetInterfaceFonts() { return &gFonts; }
+
+void ComputePartLabelRects(FileRecord*, Boolean redraw) {
+  fakes::Log().push_back(std::string("ComputePartLabelRects ") + (redraw ? "redraw" : "quiet"));
+}
+
+void PartBandRect(FileRecord*, int16_t index, Rect* band, Boolean palette) {
+  *band = Rect{0, 0, 0, 0};
+  fakes::Log().push_back("PartBandRect " + std::to_string(index) + (palette ? " palette" : ""));
+}
+
+void ApplyBoundaryChange(FileRecord* file, int16_t index) {
+  const PartList* list = PartListOf(file);
+  fakes::Log().push_back("ApplyBoundaryChange " + std::to_string(index) + " kind " +
+                         std::to_string(list->changeKind) + " delta " +
+                         std::to_string(-list->partDelta));
+}
+
+int16_t LowestObjectBottomAbove(FileRecord*, int16_t y) {
+  fakes::Log().push_back("LowestObjectBottomAbove " + std::to_string(y));
+  return gLowestBottom;
+}
+
+void RecordUndoAction(FileRecord*, void*, int16_t kind) {
+  fakes::Log().push_back("RecordUndoAction " + std::to_string(kind));
+}
+
+int16_t CountSelectedObjects(FileRecord*) {
+  fakes::Log().push_back("CountSelectedObjects");
+  return 0;
+}
+
+void SelectObjectsByType(FileRecord*, int16_t skipIndex, Boolean select, Boolean draw,
+                         uint16_t typeMask) {
+  fakes::Log().push_back("SelectObjectsByType " + std::to_string(skipIndex) + " " +
+                         std::to_string(select) + " " + std::to_string(draw) + " " +
+                         std::to_string(typeMask));
+}
+
+void ClearLayoutSelection(FileRecord*, Boolean endEdit, Boolean deselectPart) {
+  fakes::Log().push_back("ClearLayoutSelection " + std::to_string(endEdit) + " " +
+                         std::to_string(deselectPart));
+}
+
+void CheckLayoutFieldIndex(FileRecord*, Boolean fetched) {
+  fakes::Log().push_back(std::string("CheckLayoutFieldIndex ") + (fetched ? "fetched" : "kept"));
+}
+
+Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
+
+void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
+
+void SetFieldObjectAccess(int16_t slot, FileRecord*) {
+  fakes::Log().push_back("SetFieldObjectAccess " + std::string(slot >= 0 ? "slot" : "none"));
+}

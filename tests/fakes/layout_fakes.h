@@ -1,4 +1,5 @@
-// Fakes of what the layout objects call in subsystems not built yet: switching to a layout,
+// Fakes of what the layouts call in subsystems and passes not built yet: the selection,
+// part-label and part-change passes, Undo recording, the design privilege, the status area,
 // the file's font list, the format font, the status area's format panel and the default
 // text font. Every call is appended to fakes::Log().
 #pragma once
@@ -12,14 +13,16 @@ struct FileRecord;
 
 namespace fakes {
 
-// What SwitchToLayout does after logging (nil: nothing). Reset by ResetLayoutFakes.
-void SetSwitchToLayoutHook(void (*hook)(FileRecord* file, ConstStr255Param key));
+// Whether the current user may design layouts (true after reset).
+void SetLayoutDesignAllowed(Boolean allowed);
 // The file's font list: system font numbers by index (index 0 first). Cleared by reset.
 std::vector<int16_t>& FileFonts();
 // The default text font the shell would have chosen (system number) and its size.
 void SetDefaultTextFont(int16_t fontNumber, int16_t size);
 // Ascent and line height that UseTextFormatFont stores.
 constexpr int16_t kFakeAscent = 11, kFakeLineHeight = 14;
+// What LowestObjectBottomAbove answers (0 after reset).
+void SetLowestObjectBottom(int16_t bottom);
 void ResetLayoutFakes();
 
 }  // namespace fakes

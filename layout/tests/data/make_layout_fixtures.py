@@ -4,6 +4,9 @@ top, right, bottom), one record a line:
 
     <name> <stored bytes in hex> <memory bytes in hex>
 
+part: a part record (header type, height 40, break field key, fill).
+layout_request_<what>: a guest's command 37 or 38 on the file (wire form) beside the host's
+reply, over the layouts {2,1,1}, {2,1,2}, {2,1,5} at order numbers 1, 2 and 5.
 objects: one object list holding one object of each type 0 to 11 (a group around the rest).
 field_style, text_style_short, text_style_long, portal_style: the style record sizes.
 default_before, default_memory: a stored default format and a memory one;
@@ -113,6 +116,40 @@ def default_format():
                 both("H", [u()]), same(raw(2)), both("h", [w()]), same(raw(2)), same(key()))
 
 
+def layout_requests():
+    # The guest's number as the host handed it out, in the host's memory order.
+    def header(command):
+        return struct.pack("<hBB", -126, command, 0)
+
+    def key(n):
+        return bytes([2, 1, n])
+
+    # A layout key is itself length-prefixed: {2, 1, n}.
+    def by_name(k):
+        return header(37) + k
+
+    def by_number(position, k):
+        return header(38) + struct.pack(">i", position) + k
+
+    def name_reply(position, k):
+        return struct.pack(">i", position) + k
+
+    def number_reply(steps, k):
+        return bytes(4) + struct.pack(">i", steps) + k
+
+    return [
+        ("present", by_name(key(2)), name_reply(2, key(2))),
+        ("deleted_gives_next", by_name(key(3)), name_reply(3, key(5))),
+        ("beyond_gives_previous", by_name(key(9)), name_reply(3, key(5))),
+        ("second", by_number(2, key(1)), number_reply(2, key(2))),
+        ("beyond_count", by_number(9, key(1)), number_reply(3, key(5))),
+        ("key_too_long", header(37) + bytes([6, 5, 1, 2, 3, 4, 5]), b""),
+        ("number_key_too_long", header(38) + struct.pack(">i", 1) + bytes([6]) + bytes(6), b""),
+        # refused before any handler: the key runs past the request
+        ("key_length_short", header(37) + bytes([3, 2, 1]), b""),
+    ]
+
+
 def main():
     out_dir = sys.argv[1]
     os.makedirs(out_dir, exist_ok=True)
@@ -122,6 +159,11 @@ def main():
         lines.append("%s %s %s" % (name, pair[0].hex(), pair[1].hex()))
 
     put("objects", objects())
+    part = struct.pack(">BBHhhhh", 31, 3, 0x0045, 2, 40, 60, 0), struct.pack("<BBHhhhh", 31, 3, 0x0045, 2, 40, 60, 0)
+    tail = bytes([4, 0, 1, 0x0B, 0x21]) + bytes(11) + bytes([1, 0, 0xFF, 0x80, 0x00, 0])
+    put("part", (part[0][:10] + tail, part[1][:10] + tail))
+    for what, request, reply in layout_requests():
+        put("layout_request_" + what, (request, reply))
     put("field_style", join(text_format(), number_format(), date_format(), time_format(),
                             both("H", [u()]), same(raw(26))))
     put("text_style_short", text_format())

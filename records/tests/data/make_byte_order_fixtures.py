@@ -74,6 +74,11 @@ def records():
     ws, r1 = [w() for _ in range(3)], rect()
     out.append(("LayoutHeader",) + value(9, struct.pack(">3h", *ws) + stored_rect(r1),
                                          struct.pack("<3h", *ws) + memory_rect(r1)))
+    # Layout part: type, then w at 1, 3, 5, 7; the break field key and the fill as bytes.
+    ws = [w() for _ in range(4)]
+    tail = bytes([3, 1, 7]) + bytes(13) + bytes([1, 0, 0x12, 0x34, 0x56, 0])
+    out.append(("PartRecord",) + value(4, struct.pack(">4h", *ws) + tail,
+                                       struct.pack("<4h", *ws) + tail))
     # Multi-part header with three parts: d, d, d, w, count; per part a type and a size.
     head = [d(), d(), d(), w()]
     parts = [(b"PICT", d()), (b"snd ", d()), (b"ZZ\x01\x02", d())]

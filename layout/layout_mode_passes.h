@@ -1,0 +1,31 @@
+// Services of the Layout-mode drawing, selection and part-editing passes that the parts and
+// the content drawing call. They are built with those passes; the tests link
+// tests/fakes/fake_layout_services.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+
+// Part labels: recomputes the label rectangles (redrawing them when asked).
+void ComputePartLabelRects(FileRecord* file, Boolean redraw);
+// The rectangle of a part's band; with palette set it is shown in the Size palette.
+void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
+// Applies the window's pending part change (kind and part delta of its part list) to index.
+void ApplyBoundaryChange(FileRecord* file, int16_t index);
+// The largest bottom of the objects not deleted whose top lies above y; 0 when none.
+int16_t LowestObjectBottomAbove(FileRecord* file, int16_t y);
+// Records the kind of the next undoable action (kind 0 clears Undo).
+void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
+// Selection: the selected objects counted; selection bits changed by type (see the
+// selection pass); the selection cleared, ending an edit session and deselecting the part.
+int16_t CountSelectedObjects(FileRecord* file);
+void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
+                         uint16_t typeMask);
+void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
+// The layout's field index checked and, when stale or just fetched, rebuilt.
+void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);
+// The access bits of the field objects in a cache slot, for the current password.
+void SetFieldObjectAccess(int16_t slot, FileRecord* file);
