@@ -9,8 +9,25 @@
 #include "tb_ports.h"
 #include "tb_types.h"
 
+struct FieldRef;
+struct FieldValue;
 struct LockContext;
+struct RecordCursor;
 struct WindowRecord;
+
+// A field-read or field-write hook: false when it handled the call (result in *error).
+typedef Boolean (*FieldValueHook)(FieldValue* value, const FieldRef* field, int16_t* error,
+                                  RecordCursor* cursor);
+
+// Sort states.
+constexpr uint8_t kUnsorted = 0;
+constexpr uint8_t kSorted = 1;
+constexpr uint8_t kSemiSorted = 2;
+
+// Privilege flag bits of the first privilege byte.
+constexpr uint8_t kMayEditRecords = 0x02;
+constexpr uint8_t kMayCreateRecords = 0x20;
+constexpr uint8_t kMayDeleteRecords = 0x40;
 
 // Main file number of a free slot.
 constexpr FileNumber kFreeFileSlot = kNoFileNumber;
@@ -53,6 +70,25 @@ struct FileRecord {
   int16_t fileLockLevel;          // count at which the file lock was taken; kFileLockNotHeld
   uint8_t readOnly;               // non-zero: opened read-only, or damaged
   uint16_t definitionState;       // the record layer's state of the definition classes
+
+  // Cursors of the window and the file's cursor list.
+  RecordCursor* shownCursor;    // the cursor the window currently shows
+  RecordCursor* recordCursor;   // the window's record cursor
+  RecordCursor* requestCursor;  // the window's find-request cursor
+  RecordCursor* cursorList;     // head of the file's cursors (RecordCursor::nextInFile)
+
+  // Entry counts of the standard lists, kept as they change and never counted by walking.
+  int32_t recordCount;
+  int32_t foundCount;
+  int32_t requestCount;
+  uint8_t sortState;    // kUnsorted, kSorted, kSemiSorted
+  uint8_t hasFoundSet;  // non-zero while the window shows a found set
+
+  int16_t cachedCopyCount;  // record copies cached in the record-list store since the last flush
+  int16_t fetchUnderLock;   // negative: copy records into the cache under a shared lock
+  uint8_t privilegeFlags;   // kMay* bits
+  FieldValueHook readHook;
+  FieldValueHook writeHook;
 };
 
 // Placement of a file's stores.

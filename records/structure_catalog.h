@@ -57,6 +57,9 @@ Boolean HasRelationshipPart(ConstStr255Param key);
 // False for a name over 60 characters; otherwise folds it in place and is true when it is
 // not empty.
 Boolean NormaliseFieldName(StringPtr name);
+// Trailing spaces are stripped in place; true when what is left is not empty, holds no "::"
+// and reads in a formula as exactly one field name.
+Boolean IsFormulaSafeFieldName(FileRecord* file, StringPtr name);
 // The name index of a store: the field key of a folded name; the kind-0 key {2, 1, 0} and
 // false when the name is not there.
 Boolean LookupFieldNameKey(FileNumber store, ConstStr255Param foldedName, StringPtr fieldKey);
@@ -88,3 +91,64 @@ Boolean StoreFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
 void GetFieldKindAndType(FileRecord* file, ConstStr255Param fieldKey, uint8_t* kind, uint8_t* type);
 // Repetitions of a repeating field, else 1.
 int16_t GetFieldRepetitions(FileRecord* file, ConstStr255Param fieldKey);
+
+// Option records of a field, below its level {3}{5} + field key: read from the file's
+// found-set store, written to its definitions store. Readers never fail: a missing record
+// reads as its default.
+struct EntryOptions {
+  uint8_t autoValue;         // under entry bit 0x0001: 0 creation date ... 5 modifier name
+  uint8_t validationType;    // the data type validation by type demands (2, 3, 4)
+  uint16_t serialIncrement;  // stored big-endian
+  unsigned char valueListId[6];
+  unsigned char reserved[8];
+};
+static_assert(sizeof(EntryOptions) == 18, "EntryOptions is stored as 18 bytes");
+
+struct SummaryOptions {
+  uint8_t kind;  // 1 total, 2 average, 3 count, 4 minimum, 5 maximum, 6 deviation, 7 fraction
+  uint8_t option;
+  unsigned char summarisedField[16];  // Str15
+  unsigned char secondField[16];      // Str15: the weight field or the field sorted by
+};
+static_assert(sizeof(SummaryOptions) == 34, "SummaryOptions is read as 34 bytes");
+
+constexpr int kLookupDefinitionLength = 13;
+constexpr int kValidationRangeLength = 129;
+
+// Default: all zero except validation type 2 and increment 1.
+Boolean GetFieldEntryOptions(FileRecord* file, ConstStr255Param fieldKey, EntryOptions* options);
+// lookup: 13 bytes of choice bits, field key and relationship id; default all zero.
+Boolean GetFieldLookup(FileRecord* file, ConstStr255Param fieldKey, StringPtr lookup);
+// The text a lookup copies when it finds no match; empty by default.
+Boolean GetFieldLookupValue(FileRecord* file, ConstStr255Param fieldKey, StringPtr text);
+void GetAutoEnterData(FileRecord* file, ConstStr255Param fieldKey, StringPtr text);
+// "1" when missing.
+void GetSerialNextValue(FileRecord* file, ConstStr255Param fieldKey, StringPtr text);
+// range: 129 bytes, the lower bound (Str63) at 1, the upper (Str63) at 65; default both empty.
+Boolean GetFieldValidation(FileRecord* file, ConstStr255Param fieldKey, StringPtr range);
+void GetValidationMessage(FileRecord* file, ConstStr255Param fieldKey, StringPtr text);
+// The missing tail of a short record reads as zeros; defaultsOnly (or no record): all zero
+// with kind 1. True when the record was read.
+Boolean GetSummaryOptions(FileRecord* file, ConstStr255Param fieldKey, Boolean defaultsOnly,
+                          SummaryOptions* options);
+// A formula record (compiled {6} or {26}, or any other record kind) into *handle (made when
+// nil, sized to fit); its size, 0 when there is none.
+int32_t GetFieldFormula(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param kindKey,
+                        Handle* handle);
+
+// Writers. False when the record could not be written (no such field, read-only store).
+Boolean PutFieldLookup(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param lookup);
+Boolean PutSummaryOptions(FileRecord* file, ConstStr255Param fieldKey,
+                          const SummaryOptions* options);
+// An empty text is stored as "1".
+Boolean PutSerialNextValue(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param text);
+// A text record of any kind (lookup value, auto-enter data, validation message).
+Boolean PutFieldText(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param kindKey,
+                     ConstStr255Param text);
+Boolean PutFieldValidation(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param range);
+Boolean PutFieldEntryOptions(FileRecord* file, ConstStr255Param fieldKey,
+                             const EntryOptions* options);
+// Formula text and compiled code under their two kinds; a nil handle leaves that record.
+Boolean PutFieldFormula(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param textKind,
+                        ConstStr255Param codeKind, Handle text, Handle code);
+void DeleteFieldRecord(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param kindKey);

@@ -10,6 +10,9 @@
 #include "local_store.h"
 #include "pstring.h"
 #include "structure_catalog.h"
+#include "catalog_paths.h"
+#include "kind_keys.h"
+#include "tb_memory.h"
 #include "serial_key.h"
 #include "test_resources.h"
 
@@ -296,4 +299,99 @@ TEST_F(Catalog, DefinitionsRoundTripThroughTheEngineAndMissingOnesReadAsDefaults
   EXPECT_EQ(missing.repetitions, 1);
   EXPECT_EQ(missing.entryOptions, 0);
   EXPECT_EQ(GetFieldRepetitions(&file, U(Bytes({2, 1, 4}))), 1);
+}
+
+TEST_F(Catalog, OptionRecordsReadTheirDefaultsAndBackWhatWasWritten) {
+  AddField(&file, "Amount", Bytes({2, 1, 9}));
+  const std::string key = Bytes({2, 1, 9});
+  EntryOptions entry;
+  EXPECT_FALSE(GetFieldEntryOptions(&file, U(key), &entry));
+  EXPECT_EQ(entry.validationType, 2);
+  EXPECT_EQ(entry.serialIncrement, 1);
+  Str255 text;
+  GetSerialNextValue(&file, U(key), text);
+  EXPECT_EQ(S(text), "1");
+  EXPECT_FALSE(GetFieldLookup(&file, U(key), text));
+  EXPECT_EQ(B(text), std::string(1, char(13)) + std::string(13, '\0'));
+  EXPECT_FALSE(GetFieldValidation(&file, U(key), text));
+  EXPECT_EQ(text[0], 129);
+  SummaryOptions summary;
+  EXPECT_FALSE(GetSummaryOptions(&file, U(key), false, &summary));
+  EXPECT_EQ(summary.kind, 1);
+  Handle formula = nullptr;
+  EXPECT_EQ(GetFieldFormula(&file, U(key), CalculationFormulaKey, &formula), 0);
+  EXPECT_EQ(formula, nullptr);
+
+  entry.autoValue = 4;
+  entry.serialIncrement = 0x1234;
+  ASSERT_TRUE(PutFieldEntryOptions(&file, U(key), &entry));
+  EntryOptions back;
+  ASSERT_TRUE(GetFieldEntryOptions(&file, U(key), &back));
+  EXPECT_EQ(std::memcmp(&back, &entry, sizeof entry), 0);
+  // Stored big-endian.
+  FileNumber level = kNoFileNumber;
+  NewFileNumber(&level);
+  ASSERT_TRUE(catalog::FindFieldLevel(file.settingsStore, U(key), level));
+  unsigned char raw[kMaxRecordData];
+  int16_t length = 0;
+  ASSERT_TRUE(DbGetData(level, EntryOptionsKey, raw, &length));
+  EXPECT_EQ(length, 18);
+  EXPECT_EQ(raw[2], 0x12);
+  EXPECT_EQ(raw[3], 0x34);
+  FreeFileNumber(level);
+
+  ASSERT_TRUE(PutSerialNextValue(&file, U(key), U(std::string(1, '\0'))));
+  GetSerialNextValue(&file, U(key), text);
+  EXPECT_EQ(S(text), "1");
+  ASSERT_TRUE(PutSerialNextValue(&file, U(key), U(std::string("\x03" "007", 4))));
+  GetSerialNextValue(&file, U(key), text);
+  EXPECT_EQ(S(text), "007");
+  ASSERT_TRUE(PutFieldText(&file, U(key), ValidationMessageKey, U(std::string("\x04" "Oops", 5))));
+  GetValidationMessage(&file, U(key), text);
+  EXPECT_EQ(S(text), "Oops");
+
+  summary.kind = 2;
+  summary.summarisedField[0] = 3;
+  std::memcpy(summary.summarisedField + 1, "\x02\x01\x07", 3);
+  summary.secondField[0] = 3;
+  std::memcpy(summary.secondField + 1, "\x02\x01\x08", 3);
+  ASSERT_TRUE(PutSummaryOptions(&file, U(key), &summary));
+  SummaryOptions readBack;
+  ASSERT_TRUE(GetSummaryOptions(&file, U(key), false, &readBack));
+  EXPECT_EQ(std::memcmp(&readBack, &summary, 22), 0);
+  EXPECT_EQ(readBack.secondField[0], 3);
+  EXPECT_FALSE(GetSummaryOptions(&file, U(key), true, &readBack));
+  EXPECT_EQ(readBack.kind, 1);
+
+  std::string code(1500, 'c');
+  Handle codeHandle = nullptr;
+  PtrToHand(code.data(), &codeHandle, Size(code.size()));
+  ASSERT_TRUE(PutFieldFormula(&file, U(key), FieldPartKeys[4], CalculationFormulaKey, nullptr,
+                              codeHandle));
+  DisposeHandle(codeHandle);
+  ASSERT_EQ(GetFieldFormula(&file, U(key), CalculationFormulaKey, &formula), 1500);
+  EXPECT_EQ(std::string(*formula, 1500), code);
+  DeleteFieldRecord(&file, U(key), CalculationFormulaKey);
+  EXPECT_EQ(GetFieldFormula(&file, U(key), CalculationFormulaKey, &formula), 0);
+  DisposeHandle(formula);
+  // A field that does not exist has nothing written.
+  EXPECT_FALSE(PutSerialNextValue(&file, U(Bytes({2, 1, 44})), U(std::string("\x01" "5", 2))));
+}
+
+TEST_F(Catalog, FormulaSafeNamesAreOneNameTokenWithoutRelationshipMarks) {
+  struct Case {
+    std::string name;
+    bool safe;
+    std::string after;
+  } cases[] = {{"Amount", true, "Amount"},   {"Amount  ", true, "Amount"}, {"   ", false, ""},
+               {"", false, ""},              {"Line::Amount", false, "Line::Amount"},
+               {"a+b", false, "a+b"},        {"Total (net)", false, "Total (net)"},
+               {"\"quoted\"", false, "\"quoted\""}, {"9lives", false, "9lives"}};
+  for (const Case& c : cases) {
+    Str255 name;
+    name[0] = uint8_t(c.name.size());
+    std::memcpy(name + 1, c.name.data(), c.name.size());
+    EXPECT_EQ(bool(IsFormulaSafeFieldName(&file, name)), c.safe) << c.name;
+    EXPECT_EQ(S(name), c.after) << c.name;
+  }
 }

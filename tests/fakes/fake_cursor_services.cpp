@@ -16,12 +16,16 @@ void BeginSilentProgress(ProgressRecord** record, Boolean) {
   Log().push_back("BeginSilentProgress");
   *record = kSilentNotCancellable;
 }
-void BeginProgress(ProgressRecord** record, Boolean, int16_t dialogId, int32_t, int32_t) {
-  Log().push_back("BeginProgress " + std::to_string(dialogId));
-  *record = kSilentNotCancellable;
+// Progress runs silent: no record, never cancelled.
+void BeginProgress(ProgressRecord** record, Boolean cancellable, int16_t dialogId, int32_t,
+                   int32_t rangeEnd) {
+  *record = nullptr;
+  Log().push_back("BeginProgress " + std::to_string(dialogId) + " " +
+                  std::to_string(cancellable ? 1 : 0) + " " + std::to_string(rangeEnd));
 }
 void EndProgress(ProgressRecord** record) {
-  Log().push_back("EndProgress");
   *record = nullptr;
+  Log().push_back("EndProgress");
 }
 Boolean ProgressIdle(ProgressRecord*, int32_t) { return true; }
+DialogPtr ShowProgressNow(ProgressRecord*) { return nullptr; }

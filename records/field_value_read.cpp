@@ -1,0 +1,152 @@
+// Reading a field's value for a cursor's current record or request.
+#include <cstring>
+
+#include "computed_fields.h"
+#include "engine_record_layer.h"
+#include "field_values.h"
+#include "field_values_internal.h"
+#include "kind_keys.h"
+#include "record_cursors.h"
+#include "stored_record_access.h"
+#include "tb_memory.h"
+
+namespace {
+
+constexpr int kRunHeaderSize = 2;
+constexpr int kRunFaceOffset = 10;  // the style byte of a 20-byte run
+constexpr int kRunSize = 20;
+
+// Style runs, mask and paragraph style of a long value.
+void LoadValueStyles(FieldValue* value, FileNumber level, const unsigned char* storageKey) {
+  FreeValueStyles(value);
+  unsigned char key[256];
+  StyleRunsKey(storageKey, key);
+  EngineBigBlock block = {};
+  block.key = key;
+  Handle runs = nullptr;
+  if (DbGetStyleRuns(level, &block, &runs) && runs != nullptr &&
+      GetHandleSize(runs) < kRunHeaderSize + kRunSize) {
+    DisposeHandle(runs);
+    runs = nullptr;
+  }
+  unsigned char maskKey[256];
+  StyleMaskKey(storageKey, maskKey);
+  unsigned char mask[kMaxRecordData];
+  int16_t maskLength = 0;
+  uint16_t styleMask = kStyleRunMask;
+  if (DbGetData(level, maskKey, mask, &maskLength) && maskLength > 0) {
+    uint8_t low = mask[0];
+    uint8_t high = maskLength > 1 ? mask[1] : 0;
+    if ((low & 0x80) == 0 && runs != nullptr) {
+      // Runs written without their style bytes.
+      int32_t count = (GetHandleSize(runs) - kRunHeaderSize) / kRunSize;
+      for (int32_t i = 0; i < count; i++)
+        (*runs)[kRunHeaderSize + i * kRunSize + kRunFaceOffset] = 0;
+    }
+    styleMask = uint16_t((low & 0x7F) | (high << 8));
+  }
+  value->styleRuns = runs;
+  value->fontsOf = nullptr;
+  if (styleMask & kParagraphMask) {
+    unsigned char paraKey[256];
+    ParagraphStyleKey(storageKey, paraKey);
+    Handle para = nullptr;
+    if (DbGetParaScrap(level, paraKey, &para))
+      value->paraStyle = para;
+    else
+      styleMask &= uint16_t(~kParagraphMask);
+  }
+  value->styleMask = styleMask;
+  value->runsInMemoryOrder = 1;
+  value->paraInMemoryOrder = 1;
+}
+
+// 0, or -1 for a long value that cannot be read.
+int16_t ReadStoredValue(FieldValue* value, const unsigned char* storageKey, FileNumber level,
+                        FileRecord* holder) {
+  value->holder = holder;
+  unsigned char stored[256];
+  bool found = DbGet(level, storageKey, stored);
+  if (found && stored[0] > 0) {
+    FreeValueStyles(value);
+    return StoreValueBytes(value, stored + 1, stored[0]) ? 0 : 2;
+  }
+  if (!found || stored[1] != 2) {
+    FreeValueStyles(value);
+    value->length = 0;
+    if (value->text != nullptr) value->text[0] = 0;
+    if (value->data != nullptr && value->exactSize) SetHandleSize(value->data, 0);
+    return 0;
+  }
+  Handle whole = nullptr;
+  int32_t size = 0;
+  if (!DbBigGet(level, storageKey, &whole, &size) || whole == nullptr) {
+    value->length = 0;
+    if (value->text != nullptr) value->text[0] = 0;
+    return -1;
+  }
+  bool stored_ = StoreValueBytes(value, reinterpret_cast<unsigned char*>(*whole), size);
+  DisposeHandle(whole);
+  if (!stored_) return 2;
+  LoadValueStyles(value, level, storageKey);
+  return 0;
+}
+
+}  // namespace
+
+int16_t CursorForField(RecordCursor* cursor, const FieldRef* ref, RecordCursor** fieldCursor) {
+  *fieldCursor = cursor;
+  bool sameRelationship = ref->relationshipId[0] == cursor->relationshipId[0] &&
+                          std::memcmp(ref->relationshipId + 1, cursor->relationshipId + 1,
+                                      ref->relationshipId[0]) == 0;
+  if (ref->holder == nullptr) return 103;
+  if (ref->holder == cursor->file && sameRelationship) return 0;
+  if (ref->definition.kind == kFieldKindGlobal) {
+    // A global value needs no record: any cursor of the holder file reads it.
+    RecordCursor* other = nullptr;
+    if (!OpenFileCursor(ref->holder, nullptr, AllRecordsKey, false, &other)) return 2;
+    *fieldCursor = other;
+    return 0;
+  }
+  // Criteria for a field of another file are stored in the request itself.
+  if (cursor->isRequests) return 0;
+  // Related records are reached through related cursors, which need the related lists.
+  return 101;
+}
+
+int16_t GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value) {
+  value->length = 0;
+  if (value->text != nullptr) value->text[0] = 0;
+  if (ref->definition.access == 0) return 202;
+  RecordCursor* fieldCursor = nullptr;
+  int16_t result = CursorForField(cursor, ref, &fieldCursor);
+  if (result != 0) {
+    if (fieldCursor != cursor) CloseRecordCursor(&fieldCursor);
+    return result;
+  }
+  uint8_t kind = ref->definition.kind;
+  if (kind == kFieldKindSummary || (kind == kFieldKindUnstoredCalculation && !cursor->isRequests)) {
+    if (kind == kFieldKindSummary && cursor->isRequests) {
+      value->holder = ref->holder;
+    } else {
+      result = ComputeFieldResult(fieldCursor, ref, -1, 0, value);
+    }
+  } else {
+    FileRecord* holder = fieldCursor->file;
+    if (holder->readHook == nullptr || holder->readHook(value, ref, &result, fieldCursor)) {
+      result = 0;
+      FileNumber level = kNoFileNumber;
+      uint8_t pointerKind = kind == kFieldKindGlobal ? kGlobalValuesPtr : kRecordLevelPtr;
+      if (!AcquireCursorPtr(fieldCursor, pointerKind, &level)) {
+        result = 101;
+      } else {
+        unsigned char key[256];
+        FieldStorageKey(ref, fieldCursor, key);
+        result = ReadStoredValue(value, key, level, holder);
+        ReleaseCursorPtr(fieldCursor, &level);
+      }
+    }
+  }
+  if (fieldCursor != cursor) CloseRecordCursor(&fieldCursor);
+  return result;
+}

@@ -1,0 +1,153 @@
+// Writing a field's value into a cursor's current record or request.
+#include <cstring>
+
+#include "edit_sessions.h"
+#include "engine_record_layer.h"
+#include "field_values.h"
+#include "field_values_internal.h"
+#include "kind_keys.h"
+#include "record_cursors.h"
+#include "stored_byte_order.h"
+#include "stored_record_access.h"
+#include "tb_memory.h"
+
+namespace {
+
+constexpr uint8_t kModifiable = 1;
+constexpr uint8_t kReadOnlyField = 2;
+constexpr uint8_t kTextType = 1;
+
+// Copies the field's entry as it was into the edit buffer, once per session; new records keep
+// no originals.
+void SaveOriginalValue(RecordCursor* cursor, const unsigned char* key, FileNumber level) {
+  if (cursor->isNew) return;
+  FileNumber buffer = kNoFileNumber;
+  if (!AcquireEditBufferPtr(cursor, &buffer)) return;
+  if (!DbExists(buffer, key)) {
+    if (DbExists(level, key))
+      DbMakeCopy(level, key, buffer, key, 1);
+    else
+      DbPutKey(buffer, key);  // the field was empty: a marker of the change
+  }
+  ReleaseCursorPtr(cursor, &buffer);
+}
+
+// Access, the edit session and the level to write into.
+int16_t PrepareFieldWrite(RecordCursor* cursor, const FieldRef* ref, const unsigned char* key,
+                          FileNumber* level) {
+  uint8_t access = ref->definition.access;
+  if (ref->definition.kind == kFieldKindGlobal) {
+    if (access != kModifiable) return 201;
+    return AcquireCursorPtr(cursor, kGlobalValuesPtr, level) ? 0 : 101;
+  }
+  if (!(access == kModifiable || (access == kReadOnlyField && cursor->isRequests))) return 201;
+  int16_t result = BeginRecordEdit(cursor, true);
+  if (result != 0) return result;
+  if (!cursor->mayModify) {
+    EndRecordEdit(cursor);
+    return 200;
+  }
+  if (!AcquireCursorPtr(cursor, kRecordLevelPtr, level)) {
+    EndRecordEdit(cursor);
+    return 101;
+  }
+  SaveOriginalValue(cursor, key, *level);
+  cursor->modified = 1;
+  if (ref->definition.kind != kFieldKindStoredCalculation) cursor->countsAsModification = 1;
+  return 0;
+}
+
+void FinishFieldWrite(RecordCursor* cursor, const FieldRef* ref, FileNumber* level) {
+  ReleaseCursorPtr(cursor, level);
+  if (ref->definition.kind != kFieldKindGlobal) EndRecordEdit(cursor);
+}
+
+// The ways the text differs from its format. Without a layout object to compare with, the
+// mask the caller gave stands for styled text.
+uint16_t PrepareValueStyle(const FieldRef* ref, const FieldValue* value) {
+  if (ref->definition.type != kTextType || value->length == 0) return 0;
+  if (value->styleRuns == nullptr && value->paraStyle == nullptr) return 0;
+  return value->styleMask;
+}
+
+int16_t WriteStoredValue(FileNumber level, const unsigned char* key, const FieldValue* value,
+                         uint16_t mask) {
+  unsigned char runsKey[256], paraKey[256], maskKey[256];
+  StyleRunsKey(key, runsKey);
+  ParagraphStyleKey(key, paraKey);
+  StyleMaskKey(key, maskKey);
+  // Style entries of an earlier value would dress the new one.
+  DbDelete(level, runsKey);
+  DbDelete(level, paraKey);
+  DbDelete(level, maskKey);
+  const unsigned char* bytes = ValueBytes(value);
+  int32_t length = bytes != nullptr ? value->length : 0;
+  if (length <= 0) {
+    DbDelete(level, key);
+    return 0;
+  }
+  if (length <= 255 && mask == 0) {
+    unsigned char text[256];
+    text[0] = uint8_t(length);
+    std::memcpy(text + 1, bytes, size_t(length));
+    return DbPut(level, key, text) ? 0 : 2;
+  }
+  Handle whole = nullptr;
+  if (PtrToHand(bytes, &whole, length) != noErr) return 2;
+  bool written = DbBigPut(level, key, whole, length);
+  DisposeHandle(whole);
+  if (!written) return 2;
+  bool styled = false;
+  if ((mask & kStyleRunMask) && value->styleRuns != nullptr) {
+    Handle runs = value->styleRuns;
+    if (HandToHand(&runs) == noErr) {
+      if (!value->runsInMemoryOrder || SwapStyleRunsHandle(false, runs))
+        styled = DbBigPut(level, runsKey, runs, GetHandleSize(runs)) || styled;
+      DisposeHandle(runs);
+    }
+  }
+  if ((mask & kParagraphMask) && value->paraStyle != nullptr) {
+    Handle para = value->paraStyle;
+    if (HandToHand(&para) == noErr) {
+      styled = DbPutParaScrap(level, paraKey, para) || styled;
+      DisposeHandle(para);
+    }
+  }
+  if (styled) {
+    unsigned char bytes2[2] = {uint8_t((mask & 0x7F) | 0x80), uint8_t(mask >> 8)};
+    DbPutData(level, maskKey, bytes2, 2);
+  }
+  return 0;
+}
+
+int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref) {
+  RecordCursor* fieldCursor = nullptr;
+  int16_t result = CursorForField(cursor, ref, &fieldCursor);
+  if (result == 0) {
+    unsigned char key[256];
+    FieldStorageKey(ref, fieldCursor, key);
+    FileNumber level = kNoFileNumber;
+    result = PrepareFieldWrite(fieldCursor, ref, key, &level);
+    if (result == 0) {
+      result = WriteStoredValue(level, key, value, PrepareValueStyle(ref, value));
+      FinishFieldWrite(fieldCursor, ref, &level);
+    }
+  }
+  if (fieldCursor != nullptr && fieldCursor != cursor) CloseRecordCursor(&fieldCursor);
+  return result;
+}
+
+}  // namespace
+
+int16_t SetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value, Boolean asTyped,
+                      FieldErrorCallback callback) {
+  (void)asTyped;
+  (void)callback;
+  if (cursor == nullptr || cursor->file == nullptr || ref->holder == nullptr) return 101;
+  if (ref->repetition < 1 || ref->repetition > ref->definition.repetitions) return 201;
+  int16_t result = 0;
+  FileRecord* f = cursor->file;
+  if (f->writeHook != nullptr && !f->writeHook(value, ref, &result, cursor)) return result;
+  XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
+  return WriteFieldValue(value, cursor, ref);
+}

@@ -1,0 +1,19 @@
+// Shared by the field-value files: where a value and its style entries are stored, and the
+// bytes of a value wherever it is held.
+#pragma once
+
+#include <cstdint>
+
+#include "field_values.h"
+
+// storage key + word key 0xFF00 (style runs), + 0xFF01 (paragraph style), + 0xFF00 + {0}
+// (the two mask bytes).
+void StyleRunsKey(const unsigned char* storageKey, unsigned char* key);
+void ParagraphStyleKey(const unsigned char* storageKey, unsigned char* key);
+void StyleMaskKey(const unsigned char* storageKey, unsigned char* key);
+// The value's bytes (text or data); nil when it holds none.
+const unsigned char* ValueBytes(const FieldValue* value);
+// Puts bytes into the value: into text when there is no handle (cut to 255 bytes), else into
+// data (grown, or set to the exact size by exactSize). False when the handle cannot be sized.
+bool StoreValueBytes(FieldValue* value, const unsigned char* bytes, int32_t length);
+void FreeValueStyles(FieldValue* value);
