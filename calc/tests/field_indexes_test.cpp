@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -27,23 +28,19 @@
 namespace {
 
 const unsigned char kField[] = {2, 1, 1};
-const char* kWordList = "/usr/share/dict/american-english";
 
 std::string Str(const unsigned char* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
 std::string KeyOf(const unsigned char* k) { return std::string(reinterpret_cast<const char*>(k), size_t(k[0]) + 1); }
 const unsigned char* U(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-std::vector<std::string> Lines(const std::string& command) {
+std::vector<std::string> Lines(const char* path) {
   std::vector<std::string> out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char line[512];
-  while (fgets(line, sizeof line, p) != nullptr) {
-    std::string s(line);
+  std::ifstream in(path, std::ios::binary);
+  std::string s;
+  while (std::getline(in, s)) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     out.push_back(s);
   }
-  pclose(p);
   return out;
 }
 
@@ -175,9 +172,9 @@ class FieldIndexes : public ::testing::Test {
 // each value's first entry is the smallest spelling in the Macintosh set, its last the
 // largest.
 TEST_F(FieldIndexes, WordListWalksItsDistinctValuesInOrder) {
-  std::vector<std::string> words = Lines(std::string("iconv -f UTF-8 -t MACINTOSH ") + kWordList);
-  std::vector<std::string> plain =
-      Lines(std::string("LC_ALL=C.UTF-8 iconv -f UTF-8 -t ASCII//TRANSLIT ") + kWordList);
+  // Made by the build from Debian's wamerican with iconv.
+  std::vector<std::string> words = Lines("calc_word_list_mac.txt");
+  std::vector<std::string> plain = Lines("calc_word_list_plain.txt");
   ASSERT_GT(words.size(), 100000u);
   ASSERT_EQ(words.size(), plain.size());
   std::map<std::string, std::pair<std::string, std::string>> expected;  // first, last spelling
