@@ -119,6 +119,7 @@ void InitEngineContexts() {
   ResetContext(&ServedIndexContext, reinterpret_cast<uint8_t*>(gServedWork));
   ResetContext(&SortKeyIndexContext, nullptr);
   ForgetIndexWalkers();
+  SetFileCommandHandler(kIndexCommand, ServeIndexCommand);
 }
 
 void UseFileFormats(IndexContext* context, FileRecord* file) {

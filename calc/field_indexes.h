@@ -24,7 +24,8 @@ constexpr ErrorNumber kNoSuchOpenFile = 100;
 constexpr int16_t kIndexProgressDialog = 285;
 constexpr int16_t kFindProgressStrings = 284;
 
-// At start-up: the buffers, the engine's definitions, the contexts, no walkers.
+// At start-up: the buffers, the engine's definitions, the contexts, no walkers, and the
+// interpreter's handler of command 43.
 void InitEngineContexts();
 // Copies the file's formats into the context unless it holds them already.
 void UseFileFormats(IndexContext* context, FileRecord* file);

@@ -489,4 +489,23 @@ TEST_F(FieldIndexes, ServedRequestsCutShort) {
   CurrentFileRecord = nullptr;
 }
 
+// The command interpreter hands command 43 to the index's handler, which inverts the keys.
+TEST_F(FieldIndexes, InterpreterServesCommand43) {
+  Define(1, 1, 1);
+  AddRecord(1, "alpha");
+  AddRecord(2, "beta");
+  unsigned char one[8], two[8];
+  MakeLongKey(1, one);
+  MakeLongKey(2, two);
+  std::string request = std::string(4, '\0') + KeyOf(one) + KeyOf(kField) + KeyOf(two) + std::string(1, '\0');
+  std::vector<unsigned char> buffer(request.begin(), request.end());
+  buffer.resize(4624, 0);
+  int16_t length = int16_t(request.size());
+  SendFileCommand(buffer.data(), main, kIndexCommand, &length);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(buffer[0], 1);
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(WalkField(true), (Rows{{"ALPHA", "alpha"}, {"BETA", "beta"}}));
+}
+
 }  // namespace
