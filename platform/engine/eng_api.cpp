@@ -422,7 +422,8 @@ OSErr LocalIdleFlush(void) { return LocalFlushBuffers(); }
 
 // ---- field definitions: level 0 of each store ----
 
-void FD_InitDefinitions(void) {}
+// Nothing to set up: definitions live in each store (the call reports success).
+void FD_InitDefinitions(void) { Guard(0); }
 
 Boolean FD_GetFieldDefinition(int16_t id, EngineKeyPtr fieldKey, uint8_t* definition) {
   Cursor* c = BoundCursor(id);

@@ -103,6 +103,45 @@ Boolean FD_GetFieldDefinition(int16_t id, EngineKeyPtr fieldKey, uint8_t* defini
 OSErr FD_PutFieldDefinition(int16_t id, EngineKeyPtr fieldKey, const uint8_t* definition);
 void FD_FlushDefinitions(int16_t id, EngineKeyPtr fieldKey);
 
+// Field indexes. An index context goes with every index call: the program sets its first
+// fields (sort keys: the text to convert; otherwise a work buffer), the 12-byte definition,
+// the identity of the file whose 50-byte format block follows (numbers, dates and times are
+// read by it), and the progress record; the rest is the engine's.
+enum { kIndexContextSize = 1076, kIndexWorkBufferSize = 496, kIndexTextMax = 63 };
+struct IndexContext {
+  int32_t textLength;
+  uint8_t* text;
+  uint8_t flag;  // 0xFF at start
+  uint8_t definition[12];
+  uint8_t spare[3];
+  int32_t fileIdentity;  // 0: no formats copied yet
+  uint8_t formats[50];
+  uint8_t spare2[2];
+  void* progress;
+  uint8_t engineSpace[kIndexContextSize - 84];
+};
+#ifdef __cplusplus
+static_assert(sizeof(struct IndexContext) == kIndexContextSize, "an index context is 1076 bytes");
+#endif
+// A record is the level below its id in the root record {5} (key 02 01 05) of the store `id`
+// is on; a field's index is the root record {1}{field key} (02 01 01 and the field key's
+// bytes in one key). Below it one record per index value: a text folded to capitals without
+// accents (a word, or the whole value when it is not one word), a number, a day or a second
+// count, at most 63 bytes; in byte order, so texts sort by their folded letters. Below each
+// index value its entries, keyed by the text as written (at most 63 bytes), with data "W"
+// (a word), "V" (a whole value) or empty (both), and after them postings of the engine's.
+// Words are runs of letters and digits, an apostrophe between two of them included; a whole
+// value has its runs of spaces, tabs and returns made one space.
+// LocalInvert adds the record's entries for one field (fieldKey) or for every field whose
+// definition has bit 0 of its index byte set and bit 1 clear (fieldKey nil); LocalUnInvert
+// takes them all out again; LocalReInvert takes out those of the stored record and adds those
+// of its changed copy, the level `newRecord` walks. 0 or an error.
+OSErr LocalInvert(int16_t id, EngineKeyPtr recordKey, EngineKeyPtr fieldKey, struct IndexContext* context);
+OSErr LocalUnInvert(int16_t id, EngineKeyPtr recordKey, struct IndexContext* context);
+OSErr LocalReInvert(int16_t id, EngineKeyPtr recordKey, int16_t newRecord, struct IndexContext* context);
+// An index value of a text field as display text, in place.
+void LocalTextIndexToStr(StringPtr text, struct IndexContext* context);
+
 // File I/O on plain files. Permission: 1 read, 2 write, 3 read and write.
 // Results: 0 or negative (-39 end of file, -43 not found, -54 busy).
 OSErr OSOpen(const char* path, int16_t permission, int16_t* refNum);

@@ -27,5 +27,17 @@ void EndProgress(ProgressRecord** record) {
   *record = nullptr;
   Log().push_back("EndProgress");
 }
-Boolean ProgressIdle(ProgressRecord*, int32_t) { return true; }
+// Never cancelled, unless a test asked for a stop after so many calls.
+Boolean ProgressIdle(ProgressRecord*, int32_t) { return fakes::ProgressGoesOn(); }
+void SetProgressRange(ProgressRecord*, int32_t rangeStart, int32_t rangeEnd) {
+  Log().push_back("SetProgressRange " + std::to_string(rangeStart) + " " + std::to_string(rangeEnd));
+}
+void SetProgressItemText(ProgressRecord*, int16_t item, int16_t listId, int16_t index) {
+  Log().push_back("SetProgressItemText " + std::to_string(item) + " " + std::to_string(listId) +
+                  " " + std::to_string(index));
+}
+void SetProgressParams(ProgressRecord*, ConstStr255Param s0, ConstStr255Param, ConstStr255Param,
+                       ConstStr255Param) {
+  Log().push_back("SetProgressParams " + (s0 != nullptr ? fakes::Text(s0) : std::string()));
+}
 DialogPtr ShowProgressNow(ProgressRecord*) { return nullptr; }

@@ -25,6 +25,12 @@ void NotifyOtherUsers(FileNumber fileNumber, uint8_t type, const unsigned char* 
                   " " + fakes::Text(text));
 }
 
+FileRecord* FindOpenFileByNumber(FileNumber fileNumber) {
+  for (auto& entry : fakes::gOpenFiles)
+    if (entry.second->mainFile == fileNumber) return entry.second;
+  return nullptr;
+}
+
 FileRecord* FindOpenFileByName(ConstStr255Param name) {
   std::string wanted = fakes::Text(name).substr(0, 31);
   for (auto& [fileName, file] : fakes::gOpenFiles)

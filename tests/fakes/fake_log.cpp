@@ -33,6 +33,17 @@ void ResetRecords();
 void ResetRecordServices();
 void RegisterShellFatalExit();
 
+namespace {
+int gIdleCallsLeft = -1;
+}
+void StopProgressAfter(int calls) { gIdleCallsLeft = calls; }
+bool ProgressGoesOn() {
+  if (gIdleCallsLeft < 0) return true;
+  if (gIdleCallsLeft == 0) return false;
+  gIdleCallsLeft--;
+  return true;
+}
+
 void Reset() {
   Log().clear();
   if (ResetDialogsHook()) ResetDialogsHook()();
@@ -41,6 +52,7 @@ void Reset() {
   gHaltCode = -1;
   SetProgramHaltProc(RecordHalt);
   RegisterShellFatalExit();
+  StopProgressAfter(-1);
 }
 
 }  // namespace fakes

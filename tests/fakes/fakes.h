@@ -16,6 +16,10 @@ std::vector<std::string>& Log();
 // Clears the log, the dialog script, the record store and the halt record, and installs
 // the recording halt.
 void Reset();
+// ProgressIdle answers "stop" after this many more calls (-1: never; Reset restores it).
+void StopProgressAfter(int calls);
+// What the recording ProgressIdle answers: true until the stop asked for is due.
+bool ProgressGoesOn();
 
 // Items that ModalDialog answers, in turn (when empty: item 1).
 std::deque<int16_t>& ModalItems();
