@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "delimited_text.h"
-#include "eng_io.h"
+#include "engine.h"
 #include "exchange_fakes.h"
 #include "exchange_reader.h"
 #include "exchange_test_files.h"
@@ -21,68 +21,55 @@ using namespace exchangetest;
 
 namespace {
 
-std::vector<int32_t> gWrites;
-int gFailWrites = 0;
-int RecordWrite(eng::IoOp op, int64_t, int32_t count) {
-  if (op != eng::IoOp::Write) return 0;
-  if (gFailWrites) return -34;
-  gWrites.push_back(count);
-  return 0;
-}
-
-struct Observed {
-  Observed() {
-    gWrites.clear();
-    eng::SetIoFaultHook(RecordWrite);
-  }
-  ~Observed() { eng::SetIoFaultHook(nullptr); }
-};
-
+// What has reached the file while the export is open shows which writes were made.
 TEST(ExportBuffer, WritesGatheredInBlocksAndLargeOnesDirect) {
   struct Case {
     const char* what;
     std::vector<int32_t> writes;
-    std::vector<int32_t> fileWritesBeforeClose;
+    size_t inFileBeforeClose;
     int32_t waiting;
   } cases[] = {
-      {"4000 then 200: one write of 4000, 200 waiting", {4000, 200}, {4000}, 200},
-      {"5000 at once: direct", {5000}, {5000}, 0},
-      {"100 then 5000: the waiting bytes first", {100, 5000}, {100, 5000}, 0},
-      {"4096 fits exactly", {4096}, {}, 4096},
-      {"4096 then 1", {4096, 1}, {4096}, 1},
+      {"4000 then 200: 4000 written, 200 waiting", {4000, 200}, 4000, 200},
+      {"5000 at once: direct", {5000}, 5000, 0},
+      {"100 then 5000: the waiting bytes first, then direct", {100, 5000}, 5100, 0},
+      {"4096 fits exactly", {4096}, 0, 4096},
+      {"4096 then 1", {4096, 1}, 4096, 1},
+      {"10 then 4090: the block is full after the first", {10, 4090}, 10, 4090},
   };
   for (const Case& c : cases) {
     std::string path = TempPath("block.out");
     BeginExport(path);
     std::string expected;
-    {
-      Observed observe;
-      char fill = 'a';
-      for (int32_t n : c.writes) {
-        std::string bytes(size_t(n), fill++);
-        expected += bytes;
-        EXPECT_EQ(noErr, ExportWrite(bytes.data(), n));
-      }
-      EXPECT_EQ(c.fileWritesBeforeClose, gWrites) << c.what;
-      EXPECT_EQ(c.waiting, CurrentExport.fillCount) << c.what;
+    char fill = 'a';
+    for (int32_t n : c.writes) {
+      std::string bytes(size_t(n), fill++);
+      expected += bytes;
+      EXPECT_EQ(noErr, ExportWrite(bytes.data(), n));
     }
+    std::string inFile = ReadBytes(path);
+    EXPECT_EQ(c.inFileBeforeClose, inFile.size()) << c.what;
+    EXPECT_EQ(expected.substr(0, inFile.size()), inFile) << c.what;
+    EXPECT_EQ(c.waiting, CurrentExport.fillCount) << c.what;
     EXPECT_EQ(expected, FinishExport(path)) << c.what;
   }
 }
 
 TEST(ExportBuffer, AFailedWriteIsOneFullDisk) {
   std::string path = TempPath("full.out");
+  WriteBytes(path, "");
   fakes::Reset();
   ClearFileErrorReports();
-  BeginExport(path);
-  Observed observe;
-  gFailWrites = 1;
+  OSOpen(path.c_str(), 1, &CurrentExport.fileRef);  // read-only: every write fails
+  ASSERT_TRUE(OpenExportBuffer());
   std::string big(5000, 'x');
   EXPECT_NE(noErr, ExportWrite(big.data(), 5000));
-  EXPECT_NE(noErr, ExportWrite(big.data(), 5000));
+  size_t reported = fakes::Log().size();
   EXPECT_TRUE(ExchangeDiskFull);
-  gFailWrites = 0;
-  FinishExport(path);
+  EXPECT_EQ(noErr, ExportWrite(big.data(), 100));  // waits in the block
+  EXPECT_NE(noErr, CloseExportBuffer());
+  EXPECT_EQ(reported, fakes::Log().size());  // no second alert
+  OSClose(CurrentExport.fileRef);
+  EXPECT_EQ("", ReadBytes(path));
   ClearFileErrorReports();
 }
 
