@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tb_types.h"
+
 struct FileSpec;
 
 namespace fakes {
@@ -12,4 +14,8 @@ namespace fakes {
 void SetTranslators(const std::vector<std::vector<uint8_t>>& records);
 // A local spec of a native path.
 void LocalSpec(const std::string& path, FileSpec& spec);
+// The file and type the current script step carries (its option bits: SetScriptState).
+void SetStepFile(const FileSpec& spec, OSType type);
+// What the Open File dialog answers (by default it is cancelled).
+void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type);
 }  // namespace fakes

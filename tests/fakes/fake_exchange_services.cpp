@@ -2,17 +2,36 @@
 #include <cstring>
 
 #include "exchange_fakes.h"
+#include "fakes.h"
+#include "open_file_dialog.h"
+#include "script_engine.h"
 #include "file_specs.h"
 #include "translator_host.h"
 
 namespace {
 std::vector<std::vector<uint8_t>> gTranslators;
-}
+FileSpec gStepFile = {};
+OSType gStepFileType = 0;
+bool gDialogChooses = false;
+FileSpec gDialogFile = {};
+OSType gDialogType = 0;
+}  // namespace
 
 namespace fakes {
 void SetTranslators(const std::vector<std::vector<uint8_t>>& records) { gTranslators = records; }
 
 void LocalSpec(const std::string& path, FileSpec& spec) { PathToFileSpec(path.c_str(), spec); }
+
+void SetStepFile(const FileSpec& spec, OSType type) {
+  gStepFile = spec;
+  gStepFileType = type;
+}
+
+void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type) {
+  gDialogChooses = chosen;
+  gDialogFile = spec;
+  gDialogType = type;
+}
 }  // namespace fakes
 
 // Local specs split at the last slash or backslash, so that native paths work too.
@@ -61,4 +80,15 @@ const uint8_t* TranslatorExtensions(int16_t k, int32_t* size) {
   }
   *size = int32_t(gTranslators[size_t(k)].size());
   return gTranslators[size_t(k)].data();
+}
+
+const FileSpec& CurrentScriptStepFile(void) { return gStepFile; }
+OSType CurrentScriptStepFileType(void) { return gStepFileType; }
+
+Boolean OpenFileDialog(uint16_t options, OSType* type, FileSpec* spec) {
+  fakes::Log().push_back("OpenFileDialog " + std::to_string(options));
+  if (!gDialogChooses) return false;
+  *spec = gDialogFile;
+  *type = gDialogType;
+  return true;
 }
