@@ -143,6 +143,9 @@ void StartDelimited(OSType type) {
     ReaderSkipTo(kCr);
     ReaderNextChar();
     CurrentImport.insideQuotes = false;
+    // No separator opens the first record behind the name line: it is record 1 here, as
+    // record numbers count from 1 for every source.
+    CurrentImportRecord.recordNumber = 1;
     return;
   }
   R().current = ExchangeSeparators[kRecordSeparator];

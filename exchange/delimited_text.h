@@ -28,7 +28,7 @@ void WriteDelimitedEndRecord(OSType type);
 // Readers. The describe scan reads at most 501 lines from the start; records is 0 when
 // it did not reach the end. Always true.
 Boolean DescribeDelimited(OSType type, ImportState& info);
-// Places the reader before the first value (merge files: behind the name line).
+// Places the reader before the first value (merge files: behind the name line, in record 1).
 void StartDelimited(OSType type);
 // The next value into CurrentImportRecord (record number, field index, repetition and the
 // value's bytes, VT stored as CR); false when no value is left.

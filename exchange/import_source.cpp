@@ -39,7 +39,7 @@ void StartImportSource(OSType type) {
   CurrentImportRecord.recordNumber = 0;
   CurrentImportRecord.fieldIndex = 0;
   CurrentImportRecord.repetition = 1;
-  if (IsDelimited(type)) StartDelimited(type);
+  if (IsDelimited(type)) StartDelimited(type);  // after the record number: merge files set it
 }
 
 Boolean DescribeImportSource(ImportState& info, OSType type) {

@@ -119,9 +119,9 @@ TEST(DelimitedReader, ValuesWithTheirPlaces) {
       {"commas, empty values", kImportCommas, "a,,c\r\n", V{{1, 1, 1, "a"}, {1, 2, 1, ""}, {1, 3, 1, "c"}}},
       {"basic", kImportBasic, "\"He said 'hi'\",1234.5\r\n", V{{1, 1, 1, "He said 'hi'"}, {1, 2, 1, "1234.5"}}},
       {"merge after the name line", kImportMerge, "A,B\r\n\"x\",\"y\"\r\n\"z\",w\r\n",
-       V{{0, 1, 1, "x"}, {0, 2, 1, "y"}, {1, 1, 1, "z"}, {1, 2, 1, "w"}}},
-      {"merge, a quote mid-value starts quoting", kImportMerge, "A\r\nab\" c,d\"e\r\n", V{{0, 1, 1, "abc,de"}}},
-      {"merge, doubled quotes", kImportMerge, "A\r\n\"say \"\"x\"\"\"\r\n", V{{0, 1, 1, "say \"x\""}}},
+       V{{1, 1, 1, "x"}, {1, 2, 1, "y"}, {2, 1, 1, "z"}, {2, 2, 1, "w"}}},
+      {"merge, a quote mid-value starts quoting", kImportMerge, "A\r\nab\" c,d\"e\r\n", V{{1, 1, 1, "abc,de"}}},
+      {"merge, doubled quotes", kImportMerge, "A\r\n\"say \"\"x\"\"\"\r\n", V{{1, 1, 1, "say \"x\""}}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.values, Read(c.type, c.bytes)) << c.what;
 }
