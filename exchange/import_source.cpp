@@ -1,6 +1,7 @@
 // Rewind, start and describe of an import source.
 #include "import_source.h"
 
+#include "cursor_stack.h"
 #include "delimited_text.h"
 #include "engine.h"
 #include "exchange_reader.h"
@@ -50,11 +51,13 @@ Boolean DescribeImportSource(ImportState& info, OSType type) {
     CurrentReader.rewindError = 0;
     return false;
   }
+  PushCursor(kWaitCursor);
   Boolean described = false;
   if (IsDelimited(type)) {
     RewindImportSource(type);
     described = DescribeDelimited(type, info);
   }
   if (!described) ReportFileError(10);
+  PopCursor();
   return described;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "delimited_text.h"
+#include "fakes.h"
+#include "import_source.h"
 #include "exchange_separators.h"
 #include "exchange_test_files.h"
 #include "export_buffer.h"
@@ -166,6 +168,27 @@ TEST(DelimitedText, WhatIsWrittenReadsBack) {
     EXPECT_EQ("He said \"hi\"", rows[1][0]);
     EXPECT_EQ("-3.25", rows[1][1]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DescribeImportSource, UnderTheBusyCursorAndUntranslatableTypesReported) {
+  fakes::Reset();
+  Import in;
+  Read(kImportTabs, "a\tb\r\n", &in);
+  std::vector<std::string> cursor;
+  for (const std::string& line : fakes::Log())
+    if (line.rfind("PushCursor", 0) == 0 || line == "PopCursor") cursor.push_back(line);
+  EXPECT_EQ((std::vector<std::string>{"PushCursor 4", "PopCursor"}), cursor);
+
+  ImportState info = {};
+  fakes::Reset();
+  EXPECT_FALSE(DescribeImportSource(info, MakeResType('c', 'l', 'p', 't')));
+  EXPECT_TRUE(fakes::Log().empty());  // describes nothing, reports nothing
+  EXPECT_EQ(-1, info.fieldsPerRecord);
+  EXPECT_EQ(-1, info.recordCount);
 }
 
 }  // namespace
