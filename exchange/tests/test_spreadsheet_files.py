@@ -165,16 +165,16 @@ class TheirFilesReadByUs(unittest.TestCase):
 
 def write_ours(kind, table, numbers=(2,), charset=0):
     """Our writer's file of the table (first row: the names)."""
-    spec = WORK / f"spec_{kind}.txt"
+    table_file = WORK / f"cells_{kind}.txt"
     lines = ["\t".join(c.encode("mac_roman").hex() for c in table[0])]
     for row in table[1:]:
         cells = []
         for i, c in enumerate(row):
             cells.append(("n:" if i in numbers else "") + c.encode("mac_roman").hex())
         lines.append("\t".join(cells))
-    spec.write_text("\n".join(lines) + "\n")
+    table_file.write_text("\n".join(lines) + "\n")
     out = WORK / f"ours_{kind}.txt"
-    tool("write", kind, charset, spec, out)
+    tool("write", kind, charset, table_file, out)
     return out
 
 
