@@ -54,6 +54,8 @@ INTL_API uint8_t Intl_TimeStrToTRec(ConstStr255Param text, IntlTimeRec* record,
 // spaces or a sign after it; 2 a number among other characters; 3 no digits (empty string).
 INTL_API uint8_t Intl_NumStrToNRec(ConstStr255Param text, StringPtr numeric,
                                    const uint8_t* formats);
+// The text of a plain numeric string with the block's decimal separator.
+INTL_API void Intl_NRecToNumStr(ConstStr255Param numeric, const uint8_t* formats, StringPtr text);
 
 // Day number of a date (months beyond 1..12 carry into the year, days beyond the month
 // carry into the next); 0 when the year leaves the range.

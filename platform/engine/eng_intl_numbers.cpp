@@ -65,3 +65,8 @@ extern "C" uint8_t Intl_NumStrToNRec(ConstStr255Param text, StringPtr numeric,
   if (others) return 2;
   return separators ? 1 : 0;
 }
+
+extern "C" void Intl_NRecToNumStr(ConstStr255Param numeric, const uint8_t* formats, StringPtr text) {
+  text[0] = 0;
+  for (int i = 1; i <= numeric[0]; ++i) Put(text, numeric[i] == '.' ? formats[kDecimal] : numeric[i]);
+}

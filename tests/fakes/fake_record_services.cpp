@@ -71,6 +71,7 @@ Boolean TextEditActive() { return fakes::gTextEdit; }
 Boolean ScriptIsRunning() { return fakes::gScriptRunning; }
 int16_t CurrentScriptStepCode() { return fakes::gStep; }
 uint32_t CurrentScriptStepOptions() { return fakes::gOptions; }
+void ClearCurrentScriptStepOptions(uint32_t bits) { fakes::gOptions &= ~bits; }
 void GetFailingFieldName(unsigned char* name) { fakes::CopyName(fakes::gFieldName, name); }
 void GetFailingRelationshipName(unsigned char* name) {
   fakes::CopyName(fakes::gRelationshipName, name);

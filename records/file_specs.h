@@ -1,0 +1,30 @@
+// File specifications: how the program names a file. (Only what is used so far is declared
+// here; the open-file table provides them.)
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+constexpr uint8_t kNoFileSpec = 0;
+constexpr uint8_t kLocalFileSpec = 1;
+constexpr uint8_t kRemoteFileSpec = 3;  // a file opened from a host
+
+// 526 bytes, laid out as the toolbox's file dialogs return it.
+struct FileSpec {
+  Str255 name;              // Macintosh character set, no folder part
+  uint8_t referenceKey[8];  // length byte and at most 7 bytes
+  uint8_t kind;
+  uint8_t reserved;
+  char location[258];  // local: the folder, zero-terminated, ending in a backslash
+  int16_t tag;
+};
+static_assert(sizeof(FileSpec) == 526, "FileSpec is 526 bytes");
+
+// The full path of a local spec (other kinds: the name alone), zero-terminated in the
+// Windows character set; the result is its length, 0 for an empty name.
+int16_t FileSpecToPath(const FileSpec& spec, char* path);
+// The name to show for a file, in the Macintosh character set.
+void GetFileSpecTitle(const FileSpec& spec, Str255 title);
+// A local spec from a Windows path (split at its last backslash).
+void PathToFileSpec(const char* path, FileSpec& spec);
