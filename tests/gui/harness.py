@@ -197,6 +197,24 @@ class GuiSession:
                 return path
             time.sleep(0.3)
 
+    def screenshot_like(self, name, window, baseline, timeout=20):
+        """Screenshots until the picture equals the approved baseline (ImageMagick's compare,
+        pixel for pixel) or the time is up, so a window still painting under load is not
+        judged early. Returns the last screenshot and the number of differing pixels; with
+        no baseline yet, the screenshot is copied beside it as .new and None is returned."""
+        deadline = time.time() + timeout
+        while True:
+            path = self.screenshot_drawn(name, window, timeout)
+            if not os.path.exists(baseline):
+                shutil.copy(path, baseline + ".new")
+                return path, None
+            c = subprocess.run([os.path.join(IMAGEMAGICK, "compare"), "-metric", "AE", baseline,
+                                path, "null:"], capture_output=True, text=True)
+            differing = c.stderr.strip()
+            if differing == "0" or time.time() >= deadline:
+                return path, differing
+            time.sleep(0.5)
+
     def close(self, title, close_helper):
         """Posts WM_CLOSE to the window with that title through a Windows helper."""
         code = self.run(close_helper, title)

@@ -1,7 +1,6 @@
 """Dialog 8200 with a filled list (check boxes, move handles, a fixed row, a selection)
 equals the approved picture (ImageMagick's compare, pixel for pixel)."""
 import os
-import subprocess
 import sys
 
 from tests.gui.harness import GuiSession
@@ -16,15 +15,11 @@ def main():
     with GuiSession(build) as gui:
         app = gui.start(os.path.join(bin_dir, "list_control_window.exe"))
         win = gui.wait_window(TITLE, proc=app)
-        shot = gui.screenshot_drawn("list_control_window", win)
+        shot, differing = gui.screenshot_like("list_control_window", win, baseline)
         gui.key(win, "Escape")
         gui.wait_exit(app)
-    if not os.path.exists(baseline):
-        subprocess.run(["cp", shot, baseline + ".new"])
+    if differing is None:
         sys.exit("no baseline yet: the screenshot is at %s.new" % baseline)
-    c = subprocess.run(["compare", "-metric", "AE", baseline, shot, "null:"],
-                       capture_output=True, text=True)
-    differing = c.stderr.strip()
     if differing != "0":
         sys.exit("dialog differs from the baseline in %s pixels (screenshot %s)" % (differing, shot))
     print("list control dialog: equals the baseline")
