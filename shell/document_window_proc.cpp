@@ -11,6 +11,7 @@
 #include "file_record.h"
 #include "frame_queries.h"
 #include "frame_work.h"
+#include "palette_menus.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
@@ -276,6 +277,12 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ML_FixCursor();
       AdjustDocumentCursor(window);
       return 0;
+    case WM_MEASUREITEM:
+      if (MeasureOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
+      return Default(hwnd, message, wParam, lParam);
+    case WM_DRAWITEM:
+      if (DrawOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
+      return Default(hwnd, message, wParam, lParam);
     case WM_INITMENUPOPUP:
       if (HIWORD(lParam)) return AdjustSystemMenu(reinterpret_cast<HMENU>(wParam), hwnd);
       return Default(hwnd, message, wParam, lParam);

@@ -10,6 +10,7 @@
 #include "cursor_stack.h"
 #include "frame_work.h"
 #include "menu_setup.h"
+#include "palette_menus.h"
 #include "pending_services.h"
 #include "startup.h"
 #include "tb_profile.h"
@@ -157,6 +158,12 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_MENUSELECT:
       RecordMenuSelection(wParam, lParam);
       return 0;
+    case WM_MEASUREITEM:
+      if (MeasureOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (DrawOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
+      break;
     case WM_INITMENU:
       if (ValueListPopupOpen()) EndValueListPopup();
       AdjustMenus(nullptr, 0);

@@ -53,6 +53,8 @@ void NumberMenuItems(MenuHandle menu);
 
 void InitMenus();
 void DisposeMenus();
+// The colour and pattern menus as palettes (Windows only: the program's start-up).
+void SetUpOwnerDrawnMenus();
 void AdjustMenus(FileRecord* file, int16_t menuId);  // menuId 0: every menu and the bar
 // Puts the menus of the mode into the bar; true when the bar changed.
 Boolean SwapModeMenus(uint8_t mode);

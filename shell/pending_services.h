@@ -48,8 +48,6 @@ void InitCalcTables();
 void ClearModalWindowState();
 // The modeless dialog the message loop serves; nil when none.
 extern void* ModelessDialog;
-// Owner-drawn menus and palettes.
-void SetUpOwnerDrawnMenus();
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals();
@@ -64,8 +62,6 @@ void ClearFormatMenuExtraItem();
 void ResetPrintEngine();
 
 // --- layout mode (layout/) ------------------------------------------------------------
-void InitLayoutObjectCache();
-void DisposeLayoutObjectCache();
 void DisposeRulerResources();
 void DisposeTSquareBrushes();
 void ResetLayoutTools();

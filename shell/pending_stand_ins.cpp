@@ -10,6 +10,7 @@
 #include "dialogs.h"
 #include "file_commands.h"
 #include "frame_queries.h"
+#include "layout_switching.h"
 #include "host_guest_protocol.h"
 #include "menu_rules.h"
 #include "module_binding.h"
@@ -57,7 +58,6 @@ void InitCalcTables() {}
 // --- the dialog manager's neighbours in the shell ------------------------------------
 void ClearModalWindowState() {}
 void* ModelessDialog = nullptr;
-void SetUpOwnerDrawnMenus() {}
 
 // --- field options (records/) ----------------------------------------------------------
 // No formula texts until the field definition code lands.
@@ -79,8 +79,6 @@ void ClearFormatMenuExtraItem() {}
 void ResetPrintEngine() {}
 
 // --- layout mode (layout/) ------------------------------------------------------------
-void InitLayoutObjectCache() {}
-void DisposeLayoutObjectCache() {}
 void DisposeRulerResources() {}
 void DisposeTSquareBrushes() {}
 void ResetLayoutTools() {}
@@ -305,3 +303,7 @@ void EndValueListPopup(const EventRecord*, Boolean) {}
 void DrawSizePalette() {}
 void SizePaletteMouseDown(const EventRecord*) {}
 void SizePaletteKey(int16_t, uint16_t) {}
+
+// --- layout storage (layout/) ---------------------------------------------------------
+// No layout is stored yet: a window keeps no current layout.
+void SwitchToLayout(FileRecord*, ConstStr255Param) {}

@@ -3,6 +3,7 @@
 #include "engine_record_layer.h"
 #include "module_binding.h"
 #include "app_globals.h"
+#include "layout_object_cache.h"
 #include "pending_services.h"
 #include "startup.h"
 #include "tb_startup.h"

@@ -5,6 +5,7 @@
 #include "app_globals.h"
 #include "document_tables.h"
 #include "dropped_documents.h"
+#include "menu_setup.h"
 #include "message_loop.h"
 #include "module_binding.h"
 #include "pending_services.h"

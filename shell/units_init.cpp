@@ -2,6 +2,7 @@
 #include "app_globals.h"
 #include "document_tables.h"
 #include "kind_keys.h"
+#include "layout_object_cache.h"
 #include "pending_services.h"
 #include "run_time_random.h"
 #include "startup.h"

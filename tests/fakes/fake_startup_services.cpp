@@ -4,6 +4,8 @@
 
 #include "cursor_stack.h"
 #include "engine_record_layer.h"
+#include "layout_object_cache.h"
+#include "menu_setup.h"
 #include "module_binding.h"
 #include "pending_services.h"
 #include "profile_seed.h"

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "scroll_rules.h"
+#include "status_regions.h"
+#include "zoom_rules.h"
+
+namespace {
+
+// --- zoom -------------------------------------------------------------------------------
+
+TEST(ZoomSteps, InGoesThroughTheStepsToFourHundredAndOutToTwentyFive) {
+  ZoomState s{100, 100, false, kMaximumZoom};
+  const int16_t in[] = {150, 200, 300, 400};
+  for (int16_t want : in) {
+    ASSERT_TRUE(ZoomControlAction(ZoomControl::kIn, false, &s));
+    EXPECT_EQ(s.zoom, want);
+  }
+  EXPECT_FALSE(ZoomControlAction(ZoomControl::kIn, false, &s));  // nothing at the maximum
+  const int16_t out[] = {300, 200, 150, 100, 75, 50, 25};
+  for (int16_t want : out) {
+    ASSERT_TRUE(ZoomControlAction(ZoomControl::kOut, false, &s));
+    EXPECT_EQ(s.zoom, want);
+  }
+  EXPECT_FALSE(ZoomControlAction(ZoomControl::kOut, false, &s));
+  EXPECT_EQ(s.zoom, 25);
+}
+
+TEST(ZoomSteps, InBetweenValuesGoToTheNextStep) {
+  struct Case { int16_t zoom, out, in; };
+  const Case cases[] = {{30, 25, 50}, {50, 25, 75}, {60, 50, 75}, {99, 75, 100},
+                        {120, 100, 150}, {250, 200, 300}, {350, 300, 400}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZoomOutStep(c.zoom), c.out) << c.zoom;
+    EXPECT_EQ(ZoomInStep(c.zoom), c.in) << c.zoom;
+  }
+}
+
+TEST(ZoomSteps, TheBoxGoesFromOneHundredFiftyToOneHundredAndBack) {
+  ZoomState s{150, 100, false, kMaximumZoom};
+  ASSERT_TRUE(ZoomControlAction(ZoomControl::kBox, false, &s));
+  EXPECT_EQ(s.zoom, 100);
+  ASSERT_TRUE(ZoomControlAction(ZoomControl::kBox, false, &s));
+  EXPECT_EQ(s.zoom, 150);
+}
+
+TEST(ZoomSteps, ExpandAboveSeventyTwoDotsPerInchStopsAtTwoHundred) {
+  EXPECT_EQ(MaximumZoom(true, 96), 200);
+  EXPECT_EQ(MaximumZoom(true, 72), 400);
+  EXPECT_EQ(MaximumZoom(false, 96), 400);
+  ZoomState s{150, 100, false, MaximumZoom(true, 96)};
+  ASSERT_TRUE(ZoomControlAction(ZoomControl::kIn, false, &s));
+  EXPECT_EQ(s.zoom, 200);
+  EXPECT_FALSE(ZoomControlAction(ZoomControl::kIn, true, &s));
+  EXPECT_EQ(s.zoom, 200);
+}
+
+TEST(ZoomSteps, ALockedZoomIgnoresClicksButTheKeyboardStillZooms) {
+  const ZoomControl controls[] = {ZoomControl::kBox, ZoomControl::kOut, ZoomControl::kIn};
+  for (ZoomControl c : controls) {
+    ZoomState s{150, 100, true, kMaximumZoom};
+    EXPECT_FALSE(ZoomControlAction(c, false, &s));
+    EXPECT_EQ(s.zoom, 150);
+  }
+  ZoomState s{150, 100, true, kMaximumZoom};
+  ASSERT_TRUE(ZoomControlAction(ZoomControl::kIn, true, &s));  // F3
+  EXPECT_EQ(s.zoom, 200);
+  ASSERT_TRUE(ZoomControlAction(ZoomControl::kOut, true, &s));  // Shift+F3
+  EXPECT_EQ(s.zoom, 150);
+}
+
+TEST(SetWindowZoom, OutsideLayoutTheUnzoomedScrollPositionStays) {
+  struct Case { int32_t position; int16_t from, to, want; };
+  const Case cases[] = {{300, 100, 200, 600}, {600, 200, 100, 300}, {300, 150, 100, 200},
+                        {0, 100, 400, 0}, {99, 100, 25, 24}, {250, 25, 50, 500}};
+  for (const Case& c : cases)
+    EXPECT_EQ(KeptScrollPosition(c.position, c.from, c.to), c.want)
+        << c.position << " " << c.from << "->" << c.to;
+}
+
+TEST(SetWindowZoom, LayoutKeepsTheCentrePointInTheMiddle) {
+  struct Case { int16_t centre, visible, from, to, want; };
+  // visible 300 at 100 % is taken as 400: the centre 200 zoomed to 400, less 200 / 2.
+  const Case cases[] = {{200, 300, 100, 200, 300}, {0, 300, 100, 200, -100},
+                        {200, 300, 200, 100, 50}, {100, 400, 150, 300, 234}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CentredScrollPosition(c.centre, c.visible, c.from, c.to), c.want)
+        << c.centre << " " << c.visible << " " << c.from << "->" << c.to;
+}
+
+TEST(ToolPanel, ASecondClickWithinTheDoubleClickTimeLocksATool) {
+  struct Case { int16_t tool, current; bool locked, preference, quick, want; };
+  const Case cases[] = {
+      {3, 1, false, false, false, false},  // one click: unlocked, back to the pointer after use
+      {3, 3, false, false, true, true},    // the second click in time
+      {3, 3, false, false, false, false},  // the second click too late
+      {4, 3, false, false, true, false},   // quick, but on another tool
+      {3, 3, true, false, false, true},    // already locked stays locked
+      {3, 1, false, true, false, true},    // "Lock Tools"
+      {1, 3, false, false, false, true},   // the pointer
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bool(ToolLockedByClick(c.tool, c.current, c.locked, c.preference, c.quick)), c.want)
+        << c.tool << " " << c.current;
+}
+
+// --- auto-scroll and the book -------------------------------------------------------------
+
+TEST(AutoScroll, TheDeltaGrowsWithTheSquareOfTheDistanceUpToTen) {
+  struct Case { int16_t d, pace; int32_t want; };
+  const Case cases[] = {{0, 0, 0},      {1, 0, 1},      {-1, 0, -1},    {3, 0, 9},
+                        {-3, 0, -9},    {10, 0, 100},   {15, 0, 150},   {-15, 0, -150},
+                        {3, 20, 69},    {-40, 5, -600}};
+  for (const Case& c : cases) EXPECT_EQ(AutoScrollDelta(c.d, c.pace), c.want) << c.d;
+}
+
+TEST(AutoScroll, ThePaceCountsTicksPastTheNextScrollInThirdsUpToTwenty) {
+  EXPECT_EQ(AutoScrollPace(false, 500, 100), 0);
+  EXPECT_EQ(AutoScrollPace(true, 100, 200), 0);
+  EXPECT_EQ(AutoScrollPace(true, 209, 200), 3);
+  EXPECT_EQ(AutoScrollPace(true, 1000, 200), 20);
+}
+
+TEST(AutoScroll, TheZoneAndTheDirection) {
+  const Rect visible{69, 0, 500, 300};
+  Rect z = AutoScrollZone(visible, 11, true);
+  EXPECT_EQ(z.left, 80);
+  EXPECT_EQ(z.top, 27);
+  EXPECT_EQ(z.right, 489);
+  EXPECT_EQ(z.bottom, 289);
+  EXPECT_EQ(AutoScrollZone(visible, 11, false).left, 96);
+  Rect tiny = AutoScrollZone(Rect{0, 0, 30, 30}, 11, true);
+  EXPECT_EQ(tiny.left, 5);
+  EXPECT_EQ(tiny.bottom, 25);
+  EXPECT_EQ(DistanceBeyond(70, 80, 489), -10);
+  EXPECT_EQ(DistanceBeyond(100, 80, 489), 0);
+  EXPECT_EQ(DistanceBeyond(495, 80, 489), 6);
+  EXPECT_EQ(AutoScrollDirection(5, 9), 1);
+  EXPECT_EQ(AutoScrollDirection(-5, 9), 3);
+  EXPECT_EQ(AutoScrollDirection(0, 9), 2);
+  EXPECT_EQ(AutoScrollDirection(0, -9), 4);
+  EXPECT_EQ(AutoScrollDirection(0, 0), 0);
+  EXPECT_EQ(ClipScrollDelta(-24, 10, 100), -10);  // the up arrow at 10 stops at 0
+  EXPECT_EQ(ClipScrollDelta(50, 80, 100), 20);
+}
+
+TEST(ScrollBars, PartsScrollByArrowsPagesAndToTheEnds) {
+  struct Case { bool vertical; int16_t part; int32_t dh, dv; };
+  const Case cases[] = {
+      {true, kPartUpArrow, 0, -24},      {true, kPartDownArrow, 0, 24},
+      {true, kPartPageUp, 0, -300},      {true, kPartPageDown, 0, 300},
+      {false, kPartUpArrow, -24, 0},     {false, kPartPageDown, 300, 0},
+      {true, kPartHomeKey, -500, -9000}, {true, kPartEndKey, -500, 9000},
+      {false, kPartHomeKey, -500, 0},    {false, kPartEndKey, -500, 0},
+      {true, 0, 0, 0},                   {false, 99, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ScrollDeltas d = ScrollBarPartDeltas(c.vertical, c.part, 300, 500, 9000);
+    EXPECT_EQ(d.dh, c.dh) << c.vertical << " " << c.part;
+    EXPECT_EQ(d.dv, c.dv) << c.vertical << " " << c.part;
+  }
+  // The up arrow at position 10 stops at 0.
+  ScrollDeltas up = ScrollBarPartDeltas(true, kPartUpArrow, 300, 500, 9000);
+  EXPECT_EQ(ClipScrollDelta(up.dv, 10, 9000), -10);
+}
+
+TEST(Book, TheKnobStandsAtItsShareOfTheTrack) {
+  const int16_t range = BookKnobRange(43, 1.0);  // region 16 is 43 high at scale 1
+  EXPECT_EQ(range, 37);
+  struct Case { int32_t current, count; int16_t want; };
+  const Case cases[] = {{1, 1, 0},   {1, 2, 0},   {2, 2, 37},  {2, 3, 19},  {1, 10, 0},
+                        {5, 10, 16}, {10, 10, 37}, {50000000, 99999999, 19},
+                        {99999999, 99999999, 37}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BookKnobOffset(range, c.current, c.count), c.want) << c.current << "/" << c.count;
+}
+
+TEST(Book, ADraggedKnobReadsBackItsNumber) {
+  const int16_t range = 37;
+  const int32_t counts[] = {2, 10, 37, 1000, 99999999};
+  for (int32_t count : counts) {
+    EXPECT_EQ(BookNumberAtOffset(0, range, count), 1);
+    EXPECT_EQ(BookNumberAtOffset(range, range, count), count);
+    for (int32_t current : {int32_t(1), count / 2, count}) {
+      if (current < 1) continue;
+      int16_t offset = BookKnobOffset(range, current, count);
+      int32_t back = BookNumberAtOffset(offset, range, count);
+      // Each pixel stands for (count - 1) / range numbers.
+      EXPECT_LE(std::abs(int64_t(back) - current), int64_t(count / range + 1)) << count;
+    }
+  }
+  EXPECT_EQ(BookNumberAtOffset(200, range, 10), 10);  // beyond the track
+  EXPECT_EQ(BookNumberAtOffset(5, range, 1), 1);
+}
+
+// --- geometry -----------------------------------------------------------------------------
+
+TEST(StatusGeometry, TheScaleFollowsTheLineHeightAndNeverShrinks) {
+  EXPECT_DOUBLE_EQ(StatusScaleForLineHeight(13), 1.0);
+  EXPECT_DOUBLE_EQ(StatusScaleForLineHeight(10), 1.0);
+  EXPECT_DOUBLE_EQ(StatusScaleForLineHeight(26), 2.0);
+  EXPECT_EQ(StatusWidthForScale(1.0), 68);
+  EXPECT_EQ(StatusWidthForScale(1.5), 102);
+  EXPECT_EQ(StatusWidthForScale(16.0 / 13), 84);
+  EXPECT_EQ(BarHeightFor(17, 13), 17);
+  EXPECT_EQ(BarHeightFor(15, 16), 20);
+  EXPECT_EQ(ScaleStatusCoordinate(-1, 1.5), -2);
+  EXPECT_EQ(ScaleStatusCoordinate(3, 1.5), 5);
+}
+
+TEST(StatusGeometry, RegionsAreReadLittleEndianOnlyWhenWhole) {
+  uint8_t bytes[kStatusRegionBytes] = {};
+  bytes[0] = 2; bytes[2] = 3; bytes[4] = 66; bytes[6] = 22;     // region 0
+  bytes[21 * 8] = 0xFF; bytes[21 * 8 + 1] = 0xFF;               // region 21's left, -1
+  bytes[21 * 8 + 2] = 0x2A; bytes[21 * 8 + 3] = 0x01;           // top 298
+  Rect out[kStatusRegionCount];
+  ASSERT_TRUE(ScaleStatusRegions(bytes, sizeof bytes, 1.5, out));
+  EXPECT_EQ(out[0].left, 3);
+  EXPECT_EQ(out[0].top, 5);
+  EXPECT_EQ(out[0].right, 99);
+  EXPECT_EQ(out[0].bottom, 33);
+  EXPECT_EQ(out[21].left, -2);
+  EXPECT_EQ(out[21].top, 447);
+  Rect untouched[kStatusRegionCount] = {};
+  EXPECT_FALSE(ScaleStatusRegions(bytes, sizeof bytes - 1, 1.0, untouched));
+  EXPECT_FALSE(ScaleStatusRegions(nullptr, sizeof bytes, 1.0, untouched));
+  EXPECT_EQ(untouched[0].right, 0);
+}
+
+TEST(StatusGeometry, TheBottomBarFollowsTheWindowsBottom) {
+  Rect r[kStatusRegionCount] = {};
+  r[21] = {-1, 298, 69, 314};
+  r[23] = {0, 298, 24, 314};
+  r[26] = {50, 298, 69, 314};
+  r[27] = {89, 298, 161, 314};
+  r[28] = {69, 298, 89, 314};
+  AnchorBottomBar(r, 400, 17, false);
+  EXPECT_EQ(r[21].bottom, 401);
+  EXPECT_EQ(r[21].top, 385);
+  EXPECT_EQ(r[23].bottom, 401);
+  EXPECT_EQ(r[27].left, 69);   // after the status switch
+  EXPECT_EQ(r[27].right, 141);
+  AnchorBottomBar(r, 200, 20, true);
+  EXPECT_EQ(r[23].top, 182);
+  EXPECT_EQ(r[23].bottom, 201);
+  EXPECT_EQ(r[27].left, 89);   // after the part-label switch
+  EXPECT_EQ(r[27].right, 161);
+}
+
+TEST(StatusGeometry, LineWidthItems) {
+  struct Case { int16_t width, item; };
+  const Case cases[] = {{0, 1}, {-1, 2}, {1, 3}, {2, 4}, {8, 10}, {12, 11}, {9, 3}, {-5, 3}};
+  for (const Case& c : cases) EXPECT_EQ(LineWidthMenuItem(c.width), c.item) << c.width;
+  for (int16_t item = 1; item <= 11; ++item)
+    EXPECT_EQ(LineWidthMenuItem(LineWidthOfMenuItem(item)), item);
+}
+
+}  // namespace
