@@ -6,9 +6,8 @@ import re
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GuiSession, colour_count  # noqa: E402
-from program_checks import Checks, Program, TITLE, wait_until  # noqa: E402
+from tests.gui.harness import GuiSession, colour_count
+from tests.gui.program_checks import Checks, Program, TITLE, wait_until
 
 check = Checks()
 
