@@ -10,7 +10,7 @@ Boolean ExchangeDiskFull = false;
 namespace {
 void TitleAsParam() {
   Str255 title;
-  GetFileSpecTitle(ExchangeFileSpec, title);
+  GetFileSpecTitle(&ExchangeFileSpec, title);
   ParamText(title, nullptr, nullptr, nullptr);
 }
 }  // namespace

@@ -151,12 +151,6 @@ const ErrorAlertRow kRows[] = {
     {4100, 4100, 236, 1, 9999, kStopAlert, kTextAsFirst},
 };
 
-void NumberText(int32_t number, unsigned char* text) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%ld", long(number));
-  CStrToPStrMax(digits, 255, text);
-}
-
 // Sets ^0 .. ^3 as the row says; false when the row's text is missing and no alert shows.
 bool SetRowParams(const ErrorAlertRow& row) {
   Str255 text, other;
@@ -194,6 +188,12 @@ bool RowRecordsError(const ErrorAlertRow* row) {
 }
 
 }  // namespace
+
+void ErrorNumberText(int32_t number, StringPtr text) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%ld", long(number));
+  CStrToPStrMax(digits, 255, text);
+}
 
 int16_t RunAlertDialog(int16_t dialogId, int16_t kind) {
   DialogPtr dialog = GetNewDialog(dialogId, kDialogIsAlert);
@@ -244,7 +244,7 @@ void ShowErrorAlert(ErrorNumber code) {
   if (!ErrorCaptureOn || IsUncapturableError(code)) {
     if (gPendingDialog != 0) {
       Str255 number;
-      NumberText(gPendingNumber, number);
+      ErrorNumberText(gPendingNumber, number);
       ParamText(number, kEmpty, kEmpty, kEmpty);
       int16_t dialog = gPendingDialog;
       gPendingDialog = 0;

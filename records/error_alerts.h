@@ -15,6 +15,9 @@ void SetPendingNumberedAlert(int32_t number, int16_t dialogId);
 // kNoteAlert, kCautionAlert) and returns the item hit.
 int16_t RunAlertDialog(int16_t dialogId, int16_t kind);
 
+// A number as decimal text, for ^-parameters.
+void ErrorNumberText(int32_t number, StringPtr text);
+
 // Reports an error; 0 does nothing. Codes below 3000 become the script's last error.
 void ShowErrorAlert(ErrorNumber code);
 // True when item 1 was chosen, or for 0 and unknown codes.
@@ -26,6 +29,34 @@ int16_t AskChoiceAlert(int16_t choiceCode);
 void SetAlertTextFromList(int16_t list, int16_t index);
 // ^0 = the title of the current file, ^1 = the STR_ item.
 void SetAlertTextWithFile(int16_t list, int16_t index);
+
+struct FieldRef;
+struct FileRecord;
+struct FileSpec;
+
+// When code is not 0: ^0 = the file's title, ^1 = the code as decimal text, ^2 ^3 empty.
+void SetFileErrorParams(int16_t code, const FileSpec* spec);
+
+// The alert after a find that found nothing; messageIndex is the STR_ 49 item. *stopped and
+// *modify tell the caller whether to stop and whether to go back to modify the request.
+void AskFindFailure(FileRecord* file, int16_t messageIndex, Boolean* stopped, Boolean* modify);
+
+// Dialog 1509 (Yes, No) or 1510 (OK) of a failed validation, the message in item 3, ^0 =
+// the field's display name (^1 .. ^3 kept), Revert Field (item 4) only when revertAllowed;
+// answers item 1, 2 or 4.
+int16_t ValidationDialog(ConstStr255Param message, const FieldRef* field, int16_t dialogId,
+                         Boolean revertAllowed);
+
+// The field-definition and formula error alerts. ^0 = the display name of fieldRefKey;
+// ^1 = the other name (a field reference key for 3050, 3056, 3057, a relationship id for
+// 3052 and 3059, the script's name for 3051, else the text itself). *code becomes 0 when
+// the user proceeds or the warning is suppressed.
+void ShowDefinitionError(int16_t* code, ConstStr255Param fieldRefKey, ConstStr255Param name,
+                         FileRecord* file);
+// Dialog 1510 (OK only) or 6002 .. 6004 (Cancel item 1, OK or Delete item 2) with the
+// message in item 3; answers item 1 or 2.
+int16_t DefinitionErrorDialog(int16_t dialogId, ConstStr255Param text2, ConstStr255Param text3,
+                              ConstStr255Param message);
 
 // One row of the alert table of ShowErrorAlert.
 struct ErrorAlertRow {

@@ -25,6 +25,6 @@ static_assert(sizeof(FileSpec) == 526, "FileSpec is 526 bytes");
 // Windows character set; the result is its length, 0 for an empty name.
 int16_t FileSpecToPath(const FileSpec& spec, char* path);
 // The name to show for a file, in the Macintosh character set.
-void GetFileSpecTitle(const FileSpec& spec, Str255 title);
+void GetFileSpecTitle(const FileSpec* spec, Str255 title);
 // A local spec from a Windows path (split at its last backslash).
 void PathToFileSpec(const char* path, FileSpec& spec);

@@ -33,6 +33,12 @@ Boolean TextEditActive();
 Boolean ScriptIsRunning();
 int16_t CurrentScriptStepCode();
 uint32_t CurrentScriptStepOptions();
+// False while the running script has switched user abort off.
+extern Boolean ScriptAllowsUserAbort;
+void PauseScript();
+void HaltScript();
+// The shell's menu commands, issued for a window's file.
+void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 // Names put into alerts: the display name of the field whose check failed, the name of
 // the relationship of the failing check, and the title of the current file specification.
 void GetFailingFieldName(unsigned char* name);

@@ -14,6 +14,7 @@ namespace {
 std::deque<int16_t> gItems;
 bool gDialogAvailable = true;
 std::string gParam0;
+std::string gParamsAfterFirst[3];  // ^1 .. ^3
 std::map<int16_t, std::string> gItemTexts;
 FakeDialog gDialog;
 bool gActive = true;
@@ -38,6 +39,7 @@ void ResetDialogs() {
   gItems.clear();
   gDialogAvailable = true;
   gParam0.clear();
+  for (std::string& param : gParamsAfterFirst) param.clear();
   gItemTexts.clear();
 }
 
@@ -50,6 +52,9 @@ using fakes::Log;
 
 void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3) {
   fakes::ParamText0() = fakes::Text(p0);
+  fakes::gParamsAfterFirst[0] = fakes::Text(p1);
+  fakes::gParamsAfterFirst[1] = fakes::Text(p2);
+  fakes::gParamsAfterFirst[2] = fakes::Text(p3);
   Log().push_back("ParamText " + fakes::Text(p0) + "|" + fakes::Text(p1) + "|" + fakes::Text(p2) +
                   "|" + fakes::Text(p3));
 }
@@ -116,10 +121,12 @@ void ParamTextRedraw(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param 
 }
 
 void GetParamTexts(Str255 p0, Str255 p1, Str255 p2, Str255 p3) {
-  const std::string& s = fakes::ParamText0();
-  p0[0] = uint8_t(s.size() > 255 ? 255 : s.size());
-  for (int i = 0; i < p0[0]; ++i) p0[i + 1] = uint8_t(s[size_t(i)]);
-  p1[0] = p2[0] = p3[0] = 0;
+  unsigned char* out[4] = {p0, p1, p2, p3};
+  for (int k = 0; k < 4; ++k) {
+    const std::string& s = k == 0 ? fakes::ParamText0() : fakes::gParamsAfterFirst[k - 1];
+    out[k][0] = uint8_t(s.size() > 255 ? 255 : s.size());
+    for (int i = 0; i < out[k][0]; ++i) out[k][i + 1] = uint8_t(s[size_t(i)]);
+  }
 }
 
 bool ApplicationActive() { return fakes::gActive; }

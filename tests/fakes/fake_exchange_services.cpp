@@ -61,8 +61,8 @@ int16_t FileSpecToPath(const FileSpec& spec, char* path) {
   return int16_t(at + spec.name[0]);
 }
 
-void GetFileSpecTitle(const FileSpec& spec, Str255 title) {
-  std::memcpy(title, spec.name, size_t(spec.name[0]) + 1);
+void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
+  std::memcpy(title, spec->name, size_t(spec->name[0]) + 1);
 }
 
 int16_t TranslatorCount(void) { return int16_t(gTranslators.size()); }
