@@ -89,6 +89,12 @@ struct FileRecord {
   uint8_t privilegeFlags;   // kMay* bits
   FieldValueHook readHook;
   FieldValueHook writeHook;
+
+  // The file's own copy of the formats (a FileFormatBlock: length byte 49 and 49 bytes), set
+  // when its window is made; formatsInUse points at it or at the system's block.
+  uint8_t formatBlock[50];
+  uint8_t formatsLoaded;        // 1 once formatBlock holds the file's copy
+  const uint8_t* formatsInUse;  // nil until the window's formats are chosen
 };
 
 // Placement of a file's stores.
