@@ -170,3 +170,28 @@ TEST_F(CatalogIndexes, PresenceFlagsFollowTheLevelsThatHoldKeys) {
   EXPECT_EQ(file.hasCreationDependencies, 0);
   EXPECT_EQ(file.hasDependencyBranchFF00, 0);
 }
+
+TEST_F(CatalogIndexes, ChangeCountsStartAtZeroAndMinusOneAndAreStoredBigEndian) {
+  AddField(1, 1, 1);
+  int16_t structural = 9, count = 9;
+  ReadChangeCounts(&file, U(FieldKey(1)), &structural, &count);
+  EXPECT_EQ(structural, 0);
+  EXPECT_EQ(count, -1);
+  const struct {
+    bool structural;
+    int16_t structuralCount, count;
+  } steps[] = {{false, 0, 0}, {true, 1, 1}, {false, 1, 2}, {true, 2, 3}};
+  for (const auto& s : steps) {
+    ASSERT_TRUE(BumpChangeCounts(&file, U(FieldKey(1)), s.structural));
+    ReadChangeCounts(&file, U(FieldKey(1)), &structural, &count);
+    EXPECT_EQ(structural, s.structuralCount);
+    EXPECT_EQ(count, s.count);
+  }
+  catalog::ScopedNumber level;
+  ASSERT_TRUE(catalog::FindFieldLevel(S(), U(FieldKey(1)), level.n));
+  const unsigned char key[4] = {2, 1, 252};
+  Str255 value;
+  ASSERT_TRUE(DbGet(level.n, key, value));
+  EXPECT_EQ(B(value), std::string("\x07\x00\x00\x02\x00\x03\x00\x00", 8));
+  EXPECT_FALSE(BumpChangeCounts(&file, U(FieldKey(5)), true));  // no such field
+}
