@@ -58,3 +58,9 @@ void SecondsToDateTimeText(int16_t kind, uint32_t seconds, const uint8_t* format
     Intl_TRecToTimeStr(&time, formats, text);
   }
 }
+
+void CurrentDateTimeText(int16_t kind, const uint8_t* formats, StringPtr text) {
+  uint32_t now;
+  GetDateTime(&now);
+  SecondsToDateTimeText(kind, now, formats, text);
+}

@@ -89,6 +89,21 @@ struct FileRecord {
   uint8_t privilegeFlags;   // kMay* bits
   FieldValueHook readHook;
   FieldValueHook writeHook;
+
+  // Structure presence, kept by UpdateStructureFlags: fields, container fields and stored
+  // container fields exist; the dependency table has entries under {0}, {252} and FF 00.
+  uint8_t hasFields;
+  uint8_t hasContainerFields;
+  uint8_t hasStoredContainerFields;
+  uint8_t hasCreationDependencies;
+  uint8_t hasModificationDependencies;
+  uint8_t hasDependencyBranchFF00;
+
+  // The file's own copy of the formats (a FileFormatBlock: length byte 49 and 49 bytes), set
+  // when its window is made; formatsInUse points at it or at the system's block.
+  uint8_t formatBlock[50];
+  uint8_t formatsLoaded;        // 1 once formatBlock holds the file's copy
+  const uint8_t* formatsInUse;  // nil until the window's formats are chosen
 };
 
 // Placement of a file's stores.

@@ -9,6 +9,9 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct TbMenu;
+typedef TbMenu* MenuHandle;
+typedef struct HWND__* DialogPtr;
 
 // FileFormatBlock: a length byte (49) and 49 bytes; passed whole to the engine's Intl_
 // routines.
@@ -67,9 +70,11 @@ void ApplyTwentyFourSuffix(ConstStr255Param hourText, uint8_t* block);
 // The file's own format block, or the system's block for nil or a file not set up. Never nil.
 const uint8_t* FileFormatBlockOf(const FileRecord* file);
 // When a file's window is made: the stored block (or, when there is none, the system's,
-// then written to the file); 804 for a read-only file without one, else 0. The record is
-// read (or written from the system's) the same way.
-int16_t SetUpFileFormats(FileRecord* file);
+// then written to the file); 804 for a read-only file without one, else 0. A file opened here
+// for the first time gives its own language to the fields whose index language reads as the
+// one most of them use. The record is read (or written from the system's) the same way, then
+// the window chooses its formats (and may ask the user in modes 0 and 4).
+int16_t SetUpFileFormats(FileRecord* file, uint8_t mode);
 // The file's IntlFormatRecord in memory order (the system's when it has none).
 void ReadFileFormats(FileRecord* file, IntlFormatRecord* record);
 // Forgets the file's copies when it closes.
@@ -81,11 +86,39 @@ int16_t CheckDateTimeText(int16_t kind, StringPtr text, const uint8_t* formats);
 // A moment in seconds as a day number (kind 3) or seconds of the day (4); 0 for others.
 void SecondsToValue(int16_t kind, uint32_t seconds, int32_t* value);
 void SecondsToDateTimeText(int16_t kind, uint32_t seconds, const uint8_t* formats, StringPtr text);
+// The current date (kind 3) or time (4) as text in the formats; empty for others.
+void CurrentDateTimeText(int16_t kind, const uint8_t* formats, StringPtr text);
 
 // The index-language list (resource list 10046 item 1): country codes and menu items.
 int16_t NormaliseLanguage(int16_t code);
 int16_t LanguageMenuItem(int16_t code);
 int16_t LanguageOfMenuItem(int16_t item);
+// True when some country code's index language is the menu item (not a separator).
+Boolean IsLanguageItem(int16_t item);
 int16_t NormaliseLanguageThroughMenu(int16_t code);
+// The index-language pop-up (menu 10046): the language names in menu order with the item of
+// languageCode checked; false when the menu cannot be made. The pop-up's dialog item shows
+// it; the menu is the caller's until DisposeIndexLanguagePopup.
+Boolean BuildIndexLanguagePopup(int16_t item, DialogPtr dialog, MenuHandle* menu,
+                                int16_t languageCode);
+void DisposeIndexLanguagePopup(MenuHandle* menu);
 // The country code of a Windows language id (0 English when not known).
 int16_t CountryOfWindowsLanguage(uint16_t languageId);
+
+// Words and default fonts, loaded once at start-up by InitLocaleStrings: each word at most 7
+// characters; the text font falls back to "Helvetica", then to the second font, whose number
+// is 1 when its name is empty or unknown.
+struct LocaleStrings {
+  unsigned char noWord[8];
+  unsigned char yesWord[8];
+  unsigned char falseLetters[8];
+  unsigned char trueLetters[8];
+  unsigned char openQuote;
+  unsigned char closeQuote;
+  int16_t textFont;
+  int16_t textFontSize;
+  int16_t secondFont;
+  int16_t secondFontSize;
+};
+void InitLocaleStrings();
+const LocaleStrings* GetLocaleStrings();

@@ -37,6 +37,13 @@ int16_t LanguageOfMenuItem(int16_t item) {
   return table.Default();
 }
 
+Boolean IsLanguageItem(int16_t item) {
+  Table table;
+  for (int16_t c = 0; c + 2 <= table.bytes[0]; ++c)
+    if (table.bytes[c + 2] != 0 && table.bytes[c + 2] == item + 1) return true;
+  return false;
+}
+
 int16_t NormaliseLanguageThroughMenu(int16_t code) {
   return LanguageOfMenuItem(LanguageMenuItem(code));
 }

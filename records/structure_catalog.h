@@ -156,3 +156,10 @@ Boolean PutFieldEntryOptions(FileRecord* file, ConstStr255Param fieldKey,
 Boolean PutFieldFormula(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param textKind,
                         ConstStr255Param codeKind, Handle text, Handle code);
 void DeleteFieldRecord(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param kindKey);
+
+// A field's change counts; missing: structural count 0, count -1.
+void ReadChangeCounts(FileRecord* file, ConstStr255Param fieldKey, int16_t* structuralCount,
+                      int16_t* count);
+// Adds 1 to the change count, and to the structural count when structural is set; false when
+// the field has no level to write to.
+Boolean BumpChangeCounts(FileRecord* file, ConstStr255Param fieldKey, Boolean structural);

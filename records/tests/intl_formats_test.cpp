@@ -374,7 +374,7 @@ class FileFormats : public ::testing::Test {
 
 TEST_F(FileFormats, AFileKeepsTheFormatsStoredWithItWhenTheSystemsDiffer) {
   EXPECT_EQ(FileFormatBlockOf(&file), SystemFormatBlock());  // not set up yet
-  ASSERT_EQ(SetUpFileFormats(&file), 0);
+  ASSERT_EQ(SetUpFileFormats(&file, kLayoutMode), 0);
   const uint8_t* own = FileFormatBlockOf(&file);
   EXPECT_NE(own, SystemFormatBlock());
   EXPECT_EQ(std::memcmp(own, SystemFormatBlock(), kFileFormatBlockSize), 0);
@@ -394,13 +394,13 @@ TEST_F(FileFormats, AFileKeepsTheFormatsStoredWithItWhenTheSystemsDiffer) {
   key[2] = 13;
   ASSERT_TRUE(DbPutData(settings, key, german, kFileFormatBlockSize));
   FreeFileNumber(settings);
-  ASSERT_EQ(SetUpFileFormats(&file), 0);
+  ASSERT_EQ(SetUpFileFormats(&file, kLayoutMode), 0);
   EXPECT_EQ(std::memcmp(FileFormatBlockOf(&file), german, kFileFormatBlockSize), 0);
   EXPECT_EQ(SystemFormatBlock()[kFormatDecimalSeparator], '.');
 }
 
 TEST_F(FileFormats, AReadOnlyFileWithoutFormatsGives804) {
   file.readOnly = 1;
-  EXPECT_EQ(SetUpFileFormats(&file), 804);
+  EXPECT_EQ(SetUpFileFormats(&file, kLayoutMode), 804);
   EXPECT_EQ(FileFormatBlockOf(&file), SystemFormatBlock());
 }

@@ -1,6 +1,7 @@
 // Services the engine record layer calls in other subsystems, recorded: the transport
 // module, relationships, the script state and alert names.
 #include "fakes.h"
+#include "intl_formats.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
 
@@ -18,6 +19,7 @@ int16_t gStep = 0;
 uint32_t gOptions = 0;
 std::string gFieldName, gRelationshipName, gFileTitle;
 bool gTextEdit = false;
+bool gSystemFormatsChosen = false;
 
 uint32_t FakeClock() {
   uint32_t now = gTicks;
@@ -44,6 +46,7 @@ void SetAlertNames(const char* fieldName, const char* relationshipName, const ch
   gFileTitle = fileTitle;
 }
 void SetTextEditActive(bool active) { gTextEdit = active; }
+void ChooseSystemFormats(bool chosen) { gSystemFormatsChosen = chosen; }
 
 void ResetRecordServices() {
   gTicks = 0;
@@ -55,6 +58,7 @@ void ResetRecordServices() {
   gRelationshipName.clear();
   gFileTitle.clear();
   gTextEdit = false;
+  gSystemFormatsChosen = false;
   NetworkRunning = false;
   SetRecordLayerClock(FakeClock);
 }
@@ -65,6 +69,10 @@ void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
 
 void ReloadRelationships(Boolean reload, FileRecord*) {
   Log().push_back("ReloadRelationships " + std::to_string(reload));
+}
+void SelectWindowFormats(Boolean ask, FileRecord* file) {
+  Log().push_back("SelectWindowFormats " + std::to_string(ask));
+  file->formatsInUse = fakes::gSystemFormatsChosen ? SystemFormatBlock() : file->formatBlock;
 }
 Boolean TextEditActive() { return fakes::gTextEdit; }
 

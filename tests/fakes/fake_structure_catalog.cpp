@@ -146,7 +146,7 @@ void SetSeparators(FileRecord* file, uint8_t listSeparator, uint8_t decimalSepar
   DbGetOrPutPtr(file->settingsStore, key, settings.n);
   MakeKindKey(key, 13);
   DbPutData(settings.n, key, block, kFileFormatBlockSize);
-  SetUpFileFormats(file);
+  SetUpFileFormats(file, kLayoutMode);
 }
 
 }  // namespace fakes

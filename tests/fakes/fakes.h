@@ -39,6 +39,10 @@ uint32_t& Ticks();
 // Ticks added on every reading of the clock.
 void SetTicksPerReading(uint32_t step);
 
+// What the window's format selection chooses for a file: the system's formats, or (by
+// default) the file's own.
+void ChooseSystemFormats(bool chosen);
+
 // Script state that error capture reads.
 void SetScriptState(bool running, int16_t step, uint32_t options);
 // Names the alerts ask for.

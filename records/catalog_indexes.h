@@ -1,0 +1,28 @@
+// The structure catalog's indexes beside the fields' own levels: the user's field order
+// {3}{3} (word keys from 1, value the field key), the type index {3}{2}{t} (a marker per field,
+// t by kind and type), the container markers {3}{15} of the database store and the field
+// count {3}{4}; their repair, and the file record's presence flags.
+#pragma once
+
+#include <cstdint>
+
+#include "file_numbers.h"
+#include "tb_types.h"
+
+struct FileRecord;
+
+// Adding appends the field after the last order entry; removing deletes its first entry.
+void UpdateFieldOrderList(FileNumber store, Boolean add, ConstStr255Param fieldKey);
+// Files or unfiles the field's marker in typeIndex (a number at {3}{2}); a container field
+// also gets its {3}{15} marker and, when added, sets the file's container flags.
+void UpdateFieldTypeIndex(Boolean add, ConstStr255Param fieldKey, FileNumber typeIndex,
+                          FileRecord* file);
+// Adds delta to the stored field count {3}{4}.
+void AdjustFieldCount(FileNumber store, int32_t delta);
+// The field's value index level {1} + field key, made anew with its empty-key marker.
+void CreateFieldIndexLevel(FileNumber store, ConstStr255Param fieldKey);
+// When a window is made: rebuilds the order list, the type index and the count when one of
+// them is missing. False only when something is missing and the file may not be written.
+Boolean RepairFieldIndexes(FileRecord* file);
+// Sets the presence flags of the file record from its stores.
+void UpdateStructureFlags(FileRecord* file);
