@@ -5,6 +5,7 @@
 #include "document_tables.h"
 #include "frame_queries.h"
 #include "host_guest_protocol.h"
+#include "intl_formats.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
 

@@ -20,12 +20,8 @@ struct FileRecord;
 // --- the record layer (records/) ------------------------------------------------------
 // (The engine's start and stop are built: engine_record_layer.h.)
 void InitFormatWords();
-void LoadSystemFormats();
-void OrderTreeInitCursors();
 void InitOpenFiles();
-void InitRecordCursors();
 void InitValueLists();
-void DisposeRecordCursors();
 // Rewrites the font-menu cache file from the installed fonts (mode 0).
 void UpdateFontFile(int16_t mode);
 // Loads and starts the transport named in the preferences; true when one runs. message
@@ -280,7 +276,6 @@ Boolean WindowHasVisibleArea(WindowRecord* window);
 
 // --- the toolkit's menu item state (toolkit/) ------------------------------------
 // Adjusts the menu and answers whether the item is enabled for the file.
-Boolean IsCommandEnabled(FileRecord* file, int16_t menuId, int16_t item);
 
 // --- the toolbox layer (platform/toolbox) ----------------------------------------
 void BeginUpdate(WindowRecord* window);

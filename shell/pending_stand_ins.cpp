@@ -25,12 +25,8 @@
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
-void LoadSystemFormats() {}
-void OrderTreeInitCursors() {}
 void InitOpenFiles() {}
-void InitRecordCursors() {}
 void InitValueLists() {}
-void DisposeRecordCursors() {}
 void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
   message[0] = 0;
@@ -270,7 +266,6 @@ Boolean WindowHasVisibleArea(WindowRecord* window) {
   return window && window->window && IsWindowVisible(static_cast<HWND>(window->window)) &&
          !IsIconic(static_cast<HWND>(window->window));
 }
-Boolean IsCommandEnabled(FileRecord*, int16_t, int16_t) { return 1; }
 // Until the toolbox layer paints windows, an update validates what Windows asks for.
 void BeginUpdate(WindowRecord* window) {
   if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
@@ -305,5 +300,6 @@ void SizePaletteMouseDown(const EventRecord*) {}
 void SizePaletteKey(int16_t, uint16_t) {}
 
 // --- layout storage (layout/) ---------------------------------------------------------
-// No layout is stored yet: a window keeps no current layout.
+// The real switch needs the Layout-mode passes, which are not built: until then a window
+// keeps no current layout.
 void SwitchToLayout(FileRecord*, ConstStr255Param) {}

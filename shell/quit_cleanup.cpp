@@ -5,6 +5,7 @@
 #include "app_globals.h"
 #include "layout_object_cache.h"
 #include "pending_services.h"
+#include "record_cursors.h"
 #include "startup.h"
 #include "tb_startup.h"
 #include "toolkit_init.h"

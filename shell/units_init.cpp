@@ -1,9 +1,12 @@
 // The initialisers of every part of the program, in their fixed order.
 #include "app_globals.h"
 #include "document_tables.h"
+#include "intl_formats.h"
 #include "kind_keys.h"
 #include "layout_object_cache.h"
+#include "order_tree.h"
 #include "pending_services.h"
+#include "record_cursors.h"
 #include "run_time_random.h"
 #include "startup.h"
 #include "tb_resources.h"

@@ -6,6 +6,7 @@
 #include "file_record.h"
 #include "frame_queries.h"
 #include "menu_setup.h"
+#include "menu_state.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
 #include "tb_window_record.h"
