@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "file_specs.h"
+#include "file_paths.h"
 #include "tb_types.h"
 
 constexpr int32_t kReaderBlockSize = 4096;

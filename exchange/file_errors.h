@@ -1,7 +1,7 @@
 // File-system errors met during an import or export, reported as the program's errors.
 #pragma once
 
-#include "file_specs.h"
+#include "file_paths.h"
 #include "tb_types.h"
 
 // The file being imported or exported: its title is ^0 of the alerts that name it.

@@ -1,7 +1,7 @@
 // The ^-parameters of the file error alerts: which file, and the system's code.
 #include "dialogs.h"
 #include "error_alerts.h"
-#include "file_specs.h"
+#include "file_paths.h"
 
 void SetFileErrorParams(int16_t code, const FileSpec* spec) {
   if (code == 0) return;

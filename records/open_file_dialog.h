@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "file_specs.h"
+#include "file_paths.h"
 #include "tb_types.h"
 
 // Asks for a file with the given option bits; the chosen list position becomes the type

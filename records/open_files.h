@@ -1,5 +1,5 @@
-// The open-file searches the host side of the guest protocol needs, and the titles of file
-// specifications that alerts show. The open-file table provides them.
+// The open-file searches the host side of the guest protocol needs. The open-file table
+// provides them.
 #pragma once
 
 #include "file_record.h"

@@ -43,6 +43,6 @@ struct ScrollDeltas {
 };
 // The unclipped deltas of a part on the horizontal or the vertical bar: arrows 24 pixels,
 // pages the bar's page, Home the top left, End the bottom left (both the horizontal
-// maximum leftwards). Part 0 and unknown parts: nothing.
+// maximum leftwards). Part code 0 and unknown part codes: nothing.
 ScrollDeltas ScrollBarPartDeltas(Boolean vertical, int16_t part, int32_t page, int32_t hMaximum,
                                  int32_t vMaximum);

@@ -46,7 +46,7 @@ struct StoredRowOps {
 };
 extern const StoredRowOps* StoredRows;
 
-// Big-endian 16-bit field of a column spec or icon cell.
+// Big-endian 16-bit field of a column layout or icon cell.
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 inline void Put16(uint8_t* p, uint16_t v) {
   p[0] = uint8_t(v >> 8);

@@ -1,5 +1,5 @@
 // Row storage of the list control: the row text, its 16-bit offsets after the record,
-// row attributes and data, cells and column specs.
+// row attributes and data, cells and column layouts.
 #include <cstring>
 
 #include "list_control.h"

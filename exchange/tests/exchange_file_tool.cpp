@@ -21,7 +21,7 @@
 #include "exchange_separators.h"
 #include "exchange_test_files.h"
 #include "export_buffer.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "file_type_detection.h"
 
 using namespace exchangetest;

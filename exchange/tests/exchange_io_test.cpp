@@ -13,7 +13,7 @@
 #include "export_buffer.h"
 #include "fakes.h"
 #include "file_errors.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "import_source.h"
 #include "import_types.h"
 

@@ -10,7 +10,7 @@
 #include "exchange_fakes.h"
 #include "exchange_reader.h"
 #include "export_buffer.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "import_source.h"
 #include "tb_memory.h"
 

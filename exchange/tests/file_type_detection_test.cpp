@@ -4,7 +4,7 @@
 #include "engine.h"
 #include "exchange_fakes.h"
 #include "exchange_test_files.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "file_type_detection.h"
 #include "import_types.h"
 

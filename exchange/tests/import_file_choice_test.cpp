@@ -5,7 +5,7 @@
 #include "exchange_fakes.h"
 #include "exchange_test_files.h"
 #include "fakes.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "import_file_choice.h"
 #include "import_types.h"
 #include "record_layer_services.h"

@@ -1,4 +1,4 @@
-// Fakes for the exchange code: local file specifications and the installed translators.
+// Fakes for the exchange code: local file names and paths and the installed translators.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct FileSpec;
 namespace fakes {
 // Each record: the translator's four-byte type, then 7-byte extension entries.
 void SetTranslators(const std::vector<std::vector<uint8_t>>& records);
-// A local spec of a native path.
+// A local FileSpec of a native path.
 void LocalSpec(const std::string& path, FileSpec& spec);
 // The file and type the current script step carries (its option bits: SetScriptState).
 void SetStepFile(const FileSpec& spec, OSType type);

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "fakes.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "record_layer_services.h"
 
 Boolean ScriptAllowsUserAbort = 1;
 
 void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
-  // The tests pass the title itself, as a Str255, for the spec.
+  // The tests pass the title itself, as a Str255, for the FileSpec.
   const unsigned char* name = reinterpret_cast<const unsigned char*>(spec);
   title[0] = 0;
   if (name == nullptr) return;

@@ -1,11 +1,11 @@
-// File specifications and the installed translators, for the exchange code's tests.
+// File names and paths and the installed translators, for the exchange code's tests.
 #include <cstring>
 
 #include "exchange_fakes.h"
 #include "fakes.h"
 #include "open_file_dialog.h"
 #include "script_engine.h"
-#include "file_specs.h"
+#include "file_paths.h"
 #include "translator_host.h"
 
 namespace {
@@ -34,7 +34,7 @@ void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type) {
 }
 }  // namespace fakes
 
-// Local specs split at the last slash or backslash, so that native paths work too.
+// Local FileSpecs split at the last slash or backslash, so that native paths work too.
 void PathToFileSpec(const char* path, FileSpec& spec) {
   std::memset(&spec, 0, sizeof spec);
   const char* cut = nullptr;

@@ -1,4 +1,4 @@
-// File specifications: how the program names a file. (Only what is used so far is declared
+// How the program names a file (`FileSpec`). (Only what is used so far is declared
 // here; the open-file table provides them.)
 #pragma once
 
@@ -21,10 +21,10 @@ struct FileSpec {
 };
 static_assert(sizeof(FileSpec) == 526, "FileSpec is 526 bytes");
 
-// The full path of a local spec (other kinds: the name alone), zero-terminated in the
+// The full path of a local FileSpec (other kinds: the name alone), zero-terminated in the
 // Windows character set; the result is its length, 0 for an empty name.
 int16_t FileSpecToPath(const FileSpec& spec, char* path);
 // The name to show for a file, in the Macintosh character set.
 void GetFileSpecTitle(const FileSpec* spec, Str255 title);
-// A local spec from a Windows path (split at its last backslash).
+// A local FileSpec from a Windows path (split at its last backslash).
 void PathToFileSpec(const char* path, FileSpec& spec);
