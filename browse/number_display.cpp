@@ -166,7 +166,8 @@ Boolean FormatNumberText(FileRecord* valueFile, FileRecord* displayFile, StringP
   std::string s = whole;
   if (!fraction.empty()) s += char(format->decimal & 0xFF) + fraction;
 
-  bool showNegative = negative && !zero;
+  // A value shown as zero (-0.001 to two decimals) is no negative value.
+  bool showNegative = negative && !AllZeros(whole + fraction);
   if (format->flags & kNumberNegativeFirst) {
     if (showNegative) ApplyNegativeForm(s, *format);
     ApplyNotation(s, *format);

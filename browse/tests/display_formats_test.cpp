@@ -72,6 +72,8 @@ TEST_F(DisplayFormats, NumbersShowTheirDigitsRoundedHalfUpAndMarked) {
       {"-12.5", Number(0, 0, 1), "12.5-", false},
       {"-12.5", Number(kNumberNegativeColour, 0, 5), "-12.5", true},
       {"-0", Number(kNumberNegativeColour, 0, 2), "0", false},
+      {"-0.004", Number(kFixed | kNumberNegativeColour, 2, 2), "0.00", false},
+      {"-49", Number(kFixed, -2), "0", false},
       {"-3", Number(kCurrency | kFixed, 2, 0, "$"), "-$3.00", false},
       {"-3", Number(kCurrency | kFixed | kNumberNegativeFirst, 2, 0, "$"), "$-3.00", false},
       {"3", Number(kNumberNotation | kFixed, 2, 0, " DM"), "3.00 DM", false},
