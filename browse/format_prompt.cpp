@@ -39,9 +39,9 @@ bool SameCounted(const uint8_t* a, const uint8_t* b, int capacity) {
 
 void AddFormatMenuItem() {
   if (UseSystemFormatsItemAdded) return;
-  UseSystemFormatsItemAdded = true;
   MenuHandle menu = ML_GetMHandle(kFormatMenu);
-  if (menu == nullptr) return;
+  if (menu == nullptr) return;  // no menus yet: added when the next file's formats differ
+  UseSystemFormatsItemAdded = true;
   Str255 text;
   GetIndString(text, 0, kUseSystemFormatsText);
   M_AppendMenu(menu, text);
