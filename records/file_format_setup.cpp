@@ -7,6 +7,7 @@
 #include "engine_record_layer.h"
 #include "file_formats_internal.h"
 #include "file_record.h"
+#include "format_prompt.h"
 #include "intl_formats.h"
 #include "record_layer_services.h"
 #include "structure_catalog.h"
@@ -95,6 +96,6 @@ int16_t SetUpFileFormats(FileRecord* file, uint8_t mode) {
   if (IsFreshFile(file)) AdoptFileLanguage(file);
   IntlFormatRecord record;
   ReadFileFormats(file, &record);
-  SelectWindowFormats(mode == 0 || mode == 4, file);
+  ApplyFileFormats(file, mode == 0 || mode == 4);
   return 0;
 }

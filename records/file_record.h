@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "file_numbers.h"
+#include "file_paths.h"
 #include "tb_ports.h"
 #include "tb_types.h"
 
@@ -104,6 +105,9 @@ struct FileRecord {
   uint8_t formatBlock[50];
   uint8_t formatsLoaded;        // 1 once formatBlock holds the file's copy
   const uint8_t* formatsInUse;  // nil until the window's formats are chosen
+
+  FileSpec spec;         // the file's name and place
+  uint32_t viewOptions;  // the window's view option bits (the shell's window settings)
 };
 
 // Placement of a file's stores.

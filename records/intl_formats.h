@@ -83,6 +83,10 @@ void ReleaseFileFormats(FileRecord* file);
 // Typed text of kind 2 number, 3 date, 4 time: 0, or 502, 500, 501 when it does not read. A
 // valid date written another way is rewritten in the block's form.
 int16_t CheckDateTimeText(int16_t kind, StringPtr text, const uint8_t* formats);
+// A number (kind 2), date (3) or time (4) text as entered in one file's formats, rewritten in
+// another's (nil files: the system's); in Find mode the find request's values are rewritten.
+void XlatTextBetweenFiles(FileRecord* from, FileRecord* to, StringPtr text, int16_t kind,
+                          Boolean findMode);
 // A moment in seconds as a day number (kind 3) or seconds of the day (4); 0 for others.
 void SecondsToValue(int16_t kind, uint32_t seconds, int32_t* value);
 void SecondsToDateTimeText(int16_t kind, uint32_t seconds, const uint8_t* formats, StringPtr text);

@@ -26,9 +26,6 @@ void UnloadNetworkModule();
 
 // Reloads the file's relationship table after definition records changed on the host.
 void ReloadRelationships(Boolean reload, FileRecord* file);
-// Browse: points the file's formats in use at its own block, or at the system's when the
-// user chooses them for it; ask lets it ask when the two differ.
-void SelectWindowFormats(Boolean ask, FileRecord* file);
 // True while a text edit is active in a window.
 Boolean TextEditActive();
 

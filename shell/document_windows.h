@@ -54,6 +54,11 @@ Boolean CloseDocumentWindow(WindowRecord* window, Boolean quitting);
 void CloseAllWindowsAndQuit();
 void DisposeFileWindow(FileRecord* file);
 
+// Chooses between the system's date, time and number formats and the file's own (toggle:
+// on = not currently chosen): sets or clears view option bit 18, clears bit 25, puts the
+// chosen formats in force and redraws the content.
+void SetUseSystemFormats(FileRecord* file, Boolean toggle, Boolean on);
+
 struct FileSpec;
 // Makes the file's document window, invisible and behind all others, in the window slot
 // of the file's slot. openKind 1 or 2 (a hidden open) keeps the making from activating

@@ -84,9 +84,9 @@ TEST_F(FormatSetUp, TheWindowMayAskOnlyInModesZeroAndFour) {
   const struct {
     uint8_t mode;
     const char* logged;
-  } cases[] = {{0, "SelectWindowFormats 1"}, {1, "SelectWindowFormats 0"},
-               {2, "SelectWindowFormats 0"}, {3, "SelectWindowFormats 0"},
-               {4, "SelectWindowFormats 1"}};
+  } cases[] = {{0, "ApplyFileFormats 1"}, {1, "ApplyFileFormats 0"},
+               {2, "ApplyFileFormats 0"}, {3, "ApplyFileFormats 0"},
+               {4, "ApplyFileFormats 1"}};
   for (const auto& c : cases) {
     fakes::Log().clear();
     ASSERT_EQ(SetUpFileFormats(&file, c.mode), 0);

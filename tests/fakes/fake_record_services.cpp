@@ -1,7 +1,6 @@
 // Services the engine record layer calls in other subsystems, recorded: the transport
 // module, relationships, the script state and alert names.
 #include "fakes.h"
-#include "intl_formats.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
 
@@ -47,6 +46,7 @@ void SetAlertNames(const char* fieldName, const char* relationshipName, const ch
 }
 void SetTextEditActive(bool active) { gTextEdit = active; }
 void ChooseSystemFormats(bool chosen) { gSystemFormatsChosen = chosen; }
+bool SystemFormatsChosen() { return gSystemFormatsChosen; }
 
 void ResetRecordServices() {
   gTicks = 0;
@@ -69,10 +69,6 @@ void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
 
 void ReloadRelationships(Boolean reload, FileRecord*) {
   Log().push_back("ReloadRelationships " + std::to_string(reload));
-}
-void SelectWindowFormats(Boolean ask, FileRecord* file) {
-  Log().push_back("SelectWindowFormats " + std::to_string(ask));
-  file->formatsInUse = fakes::gSystemFormatsChosen ? SystemFormatBlock() : file->formatBlock;
 }
 Boolean TextEditActive() { return fakes::gTextEdit; }
 

@@ -42,6 +42,7 @@ void SetTicksPerReading(uint32_t step);
 // What the window's format selection chooses for a file: the system's formats, or (by
 // default) the file's own.
 void ChooseSystemFormats(bool chosen);
+bool SystemFormatsChosen();
 
 // Script state that error capture reads.
 void SetScriptState(bool running, int16_t step, uint32_t options);
