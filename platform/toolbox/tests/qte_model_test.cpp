@@ -266,3 +266,44 @@ TEST(QteModel, TabStopsStayInPositionOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QteModel, ParagraphMasksApplyOnlyTheirAttributes) {
+  const char text[] = "ab\rcd";
+  struct Case {
+    int32_t mask;
+    int8_t alignment;
+    int16_t tabs;
+    Fixed left;
+  };
+  // The given style: centred, left indent 8, one tab stop; the text: left, none, 0.
+  const Case cases[] = {
+      {kQTEParaAll, 1, 1, 8 << 16},
+      {kQTEParaTabStops | kQTEParaTabLeaders, 0, 1, 0},  // 0x8080: the tabs only
+      {0x007F, 1, 0, 8 << 16},                           // everything but the tabs
+      {0x7F00, 0, 0, 0},                                 // bits that mean nothing
+  };
+  ParaStyle given;
+  QTEMakeDefaultParaStyle(&given, 1, 0x10000);
+  given.leftIndent = 8 << 16;
+  TabStop tab{0, '.', 0, 0, 30 << 16};
+  QTEAddTab(&given, &tab);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    QTEHandle te = QTENew(nullptr);
+    QTESetup s = qte_test::Loaded(text, Rect{0, 0, 100, 100});
+    ASSERT_EQ(QTESetRecord(te, &s), noErr);
+    QTESetSelect(te, 0, 64000);
+    QTESetParaStyle(te, &given, c.mask);
+    ParaStyle got;
+    int32_t mask = kQTEParaAll;
+    EXPECT_TRUE(QTEContinuousParaStyle(te, &got, &mask));  // both paragraphs alike
+    EXPECT_EQ(got.alignment, c.alignment);
+    EXPECT_EQ(got.tabCount, c.tabs);
+    EXPECT_EQ(got.leftIndent, c.left);
+    QTEDispose(te);
+  }
+}
+
+}  // namespace
