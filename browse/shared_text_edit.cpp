@@ -30,6 +30,15 @@ void EditingTextError(QTEHandle, int16_t code) {
 
 void DrawingTextError(QTEHandle, int16_t code) { LastTextEditError = code; }
 
+void EmptyTextRecord(QTEHandle te) {
+  if (!te) return;
+  Boolean drawing = QTEGetEditDraw(te);
+  QTESetEditDraw(te, 0);
+  QTESetSelect(te, 0, kQTEMaxTextLength);
+  QTEDelete(te);
+  QTESetEditDraw(te, drawing);
+}
+
 void InitSharedTextEdit() {
   LastTextEditError = 0;
   ML_QTEInit(ML_DisplayColorCount() > 2 ? 1 : 0, kWidthTables);

@@ -31,6 +31,9 @@ void InitSharedTextEdit();
 // Disposes both records and the scratch region, then stops the engine.
 void DisposeSharedTextEdit();
 
+// Deletes all text of a record without drawing (its drawing state is kept).
+void EmptyTextRecord(QTEHandle te);
+
 // The editing record's error procedure: records the code; 2 to 6 show alert 2011.
 void EditingTextError(QTEHandle te, int16_t code);
 // The drawing record's: records the code only.

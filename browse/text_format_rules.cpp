@@ -28,6 +28,23 @@ void DefaultParaStyleForFormat(const TextFormat* format, ParaStyle* style) {
   QTEMakeDefaultParaStyle(style, TextAlignmentOfFormat(format), LineSpacingOfFormat(format));
 }
 
+int16_t LineSpacingFromText(TextFormat* format, QTEHandle record) {
+  ParaStyle style;
+  int32_t mask = kQTEParaLineSpacing;
+  if (!format || !record) return -1;
+  format->flags &= uint16_t(~(kSingleSpacing | kDoubleSpacing));
+  if (!QTEContinuousParaStyle(record, &style, &mask)) return -2;
+  if (style.lineSpacingUnit == kUnitLines && style.lineSpacing == 0x10000) {
+    format->flags |= kSingleSpacing;
+    return 0;
+  }
+  if (style.lineSpacingUnit == kUnitLines && style.lineSpacing == 0x20000) {
+    format->flags |= kDoubleSpacing;
+    return 1;
+  }
+  return -1;
+}
+
 int16_t EditHeightLimit(int32_t zoomedMaximum) {
   if (zoomedMaximum < kMaximumLayoutHeight) return kZoomedOutLimit;
   return int16_t(zoomedMaximum > 32767 ? 32767 : zoomedMaximum);

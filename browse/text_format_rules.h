@@ -16,6 +16,10 @@ Fixed LineSpacingOfFormat(const TextFormat* format);
 // The engine's default paragraph style for the format's alignment and spacing.
 void DefaultParaStyleForFormat(const TextFormat* format, ParaStyle* style);
 
+// The line spacing of the record's selection into the format: 0 single (flags bit 3), 1
+// double (bit 4), -1 custom and -2 mixed (both bits cleared).
+int16_t LineSpacingFromText(TextFormat* format, QTEHandle record);
+
 // The height limit of a loaded record from the zoomed maximum layout height (8000 at
 // 100 %): that value, or 32760 when zooming made it smaller than 8000; always below
 // 32768.

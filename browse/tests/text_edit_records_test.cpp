@@ -108,6 +108,41 @@ TEST(TextFormatRules, AlignmentAndSpacingOfAFormat) {
   }
 }
 
+TEST(TextFormatRules, LineSpacingReadBackFromTheSelection) {
+  QTEHandle te = QTENew(nullptr);
+  const unsigned char text[] = "one\rtwo\rthree";
+  QTESetup s{};
+  s.rect = Rect{0, 0, 200, 200};
+  s.text = text;
+  s.length = 13;
+  s.style = QTETextStyle{0, 0, 0, 12, {0, 0, 0}};
+  s.lineSpacing = 0x20000;
+  ASSERT_EQ(QTESetRecord(te, &s), noErr);
+  TextFormat f{};
+  f.flags = kSingleSpacing | kAlignLeft;
+  QTESetSelect(te, 0, 64000);
+  EXPECT_EQ(LineSpacingFromText(&f, te), 1);
+  EXPECT_EQ(f.flags, kDoubleSpacing | kAlignLeft);
+  ParaStyle p;
+  QTEMakeDefaultParaStyle(&p, 0, 0x10000);
+  QTESetSelect(te, 0, 2);
+  QTESetParaStyle(te, &p, kQTEParaLineSpacing);
+  EXPECT_EQ(LineSpacingFromText(&f, te), 0);
+  EXPECT_EQ(f.flags, kSingleSpacing | kAlignLeft);
+  QTESetSelect(te, 0, 64000);
+  EXPECT_EQ(LineSpacingFromText(&f, te), -2);
+  EXPECT_EQ(f.flags, kAlignLeft);
+  QTESetSpacingInfo(&p, kSpacingLine, 15 << 16, kUnitPoints);
+  QTESetParaStyle(te, &p, kQTEParaLineSpacing);
+  EXPECT_EQ(LineSpacingFromText(&f, te), -1);
+  // Emptied without drawing, and drawing stays as it was.
+  QTESetEditDraw(te, 1);
+  EmptyTextRecord(te);
+  EXPECT_EQ(QTEGetTextLen(te), 0);
+  EXPECT_TRUE(QTEGetEditDraw(te));
+  QTEDispose(te);
+}
+
 TEST(TextFormatRules, HeightLimitOfALoadedRecord) {
   // The zoomed 8000: at 100 %, 200 %, 400 % (past 32767), 50 % and 25 %.
   const std::pair<int32_t, int16_t> cases[] = {
