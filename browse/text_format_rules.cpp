@@ -80,17 +80,3 @@ Boolean FastScrollKeyHeld() {
   GetKeys(keys);
   return keys[3] ? 1 : 0;
 }
-
-uint8_t UndoKindOfKey(int16_t key) {
-  if (key == 127 || key == 8) return kUndoDeleting;
-  if (key == 27) return kUndoClearing;
-  return kUndoTyping;
-}
-
-Boolean ContinuesTypingUndo(uint8_t presentKind, uint8_t newKind, Boolean clickedSince) {
-  bool typingKind = presentKind == kUndoTyping || presentKind == kUndoDeleting ||
-                    presentKind == kUndoClearing;
-  if (!typingKind || clickedSince) return 0;
-  if (presentKind == kUndoTyping && newKind == kUndoClearing) return 0;
-  return 1;
-}

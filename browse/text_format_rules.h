@@ -1,7 +1,7 @@
 // Rules that turn an object's text format into the engine's terms when a text is loaded,
 // scrolled or typed into: alignment, spacing and the default paragraph style of a
 // format, the height limit of a loaded record, which format attributes a stored text
-// keeps, the auto-scroll step, and when typing continues one undo step.
+// keeps, and the auto-scroll step.
 #pragma once
 
 #include "format_records.h"
@@ -40,12 +40,3 @@ int16_t AutoScrollStep(int16_t mouseV, int16_t top, int16_t bottom, Boolean canM
                        Boolean canMoveUp, Boolean fast);
 // Byte 3 of the toolbox key map (Alt).
 Boolean FastScrollKeyHeld();
-
-// Undo kinds of typing.
-constexpr uint8_t kUndoTyping = 1, kUndoDeleting = 4, kUndoClearing = 8;
-// The undo kind a key makes: Delete and Backspace 4, Clear 8, any other 1.
-uint8_t UndoKindOfKey(int16_t key);
-// Whether a key of newKind continues the present undo step (only its kind changes):
-// the present kind is typing, deleting or clearing, no click came between, and it is
-// not Clear after typing.
-Boolean ContinuesTypingUndo(uint8_t presentKind, uint8_t newKind, Boolean clickedSince);

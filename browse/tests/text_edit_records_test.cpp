@@ -10,6 +10,8 @@
 #include "error_numbers.h"
 #include "fakes.h"
 #include "text_format_rules.h"
+#include "text_typing.h"
+#include "app_globals.h"
 #include "toolbox.h"
 
 namespace {
@@ -212,6 +214,40 @@ TEST(TextFormatRules, TypingBackspaceAndDeleteMakeOneUndoStep) {
   EXPECT_EQ(UndoKindOfKey('x'), kUndoTyping);
   // Another kind of action before typing (5, formatting) starts a new step.
   EXPECT_FALSE(ContinuesTypingUndo(5, kUndoTyping, 0));
+}
+
+// Natively timers are a table: the engine's scroll procedure (called while the key is in
+// the engine) finds the frame's idle timer stopped; afterwards it runs again.
+TEST(TextTyping, TheIdleTimerPausesRoundEachKey) {
+  static int frame;
+  static std::vector<bool> runningDuringKey;
+  runningDuringKey.clear();
+  FrameWindow = &frame;
+  QTEHandle te = QTENew(nullptr);
+  QTESetup s{};
+  s.rect = Rect{0, 0, 200, 20};
+  s.style = QTETextStyle{0, 0, 0, 12, {0, 0, 0}};
+  s.mode = kQTEGrowHeight;
+  ASSERT_EQ(QTESetRecord(te, &s), noErr);
+  QTEProcs procs{};
+  procs.scroll = [](QTEHandle, const Rect*) {
+    bool running = ML_StopTimer(FrameWindow, kIdleTimerId);
+    runningDuringKey.push_back(running);
+    if (running) ML_StartTimer(FrameWindow, kIdleTimerId, kIdleTimerMs);
+  };
+  QTESetProcs(te, &procs);
+  ML_StartTimer(FrameWindow, kIdleTimerId, kIdleTimerMs);
+  for (int16_t key : {int16_t('a'), int16_t('b'), int16_t(8), int16_t('c')}) {
+    KeyIntoTextRecord(te, key, 0, 0);
+    EXPECT_TRUE(ML_StopTimer(FrameWindow, kIdleTimerId)) << key;  // running again
+    ML_StartTimer(FrameWindow, kIdleTimerId, kIdleTimerMs);
+  }
+  EXPECT_EQ(runningDuringKey, std::vector<bool>(4, false));
+  Handle text = QTEGetText(te);
+  EXPECT_EQ(std::string(*text, size_t(QTEGetTextLen(te))), "ac");
+  ML_StopTimer(FrameWindow, kIdleTimerId);
+  FrameWindow = nullptr;
+  QTEDispose(te);
 }
 
 }  // namespace
