@@ -42,4 +42,28 @@ int32_t MeasureText(const char* text, int32_t length, const char* fontName, int1
   return ok ? int32_t(extent.cx) : -1;
 }
 
+bool MeasureFont(const char* fontName, int16_t size, int16_t style, int16_t* ascent,
+                 int16_t* descent, int16_t* leading, int16_t widths[256]) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return false;
+  // The same font the drawing ports make (tb_port_win.cpp), so measure and drawing agree.
+  int height = -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  HFONT font = CreateFontA(height, 0, 0, 0, (style & 1) ? FW_BOLD : FW_NORMAL, (style & 2) ? 1 : 0,
+                           (style & 4) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, fontName);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICA metrics{};
+  BOOL ok = GetTextMetricsA(dc, &metrics);
+  INT each[256] = {};
+  if (ok) ok = GetCharWidth32A(dc, 0, 255, each);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  DeleteDC(dc);
+  if (!ok) return false;
+  *ascent = int16_t(metrics.tmAscent);
+  *descent = int16_t(metrics.tmDescent);
+  *leading = int16_t(metrics.tmExternalLeading);
+  for (int i = 0; i < 256; ++i) widths[i] = int16_t(each[i] < 0 ? 0 : each[i] > 32767 ? 32767 : each[i]);
+  return true;
+}
+
 }  // namespace tb

@@ -96,4 +96,27 @@ int16_t ML_StringWidth(ConstStr255Param text, int16_t fontNumber, int16_t size, 
   return int16_t(w > 32767 ? 32767 : w);
 }
 
+void ML_GetFontMeasures(int16_t fontNumber, int16_t size, int16_t style, int16_t* ascent,
+                        int16_t* descent, int16_t* leading, int16_t widths[256]) {
+  int16_t points = size > 0 ? size : 12;
+  Str255 face;
+  GetFontName(fontNumber, face);
+  // An unknown number draws in Arial (tb_port_win.cpp does the same).
+  std::string faceName = face[0] ? WindowsText(face) : "Arial";
+  int16_t byWindows[256];
+  if (tb::MeasureFont(faceName.c_str(), points, style, ascent, descent, leading, byWindows)) {
+    for (int c = 0; c < 256; ++c) {
+      char w = char(c);
+      MapText(&w, 1, kMapMacToWindows);
+      widths[c] = byWindows[uint8_t(w)];
+    }
+    return;
+  }
+  *ascent = int16_t(points - points / 4);
+  *descent = int16_t(points / 4 + 1);
+  *leading = 0;
+  int16_t each = int16_t(points / 2 + ((style & 1) ? 1 : 0));
+  for (int c = 0; c < 256; ++c) widths[c] = c < 32 ? 0 : (each > 0 ? each : 1);
+}
+
 }  // extern "C"

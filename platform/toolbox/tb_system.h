@@ -39,4 +39,8 @@ int16_t GetMacCountryCodeFromWin(void);
 // Bytes of stack left to the calling thread below its caller's frame, down to the
 // thread's real limit (its whole reservation, less the guard pages).
 uint32_t ML_StackBytesLeft(void);
+// A window's timer of that id: stopped (true when it was running) and started (replacing
+// one of the same id). Natively timers are kept in a table and never fire.
+Boolean ML_StopTimer(void* window, uint32_t id);
+Boolean ML_StartTimer(void* window, uint32_t id, uint32_t milliseconds);
 TB_END_C

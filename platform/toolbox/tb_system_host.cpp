@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "tb_system.h"
 
@@ -35,3 +37,18 @@ uint32_t ML_StackBytesLeft(void) {
   return here > limit ? uint32_t(here - limit) : 0;
 }
 }
+
+namespace {
+std::map<std::pair<void*, uint32_t>, uint32_t>& Timers() {
+  static std::map<std::pair<void*, uint32_t>, uint32_t> timers;
+  return timers;
+}
+}  // namespace
+
+extern "C" {
+Boolean ML_StopTimer(void* window, uint32_t id) { return Timers().erase({window, id}) ? 1 : 0; }
+Boolean ML_StartTimer(void* window, uint32_t id, uint32_t milliseconds) {
+  Timers()[{window, id}] = milliseconds;
+  return 1;
+}
+}  // extern "C"

@@ -133,3 +133,12 @@ uint32_t ML_StackBytesLeft(void) {
 }
 
 }  // extern "C"
+
+extern "C" {
+Boolean ML_StopTimer(void* window, uint32_t id) {
+  return KillTimer(static_cast<HWND>(window), id) ? 1 : 0;
+}
+Boolean ML_StartTimer(void* window, uint32_t id, uint32_t milliseconds) {
+  return SetTimer(static_cast<HWND>(window), id, milliseconds, nullptr) ? 1 : 0;
+}
+}  // extern "C"

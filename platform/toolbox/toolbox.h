@@ -12,6 +12,7 @@
 #include "tb_menus.h"
 #include "tb_fonts.h"
 #include "tb_styles.h"
+#include "tb_qte.h"
 #include "tb_system.h"
 #include "tb_profile.h"
 #include "tb_regions.h"
