@@ -104,6 +104,9 @@ struct FileRecord {
   uint8_t formatBlock[50];
   uint8_t formatsLoaded;        // 1 once formatBlock holds the file's copy
   const uint8_t* formatsInUse;  // nil until the window's formats are chosen
+
+  // Set by closing before it performs the file's closing script.
+  uint8_t closingScriptStarted;
 };
 
 // Placement of a file's stores.

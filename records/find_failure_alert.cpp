@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int16_t RunFindFailureDialog(int16_t messageIndex) {
   if (dialog != nullptr) {  // item calls act on the current dialog: only on ours
     SetAlertIconItem(0, kCautionAlert);
     if (!ScriptIsRunning()) HideDialogItemAway(dialog, kContinueItem);
-    if (ScriptIsRunning() && !ScriptAllowsUserAbort) HideDialogItemAway(dialog, kCancelItem);
+    if (ScriptIsRunning() && ScriptEngine.userAbortOff) HideDialogItemAway(dialog, kCancelItem);
     ShowDialog(dialog);
   }
   AlertBeep(kCautionAlert);

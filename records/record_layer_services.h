@@ -36,8 +36,6 @@ Boolean TextEditActive();
 Boolean ScriptIsRunning();
 int16_t CurrentScriptStepCode();
 uint32_t CurrentScriptStepOptions();
-// False while the running script has switched user abort off.
-extern Boolean ScriptAllowsUserAbort;
 void PauseScript();
 void HaltScript();
 // The shell's menu commands, issued for a window's file.

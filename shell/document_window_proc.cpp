@@ -54,7 +54,7 @@ void MoveAndPaintUpdate(HWND hwnd, WindowRecord* window) {
 LRESULT KeyDown(HWND hwnd, WindowRecord* window, WPARAM wParam, LPARAM lParam) {
   FileRecord* file = FileRecordOfWindow(window);
   if (ScriptIsRunning()) {
-    if (wParam == VK_ESCAPE && ScriptAllowsUserAbort)
+    if (wParam == VK_ESCAPE && !ScriptEngine.userAbortOff)
       PostMessageA(static_cast<HWND>(FrameWindow), kHaltScriptMessage, 0, 0);
     return 0;
   }
@@ -188,7 +188,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       if (ModelessDialog) return 0;
-      if (ScriptIsPaused() && !ScriptAllowsUserAbort) {
+      if (ScriptIsPaused() && ScriptEngine.userAbortOff) {
         SysBeep(1);
         return 0;
       }

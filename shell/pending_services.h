@@ -136,6 +136,8 @@ void RecoverCommand();
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
+// Scrolls the active edit into view (all of it with whole).
+void ScrollActiveEditIntoView(Boolean whole);
 Boolean ValueListPopupOpen();
 void EndValueListPopup();
 Boolean PageSetupDialog(FileRecord* file);
@@ -291,6 +293,8 @@ void ReleaseFileResources(FileRecord* file);
 // --- the shell's own later pieces (shell/) ---------------------------------------
 // Status area, bottom bar and scroll bars.
 void InvalidateStatusArea(FileRecord* file);
+// The Continue and Cancel buttons of a paused script's status area.
+void InvalidateStatusButtons(FileRecord* file);
 void DrawBottomBar(FileRecord* file);
 void DrawWindowFrameParts(FileRecord* file);
 void LayoutScrollBars(FileRecord* file, Boolean force);

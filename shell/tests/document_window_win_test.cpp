@@ -31,7 +31,6 @@ intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, i
 }
 Boolean SystemDialogOpen = 0;
 void* SystemDialogWindow = nullptr;
-Boolean ScriptAllowsUserAbort = 1;
 void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
 
 namespace {
@@ -72,7 +71,7 @@ class DocumentWindowProcedure : public ::testing::Test {
     FileTable = gFiles;
     WindowTable = gWindows;
     ModelessDialog = nullptr;
-    ScriptAllowsUserAbort = 1;
+    ScriptEngine.userAbortOff = 0;
     EditActivity = 0;
     ClickIgnoreCount = 0;
     HINSTANCE self = GetModuleHandleA(nullptr);
@@ -213,11 +212,11 @@ TEST_F(DocumentWindowProcedure, CloseWaitsForAModelessDialogAndAPausedScriptThat
   EXPECT_FALSE(Called("IsCommandEnabled"));
   ModelessDialog = nullptr;
   shellfakes::SetAnswer("ScriptIsPaused", 1);
-  ScriptAllowsUserAbort = 0;
+  ScriptEngine.userAbortOff = 1;
   SendMessageA(Window(0), WM_CLOSE, 0, 0);  // beeps
   EXPECT_FALSE(Called("IsCommandEnabled"));
   EXPECT_EQ(gWindows[0].kind, kWindowKindDocument);
-  ScriptAllowsUserAbort = 1;
+  ScriptEngine.userAbortOff = 0;
   HWND a = Window(0);
   SendMessageA(a, WM_CLOSE, 0, 0);  // a paused script that may be stopped
   EXPECT_TRUE(Called("IsCommandEnabled A 2 3"));
