@@ -23,8 +23,8 @@ int16_t RunFindFailureDialog(int16_t messageIndex) {
   DialogPtr dialog = GetNewDialog(kFindFailureDialog, kDialogIsAlert);
   if (dialog != nullptr) {  // item calls act on the current dialog: only on ours
     SetAlertIconItem(0, kCautionAlert);
-    if (!ScriptIsRunning()) HideDialogItemAway(dialog, kContinueItem);
-    if (ScriptIsRunning() && ScriptEngine.userAbortOff) HideDialogItemAway(dialog, kCancelItem);
+    if (!ScriptEngine.running) HideDialogItemAway(dialog, kContinueItem);
+    if (ScriptEngine.running && ScriptEngine.userAbortOff) HideDialogItemAway(dialog, kCancelItem);
     ShowDialog(dialog);
   }
   AlertBeep(kCautionAlert);
@@ -43,7 +43,7 @@ void AskFindFailure(FileRecord* file, int16_t messageIndex, Boolean* stopped, Bo
   const int16_t item = ErrorCaptureOn ? kContinueItem : RunFindFailureDialog(messageIndex);
   switch (item) {
     case kModifyFindItem:
-      if (ScriptIsRunning()) {
+      if (ScriptEngine.running) {
         DoMenuCommand(file, kViewMenu, kFindModeItem);
         PauseScript();
         SetScriptLastError(kScriptPausedForFind);
@@ -53,7 +53,7 @@ void AskFindFailure(FileRecord* file, int16_t messageIndex, Boolean* stopped, Bo
       break;
     case kCancelItem:
       *modify = true;
-      if (ScriptIsRunning()) HaltScript();
+      if (ScriptEngine.running) HaltScript();
       break;
     default:
       SetScriptLastError(messageIndex == kNoRecordsMatch    ? 401

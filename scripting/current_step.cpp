@@ -1,4 +1,4 @@
-// What the steps that import read of the current step: its file and type code.
+// What the steps that import read of the current step: the type code of its file.
 #include "script_engine.h"
 
 namespace {
@@ -7,13 +7,9 @@ ScriptState& S = ScriptEngine;
 
 }  // namespace
 
-const FileSpec& CurrentScriptStepFile(void) { return S.currentStep.file; }
-
 OSType CurrentScriptStepFileType(void) {
   // Steps that import keep the type code after the first area's length byte.
   const uint8_t* area = S.currentStep.firstArea;
   if (area[0] < 4) return 0;
   return OSType(area[1]) << 24 | OSType(area[2]) << 16 | OSType(area[3]) << 8 | area[4];
 }
-
-void ClearCurrentScriptStepOptions(uint32_t bits) { S.currentStep.options &= ~bits; }

@@ -111,8 +111,5 @@ void SetScriptResumeDeadline(uint32_t deadline);
 // has passed is resumed.
 void ScriptIdlePass();
 
-// The file and type code the current step refers to (steps that import).
-const FileSpec& CurrentScriptStepFile(void);
+// The type code the current step keeps in its first area (steps that import).
 OSType CurrentScriptStepFileType(void);
-// Clears option bits of the current step (a step that has used its stored file).
-void ClearCurrentScriptStepOptions(uint32_t bits);

@@ -193,7 +193,6 @@ void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
 void SetLayoutViewOption(FileRecord*, int16_t, Boolean) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
-Boolean ScriptIsPaused() { return ScriptEngine.paused; }
 void RestoreScriptPageSetup(FileRecord*) {}
 void RestoreScriptFindRequests(FileRecord*) {}
 void OpenScriptLoom(FileRecord*) {}
@@ -243,10 +242,7 @@ void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
 
-// --- script state and alert names the record layer reads (scripts/, browse/) ----------
-Boolean ScriptIsRunning() { return ScriptEngine.running; }
-int16_t CurrentScriptStepCode() { return ScriptEngine.currentStep.code; }
-uint32_t CurrentScriptStepOptions() { return ScriptEngine.currentStep.options; }
+// --- alert names the record layer reads (browse/) ----------------------------------
 void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
 void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
