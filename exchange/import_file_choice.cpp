@@ -22,8 +22,8 @@ bool StoredFilePresent(const FileSpec& spec) {
 }  // namespace
 
 Boolean ChooseImportFile(uint16_t openOptions, OSType* type, FileSpec* spec) {
-  if (ScriptIsRunning() && (CurrentScriptStepOptions() & kStepStoredFile)) {
-    const FileSpec& stored = CurrentScriptStepFile();
+  if (ScriptEngine.running && (ScriptEngine.currentStep.options & kStepStoredFile)) {
+    const FileSpec& stored = ScriptEngine.currentStep.file;
     if (StoredFilePresent(stored)) {
       std::memcpy(spec, &stored, sizeof *spec);
       *type = CurrentScriptStepFileType();
@@ -31,7 +31,7 @@ Boolean ChooseImportFile(uint16_t openOptions, OSType* type, FileSpec* spec) {
     }
     std::memcpy(&ExchangeFileSpec, &stored, sizeof stored);
     ReportFileError(fnfErr);
-    ClearCurrentScriptStepOptions(kStepStoredFile);
+    ScriptEngine.currentStep.options &= ~kStepStoredFile;
   }
   if (ErrorCaptureOn && (ScriptLastError == 100 || ScriptLastError == 803)) return false;
   if (!OpenFileDialog(openOptions, type, spec)) return false;

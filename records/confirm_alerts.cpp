@@ -2,6 +2,7 @@
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ Boolean ConfirmAction(int16_t actionCode) {
     if (row.code != actionCode) continue;
     if (row.list != 0) SetAlertTextFromList(row.list, row.item);
     if (RunAlertDialog(row.dialog, row.kind) == 1) return true;
-    if (actionCode < kScriptCancelBelow && ScriptIsRunning()) ScriptLastError = kCancelled;
+    if (actionCode < kScriptCancelBelow && ScriptEngine.running) ScriptLastError = kCancelled;
     return false;
   }
   return true;

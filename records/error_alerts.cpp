@@ -7,6 +7,7 @@
 #include "lock_table.h"
 #include "pstring.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_resources.h"
 
 namespace {
@@ -180,8 +181,8 @@ bool SetRowParams(const ErrorAlertRow& row) {
 
 bool RowRecordsError(const ErrorAlertRow* row) {
   if (row == nullptr) return true;
-  bool lacksShowBit = (CurrentScriptStepOptions() & kShowErrorsBit) == 0;
-  if ((row->rules & kUnrecordedInSortStep) && CurrentScriptStepCode() == kSortStep && lacksShowBit)
+  bool lacksShowBit = (ScriptEngine.currentStep.options & kShowErrorsBit) == 0;
+  if ((row->rules & kUnrecordedInSortStep) && ScriptEngine.currentStep.code == kSortStep && lacksShowBit)
     return false;
   if ((row->rules & kUnrecordedWithoutShowBit) && lacksShowBit) return false;
   return true;
@@ -251,7 +252,7 @@ void ShowErrorAlert(ErrorNumber code) {
       gPendingNumber = 0;
       RunAlertDialog(dialog, kNoteAlert);
     } else if (row != nullptr && row->dialog != 0 && !(row->rules & kNoAlert) &&
-               !((row->rules & kOnlyWithoutScript) && ScriptIsRunning())) {
+               !((row->rules & kOnlyWithoutScript) && ScriptEngine.running)) {
       if (SetRowParams(*row)) RunAlertDialog(row->dialog, row->icon);
     }
   }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_system.h"
 
 ErrorNumber ScriptLastError = 0;
@@ -18,7 +19,7 @@ bool In(int32_t code, std::initializer_list<int32_t> codes) {
 constexpr int16_t kSortStep = 36;  // the step whose option bit 0x20 shows error 200
 constexpr uint32_t kShowErrorsBit = 0x20;
 
-bool StepLacksShowBit() { return (CurrentScriptStepOptions() & kShowErrorsBit) == 0; }
+bool StepLacksShowBit() { return (ScriptEngine.currentStep.options & kShowErrorsBit) == 0; }
 
 }  // namespace
 
@@ -55,7 +56,7 @@ void MapScriptCode(int16_t* code) {
 }
 
 void SetScriptLastError(int16_t code) {
-  if (!ScriptIsRunning()) return;
+  if (!ScriptEngine.running) return;
   MapScriptCode(&code);
   if (ErrorCaptureOn && code == kCancelled && ScriptLastError != 0) return;
   ScriptLastError = code;
@@ -67,7 +68,7 @@ Boolean IsUncapturableError(int16_t code) {
     return true;
   if ((code >= 800 && code <= 802) || (code >= 804 && code <= 808)) return true;
   if (code == 200)
-    return ScriptIsRunning() && CurrentScriptStepCode() == kSortStep && StepLacksShowBit();
+    return ScriptEngine.running && ScriptEngine.currentStep.code == kSortStep && StepLacksShowBit();
   if (In(code, {204, 205, 409, 410})) return StepLacksShowBit();
   return false;
 }

@@ -28,3 +28,12 @@ int16_t FileSpecToPath(const FileSpec& spec, char* path);
 void GetFileSpecTitle(const FileSpec* spec, Str255 title);
 // A local FileSpec from a Windows path (split at its last backslash).
 void PathToFileSpec(const char* path, FileSpec& spec);
+
+// File references: multi-part values of class 3.
+constexpr int16_t kFileReferenceClass = 3;
+struct FileRecord;
+// The FileSpec of the file the stored reference key names (an open file of that name, then
+// its relative, full and short paths); acceptNotFound gives the spec of a file still to be
+// made, searchNetwork asks the hosts. False when it cannot be resolved.
+Boolean ResolveFileReference(FileRecord* file, int16_t referenceClass, const unsigned char* key,
+                             FileSpec* spec, Boolean acceptNotFound, Boolean searchNetwork);

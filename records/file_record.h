@@ -108,6 +108,8 @@ struct FileRecord {
 
   FileSpec spec;         // the file's name and place
   uint32_t viewOptions;  // the window's view option bits (the shell's window settings)
+  // Set by closing before it performs the file's closing script.
+  uint8_t closingScriptStarted;
 };
 
 // Placement of a file's stores.

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ int16_t RunFindFailureDialog(int16_t messageIndex) {
   DialogPtr dialog = GetNewDialog(kFindFailureDialog, kDialogIsAlert);
   if (dialog != nullptr) {  // item calls act on the current dialog: only on ours
     SetAlertIconItem(0, kCautionAlert);
-    if (!ScriptIsRunning()) HideDialogItemAway(dialog, kContinueItem);
-    if (ScriptIsRunning() && !ScriptAllowsUserAbort) HideDialogItemAway(dialog, kCancelItem);
+    if (!ScriptEngine.running) HideDialogItemAway(dialog, kContinueItem);
+    if (ScriptEngine.running && ScriptEngine.userAbortOff) HideDialogItemAway(dialog, kCancelItem);
     ShowDialog(dialog);
   }
   AlertBeep(kCautionAlert);
@@ -42,7 +43,7 @@ void AskFindFailure(FileRecord* file, int16_t messageIndex, Boolean* stopped, Bo
   const int16_t item = ErrorCaptureOn ? kContinueItem : RunFindFailureDialog(messageIndex);
   switch (item) {
     case kModifyFindItem:
-      if (ScriptIsRunning()) {
+      if (ScriptEngine.running) {
         DoMenuCommand(file, kViewMenu, kFindModeItem);
         PauseScript();
         SetScriptLastError(kScriptPausedForFind);
@@ -52,7 +53,7 @@ void AskFindFailure(FileRecord* file, int16_t messageIndex, Boolean* stopped, Bo
       break;
     case kCancelItem:
       *modify = true;
-      if (ScriptIsRunning()) HaltScript();
+      if (ScriptEngine.running) HaltScript();
       break;
     default:
       SetScriptLastError(messageIndex == kNoRecordsMatch    ? 401

@@ -29,14 +29,6 @@ void ReloadRelationships(Boolean reload, FileRecord* file);
 // True while a text edit is active in a window.
 Boolean TextEditActive();
 
-// State of the script engine read by error capture.
-Boolean ScriptIsRunning();
-int16_t CurrentScriptStepCode();
-uint32_t CurrentScriptStepOptions();
-// False while the running script has switched user abort off.
-extern Boolean ScriptAllowsUserAbort;
-void PauseScript();
-void HaltScript();
 // The shell's menu commands, issued for a window's file.
 void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 // Names put into alerts: the display name of the field whose check failed, the name of

@@ -76,6 +76,18 @@ Boolean DbPutRectRecord(FileNumber fileNumber, const unsigned char* key,
 Boolean DbGetScriptWord(FileNumber fileNumber, const unsigned char* key, unsigned char* record);
 Boolean DbPutScriptWord(FileNumber fileNumber, const unsigned char* key,
                         const unsigned char* record);
+// Script steps, under their step keys {3, 2, number} (the number in memory order in
+// stepKey, big-endian in the store). The next step clears the whole memory form first, cuts
+// a stored step to what its form can hold (ClampStepRecord) and, given the file, resolves
+// the file reference of a step with option bit 3 (a failure leaves the file kind 0).
+struct ScriptStep;
+struct FileRecord;
+Boolean DbNextScriptStep(FileNumber fileNumber, unsigned char* stepKey, ScriptStep* step,
+                         FileRecord* file);
+// Writes the bytes the step's length byte counts (at most 27) with its option bits and
+// key big-endian.
+Boolean DbPutScriptStep(FileNumber fileNumber, const unsigned char* stepKey,
+                        const ScriptStep* step);
 Boolean DbGetDocumentPrefs(FileNumber fileNumber, const unsigned char* key, unsigned char* prefs);
 Boolean DbPutDocumentPrefs(FileNumber fileNumber, const unsigned char* key,
                            const unsigned char* prefs);

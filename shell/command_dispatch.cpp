@@ -11,6 +11,7 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "style_choice.h"
 #include "tb_system.h"
 
@@ -25,7 +26,7 @@ constexpr uint32_t kPreviewChangedMessage = 0x5F5;
 constexpr ErrorNumber kUserCancelled = 1;
 constexpr uint8_t kFocusContent = 4;
 
-uint32_t StepOptions() { return ScriptIsRunning() ? CurrentScriptStepOptions() : 0; }
+uint32_t StepOptions() { return ScriptEngine.running ? ScriptEngine.currentStep.options : 0; }
 
 bool ShiftDown() {
   KeyMap keys;
@@ -39,7 +40,7 @@ bool InLayout(FileRecord* file) { return file && file->mode == kLayoutMode; }
 bool LayoutRefuses(FileRecord* file) { return InLayout(file) && !CanModifyLayout(file); }
 
 void ReportCancelInScript() {
-  if (ScriptIsRunning()) ShowErrorAlert(kUserCancelled);
+  if (ScriptEngine.running) ShowErrorAlert(kUserCancelled);
 }
 
 void FileMenuCommand(FileRecord* file, int16_t item) {
@@ -437,7 +438,7 @@ void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item) {
     FocusFileWindow(file, kFocusContent);
   }
   if (menuId >= 2 && menuId <= kHelpMenuId) DispatchToOwner(file, menuId, item);
-  if (!ScriptIsRunning()) SetCursorKind(kArrowCursor);
+  if (!ScriptEngine.running) SetCursorKind(kArrowCursor);
 }
 
 Boolean WindowMenuCommand(int16_t item, uint16_t commandId) {

@@ -8,6 +8,7 @@
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_window_record.h"
 
 void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
@@ -15,9 +16,9 @@ void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
   if (!file) return;
   if (file->pendingWork & kPendingRedrawCurrentRecord) DrawRecordInView(file, 4, 3);
   // Nothing may stay unpainted under a dialog the script brought up.
-  if (ScriptIsRunning() && !force && (CurrentDialog || AlertDepth > 0)) force = 1;
+  if (ScriptEngine.running && !force && (CurrentDialog || AlertDepth > 0)) force = 1;
   const DocumentWindowState* state = WindowStateOf(file);
-  if ((ScriptIsRunning() && !force) || (state && state->drawingSuspended > 0) ||
+  if ((ScriptEngine.running && !force) || (state && state->drawingSuspended > 0) ||
       PaintDepth > 0) {
     DeferWindowUpdate(window);
     return;

@@ -53,8 +53,8 @@ void MoveAndPaintUpdate(HWND hwnd, WindowRecord* window) {
 
 LRESULT KeyDown(HWND hwnd, WindowRecord* window, WPARAM wParam, LPARAM lParam) {
   FileRecord* file = FileRecordOfWindow(window);
-  if (ScriptIsRunning()) {
-    if (wParam == VK_ESCAPE && ScriptAllowsUserAbort)
+  if (ScriptEngine.running) {
+    if (wParam == VK_ESCAPE && !ScriptEngine.userAbortOff)
       PostMessageA(static_cast<HWND>(FrameWindow), kHaltScriptMessage, 0, 0);
     return 0;
   }
@@ -96,13 +96,13 @@ LRESULT HitTest(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const bool outside = frontWindow && !PtInRect(&r, p);
   const bool leftDown = GetAsyncKeyState(VK_LBUTTON) < 0;
   if (OutsidePressIgnored(outside, !leftDown, TickCount())) return HTNOWHERE;
-  if (ScriptIsPaused()) {
+  if (ScriptEngine.paused) {
     if (hwnd != frontWindow) return HTNOWHERE;
     return hit == HTMINBUTTON ? HTNOWHERE : hit;
   }
   if (leftDown && frontWindow && outside) {
     // A press leaving the front window must leave its field committed first.
-    const bool refused = !ScriptIsRunning() && !ModelessDialog &&
+    const bool refused = !ScriptEngine.running && !ModelessDialog &&
                          !DeactivateFieldEditor(FileRecordOfWindow(front), 1);
     LastOutsidePressTick = TickCount();
     if (refused) return HTNOWHERE;
@@ -168,7 +168,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   FileRecord* file = FileRecordOfWindow(window);
   switch (message) {
     case WM_CHILDACTIVATE: {
-      if (CreatedHidden(window) || ScriptIsPaused()) return 0;
+      if (CreatedHidden(window) || ScriptEngine.paused) return 0;
       LRESULT result = Default(hwnd, message, wParam, lParam);
       if (DocumentClosingFlag) {
         DocumentClosingFlag = 0;
@@ -188,7 +188,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       if (ModelessDialog) return 0;
-      if (ScriptIsPaused() && !ScriptAllowsUserAbort) {
+      if (ScriptEngine.paused && ScriptEngine.userAbortOff) {
         SysBeep(1);
         return 0;
       }
@@ -215,7 +215,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       return KeyDown(hwnd, window, wParam, lParam);
     case WM_CHAR:
-      if (!IsIconic(hwnd) && !ScriptIsRunning() && !SystemDialogOpen && file)
+      if (!IsIconic(hwnd) && !ScriptEngine.running && !SystemDialogOpen && file)
         DocumentKeyEvent(0, int16_t(wParam & 0xFF), int32_t(lParam), file);
       return 0;
     case WM_HSCROLL:
@@ -299,9 +299,9 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT AdjustSystemMenu(HMENU menu, HWND hwnd) {
-  if (ScriptIsRunning()) {
+  if (ScriptEngine.running) {
     SystemMenuItem(menu, SC_NEXTWINDOW, false);
-  } else if (ScriptIsPaused()) {
+  } else if (ScriptEngine.paused) {
     SystemMenuItem(menu, SC_MINIMIZE, false);
     SystemMenuItem(menu, SC_NEXTWINDOW, false);
   } else {

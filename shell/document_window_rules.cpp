@@ -3,6 +3,7 @@
 #include "document_tables.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 WindowRecord* ActiveDocumentWindow = nullptr;
 Boolean DocumentClosingFlag = 0;
@@ -13,7 +14,7 @@ Boolean SystemCommandRefused(FileRecord* file, uint16_t command) {
   const bool switching = command == kScNextWindow || command == kScPrevWindow;
   if (!switching && command != kScMinimize) return 0;
   if (ModelessDialog) return 1;
-  if (switching && (OpenWindowCount <= 1 || ScriptIsRunning() || ScriptIsPaused())) return 1;
+  if (switching && (OpenWindowCount <= 1 || ScriptEngine.running || ScriptEngine.paused)) return 1;
   return DeactivateFieldEditor(file, 1) ? 0 : 1;
 }
 

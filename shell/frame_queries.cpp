@@ -79,6 +79,14 @@ Boolean OtherProgramWindowExists() {
 
 Boolean InPlaceObjectActive() { return 0; }  // objects come with data exchange
 
+void ShowDocumentWindow(WindowRecord* window) {
+  if (!window || !window->window || !Client()) return;
+  HWND w = static_cast<HWND>(window->window);
+  ShowWindow(w, SW_SHOW);
+  SendMessageA(Client(), WM_MDIACTIVATE, WPARAM(w), 0);
+  if (IsIconic(w)) SendMessageA(Client(), WM_MDIRESTORE, WPARAM(w), 0);
+}
+
 void PostCloseToActiveChild() {
   if (HWND child = ActiveChild(nullptr)) PostMessageA(child, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

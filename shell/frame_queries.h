@@ -38,6 +38,8 @@ void DestroyDocumentWindow(WindowRecord* window);
 void GetMdiClientRect(Rect* rect);
 // Destroys the frame window; the message loop then ends.
 void DestroyFrameWindow();
+// Shows a document window, makes it the active MDI child and restores it when minimised.
+void ShowDocumentWindow(WindowRecord* window);
 // Erases and invalidates the whole of the file's document window.
 void InvalidateWholeWindow(FileRecord* file);
 // The Window menu of the frame's bar: its item count, whether a document window is

@@ -8,6 +8,7 @@
 #include "intl_formats.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 uint8_t PendingChanges = 0;
 Boolean IgnoreNextCommand = 0;
@@ -23,7 +24,7 @@ void FrameTimerTick() {
   HelpJustShown = 0;
   // Inside a nested loop of another frame or document message: nothing more.
   if (WindowProcDepth != 1) return;
-  if (!ScriptIsRunning()) FlushPendingInvalidRegions();
+  if (!ScriptEngine.running) FlushPendingInvalidRegions();
   ApplyPendingChanges();
   IdlePass();
 }

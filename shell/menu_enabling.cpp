@@ -8,6 +8,7 @@
 #include "frame_queries.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
 #include "tb_text.h"
@@ -106,8 +107,8 @@ void ReadMenuRuleState(FileRecord* file, uint8_t context, MenuRuleState* s) {
   s->networkUp = NetworkUp;
   s->accessMenuExists = MenuTable[22] != nullptr;
   for (int i = 1; i <= 11; ++i) s->sizeMenuPoints[i] = SizeMenuPoints[i];
-  s->scriptRunning = ScriptIsRunning();
-  s->scriptPaused = ScriptIsPaused();
+  s->scriptRunning = ScriptEngine.running;
+  s->scriptPaused = ScriptEngine.paused;
   s->privileges = 0x07FF;
   s->lastShownMode = LastShownMode;
   s->hasFile = file != nullptr;

@@ -10,6 +10,7 @@
 #include "frame_queries.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_resources.h"
 
 MenuHandle MenuTable[kLastTableMenu + 1];
@@ -91,8 +92,8 @@ FileRecord* ReadMenuState(FileRecord* file, MenuStateSnapshot* s) {
   s->modelessDialog = ModelessDialog != nullptr;
   s->otherProgramWindow = OtherProgramWindowExists();
   s->anyWindow = s->documentWindow || s->modelessDialog;
-  s->scriptRunning = ScriptIsRunning();
-  s->scriptPaused = ScriptIsPaused();
+  s->scriptRunning = ScriptEngine.running;
+  s->scriptPaused = ScriptEngine.paused;
   s->inPlaceObjectActive = InPlaceObjectActive();
   if (target) {
     // Privilege bits 12 and 11 limit the menu commands of the password's user.

@@ -73,9 +73,8 @@ struct ObjectLineFormat {
   uint32_t color;
 };
 
-// --- scripts (scripts/) ---------------------------------------------------------------
-void InitScriptEngine();
-void DisposeScriptEngine();
+// --- scripts (scripting/) -------------------------------------------------------------
+// (The engine's start and end are built: script_engine.h.)
 void ResetScriptErrorCapture();
 
 // --- data exchange (exchange/) --------------------------------------------------------
@@ -136,6 +135,8 @@ void RecoverCommand();
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
+// Scrolls the active edit into view (all of it with whole).
+void ScrollActiveEditIntoView(Boolean whole);
 Boolean ValueListPopupOpen();
 void EndValueListPopup();
 Boolean PageSetupDialog(FileRecord* file);
@@ -174,9 +175,8 @@ void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on);
 
-// --- scripts (scripts/) ----------------------------------------------------------
-void PauseScript();
-Boolean ScriptIsPaused();
+// --- scripts (scripting/) --------------------------------------------------------
+// (Pausing is built: script_engine.h.)
 void RestoreScriptPageSetup(FileRecord* file);
 void RestoreScriptFindRequests(FileRecord* file);
 void OpenScriptLoom(FileRecord* file);
@@ -261,12 +261,11 @@ void InvalidateWindowContent(FileRecord* file);
 void DrawWindowContent(FileRecord* file);
 void ReleaseLayoutEditing(FileRecord* file);
 
-// --- scripts (scripts/) ----------------------------------------------------------
-void HaltScript();
+// --- scripts (scripting/) --------------------------------------------------------
+// (Halting and forgetting a closed file are built: script_engine.h.)
 // The close script named in the file's document preferences; false when there is none.
 Boolean FileHasCloseScript(FileRecord* file);
 void PerformCloseScript(FileRecord* file);
-void ScriptForgetFile(FileRecord* file);
 
 // --- the toolkit's deferred updates (toolkit/) -----------------------------------
 // Adds the window's update region to its pending region and validates the window.
@@ -291,6 +290,8 @@ void ReleaseFileResources(FileRecord* file);
 // --- the shell's own later pieces (shell/) ---------------------------------------
 // Status area, bottom bar and scroll bars.
 void InvalidateStatusArea(FileRecord* file);
+// The Continue and Cancel buttons of a paused script's status area.
+void InvalidateStatusButtons(FileRecord* file);
 void DrawBottomBar(FileRecord* file);
 void DrawWindowFrameParts(FileRecord* file);
 void LayoutScrollBars(FileRecord* file, Boolean force);

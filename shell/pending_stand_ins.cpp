@@ -19,7 +19,13 @@
 #include "pending_services.h"
 #include "preferences.h"
 #include "record_layer_services.h"
+#include "key_paths.h"
+#include "script_catalog.h"
 #include "script_engine.h"
+#include "script_errors.h"
+#include "script_paths.h"
+#include "dde_conversation.h"
+#include "step_dispatch.h"
 #include "status_line.h"
 #include "tb_window_record.h"
 
@@ -79,12 +85,24 @@ void DisposeRulerResources() {}
 void DisposeTSquareBrushes() {}
 void ResetLayoutTools() {}
 
-// --- scripts (scripts/) ---------------------------------------------------------------
-Boolean ScriptRunning = 0;
-Boolean ScriptAllowsUserAbort = 1;
-void InitScriptEngine() {}
-void DisposeScriptEngine() {}
+// --- scripts (scripting/) -------------------------------------------------------------
 void ResetScriptErrorCapture() {}
+// No step is performed yet, no error is triaged and nothing keeps a DDE conversation; a
+// script of a local file is present when its level is.
+void DispatchScriptStep(FileRecord*) {}
+Boolean TriageStepError() { return ScriptEngine.running; }
+void ResetDdeState() {}
+void EndDdeConversation() {}
+Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean) {
+  unsigned char path[32];
+  return file != nullptr && ScriptPath(scriptKey, path) && PathExists(file->userStateStore, path);
+}
+
+// --- file references (records/) ---------------------------------------------------------
+Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,
+                             Boolean) {
+  return 0;
+}
 
 // --- data exchange (exchange/) --------------------------------------------------------
 void InitClipboard() {}
@@ -135,6 +153,7 @@ void RecoverCommand() {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+void ScrollActiveEditIntoView(Boolean) {}
 Boolean ValueListPopupOpen() { return 0; }
 void EndValueListPopup() {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
@@ -173,9 +192,7 @@ void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
 void SetLayoutViewOption(FileRecord*, int16_t, Boolean) {}
 
-// --- scripts (scripts/) ----------------------------------------------------------
-void PauseScript() {}
-Boolean ScriptIsPaused() { return 0; }
+// --- scripts (scripting/) --------------------------------------------------------
 void RestoreScriptPageSetup(FileRecord*) {}
 void RestoreScriptFindRequests(FileRecord*) {}
 void OpenScriptLoom(FileRecord*) {}
@@ -225,10 +242,7 @@ void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
 
-// --- script state and alert names the record layer reads (scripts/, browse/) ----------
-Boolean ScriptIsRunning() { return 0; }
-int16_t CurrentScriptStepCode() { return 0; }
-uint32_t CurrentScriptStepOptions() { return 0; }
+// --- alert names the record layer reads (browse/) ----------------------------------
 void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
 void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
@@ -253,10 +267,8 @@ void MarkRulersDirty(FileRecord*) {}
 void InvalidateWindowContent(FileRecord* file) { InvalidateWholeWindow(file); }
 void DrawWindowContent(FileRecord*) {}
 void ReleaseLayoutEditing(FileRecord*) {}
-void HaltScript() {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
-void ScriptForgetFile(FileRecord*) {}
 // Until updates are deferred, a postponed update is simply dropped.
 void DeferWindowUpdate(WindowRecord* window) {
   if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
@@ -274,6 +286,7 @@ void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
 void ReleaseFileResources(FileRecord*) {}
 void InvalidateStatusArea(FileRecord*) {}
+void InvalidateStatusButtons(FileRecord*) {}
 void DrawBottomBar(FileRecord*) {}
 void DrawWindowFrameParts(FileRecord*) {}
 void LayoutScrollBars(FileRecord*, Boolean) {}

@@ -6,6 +6,7 @@
 #include "layout_object_cache.h"
 #include "pending_services.h"
 #include "record_cursors.h"
+#include "script_engine.h"
 #include "startup.h"
 #include "tb_startup.h"
 #include "toolkit_init.h"

@@ -8,6 +8,7 @@
 #include "pending_services.h"
 #include "record_cursors.h"
 #include "run_time_random.h"
+#include "script_engine.h"
 #include "startup.h"
 #include "tb_resources.h"
 #include "tb_time.h"

@@ -9,6 +9,7 @@
 #include "menu_state.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_window_record.h"
 #include "tb_windows.h"
 

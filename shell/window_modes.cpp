@@ -5,6 +5,7 @@
 #include "menu_setup.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ Boolean SetWindowMode(FileRecord* file, uint8_t mode) {
   const uint8_t oldMode = file->mode;
   file->mode = mode;
   EnterWindowMode(file);
-  if (oldMode != mode && ScriptIsPaused()) HaltScript();
+  if (oldMode != mode && ScriptEngine.paused) HaltScript();
   AdjustMenus(file, 0);
   InvalidateStatusArea(file);
   MarkRulersDirty(file);
@@ -87,7 +88,7 @@ Boolean SetWindowMode(FileRecord* file, uint8_t mode) {
   } else {
     ScrollToCurrentRecord(file);
   }
-  if (!ScriptIsRunning()) UpdateDocumentWindow(file->window, 0);
+  if (!ScriptEngine.running) UpdateDocumentWindow(file->window, 0);
   PopCursor();
   return 1;
 }

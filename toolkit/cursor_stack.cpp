@@ -74,15 +74,15 @@ void SetTop(uint8_t kind, int32_t delay) {
 
 // While a script runs, the busy kind the script allows.
 uint8_t ScriptKind(uint8_t kind) {
-  if (ScriptRunning && kind != 5 && kind != 7)
-    return ScriptAllowsUserAbort ? kAbortableBusyCursor : kWaitCursor;
+  if (ScriptEngine.running && kind != 5 && kind != 7)
+    return !ScriptEngine.userAbortOff ? kAbortableBusyCursor : kWaitCursor;
   return kind;
 }
 
 // Pushes also keep an interruptible busy pointer when plain busy work nests inside.
 uint8_t PushKind(uint8_t kind) {
   kind = ScriptKind(kind);
-  if (!ScriptRunning && kind == kWaitCursor && Top().kind == kAbortableBusyCursor)
+  if (!ScriptEngine.running && kind == kWaitCursor && Top().kind == kAbortableBusyCursor)
     return kAbortableBusyCursor;
   return kind;
 }

@@ -235,7 +235,7 @@ DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags) {
     ++AlertDepth;
     steps.alertCounted = true;
   }
-  if (ScriptRunning && inactive && Frame()) {
+  if (ScriptEngine.running && inactive && Frame()) {
     if (IsIconic(Frame()))
       ShowWindow(Frame(), SW_RESTORE);
     else
@@ -486,7 +486,7 @@ bool IsDialogUp() { return CurrentDialog || gModelessStatus || SystemDialogOpen;
 
 bool IsAppBusy() {
   return AlertDepth > 0 || CurrentDialog || SystemDialogOpen || gModelessStatus || ModelessDialog ||
-         ScriptRunning;
+         ScriptEngine.running;
 }
 
 void SetRecordDialogCurrent(HWND dialog) {

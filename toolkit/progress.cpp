@@ -35,7 +35,7 @@ bool IsSentinel(const ProgressRecord* r) {
   return r == kSilentCancellable || r == kSilentNotCancellable;
 }
 
-bool UserAbortOff() { return ScriptRunning && !ScriptAllowsUserAbort; }
+bool UserAbortOff() { return ScriptEngine.running && ScriptEngine.userAbortOff; }
 
 uint32_t Since(uint32_t now, int32_t tick) { return now - uint32_t(tick); }
 

@@ -84,7 +84,7 @@ TEST_F(Choice, AMissingStoredFileIsReportedAndTheUserAsked) {
     if (line.rfind("ParamText Gone.tab|", 0) == 0) titled = true;
   EXPECT_TRUE(titled);
   EXPECT_TRUE(Asked());
-  EXPECT_EQ(0u, CurrentScriptStepOptions() & kStepStoredFile);
+  EXPECT_EQ(0u, ScriptEngine.currentStep.options & kStepStoredFile);
   EXPECT_EQ("picked.csv", Name());
 }
 

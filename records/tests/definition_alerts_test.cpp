@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "error_numbers.h"
+#include "script_engine.h"
 #include "fakes.h"
 #include "pstring.h"
 #include "record_layer_services.h"
@@ -24,13 +25,13 @@ class DefinitionAlerts : public ::testing::Test {
     fakes::Reset();
     ScriptLastError = 0;
     ErrorCaptureOn = 0;
-    ScriptAllowsUserAbort = 1;
+    ScriptEngine.userAbortOff = 0;
   }
   void TearDown() override {
     fakes::SetScriptState(false, 0, 0);
     ScriptLastError = 0;
     ErrorCaptureOn = 0;
-    ScriptAllowsUserAbort = 1;
+    ScriptEngine.userAbortOff = 0;
   }
 };
 
@@ -104,7 +105,7 @@ TEST_F(DefinitionAlerts, FindFailureAnswers) {
     fakes::Reset();
     ScriptLastError = 0;
     fakes::SetScriptState(c.script, 1, 0);
-    ScriptAllowsUserAbort = c.abortAllowed;
+    ScriptEngine.userAbortOff = !c.abortAllowed;
     fakes::ModalItems() = {0, 4, c.answer};  // answers outside 1 .. 3 are waited through
     Boolean stopped = false, modify = true;
     AskFindFailure(nullptr, c.message, &stopped, &modify);

@@ -9,6 +9,7 @@
 #include "file_record.h"
 #include "menu_item_map.h"
 #include "menu_setup.h"
+#include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
 #include "tb_window_record.h"
@@ -21,7 +22,6 @@ std::vector<std::string> HandlerCalls() {
   const char* skipped[] = {"SetCursorKind",
                            "Focus",
                            "Adjust",
-                           "ScriptIsPaused",
                            "ValueListPopupOpen",
                            "CanModifyLayout",
                            "DefaultFormatStyle",
@@ -195,8 +195,8 @@ TEST_F(Dispatch, WindowListDecidesByTheChild) {
 
 TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
   // A running step with option 0x20: no questions, and the mode change pauses.
-  shellfakes::ScriptRunning = 1;
-  shellfakes::StepOptions = 0x20;
+  ScriptEngine.running = 1;
+  ScriptEngine.currentStep.options = 0x20;
   // Steps reach DoMenuCommand directly: while a script runs the menus are off.
   EXPECT_TRUE(Run(0x406).empty());
   auto step = [&](int16_t menu, int16_t item) {
@@ -206,12 +206,12 @@ TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
   };
   EXPECT_EQ(step(4, 6), (std::vector<std::string>{"NewRecordCommand file 0 0"}));
   EXPECT_EQ(step(4, 1), (std::vector<std::string>{"SetWindowMode file 0", "PauseScript"}));
-  shellfakes::ScriptRunning = 0;
-  shellfakes::StepOptions = 0;
+  ScriptEngine.running = 0;
+  ScriptEngine.currentStep.options = 0;
   EXPECT_EQ(step(4, 6), (std::vector<std::string>{"NewRecordCommand file 1 0"}));
   // A cancelled print dialog inside a script is reported.
   shellfakes::SetAnswer("PrintDialog", 0);
-  shellfakes::ScriptRunning = 1;
+  ScriptEngine.running = 1;
   EXPECT_EQ(step(2, 11), (std::vector<std::string>{"PrintDialog file 1", "ShowErrorAlert 1"}));
 }
 

@@ -5,6 +5,7 @@
 #include "document_window_rules.h"
 #include "file_record.h"
 #include "pending_services.h"
+#include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_window_record.h"
 #include "tb_windows.h"
@@ -17,7 +18,7 @@ class DocumentWindowRules : public ::testing::Test {
   void SetUp() override {
     shellfakes::Reset();
     shellfakes::ResetCommandFakes();
-    shellfakes::ScriptRunning = 0;
+    ScriptEngine.running = 0;
     ModelessDialog = nullptr;
     EditActivity = 0;
     ClickIgnoreCount = 0;
@@ -52,8 +53,8 @@ TEST_F(DocumentWindowRules, SystemCommandsThatSwitchOrMinimiseNeedAQuietProgram)
   };
   for (const auto& c : cases) {
     OpenWindowCount = c.windows;
-    shellfakes::ScriptRunning = c.running;
-    shellfakes::SetAnswer("ScriptIsPaused", c.paused);
+    ScriptEngine.running = c.running;
+    ScriptEngine.paused = c.paused;
     shellfakes::SetAnswer("DeactivateFieldEditor", c.commits);
     ModelessDialog = c.modeless ? &dialog : nullptr;
     EXPECT_EQ(SystemCommandRefused(&file_, c.command), c.refused) << c.name;

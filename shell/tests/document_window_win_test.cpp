@@ -31,7 +31,6 @@ intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, i
 }
 Boolean SystemDialogOpen = 0;
 void* SystemDialogWindow = nullptr;
-Boolean ScriptAllowsUserAbort = 1;
 void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
 
 namespace {
@@ -64,7 +63,7 @@ class DocumentWindowProcedure : public ::testing::Test {
   void SetUp() override {
     shellfakes::Reset();
     shellfakes::ResetCommandFakes();
-    shellfakes::ScriptRunning = 0;
+    ScriptEngine.running = 0;
     docfakes::NameOf = [](const FileRecord* file) -> std::string {
       if (!file) return "none";
       return file == &gFiles[0] ? "A" : file == &gFiles[1] ? "B" : "file";
@@ -72,7 +71,7 @@ class DocumentWindowProcedure : public ::testing::Test {
     FileTable = gFiles;
     WindowTable = gWindows;
     ModelessDialog = nullptr;
-    ScriptAllowsUserAbort = 1;
+    ScriptEngine.userAbortOff = 0;
     EditActivity = 0;
     ClickIgnoreCount = 0;
     HINSTANCE self = GetModuleHandleA(nullptr);
@@ -193,14 +192,14 @@ TEST_F(DocumentWindowProcedure, NextWindowIsRefusedWithOneWindowOrWhileAScriptRu
     Pump();
     ASSERT_EQ(Active(), Window(0)) << c.name;
     OpenWindowCount = c.windows;
-    shellfakes::ScriptRunning = c.scriptRunning;
-    shellfakes::SetAnswer("ScriptIsPaused", c.scriptPaused);
+    ScriptEngine.running = c.scriptRunning;
+    ScriptEngine.paused = c.scriptPaused;
     ModelessDialog = c.modeless ? &dialog : nullptr;
     SendMessageA(Window(0), WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
     Pump();
     EXPECT_EQ(Active() == Window(1), c.switched) << c.name;
-    shellfakes::ScriptRunning = 0;
-    shellfakes::SetAnswer("ScriptIsPaused", 0);
+    ScriptEngine.running = 0;
+    ScriptEngine.paused = 0;
     ModelessDialog = nullptr;
     OpenWindowCount = 2;
   }
@@ -212,12 +211,12 @@ TEST_F(DocumentWindowProcedure, CloseWaitsForAModelessDialogAndAPausedScriptThat
   SendMessageA(Window(0), WM_CLOSE, 0, 0);
   EXPECT_FALSE(Called("IsCommandEnabled"));
   ModelessDialog = nullptr;
-  shellfakes::SetAnswer("ScriptIsPaused", 1);
-  ScriptAllowsUserAbort = 0;
+  ScriptEngine.paused = 1;
+  ScriptEngine.userAbortOff = 1;
   SendMessageA(Window(0), WM_CLOSE, 0, 0);  // beeps
   EXPECT_FALSE(Called("IsCommandEnabled"));
   EXPECT_EQ(gWindows[0].kind, kWindowKindDocument);
-  ScriptAllowsUserAbort = 1;
+  ScriptEngine.userAbortOff = 0;
   HWND a = Window(0);
   SendMessageA(a, WM_CLOSE, 0, 0);  // a paused script that may be stopped
   EXPECT_TRUE(Called("IsCommandEnabled A 2 3"));
@@ -232,7 +231,7 @@ TEST_F(DocumentWindowProcedure, KeysReachTheViewAndHomeScrollsToTheTop) {
   SendMessageA(Window(0), WM_CHAR, 'k', 1);
   EXPECT_TRUE(Called("BrowseKeyDown A 107 0"));
   shellfakes::Reset();
-  shellfakes::ScriptRunning = 1;
+  ScriptEngine.running = 1;
   SendMessageA(Window(0), WM_CHAR, 'k', 1);
   EXPECT_FALSE(Called("BrowseKeyDown"));
 }

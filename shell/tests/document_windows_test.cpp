@@ -11,6 +11,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "pending_services.h"
+#include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_window_record.h"
 
@@ -26,7 +27,7 @@ class DocumentWindows : public ::testing::Test {
   void SetUp() override {
     shellfakes::Reset();
     shellfakes::ResetCommandFakes();
-    shellfakes::ScriptRunning = 0;
+    ScriptEngine.running = 0;
     docfakes::Children.clear();
     docfakes::CloseScripts.clear();
     docfakes::GuestFiles.clear();
@@ -127,13 +128,13 @@ TEST_F(DocumentWindows, ModeChangesRedrawWhatTheyMust) {
 }
 
 TEST_F(DocumentWindows, AModeChangeUnderAPausedScriptHaltsIt) {
-  shellfakes::SetAnswer("ScriptIsPaused", 1);
+  ScriptEngine.paused = 1;
   ASSERT_TRUE(SetWindowMode(A(), kPreviewMode));
   EXPECT_TRUE(Has(shellfakes::Calls(), "HaltScript"));
 }
 
 TEST_F(DocumentWindows, PaintingWaitsForTheScriptAndThenPaintsWhatWasPostponed) {
-  shellfakes::ScriptRunning = 1;
+  ScriptEngine.running = 1;
   UpdateDocumentWindow(A()->window, 0);
   UpdateDocumentWindow(A()->window, 0);  // uncovered again: the regions unite
   EXPECT_EQ(shellfakes::Calls(), (Calls{"DeferWindowUpdate A", "DeferWindowUpdate A"}));
@@ -142,7 +143,7 @@ TEST_F(DocumentWindows, PaintingWaitsForTheScriptAndThenPaintsWhatWasPostponed) 
   ASSERT_TRUE(SetWindowMode(A(), kFindMode));
   EXPECT_FALSE(Has(shellfakes::Calls(), "BeginUpdate A"));
   // The script ends: the idle pass paints, the pending region going into this paint.
-  shellfakes::ScriptRunning = 0;
+  ScriptEngine.running = 0;
   shellfakes::Reset();
   UpdateDocumentWindow(A()->window, 0);
   EXPECT_EQ(shellfakes::Calls(),
@@ -153,7 +154,7 @@ TEST_F(DocumentWindows, PaintingWaitsForTheScriptAndThenPaintsWhatWasPostponed) 
 }
 
 TEST_F(DocumentWindows, ADialogUnderAScriptOrForcePaintsAtOnce) {
-  shellfakes::ScriptRunning = 1;
+  ScriptEngine.running = 1;
   AlertDepth = 1;
   UpdateDocumentWindow(A()->window, 0);
   EXPECT_TRUE(Has(shellfakes::Calls(), "BeginUpdate A"));

@@ -7,6 +7,7 @@
 #include "command_fakes.h"
 #include "frame_work.h"
 #include "pending_services.h"
+#include "script_engine.h"
 #include "shell_fakes.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(FrameWork, TimerInsideAnotherMessageOnlyPolls) {
 
 TEST_F(FrameWork, TimerNeedsStackToPollAndSkipsRegionsWhileAScriptRuns) {
   shellfakes::StackLeft = 0x1000;  // not above the need
-  shellfakes::ScriptRunning = 1;
+  ScriptEngine.running = 1;
   TimerMessage();
   EXPECT_EQ(shellfakes::Calls(), (std::vector<std::string>{"IdlePass"}));
 }

@@ -9,6 +9,7 @@
 #include "library_menus_test_base.h"
 #include "menu_enabling.h"
 #include "menu_state_fake.h"
+#include "script_engine.h"
 #include "tb_window_record.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(Enabling, FindModeRenamesTheRecordItems) {
 }
 
 TEST_F(Enabling, PausedScriptAppliesItsMask) {
-  shellfakes::SetAnswer("ScriptIsPaused", 1);
+  ScriptEngine.paused = 1;
   AdjustMenus(nullptr, 0);
   EXPECT_EQ(MenuContext, 6);
   for (int16_t item : {1, 2, 5, 6, 7, 14, 15, 18})

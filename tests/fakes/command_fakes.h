@@ -22,9 +22,6 @@ extern WindowRecord* FrontWindow;
 extern Boolean OtherWindow;
 extern Boolean InsertDown;
 extern uint16_t OtherChildCommand;  // the list command naming another child; 0 none
-// The running script step, as the script engine reports it.
-extern Boolean ScriptRunning;
-extern uint32_t StepOptions;
 // The stack space StackSpace reports.
 extern int32_t StackLeft;
 }  // namespace shellfakes

@@ -6,7 +6,6 @@
 #include "file_paths.h"
 #include "record_layer_services.h"
 
-Boolean ScriptAllowsUserAbort = 1;
 
 void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
   // The tests pass the title itself, as a Str255, for the FileSpec.

@@ -10,6 +10,7 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "shell_fakes.h"
 
 namespace shellfakes {
@@ -23,8 +24,6 @@ WindowRecord* FrontWindow = nullptr;
 Boolean OtherWindow = 0;
 Boolean InsertDown = 0;
 uint16_t OtherChildCommand = 0;
-Boolean ScriptRunning = 0;
-uint32_t StepOptions = 0;
 int32_t StackLeft = 0x7FFF;
 void SetAnswer(const std::string& routine, Boolean answer) { Answers()[routine] = answer; }
 Boolean Answer(const std::string& routine) {
@@ -32,7 +31,7 @@ Boolean Answer(const std::string& routine) {
   if (at != Answers().end()) return at->second;
   // Questions whose ordinary answer is no.
   for (const char* no :
-       {"ValueListPopupOpen", "ScriptIsPaused", "FormatTargetSelected", "RunStartupAction"})
+       {"ValueListPopupOpen", "FormatTargetSelected", "RunStartupAction"})
     if (routine == no) return 0;
   return 1;
 }
@@ -45,8 +44,9 @@ void ResetCommandFakes() {
   OtherWindow = 0;
   InsertDown = 0;
   OtherChildCommand = 0;
-  ScriptRunning = 0;
-  StepOptions = 0;
+  ScriptEngine.running = 0;
+  ScriptEngine.paused = 0;
+  ScriptEngine.currentStep.options = 0;
   StackLeft = 0x7FFF;
 }
 }  // namespace shellfakes
@@ -66,8 +66,6 @@ void FocusFileWindow(FileRecord* file, uint8_t area) {
   CurrentFile = file;
 }
 
-Boolean ScriptIsRunning() { return shellfakes::ScriptRunning; }
-uint32_t CurrentScriptStepOptions() { return shellfakes::StepOptions; }
 void ShowErrorAlert(ErrorNumber code) { Record("ShowErrorAlert " + std::to_string(code)); }
 uint16_t PreferenceFlags = 0;  // the preferences are read by a later piece
 
@@ -224,10 +222,6 @@ void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on) {
          std::to_string(int(bit)) + " " + std::to_string(int(on)));
 }
 void PauseScript() { Record(std::string("PauseScript")); }
-Boolean ScriptIsPaused() {
-  Record(std::string("ScriptIsPaused"));
-  return shellfakes::Answer("ScriptIsPaused");
-}
 void RestoreScriptPageSetup(FileRecord* file) {
   Record(std::string("RestoreScriptPageSetup") + " " + FileText(file));
 }

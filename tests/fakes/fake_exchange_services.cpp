@@ -10,7 +10,6 @@
 
 namespace {
 std::vector<std::vector<uint8_t>> gTranslators;
-FileSpec gStepFile = {};
 OSType gStepFileType = 0;
 bool gDialogChooses = false;
 FileSpec gDialogFile = {};
@@ -23,7 +22,7 @@ void SetTranslators(const std::vector<std::vector<uint8_t>>& records) { gTransla
 void LocalSpec(const std::string& path, FileSpec& spec) { PathToFileSpec(path.c_str(), spec); }
 
 void SetStepFile(const FileSpec& spec, OSType type) {
-  gStepFile = spec;
+  ScriptEngine.currentStep.file = spec;
   gStepFileType = type;
 }
 
@@ -82,7 +81,6 @@ const uint8_t* TranslatorExtensions(int16_t k, int32_t* size) {
   return gTranslators[size_t(k)].data();
 }
 
-const FileSpec& CurrentScriptStepFile(void) { return gStepFile; }
 OSType CurrentScriptStepFileType(void) { return gStepFileType; }
 
 Boolean OpenFileDialog(uint16_t options, OSType* type, FileSpec* spec) {

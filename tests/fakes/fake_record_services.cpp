@@ -1,8 +1,9 @@
 // Services the engine record layer calls in other subsystems, recorded: the transport
-// module, relationships, the script state and alert names.
+// module, relationships and alert names; and the script state the tests set.
 #include "fakes.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 
 using fakes::Log;
 
@@ -13,9 +14,6 @@ namespace fakes {
 namespace {
 uint32_t gTicks = 0;
 uint32_t gTickStep = 0;
-bool gScriptRunning = false;
-int16_t gStep = 0;
-uint32_t gOptions = 0;
 std::string gFieldName, gRelationshipName, gFileTitle;
 bool gTextEdit = false;
 bool gSystemFormatsChosen = false;
@@ -35,9 +33,9 @@ void CopyName(const std::string& text, unsigned char* name) {
 uint32_t& Ticks() { return gTicks; }
 void SetTicksPerReading(uint32_t step) { gTickStep = step; }
 void SetScriptState(bool running, int16_t step, uint32_t options) {
-  gScriptRunning = running;
-  gStep = step;
-  gOptions = options;
+  ScriptEngine.running = running;
+  ScriptEngine.currentStep.code = uint8_t(step);
+  ScriptEngine.currentStep.options = options;
 }
 void SetAlertNames(const char* fieldName, const char* relationshipName, const char* fileTitle) {
   gFieldName = fieldName;
@@ -51,9 +49,7 @@ bool SystemFormatsChosen() { return gSystemFormatsChosen; }
 void ResetRecordServices() {
   gTicks = 0;
   gTickStep = 0;
-  gScriptRunning = false;
-  gStep = 0;
-  gOptions = 0;
+  SetScriptState(false, 0, 0);
   gFieldName.clear();
   gRelationshipName.clear();
   gFileTitle.clear();
@@ -72,10 +68,6 @@ void ReloadRelationships(Boolean reload, FileRecord*) {
 }
 Boolean TextEditActive() { return fakes::gTextEdit; }
 
-Boolean ScriptIsRunning() { return fakes::gScriptRunning; }
-int16_t CurrentScriptStepCode() { return fakes::gStep; }
-uint32_t CurrentScriptStepOptions() { return fakes::gOptions; }
-void ClearCurrentScriptStepOptions(uint32_t bits) { fakes::gOptions &= ~bits; }
 void GetFailingFieldName(unsigned char* name) { fakes::CopyName(fakes::gFieldName, name); }
 void GetFailingRelationshipName(unsigned char* name) {
   fakes::CopyName(fakes::gRelationshipName, name);

@@ -24,8 +24,6 @@ void* ModelessDialog = nullptr;
 uint16_t PreferenceFlags = 4;
 int32_t FlushIntervalTicks = 0;
 Boolean StartupFinished = 0;
-Boolean ScriptRunning = 0;
-Boolean ScriptAllowsUserAbort = 1;
 
 namespace fakes {
 void ResetToolkitServices() {
@@ -38,8 +36,8 @@ void ResetToolkitServices() {
   ColorDisplay = 1;
   FlushIntervalTicks = 0;
   StartupFinished = 0;
-  ScriptRunning = 0;
-  ScriptAllowsUserAbort = 1;
+  ScriptEngine.running = 0;
+  ScriptEngine.userAbortOff = 0;
 }
 }  // namespace fakes
 

@@ -123,13 +123,13 @@ TEST_F(CursorStackTest, ScriptsSubstituteBusyKinds) {
   } cases[] = {{true, false, 3, 4}, {true, true, 4, 3},  {true, true, 1, 3},  {true, false, 5, 5},
                {true, true, 7, 7},  {false, true, 4, 4}, {false, false, 2, 2}};
   for (const Case& c : cases) {
-    ScriptRunning = c.running;
-    ScriptAllowsUserAbort = c.abortAllowed;
+    ScriptEngine.running = c.running;
+    ScriptEngine.userAbortOff = !c.abortAllowed;
     PushCursor(c.asked);
     EXPECT_EQ(c.got, TopCursorKind()) << int(c.asked) << " running " << c.running;
     PopCursor();
   }
-  ScriptRunning = 0;
+  ScriptEngine.running = 0;
   PushCursor(3);
   PushCursor(4);  // outside scripts 4 over 3 stays 3
   EXPECT_EQ(3, TopCursorKind());

@@ -87,8 +87,8 @@ TEST_F(ProgressTest, EscapeStopsOnlyCancellableWork) {
     bool stops;
   } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
   for (const Case& c : cases) {
-    ScriptRunning = c.scriptForbidsAbort;
-    ScriptAllowsUserAbort = !c.scriptForbidsAbort;
+    ScriptEngine.running = c.scriptForbidsAbort;
+    ScriptEngine.userAbortOff = c.scriptForbidsAbort;
     ProgressRecord* r;
     BeginProgress(&r, c.cancellable, kDialogId, 0, 10);
     SetEscapeKeyForHost(1);
@@ -99,7 +99,7 @@ TEST_F(ProgressTest, EscapeStopsOnlyCancellableWork) {
     EndProgress(&r);
     SetEscapeKeyForHost(0);
   }
-  ScriptRunning = 0;
+  ScriptEngine.running = 0;
 }
 
 TEST_F(ProgressTest, SilentSentinelsAndEscape) {
@@ -164,15 +164,15 @@ TEST_F(ProgressTest, DialogThatCannotBeMadeIsNotTriedAgain) {
 }
 
 TEST_F(ProgressTest, ScriptWithoutUserAbortHidesCancel) {
-  ScriptRunning = 1;
-  ScriptAllowsUserAbort = 0;
+  ScriptEngine.running = 1;
+  ScriptEngine.userAbortOff = 1;
   ProgressRecord* r;
   BeginProgress(&r, 1, kDialogId, 0, 100);
   EXPECT_EQ(0, r->cancellable);
   ShowProgressNow(r);
   EXPECT_TRUE(Logged("HideDialogItemAway 3"));
   EndProgress(&r);
-  ScriptRunning = 0;
+  ScriptEngine.running = 0;
 }
 
 TEST_F(ProgressTest, ItemTextBeforeTheDialogKeepsOnlyTheLastCall) {
