@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine_record_layer.h"
+#include "field_follow_ups.h"
 #include "file_record.h"
 #include "key_paths.h"
 #include "kind_keys.h"
@@ -65,6 +66,14 @@ uint16_t RecordModificationCount(FileNumber recordLevel) {
 
 void CommitRecord(RecordCursor* cursor) {
   FileRecord* f = cursor->file;
+  // Fields collected after a change of definitions, and the modification values, follow the
+  // record's changes before it is written back.
+  if (!cursor->isRequests && cursor->modified && cursor->mayModify && cursor->linkedCursor == nullptr) {
+    static const unsigned char kCollected[3] = {2, 1, 250};
+    static const unsigned char kModified[3] = {2, 1, 252};
+    UpdateDependentFields(cursor, kCollected, 0, cursor->applyLookups, false, false);
+    UpdateDependentFields(cursor, kModified, 0, cursor->applyLookups, false, false);
+  }
   if (cursor->workingCopy && !cursor->isRequests) {
     unsigned char lockName[256];
     PStrConcat2(lockName, ClassItemsKey, cursor->recordId);
