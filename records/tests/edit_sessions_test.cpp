@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "fake_record_neighbours.h"
+#include "field_indexes.h"
 #include "file_commands.h"
 #include "guest_sessions.h"
 #include "host_fixture.h"
+#include "index_walker.h"
 #include "record_file_fixture.h"
 
 namespace {
@@ -158,6 +160,51 @@ TEST_F(EditSessions, ANewRecordIsNotRevertedAndStaysModified) {
   EXPECT_EQ(Get(c, Ref(1)), "fresh");
   EndRecordEdit(c);
   CloseRecordCursor(&c);
+}
+
+TEST_F(EditSessions, CommittingKeepsTheFieldIndexesCurrent) {
+  InitEngineContexts();
+  Define(20, kFieldKindStored, recordtest::kText);
+  {
+    FieldDefinition d;
+    ReadFieldDefinition(&file, U(FieldKey(20)), &d);
+    d.indexState = 1;
+    ASSERT_TRUE(StoreFieldDefinition(&file, U(FieldKey(20)), &d));
+  }
+  for (const char* city : {"Boston", "Chicago"}) {
+    RecordCursor* c = NewRecordCursor();
+    ASSERT_EQ(Set(c, Ref(20), city), 0);
+    EndRecordEdit(c);
+    CloseRecordCursor(&c);
+  }
+  auto indexed = [&] {
+    std::vector<std::string> values;
+    FieldRef ref = Ref(20);
+    IndexWalker w = nullptr;
+    EXPECT_EQ(OpenIndexWalker(&ref, true, &w), 0);
+    Str255 value, entry;
+    while (w != nullptr && NextIndexEntry(w, value, entry))
+      values.push_back(std::string(reinterpret_cast<char*>(entry + 1), entry[0]));
+    CloseIndexWalker(&w);
+    return values;
+  };
+  EXPECT_EQ(indexed(), (std::vector<std::string>{"Boston", "Chicago"}));
+  // An edit of an indexed record: the index has the new value and not the old.
+  RecordCursor* c = nullptr;
+  ASSERT_TRUE(OpenCursorAtRecord(&file, 3, AllRecordsKey, false, &c));  // after SetUp's record
+  ASSERT_EQ(Get(c, Ref(20)), "Chicago");
+  ASSERT_EQ(BeginRecordEdit(c, true), 0);
+  ASSERT_EQ(Set(c, Ref(20), "Denver"), 0);
+  EXPECT_EQ(indexed(), (std::vector<std::string>{"Boston", "Chicago"}));  // not yet committed
+  EndRecordEdit(c);
+  EXPECT_EQ(indexed(), (std::vector<std::string>{"Boston", "Denver"}));
+  CloseRecordCursor(&c);
+  // A new record is indexed when it is committed.
+  c = NewRecordCursor();
+  ASSERT_EQ(Set(c, Ref(20), "Albany"), 0);
+  EndRecordEdit(c);
+  CloseRecordCursor(&c);
+  EXPECT_EQ(indexed(), (std::vector<std::string>{"Albany", "Boston", "Denver"}));
 }
 
 }  // namespace
