@@ -38,7 +38,8 @@ bool TakeSerialNumber(FieldRef* ref, StringPtr text) {
   std::memcpy(request + kSerialFieldKeyAt, ref->fieldKey, size_t(ref->fieldKey[0]) + 1);
   int16_t length = kSerialRequestHead;
   SendFileCommand(request, ref->holder->mainFile, kNextSerialValueCommand, &length);
-  if (length < kSerialRequestHead || kSerialRequestHead + request[kSerialTextAt] > length) return false;
+  if (length < kSerialRequestHead || kSerialRequestHead + request[kSerialTextAt] > length)
+    return false;
   std::memcpy(text, request + kSerialTextAt, size_t(request[kSerialTextAt]) + 1);
   return true;
 }

@@ -144,7 +144,8 @@ void RunFieldFollowUps(RecordCursor* cursor, FieldRef* ref, int16_t* result, Boo
   bool global = ref->definition.kind == kFieldKindGlobal;
   if (cursor->isRequests) {
     if (cursor->interactive)
-      RedrawFieldInRecord(cursor, ref->relationshipId, ref->fieldKey, ref->repetition, 1, global, 0);
+      RedrawFieldInRecord(cursor, ref->relationshipId, ref->fieldKey, ref->repetition, 1, global,
+                          0);
     return;
   }
   if (ref->definition.kind != kFieldKindStored && !global) return;
@@ -153,7 +154,8 @@ void RunFieldFollowUps(RecordCursor* cursor, FieldRef* ref, int16_t* result, Boo
   if (!cursor->interactive) return;
   UpdateRelatedViews(global, ref->repetition, ref->fieldKey, cursor, ref->holder);
   RedrawFieldInRecord(cursor, ref->relationshipId, ref->fieldKey, ref->repetition, 1, global, 0);
-  if (cursor->file->recordChangeFlags & kHeaderFooterDependsOnRecord) DrawRecordInView(cursor, 4, 3);
+  if (cursor->file->recordChangeFlags & kHeaderFooterDependsOnRecord)
+    DrawRecordInView(cursor, 4, 3);
 }
 
 void InvalidateDependentSummaries(ConstStr255Param source, FileRecord* file) {

@@ -11,6 +11,7 @@
 #include "pstring.h"
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
+#include "record_layer_services.h"
 #include "record_storage.h"
 
 namespace {
@@ -50,8 +51,7 @@ int16_t BeginRecordEdit(RecordCursor* cursor, Boolean nest) {
       (cursor->relationshipOptions & kRelationshipCreatesRecords))
     return CreateRelatedRecord(cursor);
   if (!CursorHasRecord(cursor)) return 101;
-  cursor->mayModify =
-      CanModifyRecord(f, cursor->relationshipOptions, cursor->recordId) ? 1 : 0;
+  cursor->mayModify = CanModifyRecord(f, cursor->relationshipOptions, cursor->recordId) ? 1 : 0;
   bool locked = false;
   unsigned char lockName[256];
   RecordLockName(cursor, lockName);
@@ -92,6 +92,8 @@ void EndRecordEdit(RecordCursor* cursor) {
   // Lists of other files that match on a changed match field are rebuilt once, now.
   if (cursor->interactive && cursor->relookupPending)
     UpdateRelatedViews(false, 0, nullptr, nullptr, cursor->file);
+  if (cursor->interactive && cursor->file->hasRecordDependentObjects)
+    RefreshRecordView(cursor, false);
   cursor->linkedCursor = nullptr;
   cursor->editNesting = 0;
   cursor->workingCopy = 0;

@@ -113,11 +113,11 @@ EnteredValue gEntered{};
 
 Boolean ServeEnteredValue(FieldValue* value, const FieldRef* field, int16_t* error,
                           RecordCursor* cursor) {
-  bool ours = field->holder == gEntered.ref->holder &&
-              std::memcmp(field->fieldKey, gEntered.ref->fieldKey, size_t(field->fieldKey[0]) + 1) ==
-                  0 &&
-              field->repetition == gEntered.ref->repetition &&
-              SameKey(cursor->recordId, gEntered.cursor->recordId);
+  bool ours =
+      field->holder == gEntered.ref->holder &&
+      std::memcmp(field->fieldKey, gEntered.ref->fieldKey, size_t(field->fieldKey[0]) + 1) == 0 &&
+      field->repetition == gEntered.ref->repetition &&
+      SameKey(cursor->recordId, gEntered.cursor->recordId);
   if (!ours) {
     if (gEntered.previous != nullptr) return gEntered.previous(value, field, error, cursor);
     return true;

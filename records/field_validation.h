@@ -40,4 +40,5 @@ int16_t PrepareTypedValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
 Boolean CheckValidationCalc(RecordCursor* cursor, FieldRef* ref);
 // The record-level checks of a modified or new record: 0, or the first error that stands
 // (507, 509), the failing field's key left in fieldKey.
-int16_t CheckRecordValidation(RecordCursor* cursor, StringPtr fieldKey, FieldErrorCallback callback);
+int16_t CheckRecordValidation(RecordCursor* cursor, StringPtr fieldKey,
+                              FieldErrorCallback callback);

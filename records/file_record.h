@@ -101,7 +101,7 @@ struct FileRecord {
   unsigned char currentLayoutKey[16];
   int16_t currentLayoutNumber;  // -1 when not valid
   uint32_t stateFlags;
-  uint8_t recordChangeFlags;  // kRecordsChanged, kHeaderFooterDependsOnRecord, ...
+  uint8_t recordChangeFlags;          // kRecordsChanged, kHeaderFooterDependsOnRecord, ...
   uint8_t hasRecordDependentObjects;  // layout objects redraw when a record's session ends
   unsigned char lastRecordId[8];      // the record the user last worked with; empty when none
   // The open files that have relationships into this one.

@@ -41,7 +41,9 @@ void Component(ConstStr255Param lookup, int at, StringPtr out) {
   std::memcpy(out + 1, lookup + at + 1, size_t(length));
 }
 
-bool IsRepeating(const FieldRef* ref) { return (ref->definition.entryOptions & kEntryRepeating) != 0; }
+bool IsRepeating(const FieldRef* ref) {
+  return (ref->definition.entryOptions & kEntryRepeating) != 0;
+}
 
 // The related record's id through the record's related list, or the match field's index.
 int16_t FindLookupRecord(Lookup* lookup, FieldRef* target, RecordCursor* cursor, StringPtr id) {
@@ -82,8 +84,8 @@ int16_t FindLookupRecord(Lookup* lookup, FieldRef* target, RecordCursor* cursor,
   return result;
 }
 
-int16_t WriteLookupValue(RecordCursor* cursor, FieldRef* target, FieldValue* value,
-                         Boolean always, uint8_t choices) {
+int16_t WriteLookupValue(RecordCursor* cursor, FieldRef* target, FieldValue* value, Boolean always,
+                         uint8_t choices) {
   if (value->length == 0 && !always && !(choices & kCopyEmpty)) return 0;
   return SetFieldValue(cursor, target, value, false, nullptr);
 }

@@ -35,7 +35,8 @@ bool FieldHasValue(RecordCursor* cursor, FieldRef* ref) {
 
 }  // namespace
 
-int16_t CheckRecordValidation(RecordCursor* cursor, StringPtr fieldKey, FieldErrorCallback callback) {
+int16_t CheckRecordValidation(RecordCursor* cursor, StringPtr fieldKey,
+                              FieldErrorCallback callback) {
   if (cursor->isRequests || !(CursorRecordModified(cursor) || CursorRecordIsNew(cursor))) return 0;
   FileRecord* file = cursor->file;
   catalog::ScopedNumber checks;

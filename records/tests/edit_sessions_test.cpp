@@ -97,7 +97,8 @@ TEST_F(EditSessions, ARecordAGuestHoldsIsInUseAtOnceAndStaysAsItWas) {
   using hosttest::Cat;
   using hosttest::Str;
   AddGuestSession(session);
-  ASSERT_TRUE(call(Cat({Bytes({0x80, 0x80, 32, 0}), Str("Ragna"), Str("Tessory"), Str("3")})).empty());
+  ASSERT_TRUE(
+      call(Cat({Bytes({0x80, 0x80, 32, 0}), Str("Ragna"), Str("Tessory"), Str("3")})).empty());
   std::vector<uint8_t> opened = call(Cat({Bytes({0x80, 0x80, 0, 0}), Str("Orders"), Bytes({0})}));
   ASSERT_EQ(opened.size(), 6u);
   ASSERT_EQ(opened[4] | opened[5], 0);

@@ -23,10 +23,10 @@
 namespace {
 
 using recordtest::FieldKey;
-using recordtest::Records;
-using recordtest::U;
 using recordtest::kNumber;
 using recordtest::kText;
+using recordtest::Records;
+using recordtest::U;
 
 struct SerialCase {
   const char* text;
@@ -48,8 +48,7 @@ std::string Advance(const std::string& text, int32_t increment) {
 TEST(IncrementTextSerial, AdvancesTheLastRunOfDigitsAsPythonIntegersDo) {
   ASSERT_GE(sizeof kSerialCases / sizeof kSerialCases[0], 50u);
   for (const SerialCase& c : kSerialCases)
-    EXPECT_EQ(Advance(c.text, int32_t(c.increment)), c.advanced)
-        << c.text << " + " << c.increment;
+    EXPECT_EQ(Advance(c.text, int32_t(c.increment)), c.advanced) << c.text << " + " << c.increment;
 }
 
 TEST(IncrementTextSerial, TheSpotChecksOfTheTable) {
@@ -110,7 +109,8 @@ class FollowUps : public Records {
     SendFileCommand(request, mainStore, kNextSerialValueCommand, &length);
     if (length == 0) return "<empty>";
     EXPECT_EQ(length, kSerialRequestHead + request[kSerialTextAt]);
-    return std::string(reinterpret_cast<char*>(request + kSerialTextAt + 1), request[kSerialTextAt]);
+    return std::string(reinterpret_cast<char*>(request + kSerialTextAt + 1),
+                       request[kSerialTextAt]);
   }
   std::string NextValue(int n) {
     Str255 text;
@@ -156,7 +156,9 @@ TEST_F(FollowUps, ANewRecordGetsItsSerialStampsAndData) {
   Options(10, 0x0002);
   Define(11, kFieldKindStored, kText);
   Options(11, 0x0004);
-  Str255 data = "\x05" "fixed";
+  Str255 data =
+      "\x05"
+      "fixed";
   ASSERT_TRUE(PutFieldText(&file, U(FieldKey(11)), AutoEnterDataKey, data));
   Define(12, kFieldKindStored, kText);
   Options(12, 0x0001, 4);  // creator name

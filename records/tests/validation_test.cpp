@@ -20,12 +20,12 @@
 namespace {
 
 using recordtest::FieldKey;
-using recordtest::Records;
-using recordtest::U;
 using recordtest::kDate;
 using recordtest::kNumber;
 using recordtest::kText;
 using recordtest::kTime;
+using recordtest::Records;
+using recordtest::U;
 
 // The answers the validation alert gives: the user overrides unless the field is strict; a
 // field whose name asks for it is reverted.
@@ -128,26 +128,26 @@ TEST_F(Validation, EveryRuleGivesItsErrorAndStrictRulesCannotBeOverridden) {
     int16_t error;  // 0: accepted without a question
   };
   const Case cases[] = {
-      {20, "11", 503}, {20, "2", 0}, {20, "10", 0}, {20, "0", 503},
-      {26, "1000", 0}, {26, "4", 503}, {27, "-3", 0}, {27, "6", 503},
-      {21, "taken", 504}, {21, "free", 0},
-      {22, "nowhere", 505}, {22, "there", 0},
-      {23, "A\rB", 0}, {23, "a", 0}, {23, "A\rC", 506}, {23, "C", 506},
-      {24, "12", 507}, {24, "3", 0},
-      {25, "abc", 502}, {25, "42", 0},
+      {20, "11", 503},    {20, "2", 0},    {20, "10", 0},        {20, "0", 503},
+      {26, "1000", 0},    {26, "4", 503},  {27, "-3", 0},        {27, "6", 503},
+      {21, "taken", 504}, {21, "free", 0}, {22, "nowhere", 505}, {22, "there", 0},
+      {23, "A\rB", 0},    {23, "a", 0},    {23, "A\rC", 506},    {23, "C", 506},
+      {24, "12", 507},    {24, "3", 0},    {25, "abc", 502},     {25, "42", 0},
   };
   for (bool strict : {false, true}) {
     for (const Case& k : cases) {
       FieldDefinition d;
       ReadFieldDefinition(&file, U(FieldKey(k.field)), &d);
-      d.validation = uint16_t(strict ? d.validation | kValidateStrict : d.validation & ~kValidateStrict);
+      d.validation =
+          uint16_t(strict ? d.validation | kValidateStrict : d.validation & ~kValidateStrict);
       ASSERT_TRUE(StoreFieldDefinition(&file, U(FieldKey(k.field)), &d));
       RecordCursor* c = NewRecordCursor();
       ASSERT_EQ(Set(c, Ref(k.field), "7"), 0);
       gReported.clear();
       int16_t result = Typed(c, Ref(k.field), k.value);
       std::string what = std::to_string(k.field) + " " + k.value + (strict ? " strict" : "");
-      EXPECT_EQ(gReported, k.error ? std::vector<int16_t>{k.error} : std::vector<int16_t>{}) << what;
+      EXPECT_EQ(gReported, k.error ? std::vector<int16_t>{k.error} : std::vector<int16_t>{})
+          << what;
       bool stands = strict && k.error != 0;
       EXPECT_EQ(result, stands ? k.error : 0) << what;
       // A failed check leaves the field as it was.

@@ -31,8 +31,12 @@ std::map<std::string, int> gCalls;
 int gLayoutAccess = 1;
 std::string gUserName;
 
-std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
-std::string Key(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s), size_t(s[0]) + 1); }
+std::string Text(ConstStr255Param s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+std::string Key(ConstStr255Param s) {
+  return std::string(reinterpret_cast<const char*>(s), size_t(s[0]) + 1);
+}
 
 // Numbers by value (a sign-aware fixed-width form), everything else by its capitals.
 std::string SortKeyOf(const std::string& text) {
@@ -86,7 +90,9 @@ void ResetRecordNeighbours() {
   gLayoutAccess = 1;
   gUserName.clear();
 }
-void SetValueList(const std::string& id, const std::vector<std::string>& items) { gLists[id] = items; }
+void SetValueList(const std::string& id, const std::vector<std::string>& items) {
+  gLists[id] = items;
+}
 void SetLayoutAccess(int access) { gLayoutAccess = access; }
 void SetUserName(const std::string& name) { gUserName = name; }
 int NeighbourCalls(const std::string& kind) { return gCalls[kind]; }
@@ -157,8 +163,8 @@ int16_t OpenValueListIterator(FileRecord*, FileRecord*, ConstStr255Param itemKey
   return 0;
 }
 
-Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value,
-                              StringPtr, StringPtr, Boolean*, Boolean*) {
+Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value, StringPtr,
+                              StringPtr, Boolean*, Boolean*) {
   if (iterator == nullptr) return false;
   auto* state = reinterpret_cast<IteratorState*>(*iterator);
   int next = state->position + int(count);

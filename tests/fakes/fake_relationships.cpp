@@ -85,8 +85,10 @@ int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, F
                             StringPtr matchHere, StringPtr matchThere, int16_t* options, int16_t) {
   auto key = [](const std::string& k, StringPtr out) {
     if (out == nullptr) return;
-    if (k.empty()) out[0] = 0;
-    else std::memcpy(out, k.data(), k.size());
+    if (k.empty())
+      out[0] = 0;
+    else
+      std::memcpy(out, k.data(), k.size());
   };
   if (relationshipId == nullptr || relationshipId[0] == 0) {
     if (related != nullptr) *related = file;
