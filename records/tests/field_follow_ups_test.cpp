@@ -183,6 +183,36 @@ TEST_F(FollowUps, ANewRecordGetsItsSerialStampsAndData) {
   CloseRecordCursor(&c);
 }
 
+TEST_F(FollowUps, AChangedFieldRecomputesItsStoredCalculationsInTheSameRecord) {
+  // Shout (15) = Text (1) & "!", byte code: the field, the text "!", "&".
+  Define(15, kFieldKindStoredCalculation, kText);
+  MakeFieldLevel(15);
+  const std::string program = std::string("\x07\x02\x01\x01\x05\x01!\x1c", 8);
+  Handle code = nullptr;
+  PtrToHand(program.data(), &code, Size(program.size()));
+  ASSERT_TRUE(PutFieldFormula(&file, U(FieldKey(15)), SummaryOptionsKey, CalculationFormulaKey,
+                              nullptr, code));
+  DisposeHandle(code);
+  RebuildDependencies(&file);
+  RecordCursor* c = NewRecordCursor();
+  ASSERT_EQ(Set(c, Ref(1), "hi"), 0);
+  EXPECT_EQ(Get(c, Ref(15)), "hi!");
+  EXPECT_GE(fakes::NeighbourCalls("redraw"), 2);  // the field and its dependent
+  // Without follow-ups the dependent keeps its value.
+  SetCursorFollowUps(c, false);
+  ASSERT_EQ(Set(c, Ref(1), "quiet"), 0);
+  EXPECT_EQ(Get(c, Ref(15)), "hi!");
+  SetCursorFollowUps(c, true);
+  ASSERT_EQ(Set(c, Ref(1), "loud"), 0);
+  EXPECT_EQ(Get(c, Ref(15)), "loud!");
+  EndRecordEdit(c);
+  Str255 id;
+  GetCursorRecordId(c, id);
+  EXPECT_EQ(Stored(id, FieldKey(15)).substr(1, 5), "loud!");
+  EXPECT_FALSE(HasStoredDependents(U(FieldKey(1)), &file));  // a calculation is not stored data
+  CloseRecordCursor(&c);
+}
+
 // Lookups through the relationship "Prices" of the file to itself: Wanted (10) here matches
 // Code (11) there; Price (12, two repetitions) is copied into Copy (13, three repetitions).
 class Lookups : public FollowUps {
