@@ -7,6 +7,7 @@
 #include "evaluator_internal.h"
 #include "intl_formats.h"
 #include "number_utils.h"
+#include "record_clock.h"
 #include "tb_time.h"
 
 using namespace calc_status;
@@ -139,8 +140,8 @@ void TimeHandler(EvalContext* c, uint8_t) {
 }
 
 void TodayHandler(EvalContext* c, uint8_t) {
-  uint32_t now = 0;
-  GetDateTime(&now);
+  // The record layer's date: the one its once-a-day update of Today fields goes by.
+  uint32_t now = RecordLayerDateTime();
   int32_t days = 0;
   SecondsToValue(3, now, &days);
   SetCalcNumber(PushCalcValue(c), days, ck::kDate, kConstant);

@@ -374,3 +374,24 @@ void ClearDependentFields(FileRecord* file) {
   Number table;
   if (TableOf(file, table.n)) DbDelete(table.n, U(Kind(kCollected)));
 }
+
+Boolean ReadDependents(FileRecord* file, ConstStr255Param source, DependentEntry* entries,
+                       int16_t maximum, int16_t* count) {
+  *count = 0;
+  Number table, list;
+  if (!TableOf(file, table.n) || !DbFindPtr(table.n, source, list.n)) return false;
+  for (const ListEntry& e : EntriesOf(list.n)) {
+    if (*count >= maximum) break;
+    DependentEntry& out = entries[(*count)++];
+    out.type = e.type;
+    std::memcpy(out.dependent, e.dependent.data(), e.dependent.size());
+  }
+  return true;
+}
+
+int16_t CountDependents(FileRecord* file, ConstStr255Param source) {
+  Number table, list;
+  if (!TableOf(file, table.n) || !DbFindPtr(table.n, source, list.n)) return 0;
+  size_t n = EntriesOf(list.n).size();
+  return int16_t(n > 32767 ? 32767 : n);
+}

@@ -43,3 +43,16 @@ void ClearDependentFields(FileRecord* file);
 // The marker {14}{251} + relationship id + related field key + field key.
 void AddRelationshipDependency(FileRecord* file, ConstStr255Param relationshipId,
                                ConstStr255Param relatedField, ConstStr255Param field);
+
+// One entry of a source's list in the file's table: its type (0 ordinary, 1 the field as a
+// whole, 2 all repetitions, 3 summary, 4 relationship) and the dependent key.
+struct DependentEntry {
+  uint8_t type;
+  unsigned char dependent[256];
+};
+// The entries of the source's list ({14} + source), in list order; false (count 0) when the
+// file has no such list. At most maximum entries are given; *count says how many.
+Boolean ReadDependents(FileRecord* file, ConstStr255Param source, DependentEntry* entries,
+                       int16_t maximum, int16_t* count);
+// The number of entries in the source's list (0 when none).
+int16_t CountDependents(FileRecord* file, ConstStr255Param source);

@@ -2,6 +2,8 @@
 #include "edit_sessions.h"
 
 #include "engine_record_layer.h"
+#include "field_access.h"
+#include "field_follow_ups.h"
 #include "file_record.h"
 #include "key_paths.h"
 #include "kind_keys.h"
@@ -9,6 +11,7 @@
 #include "pstring.h"
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
+#include "record_layer_services.h"
 #include "record_storage.h"
 
 namespace {
@@ -19,6 +22,8 @@ void RecordLockName(const RecordCursor* cursor, unsigned char* name) {
   PStrConcat2(name, ClassItemsKey, cursor->recordId);
 }
 
+}  // namespace
+
 // Another cursor of this user with a session open on the same record.
 RecordCursor* SessionHolder(RecordCursor* cursor) {
   for (RecordCursor* c = cursor->file->cursorList; c != nullptr; c = c->nextInFile) {
@@ -27,18 +32,6 @@ RecordCursor* SessionHolder(RecordCursor* cursor) {
       return c;
   }
   return nullptr;
-}
-
-}  // namespace
-
-Boolean CanModifyRecord(RecordCursor* cursor) {
-  FileRecord* f = cursor->file;
-  if (f->readOnly) return false;
-  if (f->privilegeFlags & kMayEditRecords) return true;
-  // Created by this user in the window's session: id + {201} in the temporary store.
-  unsigned char marker[256];
-  PStrConcat2(marker, cursor->recordId, SessionCreatedRecordsKey);
-  return DbExists(f->temporaryStore, marker);
 }
 
 int16_t BeginRecordEdit(RecordCursor* cursor, Boolean nest) {
@@ -52,9 +45,13 @@ int16_t BeginRecordEdit(RecordCursor* cursor, Boolean nest) {
     OpenEditSessions++;
     return 0;
   }
-  if (!CursorHasRecord(cursor)) return 101;
   FileRecord* f = cursor->file;
-  cursor->mayModify = CanModifyRecord(cursor) ? 1 : 0;
+  // A portal's empty new row becomes a related record; creating it opens the session.
+  if (cursor->parent != nullptr && SameKey(cursor->recordId, NoRecordId) &&
+      (cursor->relationshipOptions & kRelationshipCreatesRecords))
+    return CreateRelatedRecord(cursor);
+  if (!CursorHasRecord(cursor)) return 101;
+  cursor->mayModify = CanModifyRecord(f, cursor->relationshipOptions, cursor->recordId) ? 1 : 0;
   bool locked = false;
   unsigned char lockName[256];
   RecordLockName(cursor, lockName);
@@ -92,6 +89,11 @@ void EndRecordEdit(RecordCursor* cursor) {
   CommitRecord(cursor);
   if (OpenEditSessions > 0) OpenEditSessions--;
   if (cursor->linkedCursor != nullptr) EndRecordEdit(cursor->linkedCursor);
+  // Lists of other files that match on a changed match field are rebuilt once, now.
+  if (cursor->interactive && cursor->relookupPending)
+    UpdateRelatedViews(false, 0, nullptr, nullptr, cursor->file);
+  if (cursor->interactive && cursor->file->hasRecordDependentObjects)
+    RefreshRecordView(cursor, false);
   cursor->linkedCursor = nullptr;
   cursor->editNesting = 0;
   cursor->workingCopy = 0;
@@ -109,4 +111,20 @@ void MarkRecordModified(RecordCursor* cursor) {
   cursor->modified = 1;
   FileNumber buffer = kNoFileNumber;
   if (AcquireEditBufferPtr(cursor, &buffer)) ReleaseCursorPtr(cursor, &buffer);
+}
+
+void MarkFieldChanged(RecordCursor* cursor, ConstStr255Param storageKey) {
+  cursor->modified = 1;
+  FileNumber buffer = kNoFileNumber;
+  if (!AcquireEditBufferPtr(cursor, &buffer)) return;
+  if (!DbExists(buffer, storageKey)) DbPutKey(buffer, storageKey);
+  ReleaseCursorPtr(cursor, &buffer);
+}
+
+Boolean CursorRecordModified(const RecordCursor* cursor) {
+  return cursor->modified || (cursor->linkedCursor != nullptr && cursor->linkedCursor->modified);
+}
+
+Boolean CursorRecordIsNew(const RecordCursor* cursor) {
+  return cursor->isNew || (cursor->linkedCursor != nullptr && cursor->linkedCursor->isNew);
 }

@@ -3,6 +3,8 @@
 
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
+#include "field_follow_ups.h"
+#include "field_validation.h"
 #include "field_values.h"
 #include "field_values_internal.h"
 #include "kind_keys.h"
@@ -57,8 +59,10 @@ int16_t PrepareFieldWrite(RecordCursor* cursor, const FieldRef* ref, const unsig
   return 0;
 }
 
-void FinishFieldWrite(RecordCursor* cursor, const FieldRef* ref, FileNumber* level) {
+void FinishFieldWrite(RecordCursor* cursor, FieldRef* ref, FileNumber* level) {
   ReleaseCursorPtr(cursor, level);
+  int16_t followUps = 0;
+  RunFieldFollowUps(cursor, ref, &followUps, false);
   if (ref->definition.kind != kFieldKindGlobal) EndRecordEdit(cursor);
 }
 
@@ -141,13 +145,16 @@ int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref) 
 
 int16_t SetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value, Boolean asTyped,
                       FieldErrorCallback callback) {
-  (void)asTyped;
-  (void)callback;
   if (cursor == nullptr || cursor->file == nullptr || ref->holder == nullptr) return 101;
   if (ref->repetition < 1 || ref->repetition > ref->definition.repetitions) return 201;
   int16_t result = 0;
   FileRecord* f = cursor->file;
   if (f->writeHook != nullptr && !f->writeHook(value, ref, &result, cursor)) return result;
-  XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
+  if (asTyped) {
+    result = PrepareTypedValue(cursor, ref, value, callback);
+    if (result != 0) return result;
+  } else {
+    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
+  }
   return WriteFieldValue(value, cursor, ref);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine.h"
+#include "field_follow_ups.h"
 #include "file_command_serve.h"
 #include "file_numbers.h"
 #include "file_request_checks.h"
@@ -79,8 +80,11 @@ Boolean Dispatch(uint8_t command, unsigned char* buffer, FileNumber fileNumber, 
     return true;
   }
   if (IsContributed(command)) {
-    if (gContributed[command] != nullptr)
-      gContributed[command](buffer, fileNumber, length);
+    FileCommandHandler handler = gContributed[command];
+    // Serial numbers are the record layer's own: served unless a handler replaces them.
+    if (handler == nullptr && command == kNextSerialValueCommand) handler = RunSerialNumberCommand;
+    if (handler != nullptr)
+      handler(buffer, fileNumber, length);
     else
       *length = 0;
     return true;

@@ -30,6 +30,13 @@ constexpr uint8_t kMayEditRecords = 0x02;
 constexpr uint8_t kMayCreateRecords = 0x20;
 constexpr uint8_t kMayDeleteRecords = 0x40;
 
+// State flag word: the current layout may not be seen, is read-only for the user.
+constexpr uint32_t kLayoutHidden = 0x4000;
+constexpr uint32_t kLayoutReadOnly = 0x80000;
+// Record-change flags.
+constexpr uint8_t kRecordsChanged = 0x01;
+constexpr uint8_t kHeaderFooterDependsOnRecord = 0x10;
+
 // Main file number of a free slot.
 constexpr FileNumber kFreeFileSlot = kNoFileNumber;
 
@@ -90,6 +97,17 @@ struct FileRecord {
   uint8_t privilegeFlags;   // kMay* bits
   FieldValueHook readHook;
   FieldValueHook writeHook;
+
+  // The window's layout and its access state (kLayoutHidden, kLayoutReadOnly).
+  unsigned char currentLayoutKey[16];
+  int16_t currentLayoutNumber;  // -1 when not valid
+  uint32_t stateFlags;
+  uint8_t recordChangeFlags;          // kRecordsChanged, kHeaderFooterDependsOnRecord, ...
+  uint8_t hasRecordDependentObjects;  // layout objects redraw when a record's session ends
+  unsigned char lastRecordId[8];      // the record the user last worked with; empty when none
+  // The open files that have relationships into this one.
+  FileRecord** relatingFiles;
+  int16_t relatingFileCount;
 
   // Structure presence, kept by UpdateStructureFlags: fields, container fields and stored
   // container fields exist; the dependency table has entries under {0}, {252} and FF 00.

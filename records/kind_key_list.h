@@ -86,10 +86,10 @@ KIND_KEY(NextSerialValueKey, 12)
 KIND_KEY(AutoEnterDataKey, 13)
 // field option: validation message
 KIND_KEY(ValidationMessageKey, 24)
-// field option: validation calculation
-KIND_KEY(ValidationCalculationKey, 25)
 // field option: validation calculation text
-KIND_KEY(ValidationCalculationTextKey, 26)
+KIND_KEY(ValidationCalculationTextKey, 25)
+// field option: compiled validation calculation
+KIND_KEY(ValidationCalculationKey, 26)
 // store root: the layouts class
 KIND_KEY(LayoutsClassKey, 4)
 // layouts: layout item 1 (layout name list)

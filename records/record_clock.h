@@ -9,3 +9,10 @@ typedef uint32_t (*RecordClockProc)();
 uint32_t RecordLayerTicks();
 // nil restores the toolbox clock.
 void SetRecordLayerClock(RecordClockProc proc);
+
+// The local date and time in seconds since 1 January 1904, as the record layer reads it for
+// today's date; tests install their own to pass midnight.
+typedef uint32_t (*RecordDateClockProc)();
+uint32_t RecordLayerDateTime();
+// nil restores the toolbox clock.
+void SetRecordLayerDateClock(RecordDateClockProc proc);

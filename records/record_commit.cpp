@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "engine_record_layer.h"
+#include "field_follow_ups.h"
+#include "field_indexes.h"
 #include "file_record.h"
 #include "key_paths.h"
 #include "kind_keys.h"
@@ -9,6 +11,8 @@
 #include "pstring.h"
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
+#include "record_indexing.h"
+#include "record_layer_internal.h"
 #include "record_storage.h"
 
 namespace {
@@ -53,6 +57,20 @@ void CopyRecordBetween(FileNumber from, FileNumber to, const unsigned char* reco
   FreeFileNumber(destination);
 }
 
+// Re-inverts the record from its working copy in the temporary store.
+void ReindexWorkingCopy(RecordCursor* cursor) {
+  FileRecord* f = cursor->file;
+  FileNumber records = kNoFileNumber;
+  FileNumber copy = kNoFileNumber;
+  NewFileNumber(&records);
+  NewFileNumber(&copy);
+  if (DbFindPtr(f->temporaryStore, ClassItemsKey, records) &&
+      DbFindPtr(records, cursor->recordId, copy))
+    ReindexRecord(true, cursor->recordId, copy, f->mainFile);
+  FreeFileNumber(copy);
+  FreeFileNumber(records);
+}
+
 }  // namespace
 
 uint16_t RecordModificationCount(FileNumber recordLevel) {
@@ -66,6 +84,14 @@ uint16_t RecordModificationCount(FileNumber recordLevel) {
 void CommitRecord(RecordCursor* cursor) {
   FileRecord* f = cursor->file;
   if (cursor->workingCopy && !cursor->isRequests) {
+    // Before the record is written back: the fields collected for recomputing while
+    // dependents were deferred, and the modification values.
+    static const unsigned char kCollected[3] = {2, 1, 250};
+    static const unsigned char kModified[3] = {2, 1, 252};
+    if (cursor->deferDependents)
+      UpdateDependentFields(cursor, kCollected, 0, cursor->applyLookups, false, false);
+    if (cursor->modified && cursor->applyLookups)
+      UpdateDependentFields(cursor, kModified, 0, true, false, false);
     unsigned char lockName[256];
     PStrConcat2(lockName, ClassItemsKey, cursor->recordId);
     if (cursor->modified && !cursor->isNew && cursor->countsAsModification) {
@@ -78,7 +104,16 @@ void CommitRecord(RecordCursor* cursor) {
     DropCursorPtrs(cursor);
     if (!cursor->bulk) {
       ChangeLockModeWait(f->mainFile, lockName, kExclusiveLock);
+      // The indexes follow the record: a changed one is re-inverted while the stored record
+      // is still the old one, a new one inverted whole once it is stored.
+      bool reindex = cursor->modified && !cursor->isNew && records::IsLocal(f->mainFile);
+      if (cursor->modified) UseFileFormats(&LocalIndexContext, f);
+      if (reindex) ReindexWorkingCopy(cursor);
       CopyRecordBetween(f->temporaryStore, f->mainFile, cursor->recordId);
+      if (cursor->modified && cursor->isNew)
+        IndexNewRecord(true, cursor->recordId, f->mainFile);
+      else if (cursor->modified && !reindex)
+        IndexRecordWithKey(cursor->recordId, nullptr, f->mainFile);
     }
     DeleteEditBuffer(cursor);
     if (!cursor->bulk) {

@@ -4,6 +4,7 @@
 #include "cursor_stack.h"
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
+#include "field_follow_ups.h"
 #include "file_record.h"
 #include "key_paths.h"
 #include "kind_keys.h"
@@ -211,9 +212,14 @@ int16_t NewFindRequest(RecordCursor* cursor, Boolean duplicate) {
 
 }  // namespace
 
+const unsigned char kCreatedSource[3] = {2, 1, 0};
+
 int16_t NewRecordOrRequest(RecordCursor* cursor, Boolean duplicate, Boolean commit) {
   if (cursor == nullptr || cursor->file == nullptr) return 101;
   int16_t result = cursor->isRequests ? NewFindRequest(cursor, duplicate) : NewRecord(cursor, duplicate);
+  // Creation values: serial numbers, creation stamps and the other auto-enter options.
+  if (result == 0 && !cursor->isRequests)
+    UpdateDependentFields(cursor, kCreatedSource, 0, cursor->applyLookups, false, false);
   if (result == 0 && commit) EndRecordEdit(cursor);
   return result;
 }

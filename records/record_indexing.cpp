@@ -55,6 +55,18 @@ void IndexRecordWithKey(const unsigned char* recordKey, const unsigned char* sec
   }
 }
 
+void ReindexRecord(Boolean takeLock, const unsigned char* recordKey, FileNumber editLevel,
+                   FileNumber fileNumber) {
+  if (!records::IsLocal(fileNumber) || !records::IsLocal(editLevel)) return;
+  if (takeLock) SetIndexLock(fileNumber, true, 2);
+  {
+    records::BusyWrite busy;
+    LocalReInvert(records::EngineId(fileNumber), recordKey, records::EngineId(editLevel),
+                  &LocalIndexContext);
+  }
+  if (takeLock) SetIndexLock(fileNumber, false, 2);
+}
+
 void UnindexRecord(const unsigned char* recordKey, FileNumber fileNumber) {
   if (!records::IsLocal(fileNumber)) return;
   records::BusyWrite busy;

@@ -36,3 +36,15 @@ void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void GetFailingFieldName(unsigned char* name);
 void GetFailingRelationshipName(unsigned char* name);
 void GetCurrentFileTitle(unsigned char* title);
+
+struct RecordCursor;
+// Browse windows: redraw the objects that show a field of the cursor's record (through the
+// relationship), the record's header and footer parts (part 4, mode 3 after a field change),
+// or the whole record view.
+void RedrawFieldInRecord(RecordCursor* cursor, ConstStr255Param relationshipId,
+                         ConstStr255Param fieldKey, int16_t repetition, int16_t how,
+                         Boolean isGlobal, int16_t flags);
+void DrawRecordInView(RecordCursor* cursor, int16_t part, int16_t mode);
+void RefreshRecordView(RecordCursor* cursor, Boolean refreshStatus);
+// The "User Name" preference, at most 31 characters; empty when not set.
+void CopyUserName(StringPtr text);

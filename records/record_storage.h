@@ -30,6 +30,9 @@ void CommitRecord(RecordCursor* cursor);
 // duplicate. The new record (request) becomes current inside an open edit session; with
 // commit the session is ended at once.
 int16_t NewRecordOrRequest(RecordCursor* cursor, Boolean duplicate, Boolean commit);
+// For a related cursor on a portal's empty new row: creates the related record, which
+// becomes current inside an open edit session; 0, 407, 510, 200, 2.
+int16_t CreateRelatedRecord(RecordCursor* cursor);
 // Copies every field entry of the source record into the destination record.
 void CopyRecordData(RecordCursor* source, RecordCursor* destination);
 Boolean RequestIsOmit(RecordCursor* cursor);

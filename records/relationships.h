@@ -16,3 +16,11 @@ Boolean GetRelationshipName(FileRecord* file, ConstStr255Param relationshipId, S
 // The id of the relationship whose folded name is nameKey, in the file's store; on failure
 // the text "<Relationship Missing>".
 Boolean FindRelationshipIdByName(FileNumber store, ConstStr255Param nameKey, StringPtr id);
+// 0 resolved (an empty id: the file itself, no match fields), 1 the related file is not
+// available, 103 no such relationship. Outputs that are nil are not set; match fields are
+// field keys (empty when the relationship names none).
+int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, FileRecord** related,
+                            StringPtr matchHere, StringPtr matchThere, int16_t* options,
+                            int16_t locateMode);
+// Iterates the file's relationships: start with index -1; false after the last.
+Boolean NextRelationship(FileRecord* file, int16_t* index, FileRecord** related, StringPtr id);

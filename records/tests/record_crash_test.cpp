@@ -65,4 +65,47 @@ TEST_F(Records, ValuesFlushedBeforeTheWriterWasKilledSurviveIt) {
   FreeFileNumber(all);
 }
 
+TEST_F(Records, AWriterKilledInsideAnEditSessionLeavesTheLastCommittedRecord) {
+  Close();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Open(false);
+    RecordCursor* c = NewRecordCursor();
+    Set(c, Ref(1), "committed");
+    Set(c, Ref(7, 2), "committed repetition");
+    EndRecordEdit(c);
+    DbFlushBuffers();
+    // A session that changes the record, flushed in the middle and never ended: its working
+    // copy is in the window's store, the file keeps the committed record.
+    BeginRecordEdit(c, true);
+    Set(c, Ref(1), "in the session");
+    Set(c, Ref(7, 2), "");
+    Set(c, Ref(7, 3), "added in the session");
+    DbFlushBuffers();
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  Open(false);
+  EXPECT_TRUE(DbVerify(mainStore));
+  FileNumber all = kNoFileNumber;
+  NewFileNumber(&all);
+  ASSERT_TRUE(DbFindPtr(mainStore, AllRecordsKey, all));
+  Str255 id;
+  ASSERT_TRUE(DbNextKey(all, id));
+  FreeFileNumber(all);
+  RecordCursor* c = nullptr;
+  ASSERT_TRUE(OpenFileCursor(&file, id, AllRecordsKey, false, &c));
+  EXPECT_EQ(Get(c, Ref(1)), "committed");
+  EXPECT_EQ(Get(c, Ref(7, 2)), "committed repetition");
+  EXPECT_EQ(Get(c, Ref(7, 3)), "");
+  // The record is free to edit again.
+  EXPECT_EQ(BeginRecordEdit(c, true), 0);
+  EndRecordEdit(c);
+  CloseRecordCursor(&c);
+}
+
 }  // namespace

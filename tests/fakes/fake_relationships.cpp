@@ -13,6 +13,8 @@ struct Entry {
   std::string name;
   std::string id;  // with its length byte
   FileRecord* related;
+  std::string matchHere, matchThere;  // with their length bytes; empty: none
+  int16_t options;
 };
 std::vector<Entry>& Entries() {
   static std::vector<Entry> entries;
@@ -36,7 +38,16 @@ namespace fakes {
 void ResetRelationships() { Entries().clear(); }
 void AddRelationshipTo(FileRecord* file, const std::string& name, const std::string& id,
                        FileRecord* related) {
-  Entries().push_back({file, name, id, related});
+  Entries().push_back({file, name, id, related, "", "", 0});
+}
+void SetRelationshipMatch(FileRecord* file, const std::string& id, const std::string& matchHere,
+                          const std::string& matchThere, int16_t options) {
+  for (Entry& e : Entries())
+    if (e.file == file && e.id == id) {
+      e.matchHere = matchHere;
+      e.matchThere = matchThere;
+      e.options = options;
+    }
 }
 }  // namespace fakes
 
@@ -67,5 +78,44 @@ Boolean FindRelationshipIdByName(FileNumber store, ConstStr255Param nameKey, Str
     }
   }
   PutText("<Relationship Missing>", id);
+  return false;
+}
+
+int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, FileRecord** related,
+                            StringPtr matchHere, StringPtr matchThere, int16_t* options, int16_t) {
+  auto key = [](const std::string& k, StringPtr out) {
+    if (out == nullptr) return;
+    if (k.empty())
+      out[0] = 0;
+    else
+      std::memcpy(out, k.data(), k.size());
+  };
+  if (relationshipId == nullptr || relationshipId[0] == 0) {
+    if (related != nullptr) *related = file;
+    key("", matchHere);
+    key("", matchThere);
+    if (options != nullptr) *options = 0;
+    return 0;
+  }
+  const Entry* e = Find(file, relationshipId);
+  if (e == nullptr) return 103;
+  if (related != nullptr) *related = e->related;
+  if (e->related == nullptr) return 1;
+  key(e->matchHere, matchHere);
+  key(e->matchThere, matchThere);
+  if (options != nullptr) *options = e->options;
+  return 0;
+}
+
+Boolean NextRelationship(FileRecord* file, int16_t* index, FileRecord** related, StringPtr id) {
+  const std::vector<Entry>& all = Entries();
+  for (size_t i = size_t(*index + 1); i < all.size(); ++i) {
+    if (all[i].file != file) continue;
+    *index = int16_t(i);
+    if (related != nullptr) *related = all[i].related;
+    if (id != nullptr) std::memcpy(id, all[i].id.data(), all[i].id.size());
+    return true;
+  }
+  *index = int16_t(all.size());
   return false;
 }

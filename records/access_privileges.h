@@ -1,0 +1,11 @@
+// Access privileges: what the current user's password and groups allow.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+
+// A layout's access for the current user: 0 none, 1 access, 2 read-only.
+int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey);

@@ -1,0 +1,176 @@
+// Lookups: a field copies the value of a field of the related record that matches this
+// record through a relationship, with the lookup's choices for when nothing matches.
+#include <cstring>
+
+#include "engine_record_layer.h"
+#include "field_follow_ups.h"
+#include "field_values.h"
+#include "field_values_internal.h"
+#include "file_record.h"
+#include "key_paths.h"
+#include "kind_keys.h"
+#include "pstring.h"
+#include "record_cursors.h"
+#include "relational_match.h"
+#include "related_lists.h"
+#include "relationships.h"
+#include "structure_catalog.h"
+#include "tb_memory.h"
+
+namespace {
+
+constexpr uint8_t kNoMatchLower = 0x01;
+constexpr uint8_t kNoMatchHigher = 0x02;
+constexpr uint8_t kNoMatchUseValue = 0x04;
+constexpr uint8_t kCopyEmpty = 0x08;
+constexpr uint8_t kContainerType = 5;
+constexpr int16_t kNoRelatedRecord = 3000;
+
+struct Lookup {
+  uint8_t choices;
+  Str255 sourceField;
+  Str255 relationshipId;
+  FileRecord* related;
+  Str255 matchThere;
+  FieldRef match;  // the match field of this file
+};
+
+void Component(ConstStr255Param lookup, int at, StringPtr out) {
+  int length = lookup[at] <= 5 ? lookup[at] : 5;
+  out[0] = uint8_t(length);
+  std::memcpy(out + 1, lookup + at + 1, size_t(length));
+}
+
+bool IsRepeating(const FieldRef* ref) {
+  return (ref->definition.entryOptions & kEntryRepeating) != 0;
+}
+
+// The related record's id through the record's related list, or the match field's index.
+int16_t FindLookupRecord(Lookup* lookup, FieldRef* target, RecordCursor* cursor, StringPtr id) {
+  FileRecord* file = cursor->file;
+  if (target->repetition == 1 && !(lookup->choices & (kNoMatchLower | kNoMatchHigher))) {
+    Str255 listKey;
+    PStrConcat3(listKey, RelatedListsKey, cursor->recordId, lookup->relationshipId);
+    FileNumber list = kNoFileNumber;
+    NewFileNumber(&list);
+    int16_t result;
+    if (FindPathLevel(file->temporaryStore, listKey, list)) {
+      id[0] = 0;
+      DbRewind(list);
+      result = DbNextKey(list, id) ? 0 : kNoRelatedRecord;
+    } else {
+      result = BuildRelatedList(cursor, &lookup->match, file->temporaryStore, listKey,
+                                lookup->related, lookup->matchThere, id);
+    }
+    FreeFileNumber(list);
+    return result;
+  }
+  Str255 text;
+  FieldValue value;
+  InitFieldValue(text, nullptr, 0, &value);
+  int16_t result = GetFieldValue(cursor, &lookup->match, &value);
+  if (result == 0 && value.length == 0) result = 510;
+  if (result == 0) {
+    FieldDefinition there;
+    ReadFieldDefinition(lookup->related, lookup->matchThere, &there);
+    if (there.access == 0) result = 202;
+  }
+  if (result == 0) {
+    XlatFieldValueForFile(&value, false, lookup->match.definition.type, lookup->related);
+    result = LookupMatch(lookup->related->mainFile, text, lookup->matchThere, kNoFileNumber,
+                         lookup->choices & (kNoMatchLower | kNoMatchHigher), id);
+  }
+  DisposeFieldValue(&value);
+  return result;
+}
+
+int16_t WriteLookupValue(RecordCursor* cursor, FieldRef* target, FieldValue* value, Boolean always,
+                         uint8_t choices) {
+  if (value->length == 0 && !always && !(choices & kCopyEmpty)) return 0;
+  return SetFieldValue(cursor, target, value, false, nullptr);
+}
+
+int16_t CopyLookupValue(Boolean allRepetitions, RecordCursor* cursor, ConstStr255Param relatedId,
+                        int16_t found, FieldRef* target, Lookup* lookup) {
+  int16_t start = target->repetition;
+  int16_t targetMax = IsRepeating(target) ? target->definition.repetitions : 1;
+  Handle data = NewHandle(0);
+  FieldValue value;
+  InitFieldValue(nullptr, data, 0, &value);
+  int16_t error = 0;
+  if (found == 0) {
+    FieldRef source;
+    RecordCursor* related = nullptr;
+    if (!FieldRefFromParts(lookup->related, nullptr, lookup->sourceField, &source) ||
+        (source.definition.type == kContainerType) != (target->definition.type == kContainerType)) {
+      error = 102;
+    } else if (!OpenFileCursor(lookup->related, relatedId, AllRecordsKey, false, &related)) {
+      error = 2;
+    } else {
+      int16_t sourceMax = IsRepeating(&source) ? source.definition.repetitions : 1;
+      int16_t last = allRepetitions ? (sourceMax < targetMax ? sourceMax : targetMax) : start;
+      for (int16_t r = start; r <= last && error == 0; ++r) {
+        if (!SetFieldRefRepetition(&source, r) || !SetFieldRefRepetition(target, r)) break;
+        error = GetFieldValue(related, &source, &value);
+        if (error == 0) error = WriteLookupValue(cursor, target, &value, false, lookup->choices);
+      }
+      CloseRecordCursor(&related);
+    }
+  } else if (found == kNoRelatedRecord && (lookup->choices & kNoMatchUseValue)) {
+    Str255 text;
+    text[0] = 0;
+    if (target->definition.type != kContainerType)
+      GetFieldLookupValue(target->holder, target->fieldKey, text);
+    StoreValueBytes(&value, text + 1, text[0]);
+    int16_t last = allRepetitions ? targetMax : start;
+    for (int16_t r = start; r <= last && error == 0; ++r) {
+      if (!SetFieldRefRepetition(target, r)) break;
+      error = WriteLookupValue(cursor, target, &value, true, lookup->choices);
+    }
+  } else {
+    error = found;
+  }
+  SetFieldRefRepetition(target, start);
+  DisposeFieldValue(&value);
+  DisposeHandle(data);
+  return error;
+}
+
+}  // namespace
+
+int16_t ApplyLookup(FieldRef* ref, RecordCursor* cursor, Boolean allRepetitions) {
+  Str255 definition;
+  GetFieldLookup(ref->holder, ref->fieldKey, definition);
+  Lookup lookup{};
+  lookup.choices = definition[1];
+  Component(definition, 2, lookup.sourceField);
+  Component(definition, 8, lookup.relationshipId);
+  Str255 matchHere;
+  matchHere[0] = 0;
+  lookup.matchThere[0] = 0;
+  int16_t options = 0;
+  if (lookup.relationshipId[0] == 0 || lookup.sourceField[0] == 0 ||
+      ResolveRelationship(ref->holder, lookup.relationshipId, &lookup.related, matchHere,
+                          lookup.matchThere, &options, 0) != 0 ||
+      lookup.related == nullptr || matchHere[0] == 0 || lookup.matchThere[0] == 0 ||
+      !FieldRefFromParts(ref->holder, nullptr, matchHere, &lookup.match))
+    return 407;
+  FieldRef target = *ref;
+  if (!IsRepeating(&lookup.match)) {
+    SetFieldRefRepetition(&target, 1);
+    allRepetitions = true;
+  }
+  int16_t error = 0;
+  for (;;) {
+    if (!SetFieldRefRepetition(&lookup.match, IsRepeating(&lookup.match) ? target.repetition : 1))
+      break;
+    Str255 id;
+    id[0] = 0;
+    int16_t found = FindLookupRecord(&lookup, &target, cursor, id);
+    if (found != 0 && found != kNoRelatedRecord) return found;
+    error = CopyLookupValue(allRepetitions, cursor, id, found, &target, &lookup);
+    if (!IsRepeating(&lookup.match) || !allRepetitions) break;
+    if (!SetFieldRefRepetition(&target, int16_t(target.repetition + 1))) break;
+  }
+  return error;
+}

@@ -1,0 +1,25 @@
+// Related record lists: the ids of the records of a related file that match a parent
+// record through a relationship, kept as the level {15} + parent record id + relationship id
+// in the parent file's temporary store.
+#pragma once
+
+#include <cstdint>
+
+#include "file_numbers.h"
+#include "tb_types.h"
+
+struct FieldRef;
+struct FileRecord;
+struct RecordCursor;
+
+// Builds one related list in listStore under listKey; 0 with its first id, 3000 (none), 202.
+int16_t BuildRelatedList(RecordCursor* parent, FieldRef* parentMatchField, FileNumber listStore,
+                         ConstStr255Param listKey, FileRecord* relatedFile,
+                         ConstStr255Param relatedMatchField, StringPtr firstId);
+// True when the record is in the parent's current record's list through the relationship.
+Boolean RecordInRelatedList(RecordCursor* record, RecordCursor* parent,
+                            ConstStr255Param relationshipId);
+// Drops related lists of the file: through one relationship (nil: all), of the cursor's
+// record (nil: of every record), for every parent record with allParents.
+void FlushRelatedList(FileRecord* file, ConstStr255Param relationshipId, RecordCursor* cursor,
+                      Boolean allParents);
