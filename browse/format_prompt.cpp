@@ -6,6 +6,7 @@
 #include "file_record.h"
 #include "intl_formats.h"
 #include "record_layer_services.h"
+#include "script_engine.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
 #include "tb_window_record.h"
@@ -72,7 +73,7 @@ void ApplyFileFormats(FileRecord* file, Boolean force) {
 }
 
 void AskUseSystemFormats(Boolean force, FileRecord* file) {
-  if (ScriptIsRunning() || !(file->viewOptions & kViewFormatQuestionPending)) return;
+  if (ScriptEngine.running || !(file->viewOptions & kViewFormatQuestionPending)) return;
   if (!force && (file->window == nullptr || !file->window->visible)) return;
   Str255 title, message;
   GetFileSpecTitle(&file->spec, title);
