@@ -54,12 +54,15 @@ TEST(EngineCrash, EveryKillLeavesTheLastCompletedFlush) {
       RunChild(path, seed, done + 1, fds[1]);
     }
     close(fds[1]);
+    uint32_t last = done, seq = 0;
+    // Every other child is killed only after its first reported flush, so the file moves on
+    // however slowly a loaded machine runs the children.
+    if (round % 2 == 1 && read(fds[0], &seq, sizeof seq) == sizeof seq) last = seq;
     usleep(useconds_t(rng() % 40000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status;
-    uint32_t last = done, seq = 0;
     while (read(fds[0], &seq, sizeof seq) == sizeof seq) last = seq;
     close(fds[0]);
     // The child may have finished one more flush than it managed to report.
@@ -99,7 +102,7 @@ TEST(EngineCrash, EveryKillLeavesTheLastCompletedFlush) {
       ahead++;
     }
   }
-  EXPECT_GT(done, uint32_t(rounds / 4)) << "the children made too little progress";
+  EXPECT_GE(done, uint32_t(rounds / 2)) << "the children made too little progress";
   RecordProperty("batches", int(done));
   RecordProperty("unreported", ahead);
   OSDelete(path.c_str());
