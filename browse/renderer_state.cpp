@@ -1,0 +1,12 @@
+#include "renderer_state.h"
+
+#include <cstring>
+
+RendererState Renderer = {};
+
+void ResetRendererObjectState() {
+  Renderer.rowCursor = nullptr;
+  std::memset(Renderer.rowRelationship, 0, sizeof Renderer.rowRelationship);
+  Renderer.slideH = Renderer.slideV = 0;
+  Renderer.portalRowsUsed = 0;
+}
