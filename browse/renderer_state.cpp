@@ -2,7 +2,11 @@
 
 #include <cstring>
 
-RendererState Renderer = {};
+RendererState Renderer = [] {
+  RendererState state{};
+  state.editedObjectIndex = -1;
+  return state;
+}();
 
 void ResetRendererObjectState() {
   Renderer.rowCursor = nullptr;

@@ -24,6 +24,8 @@ struct RendererState {
   RecordCursor* cursor;
   RecordCursor* rowCursor;
   unsigned char rowRelationship[6];
+  // The object the edit session edits in place (element 0), -1 when none.
+  int16_t editedObjectIndex;
   // Set by the content view for the overlay pass.
   uint8_t overlayKind;  // 1 .. 4
   uint8_t recordKind;

@@ -122,7 +122,9 @@ TEST_F(SlideListsTest, ListsStaySortedAndUniqueUnderRandomAddAndReplace) {
     DrawnObjectEntry e, previous = {};
     int16_t i = 0;
     while (NextDrawnObject(list, &i, &e)) {
-      if (i > 1) EXPECT_LE(previous.edgeKey, e.edgeKey);
+      if (i > 1) {
+        EXPECT_LE(previous.edgeKey, e.edgeKey);
+      }
       EXPECT_TRUE(seen.emplace(Identity{e.edgeKey, e.objectIndex, e.subIndex}, e.unused).second);
       previous = e;
     }

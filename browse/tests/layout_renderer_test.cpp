@@ -1,0 +1,327 @@
+// A drawing pass on the recording port over a layout stored in a real local store: the pass
+// protocol, culling, the field and text drawing, part backgrounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "browse_fakes.h"
+#include "document_tables.h"
+#include "draw_options.h"
+#include "fake_catalog.h"
+#include "fake_field_values.h"
+#include "fakes.h"
+#include "file_record.h"
+#include "layout_object_cache.h"
+#include "layout_parts.h"
+#include "layout_renderer.h"
+#include "layout_window_state.h"
+#include "local_store.h"
+#include "pending_services.h"
+#include "renderer_state.h"
+#include "stored_record_access.h"
+#include "tb_memory.h"
+#include "tb_port_log.h"
+#include "test_library.h"
+
+namespace {
+
+FileRecord* TestFile() {
+  static FileRecord file{};
+  return &file;
+}
+
+std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }
+const unsigned char* K(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+LayoutObject Field(Rect bounds, uint8_t fieldNumber, uint8_t entryKind = 1) {
+  LayoutObject o = {};
+  o.bounds = bounds;
+  o.objectType = kFieldObject;
+  o.portalIndex = -1;
+  o.field.repetitions = 1;
+  o.field.fieldKind = entryKind;
+  o.field.resultType = 1;
+  std::string key = Key(fieldNumber);
+  std::memcpy(o.field.fieldKey, key.data(), key.size());
+  return o;
+}
+
+LayoutObject Text(Rect bounds, uint8_t dataKey, uint16_t options = 0) {
+  LayoutObject o = {};
+  o.bounds = bounds;
+  o.objectType = kTextObject;
+  o.portalIndex = -1;
+  o.dataKey[0] = 1;
+  o.dataKey[1] = dataKey;
+  o.text.textOptions = options;
+  o.text.pen.pattern = kTransparentPattern;
+  o.text.fill.pattern = kTransparentPattern;
+  return o;
+}
+
+LayoutObject Shape(uint8_t type, Rect bounds) {
+  LayoutObject o = {};
+  o.bounds = bounds;
+  o.objectType = type;
+  o.portalIndex = -1;
+  o.shape.pen = {kSolidPattern, 1, {0, 0, 0, 0}};
+  o.shape.fill = {kSolidPattern, 0, {0x80, 0x80, 0xFF, 0}};
+  return o;
+}
+
+class LayoutRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UseResourceLibrary());
+    fakes::Reset();
+    fakes::ResetCatalog();
+    fakes::ResetFieldValues();
+    fakes::ClearObjectTexts();
+    fakes::AddField(TestFile(), "Name", Key(1), 1, 1);
+    fakes::AddField(TestFile(), "Amount", Key(2), 1, 2);
+    store_ = std::make_unique<LocalStore>("renderer_test.kpl");
+    ASSERT_TRUE(store_->created());
+    InitLayoutObjectCache();
+    Renderer = {};
+    Renderer.editedObjectIndex = -1;
+    Renderer.cursor = reinterpret_cast<RecordCursor*>(&cursorStandIn_);
+    ClearDrawOptions(&LayoutDrawOptions);
+    file_ = TestFile();
+    file_->zoom = 100;
+    file_->mode = kBrowseMode;
+    CurrentFile = file_;
+    Rect bounds = {0, 0, 600, 400};
+    ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
+    CurrentPort = &port_;
+    EditOwner = nullptr;
+  }
+  void TearDown() override {
+    EndLayoutDrawing();
+    PartList* parts = PartListOf(file_);
+    if (parts->parts) DisposeHandle(parts->parts);
+    parts->parts = nullptr;
+    parts->count = 0;
+    for (int16_t slot = 0; slot < LayoutCacheEntryCount(); ++slot) FreeCachedLayout(slot);
+    DisposeLayoutObjectCache();
+    LayoutStateOf(file_)->layoutSlot = kNoCacheSlot;
+    ML_ClosePort(&port_);
+    CurrentPort = nullptr;
+    CurrentFile = nullptr;
+    store_.reset();
+  }
+
+  // Stores the objects as the layout, one part (top 0, height, fill) listing them all.
+  void UseLayout(const std::vector<LayoutObject>& objects, int16_t partHeight = 300,
+                 uint8_t fillPattern = 1, ColorValue fill = {0xFF, 0xFF, 0xFF, 0}) {
+    std::string level = KeyPath({4, 1});
+    FileNumber f = kNoFileNumber;
+    NewFileNumber(&f);
+    DbGetOrPutPtr(store_->number(), K(level), f);
+    Handle list = NewHandle(Size(objects.size() * sizeof(LayoutObject)));
+    if (!objects.empty()) std::memcpy(*list, objects.data(), objects.size() * sizeof(LayoutObject));
+    std::string objectsKey = KeyPath({4}), wordsKey = KeyPath({11});
+    ASSERT_TRUE(DbPutLayoutObjects(f, K(objectsKey), list));
+    DisposeHandle(list);
+    Handle words = NewHandle(Size(objects.size() * 2));
+    for (size_t i = 0; i < objects.size(); ++i) reinterpret_cast<int16_t*>(*words)[i] = int16_t(i);
+    ASSERT_TRUE(DbPutWordArray(f, K(wordsKey), words));
+    DisposeHandle(words);
+    FreeFileNumber(f);
+    int16_t slot = LoadLayoutObjects(store_->number(), K(level), K(objectsKey), false);
+    int16_t wordSlot = LoadLayoutObjects(store_->number(), K(level), K(wordsKey), true);
+    ASSERT_GE(slot, 0);
+    ASSERT_GE(wordSlot, 0);
+    LayoutStateOf(file_)->layoutSlot = slot;
+    PartList* parts = PartListOf(file_);
+    parts->parts = NewHandleClear(sizeof(LayoutPart));
+    parts->count = 1;
+    LayoutPart* part = PartAt(parts, 0);
+    InitPartRecord(part);
+    part->partType = kPartBody;
+    part->partTop = 0;
+    part->partHeight = partHeight;
+    part->partFill[0] = fillPattern;
+    part->partFill[2] = fill.red, part->partFill[3] = fill.green, part->partFill[4] = fill.blue;
+    part->objectListSlot = wordSlot;
+  }
+
+  static int Count(const std::string& start) {
+    const auto& r = tb::PortRecord();
+    return int(std::count_if(r.begin(), r.end(),
+                             [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+  }
+  static bool Drew(const std::string& text) {
+    return Count("DrawString \"" + text + "\"") > 0;
+  }
+  void DrawPart() {
+    tb::PortRecord().clear();
+    ASSERT_TRUE(BeginLayoutDrawing());
+    DrawLayoutPart(0, 0, 0, 0, nullptr);
+    EndLayoutDrawing();
+  }
+
+  FileRecord* file_ = nullptr;
+  GrafPort port_;
+  std::unique_ptr<LocalStore> store_;
+  int cursorStandIn_ = 0;
+};
+
+void RecordingHook() {}
+
+TEST_F(LayoutRendererTest, BeginAndEndPairAndASecondBeginIsRefused) {
+  UseLayout({Field({10, 10, 100, 30}, 1)});
+  ASSERT_TRUE(BeginLayoutDrawing());
+  EXPECT_EQ(LayoutStateOf(file_)->acquisitions, 1);
+  EXPECT_FALSE(BeginLayoutDrawing());
+  EXPECT_EQ(LayoutStateOf(file_)->acquisitions, 1);  // the refusal took nothing
+  EXPECT_EQ(DrawMode, 1);
+  EndLayoutDrawing();
+  EXPECT_EQ(LayoutStateOf(file_)->acquisitions, 0);
+  EXPECT_EQ(DrawMode, 0);
+  EXPECT_EQ(Renderer.objects, nullptr);
+  EXPECT_TRUE(BeginLayoutDrawing());
+  EndLayoutDrawing();
+}
+
+TEST_F(LayoutRendererTest, DrawModeByOptions) {
+  UseLayout({});
+  struct Case {
+    int16_t element;
+    uint8_t mode;
+  } cases[] = {{-1, 1}, {kDrawPrinting, 0}, {kDrawSampleData, 2}};
+  for (const auto& c : cases) {
+    ClearDrawOptions(&LayoutDrawOptions);
+    AddDrawOption(&LayoutDrawOptions, c.element);
+    ASSERT_TRUE(BeginLayoutDrawing());
+    EXPECT_EQ(DrawMode, c.mode) << c.element;
+    EndLayoutDrawing();
+  }
+  EditOwner = file_;
+  EditKind = 1;
+  ClearDrawOptions(&LayoutDrawOptions);
+  ASSERT_TRUE(BeginLayoutDrawing());
+  EXPECT_EQ(DrawMode, 2);
+  EndLayoutDrawing();
+  EditKind = 0;
+}
+
+TEST_F(LayoutRendererTest, TheEditedFilesReadHookIsOffForThePass) {
+  UseLayout({});
+  EditOwner = file_;
+  file_->readHook = reinterpret_cast<FieldValueHook>(&RecordingHook);
+  ASSERT_TRUE(BeginLayoutDrawing());
+  EXPECT_EQ(file_->readHook, nullptr);
+  EndLayoutDrawing();
+  EXPECT_EQ(file_->readHook, reinterpret_cast<FieldValueHook>(&RecordingHook));
+  file_->readHook = nullptr;
+}
+
+TEST_F(LayoutRendererTest, ObjectsOutsideTheVisibleRegionReadNoValue) {
+  UseLayout({Field({10, 10, 100, 30}, 1), Field({10, 500, 100, 520}, 1)});
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  DrawPart();
+  EXPECT_EQ(fakes::FieldValueReads(), 1);
+  EXPECT_EQ(Count("DrawString \"Ada\""), 1);
+  AddDrawOption(&LayoutDrawOptions, kDrawNoCulling);
+  fakes::ResetFieldValues();
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  DrawPart();
+  EXPECT_EQ(fakes::FieldValueReads(), 2);
+  EXPECT_EQ(Count("DrawString \"Ada\""), 2);
+}
+
+TEST_F(LayoutRendererTest, ANumberTooWideForItsFieldIsAQuestionMark) {
+  LayoutObject narrow = Field({10, 10, 30, 30}, 2), wide = Field({10, 40, 300, 60}, 2);
+  UseLayout({narrow, wide});
+  fakes::SetStoredValue(file_, Key(2), 1, "1234567890");
+  DrawPart();
+  EXPECT_EQ(Count("DrawString \"?\""), 1);
+  EXPECT_EQ(Count("DrawString \"1234567890\""), 1);
+}
+
+TEST_F(LayoutRendererTest, AMissingFieldIsAGrayBoxAndReadsNothing) {
+  LayoutObject missing = Field({10, 10, 100, 30}, 1);
+  missing.stateFlags = 0x01;
+  UseLayout({missing});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect 10 10 100 30 pat"), 1);
+  EXPECT_EQ(fakes::FieldValueReads(), 0);
+}
+
+TEST_F(LayoutRendererTest, ANotPrintedObjectIsDrawnInBrowseOnly) {
+  LayoutObject o = Shape(kRectangleObject, {10, 10, 50, 50});
+  o.optionFlags = 0x0200;
+  UseLayout({o});
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect"), 1);
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect"), 0);
+}
+
+TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
+  LayoutObject plain = Text({10, 10, 200, 30}, 1), symbols = Text({10, 40, 200, 60}, 2, 0x0008);
+  fakes::SetObjectText(plain.dataKey, "Invoice");
+  fakes::SetObjectText(symbols.dataKey, "Page ##");
+  UseLayout({plain, symbols});
+  DrawPart();
+  EXPECT_TRUE(Drew("Invoice"));
+  EXPECT_TRUE(Drew("Page ?"));
+}
+
+TEST_F(LayoutRendererTest, PartBackgroundOnlyForAColouredFill) {
+  UseLayout({}, 100, kSolidPattern, {0xC0, 0xE0, 0xFF, 0});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect 0 0 8000 400 pat"), 1);  // the last part reaches the content's bottom
+  TearDown();
+  SetUp();
+  UseLayout({}, 100, kSolidPattern, {0xFF, 0xFF, 0xFF, 0});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect"), 0);
+}
+
+// The fault mended: at 400 % the 8000-unit band would be 32000 pixels and more; nothing beyond
+// 32000 reaches the port.
+TEST_F(LayoutRendererTest, ZoomedPartBackgroundsAreCapped) {
+  file_->zoom = 400;
+  UseLayout({}, 100, kSolidPattern, {0xC0, 0xE0, 0xFF, 0});
+  tb::PortRecord().clear();
+  ASSERT_TRUE(BeginLayoutDrawing());
+  DrawLayoutPart(0, 100, 0, 0, nullptr);
+  EndLayoutDrawing();
+  EXPECT_EQ(Count("FillRect 400 0 32000 "), 1);
+}
+
+TEST_F(LayoutRendererTest, ShapesWithA3DEffectDrawFillRingsAndFrame) {
+  LayoutObject o = Shape(kRectangleObject, {10, 10, 60, 40});
+  o.shape.fill.reserved = 1;
+  UseLayout({o});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect 10 10 60 40"), 1);
+  EXPECT_EQ(Count("FrameRect"), 3);  // two bevel rings and the frame
+}
+
+TEST_F(LayoutRendererTest, CheckBoxesWithoutValuesShowOneUncheckedItem) {
+  LayoutObject o = Field({10, 10, 200, 60}, 1);
+  o.field.displayStyle = 3;
+  fakes::SetValueListItems(true, {});
+  UseLayout({o});
+  DrawPart();
+  EXPECT_TRUE(Drew("<no values defined>"));
+  EXPECT_EQ(Count("LineTo"), 0);  // no X in the box
+}
+
+TEST_F(LayoutRendererTest, RadioButtonsContinueInASecondColumn) {
+  LayoutObject o = Field({10, 10, 300, 40}, 1);
+  o.field.displayStyle = 4;
+  fakes::SetValueListItems(true, {"North", "South", "East", "West"});
+  fakes::SetStoredValue(file_, Key(1), 1, "East");
+  UseLayout({o});
+  DrawPart();
+  for (const char* item : {"North", "South", "East", "West"}) EXPECT_TRUE(Drew(item)) << item;
+  EXPECT_EQ(Count("PaintOval"), 1);  // East is chosen
+}
+
+}  // namespace
