@@ -6,155 +6,34 @@
 #include <cstring>
 #include <string>
 
-#include "browse_fakes.h"
-#include "document_tables.h"
-#include "draw_options.h"
-#include "fake_catalog.h"
-#include "fake_field_values.h"
-#include "fakes.h"
-#include "file_record.h"
-#include "layout_object_cache.h"
-#include "layout_parts.h"
 #include "layout_renderer.h"
-#include "layout_window_state.h"
-#include "local_store.h"
-#include "pending_services.h"
-#include "renderer_state.h"
-#include "stored_record_access.h"
-#include "tb_memory.h"
+#include "renderer_fixture.h"
 #include "tb_port_log.h"
-#include "test_library.h"
 
 namespace {
 
-FileRecord* TestFile() {
-  static FileRecord file{};
-  return &file;
-}
+using namespace renderer_test;
 
-std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }
-const unsigned char* K(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-
-LayoutObject Field(Rect bounds, uint8_t fieldNumber, uint8_t entryKind = 1) {
-  LayoutObject o = {};
-  o.bounds = bounds;
-  o.objectType = kFieldObject;
-  o.portalIndex = -1;
-  o.field.repetitions = 1;
-  o.field.fieldKind = entryKind;
-  o.field.resultType = 1;
-  std::string key = Key(fieldNumber);
-  std::memcpy(o.field.fieldKey, key.data(), key.size());
-  return o;
-}
-
-LayoutObject Text(Rect bounds, uint8_t dataKey, uint16_t options = 0) {
-  LayoutObject o = {};
-  o.bounds = bounds;
-  o.objectType = kTextObject;
-  o.portalIndex = -1;
-  o.dataKey[0] = 1;
-  o.dataKey[1] = dataKey;
-  o.text.textOptions = options;
-  o.text.pen.pattern = kTransparentPattern;
-  o.text.fill.pattern = kTransparentPattern;
-  return o;
-}
-
-LayoutObject Shape(uint8_t type, Rect bounds) {
-  LayoutObject o = {};
-  o.bounds = bounds;
-  o.objectType = type;
-  o.portalIndex = -1;
-  o.shape.pen = {kSolidPattern, 1, {0, 0, 0, 0}};
-  o.shape.fill = {kSolidPattern, 0, {0x80, 0x80, 0xFF, 0}};
-  return o;
-}
-
-class LayoutRendererTest : public testing::Test {
+class LayoutRendererTest : public RendererFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(UseResourceLibrary());
-    fakes::Reset();
-    fakes::ResetCatalog();
-    fakes::ResetFieldValues();
-    fakes::ClearObjectTexts();
-    fakes::AddField(TestFile(), "Name", Key(1), 1, 1);
-    fakes::AddField(TestFile(), "Amount", Key(2), 1, 2);
-    store_ = std::make_unique<LocalStore>("renderer_test.kpl");
-    ASSERT_TRUE(store_->created());
-    InitLayoutObjectCache();
-    Renderer = {};
-    Renderer.editedObjectIndex = -1;
-    Renderer.cursor = reinterpret_cast<RecordCursor*>(&cursorStandIn_);
-    ClearDrawOptions(&LayoutDrawOptions);
-    file_ = TestFile();
-    file_->zoom = 100;
-    file_->mode = kBrowseMode;
-    CurrentFile = file_;
+    RendererFixture::SetUp();
     Rect bounds = {0, 0, 600, 400};
     ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
     CurrentPort = &port_;
-    EditOwner = nullptr;
   }
   void TearDown() override {
     EndLayoutDrawing();
-    PartList* parts = PartListOf(file_);
-    if (parts->parts) DisposeHandle(parts->parts);
-    parts->parts = nullptr;
-    parts->count = 0;
-    for (int16_t slot = 0; slot < LayoutCacheEntryCount(); ++slot) FreeCachedLayout(slot);
-    DisposeLayoutObjectCache();
-    LayoutStateOf(file_)->layoutSlot = kNoCacheSlot;
     ML_ClosePort(&port_);
     CurrentPort = nullptr;
-    CurrentFile = nullptr;
-    store_.reset();
+    RendererFixture::TearDown();
   }
-
-  // Stores the objects as the layout, one part (top 0, height, fill) listing them all.
-  void UseLayout(const std::vector<LayoutObject>& objects, int16_t partHeight = 300,
-                 uint8_t fillPattern = 1, ColorValue fill = {0xFF, 0xFF, 0xFF, 0}) {
-    std::string level = KeyPath({4, 1});
-    FileNumber f = kNoFileNumber;
-    NewFileNumber(&f);
-    DbGetOrPutPtr(store_->number(), K(level), f);
-    Handle list = NewHandle(Size(objects.size() * sizeof(LayoutObject)));
-    if (!objects.empty()) std::memcpy(*list, objects.data(), objects.size() * sizeof(LayoutObject));
-    std::string objectsKey = KeyPath({4}), wordsKey = KeyPath({11});
-    ASSERT_TRUE(DbPutLayoutObjects(f, K(objectsKey), list));
-    DisposeHandle(list);
-    Handle words = NewHandle(Size(objects.size() * 2));
-    for (size_t i = 0; i < objects.size(); ++i) reinterpret_cast<int16_t*>(*words)[i] = int16_t(i);
-    ASSERT_TRUE(DbPutWordArray(f, K(wordsKey), words));
-    DisposeHandle(words);
-    FreeFileNumber(f);
-    int16_t slot = LoadLayoutObjects(store_->number(), K(level), K(objectsKey), false);
-    int16_t wordSlot = LoadLayoutObjects(store_->number(), K(level), K(wordsKey), true);
-    ASSERT_GE(slot, 0);
-    ASSERT_GE(wordSlot, 0);
-    LayoutStateOf(file_)->layoutSlot = slot;
-    PartList* parts = PartListOf(file_);
-    parts->parts = NewHandleClear(sizeof(LayoutPart));
-    parts->count = 1;
-    LayoutPart* part = PartAt(parts, 0);
-    InitPartRecord(part);
-    part->partType = kPartBody;
-    part->partTop = 0;
-    part->partHeight = partHeight;
-    part->partFill[0] = fillPattern;
-    part->partFill[2] = fill.red, part->partFill[3] = fill.green, part->partFill[4] = fill.blue;
-    part->objectListSlot = wordSlot;
-  }
-
   static int Count(const std::string& start) {
     const auto& r = tb::PortRecord();
     return int(std::count_if(r.begin(), r.end(),
                              [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
   }
-  static bool Drew(const std::string& text) {
-    return Count("DrawString \"" + text + "\"") > 0;
-  }
+  static bool Drew(const std::string& text) { return Count("DrawString \"" + text + "\"") > 0; }
   void DrawPart() {
     tb::PortRecord().clear();
     ASSERT_TRUE(BeginLayoutDrawing());
@@ -162,10 +41,7 @@ class LayoutRendererTest : public testing::Test {
     EndLayoutDrawing();
   }
 
-  FileRecord* file_ = nullptr;
   GrafPort port_;
-  std::unique_ptr<LocalStore> store_;
-  int cursorStandIn_ = 0;
 };
 
 void RecordingHook() {}
