@@ -472,7 +472,7 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
   if (value.text.empty()) return;
   if (styled) {
     Rect clip = content;
-    DrawLayoutText(&record, &clip);
+    DrawLayoutText(&record, &clip, !DrawOption(kDrawNoCulling));
     if (record.text.size() > size_t(kLargeText)) SetLayoutText(&record, nullptr, 0, nullptr);
     return;
   }

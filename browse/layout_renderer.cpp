@@ -225,7 +225,7 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
       styled.viewRect.bottom = CapCoordinate(int32_t(styled.viewRect.top) + (textRect.bottom - textRect.top) + 128);
     }
     Rect clip = textRect;
-    DrawLayoutText(&styled, &clip);
+    DrawLayoutText(&styled, &clip, !DrawOption(kDrawNoCulling));
   }
   ML_BackColor(Port(), kOldWhite);
   ML_TextFace(Port(), 0);

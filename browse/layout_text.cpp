@@ -67,12 +67,15 @@ int32_t LayoutTextHeight(const LayoutText* record, int32_t limit) {
   return std::min<int32_t>(lines * std::max<int16_t>(1, record->format.lineHeight), limit);
 }
 
-void DrawLayoutText(const LayoutText* record, const Rect* clip) {
+void DrawLayoutText(const LayoutText* record, const Rect* clip, Boolean portClip) {
   RgnHandle saved = ML_NewRgn(), sect = ML_NewRgn(), box = ML_NewRgn();
   if (saved && sect && box) {
     ML_GetClip(CurrentPort, saved);
     ML_RectRgn(box, clip);
-    ML_SectRgn(saved, box, sect);
+    if (portClip)
+      ML_SectRgn(saved, box, sect);
+    else
+      ML_CopyRgn(box, sect);
     ML_SetClip(CurrentPort, sect);
   }
   const Rect& v = record->viewRect;

@@ -35,8 +35,9 @@ OSErr ReplaceLayoutText(LayoutText* record, int32_t start, int32_t end, const un
 // Widest line and total height in pixels of the port's font, each at most limit.
 int32_t LayoutTextWidth(const LayoutText* record, int32_t limit);
 int32_t LayoutTextHeight(const LayoutText* record, int32_t limit);
-// Draws the text in its view rectangle, clipped to clip, with the format's alignment.
-void DrawLayoutText(const LayoutText* record, const Rect* clip);
+// Draws the text in its view rectangle, clipped to clip (and to the port's clip unless
+// portClip is false), with the format's alignment.
+void DrawLayoutText(const LayoutText* record, const Rect* clip, Boolean portClip);
 
 // The renderer's shared record (the layout text record).
 LayoutText& SharedLayoutText();

@@ -137,6 +137,52 @@ TEST_F(LayoutRendererTest, ANotPrintedObjectIsDrawnInBrowseOnly) {
   EXPECT_EQ(Count("FrameRect"), 0);
 }
 
+// Printing measures the part, resolves its slides and draws it again with every object moved:
+// the not-printed rectangle is left out and the one below it slides into its place.
+TEST_F(LayoutRendererTest, ObjectsBelowANotPrintedObjectSlideUpIntoItsPlace) {
+  LayoutObject notPrinted = Shape(kRectangleObject, {10, 10, 100, 50});
+  notPrinted.optionFlags = 0x0200 | 0x0010;
+  LayoutObject below = Shape(kRectangleObject, {10, 60, 100, 80});
+  below.optionFlags = 0x0010;
+  UseLayout({notPrinted, below});
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  ASSERT_TRUE(BeginLayoutDrawing());
+  AddDrawOption(&LayoutDrawOptions, kDrawMeasuring);
+  tb::PortRecord().clear();
+  DrawLayoutPart(0, 0, 0, 0, nullptr);
+  EXPECT_EQ(Count("FillRect"), 0);  // measuring draws nothing
+  RemoveDrawOption(&LayoutDrawOptions, kDrawMeasuring);
+  AddDrawOption(&LayoutDrawOptions, kDrawSliding);
+  DrawLayoutPart(0, 0, 0, 0, nullptr);
+  EndLayoutDrawing();
+  EXPECT_EQ(Count("FillRect 10 20 100 40"), 1);
+  EXPECT_EQ(Count("FillRect 10 10 100 50"), 0);
+}
+
+TEST_F(LayoutRendererTest, OnlyNotPrintedObjectsGetTheBoundaryFrame) {
+  LayoutObject notPrinted = Shape(kRectangleObject, {10, 10, 100, 50});
+  notPrinted.optionFlags = 0x0200;
+  notPrinted.shape.pen.pattern = kTransparentPattern;
+  LayoutObject printed = Shape(kRectangleObject, {10, 60, 100, 80});
+  printed.shape.pen.pattern = kTransparentPattern;
+  UseLayout({notPrinted, printed});
+  AddDrawOption(&LayoutDrawOptions, kDrawNotPrintedBounds);
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect 8 8 102 52"), 1);
+  EXPECT_EQ(Count("FrameRect"), 1);
+}
+
+TEST_F(LayoutRendererTest, TextWithoutAPenGetsAHairlineFrameWithElement6) {
+  LayoutObject text = Text({10, 10, 200, 30}, 1);
+  fakes::SetObjectText(text.dataKey, "Note");
+  UseLayout({text});
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect"), 0);
+  AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect 10 10 200 30"), 1);
+}
+
 TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
   LayoutObject plain = Text({10, 10, 200, 30}, 1), symbols = Text({10, 40, 200, 60}, 2, 0x0008);
   fakes::SetObjectText(plain.dataKey, "Invoice");
