@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "layout_fakes.h"
 #include "layout_renderer.h"
 #include "renderer_fixture.h"
 #include "tb_port_log.h"
@@ -181,6 +182,43 @@ TEST_F(LayoutRendererTest, TextWithoutAPenGetsAHairlineFrameWithElement6) {
   AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
   DrawPart();
   EXPECT_EQ(Count("FrameRect 10 10 200 30"), 1);
+}
+
+// Option 0x20: the object takes its expanded text's size, one pixel around it.
+TEST_F(LayoutRendererTest, ATextSizedToItsTextTakesTheExpandedTextsSize) {
+  LayoutObject text = Text({10, 10, 300, 100}, 1, 0x0020 | 0x0008);
+  fakes::SetObjectText(text.dataKey, "Page ##");
+  UseLayout({text});
+  AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
+  DrawPart();
+  unsigned char shown[] = "Page ?";
+  int16_t width = HTBStringWidth(&port_, shown, 6);
+  std::string frame = "FrameRect 10 10 " + std::to_string(11 + width + 1) + " " +
+                      std::to_string(11 + fakes::kFakeLineHeight + 1);
+  EXPECT_EQ(Count(frame), 1) << frame;
+  EXPECT_TRUE(Drew("Page ?"));
+}
+
+// Overlay kind 3 frames the enterable fields of the active record, not the one being edited,
+// and clears the redraw marks of what it invalidates in the stored list.
+TEST_F(LayoutRendererTest, TheOverlayFramesEnterableFieldsAndClearsRedrawMarks) {
+  LayoutObject enterable = Field({10, 10, 100, 30}, 1), edited = Field({10, 40, 100, 60}, 1);
+  LayoutObject calculation = Field({10, 70, 100, 90}, 1, 2);
+  enterable.stateFlags = 0x08;  // a redraw mark
+  UseLayout({enterable, edited, calculation});
+  AddDrawOption(&LayoutDrawOptions, kDrawOverlay);
+  Renderer.overlayKind = 3;
+  Renderer.editedObjectIndex = 1;
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect 10 10 100 30"), 1);
+  EXPECT_EQ(Count("FrameRect 10 40 100 60"), 0);
+  EXPECT_EQ(Count("FrameRect 10 70 100 90"), 0);
+  EXPECT_EQ(fakes::FieldValueReads(), 0);  // an overlay reads no value
+  Handle objects = nullptr;
+  int16_t count = 0;
+  ASSERT_TRUE(AcquireLayoutObjects(file_, &objects, &count));
+  EXPECT_EQ(LayoutObjectAt(0, objects)->stateFlags & 0x1C, 0);
+  ReleaseLayoutObjects(file_, &objects);
 }
 
 TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
