@@ -10,8 +10,10 @@
 #include "field_value_text.h"
 #include "file_record.h"
 #include "intl_formats.h"
+#include "layout_renderer.h"
 #include "layout_text.h"
 #include "letter_hex.h"
+#include "object_records.h"
 #include "record_cursors.h"
 #include "renderer_state.h"
 #include "structure_catalog.h"
@@ -94,12 +96,28 @@ std::string NumberText(int32_t n) {
 
 std::string RecordNumberText(int32_t number) { return number == 0 ? "" : NumberText(number); }
 
-std::string DateTimeText(FileRecord* file, uint8_t kind, uint32_t now) {
+std::string DateTimeText(FileRecord* file, uint8_t kind, uint32_t now, const unsigned char* style) {
   if (!file || !file->formatsInUse) return "";
   Str255 stored, shown;
   SecondsToDateTimeText(kind, now, file->formatsInUse, stored);
-  FormatValueForDisplay(file, kind, nullptr, false, stored, shown);
+  FormatValueForDisplay(file, kind, style, false, stored, shown);
   return Str(shown);
+}
+
+// The drawn text object's style record (text, number, date and time formats); zeros when it
+// has none stored, which the formatter reads as the style's defaults.
+void ReadSymbolStyle(unsigned char* style) {
+  std::memset(style, 0, kTextStyleLongSize);
+  if (Renderer.object.objectType == kTextObject)
+    ReadObjectStyle(style, &Renderer.object, CurrentLayoutSlot());
+}
+
+// The number format's negative colour of the expansion's style.
+unsigned char gStyle[kTextStyleLongSize];
+ColorValue NegativeColour() {
+  NumberFormat number;
+  std::memcpy(&number, gStyle + kStyleNumberFormat, sizeof number);
+  return number.negativeColour;
 }
 
 }  // namespace
@@ -112,8 +130,7 @@ Boolean ReplaceSymbolText(LayoutText* record, int32_t* position, Boolean negativ
       t[end] == '\r')
     ++end;
   ColorValue colour = record->format.colour;
-  // The formatter's negative colour, until the formatter says which: red.
-  if (negative) colour = {0xDD, 0x00, 0x00, 0};
+  if (negative) colour = NegativeColour();
   if (ReplaceLayoutText(record, start, end, replacement, length, negative ? &colour : nullptr) !=
       noErr)
     return false;
@@ -128,6 +145,7 @@ void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, 
   uint32_t now = Renderer.printTime;
   if (!printing) GetDateTime(&now);
   SymbolSet s = LoadSymbols();
+  ReadSymbolStyle(gStyle);
   std::vector<unsigned char> set = {'<'};
   if (!showNames) {
     for (unsigned char c : {s.date, s.time, s.user, s.page, s.record})
@@ -188,7 +206,7 @@ void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, 
                       size_t(ref.relationshipId[0]) + 1) == 0)
         cursor = Renderer.rowCursor;
       DrawnValue value;
-      ReadFormattedFieldValue(&ref, found, cursor, nullptr, &value);
+      ReadFormattedFieldValue(&ref, found, cursor, gStyle, &value);
       if (value.type != 5) replacement.assign(value.text.begin(), value.text.end());
       negative = value.negative;
       symbolLength = end - position;
@@ -204,9 +222,9 @@ void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, 
       else if (!DrawOption(kDrawBlankRecord) && Renderer.cursor)
         replacement = RecordNumberText(GetCursorRecordNumber(Renderer.cursor));
     } else if (c == s.time) {
-      replacement = DateTimeText(file, kTimeKind, now);
+      replacement = DateTimeText(file, kTimeKind, now, gStyle);
     } else if (c == s.date) {
-      replacement = DateTimeText(file, kDateKind, now);
+      replacement = DateTimeText(file, kDateKind, now, gStyle);
     } else if (c == s.user) {
       replacement = Str(UserName);
     }
