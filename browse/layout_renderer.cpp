@@ -322,6 +322,7 @@ void EndLayoutDrawing() {
 }
 
 void DrawLayoutObject(const LayoutObject* object, int16_t index, int16_t dh, int16_t dv) {
+  if (!CurrentFile || !CurrentPort || !object) return;
   Renderer.object = *object;
   Renderer.objectIndex = index;
   Renderer.offsetH = dh;
@@ -335,6 +336,7 @@ void DrawLayoutObject(const LayoutObject* object, int16_t index, int16_t dh, int
 
 void DrawFieldSample(const LayoutObject* object, int16_t index, int16_t dh, int16_t dv,
                      RecordCursor* cursor, uint16_t) {
+  if (!CurrentFile || !CurrentPort || !object) return;
   RecordCursor* saved = Renderer.cursor;
   Renderer.cursor = cursor;
   Renderer.object = *object;

@@ -20,7 +20,7 @@ Boolean BeginLayoutDrawing();
 void EndLayoutDrawing();
 
 // Draws a copy of object (index in the layout's list) offset by (dh, dv) layout units: its
-// overlay with element 2, else the object.
+// overlay with element 2, else the object. Nothing without a current file and port.
 void DrawLayoutObject(const LayoutObject* object, int16_t index, int16_t dh, int16_t dv);
 // The format dialogs' sample: the field object alone, for cursor.
 void DrawFieldSample(const LayoutObject* object, int16_t index, int16_t dh, int16_t dv,
