@@ -522,6 +522,8 @@ void DrawFieldObject(Boolean measuring) {
   bool enterable = DrawOption(kDrawEntryAids) && FieldIsEnterable(&o, CurrentFile);
   d.entryAids = enterable && d.displayStyle != kStylePopupMenu;
   d.entryFrame = enterable && o.field.resultType != kContainerType;
+  // The repetitions' own entries were recorded at their places in the unslid field.
+  const Rect unslid = o.bounds;
   if (measuring) {
     d.allEmpty = true;
     d.leastWidth = d.leastHeight = 32767;
@@ -538,9 +540,9 @@ void DrawFieldObject(Boolean measuring) {
     o.bounds = outer;
   }
   if (!measuring) DrawFieldFrame(&d);
-  RepetitionFrameRect(&o.bounds, count, d.shown, 1, &d.frame, &d.step);
+  const Rect& layout = d.shown > 1 ? unslid : o.bounds;
   for (int16_t repetition = 1; repetition <= d.shown; ++repetition) {
-    RepetitionFrameRect(&o.bounds, count, d.shown, repetition, &d.frame, &d.step);
+    RepetitionFrameRect(&layout, count, d.shown, repetition, &d.frame, &d.step);
     DrawRepetition(&d, repetition, measuring);
   }
   ML_BackColor(Port(), kOldWhite);

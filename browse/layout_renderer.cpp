@@ -208,7 +208,7 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
   DrawShape(shape, &frameBounds, zoomed, &look);
   if (fast) {
     if (line[0]) {
-      if (!SetDrawingColor(ColourRef(f.colour), 2)) ML_ForeColor(Port(), kOldBlack);
+      SetDrawingColor(ColourRef(f.colour), kSolidPattern);
       int16_t just = (f.flags & kAlignCentre)  ? kJustCenter
                      : (f.flags & kAlignRight) ? kJustRight
                      : (f.flags & kAlignLeft)  ? kJustLeft

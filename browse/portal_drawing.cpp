@@ -55,14 +55,13 @@ void DrawPortalObject(const Rect* layoutBounds, const Rect* zoomed) {
   int16_t rowHeight = int16_t(std::max(1, (layoutBounds->bottom - layoutBounds->top) / rows));
   bool measuring = DrawOption(kDrawMeasuring);
   RecordCursor* related = nullptr;
+  RecordWalk walk;  // the cursor keeps its address until the walk ends
   bool walking = false;
   if (!DrawOption(kDrawFindRequests) && !DrawOption(kDrawBlankRecord) && Renderer.cursor &&
       portal.portal.relationshipId[0] > 0 && !(portal.stateFlags & 0x02)) {
     if (OpenRelatedCursor(Renderer.cursor, portal.portal.relationshipId, 0, &related) == 0 &&
-        related) {
-      RecordWalk walk;
+        related)
       walking = BeginRecordWalk(related, false, &walk);
-    }
   }
   LineFormat pen;
   std::memcpy(&pen, style + kPortalStylePen, sizeof pen);
@@ -86,6 +85,8 @@ void DrawPortalObject(const Rect* layoutBounds, const Rect* zoomed) {
     unsigned char savedRelationship[6];
     std::memcpy(savedRelationship, Renderer.rowRelationship, sizeof savedRelationship);
     for (int16_t row = 1; row <= rows; ++row) {
+      int32_t step = 1;
+      if (!WalkRecords(related, &step, false)) break;
       ++used;
       if (!measuring) {
         int16_t offset = int16_t(rowHeight * (row - 1));
@@ -104,8 +105,6 @@ void DrawPortalObject(const Rect* layoutBounds, const Rect* zoomed) {
         Renderer.rowCursor = savedRow;
         std::memcpy(Renderer.rowRelationship, savedRelationship, sizeof savedRelationship);
       }
-      int32_t step = 1;
-      if (!WalkRecords(related, &step, false)) break;
     }
     LayoutDrawOptions = saved;
     // The pass's copy of the object is the portal's again.
