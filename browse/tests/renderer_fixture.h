@@ -75,7 +75,7 @@ inline LayoutObject Shape(uint8_t type, Rect bounds, uint8_t penWidth = 1,
   return o;
 }
 
-struct PartSpec {
+struct TestPart {
   uint8_t type;
   int16_t height;
   uint8_t fillPattern;
@@ -119,7 +119,7 @@ class RendererFixture : public testing::Test {
   }
 
   // Stores the objects as the layout, with its parts stacked from the top.
-  void UseLayout(const std::vector<LayoutObject>& objects, const std::vector<PartSpec>& specs) {
+  void UseLayout(const std::vector<LayoutObject>& objects, const std::vector<TestPart>& partList) {
     std::string level = KeyPath({4, 1}), objectsKey = KeyPath({4});
     FileNumber f = kNoFileNumber;
     NewFileNumber(&f);
@@ -129,11 +129,11 @@ class RendererFixture : public testing::Test {
     ASSERT_TRUE(DbPutLayoutObjects(f, K(objectsKey), list));
     DisposeHandle(list);
     std::vector<int16_t> slots;
-    for (size_t p = 0; p < specs.size(); ++p) {
+    for (size_t p = 0; p < partList.size(); ++p) {
       std::string wordsKey = KeyPath({11, int(p + 1)});
-      Handle words = NewHandle(Size(specs[p].objects.size() * 2));
-      for (size_t i = 0; i < specs[p].objects.size(); ++i)
-        reinterpret_cast<int16_t*>(*words)[i] = specs[p].objects[i];
+      Handle words = NewHandle(Size(partList[p].objects.size() * 2));
+      for (size_t i = 0; i < partList[p].objects.size(); ++i)
+        reinterpret_cast<int16_t*>(*words)[i] = partList[p].objects[i];
       ASSERT_TRUE(DbPutWordArray(f, K(wordsKey), words));
       DisposeHandle(words);
       slots.push_back(LoadLayoutObjects(store_->number(), K(level), K(wordsKey), true));
@@ -144,29 +144,29 @@ class RendererFixture : public testing::Test {
     ASSERT_GE(slot, 0);
     LayoutStateOf(file_)->layoutSlot = slot;
     PartList* parts = PartListOf(file_);
-    parts->parts = NewHandleClear(Size(sizeof(LayoutPart) * std::max<size_t>(1, specs.size())));
-    parts->count = int16_t(specs.size());
+    parts->parts = NewHandleClear(Size(sizeof(LayoutPart) * std::max<size_t>(1, partList.size())));
+    parts->count = int16_t(partList.size());
     int16_t top = 0;
-    for (size_t p = 0; p < specs.size(); ++p) {
+    for (size_t p = 0; p < partList.size(); ++p) {
       LayoutPart* part = PartAt(parts, int16_t(p));
       InitPartRecord(part);
-      part->partType = specs[p].type;
+      part->partType = partList[p].type;
       part->partTop = top;
-      part->partHeight = specs[p].height;
-      part->partFill[0] = specs[p].fillPattern;
-      part->partFill[2] = specs[p].fill.red;
-      part->partFill[3] = specs[p].fill.green;
-      part->partFill[4] = specs[p].fill.blue;
+      part->partHeight = partList[p].height;
+      part->partFill[0] = partList[p].fillPattern;
+      part->partFill[2] = partList[p].fill.red;
+      part->partFill[3] = partList[p].fill.green;
+      part->partFill[4] = partList[p].fill.blue;
       part->objectListSlot = slots[p];
-      top = int16_t(top + specs[p].height);
+      top = int16_t(top + partList[p].height);
     }
   }
   // One body part of the height listing every object.
   void UseLayout(const std::vector<LayoutObject>& objects, int16_t partHeight = 300,
                  uint8_t fillPattern = 1, ColorValue fill = {0xFF, 0xFF, 0xFF, 0}) {
-    PartSpec body = {kPartBody, partHeight, fillPattern, fill, {}};
+    TestPart body = {kPartBody, partHeight, fillPattern, fill, {}};
     for (size_t i = 0; i < objects.size(); ++i) body.objects.push_back(int16_t(i));
-    UseLayout(objects, std::vector<PartSpec>{body});
+    UseLayout(objects, std::vector<TestPart>{body});
   }
 
   FileRecord* file_ = nullptr;

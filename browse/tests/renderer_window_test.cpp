@@ -113,10 +113,10 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
   fakes::SetStoredValue(file_, Key(2), 1, "1234567");
   fakes::SetValueListItems(true, {"Ada Lovelace", "Grace Hopper", "Emmy Noether"});
-  PartSpec headerPart = {kPartHeader, 40, kSolidPattern, {0xC0, 0xE0, 0xFF, 0}, {0}};
-  PartSpec bodyPart = {kPartBody, 200, kTransparentPattern, {0xFF, 0xFF, 0xFF, 0},
+  TestPart headerPart = {kPartHeader, 40, kSolidPattern, {0xC0, 0xE0, 0xFF, 0}, {0}};
+  TestPart bodyPart = {kPartBody, 200, kTransparentPattern, {0xFF, 0xFF, 0xFF, 0},
                        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-  UseLayout(objects, std::vector<PartSpec>{headerPart, bodyPart});
+  UseLayout(objects, std::vector<TestPart>{headerPart, bodyPart});
 
   WNDCLASSA wc = {};
   wc.lpfnWndProc = PassWindowProc;
@@ -145,7 +145,9 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
     std::string path = "renderer_window_" + std::to_string(zoom) + ".bmp";
     ASSERT_TRUE(SaveWindowBitmap(hwnd, path, &probes, {{px, py}, {hx, hy}})) << path;
     EXPECT_EQ(probes[0], RGB(0xC0, 0xE0, 0xFF)) << zoom << " %: part fill";
-    if (hy < kHeight && hx < kWidth) EXPECT_EQ(probes[1], RGB(0, 0, 0)) << zoom << " %: hairline";
+    if (hy < kHeight && hx < kWidth) {
+      EXPECT_EQ(probes[1], RGB(0, 0, 0)) << zoom << " %: hairline";
+    }
   }
   DestroyWindow(hwnd);
   UnregisterClassA(wc.lpszClassName, wc.hInstance);
