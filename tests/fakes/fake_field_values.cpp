@@ -26,6 +26,7 @@ struct State {
   bool noRelatedRecord = false;
   int32_t budget = 256 * 1024;
   int32_t refusals = 0;
+  int32_t reads = 0;
   int depth = 0;
   const char* base = nullptr;
 };
@@ -73,6 +74,7 @@ void SetSummaryText(FileRecord* file, const std::string& fieldKey, const std::st
 void SetNoRelatedRecord(bool none) { S().noRelatedRecord = none; }
 void SetStackBudget(int32_t bytes) { S().budget = bytes; }
 int32_t StackGuardRefusals() { return S().refusals; }
+int32_t FieldValueReads() { return S().reads; }
 }  // namespace fakes
 
 Boolean FieldRefFromKey(FileRecord* base, ConstStr255Param key, FieldRef* ref) {
@@ -132,6 +134,7 @@ ErrorNumber GetSummaryValue(RecordCursor*, FieldRef* ref, int16_t, int16_t, Fiel
 
 ErrorNumber GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value) {
   State& s = S();
+  ++s.reads;
   value->length = 0;
   value->holder = ref->holder;
   if (ref->definition.access == 0) return 202;

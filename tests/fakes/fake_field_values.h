@@ -21,4 +21,6 @@ void SetNoRelatedRecord(bool none);
 // 6144 bytes left); and how often the guard refused.
 void SetStackBudget(int32_t bytes);
 int32_t StackGuardRefusals();
+// Values read (GetFieldValue calls) since the last reset.
+int32_t FieldValueReads();
 }  // namespace fakes

@@ -1,0 +1,17 @@
+// What the renderer asks of Layout mode (layout/) that is not built there yet: an object's
+// stored text and a relationship's name. Declared here under the owner's names until the owner
+// has them; the tests link tests/fakes/fake_layout_text_services.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "field_values.h"
+#include "layout_objects.h"
+#include "tb_types.h"
+
+struct FileRecord;
+
+// The text object's stored text into text (data receives the bytes, length their count); false
+// with an empty text when it has none.
+Boolean ReadObjectText(FileRecord* file, int16_t slot, const LayoutObject* object,
+                       FieldValue* text);

@@ -1,0 +1,287 @@
+// A drawing pass on the recording port over a layout stored in a real local store: the pass
+// protocol, culling, the field and text drawing, part backgrounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "layout_fakes.h"
+#include "layout_renderer.h"
+#include "renderer_fixture.h"
+#include "tb_port_log.h"
+
+namespace {
+
+using namespace renderer_test;
+
+class LayoutRendererTest : public RendererFixture {
+ protected:
+  void SetUp() override {
+    RendererFixture::SetUp();
+    Rect bounds = {0, 0, 600, 400};
+    ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
+    CurrentPort = &port_;
+  }
+  void TearDown() override {
+    EndLayoutDrawing();
+    ML_ClosePort(&port_);
+    CurrentPort = nullptr;
+    RendererFixture::TearDown();
+  }
+  static int Count(const std::string& start) {
+    const auto& r = tb::PortRecord();
+    return int(std::count_if(r.begin(), r.end(),
+                             [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+  }
+  static bool Drew(const std::string& text) { return Count("DrawString \"" + text + "\"") > 0; }
+  void DrawPart() {
+    tb::PortRecord().clear();
+    ASSERT_TRUE(BeginLayoutDrawing());
+    DrawLayoutPart(0, 0, 0, 0, nullptr);
+    EndLayoutDrawing();
+  }
+
+  GrafPort port_;
+};
+
+void RecordingHook() {}
+
+TEST_F(LayoutRendererTest, BeginAndEndPairAndASecondBeginIsRefused) {
+  UseLayout({Field({10, 10, 100, 30}, 1)});
+  ASSERT_TRUE(BeginLayoutDrawing());
+  EXPECT_EQ(LayoutStateOf(file_)->acquisitions, 1);
+  EXPECT_FALSE(BeginLayoutDrawing());
+  EXPECT_EQ(LayoutStateOf(file_)->acquisitions, 1);  // the refusal took nothing
+  EXPECT_EQ(DrawMode, 1);
+  EndLayoutDrawing();
+  EXPECT_EQ(LayoutStateOf(file_)->acquisitions, 0);
+  EXPECT_EQ(DrawMode, 0);
+  EXPECT_EQ(Renderer.objects, nullptr);
+  EXPECT_TRUE(BeginLayoutDrawing());
+  EndLayoutDrawing();
+}
+
+TEST_F(LayoutRendererTest, DrawModeByOptions) {
+  UseLayout({});
+  struct Case {
+    int16_t element;
+    uint8_t mode;
+  } cases[] = {{-1, 1}, {kDrawPrinting, 0}, {kDrawSampleData, 2}};
+  for (const auto& c : cases) {
+    ClearDrawOptions(&LayoutDrawOptions);
+    AddDrawOption(&LayoutDrawOptions, c.element);
+    ASSERT_TRUE(BeginLayoutDrawing());
+    EXPECT_EQ(DrawMode, c.mode) << c.element;
+    EndLayoutDrawing();
+  }
+  EditOwner = file_;
+  EditKind = 1;
+  ClearDrawOptions(&LayoutDrawOptions);
+  ASSERT_TRUE(BeginLayoutDrawing());
+  EXPECT_EQ(DrawMode, 2);
+  EndLayoutDrawing();
+  EditKind = 0;
+}
+
+TEST_F(LayoutRendererTest, TheEditedFilesReadHookIsOffForThePass) {
+  UseLayout({});
+  EditOwner = file_;
+  file_->readHook = reinterpret_cast<FieldValueHook>(&RecordingHook);
+  ASSERT_TRUE(BeginLayoutDrawing());
+  EXPECT_EQ(file_->readHook, nullptr);
+  EndLayoutDrawing();
+  EXPECT_EQ(file_->readHook, reinterpret_cast<FieldValueHook>(&RecordingHook));
+  file_->readHook = nullptr;
+}
+
+TEST_F(LayoutRendererTest, ObjectsOutsideTheVisibleRegionReadNoValue) {
+  UseLayout({Field({10, 10, 100, 30}, 1), Field({10, 500, 100, 520}, 1)});
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  DrawPart();
+  EXPECT_EQ(fakes::FieldValueReads(), 1);
+  EXPECT_EQ(Count("DrawString \"Ada\""), 1);
+  AddDrawOption(&LayoutDrawOptions, kDrawNoCulling);
+  fakes::ResetFieldValues();
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  DrawPart();
+  EXPECT_EQ(fakes::FieldValueReads(), 2);
+  EXPECT_EQ(Count("DrawString \"Ada\""), 2);
+}
+
+TEST_F(LayoutRendererTest, ANumberTooWideForItsFieldIsAQuestionMark) {
+  LayoutObject narrow = Field({10, 10, 30, 30}, 2), wide = Field({10, 40, 300, 60}, 2);
+  UseLayout({narrow, wide});
+  fakes::SetStoredValue(file_, Key(2), 1, "1234567890");
+  DrawPart();
+  EXPECT_EQ(Count("DrawString \"?\""), 1);
+  EXPECT_EQ(Count("DrawString \"1234567890\""), 1);
+}
+
+TEST_F(LayoutRendererTest, AMissingFieldIsAGrayBoxAndReadsNothing) {
+  LayoutObject missing = Field({10, 10, 100, 30}, 1);
+  missing.stateFlags = 0x01;
+  UseLayout({missing});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect 10 10 100 30 pat"), 1);
+  EXPECT_EQ(fakes::FieldValueReads(), 0);
+}
+
+TEST_F(LayoutRendererTest, ANotPrintedObjectIsDrawnInBrowseOnly) {
+  LayoutObject o = Shape(kRectangleObject, {10, 10, 50, 50});
+  o.optionFlags = 0x0200;
+  UseLayout({o});
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect"), 1);
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect"), 0);
+}
+
+// Printing measures the part, resolves its slides and draws it again with every object moved:
+// the not-printed rectangle is left out and the one below it slides into its place.
+TEST_F(LayoutRendererTest, ObjectsBelowANotPrintedObjectSlideUpIntoItsPlace) {
+  LayoutObject notPrinted = Shape(kRectangleObject, {10, 10, 100, 50});
+  notPrinted.optionFlags = 0x0200 | 0x0010;
+  LayoutObject below = Shape(kRectangleObject, {10, 60, 100, 80});
+  below.optionFlags = 0x0010;
+  UseLayout({notPrinted, below});
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  ASSERT_TRUE(BeginLayoutDrawing());
+  AddDrawOption(&LayoutDrawOptions, kDrawMeasuring);
+  tb::PortRecord().clear();
+  DrawLayoutPart(0, 0, 0, 0, nullptr);
+  EXPECT_EQ(Count("FillRect"), 0);  // measuring draws nothing
+  RemoveDrawOption(&LayoutDrawOptions, kDrawMeasuring);
+  AddDrawOption(&LayoutDrawOptions, kDrawSliding);
+  DrawLayoutPart(0, 0, 0, 0, nullptr);
+  EndLayoutDrawing();
+  EXPECT_EQ(Count("FillRect 10 20 100 40"), 1);
+  EXPECT_EQ(Count("FillRect 10 10 100 50"), 0);
+}
+
+TEST_F(LayoutRendererTest, OnlyNotPrintedObjectsGetTheBoundaryFrame) {
+  LayoutObject notPrinted = Shape(kRectangleObject, {10, 10, 100, 50});
+  notPrinted.optionFlags = 0x0200;
+  notPrinted.shape.pen.pattern = kTransparentPattern;
+  LayoutObject printed = Shape(kRectangleObject, {10, 60, 100, 80});
+  printed.shape.pen.pattern = kTransparentPattern;
+  UseLayout({notPrinted, printed});
+  AddDrawOption(&LayoutDrawOptions, kDrawNotPrintedBounds);
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect 8 8 102 52"), 1);
+  EXPECT_EQ(Count("FrameRect"), 1);
+}
+
+TEST_F(LayoutRendererTest, TextWithoutAPenGetsAHairlineFrameWithElement6) {
+  LayoutObject text = Text({10, 10, 200, 30}, 1);
+  fakes::SetObjectText(text.dataKey, "Note");
+  UseLayout({text});
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect"), 0);
+  AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect 10 10 200 30"), 1);
+}
+
+// Option 0x20: the object takes its expanded text's size, one pixel around it.
+TEST_F(LayoutRendererTest, ATextSizedToItsTextTakesTheExpandedTextsSize) {
+  LayoutObject text = Text({10, 10, 300, 100}, 1, 0x0020 | 0x0008);
+  fakes::SetObjectText(text.dataKey, "Page ##");
+  UseLayout({text});
+  AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
+  DrawPart();
+  unsigned char shown[] = "Page ?";
+  int16_t width = HTBStringWidth(&port_, shown, 6);
+  std::string frame = "FrameRect 10 10 " + std::to_string(11 + width + 1) + " " +
+                      std::to_string(11 + fakes::kFakeLineHeight + 1);
+  EXPECT_EQ(Count(frame), 1) << frame;
+  EXPECT_TRUE(Drew("Page ?"));
+}
+
+// Overlay kind 3 frames the enterable fields of the active record, not the one being edited,
+// and clears the redraw marks of what it invalidates in the stored list.
+TEST_F(LayoutRendererTest, TheOverlayFramesEnterableFieldsAndClearsRedrawMarks) {
+  LayoutObject enterable = Field({10, 10, 100, 30}, 1), edited = Field({10, 40, 100, 60}, 1);
+  LayoutObject calculation = Field({10, 70, 100, 90}, 1, 2);
+  enterable.stateFlags = 0x08;  // a redraw mark
+  UseLayout({enterable, edited, calculation});
+  AddDrawOption(&LayoutDrawOptions, kDrawOverlay);
+  Renderer.overlayKind = 3;
+  Renderer.editedObjectIndex = 1;
+  DrawPart();
+  EXPECT_EQ(Count("FrameRect 10 10 100 30"), 1);
+  EXPECT_EQ(Count("FrameRect 10 40 100 60"), 0);
+  EXPECT_EQ(Count("FrameRect 10 70 100 90"), 0);
+  EXPECT_EQ(fakes::FieldValueReads(), 0);  // an overlay reads no value
+  Handle objects = nullptr;
+  int16_t count = 0;
+  ASSERT_TRUE(AcquireLayoutObjects(file_, &objects, &count));
+  EXPECT_EQ(LayoutObjectAt(0, objects)->stateFlags & 0x1C, 0);
+  ReleaseLayoutObjects(file_, &objects);
+}
+
+TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
+  LayoutObject plain = Text({10, 10, 200, 30}, 1), symbols = Text({10, 40, 200, 60}, 2, 0x0008);
+  fakes::SetObjectText(plain.dataKey, "Invoice");
+  fakes::SetObjectText(symbols.dataKey, "Page ##");
+  UseLayout({plain, symbols});
+  DrawPart();
+  EXPECT_TRUE(Drew("Invoice"));
+  EXPECT_TRUE(Drew("Page ?"));
+}
+
+TEST_F(LayoutRendererTest, PartBackgroundOnlyForAColouredFill) {
+  UseLayout({}, 100, kSolidPattern, {0xC0, 0xE0, 0xFF, 0});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect 0 0 8000 400 pat"), 1);  // the last part reaches the content's bottom
+  TearDown();
+  SetUp();
+  UseLayout({}, 100, kSolidPattern, {0xFF, 0xFF, 0xFF, 0});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect"), 0);
+}
+
+// The fault mended: at 400 % the 8000-unit band would be 32000 pixels and more; nothing beyond
+// 32000 reaches the port.
+TEST_F(LayoutRendererTest, ZoomedPartBackgroundsAreCapped) {
+  file_->zoom = 400;
+  UseLayout({}, 100, kSolidPattern, {0xC0, 0xE0, 0xFF, 0});
+  tb::PortRecord().clear();
+  ASSERT_TRUE(BeginLayoutDrawing());
+  DrawLayoutPart(0, 100, 0, 0, nullptr);
+  EndLayoutDrawing();
+  EXPECT_EQ(Count("FillRect 400 0 32000 "), 1);
+}
+
+TEST_F(LayoutRendererTest, ShapesWithA3DEffectDrawFillRingsAndFrame) {
+  LayoutObject o = Shape(kRectangleObject, {10, 10, 60, 40});
+  o.shape.fill.reserved = 1;
+  UseLayout({o});
+  DrawPart();
+  EXPECT_EQ(Count("FillRect 10 10 60 40"), 1);
+  EXPECT_EQ(Count("FrameRect"), 3);  // two bevel rings and the frame
+}
+
+TEST_F(LayoutRendererTest, CheckBoxesWithoutValuesShowOneUncheckedItem) {
+  LayoutObject o = Field({10, 10, 200, 60}, 1);
+  o.field.displayStyle = 3;
+  fakes::SetValueListItems(true, {});
+  UseLayout({o});
+  DrawPart();
+  EXPECT_TRUE(Drew("<no values defined>"));
+  EXPECT_EQ(Count("LineTo"), 0);  // no X in the box
+}
+
+TEST_F(LayoutRendererTest, RadioButtonsContinueInASecondColumn) {
+  LayoutObject o = Field({10, 10, 300, 40}, 1);
+  o.field.displayStyle = 4;
+  fakes::SetValueListItems(true, {"North", "South", "East", "West"});
+  fakes::SetStoredValue(file_, Key(1), 1, "East");
+  UseLayout({o});
+  DrawPart();
+  for (const char* item : {"North", "South", "East", "West"}) EXPECT_TRUE(Drew(item)) << item;
+  EXPECT_EQ(Count("PaintOval"), 1);  // East is chosen
+}
+
+}  // namespace

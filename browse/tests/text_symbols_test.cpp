@@ -1,0 +1,132 @@
+// Symbols and merge fields of layout text, over a test file with the real structure catalog and
+// the delivered resource library (its string list 100 gives the symbol characters).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app_globals.h"
+#include "draw_options.h"
+#include "fake_catalog.h"
+#include "fakes.h"
+#include "file_record.h"
+#include "layout_text.h"
+#include "letter_hex.h"
+#include "renderer_state.h"
+#include "structure_catalog.h"
+#include "test_library.h"
+#include "text_symbols.h"
+
+namespace {
+
+FileRecord* TestFile() {
+  static FileRecord file{};
+  return &file;
+}
+
+std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }
+
+// "<<" + the letter-hex of field n's reference key + ">>".
+std::string MergeField(uint8_t n) {
+  // The key is encoded whole, its length byte first.
+  Str255 whole, encoded;
+  std::string key = Key(n);
+  whole[0] = uint8_t(key.size());
+  std::memcpy(whole + 1, key.data(), key.size());
+  EncodeLetterHex(encoded, whole);
+  return "<<" + std::string(reinterpret_cast<char*>(encoded + 1), encoded[0]) + ">>";
+}
+
+class TextSymbolsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UseResourceLibrary());
+    fakes::Reset();
+    fakes::ResetCatalog();
+    fakes::AddField(TestFile(), "Name", Key(1), 1, 1);
+    fakes::AddField(TestFile(), "Notes", Key(2), 1, 1);
+    Renderer = {};
+    ClearDrawOptions(&LayoutDrawOptions);
+  }
+  std::string Expand(const std::string& text, bool showNames = false, bool keyMode = false) {
+    LayoutText record{};
+    SetLayoutText(&record, reinterpret_cast<const unsigned char*>(text.data()),
+                  int32_t(text.size()), nullptr);
+    ExpandTextSymbols(TestFile(), &record, showNames, keyMode);
+    return std::string(record.text.begin(), record.text.end());
+  }
+};
+
+TEST_F(TextSymbolsTest, ThePageNumberIsAQuestionMarkOnTheScreen) {
+  EXPECT_EQ(Expand("Page ##"), "Page ?");
+}
+
+TEST_F(TextSymbolsTest, ThePageNumberIsThePrintJobsWhenPrinting) {
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  Renderer.pageNumber = 3;
+  EXPECT_EQ(Expand("Page ##"), "Page 3");
+}
+
+TEST_F(TextSymbolsTest, SampleDataShowsPageOne) {
+  AddDrawOption(&LayoutDrawOptions, kDrawSampleData);
+  EXPECT_EQ(Expand("Page ##"), "Page 1");
+}
+
+TEST_F(TextSymbolsTest, ASingleSymbolCharacterStaysAsTyped) {
+  for (const char* text : {"#", "#1 and # 2", "a/b", "x:y", "@home", "<a>", "< <"})
+    EXPECT_EQ(Expand(text), text);
+}
+
+TEST_F(TextSymbolsTest, TheRecordNumberOfABlankRecordIsEmpty) {
+  AddDrawOption(&LayoutDrawOptions, kDrawBlankRecord);
+  EXPECT_EQ(Expand("No. @@ of all"), "No.  of all");
+  EXPECT_EQ(Expand("Top\r@@\rEnd"), "Top\rEnd");  // alone on its line: the line goes
+}
+
+TEST_F(TextSymbolsTest, ThePrintedRecordNumberComesFromThePrintEngine) {
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  Renderer.printRecordNumber = 12;
+  EXPECT_EQ(Expand("@@"), "12");
+}
+
+TEST_F(TextSymbolsTest, ALineOfOneEmptyMergeFieldVanishesWithItsReturn) {
+  // No record is drawn, so the field's value is empty.
+  EXPECT_EQ(Expand("Dear\r" + MergeField(2) + "\rYours"), "Dear\rYours");
+  // Not alone on its line: only the merge field goes.
+  EXPECT_EQ(Expand("Re: " + MergeField(2) + "\rYours"), "Re: \rYours");
+}
+
+TEST_F(TextSymbolsTest, AMergeFieldOfAMissingFieldShowsFieldMissing) {
+  EXPECT_EQ(Expand("[" + MergeField(9) + "]"), "[<Field Missing>]");
+}
+
+TEST_F(TextSymbolsTest, AMergeFieldOf256CharactersStaysAsTyped) {
+  std::string longField = "<<" + std::string(256, 'A') + ">>";
+  EXPECT_EQ(Expand(longField), longField);
+  std::string notAKey = "<<" + std::string(255, 'A') + ">>";
+  EXPECT_EQ(Expand(notAKey), notAKey);
+}
+
+TEST_F(TextSymbolsTest, TheScanContinuesAfterTheInsertedText) {
+  AddDrawOption(&LayoutDrawOptions, kDrawPrinting);
+  Renderer.pageNumber = 44;  // the inserted "44" is never read as a symbol
+  Renderer.printRecordNumber = 7;
+  EXPECT_EQ(Expand("##### @@"), "4444# 7");
+}
+
+TEST_F(TextSymbolsTest, LayoutModeShowsMergeFieldsByNameAndLeavesOtherSymbols) {
+  EXPECT_EQ(Expand("Page ## " + MergeField(1), true, true), "Page ## <<Name>>");
+  fakes::RenameField(TestFile(), Key(1), "Full Name");
+  EXPECT_EQ(Expand(MergeField(1), true, true), "<<Full Name>>");
+}
+
+TEST_F(TextSymbolsTest, TypedNamesBecomeStoredKeys) {
+  EXPECT_EQ(Expand("<<Notes>> <<Nothing>>", true, false), MergeField(2) + " <<Nothing>>");
+}
+
+TEST_F(TextSymbolsTest, TheUserNameSymbol) {
+  std::memcpy(UserName, "\x04" "Anna", 5);
+  EXPECT_EQ(Expand("by ||"), "by Anna");
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// What the renderer's fakes record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fakes {
+// The stored text of the text object with dataKey (length byte first).
+void SetObjectText(const uint8_t* dataKey, const std::string& text);
+void ClearObjectTexts();
+// Every field's value list: none (exists false) or these items.
+void SetValueListItems(bool exists, const std::vector<std::string>& items);
+// One line per container value drawn: "container FLAGS l,t,r,b VALUE".
+std::vector<std::string>& ContainerDrawings();
+}  // namespace fakes
