@@ -10,7 +10,7 @@
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
-#include "value_display.h"
+#include "display_formats.h"
 
 namespace {
 
@@ -68,10 +68,11 @@ void ReadFormattedFieldValue(FieldRef* ref, Boolean found, RecordCursor* cursor,
                              const unsigned char* style, DrawnValue* value) {
   ReadFieldValueForDrawing(ref, found, cursor, value);
   if (value->type < 2 || value->type > 4 || value->text.size() > 255) return;
-  Str255 stored, shown;
-  stored[0] = uint8_t(value->text.size());
-  std::memcpy(stored + 1, value->text.data(), value->text.size());
+  Str255 shown;
+  shown[0] = uint8_t(value->text.size());
+  std::memcpy(shown + 1, value->text.data(), value->text.size());
   bool find = CurrentFile && CurrentFile->mode == kFindMode;
-  value->negative = FormatValueForDisplay(CurrentFile, value->type, style, find, stored, shown);
+  value->negative =
+      FormatValueText(CurrentFile, CurrentFile, shown, style, value->type, true, find);
   SetString(value, shown);
 }

@@ -20,7 +20,7 @@
 #include "tb_resources.h"
 #include "tb_text.h"
 #include "tb_time.h"
-#include "value_display.h"
+#include "display_formats.h"
 
 namespace {
 
@@ -98,9 +98,9 @@ std::string RecordNumberText(int32_t number) { return number == 0 ? "" : NumberT
 
 std::string DateTimeText(FileRecord* file, uint8_t kind, uint32_t now, const unsigned char* style) {
   if (!file || !file->formatsInUse) return "";
-  Str255 stored, shown;
-  SecondsToDateTimeText(kind, now, file->formatsInUse, stored);
-  FormatValueForDisplay(file, kind, style, false, stored, shown);
+  Str255 shown;
+  SecondsToDateTimeText(kind, now, file->formatsInUse, shown);
+  FormatValueText(file, file, shown, style, kind, true, false);
   return Str(shown);
 }
 
