@@ -55,6 +55,12 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
 Boolean ShiftKeysDown(Boolean both);
 // A new empty database file and its window; without a spec the New File dialog asks.
 void CreateNewFile(FileSpec* spec, Boolean show, int16_t option);
+// The New command (the dialog asks, the window is shown), the Open command, and the Open
+// script step's stored file.
+void CreateNewFile();
+void OpenCommand(int16_t mode);
+void OpenReferencedFile(int16_t mode);
+void ResetReferenceOpenNesting();
 
 // The window of an opened file: view state, counts, menus, the layout, its place.
 ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowSettings* settings,

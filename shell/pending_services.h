@@ -114,9 +114,11 @@ void LoadPreferences(int16_t stage);
 extern Str31 NetworkProtocol;
 // Temporary folder and files (the folder: temp_files.h).
 void DeleteTempFiles();
-// Documents: the command-line documents and the nesting of reference openings.
-void OpenCommandLineDocuments(Boolean atStartup);
-void ResetReferenceOpenNesting();
+// Documents: the command-line documents and the nesting of reference openings (built:
+// open_document.h, templates.h, idle_pass.h).
+#include "idle_pass.h"
+#include "open_document.h"
+#include "templates.h"
 // Window management: the menu bar's Scripts menu as the default one, and the quit state.
 void KeepDefaultScriptsMenu();
 void ClearQuitState();
@@ -197,10 +199,6 @@ void ImportExportCommand(FileRecord* file, int16_t item);
 void ObjectsMenuCommand(FileRecord* file, int16_t item);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
-Boolean RunStartupAction(Boolean atStartup);
-void CreateNewFile();
-void OpenCommand(int16_t mode);
-void OpenReferencedFile(int16_t mode);
 void PreferencesDialog();
 void ShowStatusAreaCommand(FileRecord* file);
 void PerformFindButton(FileRecord* file);
@@ -218,7 +216,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions();
-void IdlePass();
 void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers);
 void ReloadFileFontTable(FileRecord* file);
 void OpenDroppedFiles(void* drop);

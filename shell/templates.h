@@ -22,3 +22,6 @@ std::vector<std::string> FillTemplateList(const std::string& categoryFolder);
 std::vector<std::string> TemplateCategories(const std::string& templateFolder);
 // The alert of an OS error met while copying a template (1 is a silent cancel).
 ErrorNumber TemplateCopyAlert(int16_t osError);
+// The chooser at start-up (atStartup) or for New: false when it is not there to handle it
+// (no dialog 8300, no category).
+Boolean RunStartupAction(Boolean atStartup);

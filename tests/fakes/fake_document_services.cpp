@@ -297,3 +297,22 @@ void GetDocumentWindowPlacement(FileRecord*, Rect* bounds, Boolean* minimised, B
   *minimised = 0;
   *maximised = 0;
 }
+
+// --- what the idle pass calls ---------------------------------------------------------------
+void ProcessRecordChangeQueue(FileRecord*) { Record("ProcessRecordChangeQueue"); }
+void RecordMaintenancePass(FileRecord*) { Record("RecordMaintenancePass"); }
+void RefreshFileScripts(FileRecord*) { Record("RefreshFileScripts"); }
+Boolean ScriptStepReady() { return 0; }
+void PerformScriptStep() { Record("PerformScriptStep"); }
+uint32_t PausedScriptResumeTime() { return 0; }
+void ResumeScript() { Record("ResumeScript"); }
+Boolean OleObjectActiveInPlace() { return 0; }
+void FieldEditorIdle() { Record("FieldEditorIdle"); }
+void ReloadCurrentLayout(FileRecord*) { Record("ReloadCurrentLayout"); }
+Boolean TextRulerApplies(FileRecord*) { return 1; }
+void UpdateTextRuler(FileRecord*, Boolean applies) {
+  Record("UpdateTextRuler " + std::to_string(int(applies)));
+}
+Boolean TabOrderDialogOpen() { return 0; }
+void TabOrderIdle(FileRecord*) { Record("TabOrderIdle"); }
+uint8_t EditActivity = 0;
