@@ -12,7 +12,9 @@ HWND Frame() { return static_cast<HWND>(FrameWindow); }
 HWND WindowOf(FileRecord* file) {
   return file && file->window ? static_cast<HWND>(file->window->window) : nullptr;
 }
+// In front of the other document windows, and the MDI client's active one.
 void Activate(HWND w) {
+  SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (Client()) SendMessageA(Client(), WM_MDIACTIVATE, WPARAM(w), 0);
 }
 }  // namespace

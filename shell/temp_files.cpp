@@ -98,8 +98,9 @@ void CleanUpTempFolder(const char* folder) {
   for (const std::string& found : TempFileNamesIn(folder)) {
     std::string path = std::string(folder) + found;
     if (!PathFits(path)) continue;
-    // Read-only probe: 0 only for a store that no process holds open (a holder answers
-    // -54); anything else is not ours to delete.
+    // Read-only probes: a file another process writes is kept, and so is anything the engine
+    // does not answer 0 for (a holder's lock answers -54; not a store, -1).
+    if (FileHeldForWriting(path.c_str())) continue;
     if (DbHBCheck(path.c_str(), nullptr) == 0) OSDelete(path.c_str());
   }
 }

@@ -32,3 +32,11 @@ std::vector<std::string> TempFileNamesIn(const char* folder) {
   FindClose(search);
   return names;
 }
+
+bool FileHeldForWriting(const char* path) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(h);
+  return false;
+}

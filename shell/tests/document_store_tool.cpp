@@ -1,6 +1,9 @@
 // Database files for the program-level tests: "create PATH VERSION" makes an empty store
-// whose version text is VERSION ("-" for none); "hold PATH" keeps a store open for writing
-// until its standard input ends.
+// whose version text is VERSION ("-" for none); "hold PATH READY RELEASE" keeps a store open
+// for writing, making the file READY once it holds it, until the file RELEASE exists; "check PATH" prints the engine's read-only probe of
+// it and whether another process writes it.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +14,7 @@
 #include "file_numbers.h"
 #include "file_settings.h"
 #include "temp_files.h"
+#include "temp_folder_os.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
@@ -38,11 +42,12 @@ int main(int argc, char** argv) {
     name[0] = uint8_t(std::strlen(argv[2]));
     std::memcpy(name + 1, argv[2], name[0]);
     if (!DbOpenFile(number, name, 0, 0, 0)) return 4;
-    std::printf("held\n");
-    std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
+    // Files say when it holds and when to let go (pipes are not dependable under Wine).
+    if (argc < 5 || OSCreate(argv[3]) != 0) return 5;
+    while (!OSExists(argv[4])) Sleep(100);
     DbCloseFile(number);
+  } else if (command == "check") {
+    std::printf("%d %d\n", int(DbHBCheck(argv[2], nullptr)), int(FileHeldForWriting(argv[2])));
   } else {
     result = 2;
   }

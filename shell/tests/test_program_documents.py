@@ -85,20 +85,23 @@ def temp_folder_cleanup(gui, prog, folder):
     make_store(prog, held, "-")
     with open(notes, "wb") as f:
         f.write(b"not a store\r\n")
+    ready, release = os.path.join(folder, "ready"), os.path.join(folder, "release")
     helper = subprocess.Popen([WINE_RUN, os.path.join(prog.bin, "document_store_tool.exe"), "hold",
-                               windows_path(held)], env=gui.env(), stdin=subprocess.PIPE,
-                              stdout=subprocess.PIPE, text=True)
-    check(helper.stdout.readline().strip() == "held", "the helper holds held.TMP")
+                               windows_path(held), windows_path(ready), windows_path(release)],
+                              env=gui.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait_until(lambda: os.path.exists(ready) or helper.poll() is not None, timeout=60,
+                     what="the helper") and os.path.exists(ready), "the helper holds held.TMP")
     before = {p: open(p, "rb").read() for p in (held, notes)}
     prog.reset_ini(Tessory_Temp=windows_path(temp))
     app = prog.start()
     prog.quit(app)
-    helper.stdin.close()
+    after = {p: open(p, "rb").read() if os.path.exists(p) else None for p in (held, notes)}
+    open(release, "w").close()
     helper.wait(timeout=60)
     check(not os.path.exists(stale), "the stale store was deleted")
     for path, data in before.items():
-        check(os.path.exists(path) and open(path, "rb").read() == data,
-              "%s kept byte-identical" % os.path.basename(path))
+        check(after[path] == data, "%s kept byte-identical (%s)" % (
+            os.path.basename(path), "gone" if after[path] is None else "%d bytes" % len(after[path])))
 
 
 def main():
