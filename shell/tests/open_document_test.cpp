@@ -349,3 +349,42 @@ TEST_F(OpenDocumentTest, ReferencesNestedTooDeeplyAreRefused) {
   ReferenceOpenNesting = 0;
 }
 }  // namespace
+
+namespace {
+TEST_F(OpenDocumentTest, ABusyFileIsTriedOnceMoreThroughAHost) {
+  const std::string path = MakeDatabase("Busy.KPL", "Dex 3.0");
+  FileSpec spec{};
+  PathToFileSpec(path.c_str(), spec);
+  for (bool hostAnswers : {false, true}) {
+    openfakes::Reset();
+    openfakes::Answer("FileBusy") = true;
+    openfakes::Answer("LocateFileHost") = hostAnswers;
+    fakes::Log().clear();
+    ErrorNumber error = 0;
+    EXPECT_EQ(OpenChosenFile(&spec, kOpenNormal, nullptr, &error), nullptr);
+    EXPECT_EQ(error, MapEngineError(-54)) << hostAnswers;
+    EXPECT_EQ(LogCount("LocateFileHost"), 1) << hostAnswers;
+    EXPECT_EQ(LogCount("OpenAndRegisterFile Busy.KPL"), hostAnswers ? 2 : 1) << hostAnswers;
+    ExpectNothingLeft("busy");
+  }
+}
+
+TEST_F(OpenDocumentTest, TheOpeningMessageOfAMultiUserFileIsUpUntilTheWindowShows) {
+  const std::string path = MakeDatabase("Shared.KPL", "Dex 3.0", true);
+  NetworkUp = 1;
+  fakes::Log().clear();
+  FileRecord* file = nullptr;
+  EXPECT_EQ(Open(path, &file), 0);
+  NetworkUp = 0;
+  const int shown = LogIndex("OpenDialog 600"), window = LogIndex("ShowOpenedWindow 0");
+  ASSERT_GE(shown, 0);
+  int closed = -1;
+  for (int i = shown; i < int(fakes::Log().size()); ++i)
+    if (fakes::Log()[size_t(i)] == "CloseDialog") {
+      closed = i;
+      break;
+    }
+  EXPECT_GT(closed, shown);
+  EXPECT_LT(closed, window);
+}
+}  // namespace

@@ -44,7 +44,10 @@ void Reset() {
 }
 bool& Answer(const std::string& name) {
   auto it = gAnswers.find(name);
-  if (it == gAnswers.end()) it = gAnswers.emplace(name, name != "FileDriveKind3").first;
+  if (it == gAnswers.end()) {
+    const bool offByDefault = name == "FileDriveKind3" || name == "FileBusy" || name == "LocateFileHost";
+    it = gAnswers.emplace(name, !offByDefault).first;
+  }
   return it->second;
 }
 int16_t& FailAt() { return gFailAt; }
@@ -59,6 +62,10 @@ ErrorNumber OpenAndRegisterFile(FileRecord** file, FileSpec* spec, Boolean* wasO
   Record("OpenAndRegisterFile " + Name(spec->name));
   *file = nullptr;
   *wasOpen = 0;
+  if (openfakes::Answer("FileBusy")) {
+    OpenFileOSError = -54;
+    return MapEngineError(OpenFileOSError);
+  }
   if (FileRecord* open = FindOpenFile(spec)) {
     *file = open;
     *wasOpen = 1;
@@ -107,7 +114,7 @@ FileRecord* FindOpenFile(const FileSpec* spec) {
 
 Boolean LocateFileHost(FileSpec*, int16_t) {
   Record("LocateFileHost");
-  return 0;
+  return openfakes::Answer("LocateFileHost");
 }
 Boolean CheckPrivilegeStructure(FileNumber) { return openfakes::Answer("CheckPrivilegeStructure"); }
 Boolean OldFieldNamesTooLong(FileNumber) { return !openfakes::Answer("OldFieldNamesFit"); }
