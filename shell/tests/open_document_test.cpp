@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -386,5 +387,44 @@ TEST_F(OpenDocumentTest, TheOpeningMessageOfAMultiUserFileIsUpUntilTheWindowShow
     }
   EXPECT_GT(closed, shown);
   EXPECT_LT(closed, window);
+}
+}  // namespace
+
+namespace {
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(OpenDocumentTest, ANewFilesWindowSettingsAsXxdReadsThem) {
+  FileSpec spec{};
+  PathToFileSpec((folder_ / "New.KPL").string().c_str(), spec);
+  fakes::Log().clear();
+  CreateNewFile(&spec, 1, 0);
+  ASSERT_EQ(LogCount("ShowOpenedWindow 0"), 1);
+  FileRecord* file = CurrentFile;
+  ASSERT_NE(file, nullptr);
+  EXPECT_LT(LogIndex("ShowOpenedWindow 0"), LogIndex("DefineFields"));
+  EXPECT_LT(LogIndex("DefineFields"), LogIndex("NewRecordCommand"));
+  unsigned char key[6], value[256] = {};
+  MakeSettingsKey(6, key);
+  ASSERT_TRUE(DbGet(file->mainFile, key, value));
+  const std::string dump = (folder_ / "settings.bin").string();
+  if (FILE* f = std::fopen(dump.c_str(), "wb")) {
+    std::fwrite(value, 1, size_t(value[0]) + 1, f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(RunCommand("xxd -p -l 4 " + dump), "21000000\n");
+  EXPECT_EQ(RunCommand("xxd -p -s 20 -l 4 " + dump), "02010283\n");
+  int32_t count = -1;
+  ASSERT_TRUE(ReadRecordCount(file->mainFile, &count));
+  EXPECT_EQ(count, 0);
+  CloseOpened(file);
+  ExpectNothingLeft("new file");
 }
 }  // namespace

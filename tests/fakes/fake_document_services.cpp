@@ -13,6 +13,7 @@
 #include "file_paths.h"
 #include "file_record.h"
 #include "pending_services.h"
+#include "temp_files.h"
 #include "program_halt.h"
 #include "dialogs.h"
 #include "tb_types.h"
@@ -154,7 +155,28 @@ void UpdateFileReference(FileRecord*, const FileSpec*, const unsigned char*) {
 }
 void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
 void SetFileAccountText(FileRecord*, ConstStr255Param) {}
-Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
+// A new store at the given spec (no dialog), registered in a free slot.
+Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
+  Record("CreateAndRegisterFile " + Name(spec->name));
+  *file = nullptr;
+  const int16_t slot = FindFreeFileSlot();
+  if (slot == 0 || spec->name[0] == 0) return 0;
+  FileNumber number = kNoFileNumber;
+  NewFileNumber(&number);
+  if (!CreateStoreSkeleton(number, spec, 0, nullptr)) {
+    FreeFileNumber(number);
+    return 0;
+  }
+  FileRecord* record = &FileTable[slot - 1];
+  std::memset(record, 0, sizeof *record);
+  record->mainFile = number;
+  record->temporaryStore = kNoFileNumber;
+  record->fileLockLevel = kFileLockNotHeld;
+  record->zoom = 100;
+  gSpecs[slot - 1] = *spec;
+  *file = record;
+  return 1;
+}
 
 // --- what the window's making loads --------------------------------------------------------
 void FindFileLanguage(FileRecord*) {}
