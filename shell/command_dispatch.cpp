@@ -21,7 +21,6 @@ namespace {
 constexpr uint32_t kStepUsesStoredFile = 0x8;
 constexpr uint32_t kStepNoDialog = 0x20;  // also: pause after a mode change
 constexpr uint32_t kStepRestoreStored = 0x40;
-constexpr uint16_t kHideTemplateDialogBit = 0x40;
 constexpr uint32_t kPreviewChangedMessage = 0x5F5;
 constexpr ErrorNumber kUserCancelled = 1;
 constexpr uint8_t kFocusContent = 4;

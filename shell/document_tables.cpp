@@ -3,6 +3,7 @@
 
 #include "cursor_stack.h"
 #include "pending_services.h"
+#include "temp_files.h"
 #include "tb_memory.h"
 
 FileRecord* FileTable = nullptr;

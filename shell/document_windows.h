@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "file_paths.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -20,6 +21,19 @@ struct DocumentWindowState {
   int16_t drawingSuspended;     // while above 0 the window is never painted
   Boolean contentFullyVisible;  // recomputed on activation while a script runs
   Boolean createdHidden;        // a hidden open: activation notices are ignored
+  uint8_t tempUniqueChar;       // the unique character of the window's temporary store name
+  uint8_t openedBy;             // the opener's byte: the open mode
+  uint16_t documentOptions;     // the options word of the document preferences
+  uint32_t viewOptions;         // the view option bits of the window settings
+  uint8_t listOrdering;
+  uint8_t sizeUnit, gridUnit;
+  int16_t gridSpacing;
+  Point tSquare;
+  uint8_t alignFirst, alignSecond;
+  uint32_t sessionStart;        // seconds, when the window was opened
+  uint32_t creationTime;        // of the usage statistics record
+  int16_t layoutCount;
+  FileSpec spec;                // the file the window shows
 };
 // Nil for a file outside the file table.
 DocumentWindowState* WindowStateOf(const FileRecord* file);

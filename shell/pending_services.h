@@ -13,9 +13,12 @@
 #include "menu_setup.h"
 #include "standard_patterns.h"
 #include "stack_space.h"
+#include "error_numbers.h"
+#include "file_numbers.h"
 #include "tb_types.h"
 
 struct FileRecord;
+struct FileSpec;
 
 // --- the record layer (records/) ------------------------------------------------------
 // (The engine's start and stop are built: engine_record_layer.h.)
@@ -108,12 +111,13 @@ void DisposeStatusArea();
 // Preferences: loaded in stage 0; the preferred network protocol (Str31, may be empty).
 void LoadPreferences(int16_t stage);
 extern Str31 NetworkProtocol;
-// Temporary folder and files.
-void SetUpTempFolder();
+// Temporary folder and files (the folder: temp_files.h).
 void DeleteTempFiles();
-// Documents: the command-line documents and the nesting of reference openings.
-void OpenCommandLineDocuments(Boolean atStartup);
-void ResetReferenceOpenNesting();
+// Documents: the command-line documents and the nesting of reference openings (built:
+// open_document.h, templates.h, idle_pass.h).
+#include "idle_pass.h"
+#include "open_document.h"
+#include "templates.h"
 // Window management: the menu bar's Scripts menu as the default one, and the quit state.
 void KeepDefaultScriptsMenu();
 void ClearQuitState();
@@ -195,10 +199,6 @@ void ImportExportCommand(FileRecord* file, int16_t item);
 void ObjectsMenuCommand(FileRecord* file, int16_t item);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
-Boolean RunStartupAction(Boolean atStartup);
-void CreateNewFile();
-void OpenCommand(int16_t mode);
-void OpenReferencedFile(int16_t mode);
 void PreferencesDialog();
 void ShowStatusAreaCommand(FileRecord* file);
 void PerformFindButton(FileRecord* file);
@@ -216,12 +216,138 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions();
-void IdlePass();
 void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers);
 void ReloadFileFontTable(FileRecord* file);
 void OpenDroppedFiles(void* drop);
 void AcceptDroppedFiles(void* frame, Boolean accept);
 void ML_StopWinScrap();
+
+// ======================================================================================
+// What opening database files into windows calls of other owners.
+// ======================================================================================
+
+// --- the record layer: the open-file table, hosts, privileges, conversions (records/) --
+// OS error of the last open (-54: the file is busy elsewhere); 0 when none.
+extern int16_t OpenFileOSError;
+// Opens a database file in the engine (locally or through a host) and registers it in a
+// free FileTable slot; *wasOpen when the file was open in this program already (*file is
+// then that record). OS error in OpenFileOSError.
+ErrorNumber OpenAndRegisterFile(FileRecord** file, FileSpec* spec, Boolean* wasOpen,
+                                FileRecord* referring);
+// Without a guest id: closes and unregisters the file and frees its slot.
+void UnregisterOpenFile(FileRecord* file, int16_t guestId);
+// The open file whose spec matches; nil when none.
+FileRecord* FindOpenFile(const FileSpec* spec);
+// Asks the network for a host that has the file open; true (spec rewritten) when one does.
+Boolean LocateFileHost(FileSpec* spec, int16_t option);
+// The stored privilege records of a local file; false (alert 808 shown) when damaged.
+Boolean CheckPrivilegeStructure(FileNumber fileNumber);
+// A previous-version file whose definition names cannot be converted (missing, or longer
+// than 60 characters).
+Boolean OldFieldNamesTooLong(FileNumber fileNumber);
+ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass);
+ErrorNumber ConvertOldFile(FileRecord* file, const FileSpec* spec, int16_t versionClass);
+void LoadFileFontTable(FileRecord* file);
+void DisposeFileFontTable(FileRecord* file);
+// 0 unknown, 1 removable, 2 fixed, 3 network drive or UNC path.
+int16_t FileDriveKind(const FileSpec* spec);
+// The settings store holds the record a properly closed file keeps.
+Boolean FileClosedProperly(FileNumber fileNumber);
+// The password step: kind 2 in print mode; given: the password text to try (may be empty).
+Boolean CheckOpenPassword(FileRecord* file, ConstStr255Param given, int16_t kind, Boolean interactive);
+// Every open file is told that this one is open now (for their located-file lists).
+void TellFilesOfOpenedFile(FileRecord* file);
+// The referring file's session answers for referenced names: true when the name is known,
+// *answer then the open file that answers it (nil: the user gave up on it).
+Boolean LookUpLocatedFile(FileRecord* referring, ConstStr255Param name, FileRecord** answer);
+void RememberLocatedFile(FileRecord* referring, FileRecord* answer, ConstStr255Param name);
+void UpdateFileReference(FileRecord* file, const FileSpec* spec, const unsigned char* itemKey);
+// The account text (password) the user gave for the file, kept while it is open.
+void GetFileAccountText(FileRecord* file, Str255 text);
+void SetFileAccountText(FileRecord* file, ConstStr255Param text);
+// The New File dialog and the engine file it creates, registered in a free slot.
+Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec);
+
+// What a new document window loads of the file (records/, calc/): the predominant
+// language, the password's privileges (false: the window fails), the counts of file
+// command 23 (records, layouts; *records -1 when unknown).
+void FindFileLanguage(FileRecord* file);
+Boolean LoadPasswordPrivileges(FileRecord* file);
+void CountRecordsAndLayouts(FileRecord* file, Boolean firstWindow, int32_t* records,
+                            int16_t* layouts);
+// The per-user store's root record: made for a writable file; false for a read-only file
+// without one (no per-user data is kept then).
+Boolean EnsureUserStoreRoot(FileRecord* file);
+Boolean DefinitionsPassCheck(FileRecord* file);
+void StoreOpeningDate(FileRecord* file);
+
+// A new file (records/, browse/, layout/): the check value of its empty privilege records,
+// the password set-up of a new file, its creation date, the first standard layout and its
+// objects.
+void StorePrivilegeRecordsCheckValue(FileRecord* file);
+Boolean SetUpNewFilePassword(FileRecord* file);
+void WriteCreationDate(FileRecord* file);
+Boolean NewLayout(FileRecord* file);
+void BuildNewLayoutObjects(FileRecord* file);
+void UpdateStatusArea(FileRecord* file);
+
+// --- data exchange (exchange/) -----------------------------------------------------
+FileRecord* ConvertForeignFile(OSType type, FileSpec* spec);
+
+// --- scripts (scripts/) ------------------------------------------------------------
+// Performs the script named by a 5-byte reference of the document preferences.
+ErrorNumber PerformScript(FileRecord* file, const uint8_t* reference, uint16_t options,
+                          uint16_t more);
+void SetScriptCurrentFile(FileRecord* file);
+// The password parameter of the running step (at most 31 characters); empty when none.
+void CurrentScriptStepPassword(Str255 text);
+
+// --- the shell's window management (shell/) ------------------------------------------
+void ActivateFileMenus(FileRecord* file);
+// The file's own Scripts menu (menu 7), kept with it and installed in the bar.
+void InstallScriptMenu(FileRecord* file);
+void ComputeContentRect(FileRecord* file);
+void SetUpStatusArea(FileRecord* file);
+// Layout mode: the default format and the layout the window shows first.
+void LoadDefaultFormatOf(FileRecord* file);
+void EnterFirstLayout(FileRecord* file);
+// Browse: the window's record state; spelling and page setup of the file.
+void ResetWindowRecordState(FileRecord* file);
+void LoadFileSpellingSettings(FileRecord* file);
+void LoadDocumentPageSetup(FileRecord* file);
+// Data exchange: import and export settings, the window's OLE document and drop target.
+void ReadImportExportSettings(FileRecord* file);
+void ZtOleNewDoc(FileRecord* file);
+void InstallWindowDropTarget(FileRecord* file);
+// Scripts: the index of the file's scripts, rebuilt when needed.
+void RebuildScriptIndex(FileRecord* file);
+void SetUseSystemFormats(FileRecord* file, Boolean use);
+
+// ======================================================================================
+// What the idle pass calls of other owners.
+// ======================================================================================
+// Records (records/): the record-change queue and the maintenance pass.
+void ProcessRecordChangeQueue(FileRecord* file);
+void RecordMaintenancePass(FileRecord* file);
+// Scripts (scripts/): the file's scripts changed elsewhere; the step-by-step run.
+void RefreshFileScripts(FileRecord* file);
+Boolean ScriptStepReady();
+void PerformScriptStep();
+// Resume time of the paused script in ticks (0: none).
+uint32_t PausedScriptResumeTime();
+void ResumeScript();
+// Browse (browse/): a container's OLE object is active in place; the field editor's idle work.
+Boolean OleObjectActiveInPlace();
+void FieldEditorIdle();
+// Layout mode (layout/): the current layout switched to again by name; the text ruler; the
+// Set Tab Order dialog's idle work.
+void ReloadCurrentLayout(FileRecord* file);
+Boolean TextRulerApplies(FileRecord* file);
+void UpdateTextRuler(FileRecord* file, Boolean applies);
+Boolean TabOrderDialogOpen();
+void TabOrderIdle(FileRecord* file);
+// Set by each idle pass; read by the summaries and the content view.
+extern Boolean IdleSeen;
 
 // ======================================================================================
 // What the document windows' keys, modes, painting and closing call of other owners.
@@ -299,7 +425,8 @@ void UpdateScrollRanges(FileRecord* file);
 void ResetScrollPositions(FileRecord* file);
 void CreateWindowScrollBars(FileRecord* file);
 // Window settings, statistics and the temporary store, at closing: the statistics of
-// every file, the settings, record count and compaction of a local file one may write.
+// every file, the settings and record count of a local file one may write (built:
+// usage_stats.cpp, window_settings.cpp).
 void UpdateUsageStatsOnClose(FileRecord* file);
 void StoreClosingWindowState(FileRecord* file);
 // The file's Script menu and its second menu (the default Script menu goes back).

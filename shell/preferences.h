@@ -5,6 +5,8 @@
 
 // Bit 4 ("Expand"): content is scaled by the screen resolution.
 constexpr uint16_t kPrefExpand = 0x10;
+// Bit 6 ("Hide Template Dialog"): New and start-up skip the template chooser.
+constexpr uint16_t kHideTemplateDialogBit = 0x40;
 
 extern uint16_t PreferenceFlags;
 // Ticks between engine flushes; 0 = flush at idle time ("Save Changes" 0).

@@ -19,6 +19,7 @@ constexpr uint16_t kPreferencesSectionString = 2075;  // "3.0 Preferences"
 constexpr uint16_t kFileDroppedKeyString = 10043;     // "File Dropped"
 constexpr uint16_t kWindowKeyString = 2061;           // "Window"
 constexpr uint16_t kUserNameKeyString = 10011;        // "User Name"
+constexpr uint16_t kTempFolderKeyString = 10015;      // "Tessory Temp"
 
 // Set once every initialiser has run and the message loop is about to start.
 extern Boolean StartupFinished;

@@ -28,3 +28,4 @@
 #include "tb_identity.h"
 #include "tb_splash.h"
 #include "tb_profile_shared.h"
+#include "tb_app_files.h"

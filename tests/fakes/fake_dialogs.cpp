@@ -87,6 +87,15 @@ void DisposeDialog(DialogPtr* dialog) {
   *dialog = nullptr;
 }
 
+DialogPtr OpenDialog(int16_t templateId, uint16_t flags) {
+  Log().push_back("OpenDialog " + std::to_string(templateId));
+  if (!fakes::gDialogAvailable) return nullptr;
+  fakes::gDialog.templateId = templateId;
+  return fakes::TheDialog();
+}
+
+void CloseDialog(DialogPtr) { Log().push_back("CloseDialog"); }
+
 void SetAlertIconItem(int16_t item, int16_t kind) {
   Log().push_back("SetAlertIconItem " + std::to_string(item) + " " + std::to_string(kind));
 }

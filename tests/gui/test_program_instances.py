@@ -2,6 +2,7 @@
 with code 0; copies started with documents append them to "File Dropped" of HALVARD.INI,
 twenty at once, and the first copy takes them from there."""
 import os
+import shutil
 import subprocess
 import sys
 
@@ -27,7 +28,18 @@ def second_without_arguments(gui, prog):
 
 
 def twenty_at_once(gui, prog):
-    names = ["C:\\docs\\doc%02d.KPL" % i for i in range(1, 21)]
+    # Real database files: the first copy opens each name it is handed (a missing one would
+    # be reported in an alert).
+    folder = os.path.join(gui.shots, "handed-over")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    names = []
+    for i in range(1, 21):
+        path = os.path.join(folder, "doc%02d.KPL" % i)
+        names.append("Z:" + path.replace("/", "\\"))
+        code, out = prog.wine(os.path.join(prog.bin, "document_store_tool.exe"), "create",
+                              names[-1], "Dex 3.0")
+        check(code == 0, "database file %s made (%d)" % (names[-1], code))
     procs = [subprocess.Popen([WINE_RUN, prog.exe, n], env=gui.env(), stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL) for n in names]
     codes = [p.wait(timeout=180) for p in procs]
@@ -39,6 +51,15 @@ def twenty_at_once(gui, prog):
     check(taken, "the first copy took every handed-over name (%r left)"
           % prog.ini_value("File Dropped"))
     check(prog.probe() is not None, "the first copy still runs")
+    opened = wait_until(lambda: (lambda w: w if w and len(w) == 20 else None)(
+        document_windows(prog)), timeout=90, what="twenty document windows")
+    check(sorted(opened) == ["doc%02d.KPL" % i for i in range(1, 21)],
+          "every handed-over document has its window (%d)" % len(opened))
+
+
+def document_windows(prog):
+    code, out = prog.wine(os.path.join(prog.bin, "document_windows_probe.exe"))
+    return [l[len("window "):] for l in out.splitlines() if l.startswith("window ")] if code == 0 else None
 
 
 def first_without_a_frame_yet(gui, prog):

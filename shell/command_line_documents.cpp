@@ -1,0 +1,45 @@
+// The documents the program is started with or handed: each opened (or printed), or,
+// without any, the start-up choice.
+#include "app_globals.h"
+#include "document_showing.h"
+#include "open_document.h"
+#include "open_file_dialog.h"
+#include "pending_services.h"
+#include "preferences.h"
+#include "tb_app_files.h"
+
+namespace {
+constexpr uint16_t kStartupOpenOptions = 0x57;  // database files, New allowed
+
+void OpenStartupDocument() {
+  if (!(PreferenceFlags & kHideTemplateDialogBit) && RunStartupAction(1)) return;
+  FileSpec spec{};
+  OSType type = 0;
+  if (!OpenFileDialog(kStartupOpenOptions, &type, &spec)) return;
+  if (spec.name[0] == 0) {  // New chosen
+    CreateNewFile();
+    return;
+  }
+  ErrorNumber error = 0;
+  OpenChosenFile(&spec, kOpenNormal, nullptr, &error);
+}
+}  // namespace
+
+void OpenCommandLineDocuments(Boolean atStartup) {
+  int16_t message = kAppFilesOpen, count = 0;
+  ML_CountAppFiles(CommandLine, &message, &count);
+  const Boolean print = message == kAppFilesPrint;
+  if (count > 0) {
+    for (int16_t i = 1; i <= count; ++i) {
+      AppFile entry;
+      ML_GetAppFiles(i, &entry);
+      if (entry.path[0]) OpenCommandLineDocument(entry.path, print);
+      ClrAppFiles(i);
+    }
+  } else if (!FrameIsIconic()) {
+    OpenStartupDocument();
+  }
+  // Printing from the shell ends the program once the print commands posted above have run:
+  // the close is posted behind them, never sent ahead of them.
+  if (atStartup && print) PostFrameClose();
+}

@@ -1,0 +1,48 @@
+// The file's document preferences: read, or made with their defaults.
+#include <cstring>
+
+#include "document_windows.h"
+#include "file_record.h"
+#include "file_settings.h"
+#include "preferences.h"
+#include "stored_record_access.h"
+
+namespace {
+constexpr uint16_t kDefaultPrefsOptions = 3;
+constexpr uint16_t kSmartQuotesDefault = 0x10;
+constexpr uint16_t kPrefNoSmartQuotes = 0x08;  // program preference bit 3
+}  // namespace
+
+uint16_t DocumentPrefsOptions(const uint8_t* prefs) {
+  uint16_t options;
+  std::memcpy(&options, prefs + 2, sizeof options);
+  return options;
+}
+
+void ForgetPrefsPassword(uint8_t* prefs) {
+  volatile uint8_t* text = prefs + kPrefsDefaultPassword;
+  for (int i = 0; i < kDocumentPrefsBytes - kPrefsDefaultPassword; ++i) text[i] = 0;
+}
+
+void ReadDocumentPrefs(FileRecord* file, uint8_t* prefs) {
+  unsigned char key[6];
+  MakeSettingsKey(24, key);
+  unsigned char record[256] = {};
+  if (DbGetDocumentPrefs(file->settingsStore, key, record) && record[0] >= kDocumentPrefsBytes - 1) {
+    std::memcpy(prefs, record, kDocumentPrefsBytes);
+  } else {
+    std::memset(prefs, 0, kDocumentPrefsBytes);
+    prefs[0] = kDocumentPrefsBytes - 1;
+    uint16_t options = kDefaultPrefsOptions;
+    if (!(PreferenceFlags & kPrefNoSmartQuotes)) options |= kSmartQuotesDefault;
+    std::memcpy(prefs + 2, &options, sizeof options);
+    if (!file->readOnly) {
+      std::memcpy(record, prefs, kDocumentPrefsBytes);
+      DbPutDocumentPrefs(file->settingsStore, key, record);
+    }
+  }
+  volatile uint8_t* copy = record;  // the stored default password goes with the buffer
+  for (size_t i = 0; i < sizeof record; ++i) copy[i] = 0;
+  if (DocumentWindowState* state = WindowStateOf(file))
+    state->documentOptions = DocumentPrefsOptions(prefs);
+}

@@ -1,0 +1,120 @@
+// CreateDocumentWindow: an opened file's window made ready, and placed in the MDI client.
+#include <algorithm>
+#include <cstring>
+
+#include "cursor_stack.h"
+#include "document_showing.h"
+#include "document_windows.h"
+#include "engine_record_layer.h"
+#include "file_record.h"
+#include "file_settings.h"
+#include "frame_queries.h"
+#include "lock_requests.h"
+#include "open_document.h"
+#include "pending_services.h"
+
+namespace {
+constexpr uint8_t kBusyCursor = 4;
+constexpr ErrorNumber kReadOnlyPrivileges = 804;
+constexpr ErrorNumber kDefinitionsDamaged = 2;
+}  // namespace
+
+void PlaceDocumentWindowIn(const Rect& client, WindowSettings* settings, uint8_t mode,
+                           Boolean* maximise, Rect* bounds) {
+  settings->viewOptions &= ~kViewMinimised;
+  const Rect& r = settings->rect;
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  if ((mode == kOpenNormal || mode >= kOpenPrint) &&
+      (client.right - client.left < width || client.bottom - client.top < height))
+    settings->viewOptions |= kViewMaximised;
+  *maximise = (settings->viewOptions & kViewMaximised) != 0;
+  // The stored rectangle within the client; at 0, 0 when the two do not meet.
+  const bool meet = r.left < client.right && r.right > client.left && r.top < client.bottom &&
+                    r.bottom > client.top;
+  bounds->left = meet ? std::max(r.left, client.left) : 0;
+  bounds->top = meet ? std::max(r.top, client.top) : 0;
+  bounds->right = int16_t(bounds->left + width);
+  bounds->bottom = int16_t(bounds->top + height);
+}
+
+void PlaceDocumentWindow(FileRecord* file, WindowSettings* settings, uint8_t mode) {
+  Rect client{};
+  GetMdiClientRect(&client);
+  Boolean maximise = 0;
+  Rect bounds{};
+  PlaceDocumentWindowIn(client, settings, mode, &maximise, &bounds);
+  if (maximise)
+    MaximizeDocumentWindow(file);
+  else
+    MoveDocumentWindow(file, bounds);
+}
+
+ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowSettings* settings,
+                                 uint8_t mode) {
+  PushCursor(kBusyCursor);
+  DocumentWindowState* state = WindowStateOf(file);
+  ErrorNumber error = 0;
+  // 1.
+  file->sortState = settings->sortState;
+  if (state) {
+    state->viewOptions = settings->viewOptions;
+    state->listOrdering = settings->listOrdering;
+    state->sizeUnit = settings->sizeUnit;
+    state->gridUnit = settings->gridUnit;
+    state->gridSpacing = settings->gridSpacing;
+    state->tSquare = settings->tSquare;
+    state->alignFirst = settings->alignFirst;
+    state->alignSecond = settings->alignSecond;
+  }
+  // 2.
+  FindFileLanguage(file);
+  EnterFileLockShared(file, 1);
+  LoadDefaultFormatOf(file);
+  ComputeContentRect(file);
+  if (!LoadPasswordPrivileges(file)) {
+    LeaveFileLock(file);
+    PopCursor();
+    return file->readOnly ? kReadOnlyPrivileges : kDefinitionsDamaged;
+  }
+  // 3.
+  int32_t records = -1;
+  int16_t layouts = 0;
+  CountRecordsAndLayouts(file, file->window == nullptr, &records, &layouts);
+  file->recordCount = records;
+  if (state) state->layoutCount = layouts;
+  // 4., 5.
+  InstallScriptMenu(file);
+  ReadImportExportSettings(file);
+  // 6.
+  if (FileIsLocal(file) && !EnsureUserStoreRoot(file)) file->userStateStore = kNoFileNumber;
+  // 7., 8.
+  RebuildScriptIndex(file);
+  if (!FileIsGuest(file) && !DefinitionsPassCheck(file)) {
+    error = kDefinitionsDamaged;
+  } else if (!EnsureDefinitionClasses(file)) {
+    error = MapEngineError(LastEngineError() ? LastEngineError() : 2);
+  }
+  if (error != 0) {
+    LeaveFileLock(file);
+    PopCursor();
+    return error;
+  }
+  // 9.
+  LoadFileSpellingSettings(file);
+  LoadDocumentPageSetup(file);
+  // 11.
+  EnterFirstLayout(file);
+  ResetWindowRecordState(file);
+  UpdateFileStatistics(file, records != -1, 1);
+  LeaveFileLock(file);
+  // 12.
+  if (FileIsLocal(file) && !file->readOnly) StoreOpeningDate(file);
+  // 13.
+  PlaceDocumentWindow(file, settings, mode);
+  SetUpStatusArea(file);
+  ZtOleNewDoc(file);
+  InstallWindowDropTarget(file);
+  PopCursor();
+  (void)prefs;
+  return 0;
+}

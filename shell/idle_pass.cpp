@@ -1,0 +1,96 @@
+// The idle pass of the frame's timer: each window's pending work, one round over the slots,
+// then script steps or the quieter background work.
+#include "document_showing.h"
+#include "document_tables.h"
+#include "document_windows.h"
+#include "engine_record_layer.h"
+#include "file_record.h"
+#include "host_guest_protocol.h"
+#include "pending_services.h"
+#include "record_layer_services.h"
+#include "tb_time.h"
+#include "tb_window_record.h"
+#include "window_search.h"
+
+namespace {
+constexpr uint16_t kPendingMaintenance = 0x0020;
+constexpr uint16_t kPendingChangeQueue = 0x0040;
+constexpr uint16_t kPendingScriptsChanged = 0x0008 | 0x0010;
+constexpr uint16_t kPendingReloadLayout = 0x0200;
+constexpr uint16_t kPendingTextRuler = 0x0800;
+constexpr uint32_t kScriptStepTicks = 60;
+
+Boolean TakeBit(FileRecord* file, uint16_t bits) {
+  if (!(file->pendingWork & bits)) return 0;
+  file->pendingWork &= uint16_t(~bits);
+  return 1;
+}
+}  // namespace
+
+Boolean IdleSeen = 0;
+
+void WindowIdleWork(FileRecord* file, Boolean isFront) {
+  // 1.
+  if (TakeBit(file, kPendingChangeQueue)) ProcessRecordChangeQueue(file);
+  if (TakeBit(file, kPendingMaintenance)) RecordMaintenancePass(file);
+  if (TakeBit(file, kPendingScriptsChanged)) RefreshFileScripts(file);
+  // 2.
+  if (!ScriptIsRunning()) {
+    if ((file->pendingWork & kPendingReloadLayout) && EditActivity == 0) {
+      file->pendingWork &= uint16_t(~kPendingReloadLayout);
+      ReloadCurrentLayout(file);
+    }
+    if (isFront && TakeBit(file, kPendingTextRuler)) UpdateTextRuler(file, TextRulerApplies(file));
+  }
+  // 3.
+  if (TakeBit(file, kPendingRedrawCurrentRecord)) DrawRecordInView(file, 4, 3);
+  // 4.
+  if (file->pendingWork & kPendingCloseWhenNoScript) {
+    if (!ScriptIsRunning() && !ScriptIsPaused()) CloseWindowCommand(file);
+  } else if (TakeBit(file, kPendingCloseNow)) {
+    CloseWindowCommand(file);
+  }
+}
+
+void IdlePass() {
+  // 1., 2.
+  WindowRecord* front = FrontNonFloatingWindow();
+  const int16_t start = IdleWindowSlot;
+  do {
+    if (++IdleWindowSlot > kDocumentSlots) IdleWindowSlot = 1;
+    WindowRecord* window = WindowTable ? &WindowTable[IdleWindowSlot - 1] : nullptr;
+    if (window && window->kind != kWindowKindFree && FileTable) {
+      FileRecord* file = &FileTable[IdleWindowSlot - 1];
+      WindowIdleWork(file, window == front);
+      NetworkPoll(0);
+      if (ScriptIsRunning() || KeyEventWaiting()) break;
+    }
+  } while (IdleWindowSlot != start);
+  // 3.
+  IdleSeen = 1;
+  // 4.
+  if (ScriptIsRunning()) {
+    const uint32_t deadline = TickCount() + kScriptStepTicks;
+    if (!OleObjectActiveInPlace())
+      while (ScriptStepReady()) {
+        PerformScriptStep();
+        NetworkPoll(0);
+        if (int32_t(TickCount() - deadline) > 0) break;
+      }
+    return;
+  }
+  // 5.
+  if (PaintDepth == 0) FlushPendingUpdate(nullptr);
+  FieldEditorIdle();
+  DbIdleFlush();
+  if (ScriptIsPaused()) {
+    const uint32_t resume = PausedScriptResumeTime();
+    if (resume != 0 && int32_t(TickCount() - resume) >= 0) ResumeScript();
+  } else if (QuitPending) {
+    CloseAllWindowsAndQuit();
+  }
+  // 6.
+  if (!ScriptIsRunning() && TabOrderDialogOpen()) {
+    if (WindowRecord* window = FrontDocumentWindow()) TabOrderIdle(FileRecordOfWindow(window));
+  }
+}

@@ -1,0 +1,116 @@
+// CreateNewFile: a new, empty database file and its window.
+#include <cstring>
+
+#include "document_showing.h"
+#include "document_tables.h"
+#include "document_windows.h"
+#include "engine.h"
+#include "engine_record_layer.h"
+#include "error_alerts.h"
+#include "file_record.h"
+#include "file_settings.h"
+#include "lock_table.h"
+#include "menu_setup.h"
+#include "open_document.h"
+#include "pending_services.h"
+#include "preferences.h"
+#include "tb_resources.h"
+#include "temp_files.h"
+
+namespace {
+constexpr int16_t kVersionList = 18;
+constexpr uint16_t kDefiningFieldsBit = 0x04;
+}  // namespace
+
+void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
+  // 1.
+  FileSpec spec{};
+  if (given) spec = *given;
+  FileRecord* file = nullptr;
+  if (!CreateAndRegisterFile(&file, &spec) || !file) return;
+  Str255 title;
+  GetFileSpecTitle(&spec, title);
+  // 2.
+  uint8_t unique = 0;
+  FileNumber temp = kNoFileNumber;
+  ErrorNumber error = CreateWindowTempStore(file, title, &unique, &temp);
+  if (error != 0) {
+    UnregisterOpenFile(file, 0);
+    char path[262] = {};
+    if (FileSpecToPath(spec, path)) OSDelete(path);
+    ShowErrorAlert(error);
+    return;
+  }
+  // 3.
+  if (!CreateFileWindow(file, &spec, 0)) {
+    DbCloseFile(temp);
+    FreeFileNumber(temp);
+    DeleteWindowTempStore(file, title);
+    UnregisterOpenFile(file, 0);
+    ShowErrorAlert(MapEngineError(-108));
+    return;
+  }
+  if (DocumentWindowState* state = WindowStateOf(file)) {
+    state->openedBy = kOpenNormal;
+    state->spec = spec;
+  }
+  file->temporaryStore = temp;
+  file->settingsStore = file->userStateStore = file->settingsWriteStore = file->mainFile;
+  file->readOnly = 0;
+  file->localLockContext = NewLockContext(&LocalLockContexts);
+  if (file->localLockContext)
+    InitLockContext(file->localLockContext, file, nullptr, file->mainFile);
+  LoadFileFontTable(file);
+  WindowSettings settings;
+  InitWindowSettings(&settings);
+  StoreWindowSettings(file->mainFile, &settings);
+  uint8_t prefs[kDocumentPrefsBytes] = {};
+  ReadDocumentPrefs(file, prefs);
+  // 4.
+  Str255 version;
+  GetIndString(version, kVersionList, 1);
+  if (version[0]) {
+    unsigned char key[6];
+    MakeSettingsKey(5, key);
+    DbPut(file->mainFile, key, version);
+  }
+  StorePrivilegeRecordsCheckValue(file);
+  SetUpNewFilePassword(file);
+  WriteCreationDate(file);
+  StoreRecordCount(file->mainFile, 0);
+  error = NewLayout(file) ? 0 : MapEngineError(LastEngineError());
+  // 5.
+  if (error == 0) error = CreateDocumentWindow(file, prefs, &settings, kOpenNormal);
+  ForgetPrefsPassword(prefs);
+  if (error != 0) {
+    // 7.
+    ScriptForgetFile(file);
+    DisposeFileFontTable(file);
+    if (file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
+    file->localLockContext = nullptr;
+    DbCloseFile(temp);
+    FreeFileNumber(temp);
+    DeleteWindowTempStore(file, title);
+    DisposeFileWindow(file);
+    UnregisterOpenFile(file, 0);
+    ShowErrorAlert(error);
+    return;
+  }
+  BuildNewLayoutObjects(file);
+  DbFlushBuffers();
+  if (DocumentWindowState* state = WindowStateOf(file))
+    if (state->drawingSuspended > 0) --state->drawingSuspended;
+  if (show) ShowOpenedWindow(file, kOpenNormal);
+  CurrentFile = file;
+  UpdateStatusArea(file);
+  AdjustMenus(file, 0);
+  // 6.
+  const uint16_t before = PreferenceFlags;
+  PreferenceFlags |= kDefiningFieldsBit;
+  DefineFields(file);
+  PreferenceFlags = before;
+  NewRecordCommand(file, 0, 0);
+  (void)option;
+}
+
+void CreateNewFile() { CreateNewFile(nullptr, 1, 0); }

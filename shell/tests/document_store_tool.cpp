@@ -1,0 +1,57 @@
+// Database files for the program-level tests: "create PATH VERSION" makes an empty store
+// whose version text is VERSION ("-" for none); "hold PATH READY RELEASE" keeps a store open
+// for writing, making the file READY once it holds it, until the file RELEASE exists; "check PATH" prints the engine's read-only probe of
+// it and whether another process writes it.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine.h"
+#include "engine_record_layer.h"
+#include "fakes.h"
+#include "file_numbers.h"
+#include "file_settings.h"
+#include "temp_files.h"
+#include "temp_folder_os.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  fakes::Reset();
+  DbStartEngine();
+  const std::string command = argv[1];
+  FileSpec spec{};
+  PathToFileSpec(argv[2], spec);
+  FileNumber number = kNoFileNumber;
+  NewFileNumber(&number);
+  int result = 0;
+  if (command == "create" && argc >= 4) {
+    if (!CreateStoreSkeleton(number, &spec, 0, nullptr)) return 3;
+    if (std::strcmp(argv[3], "-") != 0) {
+      unsigned char key[6];
+      Str255 text;
+      MakeSettingsKey(5, key);
+      text[0] = uint8_t(std::strlen(argv[3]));
+      std::memcpy(text + 1, argv[3], text[0]);
+      DbPut(number, key, text);
+    }
+    DbCloseFile(number);
+  } else if (command == "hold") {
+    Str255 name;
+    name[0] = uint8_t(std::strlen(argv[2]));
+    std::memcpy(name + 1, argv[2], name[0]);
+    if (!DbOpenFile(number, name, 0, 0, 0)) return 4;
+    // Files say when it holds and when to let go (pipes are not dependable under Wine).
+    if (argc < 5 || OSCreate(argv[3]) != 0) return 5;
+    while (!OSExists(argv[4])) Sleep(100);
+    DbCloseFile(number);
+  } else if (command == "check") {
+    std::printf("%d %d\n", int(DbHBCheck(argv[2], nullptr)), int(FileHeldForWriting(argv[2])));
+  } else {
+    result = 2;
+  }
+  FreeFileNumber(number);
+  DbStopEngine();
+  return result;
+}

@@ -1,0 +1,430 @@
+// Opening database files into windows over real local stores: the version classes, the
+// undoing of a failure at every step, an open file brought forward, references given up,
+// and the documents of the command line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app_globals.h"
+#include "document_open_fakes.h"
+#include "document_tables.h"
+#include "document_windows.h"
+#include "engine.h"
+#include "engine_record_layer.h"
+#include "fakes.h"
+#include "file_numbers.h"
+#include "file_settings.h"
+#include "lock_table.h"
+#include "open_document.h"
+#include "pending_services.h"
+#include "temp_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void Pascal(const std::string& text, Str255 out) {
+  out[0] = uint8_t(text.size());
+  std::memcpy(out + 1, text.data(), text.size());
+}
+
+int UsedFileNumbers() {
+  int used = 0;
+  for (int n = -127; n <= 127; ++n)
+    if (const FileNumberEntry* e = GetFileNumberEntry(FileNumber(n)))
+      if (e->Kind != kFileNumberFree) ++used;
+  return used;
+}
+
+int UsedSlots() {
+  int used = 0;
+  for (int i = 0; i < kDocumentSlots; ++i)
+    if (FileTable[i].mainFile != kFreeFileSlot || WindowTable[i].kind != kWindowKindFree) ++used;
+  return used;
+}
+
+int LogCount(const std::string& line) {
+  return int(std::count(fakes::Log().begin(), fakes::Log().end(), line));
+}
+
+int LogIndex(const std::string& line) {
+  auto it = std::find(fakes::Log().begin(), fakes::Log().end(), line);
+  return it == fakes::Log().end() ? -1 : int(it - fakes::Log().begin());
+}
+
+class OpenDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakes::Reset();
+    openfakes::Reset();
+    DbStartEngine();
+    if (!FileTable) ASSERT_EQ(AllocDocumentTables(), 0);
+    for (int i = 0; i < kDocumentSlots; ++i) {
+      std::memset(&FileTable[i], 0, sizeof FileTable[i]);
+      FileTable[i].mainFile = kFreeFileSlot;
+      WindowTable[i].kind = kWindowKindFree;
+    }
+    CurrentFile = nullptr;
+    OpenWindowCount = 0;
+    folder_ = fs::temp_directory_path() /
+              ("tessory_open_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "temp");
+    std::memset(&TempFolderSpec, 0, sizeof TempFolderSpec);
+    TempFolderSpec.kind = kLocalFileSpec;
+    std::strcpy(TempFolderSpec.location, ((folder_ / "temp").string() + "/").c_str());
+    baseNumbers_ = UsedFileNumbers();
+  }
+  void TearDown() override {
+    for (int i = 0; i < kDocumentSlots; ++i)
+      if (FileTable[i].mainFile != kFreeFileSlot) CloseOpened(&FileTable[i]);
+    OpenStepProbe = nullptr;
+    DbStopEngine();
+    fs::remove_all(folder_);
+  }
+  // A store file whose version text is version (none: no version record).
+  std::string MakeDatabase(const std::string& name, const char* version, bool multiUser = false) {
+    const std::string path = (folder_ / name).string();
+    FileSpec spec{};
+    PathToFileSpec(path.c_str(), spec);
+    FileNumber number = kNoFileNumber;
+    NewFileNumber(&number);
+    EXPECT_TRUE(CreateStoreSkeleton(number, &spec, 0, nullptr));
+    if (version) {
+      unsigned char key[6];
+      Str255 text;
+      MakeSettingsKey(5, key);
+      Pascal(version, text);
+      DbPut(number, key, text);
+    }
+    if (multiUser) {
+      WindowSettings settings;
+      InitWindowSettings(&settings);
+      settings.viewOptions &= ~1u;  // bit 0 clear: shared with guests
+      EXPECT_TRUE(StoreWindowSettings(number, &settings));
+    }
+    DbCloseFile(number);
+    FreeFileNumber(number);
+    return path;
+  }
+  ErrorNumber Open(const std::string& path, FileRecord** file, uint8_t mode = kOpenNormal,
+                   Boolean* wasOpen = nullptr) {
+    FileSpec spec{};
+    PathToFileSpec(path.c_str(), spec);
+    Boolean open = 0;
+    return OpenDocument(file, nullptr, &spec, mode, nullptr, 0, wasOpen ? wasOpen : &open, nullptr);
+  }
+  // What a window's close undoes of an open.
+  void CloseOpened(FileRecord* file) {
+    DocumentWindowState* state = WindowStateOf(file);
+    Str255 title;
+    GetFileSpecTitle(&state->spec, title);
+    if (file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
+    file->localLockContext = nullptr;
+    DbCloseFile(file->temporaryStore);
+    FreeFileNumber(file->temporaryStore);
+    DeleteWindowTempStore(file, title);
+    DisposeFileWindow(file);
+    UnregisterOpenFile(file, 0);
+  }
+  void ExpectNothingLeft(const std::string& what) {
+    EXPECT_EQ(UsedSlots(), 0) << what;
+    EXPECT_EQ(UsedFileNumbers(), baseNumbers_) << what;
+    EXPECT_EQ(LocalLockContexts, nullptr) << what;
+    EXPECT_TRUE(fs::is_empty(folder_ / "temp")) << what;
+    EXPECT_EQ(OpeningDepth, 0) << what;
+    EXPECT_EQ(OpenWindowCount, 0) << what;
+  }
+  fs::path folder_;
+  int baseNumbers_ = 0;
+};
+
+TEST_F(OpenDocumentTest, VersionClassesOfTheText) {
+  struct Case {
+    const char* text;
+    int16_t cls;
+  } cases[] = {{nullptr, kVersionMissing}, {"Dex3.0", kVersionNoBlank}, {"Dex 1.0", kVersionOne},
+               {"Dex 2.0", kVersionTwo},   {"Dex 3.0", kVersionThree},  {"Foo 3.0", kVersionOtherWord},
+               {"Dex 4.0", kVersionOtherWord}, {"Dex 3", kVersionOtherWord}, {"De 3.0", kVersionOtherWord},
+               {"Pro Dex 3.0", kVersionOtherWord}, {"ADex 3.1", kVersionThree}};
+  for (const Case& c : cases) {
+    Str255 text;
+    if (c.text) Pascal(c.text, text);
+    EXPECT_EQ(FileVersionClass(c.text ? text : nullptr), c.cls) << (c.text ? c.text : "none");
+  }
+}
+
+TEST_F(OpenDocumentTest, StoredVersionsDecideTheOpen) {
+  const std::string converted = MakeDatabase("Converted.KPL", "Dex 3.0");
+  struct Case {
+    const char* version;
+    ErrorNumber error;
+    bool conversion;
+  } cases[] = {{"Dex 1.0", 806, false}, {"Dex 2.0", 0, true}, {"Dex 3.0", 0, false},
+               {nullptr, 806, false},   {"Foo 3.0", 806, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string what = c.version ? c.version : "none";
+    const std::string path = MakeDatabase("File" + std::to_string(n++) + ".KPL", c.version);
+    fakes::Log().clear();
+    openfakes::ConvertedSpecPath() = converted;
+    FileRecord* file = nullptr;
+    EXPECT_EQ(Open(path, &file), c.error) << what;
+    EXPECT_EQ(LogCount("ConversionDialog 3"), c.conversion ? 1 : 0) << what;
+    if (c.error == 0) {
+      ASSERT_NE(file, nullptr) << what;
+      EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 1) << what;
+      EXPECT_EQ(LogCount("ConvertOldFile 3"), c.conversion ? 1 : 0) << what;
+      CloseOpened(file);
+    } else {
+      EXPECT_EQ(file, nullptr) << what;
+    }
+    ExpectNothingLeft(what);
+  }
+}
+
+TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
+  const std::string path = MakeDatabase("Steps.KPL", "Dex 3.0", true);
+  for (int16_t step = 2; step <= 15; ++step) {
+    OpenStepProbe = [](int16_t at) -> ErrorNumber { return at == openfakes::FailAt() ? 999 : 0; };
+    openfakes::FailAt() = step;
+    FileRecord* file = nullptr;
+    EXPECT_EQ(Open(path, &file), 999) << "step " << step;
+    EXPECT_EQ(file, nullptr);
+    ExpectNothingLeft("step " + std::to_string(step));
+  }
+  OpenStepProbe = nullptr;
+  // Failures of the steps themselves.
+  const std::pair<const char*, std::function<void()>> causes[] = {
+      {"privileges", [] { openfakes::Answer("CheckPrivilegeStructure") = false; }},
+      {"password", [] { openfakes::Answer("CheckOpenPassword") = false; }},
+      {"network drive", [] {
+         NetworkUp = 1;
+         openfakes::Answer("FileDriveKind3") = true;
+         fakes::ModalItems().push_back(2);  // the confirmation refused
+       }},
+      {"window privileges", [] { openfakes::Answer("LoadPasswordPrivileges") = false; }},
+      {"temporary store", [this] { std::strcpy(TempFolderSpec.location, "/nonexistent/"); }},
+  };
+  for (const auto& [what, cause] : causes) {
+    openfakes::Reset();
+    const FileSpec temp = TempFolderSpec;
+    cause();
+    FileRecord* file = nullptr;
+    EXPECT_NE(Open(path, &file), 0) << what;
+    EXPECT_EQ(file, nullptr) << what;
+    NetworkUp = 0;
+    TempFolderSpec = temp;
+    ExpectNothingLeft(what);
+  }
+}
+
+TEST_F(OpenDocumentTest, AFileNotClosedProperlyIsCheckedFirst) {
+  const std::string path = MakeDatabase("Unclosed.KPL", "Dex 3.0");
+  openfakes::Answer("FileClosedProperly") = false;
+  fakes::Log().clear();
+  FileRecord* file = nullptr;
+  ASSERT_EQ(Open(path, &file), 0);
+  const int check = LogIndex("OpenDialog 531");
+  ASSERT_GE(check, 0);
+  EXPECT_EQ(fakes::Log()[size_t(check) + 1], "CloseDialog");
+}
+
+TEST_F(OpenDocumentTest, DamagedWindowSettingsAreRefused) {
+  const std::string path = MakeDatabase("Damaged.KPL", "Dex 3.0");
+  FileRecord* file = nullptr;
+  ASSERT_EQ(Open(path, &file), 0);
+  WindowSettings settings;
+  InitWindowSettings(&settings);
+  settings.viewOptions = 0x80000000u;
+  ASSERT_TRUE(StoreWindowSettings(file->mainFile, &settings));
+  CloseOpened(file);
+  EXPECT_EQ(Open(path, &file), 2015);
+  ExpectNothingLeft("damaged settings");
+}
+
+TEST_F(OpenDocumentTest, AnOpenFileIsBroughtForwardAndNothingOpens) {
+  const std::string path = MakeDatabase("Twice.KPL", "Dex 3.0");
+  FileRecord* first = nullptr;
+  ASSERT_EQ(Open(path, &first), 0);
+  const int slots = UsedSlots(), numbers = UsedFileNumbers();
+  fakes::Log().clear();
+  first->pendingWork |= kPendingCloseWhenNoScript;
+  QuitPending = 1;
+  FileRecord* again = nullptr;
+  Boolean wasOpen = 0;
+  EXPECT_EQ(Open(path, &again, kOpenNormal, &wasOpen), 0);
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(wasOpen);
+  EXPECT_EQ(LogCount("BringWindowForward"), 1);
+  EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 0);
+  EXPECT_EQ(UsedSlots(), slots);
+  EXPECT_EQ(UsedFileNumbers(), numbers);
+  EXPECT_EQ(first->pendingWork & kPendingCloseWhenNoScript, 0);
+  EXPECT_FALSE(QuitPending);
+  EXPECT_EQ(CurrentFile, first);
+}
+
+TEST_F(OpenDocumentTest, PrintModePostsThePrintCommand) {
+  const std::string path = MakeDatabase("Print.KPL", "Dex 3.0");
+  FileRecord* file = nullptr;
+  ASSERT_EQ(Open(path, &file, kOpenPrint), 0);
+  EXPECT_GE(LogIndex("PostFrameCommand 532"), 0);
+  EXPECT_LT(LogIndex("ShowOpenedWindow 3"), LogIndex("PostFrameCommand 532"));
+}
+
+TEST_F(OpenDocumentTest, CommandLineDocumentsOpenInOrderAndPrintEndsTheProgramAfter) {
+  const std::string x = MakeDatabase("x.KPL", "Dex 3.0");
+  const std::string y = MakeDatabase("y b.KPL", "Dex 3.0");
+  std::string line = x + " \"" + y + "\"";
+  CommandLine = line.data();
+  fakes::Log().clear();
+  OpenCommandLineDocuments(1);
+  ASSERT_EQ(LogCount("ShowOpenedWindow 0"), 2);
+  EXPECT_EQ(LogCount("PostFrameClose"), 0);
+  std::vector<std::string> opened;
+  for (const std::string& l : fakes::Log())
+    if (l.rfind("OpenAndRegisterFile ", 0) == 0) opened.push_back(l.substr(20));
+  EXPECT_EQ(opened, (std::vector<std::string>{"x.KPL", "y b.KPL"}));
+  for (int i = 0; i < kDocumentSlots; ++i)
+    if (FileTable[i].mainFile != kFreeFileSlot) CloseOpened(&FileTable[i]);
+
+  std::string print = "/p " + x;
+  CommandLine = print.data();
+  fakes::Log().clear();
+  OpenCommandLineDocuments(1);
+  const int command = LogIndex("PostFrameCommand 532"), close = LogIndex("PostFrameClose");
+  ASSERT_GE(command, 0);
+  EXPECT_GT(close, command) << "the close goes behind the print command";
+  CommandLine = nullptr;
+}
+
+TEST_F(OpenDocumentTest, WithoutDocumentsTheOpenDialogAsksAfterTheMissingChooser) {
+  CommandLine = nullptr;
+  fakes::SetDialogAvailable(false);  // no dialog 8300 in the resource library
+  fakes::Log().clear();
+  OpenCommandLineDocuments(1);
+  EXPECT_GE(LogIndex("GetNewDialog 8300 0"), 0);
+  EXPECT_GE(LogIndex("OpenFileDialog 87"), 0);
+  fakes::SetDialogAvailable(true);
+}
+
+TEST_F(OpenDocumentTest, AReferenceGivenUpIsNotAskedForAgain) {
+  FileSpec missing{};
+  PathToFileSpec((folder_ / "Gone.KPL").string().c_str(), missing);
+  const std::string path = MakeDatabase("Referring.KPL", "Dex 3.0");
+  FileRecord* referring = nullptr;
+  ASSERT_EQ(Open(path, &referring), 0);
+  fakes::Log().clear();
+  fakes::ModalItems().push_back(2);  // Cancel in dialog 517
+  Boolean wasOpen = 1;
+  EXPECT_EQ(OpenReferencedFile(referring, &missing, kOpenHidden, &wasOpen, kRefLocateMissing), nullptr);
+  EXPECT_FALSE(wasOpen);
+  EXPECT_EQ(LogCount("OpenDialog 517"), 1);
+  EXPECT_EQ(LogCount("RememberLocatedFile none Gone.KPL"), 1);
+  fakes::Log().clear();
+  EXPECT_EQ(OpenReferencedFile(referring, &missing, kOpenHidden, &wasOpen, kRefLocateMissing), nullptr);
+  EXPECT_EQ(LogCount("OpenDialog 517"), 0);
+  EXPECT_EQ(LogCount("OpenAndRegisterFile Gone.KPL"), 0);
+}
+
+TEST_F(OpenDocumentTest, ReferencesNestedTooDeeplyAreRefused) {
+  FileSpec spec{};
+  PathToFileSpec((folder_ / "Deep.KPL").string().c_str(), spec);
+  const std::string path = MakeDatabase("Top.KPL", "Dex 3.0");
+  FileRecord* referring = nullptr;
+  ASSERT_EQ(Open(path, &referring), 0);
+  ReferenceOpenNesting = 3;
+  Boolean wasOpen = 0;
+  fakes::Log().clear();
+  EXPECT_EQ(OpenReferencedFile(referring, &spec, kOpenHidden, &wasOpen, kRefGiveUpWhenRefused), nullptr);
+  EXPECT_EQ(LogCount("RememberLocatedFile none Deep.KPL"), 1);
+  EXPECT_EQ(LogCount("OpenAndRegisterFile Deep.KPL"), 0);
+  ReferenceOpenNesting = 0;
+}
+}  // namespace
+
+namespace {
+TEST_F(OpenDocumentTest, ABusyFileIsTriedOnceMoreThroughAHost) {
+  const std::string path = MakeDatabase("Busy.KPL", "Dex 3.0");
+  FileSpec spec{};
+  PathToFileSpec(path.c_str(), spec);
+  for (bool hostAnswers : {false, true}) {
+    openfakes::Reset();
+    openfakes::Answer("FileBusy") = true;
+    openfakes::Answer("LocateFileHost") = hostAnswers;
+    fakes::Log().clear();
+    ErrorNumber error = 0;
+    EXPECT_EQ(OpenChosenFile(&spec, kOpenNormal, nullptr, &error), nullptr);
+    EXPECT_EQ(error, MapEngineError(-54)) << hostAnswers;
+    EXPECT_EQ(LogCount("LocateFileHost"), 1) << hostAnswers;
+    EXPECT_EQ(LogCount("OpenAndRegisterFile Busy.KPL"), hostAnswers ? 2 : 1) << hostAnswers;
+    ExpectNothingLeft("busy");
+  }
+}
+
+TEST_F(OpenDocumentTest, TheOpeningMessageOfAMultiUserFileIsUpUntilTheWindowShows) {
+  const std::string path = MakeDatabase("Shared.KPL", "Dex 3.0", true);
+  NetworkUp = 1;
+  fakes::Log().clear();
+  FileRecord* file = nullptr;
+  EXPECT_EQ(Open(path, &file), 0);
+  NetworkUp = 0;
+  const int shown = LogIndex("OpenDialog 600"), window = LogIndex("ShowOpenedWindow 0");
+  ASSERT_GE(shown, 0);
+  int closed = -1;
+  for (int i = shown; i < int(fakes::Log().size()); ++i)
+    if (fakes::Log()[size_t(i)] == "CloseDialog") {
+      closed = i;
+      break;
+    }
+  EXPECT_GT(closed, shown);
+  EXPECT_LT(closed, window);
+}
+}  // namespace
+
+namespace {
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(OpenDocumentTest, ANewFilesWindowSettingsAsXxdReadsThem) {
+  FileSpec spec{};
+  PathToFileSpec((folder_ / "New.KPL").string().c_str(), spec);
+  fakes::Log().clear();
+  CreateNewFile(&spec, 1, 0);
+  ASSERT_EQ(LogCount("ShowOpenedWindow 0"), 1);
+  FileRecord* file = CurrentFile;
+  ASSERT_NE(file, nullptr);
+  EXPECT_LT(LogIndex("ShowOpenedWindow 0"), LogIndex("DefineFields"));
+  EXPECT_LT(LogIndex("DefineFields"), LogIndex("NewRecordCommand"));
+  unsigned char key[6], value[256] = {};
+  MakeSettingsKey(6, key);
+  ASSERT_TRUE(DbGet(file->mainFile, key, value));
+  const std::string dump = (folder_ / "settings.bin").string();
+  if (FILE* f = std::fopen(dump.c_str(), "wb")) {
+    std::fwrite(value, 1, size_t(value[0]) + 1, f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(RunCommand("xxd -p -l 4 " + dump), "21000000\n");
+  EXPECT_EQ(RunCommand("xxd -p -s 20 -l 4 " + dump), "02010283\n");
+  int32_t count = -1;
+  ASSERT_TRUE(ReadRecordCount(file->mainFile, &count));
+  EXPECT_EQ(count, 0);
+  CloseOpened(file);
+  ExpectNothingLeft("new file");
+}
+}  // namespace

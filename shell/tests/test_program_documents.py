@@ -1,0 +1,122 @@
+"""Documents handed to the program under Wine: the command line's files open into windows in
+their order, "/p" reaches the print command before the program ends with 0, a file that is
+open already is brought forward and nothing new opens, and the start-up's clean-up of the
+temporary folder deletes only a stale store (a store a helper holds open and a .TMP that is
+no store stay byte-identical)."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from tests.gui.harness import GuiSession, WINE_RUN
+from tests.gui.program_checks import Checks, Program, TITLE, wait_until
+
+check = Checks()
+
+
+def windows(prog):
+    code, out = prog.wine(os.path.join(prog.bin, "document_windows_probe.exe"))
+    if code != 0:
+        return None
+    return [line[len("window "):] for line in out.splitlines() if line.startswith("window ")]
+
+
+def make_store(prog, path, version="Dex 3.0"):
+    code, out = prog.wine(os.path.join(prog.bin, "document_store_tool.exe"), "create",
+                          windows_path(path), version)
+    if code != 0:
+        raise AssertionError("document_store_tool create %s: %d %s" % (path, code, out))
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def two_documents_in_order(gui, prog, folder):
+    prog.reset_ini()
+    x, y = os.path.join(folder, "x.KPL"), os.path.join(folder, "y.KPL")
+    make_store(prog, x)
+    make_store(prog, y)
+    app = prog.start(windows_path(x), windows_path(y))
+    shown = wait_until(lambda: (lambda w: w if w and len(w) >= 2 else None)(windows(prog)),
+                       timeout=60, what="two document windows")
+    check(shown == ["y.KPL", "x.KPL"], "x.KPL opened, then y.KPL in front of it (%s)" % shown)
+
+    # Handing over an open file again brings its window forward and opens nothing.
+    second = gui.start(prog.exe, windows_path(x))
+    gui.wait_exit(second)
+    again = wait_until(lambda: (lambda w: w if w and w[0] == "x.KPL" else None)(windows(prog)),
+                       timeout=30, what="x.KPL in front")
+    check(again == ["x.KPL", "y.KPL"], "x.KPL brought forward, nothing new opened (%s)" % again)
+    prog.quit(app)
+
+
+def print_then_exit(gui, prog, folder):
+    prog.reset_ini()
+    x = os.path.join(folder, "p.KPL")
+    make_store(prog, x)
+    os.environ["WINEDEBUG"] = "+msg"
+    try:
+        app = gui.start(prog.exe, "/p", windows_path(x))
+    finally:
+        del os.environ["WINEDEBUG"]
+    try:
+        code = app.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        app.kill()
+        code = None
+    check(code == 0, "the program printing from the shell ends with 0 (%s)" % code)
+    with open(app.log_path, errors="replace") as f:
+        log = f.read()
+    command = [m.start() for m in re.finditer(r"WM_COMMAND.{0,40}\b(wp|wParam)[ =]0*214\b", log)]
+    close = [m.start() for m in re.finditer(r"WM_CLOSE", log)]
+    check(bool(command), "the print command (WM_COMMAND 532) reached the frame")
+    check(bool(command) and bool(close) and min(command) < max(close),
+          "the close came behind the print command")
+
+
+def temp_folder_cleanup(gui, prog, folder):
+    temp = os.path.join(folder, "temp")
+    os.makedirs(temp)
+    stale, held, notes = (os.path.join(temp, n) for n in ("stale.TMP", "held.TMP", "notes.TMP"))
+    make_store(prog, stale, "-")
+    make_store(prog, held, "-")
+    with open(notes, "wb") as f:
+        f.write(b"not a store\r\n")
+    ready, release = os.path.join(folder, "ready"), os.path.join(folder, "release")
+    helper = subprocess.Popen([WINE_RUN, os.path.join(prog.bin, "document_store_tool.exe"), "hold",
+                               windows_path(held), windows_path(ready), windows_path(release)],
+                              env=gui.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait_until(lambda: os.path.exists(ready) or helper.poll() is not None, timeout=60,
+                     what="the helper") and os.path.exists(ready), "the helper holds held.TMP")
+    before = {p: open(p, "rb").read() for p in (held, notes)}
+    prog.reset_ini(Tessory_Temp=windows_path(temp))
+    app = prog.start()
+    prog.quit(app)
+    after = {p: open(p, "rb").read() if os.path.exists(p) else None for p in (held, notes)}
+    open(release, "w").close()
+    helper.wait(timeout=60)
+    check(not os.path.exists(stale), "the stale store was deleted")
+    for path, data in before.items():
+        check(after[path] == data, "%s kept byte-identical (%s)" % (
+            os.path.basename(path), "gone" if after[path] is None else "%d bytes" % len(after[path])))
+
+
+def main():
+    build = os.environ["TESSORY_BUILD_DIR"]
+    with GuiSession(build) as gui:
+        prog = Program(gui, build)
+        with tempfile.TemporaryDirectory(dir=os.path.join(build, "screenshots")) as folder:
+            for case in (two_documents_in_order, print_then_exit, temp_folder_cleanup):
+                sub = os.path.join(folder, case.__name__)
+                os.makedirs(sub)
+                case(gui, prog, sub)
+    if check.failures:
+        print("%d check(s) failed" % len(check.failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
