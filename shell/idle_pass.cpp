@@ -11,6 +11,7 @@
 #include "tb_time.h"
 #include "tb_window_record.h"
 #include "window_search.h"
+#include "script_engine.h"
 
 namespace {
 constexpr uint16_t kPendingMaintenance = 0x0020;
@@ -18,7 +19,6 @@ constexpr uint16_t kPendingChangeQueue = 0x0040;
 constexpr uint16_t kPendingScriptsChanged = 0x0008 | 0x0010;
 constexpr uint16_t kPendingReloadLayout = 0x0200;
 constexpr uint16_t kPendingTextRuler = 0x0800;
-constexpr uint32_t kScriptStepTicks = 60;
 
 Boolean TakeBit(FileRecord* file, uint16_t bits) {
   if (!(file->pendingWork & bits)) return 0;
@@ -35,7 +35,7 @@ void WindowIdleWork(FileRecord* file, Boolean isFront) {
   if (TakeBit(file, kPendingMaintenance)) RecordMaintenancePass(file);
   if (TakeBit(file, kPendingScriptsChanged)) RefreshFileScripts(file);
   // 2.
-  if (!ScriptIsRunning()) {
+  if (!ScriptEngine.running) {
     if ((file->pendingWork & kPendingReloadLayout) && EditActivity == 0) {
       file->pendingWork &= uint16_t(~kPendingReloadLayout);
       ReloadCurrentLayout(file);
@@ -46,7 +46,7 @@ void WindowIdleWork(FileRecord* file, Boolean isFront) {
   if (TakeBit(file, kPendingRedrawCurrentRecord)) DrawRecordInView(file, 4, 3);
   // 4.
   if (file->pendingWork & kPendingCloseWhenNoScript) {
-    if (!ScriptIsRunning() && !ScriptIsPaused()) CloseWindowCommand(file);
+    if (!ScriptEngine.running && !ScriptEngine.paused) CloseWindowCommand(file);
   } else if (TakeBit(file, kPendingCloseNow)) {
     CloseWindowCommand(file);
   }
@@ -63,34 +63,27 @@ void IdlePass() {
       FileRecord* file = &FileTable[IdleWindowSlot - 1];
       WindowIdleWork(file, window == front);
       NetworkPoll(0);
-      if (ScriptIsRunning() || KeyEventWaiting()) break;
+      if (ScriptEngine.running || KeyEventWaiting()) break;
     }
   } while (IdleWindowSlot != start);
   // 3.
   IdleSeen = 1;
   // 4.
-  if (ScriptIsRunning()) {
-    const uint32_t deadline = TickCount() + kScriptStepTicks;
-    if (!OleObjectActiveInPlace())
-      while (ScriptStepReady()) {
-        PerformScriptStep();
-        NetworkPoll(0);
-        if (int32_t(TickCount() - deadline) > 0) break;
-      }
+  if (ScriptEngine.running) {
+    ScriptIdlePass();  // steps for at most 60 ticks, a network poll after each
     return;
   }
   // 5.
   if (PaintDepth == 0) FlushPendingUpdate(nullptr);
   FieldEditorIdle();
   DbIdleFlush();
-  if (ScriptIsPaused()) {
-    const uint32_t resume = PausedScriptResumeTime();
-    if (resume != 0 && int32_t(TickCount() - resume) >= 0) ResumeScript();
+  if (ScriptEngine.paused) {
+    ScriptIdlePass();  // resumes it once its resume time has passed
   } else if (QuitPending) {
     CloseAllWindowsAndQuit();
   }
   // 6.
-  if (!ScriptIsRunning() && TabOrderDialogOpen()) {
+  if (!ScriptEngine.running && TabOrderDialogOpen()) {
     if (WindowRecord* window = FrontDocumentWindow()) TabOrderIdle(FileRecordOfWindow(window));
   }
 }

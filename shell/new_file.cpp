@@ -16,6 +16,7 @@
 #include "preferences.h"
 #include "tb_resources.h"
 #include "temp_files.h"
+#include "script_engine.h"
 
 namespace {
 constexpr int16_t kVersionList = 18;

@@ -99,7 +99,7 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
   // 2.
   if (FileRecord* open = FindOpenFile(reference)) {
     *wasOpen = 1;
-    if (mode == kOpenNormal) SetScriptCurrentFile(open);
+    if (mode == kOpenNormal) ScriptEngine.activeFile = open;
     return open;
   }
   // 3.
@@ -130,7 +130,7 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
     ShowErrorAlert(error);
   }
   // 6.
-  const Boolean capturedQuiet = ScriptIsRunning() && (error == kNotFound || error == kCapturedBusy);
+  const Boolean capturedQuiet = ScriptEngine.running && (error == kNotFound || error == kCapturedBusy);
   if (!file && !(options & kRefQuiet) && error != kCancelled && error != kNotFoundLocated &&
       !capturedQuiet && (options & kRefLocateMissing)) {
     Str255 title;
@@ -181,7 +181,7 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
 
 void OpenReferencedFile(int16_t mode) {
   Boolean wasOpen = 0;
-  OpenReferencedFile(CurrentFile, &CurrentScriptStepFile(), uint8_t(mode), &wasOpen,
+  OpenReferencedFile(CurrentFile, &ScriptEngine.currentStep.file, uint8_t(mode), &wasOpen,
                      kRefLocateMissing | kRefGiveUpWhenRefused);
 }
 

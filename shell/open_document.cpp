@@ -125,7 +125,7 @@ ErrorNumber OpenFileByType(FileRecord** file, FileSpec* spec, uint16_t options, 
 void BringOpenFileForward(FileRecord* file, uint8_t mode) {
   if (mode == kOpenNormal || mode == kOpenHostsFirst) {
     BringWindowForward(file);
-    SetScriptCurrentFile(file);
+    ScriptEngine.activeFile = file;
     CurrentFile = file;
     ActivateFileMenus(file);
   }
@@ -143,7 +143,7 @@ Boolean OpenWithPassword(FileRecord* file, uint8_t mode, const uint8_t* prefs) {
   GetFileAccountText(file, text);
   Boolean accepted = CheckOpenPassword(file, text, kind, 1);
   const Boolean stepPassword =
-      ScriptIsRunning() && (CurrentScriptStepOptions() & kStepPasswordOption);
+      ScriptEngine.running && (ScriptEngine.currentStep.options & kStepPasswordOption);
   if (!accepted && stepPassword && !ShiftKeysDown(0)) {
     CurrentScriptStepPassword(text);
     if (text[0] > kAccountTextLimit) text[0] = kAccountTextLimit;
@@ -328,7 +328,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   if (FileIsLocal(file)) {
     const Boolean userStoreIsMain = singleUser || !NetworkUp;
     file->userStateStore = userStoreIsMain ? file->mainFile : done.tempStore;
-    if (!userStoreIsMain && (mode == kOpenNormal || mode == kOpenHostsFirst) && !ScriptIsRunning() &&
+    if (!userStoreIsMain && (mode == kOpenNormal || mode == kOpenHostsFirst) && !ScriptEngine.running &&
         FileDriveKind(spec) == 3 && !ConfirmAction(kNetworkDriveAction)) {
       error = kCancelled;
       goto failed;
@@ -418,14 +418,14 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   ShowOpenedWindow(file, mode);
   if (mode == kOpenNormal || mode == kOpenHostsFirst || mode == kOpenPrint) {
     CurrentFile = file;
-    if (mode != kOpenPrint) SetScriptCurrentFile(file);
+    if (mode != kOpenPrint) ScriptEngine.activeFile = file;
   }
   if (mode == kOpenPrint) PostFrameCommand(kPrintCommandId);
   if ((mode == kOpenHidden || mode == kOpenHiddenCopy) && referring) {
     const DocumentWindowState* from = WindowStateOf(referring);
     if (from && (from->viewOptions & 0x2)) SetUseSystemFormats(file, 1);
   }
-  if (ScriptIsRunning() && mode != kOpenHiddenCopy)
+  if (ScriptEngine.running && mode != kOpenHiddenCopy)
     if (DocumentWindowState* state = WindowStateOf(file)) state->viewOptions &= ~uint32_t(0x2);
   *result = file;
   goto finished;
@@ -443,7 +443,7 @@ finished:
   if (*result && error == 0 && !alreadyOpen && !(converted && *converted)) {
     if (prefs[kPrefsOpenScriptRef] != 0 &&
         (mode == kOpenNormal || mode == kOpenHidden || mode == kOpenHostsFirst))
-      ShowErrorAlert(PerformScript(*result, prefs + kPrefsOpenScriptRef, 1, 1));
+      ShowErrorAlert(PerformScript(*result, prefs + kPrefsOpenScriptRef, 0, false, true, true));
     TellFilesOfOpenedFile(*result);
   }
   WipeText(prefs, sizeof prefs);

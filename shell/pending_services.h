@@ -295,10 +295,6 @@ void UpdateStatusArea(FileRecord* file);
 FileRecord* ConvertForeignFile(OSType type, FileSpec* spec);
 
 // --- scripts (scripts/) ------------------------------------------------------------
-// Performs the script named by a 5-byte reference of the document preferences.
-ErrorNumber PerformScript(FileRecord* file, const uint8_t* reference, uint16_t options,
-                          uint16_t more);
-void SetScriptCurrentFile(FileRecord* file);
 // The password parameter of the running step (at most 31 characters); empty when none.
 void CurrentScriptStepPassword(Str255 text);
 
@@ -329,15 +325,9 @@ void SetUseSystemFormats(FileRecord* file, Boolean use);
 // Records (records/): the record-change queue and the maintenance pass.
 void ProcessRecordChangeQueue(FileRecord* file);
 void RecordMaintenancePass(FileRecord* file);
-// Scripts (scripts/): the file's scripts changed elsewhere; the step-by-step run.
+// Scripts (scripts/): the file's scripts changed elsewhere.
 void RefreshFileScripts(FileRecord* file);
-Boolean ScriptStepReady();
-void PerformScriptStep();
-// Resume time of the paused script in ticks (0: none).
-uint32_t PausedScriptResumeTime();
-void ResumeScript();
-// Browse (browse/): a container's OLE object is active in place; the field editor's idle work.
-Boolean OleObjectActiveInPlace();
+// Browse (browse/): the field editor's idle work.
 void FieldEditorIdle();
 // Layout mode (layout/): the current layout switched to again by name; the text ruler; the
 // Set Tab Order dialog's idle work.

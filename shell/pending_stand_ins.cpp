@@ -458,19 +458,9 @@ void ZtOleNewDoc(FileRecord*) {}
 void InstallWindowDropTarget(FileRecord*) {}
 
 // --- scripts (scripts/) ----------------------------------------------------------------
-ErrorNumber PerformScript(FileRecord*, const uint8_t*, uint16_t, uint16_t) { return 0; }
-void SetScriptCurrentFile(FileRecord*) {}
 void CurrentScriptStepPassword(Str255 text) { text[0] = 0; }
-const FileSpec& CurrentScriptStepFile(void) {
-  static FileSpec none{};
-  return none;
-}
 void RebuildScriptIndex(FileRecord*) {}
 void RefreshFileScripts(FileRecord*) {}
-Boolean ScriptStepReady() { return 0; }
-void PerformScriptStep() {}
-uint32_t PausedScriptResumeTime() { return 0; }
-void ResumeScript() {}
 
 // --- the shell's window management, browse and layout (shell/, browse/, layout/) --------
 void ActivateFileMenus(FileRecord*) {}
@@ -485,7 +475,6 @@ void LoadFileSpellingSettings(FileRecord*) {}
 void LoadDocumentPageSetup(FileRecord*) {}
 void ProcessRecordChangeQueue(FileRecord*) {}
 void RecordMaintenancePass(FileRecord*) {}
-Boolean OleObjectActiveInPlace() { return 0; }
 void FieldEditorIdle() {}
 void ReloadCurrentLayout(FileRecord*) {}
 Boolean TextRulerApplies(FileRecord*) { return 0; }

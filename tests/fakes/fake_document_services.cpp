@@ -13,6 +13,7 @@
 #include "file_paths.h"
 #include "file_record.h"
 #include "pending_services.h"
+#include "script_engine.h"
 #include "temp_files.h"
 #include "program_halt.h"
 #include "dialogs.h"
@@ -198,11 +199,10 @@ FileRecord* ConvertForeignFile(OSType, FileSpec*) {
   Record("ConvertForeignFile");
   return nullptr;
 }
-ErrorNumber PerformScript(FileRecord*, const uint8_t*, uint16_t, uint16_t) {
+ErrorNumber PerformScript(FileRecord*, const unsigned char*, uint32_t, Boolean, Boolean, Boolean) {
   Record("PerformScript");
   return 0;
 }
-void SetScriptCurrentFile(FileRecord*) {}
 void CurrentScriptStepPassword(Str255 text) { text[0] = 0; }
 void ActivateFileMenus(FileRecord*) { Record("ActivateFileMenus"); }
 void SetUseSystemFormats(FileRecord*, Boolean) {}
@@ -273,10 +273,6 @@ int16_t AlertDepth = 0;
 void BeginUpdate(WindowRecord*) {}
 void EndUpdate(WindowRecord*) {}
 void CreateWindowScrollBars(FileRecord*) {}
-const FileSpec& CurrentScriptStepFile(void) {
-  static FileSpec none{};
-  return none;
-}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void DeferWindowUpdate(WindowRecord*) {}
 void DefineFields(FileRecord*) { Record("DefineFields"); }
@@ -314,7 +310,6 @@ void ReloadRequestsInFind(FileRecord*) {}
 void ResetPreviewPages(FileRecord*) {}
 void ResetScrollPositions(FileRecord*) {}
 void ScriptForgetFile(FileRecord*) { Record("ScriptForgetFile"); }
-Boolean ScriptIsPaused() { return 0; }
 void ScrollToCurrentRecord(FileRecord*) {}
 void SelectCursorForMode(FileRecord*) {}
 void SetFileSharing(FileRecord*) { Record("SetFileSharing"); }
@@ -331,11 +326,7 @@ void GetDocumentWindowPlacement(FileRecord*, Rect* bounds, Boolean* minimised, B
 void ProcessRecordChangeQueue(FileRecord*) { Record("ProcessRecordChangeQueue"); }
 void RecordMaintenancePass(FileRecord*) { Record("RecordMaintenancePass"); }
 void RefreshFileScripts(FileRecord*) { Record("RefreshFileScripts"); }
-Boolean ScriptStepReady() { return 0; }
-void PerformScriptStep() { Record("PerformScriptStep"); }
-uint32_t PausedScriptResumeTime() { return 0; }
-void ResumeScript() { Record("ResumeScript"); }
-Boolean OleObjectActiveInPlace() { return 0; }
+void ScriptIdlePass() { Record("ScriptIdlePass"); }
 void FieldEditorIdle() { Record("FieldEditorIdle"); }
 void ReloadCurrentLayout(FileRecord*) { Record("ReloadCurrentLayout"); }
 Boolean TextRulerApplies(FileRecord*) { return 1; }
