@@ -13,6 +13,7 @@ struct Entry {
   std::string name;
   std::string id;  // with its length byte
   FileRecord* related;
+  std::string here, there;  // match field keys, with their length bytes
 };
 std::vector<Entry>& Entries() {
   static std::vector<Entry> entries;
@@ -36,7 +37,12 @@ namespace fakes {
 void ResetRelationships() { Entries().clear(); }
 void AddRelationshipTo(FileRecord* file, const std::string& name, const std::string& id,
                        FileRecord* related) {
-  Entries().push_back({file, name, id, related});
+  Entries().push_back({file, name, id, related, std::string(), std::string()});
+}
+void SetRelationshipMatchFields(FileRecord* file, const std::string& id, const std::string& here,
+                                const std::string& there) {
+  for (Entry& e : Entries())
+    if (e.file == file && e.id == id) e.here = here, e.there = there;
 }
 }  // namespace fakes
 
@@ -68,4 +74,13 @@ Boolean FindRelationshipIdByName(FileNumber store, ConstStr255Param nameKey, Str
   }
   PutText("<Relationship Missing>", id);
   return false;
+}
+
+Boolean GetRelationshipMatchFields(FileRecord* file, ConstStr255Param relationshipId, StringPtr here,
+                                   StringPtr there) {
+  const Entry* e = Find(file, relationshipId);
+  if (e == nullptr || e->here.empty() || e->there.empty()) return false;
+  std::memcpy(here, e->here.data(), e->here.size());
+  std::memcpy(there, e->there.data(), e->there.size());
+  return true;
 }

@@ -10,4 +10,7 @@ namespace fakes {
 void ResetRelationships();
 void AddRelationshipTo(FileRecord* file, const std::string& name, const std::string& id,
                        FileRecord* related);
+// The match fields (keys with their length bytes) of a relationship added before.
+void SetRelationshipMatchFields(FileRecord* file, const std::string& id, const std::string& here,
+                                const std::string& there);
 }  // namespace fakes
