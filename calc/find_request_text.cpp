@@ -37,7 +37,7 @@ int16_t CheckTerm(ConstStr255Param text, int16_t first, int16_t last, uint8_t, v
       uint8_t status = Intl_NumStrToNRec(term, numeric, check->formats);
       if (status <= 1) return 1;
       if (status == 2) return 4;
-      return term[0] > 0 && term[1] != 0 ? int16_t(1) : invalid(kInvalidNumberTerm);
+      return numeric[0] != 0 ? int16_t(1) : invalid(kInvalidNumberTerm);
     }
     case 3: {
       if (term[0] >= 2 && term[1] == '/' && term[2] == '/')

@@ -73,21 +73,13 @@ struct SortWalk {
 };
 
 // The value of one spec for the walk's record into the handle; its length.
-int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, RecordCursor** related,
-                  const unsigned char** relatedId, bool* relatedFailed, FieldValue* value) {
+int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, FieldValue* value) {
   SetHandleSize(w->value, 0);
   InitFieldValue(nullptr, w->value, 0, value);
   if (spec->field.relationshipId[0] != 0) {
-    if (*related == nullptr || *relatedId == nullptr ||
-        std::memcmp(*relatedId, spec->field.relationshipId, size_t(spec->field.relationshipId[0]) + 1) != 0) {
-      if (*related != nullptr) CloseRecordCursor(related);
-      *related = nullptr;
-      *relatedFailed = OpenRelatedCursor(cursor, spec->field.relationshipId, 1, related) != 0;
-      *relatedId = spec->field.relationshipId;
-    }
-    if (*relatedFailed || *related == nullptr) return 0;
+    // Through the relationship: the field layer reads the first related record.
     FieldRef ref = spec->field;
-    GetFieldValue(*related, &ref, value);
+    GetFieldValue(cursor, &ref, value);
     return value->length;
   }
   if (spec->directRead) {
@@ -113,12 +105,9 @@ int16_t InsertRecord(void* data, RecordCursor* cursor) {
   unsigned char pathKey[16];
   SerialKeyFromValue(1, pathKey);
   DbFindPtr(w->levels, pathKey, w->page);
-  RecordCursor* related = nullptr;
-  const unsigned char* relatedId = nullptr;
-  bool relatedFailed = false;
   for (SortSpec* spec = w->specs; spec != nullptr; spec = spec->next) {
     FieldValue value;
-    SpecValue(w, spec, cursor, &related, &relatedId, &relatedFailed, &value);
+    SpecValue(w, spec, cursor, &value);
     Str255 component;
     SortKeyForValue(w->file, &spec->field, &value, spec->entryKey, spec->entry, component);
     DisposeFieldValue(&value);
@@ -148,7 +137,6 @@ int16_t InsertRecord(void* data, RecordCursor* cursor) {
       DbPutKey(w->child, id);
     }
   }
-  if (related != nullptr) CloseRecordCursor(&related);
   return 0;
 }
 

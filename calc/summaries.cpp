@@ -1,6 +1,7 @@
 // Summary values: one walk over a group of the found set per value not yet cached.
 #include "summaries.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -279,11 +280,11 @@ bool GroupTotal(Job* job, const unsigned char* recordId, int16_t level, uint8_t 
     if (!ok) return false;
   }
   Str255 text;
-  if (CacheGet(job->file, path, job->options.summarisedField, text) && TextTotal(job, text, total)) return true;
+  if (CacheGet(job->file, path, job->options.summarisedField + 1, text) && TextTotal(job, text, total)) return true;
   WalkGroup(job, recordId, level, treeCursor, &acc);
   if (!acc.complete) return false;
   TotalText(job, acc.sum, text);
-  CachePut(job->file, path, job->options.summarisedField, text);
+  CachePut(job->file, path, job->options.summarisedField + 1, text);
   *total = acc.sum;
   return true;
 }
@@ -404,16 +405,16 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
   job.formats = FormatsForFile(file);
   GetSummaryOptions(file, summaryField, false, &job.options);
   job.type = job.options.kind;
-  if (file->foundCount == 0 || !FieldRefFromKey(file, job.options.summarisedField, &job.field)) return false;
+  if (file->foundCount == 0 || !FieldRefFromKey(file, job.options.summarisedField + 1, &job.field)) return false;
   bool running = (job.type == kSummaryTotal || job.type == kSummaryCount) && job.options.option != 0;
   job.weighted = job.type == kSummaryAverage && job.options.option != 0;
   bool subtotaled = job.type == kSummaryFraction && job.options.option != 0;
-  if ((job.weighted || subtotaled) && !FieldRefFromKey(file, job.options.secondField, &job.second)) return false;
+  if ((job.weighted || subtotaled) && !FieldRefFromKey(file, job.options.secondField + 1, &job.second)) return false;
 
   int16_t level = mode == kSummaryAtLevel ? partOrLevel : partOrLevel < 0 ? -1 : 0;
   int16_t secondLevel = 0;
   if (subtotaled) {
-    SortOrderPosition(file, job.options.secondField, &secondLevel);
+    SortOrderPosition(file, job.options.secondField + 1, &secondLevel);
     if (level == -1 ? secondLevel <= 0 : level < secondLevel) return false;
   }
   if (level < -1) return false;
@@ -435,7 +436,7 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
   }
   if (level == 0) running = false;  // a running value of the whole found set is its total
   bool cached = job.type != kSummaryFraction;
-  const unsigned char* cacheField = job.type == kSummaryTotal && !running ? job.options.summarisedField : summaryField;
+  const unsigned char* cacheField = job.type == kSummaryTotal && !running ? job.options.summarisedField + 1 : summaryField;
   Str255 text;
   bool found = false;
   if (cached) {
@@ -538,7 +539,7 @@ void InvalidateFieldSummaries(FileRecord* file, const unsigned char* fieldKey) {
     if (DbFindPtr(file->settingsWriteStore, SummaryCacheKey, cache)) {
       if (DbFindPtr(cache, kWholePath, whole)) {
         DbDelete(whole, fieldKey);
-        DbDelete(whole, options.summarisedField);
+        DbDelete(whole, options.summarisedField + 1);
       }
       bool isRunning = (options.kind == kSummaryTotal || options.kind == kSummaryCount) && options.option != 0;
       if (isRunning && DbFindPtr(cache, kRunningPath, running)) {
@@ -562,16 +563,23 @@ void InvalidateFieldSummaries(FileRecord* file, const unsigned char* fieldKey) {
   file->summariesChanged[0] = file->summariesChanged[1] = 1;
 }
 
+namespace {
+// A variance within rounding of zero is zero: the two terms of the formula are equal up to
+// their last bits when every value is the same, and their difference may come out on either
+// side of zero.
+double DeviationOf(long double variance, long double scale) {
+  if (std::isnan(double(variance)) || std::isinf(double(variance))) return double(variance);
+  if (variance <= std::fabs(scale) * 64 * LDBL_EPSILON) return 0.0;
+  return double(std::sqrt(variance));
+}
+}  // namespace
+
 double PopulationDeviation(long double n, long double sum, long double sumOfSquares) {
   if (n <= 0) return 0;
   long double mean = sum / n;
-  long double variance = sumOfSquares / n - mean * mean;
-  // Rounding can leave a variance of equal values slightly below zero: it is zero.
-  return variance <= 0 ? 0.0 : double(std::sqrt(variance));
+  return DeviationOf(sumOfSquares / n - mean * mean, sumOfSquares / n);
 }
 
 double SampleDeviation(long double n, long double sum, long double sumOfSquares) {
-  long double variance = sumOfSquares / (n - 1) - sum * sum / (n * (n - 1));
-  if (std::isnan(double(variance)) || std::isinf(double(variance))) return double(variance);
-  return variance <= 0 ? 0.0 : double(std::sqrt(variance));
+  return DeviationOf(sumOfSquares / (n - 1) - sum * sum / (n * (n - 1)), sumOfSquares / (n - 1));
 }

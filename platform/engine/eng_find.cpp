@@ -422,10 +422,13 @@ int16_t LocalFind(int16_t id, ConstStr255Param criterion, EngineKeyPtr fieldKey,
     Records found;
     bool first = true;
     for (size_t i = 0; i < terms.size(); i++) {
+      const Term& term = terms[i];
       const Term* upper = nullptr;
-      if (terms[i].op == '.' && i + 1 < terms.size() && terms[i + 1].op == '.') upper = &terms[++i];
-      else if (terms[i].op == '.') continue;
-      Records r = TermRecords(f, field, terms[i], upper);
+      if (term.op == '.' && i + 1 < terms.size() && terms[i + 1].op == '.')
+        upper = &terms[++i];
+      else if (term.op == '.')
+        continue;
+      Records r = TermRecords(f, field, term, upper);
       found = first ? r : Intersect(found, r);
       first = false;
       if (found.empty()) break;
