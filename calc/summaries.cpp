@@ -16,6 +16,7 @@
 #include "pstring.h"
 #include "record_clock.h"
 #include "record_cursors.h"
+#include "record_layer_internal.h"
 #include "sort_orders.h"
 #include "structure_catalog.h"
 #include "tb_text.h"
@@ -47,6 +48,9 @@ struct Job {
   bool weighted;
   uint8_t type;
   RecordCursor* clone;
+  FileNumber records, record;  // the direct reads of stored values
+  bool direct;
+  bool haveRecord;  // record walks the current record's level
   ProgressRecord* progress;
   int32_t counted;
   bool countUp;
@@ -83,6 +87,19 @@ bool ValueOf(ConstStr255Param text, uint8_t type, const uint8_t* formats, long d
 bool ReadRepetition(Job* job, const FieldRef& field, int16_t repetition, StringPtr text) {
   FieldRef ref = field;
   text[0] = 0;
+  // A stored field of this file is read straight from the record; a long value through the
+  // field layer.
+  if (job->direct && field.holder == job->file && field.relationshipId[0] == 0 &&
+      (field.definition.kind == kFieldKindStored || field.definition.kind == kFieldKindStoredCalculation)) {
+    unsigned char key[256];
+    MakeFieldRefKey(nullptr, field.fieldKey, repetition, key);
+    if (!job->haveRecord || !DbGet(job->record, key, text)) {
+      text[0] = 0;
+      return true;
+    }
+    if (!(text[0] == 0 && text[1] == 2)) return true;
+    text[0] = 0;
+  }
   if (!SetFieldRefRepetition(&ref, repetition)) return false;
   FieldValue v;
   InitFieldValue(text, nullptr, 0, &v);
@@ -93,6 +110,7 @@ bool ReadRepetition(Job* job, const FieldRef& field, int16_t repetition, StringP
 
 void TakeRecord(Job* job, const unsigned char* recordId, Accumulator* acc) {
   SetCursorRecord(job->clone, recordId);
+  job->haveRecord = job->direct && DbFindPtr(job->records, recordId, job->record);
   int16_t repetitions = GetFieldRepetitions(job->field.holder, job->field.fieldKey);
   uint8_t type = job->field.definition.type;
   for (int16_t rep = 1; rep <= repetitions; rep++) {
@@ -468,6 +486,9 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
 
   if (file->recordCursor == nullptr || !CloneRecordCursor(file->recordCursor, &job.clone)) return false;
   SetCursorBulkMode(job.clone, !FileHasUserStore(file));
+  NewFileNumber(&job.records);
+  NewFileNumber(&job.record);
+  job.direct = records::IsLocal(file->mainFile) && DbFindPtr(file->mainFile, ClassItemsKey, job.records);
   bool group = level > 0;
   job.countUp = group;
   BeginProgress(&job.progress, true, group ? kGroupProgressDialog : kWholeProgressDialog,
@@ -502,6 +523,8 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
     }
   }
   EndProgress(&job.progress);
+  FreeFileNumber(job.record);
+  FreeFileNumber(job.records);
   CloseRecordCursor(&job.clone);
   return job.cancelled;
 }

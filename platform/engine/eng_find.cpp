@@ -413,7 +413,10 @@ int16_t LocalFind(int16_t id, ConstStr255Param criterion, EngineKeyPtr fieldKey,
   std::string field;
   bool indexed = false;
   if (!criterion || !FieldOf(id, fieldKey, context, &f, &field, &indexed)) return int16_t(Guard(kEngBadId));
-  if (!indexed) return int16_t(Guard(0)), int16_t(2);
+  if (!indexed) {
+    Guard(0);
+    return 2;
+  }
   Cursor* out = target >= 0 ? BoundCursor(target) : nullptr;
   std::vector<Term> terms;
   LocalParseFindRequest(criterion, f.type == 1, &terms, CollectTerm);
@@ -446,15 +449,23 @@ int16_t LocalMatch(int16_t id, ConstStr255Param value, EngineKeyPtr fieldKey, in
   std::string field;
   bool indexed = false;
   if (!value || !FieldOf(id, fieldKey, context, &f, &field, &indexed)) return int16_t(Guard(kEngBadId));
-  if (!indexed) return int16_t(Guard(0)), int16_t(2);
+  if (!indexed) {
+    Guard(0);
+    return 2;
+  }
   Cursor* out = target >= 0 ? BoundCursor(target) : nullptr;
   std::string raw(reinterpret_cast<const char*>(value + 1), value[0]);
   std::string key;
   if (f.type == 1)
     key = FoldIndexText(IndexWholeText(raw));
-  else if (!ValueOfText(f, raw, &key))
-    return int16_t(Guard(0)), int16_t(0);
-  if (key.empty()) return int16_t(Guard(0)), int16_t(0);
+  else if (!ValueOfText(f, raw, &key)) {
+    Guard(0);
+    return 0;
+  }
+  if (key.empty()) {
+    Guard(0);
+    return 0;
+  }
   std::string leaveOut;
   if (mode == 0 && recordId && recordId[0]) leaveOut.assign(reinterpret_cast<const char*>(recordId + 1), recordId[0]);
   bool whole = f.type == 1;

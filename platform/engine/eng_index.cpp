@@ -109,6 +109,7 @@ std::string Cut(const std::string& s) { return s.size() > kIndexTextMax ? s.subs
 // Numbers sort by an 8-byte form of their double: sign bit flipped for positives, every
 // bit for negatives.
 std::string NumberValue(double v) {
+  if (v == 0) v = 0.0;  // -0 is 0
   uint64_t bits;
   memcpy(&bits, &v, 8);
   bits = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);

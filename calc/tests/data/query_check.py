@@ -6,9 +6,12 @@ with -g, texts with LC_ALL=C, stable) or Python's sorted, and GNU datamash (to 1
 A smaller CSV is searched a second time with every field marked unindexable, so that each
 criterion is judged record by record: it must give the same sets as the index.
 
-    query_check.py <query_check_tool> [records]
+    query_check.py <query_check_tool> finds|sorts|summaries|scan [records]
+
+Each part is a test of its own (they run side by side); every part makes the same CSV.
 """
 import datetime
+import fractions
 import math
 import os
 import random
@@ -108,9 +111,10 @@ def expected_find(rows, label, judge):
 
 
 def run_tool(tool, csv, commands, out, scan=False):
-    with open(commands + ".txt", "w") as f:
+    path = os.path.join(os.path.dirname(out), commands + ".txt")
+    with open(path, "w") as f:
         f.write("\n".join(commands_lines[commands]) + "\n")
-    args = [tool, csv, commands + ".txt", out] + (["scan"] if scan else [])
+    args = [tool, csv, path, out] + (["scan"] if scan else [])
     subprocess.run(args, check=True)
     answers = {}
     with open(out) as f:
@@ -167,15 +171,25 @@ def datamash(csv, args):
 
 def main():
     tool = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
-    work = tempfile.mkdtemp(prefix="query_check_")
+    part = sys.argv[2]
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 100000
+    with tempfile.TemporaryDirectory(prefix="query_check_") as work:
+        run_part(tool, part, count, work)
+    for f in failures:
+        print("FAIL", f)
+    print("%s over %d records: %d failures" % (part, count, len(failures)))
+    return 1 if failures else 0
+
+
+def run_part(tool, part, count, work):
     csv = os.path.join(work, "records.csv")
     rows = generate(csv, count, 20261227)
 
-    # Finds, then sorts, then summaries, in one run.
+    # The commands of this part.
     cases = find_cases()
-    lines = ["find\t%s\t%s" % (label, "\t".join(requests)) for label, requests, _ in cases]
-    lines.append("all")
+    lines = []
+    if part == "finds":
+        lines = ["find\t%s\t%s" % (label, "\t".join(requests)) for label, requests, _ in cases]
     sorts = [
         ("sort_number", "%d:a" % AMOUNT), ("sort_number_desc", "%d:d" % AMOUNT),
         ("sort_text", "%d:a" % NAME), ("sort_text_desc", "%d:d" % NAME),
@@ -183,24 +197,39 @@ def main():
         ("sort_custom", "%d:c:rome|new york|oslo|paris" % CITY),
         ("sort_two", "%d:a,%d:d" % (QTY, NAME)),
     ]
-    lines += ["sort\t%s\t%s" % s for s in sorts]
+    if part == "sorts":
+        lines += ["sort\t%s\t%s" % s for s in sorts]
     summary_types = [("total", 1, 0), ("average", 2, 0), ("count", 3, 0), ("minimum", 4, 0),
                      ("maximum", 5, 0), ("sdev", 6, 0), ("pdev", 6, 1), ("fraction", 7, 0)]
-    for name, t, o in summary_types:
-        if t != 7:
-            lines.append("summary\tgrand_%s\t%d\t%d\t%d\t0\t0\t2" % (name, t, o, AMOUNT))
-    lines.append("sort\tby_group\t%d:a" % GRP)
-    for name, t, o in summary_types:
-        lines.append("summary\tsub_%s\t%d\t%d\t%d\t0\t1\t2" % (name, t, o, AMOUNT))
-    lines.append("summary\tgrand_weighted\t2\t1\t%d\t%d\t0\t2" % (AMOUNT, WEIGHT))
+    if part == "summaries":
+        for name, t, o in summary_types:
+            if t != 7:
+                lines.append("summary\tgrand_%s\t%d\t%d\t%d\t0\t0\t2" % (name, t, o, AMOUNT))
+        lines.append("sort\tby_group\t%d:a" % GRP)
+        for name, t, o in summary_types:
+            lines.append("summary\tsub_%s\t%d\t%d\t%d\t0\t1\t2" % (name, t, o, AMOUNT))
+        lines.append("summary\tgrand_weighted\t2\t1\t%d\t%d\t0\t2" % (AMOUNT, WEIGHT))
+    if part == "scan":
+        scan_part(tool, count, work, cases)
+        return
     commands_lines["main"] = lines
     answers = run_tool(tool, csv, "main", os.path.join(work, "main.out"))
+    if part == "finds":
+        finds_part(rows, answers, cases)
+    elif part == "sorts":
+        sorts_part(csv, rows, count, answers, sorts)
+    else:
+        summaries_part(tool, csv, rows, work, answers, summary_types)
 
+
+def finds_part(rows, answers, cases):
     for label, requests, judge in cases:
         result, got = answers[label]
         want = expected_find(rows, label, judge)
         check(label, got, want)
 
+
+def sorts_part(csv, rows, count, answers, sorts):
     ids = list(range(1, count + 1))
     def by(key, reverse=False):
         return ",".join(str(i) for i in sorted(ids, key=key, reverse=reverse))
@@ -227,6 +256,8 @@ def main():
     for label, want in expected_sorts.items():
         check(label, answers[label][1], want)
 
+
+def summaries_part(tool, csv, rows, work, answers, summary_types):
     ops = ["sum", "mean", "count", "min", "max", "sstdev", "pstdev"]
     grand = datamash(csv, [a for op in ops for a in (op, str(AMOUNT))])[0]
     names = ["total", "average", "count", "minimum", "maximum", "sdev", "pdev"]
@@ -243,9 +274,17 @@ def main():
         for group, values in groups.items():
             want = values[names.index(name)] if name != "fraction" else repr(float(values[0]) / float(grand[0]))
             g = got.get(str(first_of[group]))
+            if name == "fraction":
+                # Below 1 the number text keeps the first 14 of 15 digits: within two units of
+                # the 14th.
+                unit = 10 ** (math.floor(math.log10(abs(float(want)))) - 13)
+                if g is None or abs(float(g) - float(want)) > 2 * unit:
+                    failures.append("sub %s of %s: %s, datamash %s" % (name, group, g, want))
+                continue
             if g is None or fifteen(g) != fifteen(want):
                 failures.append("sub %s of %s: %s, datamash %s" % (name, group, g, want))
-    weighted = sum(float(r[2]) * int(r[7]) for r in rows) / sum(int(r[7]) for r in rows)
+    # Exactly, from the decimal texts.
+    weighted = float(sum(fractions.Fraction(r[2]) * int(r[7]) for r in rows) / sum(int(r[7]) for r in rows))
     if fifteen(answers["grand_weighted"][1]) != fifteen(repr(weighted)):
         failures.append("weighted average: %s, expected %r" % (answers["grand_weighted"][1], weighted))
 
@@ -279,7 +318,10 @@ def main():
         if small_answers[label][1] != "0":
             failures.append("%s of three equal values: %s" % (label, small_answers[label][1]))
 
-    # The record-by-record scan against the index, on a smaller file.
+
+
+def scan_part(tool, count, work, cases):
+    """The record-by-record scan against the index, on a smaller file."""
     scan_csv = os.path.join(work, "scan.csv")
     scan_rows = generate(scan_csv, min(count, 3000), 7)
     commands_lines["scan"] = ["find\t%s\t%s" % (label, "\t".join(requests)) for label, requests, _ in cases
@@ -292,12 +334,6 @@ def main():
         want = expected_find(scan_rows, label, judge)
         check("indexed " + label, indexed[label][1], want)
         check("scanned " + label, scanned[label][1], want)
-
-    for f in failures:
-        print("FAIL", f)
-    print("%d finds, %d sorts, summaries checked over %d records; %d failures" % (
-        len(cases), len(sorts), count, len(failures)))
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":
