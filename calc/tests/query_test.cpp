@@ -418,3 +418,98 @@ TEST(Deviations, RoundingNearZeroIsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+class Summaries : public Query {
+ protected:
+  int next = 20;
+  // A summary field of the given kind over a field; its key.
+  std::string Summary(uint8_t kind, uint8_t option, int field, int second = 0) {
+    int key = ++next;
+    Define(key, kFieldKindSummary, 2);
+    SummaryOptions options{};
+    options.kind = kind;
+    options.option = option;
+    options.summarisedField[0] = 3;
+    std::memcpy(options.summarisedField + 1, Key(field).data(), 3);
+    if (second != 0) {
+      options.secondField[0] = 3;
+      std::memcpy(options.secondField + 1, Key(second).data(), 3);
+    }
+    EXPECT_TRUE(PutSummaryOptions(&file, U(Key(key)), &options));
+    return Key(key);
+  }
+  void FoundAll() {
+    Find({"!1==nobody at all"});
+    if (file.recordCursor == nullptr) OpenFileCursor(&file, nullptr, FoundSetKey, false, &file.recordCursor);
+  }
+  std::string Value(const std::string& summary, uint32_t record, int16_t level, uint8_t resultType = 2) {
+    unsigned char id[8];
+    MakeLongKey(record, id);
+    Str255 value;
+    ComputeSummary(&file, id, U(summary), level, value, level == 0 ? kSummaryAtLevel : kSummaryNormal, resultType,
+                   kNoOrderTreeSlot);
+    return S(value);
+  }
+};
+
+TEST_F(Summaries, EmptyFieldsDatesAndTimes) {
+  Define(5, kFieldKindStored, 4);
+  AddRecords({{"a", "", "1/1/2020", "", "1:00:00"}, {"b", "", "1/2/2020", "", "3:00:00"}, {"c", "", "", "", ""}});
+  FoundAll();
+  EXPECT_EQ(Value(Summary(3, 0, kAmount), 1, 0), "0");  // count of an empty field
+  EXPECT_EQ(Value(Summary(2, 0, kAmount), 1, 0), "");   // its average
+  EXPECT_EQ(Value(Summary(2, 0, kDay), 1, 0, 3), "1/1/2020");  // the earlier of two days
+  // A time field's deviation in hours: 1 and 3 hours by population: 1.
+  EXPECT_EQ(Value(Summary(6, 1, 5), 1, 0, 4), "1");
+}
+
+// Running totals: the value through each record; a later one starts from the checkpoint
+// an earlier one left.
+TEST_F(Summaries, RunningTotalsAndCounts) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 300; i++) rows.push_back({"r", std::to_string(i)});
+  AddRecords(rows);
+  FoundAll();
+  std::string total = Summary(1, 1, kAmount), count = Summary(3, 1, kAmount);
+  EXPECT_EQ(Value(total, 150, -1), std::to_string(150 * 151 / 2));
+  // The walk left a checkpoint at the 100th record.
+  FileNumber cache = kNoFileNumber, running = kNoFileNumber;
+  NewFileNumber(&cache);
+  NewFileNumber(&running);
+  const unsigned char runningKey[] = {2, 1, 255};
+  ASSERT_TRUE(DbFindPtr(mainStore, SummaryCacheKey, cache));
+  ASSERT_TRUE(DbFindPtr(cache, runningKey, running));
+  unsigned char id[8], key[256];
+  MakeLongKey(100, id);
+  auto keyOf = [&](const unsigned char* record) {
+    std::string k = total.substr(1) + std::string(reinterpret_cast<const char*>(record + 1), record[0]);
+    return std::string(1, char(k.size())) + k;
+  };
+  std::string k = keyOf(id);
+  Str255 text;
+  ASSERT_TRUE(DbGet(running, U(k), text));
+  EXPECT_EQ(S(text), "5050");
+  // A later record starts from the last value before it: a wrong checkpoint shows.
+  MakeLongKey(150, id);
+  k = keyOf(id);
+  ASSERT_TRUE(DbPut(running, U(k), U(P("1000000"))));
+  EXPECT_EQ(Value(total, 250, -1), std::to_string(1000000 + 250 * 251 / 2 - 150 * 151 / 2));
+  (void)key;
+  FreeFileNumber(running);
+  FreeFileNumber(cache);
+  InvalidateSummaries(&file);
+  EXPECT_EQ(Value(total, 250, -1), std::to_string(250 * 251 / 2));
+  EXPECT_EQ(Value(total, 250, -1), std::to_string(250 * 251 / 2));  // cached
+  EXPECT_EQ(Value(count, 299, -1), "299");
+  EXPECT_EQ(Value(count, 42, -1), "42");
+  // The whole found set: a plain total.
+  EXPECT_EQ(Value(total, 1, 0), std::to_string(300 * 301 / 2));
+  // A changed value invalidates the field's cached values.
+  InvalidateFieldSummaries(&file, U(total));
+  EXPECT_EQ(file.summariesChanged[0], 1);
+  EXPECT_EQ(Value(total, 10, -1), "55");
+}
+
+}  // namespace
