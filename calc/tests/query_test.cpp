@@ -513,3 +513,25 @@ TEST_F(Summaries, RunningTotalsAndCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A summary field read like any field: through the field layer's one seam.
+TEST_F(Summaries, ReadThroughTheFieldLayer) {
+  AddRecords({{"a", "1.5"}, {"b", "2"}, {"c", "4"}});
+  FoundAll();
+  std::string total = Summary(1, 0, kAmount);
+  FieldRef ref;
+  ASSERT_TRUE(FieldRefFromParts(&file, nullptr, U(total), &ref));
+  unsigned char id[8];
+  MakeLongKey(2, id);
+  SetCursorRecord(file.recordCursor, id);
+  Str255 text;
+  FieldValue v;
+  InitFieldValue(text, nullptr, 0, &v);
+  EXPECT_EQ(GetFieldValue(file.recordCursor, &ref, &v), 0);
+  EXPECT_EQ(S(text), "7.5");
+  DisposeFieldValue(&v);
+}
+
+}  // namespace
