@@ -58,7 +58,7 @@ void BuildCustomOrder(FileRecord* file, SortSpec* spec, FileNumber scratch) {
     }
     SortKeyIndexContext.text = nullptr;
     SortKeyIndexContext.textLength = 0;
-    CloseValueListIterator(iterator);
+    CloseValueListIterator(&iterator);
   }
   FreeFileNumber(table);
 }

@@ -11,7 +11,8 @@
 struct FileRecord;
 struct FieldRef;
 
-typedef Handle ValueListIterator;
+struct ValueListIteratorRecord;
+typedef ValueListIteratorRecord* ValueListIterator;
 
 // On success the iterator stands before its first item; on failure it is nil.
 ErrorNumber OpenValueListIterator(FileRecord* listFile, FileRecord* entryFile, ConstStr255Param itemKey,
@@ -20,4 +21,5 @@ ErrorNumber OpenValueListIterator(FileRecord* listFile, FileRecord* entryFile, C
 // Moves by count items and returns the item there; false past either end. Outputs may be nil.
 Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value, StringPtr key,
                               StringPtr display, Boolean* isOther, Boolean* isEdit);
-void CloseValueListIterator(ValueListIterator iterator);
+// Frees the iterator and sets the variable to nil.
+void CloseValueListIterator(ValueListIterator* iterator);

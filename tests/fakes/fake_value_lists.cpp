@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "fake_value_lists.h"
-#include "tb_memory.h"
 #include "value_lists.h"
 
-namespace {
-struct Walk {
+struct ValueListIteratorRecord {
   std::vector<std::string> items;
   size_t at;  // 0 before the first item
 };
+
+namespace {
 std::map<std::string, std::vector<std::string>>& Lists() {
   static std::map<std::string, std::vector<std::string>> lists;
   return lists;
@@ -29,18 +29,14 @@ ErrorNumber OpenValueListIterator(FileRecord*, FileRecord*, ConstStr255Param ite
   *iterator = nullptr;
   auto it = Lists().find(std::string(reinterpret_cast<const char*>(itemKey), size_t(itemKey[0]) + 1));
   if (it == Lists().end()) return 1;
-  Handle h = NewHandleClear(sizeof(Walk*));
-  Walk* w = new Walk{it->second, 0};
-  std::memcpy(*h, &w, sizeof w);
-  *iterator = h;
+  *iterator = new ValueListIteratorRecord{it->second, 0};
   return 0;
 }
 
 Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value, StringPtr key,
                               StringPtr display, Boolean* isOther, Boolean* isEdit) {
   if (iterator == nullptr) return false;
-  Walk* w;
-  std::memcpy(&w, *iterator, sizeof w);
+  ValueListIteratorRecord* w = iterator;
   int64_t at = int64_t(w->at) + count;
   if (isOther) *isOther = false;
   if (isEdit) *isEdit = false;
@@ -55,10 +51,7 @@ Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringP
   return true;
 }
 
-void CloseValueListIterator(ValueListIterator iterator) {
-  if (iterator == nullptr) return;
-  Walk* w;
-  std::memcpy(&w, *iterator, sizeof w);
-  delete w;
-  DisposeHandle(iterator);
+void CloseValueListIterator(ValueListIterator* iterator) {
+  delete *iterator;
+  *iterator = nullptr;
 }
