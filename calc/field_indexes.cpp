@@ -14,6 +14,7 @@
 #include "open_files.h"
 #include "pstring.h"
 #include "record_indexing.h"
+#include "relational_match.h"
 #include "record_layer_internal.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
@@ -120,6 +121,7 @@ void InitEngineContexts() {
   ResetContext(&SortKeyIndexContext, nullptr);
   ForgetIndexWalkers();
   SetFileCommandHandler(kIndexCommand, ServeIndexCommand);
+  SetFileCommandHandler(kLookupMatchCommand, ServeFindCommand);
 }
 
 void UseFileFormats(IndexContext* context, FileRecord* file) {

@@ -14,7 +14,7 @@
 #include "record_layer_services.h"
 #include "related_lists.h"
 #include "structure_catalog.h"
-#include "summary_cache.h"
+#include "summaries.h"
 #include "tb_memory.h"
 
 namespace {

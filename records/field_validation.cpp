@@ -14,7 +14,7 @@
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
 #include "relational_match.h"
-#include "sort_keys.h"
+#include "sort_orders.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_text.h"
@@ -63,7 +63,8 @@ bool OutOfRange(FieldRef* ref, ConstStr255Param text) {
   TextSortKey(store, ref->fieldKey, lower, lowerKey);
   TextSortKey(store, ref->fieldKey, upper, upperKey);
   TextSortKey(store, ref->fieldKey, empty, emptyKey);
-  if (CompareKeys(valueKey, lowerKey) < 0) return true;
+  // An empty bound is no limit on its side: negative numbers sort below the empty text's key.
+  if (CompareKeys(lowerKey, emptyKey) != 0 && CompareKeys(valueKey, lowerKey) < 0) return true;
   if (CompareKeys(upperKey, emptyKey) == 0) return false;
   return CompareKeys(valueKey, upperKey) > 0;
 }

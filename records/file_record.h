@@ -91,6 +91,12 @@ struct FileRecord {
   int32_t requestCount;
   uint8_t sortState;    // kUnsorted, kSorted, kSemiSorted
   uint8_t hasFoundSet;  // non-zero while the window shows a found set
+  // Summaries: values are cached under {9} of the found-set store; both changed flags are
+  // set by every invalidation so that windows redraw them; the sort order holds a summary
+  // entry.
+  uint8_t summariesCached;
+  uint8_t summariesChanged[2];
+  uint8_t summarySort;
 
   int16_t cachedCopyCount;  // record copies cached in the record-list store since the last flush
   int16_t fetchUnderLock;   // negative: copy records into the cache under a shared lock

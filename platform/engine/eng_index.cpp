@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "eng_cursors.h"
+#include "eng_index_values.h"
 #include "eng_intl.h"
 
 using namespace eng;
@@ -108,6 +109,7 @@ std::string Cut(const std::string& s) { return s.size() > kIndexTextMax ? s.subs
 // Numbers sort by an 8-byte form of their double: sign bit flipped for positives, every
 // bit for negatives.
 std::string NumberValue(double v) {
+  if (v == 0) v = 0.0;  // -0 is 0
   uint64_t bits;
   memcpy(&bits, &v, 8);
   bits = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
@@ -269,15 +271,15 @@ std::vector<std::string> IndexedFieldsOf(Store* s, Store* values, uint32_t recor
   return fields;
 }
 
-uint32_t RecordLevel(Store* s, const std::string& recordKey) {
-  uint32_t records = LevelBelow(s, kLevelRoot, kRecordsKey, false);
+uint32_t RecordLevel(Store* s, uint32_t base, const std::string& recordKey) {
+  uint32_t records = LevelBelow(s, base, kRecordsKey, false);
   return records ? LevelBelow(s, records, recordKey, false) : 0;
 }
 
-void AddEntries(Store* s, const std::string& field, const std::string& recordKey,
+void AddEntries(Store* s, uint32_t base, const std::string& field, const std::string& recordKey,
                 const std::vector<Entry>& entries) {
   if (entries.empty()) return;
-  uint32_t index = LevelBelow(s, kLevelRoot, kIndexKind + field, true);
+  uint32_t index = LevelBelow(s, base, kIndexKind + field, true);
   for (const Entry& e : entries) {
     uint32_t value = LevelBelow(s, index, e.value, true);
     Cell c;
@@ -291,9 +293,9 @@ void AddEntries(Store* s, const std::string& field, const std::string& recordKey
   }
 }
 
-void RemoveEntries(Store* s, const std::string& field, const std::string& recordKey,
+void RemoveEntries(Store* s, uint32_t base, const std::string& field, const std::string& recordKey,
                    const std::vector<Entry>& entries) {
-  uint32_t index = LevelBelow(s, kLevelRoot, kIndexKind + field, false);
+  uint32_t index = LevelBelow(s, base, kIndexKind + field, false);
   if (!index) return;
   for (const Entry& e : entries) {
     uint32_t value = LevelBelow(s, index, e.value, false);
@@ -325,14 +327,15 @@ const uint8_t* FormatsOf(const IndexContext* context) {
   return context ? context->formats : nullptr;
 }
 
-Store* WritableStore(int16_t id) {
+Store* WritableStore(int16_t id, uint32_t* base) {
   Cursor* c = BoundCursor(id);
+  if (c) *base = c->level;
   return c ? c->store : nullptr;
 }
 
 // Adds or removes the entries of the record at `record` in `values` (the stored record, or a
 // changed copy of it) to or from the indexes of store `s`.
-void InvertLevel(Store* s, Store* values, uint32_t record, const std::string& recordKey,
+void InvertLevel(Store* s, uint32_t base, Store* values, uint32_t record, const std::string& recordKey,
                  const std::string* field, const IndexContext* context, bool add) {
   if (s->readOnly) Fail(kEngWritePerm);
   if (!record) return;
@@ -342,44 +345,60 @@ void InvertLevel(Store* s, Store* values, uint32_t record, const std::string& re
     std::vector<Entry> entries;
     RecordEntries(s, values, record, f, FormatsOf(context), &entries);
     if (add)
-      AddEntries(s, f, recordKey, entries);
+      AddEntries(s, base, f, recordKey, entries);
     else
-      RemoveEntries(s, f, recordKey, entries);
+      RemoveEntries(s, base, f, recordKey, entries);
   }
 }
 
 }  // namespace
 
+namespace eng {
+std::string FoldIndexText(const std::string& text) { return Folded(text); }
+std::vector<std::string> IndexWords(const std::string& text) { return Words(text); }
+std::string IndexWholeText(const std::string& text) { return WholeText(text); }
+std::string NumberIndexValue(double v) { return NumberValue(v); }
+std::string CountIndexValue(int32_t v) { return CountValue(v); }
+uint32_t IndexLevelOf(Store* s, uint32_t base, const std::string& field) {
+  return LevelBelow(s, base, kIndexKind + field, false);
+}
+uint32_t RecordsLevelOf(Store* s, uint32_t base) { return LevelBelow(s, base, kRecordsKey, false); }
+std::string StoredValueOf(Store* s, const Cell& c) { return ReadValue(s, c); }
+}  // namespace eng
+
 OSErr LocalInvert(int16_t id, EngineKeyPtr recordKey, EngineKeyPtr fieldKey, IndexContext* context) {
-  Store* s = WritableStore(id);
+  uint32_t base = kLevelRoot;
+  Store* s = WritableStore(id, &base);
   if (!s) return OSErr(Guard(kEngBadId));
   if (!recordKey || recordKey[0] == 0) return OSErr(Guard(kEngBadArg));
   std::string field = fieldKey ? Bytes(fieldKey) : std::string();
   return OSErr(ProtectWrite(s, [&] {
     std::string key = Bytes(recordKey);
-    InvertLevel(s, s, RecordLevel(s, key), key, fieldKey && fieldKey[0] ? &field : nullptr, context, true);
+    InvertLevel(s, base, s, RecordLevel(s, base, key), key, fieldKey && fieldKey[0] ? &field : nullptr, context, true);
   }));
 }
 
 OSErr LocalUnInvert(int16_t id, EngineKeyPtr recordKey, IndexContext* context) {
-  Store* s = WritableStore(id);
+  uint32_t base = kLevelRoot;
+  Store* s = WritableStore(id, &base);
   if (!s) return OSErr(Guard(kEngBadId));
   if (!recordKey || recordKey[0] == 0) return OSErr(Guard(kEngBadArg));
   return OSErr(ProtectWrite(s, [&] {
     std::string key = Bytes(recordKey);
-    InvertLevel(s, s, RecordLevel(s, key), key, nullptr, context, false);
+    InvertLevel(s, base, s, RecordLevel(s, base, key), key, nullptr, context, false);
   }));
 }
 
 OSErr LocalReInvert(int16_t id, EngineKeyPtr recordKey, int16_t newRecord, IndexContext* context) {
-  Store* s = WritableStore(id);
+  uint32_t base = kLevelRoot;
+  Store* s = WritableStore(id, &base);
   Cursor* fresh = BoundCursor(newRecord);
   if (!s || !fresh) return OSErr(Guard(kEngBadId));
   if (!recordKey || recordKey[0] == 0) return OSErr(Guard(kEngBadArg));
   return OSErr(ProtectWrite(s, [&] {
     std::string key = Bytes(recordKey);
-    InvertLevel(s, s, RecordLevel(s, key), key, nullptr, context, false);
-    InvertLevel(s, fresh->store, fresh->level, key, nullptr, context, true);
+    InvertLevel(s, base, s, RecordLevel(s, base, key), key, nullptr, context, false);
+    InvertLevel(s, base, fresh->store, fresh->level, key, nullptr, context, true);
   }));
 }
 

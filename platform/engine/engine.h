@@ -142,6 +142,32 @@ OSErr LocalReInvert(int16_t id, EngineKeyPtr recordKey, int16_t newRecord, struc
 // An index value of a text field as display text, in place.
 void LocalTextIndexToStr(StringPtr text, struct IndexContext* context);
 
+// Finds and matches (the grammar of criteria is in README.md). A record is the level below
+// its id in {5} below the level `id` walks, a field's index {1}{field key} there; so an id
+// walking a level of another store finds in the records and indexes kept in that level.
+// The parser calls termCallback (text, first, last, operator, userData) for every term, first
+// and last being its 1-based positions (first = last + 1 for an empty term); the callback
+// answers 1 (valid), 4 (empty) or 5 (invalid). Result: 0, or 5 when a term or the criterion is
+// invalid.
+typedef int16_t (*FindTermProc)(ConstStr255Param text, int16_t first, int16_t last, uint8_t op,
+                                void* userData);
+int16_t LocalParseFindRequest(ConstStr255Param text, Boolean isTextField, void* userData,
+                              FindTermProc termCallback);
+// Adds the keys of the records the criterion selects to the level `target` walks (-1: none).
+// 0 none, 1 matched, 2 the field has no index, other values are errors.
+int16_t LocalFind(int16_t id, ConstStr255Param criterion, EngineKeyPtr fieldKey, int16_t target,
+                  struct IndexContext* context);
+// The records whose whole value equals `value` (texts folded). Modes: 0 another record than
+// recordId holds it; 1 every such record; 2 the first such record (its id into recordId);
+// 3 as 2, else the nearest lower value's first record; 4 the nearest higher. The matched
+// records go to the level `target` walks (-1: none). Results as LocalFind.
+int16_t LocalMatch(int16_t id, ConstStr255Param value, EngineKeyPtr fieldKey, int16_t target,
+                   StringPtr recordId, int16_t mode, struct IndexContext* context);
+// The sort key of the context's text (textLength bytes after the byte text points at), by
+// the type of the field (fieldKey non-empty: its definition in the store of `id`; else the
+// context's definition). key: a Str255.
+OSErr LocalSortKey(int16_t id, EngineKeyPtr fieldKey, StringPtr key, struct IndexContext* context);
+
 // File I/O on plain files. Permission: 1 read, 2 write, 3 read and write.
 // Results: 0 or negative (-39 end of file, -43 not found, -54 busy).
 OSErr OSOpen(const char* path, int16_t permission, int16_t* refNum);

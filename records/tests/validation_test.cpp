@@ -10,6 +10,7 @@
 
 #include "catalog_paths.h"
 #include "fake_record_neighbours.h"
+#include "fake_record_value_lists.h"
 #include "field_access.h"
 #include "field_validation.h"
 #include "pstring.h"
@@ -112,7 +113,7 @@ TEST_F(Validation, EveryRuleGivesItsErrorAndStrictRulesCannotBeOverridden) {
   Rules(21, kText, kValidateUnique);
   Rules(22, kText, kValidateExisting);
   Rules(23, kText, kValidateMemberOfList);
-  fakes::SetValueList(std::string("\x02\x01\x09", 3), {"A", "B"});
+  fakes::AddValueList(std::string("\x02\x01\x09", 3), {"A", "B"});
   Rules(24, kNumber, kValidateByCalculation);
   Formula(24, LessThanTen(24));
   Rules(25, kText, kValidateOfType, kNumber);
@@ -196,7 +197,7 @@ TEST_F(Validation, FindRequestsSkipValidationAndCheckTheirCriteria) {
   EXPECT_EQ(Get(r, Ref(20)), ">50");
   EXPECT_TRUE(gReported.empty());
   EXPECT_EQ(Typed(r, Ref(20), "abc", nullptr), 502);
-  EXPECT_EQ(Typed(r, Ref(3), "2/30/2026", nullptr), 500);
+  EXPECT_EQ(Typed(r, Ref(3), "no date", nullptr), 500);
   EXPECT_EQ(Get(r, Ref(20)), ">50");
   CloseRecordCursor(&r);
 }

@@ -18,15 +18,14 @@
 #include "record_storage.h"
 #include "relational_match.h"
 #include "related_lists.h"
-#include "sort_keys.h"
-#include "summary_cache.h"
+#include "sort_orders.h"
+#include "summaries.h"
 #include "tb_memory.h"
 #include "tb_text.h"
 #include "value_lists.h"
 
 namespace {
 
-std::map<std::string, std::vector<std::string>> gLists;
 std::map<std::string, int> gCalls;
 int gLayoutAccess = 1;
 std::string gUserName;
@@ -76,112 +75,18 @@ std::vector<std::pair<std::string, std::string>> StoredValues(FileNumber store,
   return out;
 }
 
-struct IteratorState {
-  const std::vector<std::string>* items;
-  int position;  // -1 before the first
-};
-
 }  // namespace
 
 namespace fakes {
 void ResetRecordNeighbours() {
-  gLists.clear();
   gCalls.clear();
   gLayoutAccess = 1;
   gUserName.clear();
-}
-void SetValueList(const std::string& id, const std::vector<std::string>& items) {
-  gLists[id] = items;
 }
 void SetLayoutAccess(int access) { gLayoutAccess = access; }
 void SetUserName(const std::string& name) { gUserName = name; }
 int NeighbourCalls(const std::string& kind) { return gCalls[kind]; }
 }  // namespace fakes
-
-void TextSortKey(FileNumber, ConstStr255Param, ConstStr255Param text, StringPtr key) {
-  std::string k = SortKeyOf(Text(text));
-  key[0] = uint8_t(k.size());
-  std::memcpy(key + 1, k.data(), k.size());
-}
-
-uint8_t FindValueInIndex(FileNumber fileNumber, ConstStr255Param text, ConstStr255Param fieldKey,
-                         FileNumber, ConstStr255Param excludeRecordId) {
-  if (text[0] == 0) return 0;
-  std::string wanted = SortKeyOf(Text(text));
-  for (const auto& [id, value] : StoredValues(fileNumber, fieldKey))
-    if (SortKeyOf(value) == wanted && (excludeRecordId == nullptr || id != Key(excludeRecordId)))
-      return 2;
-  return 1;
-}
-
-int16_t LookupMatch(FileNumber fileNumber, ConstStr255Param text, ConstStr255Param fieldKey,
-                    FileNumber, uint8_t flags, StringPtr recordId) {
-  if (text[0] == 0) return 3000;
-  std::string wanted = SortKeyOf(Text(text));
-  std::string best, bestKey;
-  for (const auto& [id, value] : StoredValues(fileNumber, fieldKey)) {
-    std::string k = SortKeyOf(value);
-    if (k == wanted) {
-      std::memcpy(recordId, id.data(), id.size());
-      return 0;
-    }
-    bool lower = (flags & kMatchNextLower) && k < wanted && (best.empty() || k > bestKey);
-    bool higher = !(flags & kMatchNextLower) && (flags & kMatchNextHigher) && k > wanted &&
-                  (best.empty() || k < bestKey);
-    if (lower || higher) {
-      best = id;
-      bestKey = k;
-    }
-  }
-  if (best.empty()) return 3000;
-  std::memcpy(recordId, best.data(), best.size());
-  return 0;
-}
-
-int16_t CheckFindRequestText(uint8_t fieldType, const uint8_t* formats, ConstStr255Param text) {
-  std::string term = Text(text);
-  size_t start = term.find_first_not_of("<>=");
-  if (start == std::string::npos) return 508;
-  term = term.substr(start);
-  if (fieldType < 2 || fieldType > 4) return 0;
-  Str255 copy;
-  copy[0] = uint8_t(term.size());
-  std::memcpy(copy + 1, term.data(), term.size());
-  return CheckDateTimeText(fieldType, copy, formats);
-}
-
-void InvalidateFieldSummaries(FileRecord*, ConstStr255Param) { gCalls["invalidateSummaries"]++; }
-
-int16_t OpenValueListIterator(FileRecord*, FileRecord*, ConstStr255Param itemKey,
-                              ValueListIterator* iterator, const FieldRef*, Boolean, Boolean,
-                              Boolean) {
-  *iterator = nullptr;
-  auto found = gLists.find(Key(itemKey));
-  if (found == gLists.end()) return 1;
-  *iterator = NewHandle(sizeof(IteratorState));
-  *reinterpret_cast<IteratorState*>(**iterator) = {&found->second, -1};
-  return 0;
-}
-
-Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value, StringPtr,
-                              StringPtr, Boolean*, Boolean*) {
-  if (iterator == nullptr) return false;
-  auto* state = reinterpret_cast<IteratorState*>(*iterator);
-  int next = state->position + int(count);
-  if (next < 0 || next >= int(state->items->size())) return false;
-  state->position = next;
-  const std::string& item = (*state->items)[size_t(next)];
-  if (value != nullptr) {
-    value[0] = uint8_t(item.size());
-    std::memcpy(value + 1, item.data(), item.size());
-  }
-  return true;
-}
-
-void CloseValueListIterator(ValueListIterator* iterator) {
-  if (*iterator != nullptr) DisposeHandle(*iterator);
-  *iterator = nullptr;
-}
 
 int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return int16_t(gLayoutAccess); }
 

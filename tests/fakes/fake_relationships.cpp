@@ -119,3 +119,12 @@ Boolean NextRelationship(FileRecord* file, int16_t* index, FileRecord** related,
   *index = int16_t(all.size());
   return false;
 }
+
+Boolean GetRelationshipMatchFields(FileRecord* file, ConstStr255Param relationshipId, StringPtr here,
+                                   StringPtr there) {
+  const Entry* e = Find(file, relationshipId);
+  if (e == nullptr || e->matchHere.empty() || e->matchThere.empty()) return false;
+  std::memcpy(here, e->matchHere.data(), e->matchHere.size());
+  std::memcpy(there, e->matchThere.data(), e->matchThere.size());
+  return true;
+}
