@@ -19,9 +19,12 @@
 #include "layout_object_cache.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
+#include "letter_hex.h"
 #include "local_store.h"
+#include "object_records.h"
 #include "pending_services.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "stored_record_access.h"
 #include "tb_memory.h"
 #include "test_library.h"
@@ -36,6 +39,16 @@ inline FileRecord* TestFile() {
 inline std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }
 inline const unsigned char* K(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// "<<" + the letter-hex of field n's reference key + ">>".
+inline std::string MergeField(uint8_t n) {
+  Str255 whole, encoded;
+  std::string key = Key(n);
+  whole[0] = uint8_t(key.size());
+  std::memcpy(whole + 1, key.data(), key.size());
+  EncodeLetterHex(encoded, whole);
+  return "<<" + std::string(reinterpret_cast<char*>(encoded + 1), encoded[0]) + ">>";
 }
 
 inline LayoutObject Field(Rect bounds, uint8_t fieldNumber, uint8_t entryKind = 1) {
@@ -105,8 +118,10 @@ class RendererFixture : public testing::Test {
     file_->mode = kBrowseMode;
     CurrentFile = file_;
     EditOwner = nullptr;
+    InitSharedTextEdit();
   }
   void TearDown() override {
+    DisposeSharedTextEdit();
     PartList* parts = PartListOf(file_);
     if (parts->parts) DisposeHandle(parts->parts);
     parts->parts = nullptr;
@@ -167,6 +182,15 @@ class RendererFixture : public testing::Test {
     TestPart body = {kPartBody, partHeight, fillPattern, fill, {}};
     for (size_t i = 0; i < objects.size(); ++i) body.objects.push_back(int16_t(i));
     UseLayout(objects, std::vector<TestPart>{body});
+  }
+
+  // Stores a text object's style record of the layout in use: its text and number formats.
+  bool StoreTextStyle(LayoutObject* object, const TextFormat& format,
+                      const NumberFormat* number = nullptr) {
+    unsigned char style[kTextStyleLongSize] = {};
+    std::memcpy(style, &format, sizeof format);
+    if (number) std::memcpy(style + kStyleNumberFormat, number, sizeof *number);
+    return WriteObjectStyle(style, object, LayoutStateOf(file_)->layoutSlot);
   }
 
   FileRecord* file_ = nullptr;

@@ -13,6 +13,7 @@
 #include "layout_text.h"
 #include "letter_hex.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "structure_catalog.h"
 #include "test_library.h"
 #include "text_symbols.h"
@@ -49,11 +50,19 @@ class TextSymbolsTest : public testing::Test {
     ClearDrawOptions(&LayoutDrawOptions);
   }
   std::string Expand(const std::string& text, bool showNames = false, bool keyMode = false) {
-    LayoutText record{};
-    SetLayoutText(&record, reinterpret_cast<const unsigned char*>(text.data()),
-                  int32_t(text.size()), nullptr);
-    ExpandTextSymbols(TestFile(), &record, showNames, keyMode);
-    return std::string(record.text.begin(), record.text.end());
+    InitSharedTextEdit();
+    QTEHandle record = DrawingTextRecord;
+    TextFormat format = {};
+    format.size = 12;
+    format.flags = kAlignLeft;
+    Rect rect = {0, 0, 400, 100};
+    LoadLayoutText(record, TestFile(), reinterpret_cast<const unsigned char*>(text.data()),
+                   int32_t(text.size()), &format, &rect);
+    ExpandTextSymbols(TestFile(), record, showNames, keyMode);
+    Handle t = QTEGetText(record);
+    std::string expanded(*t, *t + QTEGetTextLen(record));
+    DisposeSharedTextEdit();
+    return expanded;
   }
 };
 
