@@ -12,7 +12,6 @@
 #include "geometry.h"
 #include "field_value_text.h"
 #include "layout_renderer.h"
-#include "layout_services.h"
 #include "layout_text.h"
 #include "object_records.h"
 #include "renderer_state.h"

@@ -19,8 +19,8 @@
 #include "layout_object_cache.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
-#include "letter_hex.h"
 #include "local_store.h"
+#include "merge_field_text.h"
 #include "object_records.h"
 #include "pending_services.h"
 #include "renderer_state.h"
@@ -41,15 +41,8 @@ inline const unsigned char* K(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-// "<<" + the letter-hex of field n's reference key + ">>".
-inline std::string MergeField(uint8_t n) {
-  Str255 whole, encoded;
-  std::string key = Key(n);
-  whole[0] = uint8_t(key.size());
-  std::memcpy(whole + 1, key.data(), key.size());
-  EncodeLetterHex(encoded, whole);
-  return "<<" + std::string(reinterpret_cast<char*>(encoded + 1), encoded[0]) + ">>";
-}
+// The merge field of field n.
+inline std::string MergeField(uint8_t n) { return MergeFieldText(Key(n)); }
 
 inline LayoutObject Field(Rect bounds, uint8_t fieldNumber, uint8_t entryKind = 1) {
   LayoutObject o = {};

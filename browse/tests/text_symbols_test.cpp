@@ -11,7 +11,7 @@
 #include "fakes.h"
 #include "file_record.h"
 #include "layout_text.h"
-#include "letter_hex.h"
+#include "merge_field_text.h"
 #include "renderer_state.h"
 #include "shared_text_edit.h"
 #include "structure_catalog.h"
@@ -27,16 +27,8 @@ FileRecord* TestFile() {
 
 std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }
 
-// "<<" + the letter-hex of field n's reference key + ">>".
-std::string MergeField(uint8_t n) {
-  // The key is encoded whole, its length byte first.
-  Str255 whole, encoded;
-  std::string key = Key(n);
-  whole[0] = uint8_t(key.size());
-  std::memcpy(whole + 1, key.data(), key.size());
-  EncodeLetterHex(encoded, whole);
-  return "<<" + std::string(reinterpret_cast<char*>(encoded + 1), encoded[0]) + ">>";
-}
+// The merge field of field n.
+std::string MergeField(uint8_t n) { return MergeFieldText(Key(n)); }
 
 class TextSymbolsTest : public testing::Test {
  protected:
