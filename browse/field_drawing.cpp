@@ -445,6 +445,7 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
   bool hasTab = value.type == kNumberType &&
                 std::find(value.text.begin(), value.text.end(), '\t') != value.text.end();
   bool styled = (d->format.flags & (kOwnParagraphStyle | kVerticallyCentred | kBottomAligned)) ||
+                CrossesPrintBand(&zoomed) ||
                 (value.type == 1 && !DrawOption(kDrawFieldNames) && hasReturn) || hasTab ||
                 value.text.size() > 255 ||
                 (value.type != kNumberType &&

@@ -149,13 +149,9 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
   int16_t pixel = int16_t(ZoomValue(1));
   Rect textRect = {int16_t(zoomed.left + pixel), int16_t(zoomed.top + pixel),
                    int16_t(zoomed.right - pixel), int16_t(zoomed.bottom - pixel)};
-  bool crossesBand = Renderer.bandHeight > 0 &&
-                     ((textRect.top < Renderer.bandTop && textRect.bottom > Renderer.bandTop) ||
-                      (textRect.top < Renderer.bandTop + Renderer.bandHeight &&
-                       textRect.bottom > Renderer.bandTop + Renderer.bandHeight));
   bool fast = !(o.text.textOptions & kTextFastPathOff) &&
               !(f.flags & (kOwnParagraphStyle | kVerticallyCentred | kBottomAligned)) &&
-              !crossesBand;
+              !CrossesPrintBand(&textRect);
   FieldValue stored = {};
   stored.data = NewHandle(0);
   if (stored.data) ReadObjectText(CurrentFile, CurrentLayoutSlot(), &o, &stored);
@@ -255,6 +251,12 @@ void ResetPen() {
 int16_t CapCoordinate(int32_t v) {
   if (v > kCoordinateCap || v < -kCoordinateCap) return kCoordinateCap;
   return int16_t(v);
+}
+
+Boolean CrossesPrintBand(const Rect* r) {
+  if (Renderer.bandHeight <= 0) return false;
+  int32_t top = Renderer.bandTop, bottom = Renderer.bandTop + Renderer.bandHeight;
+  return (r->top < top && r->bottom > top) || (r->top < bottom && r->bottom > bottom);
 }
 
 Boolean RectMeetsVisibleRegion(const Rect* r) {

@@ -149,6 +149,27 @@ TEST_F(LayoutRendererTest, ObjectsOutsideTheVisibleRegionReadNoValue) {
   EXPECT_EQ(Count("DrawString \"Ada\""), 2);
 }
 
+// A one-line value that fits is a string; one whose repetition crosses the print band's edge is
+// laid out by the text engine, which draws its runs at their measured places (no width given).
+TEST_F(LayoutRendererTest, AValueCrossingThePrintBandGoesThroughTheTextEngine) {
+  UseLayout({Field({10, 10, 200, 30}, 1)});
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  auto byEngine = [] {
+    std::vector<std::string> lines;
+    for (const std::string& l : tb::PortRecord())
+      if (l.rfind("DrawString \"Ada\"", 0) == 0) lines.push_back(l);
+    return lines.size() == 1 && lines[0].find(" width 0 just 0") != std::string::npos;
+  };
+  DrawPart();
+  EXPECT_EQ(Count("DrawString \"Ada\""), 1);
+  EXPECT_FALSE(byEngine());
+  Renderer.bandTop = 20;
+  Renderer.bandHeight = 100;
+  DrawPart();
+  EXPECT_EQ(Count("DrawString \"Ada\""), 1);
+  EXPECT_TRUE(byEngine());
+}
+
 TEST_F(LayoutRendererTest, ANumberTooWideForItsFieldIsAQuestionMark) {
   LayoutObject narrow = Field({10, 10, 30, 30}, 2), wide = Field({10, 40, 300, 60}, 2);
   UseLayout({narrow, wide});
