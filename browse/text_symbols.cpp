@@ -56,7 +56,6 @@ SymbolSet LoadSymbols() {
 
 std::string Str(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
 
-// The next position from start where a character of the set is followed by itself; -1 at the end.
 // The record's text and its length.
 const unsigned char* TextOf(QTEHandle record, int32_t* length) {
   Handle text = QTEGetText(record);
@@ -64,6 +63,7 @@ const unsigned char* TextOf(QTEHandle record, int32_t* length) {
   return text ? reinterpret_cast<const unsigned char*>(*text) : nullptr;
 }
 
+// The next position from start where a character of the set is followed by itself; -1 at the end.
 int32_t FindSymbolPair(QTEHandle record, int32_t start, const std::vector<unsigned char>& set) {
   int32_t length = 0;
   const unsigned char* t = TextOf(record, &length);

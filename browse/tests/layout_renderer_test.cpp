@@ -26,7 +26,7 @@ using namespace renderer_test;
 class LayoutRendererTest : public RendererFixture {
  protected:
   void SetUp() override {
-    SetDisplayColorCountForHost(256);  // the engine draws in colour
+    SetDisplayColorCountForHost(-1);  // a true-colour screen: the engine draws in colour
     RendererFixture::SetUp();
     Rect bounds = {0, 0, 600, 400};
     ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));

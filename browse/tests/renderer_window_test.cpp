@@ -108,13 +108,13 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   LayoutObject boxes = Field({210, 140, 390, 200}, 1);
   boxes.field.displayStyle = 3;
   // Through the text engine: a centred text of two lines, and a merge field's negative number.
-  LayoutObject centred = Text({10, 202, 120, 238}, 3, 0x0001);
+  LayoutObject centred = Text({10, 198, 120, 238}, 3, 0x0001);
   LayoutObject balance = Text({130, 210, 390, 230}, 4, 0x0008);
   std::vector<LayoutObject> objects = {header, label,   name, narrow,  wide,    bevelled, oval,
                                        rounded, hairline, line, missing, boxes, centred, balance};
   fakes::SetObjectText(header.dataKey, "Customers");
   fakes::SetObjectText(label.dataKey, "Name:");
-  fakes::SetObjectText(centred.dataKey, "Centred words wrap here");
+  fakes::SetObjectText(centred.dataKey, "Centred words wrap");
   fakes::SetObjectText(balance.dataKey, "Balance " + MergeField(2) + " due " + MergeField(1));
   fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
   fakes::SetStoredValue(file_, Key(2), 1, "-1234567");
