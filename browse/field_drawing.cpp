@@ -12,13 +12,14 @@
 #include "geometry.h"
 #include "field_value_text.h"
 #include "layout_renderer.h"
-#include "layout_services.h"
 #include "layout_text.h"
 #include "object_records.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "slide_lists.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
+#include "text_format_font.h"
 #include "value_list_services.h"
 #include "zoom.h"
 
@@ -444,21 +445,25 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
   bool hasTab = value.type == kNumberType &&
                 std::find(value.text.begin(), value.text.end(), '\t') != value.text.end();
   bool styled = (d->format.flags & (kOwnParagraphStyle | kVerticallyCentred | kBottomAligned)) ||
+                CrossesPrintBand(&zoomed) ||
                 (value.type == 1 && !DrawOption(kDrawFieldNames) && hasReturn) || hasTab ||
                 value.text.size() > 255 ||
                 (value.type != kNumberType &&
                  HTBStringWidth(Port(), value.text.data(), int16_t(std::min<size_t>(255, value.text.size()))) >
                      d->contentWidth);
-  LayoutText& record = SharedLayoutText();
+  QTEHandle record = DrawingTextRecord;
   Str255 line;
   line[0] = uint8_t(std::min<size_t>(255, value.text.size()));
   if (line[0]) std::memcpy(line + 1, value.text.data(), line[0]);
   if (styled) {
-    SetLayoutText(&record, value.text.data(), int32_t(value.text.size()), &d->format);
-    record.viewRect = content;
+    // A negative number is in the number format's negative colour, styled or not.
+    TextFormat format = d->format;
+    if (value.negative) format.colour = NegativeColourOf(d->style);
+    LoadLayoutText(record, CurrentFile, value.text.data(), int32_t(value.text.size()), &format,
+                   &content);
   }
   if (measuring) {
-    SlackText slack = {styled ? &record : nullptr, line, &d->format};
+    SlackText slack = {styled ? record : nullptr, line, &d->format};
     int16_t unusedWidth = 0, unusedHeight = 0;
     MeasureTextSlack(&layoutFrame, &slack, d->shown, &unusedWidth, &unusedHeight);
     bool empty = value.text.empty();
@@ -471,17 +476,14 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
   }
   if (value.text.empty()) return;
   if (styled) {
-    Rect clip = content;
-    DrawLayoutText(&record, &clip, !DrawOption(kDrawNoCulling));
-    if (record.text.size() > size_t(kLargeText)) SetLayoutText(&record, nullptr, 0, nullptr);
+    WidenLayoutTextView(record, 0);
+    DrawLayoutText(record, &content, !DrawOption(kDrawNoCulling));
+    if (QTEGetTextLen(record) > kLargeText) EmptyTextRecord(record);
     return;
   }
   ColorValue colour = d->format.colour;
   if (NumberTooWide(value, d->contentWidth)) line[0] = 1, line[1] = '?';
-  if (value.negative) {
-    unsigned char* number = d->style + kStyleNumberFormat;
-    std::memcpy(&colour, number + 14, sizeof colour);
-  }
+  if (value.negative) colour = NegativeColourOf(d->style);
   SetForeColorRef(ColourRef(colour));
   int16_t just = (d->format.flags & kAlignCentre)  ? kJustCenter
                  : (d->format.flags & kAlignRight) ? kJustRight

@@ -7,6 +7,7 @@
 #include "layout_text.h"
 #include "renderer_state.h"
 #include "slide_lists.h"
+#include "tb_memory.h"
 #include "zoom.h"
 
 namespace {
@@ -73,7 +74,7 @@ void Measure(const Rect* r, const SlackText* text, bool slidesLeft, bool slidesU
   if (slidesLeft && (f->flags & kAlignLeft)) {
     int32_t used;
     if (text->styled) {
-      used = LayoutTextWidth(text->styled, 64000);
+      used = QTEGetWidth(text->styled, kQTESizeLimit);
     } else {
       const unsigned char* s = text->string;
       used = HTBStringWidth(CurrentPort, s + 1, s[0]);
@@ -83,7 +84,7 @@ void Measure(const Rect* r, const SlackText* text, bool slidesLeft, bool slidesU
     *width = std::max<int32_t>(0, (z.right - z.left) - used);
   }
   if (slidesUp && !(f->flags & (kVerticallyCentred | kBottomAligned))) {
-    int32_t used = text->styled ? LayoutTextHeight(text->styled, 64000) : f->lineHeight;
+    int32_t used = text->styled ? QTEGetHeight(text->styled, kQTESizeLimit) : f->lineHeight;
     *height = std::max<int32_t>(0, (z.bottom - z.top) - used);
   }
 }
@@ -116,11 +117,16 @@ void MeasureTextSlack(const Rect* rect, const SlackText* text, int16_t shownRepe
   ML_TextSize(CurrentPort, format.size);
   SlackText scaled = *text;
   scaled.format = &format;
-  LayoutText styled;
   if (text->styled) {
-    styled = *text->styled;
-    styled.format = format;
-    scaled.styled = &styled;
+    // The text reloaded at the printer's scale, in the rectangle zoomed to it.
+    Handle chars = nullptr;
+    Rect zoomedRect = *rect;
+    ZoomRect(&zoomedRect);
+    if (QTECopyData(text->styled, 0, kQTEMaxTextLength, &chars, nullptr, nullptr) == noErr) {
+      LoadLayoutText(text->styled, CurrentFile, reinterpret_cast<unsigned char*>(*chars),
+                     int32_t(MemGetHandleSize(chars)), &format, &zoomedRect);
+      MemDisposeHandle(chars);
+    }
   }
   Measure(rect, &scaled, slidesLeft, slidesUp, &width, &height);
   *unusedWidth = int16_t(std::max<int32_t>(0, UnzoomValue(width) - 1));

@@ -6,10 +6,10 @@
 
 #include "format_records.h"
 #include "layout_objects.h"
+#include "tb_qte.h"
 #include "tb_types.h"
 
 struct FileRecord;
-struct LayoutText;
 
 constexpr uint8_t kFieldMissing = 0x01;         // state flags of a field object
 constexpr uint8_t kRelationshipMissing = 0x02;
@@ -38,7 +38,7 @@ Boolean FieldIsEnterable(const LayoutObject* object, const FileRecord* file);
 
 // The text a slack is measured of: a styled record, or a string in a format.
 struct SlackText {
-  const LayoutText* styled;       // or nil
+  QTEHandle styled;               // or nil
   const unsigned char* string;    // Str255 when styled is nil
   const TextFormat* format;
 };

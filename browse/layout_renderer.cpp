@@ -20,8 +20,10 @@
 #include "object_records.h"
 #include "pending_services.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "slide_lists.h"
 #include "tb_memory.h"
+#include "text_format_font.h"
 #include "text_symbols.h"
 #include "zoom.h"
 
@@ -147,39 +149,30 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
   int16_t pixel = int16_t(ZoomValue(1));
   Rect textRect = {int16_t(zoomed.left + pixel), int16_t(zoomed.top + pixel),
                    int16_t(zoomed.right - pixel), int16_t(zoomed.bottom - pixel)};
-  bool crossesBand = Renderer.bandHeight > 0 &&
-                     ((textRect.top < Renderer.bandTop && textRect.bottom > Renderer.bandTop) ||
-                      (textRect.top < Renderer.bandTop + Renderer.bandHeight &&
-                       textRect.bottom > Renderer.bandTop + Renderer.bandHeight));
   bool fast = !(o.text.textOptions & kTextFastPathOff) &&
               !(f.flags & (kOwnParagraphStyle | kVerticallyCentred | kBottomAligned)) &&
-              !crossesBand;
+              !CrossesPrintBand(&textRect);
   FieldValue stored = {};
   stored.data = NewHandle(0);
   if (stored.data) ReadObjectText(CurrentFile, CurrentLayoutSlot(), &o, &stored);
   const unsigned char* bytes = stored.data ? reinterpret_cast<unsigned char*>(*stored.data) : nullptr;
   Str255 line = {0};
-  LayoutText& styled = SharedLayoutText();
+  QTEHandle styled = DrawingTextRecord;
   if (fast) {
     line[0] = uint8_t(std::min<int32_t>(255, stored.length));
     if (line[0]) std::memcpy(line + 1, bytes, line[0]);
   } else {
-    SetLayoutText(&styled, bytes, stored.length, &f);
-    styled.viewRect = textRect;
+    LoadLayoutText(styled, CurrentFile, bytes, stored.length, &f, &textRect);
     if (o.text.textOptions & kTextHasMergeFields)
-      ExpandTextSymbols(CurrentFile, &styled, DrawOption(kDrawFieldNames), true);
+      ExpandTextSymbols(CurrentFile, styled, DrawOption(kDrawFieldNames), true);
   }
   if (stored.data) DisposeHandle(stored.data);
   bool sized = !fast && (o.text.textOptions & kTextSizeToText);
   if (sized) {
-    int32_t width = LayoutTextWidth(&styled, kCoordinateCap);
-    int32_t height = LayoutTextHeight(&styled, kCoordinateCap);
-    styled.viewRect.right = CapCoordinate(styled.viewRect.left + width);
-    styled.viewRect.bottom = CapCoordinate(styled.viewRect.top + height);
-    zoomed = {int16_t(styled.viewRect.left - pixel), int16_t(styled.viewRect.top - pixel),
-              CapCoordinate(styled.viewRect.right + pixel),
-              CapCoordinate(styled.viewRect.bottom + pixel)};
-    textRect = styled.viewRect;
+    QTERecalBounds(styled, true);
+    QTEGetViewRect(styled, &textRect);
+    zoomed = {int16_t(textRect.left - pixel), int16_t(textRect.top - pixel),
+              CapCoordinate(textRect.right + pixel), CapCoordinate(textRect.bottom + pixel)};
   }
   LineFormat pen = o.text.pen;
   FillFormat fill = o.text.fill;
@@ -191,7 +184,7 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
   if (DrawOption(kDrawMeasuring)) {
     int16_t unusedWidth = 0, unusedHeight = 0;
     if (o.text.textOptions & kTextHasMergeFields) {
-      SlackText slack = {fast ? nullptr : &styled, line, &f};
+      SlackText slack = {fast ? nullptr : styled, line, &f};
       MeasureTextSlack(layoutBounds, &slack, 1, &unusedWidth, &unusedHeight);
     }
     RecordDrawnObject(layoutBounds, unusedWidth, 0, 1, unusedHeight, 0);
@@ -218,14 +211,9 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
                        just);
     }
   } else {
-    if (sized && CurrentFile->mode != kLayoutMode) {
-      styled.viewRect.left = CapCoordinate(styled.viewRect.left - 128);
-      styled.viewRect.right = CapCoordinate(styled.viewRect.right + 128);
-      styled.viewRect.top = CapCoordinate(styled.viewRect.top - 128);
-      styled.viewRect.bottom = CapCoordinate(int32_t(styled.viewRect.top) + (textRect.bottom - textRect.top) + 128);
-    }
-    Rect clip = textRect;
-    DrawLayoutText(&styled, &clip, !DrawOption(kDrawNoCulling));
+    if (sized && CurrentFile->mode != kLayoutMode)
+      WidenLayoutTextView(styled, textRect.bottom - textRect.top);
+    DrawLayoutText(styled, &textRect, !DrawOption(kDrawNoCulling));
   }
   ML_BackColor(Port(), kOldWhite);
   ML_TextFace(Port(), 0);
@@ -263,6 +251,12 @@ void ResetPen() {
 int16_t CapCoordinate(int32_t v) {
   if (v > kCoordinateCap || v < -kCoordinateCap) return kCoordinateCap;
   return int16_t(v);
+}
+
+Boolean CrossesPrintBand(const Rect* r) {
+  if (Renderer.bandHeight <= 0) return false;
+  int32_t top = Renderer.bandTop, bottom = Renderer.bandTop + Renderer.bandHeight;
+  return (r->top < top && r->bottom > top) || (r->top < bottom && r->bottom > bottom);
 }
 
 Boolean RectMeetsVisibleRegion(const Rect* r) {

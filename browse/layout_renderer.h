@@ -42,6 +42,9 @@ void DrawObjectOverlay();
 
 // Window coordinates that can reach the toolbox: values beyond +-32000 become 32000.
 int16_t CapCoordinate(int32_t v);
+// r (pixels) crosses the top or bottom edge of the print engine's band: its text then always
+// goes through the text engine.
+Boolean CrossesPrintBand(const Rect* r);
 // The port's visible region meets r (pixels).
 Boolean RectMeetsVisibleRegion(const Rect* r);
 // The slot of the current file's layout in the object cache.

@@ -1,43 +1,32 @@
-// The renderer's seam to the styled-text engine: the one record a text object or a field value
-// is loaded into, and the few things the renderer does with it. Until the engine lands the
-// record is plain text in one format (with colour runs for inserted negative numbers), drawn
-// line by line with the toolbox's one-line text; at merge the record becomes the engine's and
-// these functions call it (replace: QTEDelete/QTESetStyle/QTEInsert; width and height:
-// QTEGetWidth/QTEGetHeight; draw: QTEDraw).
+// What the renderer does with the styled-text engine: a text object's or a field value's text
+// is loaded into the shared drawing record in its object's format, measured there
+// (QTEGetWidth, QTEGetHeight) and drawn into the current port; symbols are replaced in it
+// (text_symbols.h). One-line texts that fit are drawn as strings without the engine.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "format_records.h"
-#include "tb_ports.h"
+#include "tb_qte.h"
 #include "tb_types.h"
 
-struct LayoutTextRun {
-  int32_t start, end;
-  ColorValue colour;
-};
+struct FileRecord;
 
-struct LayoutText {
-  std::vector<unsigned char> text;  // Macintosh character set; returns end lines
-  TextFormat format;                // size zoomed, as the port's
-  Rect viewRect;
-  std::vector<LayoutTextRun> colourRuns;
-  Boolean calcAlways, editDraw;  // switched off while symbols are replaced
-};
+// The negative colour of the number format of an object's style record.
+ColorValue NegativeColourOf(const unsigned char* style);
 
-void SetLayoutText(LayoutText* record, const unsigned char* text, int32_t length,
-                   const TextFormat* format);
-// Replaces start..end by count characters, in colour when not nil. An error of the engine
-// (memory, or a text beyond 32000 characters) changes nothing and is returned.
-OSErr ReplaceLayoutText(LayoutText* record, int32_t start, int32_t end, const unsigned char* chars,
-                        int32_t count, const ColorValue* colour);
-// Widest line and total height in pixels of the port's font, each at most limit.
-int32_t LayoutTextWidth(const LayoutText* record, int32_t limit);
-int32_t LayoutTextHeight(const LayoutText* record, int32_t limit);
-// Draws the text in its view rectangle, clipped to clip (and to the port's clip unless
-// portClip is false), with the format's alignment.
-void DrawLayoutText(const LayoutText* record, const Rect* clip, Boolean portClip);
+// The format in the engine's terms: the font of its file font index, face, size and colour.
+QTETextStyle TextStyleOfFormat(FileRecord* owner, const TextFormat* format);
 
-// The renderer's shared record (the layout text record).
-LayoutText& SharedLayoutText();
+// Loads record with length characters of text in the format (alignment, spacing, vertical
+// alignment and the character style), laid out in rect of the current port, which it then
+// draws into. An engine error leaves the record empty and is returned.
+OSErr LoadLayoutText(QTEHandle record, FileRecord* owner, const unsigned char* text,
+                     int32_t length, const TextFormat* format, const Rect* rect);
+
+// Draws the record clipped to clip and, unless portClip is false, to the port's clip.
+void DrawLayoutText(QTEHandle record, const Rect* clip, Boolean portClip);
+
+// The view widened by 128 pixels to the left, right and top, and down to height below its
+// top, every edge within +-32000, so that no line of a text sized to itself is cut.
+void WidenLayoutTextView(QTEHandle record, int32_t height);

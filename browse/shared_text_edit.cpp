@@ -41,7 +41,9 @@ void EmptyTextRecord(QTEHandle te) {
 
 void InitSharedTextEdit() {
   LastTextEditError = 0;
-  ML_QTEInit(ML_DisplayColorCount() > 2 ? 1 : 0, kWidthTables);
+  // A true-colour screen counts its colours as negative: only one of two colours is monochrome.
+  int32_t colours = ML_DisplayColorCount();
+  ML_QTEInit(colours < 0 || colours > 2 ? 1 : 0, kWidthTables);
   TextEditScratchRegion = ML_NewRgn();
   TextEditScratchHandle = MemNewHandle(0, 0);
   EditingTextRecord = QTENew(&kOffScreenTextRect);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "colors.h"
+#include "draw_primitives.h"
 #include "draw_options.h"
 #include "field_value_text.h"
 #include "file_record.h"
@@ -54,18 +56,27 @@ SymbolSet LoadSymbols() {
 
 std::string Str(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
 
+// The record's text and its length.
+const unsigned char* TextOf(QTEHandle record, int32_t* length) {
+  Handle text = QTEGetText(record);
+  *length = text ? QTEGetTextLen(record) : 0;
+  return text ? reinterpret_cast<const unsigned char*>(*text) : nullptr;
+}
+
 // The next position from start where a character of the set is followed by itself; -1 at the end.
-int32_t FindSymbolPair(const LayoutText* record, int32_t start, const std::vector<unsigned char>& set) {
-  const auto& t = record->text;
-  for (int32_t i = std::max<int32_t>(0, start); i + 1 < int32_t(t.size()); ++i)
+int32_t FindSymbolPair(QTEHandle record, int32_t start, const std::vector<unsigned char>& set) {
+  int32_t length = 0;
+  const unsigned char* t = TextOf(record, &length);
+  for (int32_t i = std::max<int32_t>(0, start); i + 1 < length; ++i)
     if (t[i] == t[i + 1] && std::find(set.begin(), set.end(), t[i]) != set.end()) return i;
   return -1;
 }
 
 // The end of a merge field starting at start ("<<"): the index after its ">>", or -1.
-int32_t MergeFieldEnd(const LayoutText* record, int32_t start) {
-  const auto& t = record->text;
-  for (int32_t j = start + 2; j + 1 < int32_t(t.size()); ++j)
+int32_t MergeFieldEnd(QTEHandle record, int32_t start) {
+  int32_t length = 0;
+  const unsigned char* t = TextOf(record, &length);
+  for (int32_t j = start + 2; j + 1 < length; ++j)
     if (t[j] == '>' && t[j + 1] == '>') return j + 2;
   return -1;
 }
@@ -112,35 +123,35 @@ void ReadSymbolStyle(unsigned char* style) {
     ReadObjectStyle(style, &Renderer.object, CurrentLayoutSlot());
 }
 
-// The number format's negative colour of the expansion's style.
+// The expansion's style record.
 unsigned char gStyle[kTextStyleLongSize];
-ColorValue NegativeColour() {
-  NumberFormat number;
-  std::memcpy(&number, gStyle + kStyleNumberFormat, sizeof number);
-  return number.negativeColour;
-}
 
 }  // namespace
 
-Boolean ReplaceSymbolText(LayoutText* record, int32_t* position, Boolean negative,
+Boolean ReplaceSymbolText(QTEHandle record, int32_t* position, Boolean negative,
                           const unsigned char* replacement, int32_t length, int32_t symbolLength) {
+  int32_t size = 0;
+  const unsigned char* t = TextOf(record, &size);
   int32_t start = *position, end = start + symbolLength;
-  const auto& t = record->text;
-  if (length == 0 && (start == 0 || t[start - 1] == '\r') && end < int32_t(t.size()) &&
-      t[end] == '\r')
-    ++end;
-  ColorValue colour = record->format.colour;
-  if (negative) colour = NegativeColour();
-  if (ReplaceLayoutText(record, start, end, replacement, length, negative ? &colour : nullptr) !=
-      noErr)
-    return false;
+  if (!t || start < 0 || end > size) return false;
+  if (length == 0 && (start == 0 || t[start - 1] == '\r') && end < size && t[end] == '\r') ++end;
+  // The replacement takes the symbol's style, never that of a value inserted just before.
+  QTESetSelect(record, start, end);
+  QTETextStyle style = {};
+  QTEGetStyle(record, start, &style, nullptr, nullptr);
+  if (negative) ColorRefToRGBColor(ColourRef(NegativeColourOf(gStyle)), &style.color);
+  QTEDelete(record);
+  QTESetStyle(record, kQTEDoAll, &style, 0);
+  if (QTEInsert(record, replacement, length, nullptr) != noErr) return false;
   *position = start + length;
   return true;
 }
 
-void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, Boolean keyMode) {
-  Boolean calcAlways = record->calcAlways, editDraw = record->editDraw;
-  record->calcAlways = record->editDraw = false;
+void ExpandTextSymbols(FileRecord* file, QTEHandle record, Boolean showNames, Boolean keyMode) {
+  if (!record) return;
+  Boolean calcAlways = QTEGetCalcAlways(record), editDraw = QTEGetEditDraw(record);
+  QTESetCalcAlways(record, 0);
+  QTESetEditDraw(record, 0);
   bool printing = DrawOption(kDrawPrinting);
   uint32_t now = Renderer.printTime;
   if (!printing) GetDateTime(&now);
@@ -155,7 +166,9 @@ void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, 
   for (;;) {
     position = FindSymbolPair(record, position, set);
     if (position < 0) break;
-    unsigned char c = record->text[position];
+    int32_t size = 0;
+    const unsigned char* t = TextOf(record, &size);
+    unsigned char c = t[position];
     std::string replacement;
     bool negative = false;
     int32_t symbolLength = 2;
@@ -168,7 +181,7 @@ void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, 
       }
       Str255 text, key;
       text[0] = uint8_t(inner);
-      std::memcpy(text + 1, record->text.data() + position + 2, size_t(inner));
+      std::memcpy(text + 1, t + position + 2, size_t(inner));
       if (showNames) {
         Str255 shown;
         if (keyMode) {
@@ -233,6 +246,7 @@ void ExpandTextSymbols(FileRecord* file, LayoutText* record, Boolean showNames, 
                            int32_t(replacement.size()), symbolLength))
       break;
   }
-  record->calcAlways = calcAlways;
-  record->editDraw = editDraw;
+  QTESetCalcAlways(record, calcAlways);
+  QTECalText(record);
+  QTESetEditDraw(record, editDraw);
 }

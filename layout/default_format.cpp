@@ -10,6 +10,7 @@
 #include "pstring.h"
 #include "stored_record_access.h"
 #include "tb_styles.h"
+#include "text_format_font.h"
 
 DefaultFormat gDefaultFormat;
 

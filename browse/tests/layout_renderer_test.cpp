@@ -3,21 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "display_formats.h"
 #include "layout_fakes.h"
 #include "layout_renderer.h"
 #include "renderer_fixture.h"
+#include "shared_text_edit.h"
+#include "tb_desktop.h"
 #include "tb_port_log.h"
+#include "tb_qte.h"
 
 namespace {
 
 using namespace renderer_test;
 
+
 class LayoutRendererTest : public RendererFixture {
  protected:
   void SetUp() override {
+    SetDisplayColorCountForHost(-1);  // a true-colour screen: the engine draws in colour
     RendererFixture::SetUp();
     Rect bounds = {0, 0, 600, 400};
     ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
@@ -28,6 +37,7 @@ class LayoutRendererTest : public RendererFixture {
     ML_ClosePort(&port_);
     CurrentPort = nullptr;
     RendererFixture::TearDown();
+    SetDisplayColorCountForHost(-1);
   }
   static int Count(const std::string& start) {
     const auto& r = tb::PortRecord();
@@ -35,6 +45,36 @@ class LayoutRendererTest : public RendererFixture {
                              [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
   }
   static bool Drew(const std::string& text) { return Count("DrawString \"" + text + "\"") > 0; }
+  // The texts of every DrawString, in order.
+  static std::vector<std::string> DrawnStrings() {
+    std::vector<std::string> texts;
+    for (const std::string& l : tb::PortRecord()) {
+      if (l.rfind("DrawString \"", 0) != 0) continue;
+      size_t end = l.find("\" at ");
+      texts.push_back(l.substr(12, end - 12));
+    }
+    return texts;
+  }
+  static bool DrawnAt(const std::string& text, int16_t* h, int16_t* v) {
+    std::string start = "DrawString \"" + text + "\" at ";
+    for (const std::string& l : tb::PortRecord()) {
+      if (l.rfind(start, 0) != 0) continue;
+      int hh = 0, vv = 0;
+      if (std::sscanf(l.c_str() + start.size(), "%d %d", &hh, &vv) != 2) return false;
+      *h = int16_t(hh), *v = int16_t(vv);
+      return true;
+    }
+    return false;
+  }
+  // The last fore colour set before text was drawn.
+  static std::string ColourBefore(const std::string& text) {
+    std::string colour;
+    for (const std::string& l : tb::PortRecord()) {
+      if (l.rfind("ForeColor ", 0) == 0) colour = l;
+      if (l.rfind("DrawString \"" + text + "\"", 0) == 0) return colour;
+    }
+    return "<not drawn>";
+  }
   void DrawPart() {
     tb::PortRecord().clear();
     ASSERT_TRUE(BeginLayoutDrawing());
@@ -107,6 +147,27 @@ TEST_F(LayoutRendererTest, ObjectsOutsideTheVisibleRegionReadNoValue) {
   DrawPart();
   EXPECT_EQ(fakes::FieldValueReads(), 2);
   EXPECT_EQ(Count("DrawString \"Ada\""), 2);
+}
+
+// A one-line value that fits is a string; one whose repetition crosses the print band's edge is
+// laid out by the text engine, which draws its runs at their measured places (no width given).
+TEST_F(LayoutRendererTest, AValueCrossingThePrintBandGoesThroughTheTextEngine) {
+  UseLayout({Field({10, 10, 200, 30}, 1)});
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  auto byEngine = [] {
+    std::vector<std::string> lines;
+    for (const std::string& l : tb::PortRecord())
+      if (l.rfind("DrawString \"Ada\"", 0) == 0) lines.push_back(l);
+    return lines.size() == 1 && lines[0].find(" width 0 just 0") != std::string::npos;
+  };
+  DrawPart();
+  EXPECT_EQ(Count("DrawString \"Ada\""), 1);
+  EXPECT_FALSE(byEngine());
+  Renderer.bandTop = 20;
+  Renderer.bandHeight = 100;
+  DrawPart();
+  EXPECT_EQ(Count("DrawString \"Ada\""), 1);
+  EXPECT_TRUE(byEngine());
 }
 
 TEST_F(LayoutRendererTest, ANumberTooWideForItsFieldIsAQuestionMark) {
@@ -191,10 +252,14 @@ TEST_F(LayoutRendererTest, ATextSizedToItsTextTakesTheExpandedTextsSize) {
   UseLayout({text});
   AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
   DrawPart();
+  // The engine's view of the text: its widest line and a pixel for the caret, its lines' height.
   unsigned char shown[] = "Page ?";
   int16_t width = HTBStringWidth(&port_, shown, 6);
-  std::string frame = "FrameRect 10 10 " + std::to_string(11 + width + 1) + " " +
-                      std::to_string(11 + fakes::kFakeLineHeight + 1);
+  EXPECT_EQ(QTEGetWidth(DrawingTextRecord, kQTESizeLimit), width);
+  int32_t height = QTEGetHeight(DrawingTextRecord, kQTESizeLimit);
+  EXPECT_EQ(height, 13);  // 12 points natively: ascent 9, descent 4, no leading
+  std::string frame = "FrameRect 10 10 " + std::to_string(11 + width + 1 + 1) + " " +
+                      std::to_string(11 + height + 1);
   EXPECT_EQ(Count(frame), 1) << frame;
   EXPECT_TRUE(Drew("Page ?"));
 }
@@ -229,6 +294,62 @@ TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
   DrawPart();
   EXPECT_TRUE(Drew("Invoice"));
   EXPECT_TRUE(Drew("Page ?"));
+}
+
+// A text of more than one line (option 0x1) goes through the engine: it wraps at the words
+// that fit the text rectangle and each line is centred in it.
+TEST_F(LayoutRendererTest, AMultiLineCentredTextWrapsAndCentresAsTheEngineMeasuresIt) {
+  LayoutObject text = Text({10, 10, 110, 200}, 1, 0x0001);
+  fakes::SetObjectText(text.dataKey, "Centred words wrap here");
+  TextFormat format = {};
+  format.size = 12;
+  format.flags = kAlignCentre;
+  UseLayout({text});
+  ASSERT_TRUE(StoreTextStyle(&text, format));
+  DrawPart();
+  // The text rectangle is the bounds inset by a pixel: 11 to 109.
+  std::vector<std::string> lines = DrawnStrings();
+  // A wrapped line keeps the blank it broke at; the blank does not count for centring.
+  ASSERT_EQ(lines, (std::vector<std::string>{"Centred words ", "wrap here"}));
+  ASSERT_EQ(QTENumLines(DrawingTextRecord), 2);
+  for (int i = 0; i < 2; ++i) {
+    int16_t h = 0, v = 0;
+    ASSERT_TRUE(DrawnAt(lines[size_t(i)], &h, &v));
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(lines[size_t(i)].data());
+    size_t shown = lines[size_t(i)].find_last_not_of(' ') + 1;
+    int16_t width = HTBStringWidth(&port_, t, int16_t(shown));
+    EXPECT_LE(std::abs((h - 11) - (109 - (h + width))), 1) << lines[size_t(i)];
+    Point start = QTEOffsetToPoint(DrawingTextRecord, QTELineOffset(DrawingTextRecord, i));
+    EXPECT_EQ(h, start.h);
+    EXPECT_EQ(v, start.v);
+  }
+  int16_t first = 0, second = 0, h = 0;
+  DrawnAt(lines[0], &h, &first);
+  DrawnAt(lines[1], &h, &second);
+  EXPECT_EQ(second - first, QTELineHeight(DrawingTextRecord, 0));
+}
+
+// A merge field's negative number is a run in the number format's negative colour; the text
+// around it, and a value inserted right after it, keep the text's colour.
+TEST_F(LayoutRendererTest, ANegativeNumberIsDrawnInTheNegativeColourRun) {
+  LayoutObject text = Text({10, 10, 400, 40}, 1, 0x0008);
+  fakes::SetObjectText(text.dataKey, "Due " + MergeField(2) + MergeField(1) + " now");
+  fakes::SetStoredValue(file_, Key(2), 1, "-12");
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  TextFormat format = {};
+  format.size = 12;
+  format.flags = kAlignLeft;
+  format.colour = {0, 0, 0x80, 0};
+  UseLayout({text});
+  NumberFormat number = {};
+  number.flags = kNumberNegativeColour;
+  number.negativeColour = {0xFF, 0, 0, 0};
+  ASSERT_TRUE(StoreTextStyle(&text, format, &number));
+  DrawPart();
+  EXPECT_EQ(DrawnStrings(), (std::vector<std::string>{"Due ", "-12", "Ada now"}));
+  EXPECT_EQ(ColourBefore("-12"), "ForeColor FFFF 0000 0000");
+  EXPECT_EQ(ColourBefore("Due "), "ForeColor 0000 0000 8080");
+  EXPECT_EQ(ColourBefore("Ada now"), "ForeColor 0000 0000 8080");
 }
 
 TEST_F(LayoutRendererTest, PartBackgroundOnlyForAColouredFill) {

@@ -20,8 +20,11 @@
 #include "layout_parts.h"
 #include "layout_window_state.h"
 #include "local_store.h"
+#include "merge_field_text.h"
+#include "object_records.h"
 #include "pending_services.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "stored_record_access.h"
 #include "tb_memory.h"
 #include "test_library.h"
@@ -37,6 +40,9 @@ inline std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)};
 inline const unsigned char* K(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
 }
+
+// The merge field of field n.
+inline std::string MergeField(uint8_t n) { return MergeFieldText(Key(n)); }
 
 inline LayoutObject Field(Rect bounds, uint8_t fieldNumber, uint8_t entryKind = 1) {
   LayoutObject o = {};
@@ -105,8 +111,10 @@ class RendererFixture : public testing::Test {
     file_->mode = kBrowseMode;
     CurrentFile = file_;
     EditOwner = nullptr;
+    InitSharedTextEdit();
   }
   void TearDown() override {
+    DisposeSharedTextEdit();
     PartList* parts = PartListOf(file_);
     if (parts->parts) DisposeHandle(parts->parts);
     parts->parts = nullptr;
@@ -167,6 +175,15 @@ class RendererFixture : public testing::Test {
     TestPart body = {kPartBody, partHeight, fillPattern, fill, {}};
     for (size_t i = 0; i < objects.size(); ++i) body.objects.push_back(int16_t(i));
     UseLayout(objects, std::vector<TestPart>{body});
+  }
+
+  // Stores a text object's style record of the layout in use: its text and number formats.
+  bool StoreTextStyle(LayoutObject* object, const TextFormat& format,
+                      const NumberFormat* number = nullptr) {
+    unsigned char style[kTextStyleLongSize] = {};
+    std::memcpy(style, &format, sizeof format);
+    if (number) std::memcpy(style + kStyleNumberFormat, number, sizeof *number);
+    return WriteObjectStyle(style, object, LayoutStateOf(file_)->layoutSlot);
   }
 
   FileRecord* file_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colors.h"
+#include "display_formats.h"
 #include "layout_renderer.h"
 #include "renderer_fixture.h"
 
@@ -106,17 +107,34 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   missing.stateFlags = 0x01;
   LayoutObject boxes = Field({210, 140, 390, 200}, 1);
   boxes.field.displayStyle = 3;
-  std::vector<LayoutObject> objects = {header, label, name, narrow, wide, bevelled, oval,
-                                       rounded, hairline, line, missing, boxes};
+  // Through the text engine: a centred text of two lines, and a merge field's negative number.
+  LayoutObject centred = Text({10, 198, 120, 238}, 3, 0x0001);
+  LayoutObject balance = Text({130, 210, 390, 230}, 4, 0x0008);
+  std::vector<LayoutObject> objects = {header, label,   name, narrow,  wide,    bevelled, oval,
+                                       rounded, hairline, line, missing, boxes, centred, balance};
   fakes::SetObjectText(header.dataKey, "Customers");
   fakes::SetObjectText(label.dataKey, "Name:");
+  fakes::SetObjectText(centred.dataKey, "Centred words wrap");
+  fakes::SetObjectText(balance.dataKey, "Balance " + MergeField(2) + " due " + MergeField(1));
   fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
-  fakes::SetStoredValue(file_, Key(2), 1, "1234567");
+  fakes::SetStoredValue(file_, Key(2), 1, "-1234567");
   fakes::SetValueListItems(true, {"Ada Lovelace", "Grace Hopper", "Emmy Noether"});
   TestPart headerPart = {kPartHeader, 40, kSolidPattern, {0xC0, 0xE0, 0xFF, 0}, {0}};
   TestPart bodyPart = {kPartBody, 200, kTransparentPattern, {0xFF, 0xFF, 0xFF, 0},
-                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
   UseLayout(objects, std::vector<TestPart>{headerPart, bodyPart});
+  TextFormat centredFormat = {};
+  centredFormat.size = 12;
+  centredFormat.flags = kAlignCentre;
+  ASSERT_TRUE(StoreTextStyle(&centred, centredFormat));
+  TextFormat balanceFormat = {};
+  balanceFormat.size = 12;
+  balanceFormat.flags = kAlignLeft;
+  balanceFormat.colour = {0, 0, 0x80, 0};
+  NumberFormat number = {};
+  number.flags = kNumberNegativeColour;
+  number.negativeColour = {0xD0, 0, 0, 0};
+  ASSERT_TRUE(StoreTextStyle(&balance, balanceFormat, &number));
 
   WNDCLASSA wc = {};
   wc.lpfnWndProc = PassWindowProc;

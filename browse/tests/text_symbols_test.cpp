@@ -11,8 +11,9 @@
 #include "fakes.h"
 #include "file_record.h"
 #include "layout_text.h"
-#include "letter_hex.h"
+#include "merge_field_text.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "structure_catalog.h"
 #include "test_library.h"
 #include "text_symbols.h"
@@ -26,16 +27,8 @@ FileRecord* TestFile() {
 
 std::string Key(uint8_t n) { return std::string{'\x02', '\x01', char(n)}; }
 
-// "<<" + the letter-hex of field n's reference key + ">>".
-std::string MergeField(uint8_t n) {
-  // The key is encoded whole, its length byte first.
-  Str255 whole, encoded;
-  std::string key = Key(n);
-  whole[0] = uint8_t(key.size());
-  std::memcpy(whole + 1, key.data(), key.size());
-  EncodeLetterHex(encoded, whole);
-  return "<<" + std::string(reinterpret_cast<char*>(encoded + 1), encoded[0]) + ">>";
-}
+// The merge field of field n.
+std::string MergeField(uint8_t n) { return MergeFieldText(Key(n)); }
 
 class TextSymbolsTest : public testing::Test {
  protected:
@@ -49,11 +42,19 @@ class TextSymbolsTest : public testing::Test {
     ClearDrawOptions(&LayoutDrawOptions);
   }
   std::string Expand(const std::string& text, bool showNames = false, bool keyMode = false) {
-    LayoutText record{};
-    SetLayoutText(&record, reinterpret_cast<const unsigned char*>(text.data()),
-                  int32_t(text.size()), nullptr);
-    ExpandTextSymbols(TestFile(), &record, showNames, keyMode);
-    return std::string(record.text.begin(), record.text.end());
+    InitSharedTextEdit();
+    QTEHandle record = DrawingTextRecord;
+    TextFormat format = {};
+    format.size = 12;
+    format.flags = kAlignLeft;
+    Rect rect = {0, 0, 400, 100};
+    LoadLayoutText(record, TestFile(), reinterpret_cast<const unsigned char*>(text.data()),
+                   int32_t(text.size()), &format, &rect);
+    ExpandTextSymbols(TestFile(), record, showNames, keyMode);
+    Handle t = QTEGetText(record);
+    std::string expanded(*t, *t + QTEGetTextLen(record));
+    DisposeSharedTextEdit();
+    return expanded;
   }
 };
 

@@ -10,6 +10,7 @@
 #include "layout_test_store.h"
 #include "layout_window_state.h"
 #include "stored_record_access.h"
+#include "tb_fonts.h"
 #include "test_resources.h"
 
 namespace {
@@ -54,8 +55,11 @@ TEST_F(DefaultFormatTest, ANewFileGetsTheProgramDefaultsStored) {
   EXPECT_EQ(f.text.style, 0);
   EXPECT_EQ(f.text.flags, 9);
   EXPECT_EQ(f.text.colour.red | f.text.colour.green | f.text.colour.blue, 0);
-  EXPECT_EQ(f.text.ascent, fakes::kFakeAscent);
-  EXPECT_EQ(f.text.lineHeight, fakes::kFakeLineHeight);
+  // Measured in the default font (21, the file's third) at 12 points.
+  int16_t ascent = 0, descent = 0, leading = 0, widths[256];
+  ML_GetFontMeasures(21, 12, 0, &ascent, &descent, &leading, widths);
+  EXPECT_EQ(f.text.ascent, ascent);
+  EXPECT_EQ(f.text.lineHeight, ascent + descent + leading);
   EXPECT_EQ(f.number.digits, 2);
   EXPECT_EQ(f.number.flags & 1, 1);
   EXPECT_EQ(f.number.negativeColour.red, 255);

@@ -49,11 +49,10 @@ int16_t FileFontIndex(int16_t fontNumber, FileRecord*) {
   return int16_t(fonts.size() - 1);
 }
 
-void UseTextFormatFont(FileRecord*, TextFormat* format) {
-  fakes::Log().push_back("UseTextFormatFont " + std::to_string(format->font) + " " +
-                         std::to_string(format->size));
-  format->ascent = fakes::kFakeAscent;
-  format->lineHeight = fakes::kFakeLineHeight;
+int16_t FileFontNumber(int16_t index, FileRecord*) {
+  const std::vector<int16_t>& fonts = fakes::FileFonts();
+  if (index >= 0 && size_t(index) < fonts.size()) return fonts[size_t(index)];
+  return gFonts.textFont;
 }
 
 void DrawStatusFormatPanel(FileRecord*) { fakes::Log().push_back("DrawStatusFormatPanel"); }

@@ -1,6 +1,6 @@
 // Fakes of what the layouts call in subsystems and passes not built yet: the selection,
 // part-label and part-change passes, Undo recording, the design privilege, the status area,
-// the file's font list, the format font, the status area's format panel and the default
+// the file's font list, the status area's format panel and the default
 // text font. Every call is appended to fakes::Log().
 #pragma once
 
@@ -19,8 +19,6 @@ void SetLayoutDesignAllowed(Boolean allowed);
 std::vector<int16_t>& FileFonts();
 // The default text font the shell would have chosen (system number) and its size.
 void SetDefaultTextFont(int16_t fontNumber, int16_t size);
-// Ascent and line height that UseTextFormatFont stores.
-constexpr int16_t kFakeAscent = 11, kFakeLineHeight = 14;
 // What LowestObjectBottomAbove answers (0 after reset).
 void SetLowestObjectBottom(int16_t bottom);
 void ResetLayoutFakes();
