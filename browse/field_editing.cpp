@@ -295,7 +295,9 @@ void InsertValueIntoEdit(const FieldValue* value, Boolean replaceAll) {
     QTEDelete(Text());
     return;
   }
+  Handle data = NewHandle(0);
   FieldValue converted;
+  InitFieldValue(nullptr, data, 0, &converted);
   CopyFieldValue(value, &converted);
   if (EditKind == kEditKindField)
     XlatFieldValueForFile(&converted, IsRequestCursor(Edit.cursor), Edit.field.definition.type,
@@ -303,8 +305,12 @@ void InsertValueIntoEdit(const FieldValue* value, Boolean replaceAll) {
   const unsigned char* bytes = converted.data != nullptr
                                    ? reinterpret_cast<const unsigned char*>(*converted.data)
                                    : converted.text != nullptr ? converted.text + 1 : nullptr;
-  if (bytes != nullptr) QTEInsert(Text(), bytes, converted.length, nullptr);
+  if (bytes != nullptr) {
+    QTEDelete(Text());
+    QTEInsert(Text(), bytes, converted.length, nullptr);
+  }
   DisposeFieldValue(&converted);
+  if (converted.data != nullptr) DisposeHandle(converted.data);
 }
 
 void BeginFieldChange() {
