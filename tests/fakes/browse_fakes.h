@@ -15,4 +15,8 @@ void SetValueListItems(bool exists, const std::vector<std::string>& items);
 std::vector<std::string>& ContainerDrawings();
 // How often Layout mode's rulers were marked for update.
 int RulerMarks();
+// The fields of the current sort order (keys with their length byte).
+void SetSortFields(const std::vector<std::string>& keys);
+int RelatedWindowUpdates();
+int ScrollRangeUpdates();
 }  // namespace fakes

@@ -1,7 +1,8 @@
 // Fakes of what field values, validation and lookups need of owners not built yet: sort
 // keys, index answers (by reading the stored records), find-request checks, value lists,
 // layout access, related lists (built by reading the related file's records), redraws of
-// Browse windows, the user name and summary invalidation.
+// Browse windows (fake_record_view_redraws.cpp: taken only where the content view is not
+// linked), the user name and summary invalidation.
 #pragma once
 
 #include <string>
@@ -19,4 +20,5 @@ void SetUserName(const std::string& name);
 // Calls made, by kind: "redraw", "drawRecord", "refreshView", "flushRelated",
 // "invalidateSummaries".
 int NeighbourCalls(const std::string& kind);
+void CountNeighbourCall(const std::string& kind);
 }  // namespace fakes
