@@ -27,6 +27,9 @@ using recordtest::U;
 class FieldEditing : public Records {
  protected:
   void SetUp() override {
+    // Stores of their own: the record layer's tests run beside these in the same folder.
+    mainPath = "field_editing_main.db";
+    tempPath = "field_editing_temp.db";
     Records::SetUp();
     fakes::ResetRecordNeighbours();
     InitSharedTextEdit();
