@@ -87,3 +87,32 @@ void InvalidateActiveEdit(Boolean erase) {
   }
   ML_InvalRect(EditOwner->window, &Edit.frame);
 }
+
+Boolean ActiveEditBounds(Rect* view, Rect* frame) {
+  if (EditKind == kEditKindNone || EditActivity == kEditNone || EditActivity == kEditPortalRow) return 0;
+  if (EditActivity == kEditText && Text() != nullptr && !(Edit.flags & kEditScrollBarField)) {
+    QTEGetViewRect(Text(), view);
+    QTEGetDestRect(Text(), frame);
+  } else {
+    *view = Edit.text;
+    *frame = Edit.frame;
+  }
+  return EditKind != kEditKindField || OwnerShowsEditedRecord();
+}
+
+void FocusActiveEdit() {
+  if (EditOwner == nullptr) return;
+  FocusFileWindow(EditOwner, EditKind == kEditKindTabOrder ? 1 : 4);
+  if (EditKind == kEditKindField && Edit.object.portalIndex >= 0 &&
+      Edit.portal.objectIndex == Edit.object.portalIndex) {
+    GrafPtr port = nullptr;
+    GetCurrentPort(&port);
+    const Rect& a = EditOwner->areaRect;
+    const Rect& c = Edit.portal.content;
+    Rect r = {std::max(a.left, c.left), std::max(a.top, c.top), std::min(a.right, c.right),
+              std::min(a.bottom, c.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    if (port != nullptr) ML_ClipRect(port, &r);
+  }
+}

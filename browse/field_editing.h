@@ -54,5 +54,11 @@ int16_t ActiveFieldValue(FieldValue* value);
 // 1, 2 or 5; the edited field is excluded from the clip (the saved clip handed back).
 Boolean BeforeDrawWindow(FileRecord* window, RgnHandle* savedClip, Boolean redrawEdit);
 void AfterDrawWindow(FileRecord* window, RgnHandle savedClip, Boolean redrawEdit);
+// The active edit's view and frame rectangles: false when nothing is edited or a portal row
+// is selected, or when the owner's window does not show the edited record.
+Boolean ActiveEditBounds(Rect* view, Rect* frame);
+// Makes the edit's drawing place current: the owner's content area (its whole window for a
+// tab-order number), clipped to the portal of a field inside one.
+void FocusActiveEdit();
 // Erases (unless a full redraw is pending) and invalidates the bounds of the active edit.
 void InvalidateActiveEdit(Boolean erase);

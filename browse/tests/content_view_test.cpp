@@ -185,6 +185,30 @@ TEST_F(ContentViewTest, TheEditedFieldIsClippedOutOfThePass) {
   ML_DisposeRgn(clip);
 }
 
+TEST_F(ContentViewTest, TheActiveEditsBoundsAndFocus) {
+  Rect view, frame;
+  EXPECT_FALSE(ActiveEditBounds(&view, &frame));
+  Edit0();
+  Edit.text = {21, 21, 119, 39};
+  ASSERT_TRUE(ActiveEditBounds(&view, &frame));  // no text record: the stored rectangles
+  EXPECT_EQ(view.left, 21);
+  EXPECT_EQ(frame.left, 20);
+  EditActivity = kEditPortalRow;
+  EXPECT_FALSE(ActiveEditBounds(&view, &frame));
+  // A field in a portal is clipped to the portal's content.
+  EditActivity = kEditText;
+  Edit.object.portalIndex = 2;
+  Edit.portal.objectIndex = 2;
+  Edit.portal.content = {30, 10, 200, 90};
+  FocusActiveEdit();
+  RgnHandle clip = ML_NewRgn();
+  ML_GetClip(&window_.port, clip);
+  EXPECT_TRUE(ML_PtInRgn(Point{50, 50}, clip));
+  EXPECT_FALSE(ML_PtInRgn(Point{20, 50}, clip));
+  EXPECT_FALSE(ML_PtInRgn(Point{50, 95}, clip));
+  ML_DisposeRgn(clip);
+}
+
 TEST_F(ContentViewTest, TheMarginBarFollowsTheCurrentRowWithinReach) {
   ContentView* view = ContentViewOf(file_);
   view->viewFlags = kContentListView;
