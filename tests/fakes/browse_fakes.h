@@ -13,4 +13,10 @@ void ClearObjectTexts();
 void SetValueListItems(bool exists, const std::vector<std::string>& items);
 // One line per container value drawn: "container FLAGS l,t,r,b VALUE".
 std::vector<std::string>& ContainerDrawings();
+// How often Layout mode's rulers were marked for update.
+int RulerMarks();
+// The fields of the current sort order (keys with their length byte).
+void SetSortFields(const std::vector<std::string>& keys);
+int RelatedWindowUpdates();
+int ScrollRangeUpdates();
 }  // namespace fakes

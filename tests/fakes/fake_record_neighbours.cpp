@@ -86,6 +86,7 @@ void ResetRecordNeighbours() {
 void SetLayoutAccess(int access) { gLayoutAccess = access; }
 void SetUserName(const std::string& name) { gUserName = name; }
 int NeighbourCalls(const std::string& kind) { return gCalls[kind]; }
+void CountNeighbourCall(const std::string& kind) { gCalls[kind]++; }
 }  // namespace fakes
 
 int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return int16_t(gLayoutAccess); }
@@ -120,12 +121,6 @@ void FlushRelatedList(FileRecord* file, ConstStr255Param, RecordCursor*, Boolean
   DbDelete(file->temporaryStore, RelatedListsKey);
 }
 
-void RedrawFieldInRecord(RecordCursor*, ConstStr255Param, ConstStr255Param, int16_t, int16_t,
-                         Boolean, int16_t) {
-  gCalls["redraw"]++;
-}
-void DrawRecordInView(RecordCursor*, int16_t, int16_t) { gCalls["drawRecord"]++; }
-void RefreshRecordView(RecordCursor*, Boolean) { gCalls["refreshView"]++; }
 
 void CopyUserName(StringPtr text) {
   text[0] = uint8_t(gUserName.size() > 255 ? 255 : gUserName.size());

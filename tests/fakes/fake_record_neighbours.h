@@ -1,6 +1,7 @@
 // Fakes of what field values, validation and lookups need of owners not built yet: layout
 // access, related lists (built by reading the related file's records), redraws of Browse
-// windows and the user name.
+// windows (fake_record_view_redraws.cpp: taken only where the content view is not linked)
+// and the user name.
 #pragma once
 
 #include <string>
@@ -16,4 +17,5 @@ void SetUserName(const std::string& name);
 // Calls made, by kind: "redraw", "drawRecord", "refreshView", "flushRelated",
 // "invalidateSummaries".
 int NeighbourCalls(const std::string& kind);
+void CountNeighbourCall(const std::string& kind);
 }  // namespace fakes

@@ -1,0 +1,433 @@
+// A field's life in the editor: entering, hooks, changes from outside, committing, leaving.
+#include "field_editing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "content_view.h"
+#include "edit_session.h"
+#include "edit_sessions.h"
+#include "edit_access.h"
+#include "field_geometry.h"
+#include "file_record.h"
+#include "layout_window_state.h"
+#include "pending_services.h"
+#include "port_stack.h"
+#include "portal_rows.h"
+#include "record_cursors.h"
+#include "shared_text_edit.h"
+#include "tb_memory.h"
+#include "tb_ports.h"
+#include "tb_qte.h"
+#include "tb_events.h"
+#include "tb_system.h"
+#include "text_format_rules.h"
+#include "zoom.h"
+
+namespace {
+
+constexpr uint8_t kTextType = 1, kContainerType = 5;
+constexpr uint8_t kGlobalKind = 5;
+constexpr int16_t kMaxEditText = 32000;
+
+QTEHandle Text() { return static_cast<QTEHandle>(ActiveTextEdit); }
+
+bool FullRedrawPending() { return EditOwner != nullptr && ContentViewOf(EditOwner)->contentPending; }
+bool IsGlobal() { return Edit.field.definition.kind == kGlobalKind; }
+bool TextActivity() { return EditActivity >= kEditText && EditActivity <= kEditPopUpMenu &&
+                             EditActivity != kEditContainer; }
+
+void InvalidateRect(const Rect* r, bool erase) {
+  if (EditOwner == nullptr || EditOwner->window == nullptr) return;
+  if (erase && !FullRedrawPending()) {
+    GrafPtr port = nullptr;
+    GetCurrentPort(&port);
+    if (port != nullptr) ML_EraseRect(port, r);
+  }
+  ML_InvalRect(EditOwner->window, r);
+}
+
+bool SameField(const FieldRef* a, const FieldRef* b) {
+  return a->holder == b->holder && a->repetition == b->repetition &&
+         std::memcmp(a->fieldKey, b->fieldKey, size_t(a->fieldKey[0]) + 1) == 0 &&
+         std::memcmp(a->relationshipId, b->relationshipId, size_t(a->relationshipId[0]) + 1) == 0;
+}
+bool SameRecord(RecordCursor* c) {
+  return Edit.cursor != nullptr && (c == Edit.cursor || CursorsOnSameRecord(c, Edit.cursor));
+}
+
+Boolean ReadHook(FieldValue* value, const FieldRef* field, int16_t* error, RecordCursor* cursor);
+Boolean WriteHook(FieldValue* value, const FieldRef* field, int16_t* error, RecordCursor* cursor);
+
+FileRecord* HookFile() { return Edit.field.holder != nullptr ? Edit.field.holder : EditOwner; }
+void InstallHooks() {
+  if (FileRecord* f = HookFile()) {
+    f->readHook = ReadHook;
+    f->writeHook = WriteHook;
+  }
+}
+void RemoveHooks() {
+  if (FileRecord* f = HookFile()) {
+    if (f->readHook == ReadHook) f->readHook = nullptr;
+    if (f->writeHook == WriteHook) f->writeHook = nullptr;
+  }
+}
+
+// A read of the edited field of the edited record gets the editor's text.
+Boolean ReadHook(FieldValue* value, const FieldRef* field, int16_t* error, RecordCursor* cursor) {
+  if (EditActivity == kEditContainer || !SameRecord(cursor) || !SameField(field, &Edit.field))
+    return 1;
+  *error = GatherEditText(value, 0);
+  return 0;
+}
+
+// Writes of the edited record go through the edit cursor; a write of the edited field
+// itself replaces the editor's text and commits it.
+Boolean WriteHook(FieldValue* value, const FieldRef* field, int16_t* error, RecordCursor* cursor) {
+  if (!SameRecord(cursor)) return 1;
+  FileRecord* f = HookFile();
+  if (!SameField(field, &Edit.field)) {
+    if (cursor == Edit.cursor) return 1;
+    f->writeHook = nullptr;
+    FieldRef ref = *field;
+    *error = SetFieldValue(Edit.cursor, &ref, value, 0, nullptr);
+    f->writeHook = WriteHook;
+    return 0;
+  }
+  if (EditActivity == kEditContainer) {
+    BeginFieldChange();
+    f->writeHook = nullptr;
+    FieldRef ref = *field;
+    *error = SetFieldValue(Edit.cursor, &ref, value, 0, nullptr);
+    f->writeHook = WriteHook;
+    EndFieldChange();
+    return 0;
+  }
+  const bool force = EditWriteForced(Edit.cursor, &Edit.field, IsGlobal());
+  *error = PasteTextIntoField(value, force, 1, Edit.writeHookUndoKind);
+  if (*error == 0) *error = CommitFieldEdit(0, 0, 0);
+  return (Edit.flags & kEditReadOnly) ? 1 : 0;
+}
+
+void SilentValidation(const FieldRef*, int16_t* error) { *error = 1; }
+
+// The field's rectangles for the row, from its object (list view: moved to the current row).
+void ComputeFieldRects(int32_t row) {
+  Rect bounds = Edit.object.bounds;
+  const int16_t shown = Edit.object.field.repetitions;
+  Rect frame;
+  Point step;
+  RepetitionFrameRect(&bounds, shown, int16_t(shown < 0 ? -shown : shown), Edit.field.repetition,
+                      &frame, &step);
+  const ContentView* view = EditOwner != nullptr ? ContentViewOf(EditOwner) : nullptr;
+  if (view != nullptr && (view->viewFlags & kContentListView)) {
+    frame.top = int16_t(frame.top + view->currentRowOffset);
+    frame.bottom = int16_t(frame.bottom + view->currentRowOffset);
+  }
+  ZoomRect(&frame);
+  if (Edit.portal.objectIndex >= 0 && row >= 1) {
+    const int32_t dv = (row - Edit.portal.firstVisibleRow) * Edit.portal.rowHeight + Edit.portal.rowOffset;
+    frame.top = int16_t(frame.top + dv);
+    frame.bottom = int16_t(frame.bottom + dv);
+  }
+  Rect text;
+  RepetitionContentRect(&frame, 1, (Edit.flags & kEditScrollBarField) != 0, &text);
+  Edit.frame = frame;
+  Edit.text = text;
+  Edit.insetTopLeft = {int16_t(text.left - frame.left), int16_t(text.top - frame.top)};
+  Edit.insetBottomRight = {int16_t(frame.right - text.right), int16_t(frame.bottom - text.bottom)};
+}
+
+// The stored value into the editing record, read with the read hook off.
+void LoadFieldIntoEdit(const TextFormat* format) {
+  FileRecord* f = HookFile();
+  FieldValueHook saved = f != nullptr ? f->readHook : nullptr;
+  if (f != nullptr) f->readHook = nullptr;
+  Handle data = NewHandle(0);
+  FieldValue value;
+  InitFieldValue(nullptr, data, 0, &value);
+  if (Edit.cursor != nullptr) GetFieldValue(Edit.cursor, &Edit.field, &value);
+  XlatFieldValueForFile(&value, IsRequestCursor(Edit.cursor), Edit.field.definition.type, EditingFile());
+  if (f != nullptr) f->readHook = saved;
+  Edit.wasEmpty = value.length == 0;
+  if (Text() != nullptr) {
+    QTESetup setup{};
+    setup.rect = Edit.text;
+    setup.heightLimit = EditHeightLimit(ZoomValue(8000));
+    HLock(data);
+    setup.text = reinterpret_cast<const unsigned char*>(*data);
+    setup.length = std::min<int32_t>(value.length, kMaxEditText);
+    setup.style.font = format->font;
+    setup.style.face = uint8_t(format->style);
+    setup.style.size = int16_t(ZoomValue(format->size));
+    setup.alignment = TextAlignmentOfFormat(format);
+    setup.lineSpacing = LineSpacingOfFormat(format);
+    setup.editing = 1;
+    setup.mode = (Edit.flags & kEditScrollBarField) ? 0 : 2;
+    setup.zoom = TextZoomProc;
+    QTESetRecord(Text(), &setup);
+    HUnlock(data);
+  }
+  DisposeFieldValue(&value);
+  DisposeHandle(data);
+}
+
+}  // namespace
+
+int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t row) {
+  (void)event;
+  if (EditOwner == nullptr || fieldRef == nullptr || fieldRef->layoutObject == nullptr) return 102;
+  PushPort();
+  FocusFileWindow(EditOwner, 4);
+  const auto* description = static_cast<const FieldObjectDescription*>(fieldRef->layoutObject);
+  Edit.field = *fieldRef;
+  Edit.objectIndex = description->index;
+  Edit.object = description->object;
+  static FieldObjectDescription copy;
+  copy = *description;
+  Edit.field.layoutObject = &copy;
+  Edit.popUpMenu = nullptr;
+  Edit.valueList = nullptr;
+  Edit.choice = 0;
+  Edit.changed = 0;
+  Edit.flags = 0;
+  Edit.changeDepth = 0;
+  Edit.lastContainerClick = 0;
+  EditKind = kEditKindField;
+  if (Edit.cursor == nullptr) Edit.cursor = EditOwner->shownCursor;
+
+  const uint8_t style = Edit.object.field.displayStyle;
+  if (Edit.field.definition.type == kContainerType) {
+    EditActivity = kEditContainer;
+    ActiveTextEdit = nullptr;
+  } else {
+    ActiveTextEdit = EditingTextRecord;
+    if (Edit.field.definition.type != kTextType) Edit.flags |= kEditReturnRefused | kEditPlainText;
+    if (EditOwner->mode == kFindMode) Edit.flags |= kEditPlainText;
+    if (style == kStyleScrollBar) {
+      EditActivity = kEditText;
+      const int16_t n = Edit.object.field.repetitions;
+      if (n == 1 || n == -1) Edit.flags |= kEditScrollBarField;
+    } else if (style == kStyleCheckBoxes || style == kStyleRadioButtons) {
+      EditActivity = kEditButtons;
+    } else if (style == kStylePopUpMenu) {
+      EditActivity = kEditPopUpMenu;
+    } else {
+      EditActivity = kEditText;
+    }
+  }
+  ActiveTextEditCopy = ActiveTextEdit;
+
+  if (!ApplyEditAccess(Edit.cursor, &Edit.field, EditOwner, LayoutStateOf(EditOwner)->currentLayoutKey,
+                       IsGlobal()))
+    Edit.flags |= kEditReadOnly;
+
+  Edit.backgroundPattern = description->fillPattern;
+  Edit.background = description->fill;
+  if (Edit.object.portalIndex >= 0 && Edit.portal.objectIndex == Edit.object.portalIndex)
+    Edit.portal.currentRow = row;
+  ComputeFieldRects(row);
+
+  if (EditActivity == kEditContainer) {
+    Edit.wasEmpty = 1;
+    InstallHooks();
+  } else {
+    LoadFieldIntoEdit(&description->format);
+    InstallHooks();
+    if (!FullRedrawPending() && EditActivity == kEditText && Text() != nullptr) {
+      QTEActivate(Text());
+      MarkRulersDirty(EditOwner);
+    }
+    if (Text() != nullptr && (Edit.object.optionFlags & kSelectAllOnEntry) &&
+        (event == nullptr || event->what != 1))
+      QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
+  }
+  PopPort();
+  return 0;
+}
+
+int16_t GatherEditText(FieldValue* value, Boolean selectionOnly) {
+  value->holder = EditingFile();
+  if (Text() == nullptr) {
+    value->length = 0;
+    return 0;
+  }
+  int32_t start = 0, end = 64000;
+  if (selectionOnly) QTEGetSelect(Text(), &start, &end);
+  end = std::min(end, QTEGetTextLen(Text()));
+  Handle text = nullptr, styles = nullptr, para = nullptr;
+  if (QTECopyData(Text(), start, end, &text, &styles, &para) != noErr || text == nullptr) {
+    value->length = 0;
+    return 2;
+  }
+  const int32_t length = int32_t(GetHandleSize(text));
+  // Plain text is stored: the editor starts every field in its object's own format.
+  if (styles != nullptr) DisposeHandle(styles);
+  if (para != nullptr) DisposeHandle(para);
+  int16_t result = 0;
+  if (value->data == nullptr || (Edit.field.definition.type != kTextType && value->text != nullptr)) {
+    if (value->text != nullptr) {
+      const int32_t n = std::min<int32_t>(length, 255);
+      value->text[0] = uint8_t(n);
+      std::memcpy(value->text + 1, *text, size_t(n));
+      value->length = n;
+    } else {
+      value->length = 0;
+    }
+  } else {
+    if (value->exactSize || GetHandleSize(value->data) < length) SetHandleSize(value->data, length);
+    if (MemError() != 0) {
+      result = 2;
+      value->length = 0;
+    } else {
+      std::memcpy(*value->data, *text, size_t(length));
+      value->length = length;
+    }
+  }
+  DisposeHandle(text);
+  return result;
+}
+
+void InsertValueIntoEdit(const FieldValue* value, Boolean replaceAll) {
+  if (Text() == nullptr) return;
+  if (replaceAll) QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
+  if (value == nullptr || value->length == 0) {
+    QTEDelete(Text());
+    return;
+  }
+  Handle data = NewHandle(0);
+  FieldValue converted;
+  InitFieldValue(nullptr, data, 0, &converted);
+  CopyFieldValue(value, &converted);
+  if (EditKind == kEditKindField)
+    XlatFieldValueForFile(&converted, IsRequestCursor(Edit.cursor), Edit.field.definition.type,
+                          EditingFile());
+  const unsigned char* bytes = converted.data != nullptr
+                                   ? reinterpret_cast<const unsigned char*>(*converted.data)
+                                   : converted.text != nullptr ? converted.text + 1 : nullptr;
+  if (bytes != nullptr) {
+    QTEDelete(Text());
+    QTEInsert(Text(), bytes, converted.length, nullptr);
+  }
+  DisposeFieldValue(&converted);
+  if (converted.data != nullptr) DisposeHandle(converted.data);
+}
+
+void BeginFieldChange() {
+  PushPort();
+  if (EditOwner != nullptr) FocusFileWindow(EditOwner, 4);
+  Edit.changeDepth++;
+  if (Text() != nullptr && (EditActivity != kEditText || FullRedrawPending()))
+    QTESetEditDraw(Text(), 0);
+}
+
+void EndFieldChange() {
+  if (!(Edit.flags & kEditReadOnly)) Edit.changed = 1;
+  if (Text() != nullptr && (EditActivity != kEditText || FullRedrawPending())) QTESetEditDraw(Text(), 1);
+  if (Edit.changeDepth == 1 && (EditActivity == kEditButtons || EditActivity == kEditPopUpMenu))
+    CommitFieldEdit(0, 0, 0);
+  if (Edit.changeDepth > 0) Edit.changeDepth--;
+  PopPort();
+}
+
+int16_t PasteTextIntoField(const FieldValue* value, Boolean force, Boolean selectAll, uint8_t) {
+  if (!force && (Edit.flags & kEditReadOnly))
+    return EditRefusal(&Edit.field);
+  BeginFieldChange();
+  InsertValueIntoEdit(value, selectAll);
+  EndFieldChange();
+  return 0;
+}
+
+int16_t ClearFieldSelection(uint8_t, Boolean all) {
+  if (Edit.flags & kEditReadOnly) return 201;
+  if (Text() != nullptr) {
+    if (all) QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
+    QTEDelete(Text());
+  }
+  return 0;
+}
+
+int16_t CommitFieldEdit(Boolean final, int16_t validationMode, Boolean silent) {
+  (void)final;
+  (void)validationMode;
+  if (EditKind != kEditKindField || EditActivity < kEditText || EditActivity > kEditPopUpMenu)
+    return 0;
+  if (!Edit.changed) return 0;
+  FieldErrorCallback reporter = silent ? SilentValidation : nullptr;
+  FileRecord* f = HookFile();
+  f->writeHook = nullptr;
+  int16_t result = 0;
+  if (TextActivity()) {
+    Handle data = NewHandle(0);
+    FieldValue value;
+    InitFieldValue(nullptr, data, 0, &value);
+    result = GatherEditText(&value, 0);
+    if (result == 0 && (value.length > 0 || !Edit.wasEmpty)) {
+      const int32_t edited = value.length;
+      if (!IsGlobal()) BeginRecordEdit(Edit.cursor, 0);
+      result = SetFieldValue(Edit.cursor, &Edit.field, &value, 1, reporter);
+      if (result == 0) {
+        Edit.wasEmpty = 0;
+        // Auto-entry or formatting changed the text: the field redraws from the stored value.
+        FieldValueHook read = f->readHook;
+        f->readHook = nullptr;
+        Handle stored = NewHandle(0);
+        FieldValue back;
+        InitFieldValue(nullptr, stored, 0, &back);
+        GetFieldValue(Edit.cursor, &Edit.field, &back);
+        f->readHook = read;
+        if (back.length != edited && Text() != nullptr) {
+          QTEDeactivate(Text());
+          InvalidateRect(&Edit.frame, 1);
+        }
+        DisposeFieldValue(&back);
+        DisposeHandle(stored);
+      }
+    }
+    DisposeFieldValue(&value);
+    DisposeHandle(data);
+  }
+  f->writeHook = WriteHook;
+  if (result == 1) {
+    InvalidateRect(&Edit.frame, 1);
+  } else if (result >= 500 && result <= 509) {
+    return result;
+  } else if (result != 0) {
+    // The stored value stays; the editor drops what could not be stored.
+    const uint16_t flags = Edit.flags;
+    Edit.flags &= uint16_t(~kEditReadOnly);
+    ClearFieldSelection(0, 1);
+    Edit.flags = flags;
+  }
+  Edit.changed = 0;
+  return result;
+}
+
+void EndFieldEditing() {
+  if (EditKind != kEditKindField || EditActivity < kEditText || EditActivity > kEditPopUpMenu) return;
+  PushPort();
+  if (EditOwner != nullptr) FocusFileWindow(EditOwner, 4);
+  if (EditActivity == kEditText && Text() != nullptr && OwnerShowsEditedRecord() && !FullRedrawPending()) {
+    QTEDeactivate(Text());
+    Rect dest, view;
+    QTEGetDestRect(Text(), &dest);
+    QTEGetViewRect(Text(), &view);
+    const bool full = dest.top != view.top ||
+                      (Edit.field.definition.type != kTextType && QTENumLines(Text()) > 1);
+    if (full) InvalidateRect(&view, 1);
+    if (EditOwner != nullptr) MarkRulersDirty(EditOwner);
+  }
+  RemoveHooks();
+  if (EditingTextRecord != nullptr) EmptyTextRecord(EditingTextRecord);
+  Edit.valueList = nullptr;
+  Edit.popUpMenu = nullptr;
+  PartialEditReset();
+  PopPort();
+}
+
+int16_t ActiveFieldValue(FieldValue* value) {
+  if (EditActivity == kEditContainer) return kNothingToDrag;
+  if (Text() == nullptr) return kNothingToDrag;
+  return GatherEditText(value, 1);
+}

@@ -1,0 +1,235 @@
+// Portal rows on a fake clock: the scroll range, which rows show, scrolling to the active
+// row, the bar's parts and thumb, and arrows and pages held down.
+#include <gtest/gtest.h>
+
+#include "document_tables.h"
+#include "edit_session.h"
+#include "file_record.h"
+#include "layout_objects.h"
+#include "portal_rows.h"
+
+namespace {
+
+// A clock that moves one tick for every look at the mouse, a button held for a given
+// number of ticks, at a given place.
+uint32_t gNow = 0;
+uint32_t gReleaseAt = 0;
+Point gMouse = {0, 0};
+bool gFine = false;
+Boolean StillDown(Point* where) {
+  ++gNow;
+  *where = gMouse;
+  return gNow < gReleaseAt;
+}
+uint32_t Ticks() { return gNow; }
+Boolean Fine() { return gFine; }
+const ScrollTrackInput kInput = {StillDown, Ticks, Fine, nullptr};
+
+class PortalRows : public testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = FileRecord{};
+    file_.zoom = 100;
+    CurrentFile = &file_;
+    FullEditReset();
+    DropPortalScrollState();
+    EditOwner = &file_;
+    EditKind = kEditKindField;
+    // 4 visible rows of 20 pixels with a scroll bar: its bounds inset by the 1-pixel frame.
+    LayoutObject portal{};
+    portal.objectType = kPortalObject;
+    portal.bounds = {100, 50, 300, 130};
+    portal.portal.rows = 4;
+    portal.portal.portalFlags = 1;
+    portal_ = portal;
+    gNow = 0;
+    gFine = false;
+  }
+  void TearDown() override {
+    DropPortalScrollState();
+    FullEditReset();
+    CurrentFile = nullptr;
+  }
+  // The session's portal 3: 4 rows of 20 pixels from (101, 50), content 80 high.
+  void SetUpRow(int32_t row, int32_t records = 10) {
+    Edit.portal.objectIndex = 3;
+    Edit.portal.object = portal_;
+    Edit.portal.content = {101, 50, 299, 130};
+    Edit.portal.firstRow = {0, 0, 198, 20};
+    Edit.portal.rowHeight = 20;
+    Edit.portal.currentRow = row;
+    SetUpPortalScrollBar(records);
+  }
+  void Hold(int16_t part, uint32_t ticks) {
+    ScrollBarGeometry g;
+    ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, Edit.portal.scrollValue,
+                             Edit.portal.scrollMaximum, &g);
+    gMouse = part == kPartUpArrow ? Point{int16_t(g.upArrow.left + 2), int16_t(g.upArrow.top + 2)}
+                                  : Point{int16_t(g.downArrow.left + 2), int16_t(g.downArrow.top + 2)};
+    gReleaseAt = gNow + ticks;
+    TrackPortalScrollBar(part, kPortalArrowStep, &kInput);
+  }
+  FileRecord file_{};
+  LayoutObject portal_{};
+};
+
+TEST_F(PortalRows, FourRowsOfTwentyAndTenRecordsScrollAHundredPixels) {
+  EXPECT_EQ(PortalScrollMaximum(20, 10, 0, 80), 100);
+  EXPECT_EQ(PortalScrollMaximum(20, 4, 0, 80), 0);
+  EXPECT_EQ(PortalScrollMaximum(20, 1, 0, 80), 0);
+  EXPECT_EQ(PortalScrollMaximum(20, 0, 0, 80), 0);
+  EXPECT_EQ(PortalScrollMaximum(20, 10, -5, 80), 95);
+  SetUpRow(1);
+  EXPECT_TRUE(Edit.portal.hasScrollBar);
+  EXPECT_EQ(Edit.portal.scrollMaximum, 100);
+  EXPECT_EQ(Edit.portal.scrollBar.right - Edit.portal.scrollBar.left, 13);
+  EXPECT_EQ(Edit.portal.scrollBar.top, Edit.portal.content.top - 1);
+  EXPECT_EQ(Edit.portal.scrollBar.bottom, Edit.portal.content.bottom + 1);
+  // Without the scroll-bar bit there is no range.
+  DropPortalScrollState();
+  portal_.portal.portalFlags = 0;
+  SetUpRow(1);
+  EXPECT_FALSE(Edit.portal.hasScrollBar);
+  EXPECT_EQ(Edit.portal.scrollMaximum, 0);
+}
+
+TEST_F(PortalRows, APortalObjectGivesItsRowsFromTheRepetitionGeometry) {
+  // Rows of 20 inside a 1-pixel frame: the first row is 18 high, the content 3 x 20 + 18.
+  SetUpPortalRow(3, &portal_, 1, 10, 0);
+  EXPECT_EQ(Edit.portal.objectIndex, 3);
+  EXPECT_EQ(Edit.portal.rowHeight, 20);
+  EXPECT_EQ(Edit.portal.content.top, 51);
+  EXPECT_EQ(Edit.portal.content.bottom - Edit.portal.content.top, 78);
+  EXPECT_EQ(Edit.portal.scrollMaximum, 20 * 9 - 78);
+  // At 200 % everything doubles; another portal index drops the old state first.
+  file_.zoom = 200;
+  SetUpPortalRow(4, &portal_, 1, 10, 0);
+  EXPECT_EQ(Edit.portal.rowHeight, 40);
+  EXPECT_EQ(Edit.portal.scrollBar.right - Edit.portal.scrollBar.left, 26);
+  // An object that is not a portal leaves the session outside any portal.
+  LayoutObject field{};
+  field.objectType = kFieldObject;
+  SetUpPortalRow(5, &field, 1, 10, 0);
+  EXPECT_EQ(Edit.portal.objectIndex, -1);
+}
+
+TEST_F(PortalRows, RowSevenEnteredIsTheLastVisible) {
+  SetUpRow(7);
+  ScrollPortalToActiveRow();
+  EXPECT_EQ(Edit.portal.scrollValue, 60);
+  EXPECT_EQ(Edit.portal.firstVisibleRow, 4);
+  EXPECT_EQ(Edit.portal.firstVisibleRow + PortalVisibleRows() - 1, 7);
+  Rect row;
+  PortalRowRect(&row);
+  EXPECT_EQ(row.bottom, Edit.portal.content.bottom);
+  // Row 2 then scrolls back to be the first; a visible row moves nothing.
+  Edit.portal.currentRow = 2;
+  ScrollPortalToActiveRow();
+  EXPECT_EQ(Edit.portal.scrollValue, 20);
+  EXPECT_EQ(Edit.portal.firstVisibleRow, 2);
+  Edit.portal.currentRow = 4;
+  ScrollPortalToActiveRow();
+  EXPECT_EQ(Edit.portal.scrollValue, 20);
+  // A row beyond the related records leaves the portal.
+  SetUpPortalRow(3, &portal_, 11, 10, 0);
+  EXPECT_EQ(Edit.portal.objectIndex, -1);
+  EXPECT_EQ(Edit.portal.currentRow, 0);
+}
+
+TEST_F(PortalRows, ScrollingKeepsToTheRangeAndRecomputesTheRows) {
+  SetUpRow(1);
+  for (auto [delta, value, first, offset] :
+       {std::tuple{30, 30, 2, -10}, {-100, 0, 1, 0}, {250, 100, 6, 0}, {-7, 93, 5, -13}}) {
+    ScrollPortalBy(delta, 1);
+    EXPECT_EQ(Edit.portal.scrollValue, value) << delta;
+    EXPECT_EQ(Edit.portal.firstVisibleRow, first) << delta;
+    EXPECT_EQ(Edit.portal.rowOffset, offset) << delta;
+  }
+}
+
+TEST_F(PortalRows, AnArrowScrollsTwelveAtOnceThenEverySixTicks) {
+  SetUpRow(1);
+  Hold(kPartDownArrow, 1);  // released at once
+  EXPECT_EQ(Edit.portal.scrollValue, 12);
+  Hold(kPartDownArrow, 13);  // steps at 0, 6 and 12 ticks
+  EXPECT_EQ(Edit.portal.scrollValue, 12 + 36);
+  Hold(kPartUpArrow, 6);  // at 0 only: the sixth tick is the release
+  EXPECT_EQ(Edit.portal.scrollValue, 36);
+  gFine = true;
+  Hold(kPartDownArrow, 13);
+  EXPECT_EQ(Edit.portal.scrollValue, 36 + 6);
+  gFine = false;
+  Hold(kPartDownArrow, 100);  // stops at the maximum
+  EXPECT_EQ(Edit.portal.scrollValue, 100);
+}
+
+TEST_F(PortalRows, PagesStepEveryEightTicksUntilTheThumbReachesTheMouse) {
+  SetUpRow(1, 100);  // maximum 20 x 99 - 80 = 1900
+  ASSERT_EQ(Edit.portal.scrollMaximum, 1900);
+  ScrollBarGeometry g;
+  ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, 0, 1900, &g);
+  gMouse = {int16_t(g.bar.left + 3), 90};
+  gReleaseAt = gNow + 1000;
+  int32_t steps = TrackPortalScrollBar(kPartPageDown, kPortalArrowStep, &kInput);
+  ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, Edit.portal.scrollValue, 1900, &g);
+  EXPECT_EQ(Edit.portal.scrollValue, 80 * steps);
+  EXPECT_NE(ScrollBarPart(&g, gMouse), kPartPageDown);  // the thumb came to the mouse
+  EXPECT_EQ(steps, 9);
+}
+
+TEST_F(PortalRows, BarPartsAndThumb) {
+  const Rect bar = {300, 49, 313, 131};  // 82 high
+  ScrollBarGeometry g;
+  ComputeScrollBarGeometry(&bar, 13, 0, 100, &g);
+  EXPECT_EQ(g.upArrow.bottom, 62);
+  EXPECT_EQ(g.downArrow.top, 118);
+  EXPECT_EQ(g.track.top, 61);
+  EXPECT_EQ(g.track.bottom, 119);
+  EXPECT_TRUE(g.hasThumb);
+  EXPECT_EQ(g.travel, 58 - 14);
+  EXPECT_EQ(g.thumb.top, 62);
+  EXPECT_EQ(g.thumb.left, 301);
+  EXPECT_EQ(g.thumb.right, 312);
+  struct Case {
+    int16_t v;
+    int16_t part;
+  } cases[] = {{50, 20}, {61, 20}, {62, 129}, {74, 129}, {75, 23}, {117, 23}, {118, 21}, {130, 21}, {131, -1}};
+  for (const Case& c : cases) EXPECT_EQ(ScrollBarPart(&g, Point{305, c.v}), c.part) << c.v;
+  EXPECT_EQ(ScrollBarPart(&g, Point{299, 80}), kPartNone);
+  // (travel x value + m / 2) div m - 1, at least 0.
+  EXPECT_EQ(ThumbOffset(44, 0, 100), 0);
+  EXPECT_EQ(ThumbOffset(44, 50, 100), 21);
+  EXPECT_EQ(ThumbOffset(44, 100, 100), 43);
+  EXPECT_EQ(ThumbOffset(44, 1, 100), 0);
+  EXPECT_EQ(ThumbOffset(44, 5, 0), 0);
+  ComputeScrollBarGeometry(&bar, 13, 50, 100, &g);
+  EXPECT_EQ(g.thumb.top, 62 + 21);
+  EXPECT_EQ(ScrollBarPart(&g, Point{305, 70}), kPartPageUp);
+  // Dragging the thumb: the track's ends give 0 and the maximum, else the proportion.
+  EXPECT_EQ(ValueForThumb(&g, 61, 100), 0);
+  EXPECT_EQ(ValueForThumb(&g, 119 - 13, 100), 100);
+  EXPECT_EQ(ValueForThumb(&g, 62 + 22, 100), 50);
+  // Too short for a thumb: the track's middle divides the pages.
+  const Rect shortBar = {0, 0, 13, 30};
+  ComputeScrollBarGeometry(&shortBar, 13, 0, 100, &g);
+  EXPECT_FALSE(g.hasThumb);
+  EXPECT_EQ(ScrollBarPart(&g, Point{5, 14}), kPartPageUp);
+  EXPECT_EQ(ScrollBarPart(&g, Point{5, 15}), kPartPageDown);
+}
+
+TEST_F(PortalRows, ARowSelectedIsActivitySixUntilTheSelectionEnds) {
+  SetUpRow(2);
+  SelectPortalRow(&file_, 9, 1);
+  EXPECT_EQ(EditActivity, kEditPortalRow);
+  EXPECT_EQ(Edit.objectIndex, -1);
+  EXPECT_TRUE(Edit.portal.rowSelected);
+  EXPECT_EQ(Edit.portal.firstVisibleRow + PortalVisibleRows() - 1, 9);
+  EndPortalRowSelection();
+  EXPECT_EQ(EditActivity, kEditNone);
+  EXPECT_EQ(EditKind, kEditKindField);  // the partial reset keeps the owner
+  EXPECT_EQ(EditOwner, &file_);
+  SelectPortalRow(&file_, 11, 1);  // beyond the records
+  EXPECT_EQ(EditActivity, kEditNone);
+}
+
+}  // namespace
