@@ -20,7 +20,7 @@
 #include "record_layer_services.h"
 #include "record_view_services.h"
 #include "renderer_state.h"
-#include "summary_cache.h"
+#include "summaries.h"
 #include "tb_memory.h"
 #include "tb_ports.h"
 #include "tb_system.h"
