@@ -20,12 +20,9 @@
 #include "preferences.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
-#include "script_catalog.h"
 #include "script_engine.h"
-#include "script_errors.h"
 #include "script_paths.h"
 #include "dde_conversation.h"
-#include "step_dispatch.h"
 #include "status_line.h"
 #include "tb_window_record.h"
 
@@ -87,16 +84,9 @@ void ResetLayoutTools() {}
 
 // --- scripts (scripting/) -------------------------------------------------------------
 void ResetScriptErrorCapture() {}
-// No step is performed yet, no error is triaged and nothing keeps a DDE conversation; a
-// script of a local file is present when its level is.
-void DispatchScriptStep(FileRecord*) {}
-Boolean TriageStepError() { return ScriptEngine.running; }
+// Nothing keeps a DDE conversation yet.
 void ResetDdeState() {}
 void EndDdeConversation() {}
-Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean) {
-  unsigned char path[32];
-  return file != nullptr && ScriptPath(scriptKey, path) && PathExists(file->userStateStore, path);
-}
 
 // --- file references (records/) ---------------------------------------------------------
 Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,
