@@ -21,6 +21,7 @@
 #include "script_engine_fakes.h"
 #include "script_errors.h"
 #include "script_paths.h"
+#include "script_setups.h"
 #include "step_command_fakes.h"
 #include "step_data.h"
 #include "step_dispatch.h"
@@ -78,6 +79,7 @@ class StepDispatchTest : public ::testing::Test {
       files_[i].mainFile = stores_[i].number();
       files_[i].settingsStore = stores_[i].number();
       files_[i].userStateStore = stores_[i].number();
+      files_[i].settingsWriteStore = stores_[i].number();
       files_[i].window = &windows_[i];
     }
     InitScriptEngine();
@@ -424,6 +426,101 @@ TEST_F(StepDispatchTest, ChangeCounterCountsFromReset) {
   EXPECT_EQ(ScriptChangeCount(stores_[0].number(), path), 2);
   BumpScriptChangeCount(1, path, stores_[0].number());
   EXPECT_EQ(ScriptChangeCount(stores_[0].number(), path), 1);
+}
+
+// --- the setups stored with a script ------------------------------------------------------
+
+class ScriptSetupsTest : public StepDispatchTest {
+ protected:
+  void SetUp() override {
+    StepDispatchTest::SetUp();
+    NewFileNumber(&script_);
+    unsigned char path[32];
+    ScriptPath(K(ScriptKey(1)), path);
+    MakePathLevel(stores_[0].number(), path, script_);
+  }
+  void TearDown() override {
+    FreeFileNumber(script_);
+    StepDispatchTest::TearDown();
+  }
+  // The one record below path of store, as "key=value"; "" when there is none.
+  static std::string Put(FileNumber store, const std::string& path, const std::string& value) {
+    FileNumber level = kNoFileNumber;
+    NewFileNumber(&level);
+    MakePathLevel(store, K(path), level);
+    const unsigned char key[] = {2, 1, 1};
+    DbPut(level, key, K(value));
+    FreeFileNumber(level);
+    return value;
+  }
+  static std::string Read(FileNumber store, const std::string& path) {
+    FileNumber level = kNoFileNumber;
+    NewFileNumber(&level);
+    std::string out;
+    if (FindPathLevel(store, K(path), level)) {
+      DbRewind(level);
+      unsigned char key[256], value[256];
+      if (DbNext(level, key, value)) out.assign(reinterpret_cast<char*>(value + 1), value[0]);
+    }
+    FreeFileNumber(level);
+    return out;
+  }
+  Boolean Save(bool newScript, std::vector<ScriptSetup> needs) {
+    Boolean needed[kScriptSetupCount] = {};
+    for (ScriptSetup s : needs) needed[s] = 1;
+    return KeepOrReplaceScriptSettings(newScript, needed, script_, File(0));
+  }
+  FileNumber Store() { return stores_[0].number(); }
+
+  const std::string kSort = std::string("\x02\x01\x0A", 3);
+  const std::string kPage = std::string("\x04\x01\x02\x01\x02", 5);
+  FileNumber script_ = kNoFileNumber;
+};
+
+TEST_F(ScriptSetupsTest, ANewScriptWithAPrintStepStoresThePageSetupWithoutAsking) {
+  Put(Store(), kPage, "\x03" "A4p");
+  Put(Store(), kSort, "\x02" "s1");
+  EXPECT_TRUE(Save(true, {kSetupPrint}));
+  EXPECT_EQ(Read(script_, kPage), "A4p");
+  EXPECT_EQ(Read(script_, kSort), "");  // not needed, not stored
+  EXPECT_EQ(Count("RunScriptSettingsDialog"), 0);
+}
+
+TEST_F(ScriptSetupsTest, RemovingTheSortStepDeletesTheStoredSortWithoutAsking) {
+  Put(Store(), kSort, "\x02" "s1");
+  ASSERT_TRUE(Save(true, {kSetupSort}));
+  ASSERT_EQ(Read(script_, kSort), "s1");
+  EXPECT_TRUE(Save(false, {}));
+  EXPECT_FALSE(DbExists(script_, K(kSort)));
+  EXPECT_EQ(Read(script_, kSort), "");
+  EXPECT_EQ(Count("RunScriptSettingsDialog"), 0);
+}
+
+TEST_F(ScriptSetupsTest, AStoredSetupStillNeededIsAskedAbout) {
+  Put(Store(), kSort, "\x02" "s1");
+  ASSERT_TRUE(Save(true, {kSetupSort}));
+  Put(Store(), kSort, "\x02" "s2");  // the file's sort order changed since
+  EXPECT_TRUE(Save(false, {kSetupSort}));  // Keep
+  EXPECT_TRUE(Logged("RunScriptSettingsDialog 01000"));
+  EXPECT_EQ(Read(script_, kSort), "s1");
+  stepfakes::ReplaceInSettingsDialog(true);
+  fakes::ModalItems().push_back(2);  // Cancel: nothing changes
+  EXPECT_FALSE(Save(false, {kSetupSort}));
+  EXPECT_EQ(Read(script_, kSort), "s1");
+  EXPECT_TRUE(Save(false, {kSetupSort}));  // Replace
+  EXPECT_EQ(Read(script_, kSort), "s2");
+}
+
+TEST_F(ScriptSetupsTest, TheSortOrderIsRestoredOnlyWhileTheScriptRuns) {
+  Put(Store(), kSort, "\x02" "s1");
+  ASSERT_TRUE(Save(true, {kSetupSort}));
+  Put(Store(), kSort, "\x02" "s2");
+  RestoreScriptSortOrder(File(0));
+  EXPECT_EQ(Read(Store(), kSort), "s2");
+  AddScript(0, 1, {{kComment}});
+  ASSERT_EQ(PerformScript(File(0), K(ScriptKey(1)), 0, 0, 1, 0), kNoError);
+  RestoreScriptSortOrder(File(0));
+  EXPECT_EQ(Read(Store(), kSort), "s1");
 }
 
 }  // namespace
