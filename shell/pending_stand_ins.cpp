@@ -18,6 +18,7 @@
 #include "open_files.h"
 #include "pending_services.h"
 #include "preferences.h"
+#include "record_cursors.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
 #include "script_engine.h"
@@ -87,6 +88,13 @@ void ResetScriptErrorCapture() {}
 // Nothing keeps a DDE conversation yet.
 void ResetDdeState() {}
 void EndDdeConversation() {}
+
+// --- related cursors (records/) ---------------------------------------------------------
+// No related record is ever there until related cursors land.
+int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCursor** cursor) {
+  *cursor = nullptr;
+  return 101;
+}
 
 // --- file references (records/) ---------------------------------------------------------
 Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,

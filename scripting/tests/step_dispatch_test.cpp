@@ -22,6 +22,7 @@
 #include "script_errors.h"
 #include "script_paths.h"
 #include "script_setups.h"
+#include "step_calc.h"
 #include "step_command_fakes.h"
 #include "step_data.h"
 #include "step_dispatch.h"
@@ -301,6 +302,31 @@ TEST_F(StepDispatchTest, ErrorStepsReadBit19) {
   SetErrorCaptureStep();
   EXPECT_TRUE(ScriptEngine.userAbortOff);
   EXPECT_FALSE(ErrorCaptureOn);
+}
+
+TEST(StepNumbers, DigitsOnlyAndAMinusBeforeThem) {
+  struct {
+    const char* text;
+    int32_t number;
+  } cases[] = {{"", 0},           {"12", 12},         {"a1b2c3", 123},
+               {"-42", -42},      {"x-4-2", -42},     {"4-2", 42},
+               {"99999999999", 0x7FFFFFFF}, {"-99999999999", int32_t(-0x7FFFFFFF - 1)}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StringToLongDigits(reinterpret_cast<const unsigned char*>(c.text),
+                                 int32_t(std::strlen(c.text))),
+              c.number)
+        << c.text;
+}
+
+TEST_F(StepDispatchTest, AStepFieldThatIsNotThereGives102) {
+  ErrorNumber error = 0;
+  const unsigned char empty[1] = {0};
+  EXPECT_EQ(StepNumberFromField(empty, File(0), &error), 0);
+  EXPECT_EQ(error, 102);
+  const unsigned char missing[] = {2, 1, 77};
+  Str255 text;
+  EXPECT_EQ(GetStepFieldText(missing, File(0), text, nullptr), 102);
+  EXPECT_EQ(text[0], 0);
 }
 
 // --- menu steps and buttons against the recording shell ---------------------------------
