@@ -19,6 +19,7 @@
 #include "pending_services.h"
 #include "preferences.h"
 #include "record_cursors.h"
+#include "relationships.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
 #include "script_engine.h"
@@ -95,6 +96,14 @@ int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCu
   *cursor = nullptr;
   return 101;
 }
+
+// --- relationships and the edit session (records/, browse/) ------------------------------
+// No relationship reaches another file, and no text is being edited, until they land.
+Boolean GetRelatedFile(FileRecord*, ConstStr255Param, Boolean, FileRecord** related) {
+  *related = nullptr;
+  return 0;
+}
+Boolean TextEditActive() { return 0; }
 
 // --- file references (records/) ---------------------------------------------------------
 Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,
