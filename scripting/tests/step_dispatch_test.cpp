@@ -304,6 +304,70 @@ TEST_F(StepDispatchTest, ErrorStepsReadBit19) {
   EXPECT_FALSE(ErrorCaptureOn);
 }
 
+TEST_F(StepDispatchTest, PerformScriptInASubScriptWithoutSubScriptsDoesNothing) {
+  const std::string two = ScriptKey(2);
+  Step call{1, -1, -1, kStepScriptChosen};
+  AddScript(0, 1, {call, {kComment}});
+  AddScript(0, 2, {{kComment}});
+  // The first area holds the key of script 2.
+  unsigned char path[32];
+  ScriptLevelPath(K(ScriptKey(1)), kScriptStepsLevel, path);
+  FileNumber level = kNoFileNumber;
+  NewFileNumber(&level);
+  ASSERT_TRUE(FindPathLevel(stores_[0].number(), path, level));
+  ScriptStep step = {};
+  step.code = 1;
+  step.options = kStepScriptChosen;
+  std::memcpy(step.firstArea, two.data(), two.size());
+  StepRecordSize(&step);
+  uint8_t key[4];
+  SetStepKeyNumber(key, 0);
+  ASSERT_TRUE(DbPutScriptStep(level, key, &step));
+  FreeFileNumber(level);
+  ASSERT_EQ(PerformScript(File(0), K(ScriptKey(1)), 0, 0, 0, 0), kNoError);
+  ScriptEngine.performSubScripts = 0;  // as a sub-script called without "perform sub-scripts"
+  ASSERT_TRUE(NextScriptStep());
+  EXPECT_EQ(PerformCurrentStep(File(0)), kNoError);
+  EXPECT_EQ(ScriptCallDepth(), 0);
+  EXPECT_EQ(ScriptEngine.scriptKey[2], 1);
+  HaltScript();
+  ASSERT_EQ(PerformScript(File(0), K(ScriptKey(1)), 0, 0, 1, 0), kNoError);
+  ASSERT_TRUE(NextScriptStep());
+  EXPECT_EQ(PerformCurrentStep(File(0)), kNoError);
+  EXPECT_EQ(ScriptEngine.scriptKey[2], 2);  // now the sub-script runs
+}
+
+TEST_F(StepDispatchTest, MenuItemsAndPositionsOfScripts) {
+  // The order [17][3]: scripts 5, 6, 7; the menu index [17][1] shows 5 and 7 only.
+  const unsigned char orderPath[] = {4, 1, 17, 1, 3}, indexPath[] = {4, 1, 17, 1, 1};
+  FileNumber order = kNoFileNumber, index = kNoFileNumber;
+  NewFileNumber(&order);
+  NewFileNumber(&index);
+  MakePathLevel(stores_[0].number(), orderPath, order);
+  MakePathLevel(stores_[0].number(), indexPath, index);
+  for (int16_t position = 1; position <= 3; ++position) {
+    DbPutWordKeyed(order, position, K(ScriptKey(4 + position)));
+    const int16_t shown = position == 2 ? 0 : 1;
+    DbPutWordKeyed(index, int16_t(2 * position + shown), K(std::string("\x01n", 2)));
+  }
+  FreeFileNumber(order);
+  FreeFileNumber(index);
+  ScriptsMenuFixedItems = 2;
+  unsigned char key[256];
+  ASSERT_TRUE(ScriptForMenuItem(File(0), File(0), 3, key, 0));  // the first item after two
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key), key[0] + 1), ScriptKey(5));
+  ASSERT_TRUE(ScriptForMenuItem(File(0), File(0), 4, key, 0));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key), key[0] + 1), ScriptKey(7));
+  EXPECT_FALSE(ScriptForMenuItem(File(0), File(0), 5, key, 0));
+  EXPECT_FALSE(ScriptForMenuItem(File(0), File(0), 2, key, 0));
+  ASSERT_TRUE(ScriptForMenuItem(File(0), File(0), 2, key, 1));  // all scripts: the second
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key), key[0] + 1), ScriptKey(6));
+  ScriptsMenuFixedItems = 0;
+  EXPECT_EQ(ScriptKeyPosition(K(ScriptKey(7)), File(0)), 3);
+  EXPECT_EQ(ScriptKeyPosition(K(ScriptKey(6)), File(0)), 2);
+  EXPECT_EQ(ScriptKeyPosition(K(ScriptKey(9)), File(0)), 0);
+}
+
 TEST(StepNumbers, DigitsOnlyAndAMinusBeforeThem) {
   struct {
     const char* text;
@@ -380,6 +444,27 @@ TEST_F(MenuStepTest, PlainPasteUsesItem19) {
   const StepTableEntry paste = Entry(kPaste);
   EXPECT_EQ(Perform(kPaste), kNoError);
   EXPECT_TRUE(Logged(Cmd("DoMenuCommand", paste.menuId, paste.item)));
+}
+
+TEST_F(MenuStepTest, AdjustedCommands) {
+  struct {
+    uint8_t code;
+    uint32_t options;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {9, 1u << 5, {Cmd("IsCommandEnabled", 4, 16), Cmd("DoMenuCommand", 4, 16)}},
+      {21, 0, {Cmd("IsCommandEnabled", 4, 10), Cmd("DoMenuCommand", 4, 10)}},
+      {32, 0, {}},  // Open Help goes to the frame
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    fakes::Log().clear();
+    EXPECT_EQ(Perform(c.code, c.options), kNoError);
+    EXPECT_EQ(Commands(), c.commands);
+  }
+  EXPECT_TRUE(Logged("HandleCommandId 9217"));
+  Perform(21);
+  EXPECT_TRUE(ScriptEngine.currentStep.options & kStepNoDialog);  // the Sort command sees Unsort
 }
 
 TEST_F(MenuStepTest, ACutButtonNeedsAFieldACopyButtonDoesNot) {
