@@ -288,6 +288,19 @@ TEST_F(StepDispatchTest, UnknownStepsAnswerFourAndRaiseAlert1516) {
   EXPECT_EQ(Run(1), (std::vector<int>{0, 1}));
   EXPECT_EQ(ScriptEngine.previousError, 0);
   EXPECT_EQ(Count("RunAlert 1516"), 1);
+  EXPECT_EQ(Count("GetNewDialog"), 0);  // 4 has no alert of its own
+}
+
+TEST_F(StepDispatchTest, ADisabledCommandIsRecordedWithoutAnyAlert) {
+  StepTableEntry copy;
+  GetStepTableEntry(&copy, kCopy);
+  stepfakes::DisableCommand(copy.menuId, copy.item);
+  AddScript(0, 1, {{kCopy}, {kComment}});
+  EXPECT_EQ(Run(1), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ScriptEngine.previousError, 0);  // the Comment's, after the 3 of Copy
+  EXPECT_EQ(Count("RunAlert"), 0);
+  EXPECT_EQ(Count("GetNewDialog"), 0);
+  EXPECT_EQ(Count("DoMenuCommand"), 0);
 }
 
 TEST_F(StepDispatchTest, ErrorStepsReadBit19) {
