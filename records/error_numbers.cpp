@@ -64,7 +64,7 @@ void SetScriptLastError(int16_t code) {
 
 Boolean IsUncapturableError(int16_t code) {
   if (code >= 3000) return true;
-  if (In(code, {2, 2000, 2001, 2003, 2004, 2006, 2011, 2014, 2015, 811, 812, 814, 816, 903, 305}))
+  if (In(code, {2, 2000, 2001, 2003, 2004, 2006, 2011, 2014, 2015, 811, 812, 814, 816, 817, 903, 305}))
     return true;
   if ((code >= 800 && code <= 802) || (code >= 804 && code <= 808)) return true;
   if (code == 200)

@@ -1,11 +1,29 @@
-// Access to a file's scripts by key. (Declared here for the engine; the catalogue is not
-// built yet.)
+// Access to a file's scripts by key: the Scripts menu and the script order, making a
+// script's steps available (from the host for a guest), and the change counter by which a
+// guest sees that its copy is stale.
 #pragma once
 
+#include <cstdint>
+
+#include "file_numbers.h"
 #include "tb_types.h"
 
 struct FileRecord;
 
-// True when the script is present in the file's store slot 3 (for a guest after its copy
-// was refreshed from the host when refresh is set).
+// Items of the Scripts menu before the first script.
+extern int16_t ScriptsMenuFixedItems;
+
+// The script at a Scripts-menu item (with allScripts: the item-th script of the order,
+// shown in the menu or not). False when there is none.
+Boolean ScriptForMenuItem(FileRecord* current, FileRecord* file, int16_t item,
+                          unsigned char* scriptKey, Boolean allScripts);
+// 1-based position of the script in the script order; 0 when absent.
+int16_t ScriptKeyPosition(const unsigned char* scriptKey, FileRecord* file);
+// True when the script's steps are in the file's store slot 3. A guest whose copy is
+// missing, or with refresh one whose change counter differs from the host's, copies the
+// script from the host first.
 Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean refresh);
+// The script's change counter := 1 with reset, else the stored one (0 when missing) + 1.
+void BumpScriptChangeCount(Boolean reset, const unsigned char* scriptPath, FileNumber store);
+// The stored change counter of the script at path; 0 when missing.
+int16_t ScriptChangeCount(FileNumber store, const unsigned char* scriptPath);

@@ -27,14 +27,13 @@
 #include "open_files.h"
 #include "pending_services.h"
 #include "preferences.h"
+#include "record_cursors.h"
+#include "relationships.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
-#include "script_catalog.h"
 #include "script_engine.h"
-#include "script_errors.h"
 #include "script_paths.h"
 #include "dde_conversation.h"
-#include "step_dispatch.h"
 #include "status_line.h"
 #include "tb_window_record.h"
 
@@ -96,16 +95,24 @@ void ResetLayoutTools() {}
 
 // --- scripts (scripting/) -------------------------------------------------------------
 void ResetScriptErrorCapture() {}
-// No step is performed yet, no error is triaged and nothing keeps a DDE conversation; a
-// script of a local file is present when its level is.
-void DispatchScriptStep(FileRecord*) {}
-Boolean TriageStepError() { return ScriptEngine.running; }
+// Nothing keeps a DDE conversation yet.
 void ResetDdeState() {}
 void EndDdeConversation() {}
-Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean) {
-  unsigned char path[32];
-  return file != nullptr && ScriptPath(scriptKey, path) && PathExists(file->userStateStore, path);
+
+// --- related cursors (records/) ---------------------------------------------------------
+// No related record is ever there until related cursors land.
+int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCursor** cursor) {
+  *cursor = nullptr;
+  return 101;
 }
+
+// --- relationships and the edit session (records/, browse/) ------------------------------
+// No relationship reaches another file, and no text is being edited, until they land.
+Boolean GetRelatedFile(FileRecord*, ConstStr255Param, Boolean, FileRecord** related) {
+  *related = nullptr;
+  return 0;
+}
+Boolean TextEditActive() { return 0; }
 
 // --- file references (records/) ---------------------------------------------------------
 Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,

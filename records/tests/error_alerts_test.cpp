@@ -370,7 +370,7 @@ TEST_F(ErrorAlerts, CaptureHidesRecordInUseButShowsCannotOpen) {
 TEST_F(ErrorAlerts, UncapturableCodes) {
   fakes::SetScriptState(true, 1, 0x20);
   for (int code : {3000, 3999, 2,   2000, 2001, 2003, 2004, 2006, 2011, 2014, 2015, 800, 801,
-                   802,  804,  805, 806,  807,  808,  811,  812,  814,  816,  903,  305})
+                   802,  804,  805, 806,  807,  808,  811,  812,  814,  816,  817,  903,  305})
     EXPECT_TRUE(IsUncapturableError(int16_t(code))) << code;
   for (int code : {1, 100, 101, 200, 204, 205, 301, 409, 410, 803, 809, 810, 813, 2002, 2999})
     EXPECT_FALSE(IsUncapturableError(int16_t(code))) << code;

@@ -1,5 +1,6 @@
 // What the script engine calls of the shell, the toolkit, the browse code, the record
-// layer's file references and the engine's own later parts, recorded.
+// layer's file references, recorded. (The engine's recording dispatcher is in
+// fake_script_steps.cpp.)
 #include <string>
 
 #include "dde_conversation.h"
@@ -54,14 +55,6 @@ uint32_t ToolkitTicks() {
   return now;
 }
 
-void DispatchScriptStep(FileRecord* file) {
-  if (gHook) gHook(file);
-}
-Boolean TriageStepError() { return ScriptEngine.running; }
-Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean) {
-  unsigned char path[32];
-  return file != nullptr && ScriptPath(scriptKey, path) && PathExists(file->userStateStore, path);
-}
 void ResetDdeState() { Record("ResetDdeState"); }
 void EndDdeConversation() { Record("EndDdeConversation"); }
 Boolean ResolveFileReference(FileRecord* file, int16_t referenceClass, const unsigned char*,
