@@ -12,6 +12,7 @@
 #include "fake_printer_driver.h"
 #include "page_metrics.h"
 #include "page_setup.h"
+#include "print_job.h"
 #include "printer_driver.h"
 #include "printer_resolution.h"
 #include "printer_settings.h"
@@ -114,6 +115,13 @@ TEST_F(PrintSetup, TallLayoutsGoTo300DpiOrToPoints) {
   for (const Case& c : cases)
     EXPECT_EQ(ChooseResolutionAdjustment(c.percent, c.nt, c.choice, c.height), c.change)
         << c.percent << " % at " << c.height;
+}
+
+TEST_F(PrintSetup, SpoolerErrorsBecomeTheProgramsStatusCodes) {
+  struct Case {
+    int32_t endPage, status;
+  } cases[] = {{-1, 0}, {-2, 0}, {-3, 0}, {-4, -34}, {-5, -108}, {-6, -6}, {-100, -100}};
+  for (const Case& c : cases) EXPECT_EQ(MapSpoolerError(c.endPage), c.status) << c.endPage;
 }
 
 TEST_F(PrintSetup, DeviceStringsNamingNoneAreNotPrinters) {
