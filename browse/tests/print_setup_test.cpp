@@ -12,7 +12,9 @@
 #include "fake_printer_driver.h"
 #include "page_metrics.h"
 #include "page_setup.h"
+#include "file_record.h"
 #include "print_job.h"
+#include "print_options.h"
 #include "printer_driver.h"
 #include "printer_resolution.h"
 #include "printer_settings.h"
@@ -327,6 +329,88 @@ TEST_F(PrintSetup, StoringTakesOrientationAndScaleFromTheSettings) {
   EXPECT_EQ(setup.header[kSetupPortraitAt], 1);
   EXPECT_EQ(SetupWord(&setup, kSetupScaleAt), 80);
   DisposePageSetup(&setup);
+}
+
+TEST_F(PrintSetup, OnlyAvailableChoicesArePrinted) {
+  FileRecord file{};
+  struct Case {
+    int32_t records;
+    bool scripts, definitions;
+    uint8_t asked, got;
+  } cases[] = {
+      {5, false, false, kPrintCurrentRecord, kPrintCurrentRecord},
+      {0, false, false, kPrintCurrentRecord, kPrintNothing},
+      {0, true, false, kPrintBrowsedRecords, kPrintScript},
+      {0, true, true, kPrintBlankRecord, kPrintScript},  // the lowest available
+      {0, false, true, kPrintScript, kPrintFieldDefinitions},
+      {3, true, true, kPrintFieldDefinitions, kPrintFieldDefinitions},
+      {3, false, false, 9, kPrintBrowsedRecords},
+  };
+  for (const Case& c : cases) {
+    file.recordCount = c.records;
+    PrintOptionsRecord.scriptsAvailable = c.scripts;
+    PrintOptionsRecord.fieldDefinitionsAvailable = c.definitions;
+    EXPECT_EQ(ValidPrintChoice(&file, c.asked), c.got) << int(c.asked) << " " << c.records;
+  }
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(IndexForPrintChoice(PrintChoiceForIndex(i)), i);
+  EXPECT_EQ(PrintChoiceForIndex(3), kPrintFieldDefinitions);
+  EXPECT_EQ(PrintChoiceForIndex(4), kPrintScript);
+}
+
+TEST_F(PrintSetup, AStoredRangeOutside1To9999OrReversedOpensAsAllPages) {
+  struct Case {
+    PageRange in, out;
+  } cases[] = {
+      {{5, 3, 1, 9999}, {1, 9999, 1, 9999}},  {{2, 7, 1, 9999}, {2, 7, 1, 9999}},
+      {{0, 7, 1, 9999}, {1, 9999, 1, 9999}},  {{1, 10000, 1, 9999}, {1, 9999, 1, 9999}},
+      {{2, 7, 0, 9999}, {1, 9999, 1, 9999}},  {{2, 7, 3, 6}, {3, 6, 3, 6}},
+      {{2, 7, 9, 1}, {1, 9999, 1, 9999}},
+  };
+  for (const Case& c : cases) {
+    PageRange r = c.in;
+    ValidatePageRange(&r);
+    EXPECT_EQ(r.from, c.out.from) << c.in.from << ".." << c.in.to;
+    EXPECT_EQ(r.to, c.out.to);
+    EXPECT_EQ(r.minPage, c.out.minPage);
+    EXPECT_EQ(r.maxPage, c.out.maxPage);
+  }
+  EXPECT_FALSE(PageNumberStartIsValid(0));
+  EXPECT_TRUE(PageNumberStartIsValid(1));
+  EXPECT_TRUE(PageNumberStartIsValid(32767));
+  EXPECT_FALSE(PageNumberStartIsValid(32768));
+  EXPECT_FALSE(PageNumberStartIsValid(-5));
+}
+
+TEST_F(PrintSetup, TheDriverMakesUncollatedCopiesItGrants) {
+  EXPECT_EQ(EngineCopies(3, false, true, 3), 1);
+  EXPECT_EQ(EngineCopies(3, false, true, 2), 3);  // granted fewer
+  EXPECT_EQ(EngineCopies(3, true, true, 3), 3);   // collated: the engine makes them
+  EXPECT_EQ(EngineCopies(3, false, false, 0), 3);
+}
+
+TEST_F(PrintSetup, OptionsComeFromTheStoredSetup) {
+  FileRecord file{};
+  file.recordCount = 0;
+  PrintOptionsRecord.scriptsAvailable = true;
+  PrintOptionsRecord.fieldDefinitionsAvailable = false;
+  PageSetup setup{};
+  InitPageSetup(&setup, true, false);
+  SetSetupLong(&setup, kSetupPageOffsetAt, 4);
+  setup.header[kSetupPrintChoiceAt] = kPrintCurrentRecord;  // no records any more
+  setup.header[kSetupBlankStyleAt] = 7;
+  std::memcpy(setup.header + kSetupScriptKeyAt, "\x02" "AB", 3);
+  setup.deviceHead[kDeviceFlagsAt] = kDeviceColourFlag;
+  LoadPrintOptions(&file, &setup);
+  EXPECT_EQ(PrintOptionsRecord.pageNumberOffset, 4);
+  EXPECT_EQ(PrintOptionsRecord.printChoice, kPrintScript);
+  EXPECT_EQ(PrintOptionsRecord.blankStyle, 3);
+  EXPECT_FALSE(PrintOptionsRecord.allScripts);
+  EXPECT_TRUE(PrintOptionsRecord.colourFlag);
+  setup.header[kSetupScriptKeyAt] = 0;
+  setup.header[kSetupBlankStyleAt] = 0;
+  LoadPrintOptions(&file, &setup);
+  EXPECT_TRUE(PrintOptionsRecord.allScripts);
+  EXPECT_EQ(PrintOptionsRecord.blankStyle, 1);
 }
 
 }  // namespace
