@@ -7,6 +7,7 @@
 
 #include "app_globals.h"
 #include "devmode_fields.h"
+#include "dialogs.h"
 #include "error_alerts.h"
 #include "pending_services.h"
 #include "printer_resolution.h"
@@ -43,16 +44,8 @@ void FreeDeviceBlocks(PRINTDLGA* pd) {
   pd->hDevMode = pd->hDevNames = nullptr;
 }
 
-void CentreOnScreen(HWND dialog) {
-  RECT r;
-  GetWindowRect(dialog, &r);
-  int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
-  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
-}
-
 UINT_PTR CALLBACK PrintSetupHook(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG) CentreOnScreen(dialog);
+  if (message == WM_INITDIALOG) CentreDialog(dialog, 0);
   return 0;
 }
 

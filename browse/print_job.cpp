@@ -40,18 +40,10 @@ void CurrentWindowTitle(char* title) {
   if (HWND w = CurrentWindowHandle()) GetWindowTextA(w, title, kTitleMax + 1);
 }
 
-void CentreOnScreen(HWND dialog) {
-  RECT r;
-  GetWindowRect(dialog, &r);
-  int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
-  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
-}
-
 INT_PTR CALLBACK PrintStatusDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
-      CentreOnScreen(dialog);
+      CentreDialog(dialog, 0);
       char title[kTitleMax + 1];
       CurrentWindowTitle(title);
       SetDlgItemTextA(dialog, kDocumentItem, title);
