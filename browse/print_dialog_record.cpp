@@ -17,9 +17,12 @@
 
 static_assert(sizeof(PRINTDLGA) == 66, "PRINTDLGA as the i686 common dialogs take it");
 
+// The program's one PRINTDLG (the Print dialog uses it too, print_dialog.cpp).
+PRINTDLGA PrintDlgRecord;
+
 namespace {
 
-PRINTDLGA PrintDlgRecord;
+
 
 constexpr DWORD kPrintFlags = PD_NOSELECTION | PD_RETURNDC | PD_ENABLEPRINTHOOK |
                               PD_ENABLEPRINTTEMPLATE;  // 0x5104

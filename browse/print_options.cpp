@@ -62,6 +62,20 @@ void LoadPrintOptions(const FileRecord* file, const PageSetup* setup) {
   o.colourFlag = (setup->deviceHead[kDeviceFlagsAt] & kDeviceColourFlag) != 0;
 }
 
+void SavePrintOptions(PageSetup* setup, Boolean collate, Boolean printToFile, Boolean allPages,
+                      int16_t copies) {
+  const PrintOptions& o = PrintOptionsRecord;
+  SetSetupLong(setup, kSetupPageOffsetAt, o.pageNumberOffset);
+  setup->header[kSetupPrintChoiceAt] = o.printChoice;
+  setup->header[kSetupBlankStyleAt] = o.blankStyle;
+  std::memcpy(setup->header + kSetupScriptKeyAt, o.scriptKey, kSetupScriptKeySize);
+  setup->header[kSetupCollateAt] = collate ? 1 : 0;
+  setup->header[kSetupPrintToFileAt] = printToFile ? 1 : 0;
+  setup->header[kSetupAllPagesAt] = allPages ? 1 : 0;
+  setup->deviceHead[kDeviceUpdateLinksAt] = o.updateLinks ? 1 : 0;
+  SetSetupWord(setup, kSetupCopiesAt, copies);
+}
+
 void ValidatePageRange(PageRange* r) {
   if (r->from > r->to || r->from < 1 || r->to > kLastPrintablePage || r->minPage > r->maxPage ||
       r->minPage < 1 || r->maxPage > kLastPrintablePage) {

@@ -40,6 +40,12 @@ int32_t IndexForPrintChoice(uint8_t choice);
 // within 1..3, script key and the all-scripts flag, the colour flag.
 void LoadPrintOptions(const FileRecord* file, const PageSetup* setup);
 
+// The header from the options and the dialog's results: offset, choice, blank style,
+// script key, collate, print to file, all pages, update links and copies. The page range
+// is the caller's.
+void SavePrintOptions(PageSetup* setup, Boolean collate, Boolean printToFile, Boolean allPages,
+                      int16_t copies);
+
 struct PageRange {
   int32_t from, to, minPage, maxPage;
 };
