@@ -51,3 +51,11 @@ void FitPageSetupToPrinter(PageSetup* setup, PageGeometry* geometry) {
   ComputePageMetrics(setup, dc, geometry);
   if (dc != nullptr) DeletePrinterDeviceContext(dc);
 }
+
+void LoadDocumentPageSetup(FileNumber store, ConstStr255Param prefix, PageGeometry* geometry) {
+  PageSetup setup{};
+  ReadPageSetup(store, prefix, &setup);
+  FitPageSetupToPrinter(&setup, geometry);
+  geometry->verticalResolution = geometry->horizontalResolution = 72;
+  DisposePageSetup(&setup);
+}

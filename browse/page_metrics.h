@@ -28,3 +28,6 @@ void ComputePageMetrics(PageSetup* setup, void* dc, PageGeometry* geometry);
 // The stored DEVMODE merged into the program printer's settings, a device context made,
 // measured (ComputePageMetrics) and deleted; without a printer the Letter defaults.
 void FitPageSetupToPrinter(PageSetup* setup, PageGeometry* geometry);
+// When a document window is made: the stored page setup under prefix of store (or the
+// defaults) fitted to the printer into geometry; the in-memory settings are disposed.
+void LoadDocumentPageSetup(FileNumber store, ConstStr255Param prefix, PageGeometry* geometry);

@@ -14,6 +14,7 @@
 #include "file_record.h"
 #include "page_metrics.h"
 #include "pending_services.h"
+#include "print_dialog_record.h"
 #include "print_dialog_services.h"
 #include "print_job.h"
 #include "print_options.h"
@@ -274,29 +275,10 @@ UINT_PTR CALLBACK PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
-void FreeDeviceBlocks() {
-  if (PrintDlgRecord.hDevMode) GlobalFree(PrintDlgRecord.hDevMode);
-  if (PrintDlgRecord.hDevNames) GlobalFree(PrintDlgRecord.hDevNames);
-  PrintDlgRecord.hDevMode = PrintDlgRecord.hDevNames = nullptr;
-}
-
-HGLOBAL GlobalCopy(Handle h, int32_t size) {
-  if (h == nullptr || size <= 0) return nullptr;
-  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
-  if (g) {
-    std::memcpy(GlobalLock(g), *h, size_t(size));
-    GlobalUnlock(g);
-  }
-  return g;
-}
-
 void PrepareRecord(PageSetup* setup) {
   PrinterBlocks blocks{nullptr, nullptr};
-  FreeDeviceBlocks();
   PreparePrinterSettings(setup->deviceData, &blocks, false);
-  if (blocks.devMode)
-    PrintDlgRecord.hDevMode = GlobalCopy(blocks.devMode, DevModeTotalSize(*blocks.devMode));
-  if (blocks.devNames) PrintDlgRecord.hDevNames = GlobalCopy(blocks.devNames, kDevNamesSize);
+  SetPrintDlgBlocks(&blocks);
   FreePrinterBlocks(&blocks);
 }
 
@@ -340,7 +322,7 @@ Boolean PrintDialogOnSetup(FileRecord* file, int16_t mode, PageSetup* setup) {
     InitPageSetup(setup, true, true);
     o.recordsAvailable = true;
     bool stands = (o.printChoice != kPrintScript && o.printChoice != kPrintFieldDefinitions &&
-                   (file->privilegeFlags & kMayPrintRecords) && hasRecords) ||
+                   file != nullptr && (file->privilegeFlags & kMayPrintRecords) && hasRecords) ||
                   o.fieldDefinitionsAvailable || o.scriptsAvailable;
     if (!stands) o.printChoice = kPrintNothing;
   } else {
@@ -402,21 +384,8 @@ Boolean PrintDialogOnSetup(FileRecord* file, int16_t mode, PageSetup* setup) {
         PrintDeviceContext = dc;
         if (HWND focus = GetFocus()) UpdateWindow(focus);
         if (FrameWindow) EnableWindow(static_cast<HWND>(FrameWindow), FALSE);
-        if (withDialog && PrintDlgRecord.hDevMode) {
-          const void* devMode = GlobalLock(PrintDlgRecord.hDevMode);
-          int32_t size = int32_t(GlobalSize(PrintDlgRecord.hDevMode));
-          if (DevModeFitsBlock(devMode, size)) {
-            int32_t total = DevModeTotalSize(devMode);
-            Handle copy = NewHandle(total);
-            if (copy) {
-              std::memcpy(*copy, devMode, size_t(total));
-              AdjustPrinterResolution(copy, dc, file);
-              if (setup->deviceData) DisposeHandle(setup->deviceData);
-              setup->deviceData = copy;
-            }
-          }
-          GlobalUnlock(PrintDlgRecord.hDevMode);
-        }
+        if (withDialog && TakePrintDlgDevMode(&setup->deviceData))
+          AdjustPrinterResolution(setup->deviceData, dc, file);
         // Copies: the driver makes uncollated ones when it grants them.
         Handle devMode = SoundDevMode(setup);
         int32_t nCopies = PrintDlgRecord.nCopies;
@@ -453,7 +422,7 @@ Boolean PrintDialogOnSetup(FileRecord* file, int16_t mode, PageSetup* setup) {
   }
   if (pushed) PopHelpContext();
   if (!result) DisposePrintJobRecord();
-  FreeDeviceBlocks();
+  FreePrintDlgBlocks();
   DialogFile = nullptr;
   return result;
 }

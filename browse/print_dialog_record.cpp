@@ -10,6 +10,7 @@
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "pending_services.h"
+#include "print_dialog_services.h"
 #include "printer_resolution.h"
 #include "printer_settings.h"
 #include "program_printer.h"
@@ -31,21 +32,6 @@ constexpr DWORD kSetupFlags = PD_PRINTSETUP | PD_RETURNDC | PD_ENABLESETUPHOOK |
 constexpr uint16_t kHelpSetup95 = 0xF003;
 constexpr uint16_t kHelpSetup = 0xF001;
 constexpr ErrorNumber kCannotAccessPrintOptions = 2009;
-
-HGLOBAL GlobalCopy(Handle h, int32_t size) {
-  if (h == nullptr || size <= 0) return nullptr;
-  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
-  if (g == nullptr) return nullptr;
-  std::memcpy(GlobalLock(g), *h, size_t(size));
-  GlobalUnlock(g);
-  return g;
-}
-
-void FreeDeviceBlocks(PRINTDLGA* pd) {
-  if (pd->hDevMode) GlobalFree(pd->hDevMode);
-  if (pd->hDevNames) GlobalFree(pd->hDevNames);
-  pd->hDevMode = pd->hDevNames = nullptr;
-}
 
 UINT_PTR CALLBACK PrintSetupHook(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) CentreDialog(dialog, 0);
@@ -74,24 +60,50 @@ void StoreProgramPrinter(HGLOBAL devNames) {
   DisposeHandle(copy);
 }
 
-// The returned DEVMODE into the setup (its real size), when it is what it claims.
-void TakeReturnedDevMode(HGLOBAL devMode, PageSetup* setup) {
-  if (devMode == nullptr) return;
-  const void* p = GlobalLock(devMode);
-  int32_t size = int32_t(GlobalSize(devMode));
+}  // namespace
+
+namespace {
+HGLOBAL GlobalCopy(Handle h, int32_t size) {
+  if (h == nullptr || size <= 0) return nullptr;
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
+  if (g == nullptr) return nullptr;
+  std::memcpy(GlobalLock(g), *h, size_t(size));
+  GlobalUnlock(g);
+  return g;
+}
+}  // namespace
+
+void SetPrintDlgBlocks(const PrinterBlocks* blocks) {
+  FreePrintDlgBlocks();
+  if (blocks->devMode)
+    PrintDlgRecord.hDevMode = GlobalCopy(blocks->devMode, DevModeTotalSize(*blocks->devMode));
+  if (blocks->devNames) PrintDlgRecord.hDevNames = GlobalCopy(blocks->devNames, kDevNamesSize);
+}
+
+void FreePrintDlgBlocks() {
+  if (PrintDlgRecord.hDevMode) GlobalFree(PrintDlgRecord.hDevMode);
+  if (PrintDlgRecord.hDevNames) GlobalFree(PrintDlgRecord.hDevNames);
+  PrintDlgRecord.hDevMode = PrintDlgRecord.hDevNames = nullptr;
+}
+
+Boolean TakePrintDlgDevMode(Handle* devMode) {
+  if (PrintDlgRecord.hDevMode == nullptr) return false;
+  const void* p = GlobalLock(PrintDlgRecord.hDevMode);
+  int32_t size = int32_t(GlobalSize(PrintDlgRecord.hDevMode));
+  Boolean taken = false;
   if (DevModeFitsBlock(p, size)) {
     int32_t total = DevModeTotalSize(p);
     Handle h = NewHandle(total);
     if (h != nullptr) {
       std::memcpy(*h, p, size_t(total));
-      if (setup->deviceData) DisposeHandle(setup->deviceData);
-      setup->deviceData = h;
+      if (*devMode) DisposeHandle(*devMode);
+      *devMode = h;
+      taken = true;
     }
   }
-  GlobalUnlock(devMode);
+  GlobalUnlock(PrintDlgRecord.hDevMode);
+  return taken;
 }
-
-}  // namespace
 
 void InitPrintGlobals() {
   std::memset(&PrintDlgRecord, 0, sizeof PrintDlgRecord);
@@ -107,6 +119,8 @@ uint32_t PrintDlgFlags() { return PrintDlgRecord.Flags; }
 
 Boolean PageSetupDialog(FileNumber readStore, FileNumber writeStore, ConstStr255Param prefix,
                         PageGeometry* geometry) {
+  // A script step performed without its dialog keeps the settings as they are.
+  if (ScriptStepWithoutDialog()) return true;
   PageSetup setup{};
   ReadPageSetup(readStore, prefix, &setup);
   FitPageSetupToPrinter(&setup, geometry);
@@ -127,9 +141,7 @@ Boolean PageSetupDialog(FileNumber readStore, FileNumber writeStore, ConstStr255
   pd.lpSetupTemplateName = HasNewShell ? "PRNSETUP95DLG" : "PRNSETUPDLG";
   PrinterBlocks blocks{nullptr, nullptr};
   PreparePrinterSettings(setup.deviceData, &blocks, false);
-  pd.hDevMode =
-      blocks.devMode ? GlobalCopy(blocks.devMode, DevModeTotalSize(*blocks.devMode)) : nullptr;
-  pd.hDevNames = blocks.devNames ? GlobalCopy(blocks.devNames, kDevNamesSize) : nullptr;
+  SetPrintDlgBlocks(&blocks);
   FreePrinterBlocks(&blocks);
 
   PushHelpContext(HasNewShell ? kHelpSetup95 : kHelpSetup);
@@ -137,7 +149,7 @@ Boolean PageSetupDialog(FileNumber readStore, FileNumber writeStore, ConstStr255
   PopHelpContext();
   Boolean result = false;
   if (ok) {
-    TakeReturnedDevMode(pd.hDevMode, &setup);
+    TakePrintDlgDevMode(&setup.deviceData);
     ComputePageMetrics(&setup, pd.hDC, geometry);
     if (pd.hDC) DeleteDC(pd.hDC);
     pd.hDC = nullptr;
@@ -149,7 +161,7 @@ Boolean PageSetupDialog(FileNumber readStore, FileNumber writeStore, ConstStr255
     DWORD error = CommDlgExtendedError();
     if (error != 0 && error != PDERR_NODEFAULTPRN) ShowErrorAlert(kCannotAccessPrintOptions);
   }
-  FreeDeviceBlocks(&pd);
+  FreePrintDlgBlocks();
   DisposePageSetup(&setup);
   PrintDlgRecord = saved;
   PrintDlgRecord.hDevMode = PrintDlgRecord.hDevNames = nullptr;
