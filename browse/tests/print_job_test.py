@@ -1,8 +1,10 @@
 """Print jobs through the job calls, judged by the printer: with the private PDF printer
-as the default, a 3-page job arrives as a 3-page PDF (pdfinfo) and a job cancelled with
+as the default, a 3-page job arrives as a 3-page PDF on its settings' paper (pdfinfo) with
+each page's text (pdftotext), and a job cancelled with
 Escape after its first page never completes (lpstat). Skipped (77) without a printer.
 usage: print_job_test.py print_job_win_test.exe"""
 import glob
+import re
 import os
 import subprocess
 import sys
@@ -42,6 +44,7 @@ def main():
             return 1
         code = gui.run(exe, "pages", "3", title, timeout=120)
         print(gui.last_output)
+        paper = re.search(r"paper (\d+) x (\d+)", gui.last_output)
         if code != 0:
             print("the 3-page job's calls failed (%d)" % code)
             return 1
@@ -67,6 +70,19 @@ def main():
     if pages != ["3"]:
         print("pdfinfo pages: want 3, got %s\n%s" % (pages, info))
         failures += 1
+    # Every page on the paper of the job's settings (within a point).
+    sizes = subprocess.run(["pdfinfo", "-f", "1", "-l", "3", new_pdfs[0]], capture_output=True,
+                           text=True).stdout
+    found = re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", sizes)
+    if not paper or len(found) != 3:
+        print("page sizes not read: %s / %s" % (paper and paper.group(0), sizes))
+        failures += 1
+    else:
+        want = (int(paper.group(1)), int(paper.group(2)))
+        for w, h in found:
+            if abs(float(w) - want[0]) > 1 or abs(float(h) - want[1]) > 1:
+                print("page size %s x %s, want %d x %d" % (w, h, want[0], want[1]))
+                failures += 1
     text = subprocess.run(["pdftotext", new_pdfs[0], "-"], capture_output=True,
                           text=True).stdout
     for page in (1, 2, 3):

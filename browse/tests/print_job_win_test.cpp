@@ -51,6 +51,11 @@ int main(int argc, char** argv) {
   void* dc = CreateDefaultPrinterDeviceContext();
   if (dc == nullptr) return Fail("no device context for the default printer");
 
+  // The paper the device context's settings give, in points, for the script to compare.
+  HDC hdc = static_cast<HDC>(dc);
+  std::printf("paper %d x %d\n",
+              MulDiv(GetDeviceCaps(hdc, PHYSICALWIDTH), 72, GetDeviceCaps(hdc, LOGPIXELSX)),
+              MulDiv(GetDeviceCaps(hdc, PHYSICALHEIGHT), 72, GetDeviceCaps(hdc, LOGPIXELSY)));
   bool escape = std::strcmp(argv[1], "escape") == 0;
   int pages = escape ? 3 : std::atoi(argv[2]);
   SetPrintError(0);
