@@ -113,6 +113,31 @@ Boolean GetRelatedFile(FileRecord*, ConstStr255Param, Boolean, FileRecord** rela
   return 0;
 }
 Boolean TextEditActive() { return 0; }
+namespace {
+void RelationshipMissing(StringPtr text) {
+  static const char kMissing[] = "<Relationship Missing>";
+  text[0] = uint8_t(sizeof kMissing - 1);
+  std::memcpy(text + 1, kMissing, sizeof kMissing - 1);
+}
+}  // namespace
+Boolean GetRelationshipName(FileRecord*, ConstStr255Param, StringPtr name) {
+  RelationshipMissing(name);
+  return 0;
+}
+Boolean FindRelationshipIdByName(FileNumber, ConstStr255Param, StringPtr id) {
+  RelationshipMissing(id);
+  return 0;
+}
+Boolean GetRelationshipMatchFields(FileRecord*, ConstStr255Param, StringPtr, StringPtr) { return 0; }
+int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, FileRecord** related,
+                            StringPtr matchHere, StringPtr matchThere, int16_t*, int16_t) {
+  const Boolean self = relationshipId == nullptr || relationshipId[0] == 0;
+  if (related != nullptr) *related = self ? file : nullptr;
+  if (matchHere != nullptr) matchHere[0] = 0;
+  if (matchThere != nullptr) matchThere[0] = 0;
+  return self ? 0 : 103;
+}
+Boolean NextRelationship(FileRecord*, int16_t*, FileRecord**, StringPtr) { return 0; }
 
 // --- file references (records/) ---------------------------------------------------------
 Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,
