@@ -1,10 +1,12 @@
 // The maker's files: HALVARD.INI, the maker directory, support files.
 #include "hv_library.h"
+#include "hv_maker_directory.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
 
 #include <cstring>
+#include <string>
 
 #include "hv_property_lists.h"
 
@@ -13,8 +15,8 @@ namespace {
 char gIniPath[MAX_PATH];
 char gMakerDirectory[MAX_PATH];
 
-bool IsDirectory(const char* path) {
-  DWORD a = GetFileAttributesA(path);
+bool IsDirectory(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -43,40 +45,24 @@ HV_API int FindHalvardFile(HMODULE module) {
   if (n == 0 || !Fits(windows, "HALVARD.INI")) return 0;
   Join(gIniPath, windows, "HALVARD.INI");
   if (!FileExists(gIniPath)) return 0;
-  char dir[MAX_PATH] = {};
-  GetPrivateProfileStringA("Halvard", "Halvard Directory", "", dir, MAX_PATH, gIniPath);
-  if (dir[0] && IsDirectory(dir)) {
-    std::strcpy(gMakerDirectory, dir);
-    return 1;
-  }
-  char drive = (windows[1] == ':') ? windows[0] : 'C';
-  char candidates[3][MAX_PATH];
-  Join(candidates[0], windows, "HALVARD");
-  std::strcpy(candidates[1], "C:\\HALVARD");
-  candidates[1][0] = drive;
-  candidates[2][0] = 0;
-  char moduleFile[MAX_PATH];
+  char recorded[MAX_PATH] = {};
+  GetPrivateProfileStringA("Halvard", "Halvard Directory", "", recorded, MAX_PATH, gIniPath);
+  char moduleFile[MAX_PATH] = {};
   DWORD m = GetModuleFileNameA(module ? module : HvState().instance, moduleFile, MAX_PATH);
-  if (m > 0 && m < MAX_PATH) {
-    if (char* slash = std::strrchr(moduleFile, '\\')) {
-      slash[1] = 0;
-      if (Fits(moduleFile, "HALVARD")) Join(candidates[2], moduleFile, "HALVARD");
-    }
-  }
-  for (auto& c : candidates) {
-    if (c[0] && IsDirectory(c)) {
-      std::strcpy(gMakerDirectory, c);
-      WritePrivateProfileStringA("Halvard", "Halvard Directory", c, gIniPath);
-      return 1;
-    }
+  if (m == 0 || m >= MAX_PATH) moduleFile[0] = 0;
+  if (char* slash = std::strrchr(moduleFile, '\\')) slash[0] = 0;
+  MakerDirectoryChoice choice = ChooseMakerDirectory(recorded, windows, moduleFile, IsDirectory);
+  if (!choice.directory.empty() && choice.directory.size() < MAX_PATH) {
+    std::strcpy(gMakerDirectory, choice.directory.c_str());
+    if (choice.writeToIni) WritePrivateProfileStringA("Halvard", "Halvard Directory", gMakerDirectory, gIniPath);
+    return 1;
   }
   char chosen[MAX_PATH] = {};
   if (ChooseDirectory(chosen)) {
     std::strcpy(gMakerDirectory, chosen);
     WritePrivateProfileStringA("Halvard", "Halvard Directory", chosen, gIniPath);
   } else {
-    std::strcpy(gMakerDirectory, "C:\\");
-    gMakerDirectory[0] = drive;
+    std::strcpy(gMakerDirectory, MakerDirectoryFallback(windows).c_str());
   }
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
+#include "hv_maker_directory.h"
 #include "hv_message_format.h"
 #include "hv_property_lists.h"
 
@@ -47,6 +51,44 @@ TEST(PropertyLists, SetGetRemove) {
   EXPECT_EQ(SetListProperty(L, 10, 2, 5), 1);
   EXPECT_EQ(ListWindowCount(L), 1);
   EXPECT_EQ(RemoveListProperty(L, 10, 2), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// A fake file system: the directories that exist.
+struct FakeFolders {
+  std::vector<std::string> existing;
+  bool operator()(const std::string& path) const {
+    return std::find(existing.begin(), existing.end(), path) != existing.end();
+  }
+};
+
+TEST(FindHalvardFile, MakerDirectoryOnAFakeFileSystem) {
+  struct Case {
+    const char* what;
+    std::string recorded, windows, module;
+    std::vector<std::string> existing;
+    std::string chosen;
+    bool written;
+  };
+  const Case cases[] = {
+    {"recorded and there", "D:\\MAKER", "C:\\WINDOWS", "E:\\APP", {"D:\\MAKER", "C:\\WINDOWS\\HALVARD"}, "D:\\MAKER", false},
+    {"recorded but gone: the Windows folder's", "D:\\GONE", "C:\\WINDOWS", "E:\\APP", {"C:\\WINDOWS\\HALVARD", "C:\\HALVARD"},
+     "C:\\WINDOWS\\HALVARD", true},
+    {"the drive's root", "", "D:\\WIN", "E:\\APP", {"D:\\HALVARD", "E:\\APP\\HALVARD"}, "D:\\HALVARD", true},
+    {"no drive letter: drive C", "", "\\\\server\\win", "", {"C:\\HALVARD"}, "C:\\HALVARD", true},
+    {"the module's folder", "", "C:\\WINDOWS", "E:\\APP\\", {"E:\\APP\\HALVARD"}, "E:\\APP\\HALVARD", true},
+    {"nothing: ask", "", "C:\\WINDOWS", "E:\\APP", {}, "", false},
+  };
+  for (const Case& c : cases) {
+    MakerDirectoryChoice got = ChooseMakerDirectory(c.recorded, c.windows, c.module, FakeFolders{c.existing});
+    EXPECT_EQ(got.directory, c.chosen) << c.what;
+    EXPECT_EQ(got.writeToIni, c.written) << c.what;
+  }
+  EXPECT_EQ(MakerDirectoryFallback("D:\\WIN"), "D:\\");
+  EXPECT_EQ(MakerDirectoryFallback("\\\\server\\win"), "C:\\");
 }
 
 }  // namespace
