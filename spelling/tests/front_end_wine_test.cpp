@@ -58,7 +58,8 @@ std::string BinFolder() {
 }
 
 std::string Scratch(const std::string& name) {
-  std::string dir = BinFolder() + "\\spelling_front_end_test";
+  // One folder per run: the plain run and the display run may overlap.
+  std::string dir = BinFolder() + "\\spelling_front_end_test_" + std::to_string(GetCurrentProcessId());
   CreateDirectoryA(dir.c_str(), nullptr);
   dir += "\\" + name;
   CreateDirectoryA(dir.c_str(), nullptr);
@@ -70,6 +71,34 @@ void CopyInto(const std::string& file, const std::string& folder, const char* as
   SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(CopyFileA((BinFolder() + "\\" + file).c_str(), to.c_str(), FALSE)) << file;
 }
+
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAA f;
+  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &f);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = f.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = dir + "\\" + name;
+      if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(h, &f));
+    FindClose(h);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+// The run's scratch folder goes when the run ends.
+struct ScratchCleanup : ::testing::Environment {
+  void TearDown() override {
+    RemoveTree(BinFolder() + "\\spelling_front_end_test_" + std::to_string(GetCurrentProcessId()));
+  }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
 // One copy of the library, loaded by full path, with its entries.
 struct FrontEnd {
