@@ -1,0 +1,53 @@
+// HVLNGENU's module state and the routines its files share. Every export is stdcall
+// under its plain name (HVLNGENU.def); every argument is 32 bits.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#define HV_API extern "C" __stdcall
+
+// Module state: one copy per loaded library.
+struct HvLibraryState {
+  HINSTANCE instance = nullptr;  // recorded by DllMain for every reason
+  HMODULE engine = nullptr;      // none until SPInitSpeller succeeds
+  HBRUSH dialogBrush = nullptr;  // from SPInitSpellerWithBrush
+  bool sessionInUse = false;     // a main dictionary is open
+};
+HvLibraryState& HvState();
+
+// Platform tests: GetVersionExA's platform id 1 (Windows 95) and 0 (Win32s).
+bool HvIsWindows95();
+bool HvIsWin32s();
+
+// The library's own string `id`; false when it has none.
+bool HvLoadString(UINT id, char* buffer, int size);
+
+// The folder of HVLNGENU itself, with a trailing backslash.
+bool HvLibraryFolder(char* buffer, DWORD size);
+// The [Halvard] "Halvard Directory" of HALVARD.INI in the Windows folder, read without
+// asking anyone; false when none is recorded.
+bool HvRecordedMakerDirectory(char* buffer, DWORD size);
+
+HV_API int ShowSpellerError(HWND owner, int code);
+HV_API int HalvardError1(HMODULE module, int templateId, const char* insert1);
+HV_API int FileExists(const char* path);
+HV_API int SP_HFIsFileInPath(char* name, int capacity, HMODULE module, int, int, int);
+// The maker profile routines (exported as ML_GetHalvardProfileString and the like): they act
+// on Win32s only, and are not the toolbox layer's routines of those names.
+HV_API int HvProfileString(const char* section, const char* key, const char* fallback, char* buffer,
+                                      int size, HMODULE module);
+
+// Error and message ids used by the code (texts in HVLNGENU.rc).
+constexpr int kMsgCannotFindEngine = 23;
+constexpr UINT kStrHalvardError = 5306;
+constexpr UINT kStrFindHalvardDirectory = 5305;
+constexpr UINT kStrUserDirectory = 5126;
+constexpr UINT kStrAnErrorOccurred = 5400;
+constexpr int kErrMainDictionary = 5401;
+constexpr int kErrUserDictionary = 5402;
+constexpr int kErrNoMemory = 5403;
+constexpr int kErrCharTable = 5404;
+constexpr int kErrSpellerInUse = 5407;
+constexpr int kErrMissingEntry = 5301;

@@ -1,0 +1,250 @@
+// HVLNGENU under Wine: where it takes the engine from, the session's refusals and
+// silences, and a missing engine entry. The library and engine are copied into scratch
+// folders of their own; message boxes are caught (their text kept) and answered.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hv_engine.h"
+#include "hv_library.h"
+
+namespace {
+
+std::vector<std::string> gShown;  // texts of the message boxes shown
+HHOOK gHook;
+
+LRESULT CALLBACK CatchMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND w = reinterpret_cast<HWND>(wParam);
+    char cls[16] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0) {
+      char text[512] = {};
+      GetDlgItemTextA(w, 0xFFFF, text, sizeof text);
+      gShown.push_back(text);
+      PostMessageA(w, WM_COMMAND, IDOK, 0);
+    }
+  }
+  return CallNextHookEx(gHook, code, wParam, lParam);
+}
+
+// Message boxes need a display; without one (the plain run) their texts are not
+// checked, and the run on a private display (TESSORY_REQUIRE_DISPLAY) checks them.
+bool CanShowWindows() {
+  HWND probe = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (!probe) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
+// The texts shown, as far as they can be seen here.
+bool ShownAre(const std::vector<std::string>& expected) {
+  if (!CanShowWindows() && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr) return true;
+  EXPECT_EQ(gShown, expected);
+  return gShown == expected;
+}
+
+std::string BinFolder() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  *std::strrchr(path, '\\') = 0;
+  return path;
+}
+
+std::string Scratch(const std::string& name) {
+  // One folder per run: the plain run and the display run may overlap.
+  std::string dir = BinFolder() + "\\spelling_front_end_test_" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(dir.c_str(), nullptr);
+  dir += "\\" + name;
+  CreateDirectoryA(dir.c_str(), nullptr);
+  return dir;
+}
+
+void CopyInto(const std::string& file, const std::string& folder, const char* as = nullptr) {
+  std::string to = folder + "\\" + (as ? as : file.c_str());
+  SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(CopyFileA((BinFolder() + "\\" + file).c_str(), to.c_str(), FALSE)) << file;
+}
+
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAA f;
+  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &f);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = f.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = dir + "\\" + name;
+      if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(h, &f));
+    FindClose(h);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+// The run's scratch folder goes when the run ends.
+struct ScratchCleanup : ::testing::Environment {
+  void TearDown() override {
+    RemoveTree(BinFolder() + "\\spelling_front_end_test_" + std::to_string(GetCurrentProcessId()));
+  }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+// One copy of the library, loaded by full path, with its entries.
+struct FrontEnd {
+  HMODULE module = nullptr;
+  explicit FrontEnd(const std::string& folder) {
+    module = LoadLibraryA((folder + "\\HVLNGENU.dll").c_str());
+    EXPECT_NE(module, nullptr);
+  }
+  ~FrontEnd() {
+    if (!module) return;
+    Call<int(__stdcall*)()>("FreeSpeller")();
+    FreeLibrary(module);
+  }
+  template <typename F> F Call(const char* name) {
+    auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  }
+  int Init() { return Call<int(__stdcall*)()>("SPInitSpeller")(); }
+  int Load(const std::string& main, const char* user, uint8_t& mainFlag, uint8_t& userFlag) {
+    return Call<int(__stdcall*)(const char*, const char*, int, int, uint8_t*, uint8_t*, int)>("SP_LoadSpell")(
+        main.c_str(), user, 0, 0, &mainFlag, &userFlag, 0);
+  }
+  int Unload(uint8_t& mainFlag, uint8_t& userFlag) {
+    return Call<int(__stdcall*)(uint8_t*, uint8_t*)>("SP_UnloadSpell")(&mainFlag, &userFlag);
+  }
+  int FindBadWord(const char* text, int length, int32_t& checked, int32_t& offset, int32_t& wordLength) {
+    return Call<int(__stdcall*)(const char*, int, int32_t*, int32_t*, int32_t*, int)>("SP_FindBadWord")(
+        text, length, &checked, &offset, &wordLength, 0);
+  }
+};
+
+class FrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gShown.clear();
+    gHook = SetWindowsHookExA(WH_CBT, CatchMessageBoxes, nullptr, GetCurrentThreadId());
+    GetCurrentDirectoryA(MAX_PATH, savedDirectory_);
+  }
+  void TearDown() override {
+    UnhookWindowsHookEx(gHook);
+    SetCurrentDirectoryA(savedDirectory_);
+  }
+  // A folder with the library, the engine and the main dictionary.
+  std::string Installed() {
+    std::string dir = Scratch("installed");
+    CopyInto("HVLNGENU.dll", dir);
+    CopyInto("hvspell.dll", dir);
+    CopyInto("usenglsh.msp", dir);
+    return dir;
+  }
+  char savedDirectory_[MAX_PATH];
+};
+
+TEST_F(FrontEndTest, EngineOnlyBesideTheLibraryNotFromTheCurrentFolder) {
+  std::string alone = Scratch("alone"), current = Scratch("current");
+  CopyInto("HVLNGENU.dll", alone);
+  CopyInto("hvspell.dll", current);
+  ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
+  {
+    FrontEnd fe(alone);
+    EXPECT_EQ(fe.Init(), 0);
+    EXPECT_TRUE(ShownAre({"Cannot find the HVSPELL.DLL file."}));
+    EXPECT_EQ(GetModuleHandleA("hvspell.dll"), nullptr);
+  }
+  SetCurrentDirectoryA(savedDirectory_);
+  FrontEnd fe(Installed());
+  gShown.clear();
+  EXPECT_EQ(fe.Init(), 1);
+  EXPECT_TRUE(ShownAre({}));
+}
+
+TEST_F(FrontEndTest, SessionChecksTextAndRefusesASecondLoad) {
+  std::string dir = Installed();
+  FrontEnd fe(dir);
+  ASSERT_EQ(fe.Init(), 1);
+  uint8_t mainFlag = 1, userFlag = 1;
+  ASSERT_EQ(fe.Load(dir + "\\usenglsh.msp", "", mainFlag, userFlag), 0);
+  EXPECT_EQ(userFlag, 0);  // no user dictionary named
+  EXPECT_TRUE(ShownAre({}));
+
+  const char text[] = "The (quick) brown fxo: jumps";
+  char copy[sizeof text];
+  std::memcpy(copy, text, sizeof text);
+  int32_t checked = -1, offset = -1, length = -1;
+  EXPECT_NE(fe.FindBadWord(copy, sizeof text - 1, checked, offset, length), 0);
+  EXPECT_EQ(std::string(text + offset, size_t(length)), "fxo");
+  EXPECT_EQ(checked, 3);
+  EXPECT_STREQ(copy, text);  // the caller's text is never cleaned in place
+
+  uint8_t secondMain = 1, secondUser = 0;
+  EXPECT_EQ(fe.Load(dir + "\\usenglsh.msp", "", secondMain, secondUser), 1);
+  EXPECT_TRUE(ShownAre({"The speller is already in use by another application."}));
+  fe.Unload(mainFlag, userFlag);
+}
+
+TEST_F(FrontEndTest, ReadOnlyUserDictionaryIsLeftOutSilently) {
+  std::string dir = Installed();
+  std::string user = dir + "\\readonly.usp";
+  SetFileAttributesA(user.c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE h = CreateFileA(user.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const char empty[12] = {'H', 'V', 'U', 'S', 'P', '1', '\r', '\n', 0, 0, 0, 0};
+  DWORD written = 0;
+  WriteFile(h, empty, sizeof empty, &written, nullptr);
+  CloseHandle(h);
+  ASSERT_TRUE(SetFileAttributesA(user.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  FrontEnd fe(dir);
+  ASSERT_EQ(fe.Init(), 1);
+  uint8_t mainFlag = 1, userFlag = 1;
+  EXPECT_EQ(fe.Load(dir + "\\usenglsh.msp", user.c_str(), mainFlag, userFlag), 0);
+  EXPECT_EQ(mainFlag, 1);
+  EXPECT_EQ(userFlag, 0);
+  EXPECT_TRUE(ShownAre({}));
+  fe.Unload(mainFlag, userFlag);
+  SetFileAttributesA(user.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FrontEndTest, MissingUserDictionaryLeavesNoSession) {
+  std::string dir = Installed();
+  FrontEnd fe(dir);
+  ASSERT_EQ(fe.Init(), 1);
+  uint8_t mainFlag = 1, userFlag = 1;
+  EXPECT_EQ(fe.Load(dir + "\\usenglsh.msp", (dir + "\\absent.usp").c_str(), mainFlag, userFlag), 1);
+  EXPECT_TRUE(ShownAre({"Cannot open the user dictionary file."}));
+  EXPECT_EQ(mainFlag, 0);
+  EXPECT_EQ(userFlag, 0);
+  // Nothing is left open: a new session starts.
+  gShown.clear();
+  mainFlag = 1;
+  EXPECT_EQ(fe.Load(dir + "\\usenglsh.msp", "", mainFlag, userFlag), 0);
+  EXPECT_TRUE(ShownAre({}));
+  fe.Unload(mainFlag, userFlag);
+}
+
+TEST_F(FrontEndTest, MissingEngineEntryGives5301) {
+  HvState().engine = LoadLibraryA((BinFolder() + "\\hvspell_without_spellword.dll").c_str());
+  ASSERT_NE(HvState().engine, nullptr);
+  alignas(4) uint8_t context[120] = {}, user[20] = {};
+  EXPECT_EQ(EngOpenMainDictionary(context, (BinFolder() + "\\usenglsh.msp").c_str(), 30000), 0);
+  EXPECT_EQ(EngSpellWord(context, "house", user), 5301);
+  EXPECT_EQ(EngGetDictLanguage(context), 1);  // the entries it has still answer
+  EngCloseMainDictionary(context);
+  FreeLibrary(HvState().engine);
+  HvState().engine = nullptr;
+}
+
+}  // namespace
