@@ -91,11 +91,14 @@ bool ReadParaScrap(Handle scrap, const unsigned char* text, int32_t textLength,
   for (int32_t i = 0; i < n; ++i) {
     ParaRun r;
     std::memcpy(&r, p + i * kParaRunSize, sizeof r);
+    // Each test reads the text only once the ones before it have bounded the offset.
     bool ascending = i == 0 ? r.startChar == 0 : r.startChar > starts.back();
+    if (!ascending) return false;
     bool within = r.startChar < textLength || r.startChar == 0 ||
                   (r.startChar == textLength && text[textLength - 1] == 13);
-    bool atParagraph = r.startChar == 0 || (r.startChar <= textLength && text[r.startChar - 1] == 13);
-    if (!ascending || !within || !atParagraph || !SoundParaStyle(r.style)) return false;
+    if (!within) return false;
+    bool atParagraph = r.startChar == 0 || text[r.startChar - 1] == 13;
+    if (!atParagraph || !SoundParaStyle(r.style)) return false;
     starts.push_back(r.startChar);
     styles.push_back(r.style);
   }

@@ -18,7 +18,7 @@ void Check(bool condition) {
 template <typename Convert>
 void RoundTrip(const uint8_t* data, size_t size, size_t recordSize, Convert convert) {
   std::vector<unsigned char> record(recordSize, 0);
-  std::memcpy(record.data(), data, size < recordSize ? size : recordSize);
+  if (size > 0) std::memcpy(record.data(), data, size < recordSize ? size : recordSize);
   std::vector<unsigned char> original = record;
   if (!convert(record.data(), true)) {
     Check(record == original);  // refused: untouched
