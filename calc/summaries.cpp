@@ -31,6 +31,19 @@ constexpr int16_t kWholeProgressDialog = 290;
 constexpr int16_t kGroupProgressDialog = 293;
 constexpr int kCheckpointEvery = 100;
 const unsigned char kWholePath[] = {2, 1, 0};
+
+// The path of the group at level that the tree cursor stands in (the whole found set at
+// level 0); false when the tree cannot be descended there.
+bool GroupPath(uint8_t treeCursor, int16_t level, unsigned char* path) {
+  PStrCopy(kWholePath, path);
+  if (level <= 0) return true;
+  uint8_t slot = kNoOrderTreeSlot;
+  unsigned char id[256];
+  OrderTreeOpenCursor(&slot);
+  bool ok = slot != kNoOrderTreeSlot && OrderTreeDescend(treeCursor, slot, level, path, id);
+  if (slot != kNoOrderTreeSlot) OrderTreeCloseCursor(slot);
+  return ok;
+}
 const unsigned char kRunningPath[] = {2, 1, 255};
 const unsigned char kUnknown[] = {1, '?'};
 
@@ -288,15 +301,7 @@ bool GroupTotal(Job* job, const unsigned char* recordId, int16_t level, uint8_t 
     return true;
   }
   unsigned char path[256];
-  PStrCopy(kWholePath, path);
-  if (level > 0) {
-    uint8_t slot = kNoOrderTreeSlot;
-    unsigned char id[256];
-    OrderTreeOpenCursor(&slot);
-    bool ok = slot != kNoOrderTreeSlot && OrderTreeDescend(treeCursor, slot, level, path, id);
-    if (slot != kNoOrderTreeSlot) OrderTreeCloseCursor(slot);
-    if (!ok) return false;
-  }
+  if (!GroupPath(treeCursor, level, path)) return false;
   Str255 text;
   if (CacheGet(job->file, path, job->options.summarisedField + 1, text) && TextTotal(job, text, total)) return true;
   WalkGroup(job, recordId, level, treeCursor, &acc);
@@ -443,15 +448,7 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
 
   // The cache key of this value.
   unsigned char path[256], key[256];
-  PStrCopy(kWholePath, path);
-  if (level > 0) {
-    uint8_t slot = kNoOrderTreeSlot;
-    unsigned char id[256];
-    OrderTreeOpenCursor(&slot);
-    bool ok = slot != kNoOrderTreeSlot && OrderTreeDescend(treeCursor, slot, level, path, id);
-    if (slot != kNoOrderTreeSlot) OrderTreeCloseCursor(slot);
-    if (!ok) return false;
-  }
+  if (!GroupPath(treeCursor, level, path)) return false;
   if (level == 0) running = false;  // a running value of the whole found set is its total
   bool cached = job.type != kSummaryFraction;
   const unsigned char* cacheField = job.type == kSummaryTotal && !running ? job.options.summarisedField + 1 : summaryField;
