@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "file_numbers.h"
+#include "file_paths.h"
 #include "tb_ports.h"
 #include "tb_types.h"
 
@@ -104,6 +105,13 @@ struct FileRecord {
   uint8_t formatBlock[50];
   uint8_t formatsLoaded;        // 1 once formatBlock holds the file's copy
   const uint8_t* formatsInUse;  // nil until the window's formats are chosen
+
+  // The open-file table's: the file's spec, the next open file (most recently linked
+  // first), the head of its list of located referenced files, the engine's open parameters.
+  FileSpec spec;
+  FileRecord* nextOpenFile;
+  Handle locatedFiles;
+  int32_t openParameters;
 };
 
 // Placement of a file's stores.

@@ -47,3 +47,9 @@ void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void GetFailingFieldName(unsigned char* name);
 void GetFailingRelationshipName(unsigned char* name);
 void GetCurrentFileTitle(unsigned char* title);
+
+// The shell's file table (its document_tables.h): slots 1..50 at indexes 0..49, the
+// document windows that exist, and the first free slot (0 when every slot is taken).
+extern FileRecord* FileTable;
+extern int16_t OpenWindowCount;
+int16_t FindFreeFileSlot();

@@ -25,7 +25,6 @@
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
-void InitOpenFiles() {}
 void InitValueLists() {}
 void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
@@ -37,10 +36,9 @@ void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
 
 // --- the host/guest protocol and the open-file table (records/, shell/) --------------
-// No guest is ever served: there is nobody to notify, and no open file is found by name.
+// No guest is ever served: there is nobody to notify.
 void NetworkPoll(int16_t) {}
 void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
-FileRecord* FindOpenFileByName(ConstStr255Param) { return nullptr; }
 
 // --- the network transport (shell/) ---------------------------------------------------
 Boolean NetworkRunning = false;
@@ -280,7 +278,6 @@ void LayoutScrollBars(FileRecord*, Boolean) {}
 void UpdateScrollRanges(FileRecord*) {}
 void ResetScrollPositions(FileRecord*) {}
 void CreateWindowScrollBars(FileRecord*) {}
-void GetFileSpecTitle(const FileSpec*, Str255 title) { title[0] = 0; }
 void UpdateUsageStatsOnClose(FileRecord*) {}
 void StoreClosingWindowState(FileRecord*) {}
 void DisposeFileMenus(FileRecord*) {}

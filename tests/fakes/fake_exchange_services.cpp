@@ -1,4 +1,4 @@
-// File names and paths and the installed translators, for the exchange code's tests.
+// The installed translators and the dialogs that choose files, for the exchange code's tests.
 #include <cstring>
 
 #include "exchange_fakes.h"
@@ -20,7 +20,17 @@ OSType gDialogType = 0;
 namespace fakes {
 void SetTranslators(const std::vector<std::vector<uint8_t>>& records) { gTranslators = records; }
 
-void LocalSpec(const std::string& path, FileSpec& spec) { PathToFileSpec(path.c_str(), spec); }
+// Split at the last slash or backslash, so that native paths work too.
+void LocalSpec(const std::string& path, FileSpec& spec) {
+  std::memset(&spec, 0, sizeof spec);
+  size_t cut = path.find_last_of("/\\");
+  size_t folder = cut == std::string::npos ? 0 : cut + 1;
+  if (folder > 257 || path.size() - folder > 255) return;
+  std::memcpy(spec.location, path.data(), folder);
+  spec.name[0] = uint8_t(path.size() - folder);
+  std::memcpy(spec.name + 1, path.data() + folder, path.size() - folder);
+  spec.kind = path.empty() ? kNoFileSpec : kLocalFileSpec;
+}
 
 void SetStepFile(const FileSpec& spec, OSType type) {
   gStepFile = spec;
@@ -33,37 +43,6 @@ void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type) {
   gDialogType = type;
 }
 }  // namespace fakes
-
-// Local FileSpecs split at the last slash or backslash, so that native paths work too.
-void PathToFileSpec(const char* path, FileSpec& spec) {
-  std::memset(&spec, 0, sizeof spec);
-  const char* cut = nullptr;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/') cut = p;
-  const char* name = cut ? cut + 1 : path;
-  size_t folder = size_t(name - path);
-  if (folder > 257) folder = 257;
-  std::memcpy(spec.location, path, folder);
-  size_t n = std::strlen(name);
-  if (n > 255) n = 255;
-  spec.name[0] = uint8_t(n);
-  std::memcpy(spec.name + 1, name, n);
-  spec.kind = *path ? kLocalFileSpec : kNoFileSpec;
-}
-
-int16_t FileSpecToPath(const FileSpec& spec, char* path) {
-  path[0] = 0;
-  if (spec.name[0] == 0) return 0;
-  if (spec.kind == kLocalFileSpec) std::strncat(path, spec.location, 257);
-  size_t at = std::strlen(path);
-  std::memcpy(path + at, spec.name + 1, spec.name[0]);
-  path[at + spec.name[0]] = 0;
-  return int16_t(at + spec.name[0]);
-}
-
-void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
-  std::memcpy(title, spec->name, size_t(spec->name[0]) + 1);
-}
 
 int16_t TranslatorCount(void) { return int16_t(gTranslators.size()); }
 
