@@ -14,8 +14,6 @@
 #include "tb_resources.h"
 #include "tb_text.h"
 
-FileRecord* OpenFileList = nullptr;
-
 namespace {
 
 constexpr int16_t kExtensionString = 2081;
@@ -42,21 +40,6 @@ FileRecord* FindOpenFile(const FileSpec& spec, Boolean byName, Boolean anyPlace)
         EqualHostAddresses(spec, f->spec))
       return f;
   }
-  return nullptr;
-}
-
-FileRecord* FindOpenFileByName(ConstStr255Param name) {
-  for (FileRecord* f = OpenFileList; f != nullptr; f = f->nextOpenFile) {
-    Str255 cut;
-    PStrCopyMax(f->spec.name, cut, 31);
-    if (EqualString(cut, name, false, true)) return f;
-  }
-  return nullptr;
-}
-
-FileRecord* FindOpenFileByNumber(FileNumber fileNumber) {
-  for (FileRecord* f = OpenFileList; f != nullptr; f = f->nextOpenFile)
-    if (f->mainFile == fileNumber) return f;
   return nullptr;
 }
 

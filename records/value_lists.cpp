@@ -11,8 +11,6 @@
 #include "tb_memory.h"
 #include "tb_text.h"
 
-ErrorNumber ValueListLastError = 0;
-
 namespace {
 
 constexpr int16_t kEntryStrings = 11;  // STR_ 11: "Other..." 12, "Edit..." 26
@@ -386,16 +384,6 @@ void ValueListSortKey(ValueListIterator it, StringPtr text) {
   FoldToKey(text);
 }
 
-void ValueListErrorText(ErrorNumber code, StringPtr text) {
-  text[0] = 0;
-  int16_t item = code == kValueListFileMissing    ? 15
-                 : code == kValueListFieldMissing ? 16
-                 : code == kValueListIndexMissing ? 21
-                 : code == kValueListMissing      ? 20
-                                                  : 0;
-  if (item != 0) GetStrListItem(text, kErrorStrings, item);
-}
-
 Handle DescribeValueList(FileRecord* file, const unsigned char* itemKey, StringPtr templateText,
                          StringPtr fieldName, StringPtr fileName) {
   ValueListDefinition definition;
@@ -435,5 +423,3 @@ Boolean ValueListUsesField(FileRecord* file, const unsigned char* itemKey) {
   return ReadValueListDefinition(file, itemKey, true, &definition) &&
          (definition.flags & kValuesFromField) != 0;
 }
-
-void InitValueLists() { ValueListLastError = 0; }

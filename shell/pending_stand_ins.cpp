@@ -25,7 +25,6 @@
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
-void InitValueLists() {}
 void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
   message[0] = 0;

@@ -31,10 +31,12 @@ FileSpec Spec(const std::string& path) {
 }
 
 // A referring database file at a path, with the stores and the local lock context a file
-// open locally has.
+// open locally has; a scratch one is made anew and removed at the end.
 class ReferringFile {
  public:
-  explicit ReferringFile(const std::string& path, bool create) {
+  explicit ReferringFile(const std::string& path, bool create, bool scratch = false)
+      : path_(path), scratch_(scratch) {
+    if (create) OSDelete(path.c_str());
     file_.spec = Spec(path);
     NewFileNumber(&number_);
     Str255 name;
@@ -53,6 +55,7 @@ class ReferringFile {
     DbFlushBuffers();
     DbCloseFile(number_);
     FreeFileNumber(number_);
+    if (scratch_) OSDelete(path_.c_str());
   }
   ReferringFile(const ReferringFile&) = delete;
   ReferringFile& operator=(const ReferringFile&) = delete;
@@ -60,6 +63,8 @@ class ReferringFile {
   bool ok() const { return ok_; }
 
  private:
+  std::string path_;
+  bool scratch_;
   FileRecord file_{};
   FileNumber number_ = kNoFileNumber;
   bool ok_ = false;
@@ -81,8 +86,7 @@ class FileReferences : public ::testing::Test {
 };
 
 TEST_F(FileReferences, TheSameFileReferredTwiceIsOneReferenceWithTwoUses) {
-  std::string dir = (fs::current_path() / "").string();
-  ReferringFile referring("refs_main.db", true);
+  ReferringFile referring("refs_main.db", true, true);
   ASSERT_TRUE(referring.ok());
   FileSpec target = Spec("refs_target.db");
   unsigned char first[8] = {}, second[8] = {};
@@ -102,11 +106,10 @@ TEST_F(FileReferences, TheSameFileReferredTwiceIsOneReferenceWithTwoUses) {
   EXPECT_EQ(header.useCount, 1u);
   EXPECT_TRUE(ReleaseFileReference(referring.file(), first));
   EXPECT_FALSE(ReadMultiPartHeader(referring.file(), kFileReferenceClass, first, &header, false, false));
-  OSDelete("refs_main.db");
 }
 
 TEST_F(FileReferences, TamperedNamesAndFoldersAreNeverProbed) {
-  ReferringFile referring("refs_tampered.db", true);
+  ReferringFile referring("refs_tampered.db", true, true);
   ASSERT_TRUE(referring.ok());
   struct {
     const char* name;  // length-prefixed in the part
@@ -135,7 +138,6 @@ TEST_F(FileReferences, TamperedNamesAndFoldersAreNeverProbed) {
       EXPECT_STRNE(spec.location, c.folder) << c.name;
     }
   }
-  OSDelete("refs_tampered.db");
 }
 
 // Both files move from a folder on one drive to a folder on another; the reference made
