@@ -124,6 +124,9 @@ Boolean OpenDefinitionList(FileRecord* record, int16_t definitionClass, Boolean 
                            FileNumber* fileNumber);
 Boolean OpenDefinitionNameIndex(FileRecord* record, int16_t definitionClass, Boolean user,
                                 FileNumber* fileNumber);
+// The name of an item in the names level fileNumber walks (at most 60 characters).
+Boolean LookupDefinitionName(FileNumber fileNumber, int16_t definitionClass,
+                             const unsigned char* itemKey, StringPtr name);
 Boolean LookupDefinitionNameLocked(FileRecord* record, int16_t definitionClass,
                                    const unsigned char* itemKey, StringPtr name, Boolean lock);
 // The item whose name equals name when both are folded; false when none.
@@ -135,3 +138,6 @@ Boolean DefinitionAt(FileRecord* record, int16_t definitionClass, int32_t positi
 // 0-based position of an item in the item list; -1 when absent.
 int32_t DefinitionPosition(FileRecord* record, int16_t definitionClass,
                            const unsigned char* itemKey, Boolean noLock);
+// A guest copies the class's item names / item list from the host.
+void FetchDefinitionNames(FileRecord* record, int16_t definitionClass);
+void FetchDefinitionList(FileRecord* record, int16_t definitionClass);

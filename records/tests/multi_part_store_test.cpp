@@ -196,4 +196,36 @@ TEST_F(MultiPartStore, AThirteenthPartIsRefusedAndAHeaderClaimingOneIsDamaged) {
   DisposeContainerParts(&v);
 }
 
+TEST_F(MultiPartStore, NamedDefinitionsAreFoundByFoldedNameAndPosition) {
+  // Two value lists, in the user's order B then A.
+  FileNumber list = kNoFileNumber, names = kNoFileNumber;
+  ASSERT_TRUE(OpenDefinitionList(&file, kValueListClass, false, &list));
+  ASSERT_TRUE(OpenDefinitionNameIndex(&file, kValueListClass, false, &names));
+  const std::string a("\x01" "A", 2), b("\x01" "B", 2);
+  unsigned char position[8];
+  MakeLongKey(0, position);
+  ASSERT_TRUE(DbPut(list, position, recordtest::U(b)));
+  MakeLongKey(1, position);
+  ASSERT_TRUE(DbPut(list, position, recordtest::U(a)));
+  ASSERT_TRUE(DbPut(names, recordtest::U(a), recordtest::U(std::string("\x08" "Colours ", 9))));
+  ASSERT_TRUE(DbPut(names, recordtest::U(b), recordtest::U(std::string("\x05" "Sizes", 6))));
+  FreeFileNumber(list);
+  FreeFileNumber(names);
+
+  unsigned char key[8];
+  ASSERT_TRUE(FindDefinitionByName(&file, kValueListClass, recordtest::U(std::string("\x08" "COLOURS ", 9)), key));
+  EXPECT_EQ(Key(key), "A");
+  ASSERT_TRUE(FindDefinitionByName(&file, kValueListClass, recordtest::U(std::string("\x0A" "sizes     ", 11)), key));
+  EXPECT_EQ(Key(key), "B");
+  EXPECT_FALSE(FindDefinitionByName(&file, kValueListClass, recordtest::U(std::string("\x04" "Size", 5)), key));
+  ASSERT_TRUE(DefinitionAt(&file, kValueListClass, 1, key));
+  EXPECT_EQ(Key(key), "B");
+  EXPECT_FALSE(DefinitionAt(&file, kValueListClass, 3, key));
+  EXPECT_EQ(DefinitionPosition(&file, kValueListClass, recordtest::U(a), false), 1);
+  EXPECT_EQ(DefinitionPosition(&file, kValueListClass, recordtest::U(std::string("\x01" "Z", 2)), true), -1);
+  Str255 name;
+  ASSERT_TRUE(LookupDefinitionNameLocked(&file, kValueListClass, recordtest::U(b), name, true));
+  EXPECT_EQ(Key(name), "Sizes");
+}
+
 }  // namespace
