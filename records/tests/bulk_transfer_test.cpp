@@ -2,14 +2,17 @@
 // copy of a level from the host and to it, through the loop transport, in several chunks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "container_values.h"
 #include "engine_record_layer.h"
 #include "guest_sessions.h"
 #include "host_fixture.h"
 #include "host_guest_protocol.h"
 #include "local_store.h"
+#include "tb_memory.h"
 
 namespace {
 
@@ -118,4 +121,36 @@ TEST_F(BulkTransfer, AMissingLevelOnTheHostRemovesTheGuestsCopy) {
   EXPECT_TRUE(WalkLevel(guest.number(), 16).empty());
   EXPECT_FALSE(DbExists(guest.number(), K(KeyPath({16}))));
   EXPECT_EQ(Commands(), std::vector<int>{24});
+}
+
+TEST_F(BulkTransfer, AGuestReadingAContainerItLacksCopiesItFromTheHost) {
+  std::string picture(3000, 'p');
+  Handle h = nullptr;
+  PtrToHand(picture.data(), &h, Size(picture.size()));
+  ContainerValue v;
+  ClearContainerValue(&v);
+  ASSERT_TRUE(AddContainerPart(&v, "PICT", h, false));
+  FinishContainerHeader(&v);
+  unsigned char key[8] = {};
+  ASSERT_TRUE(StoreMultiPart(&file_, kContainerFieldClass, key, &v, true, false, true));
+  DisposeContainerParts(&v);
+
+  LocalStore local("bulk_guest_container.db");
+  ASSERT_TRUE(local.created());
+  FileRecord guest{};
+  guest.mainFile = remote_;
+  guest.settingsStore = guest.userStateStore = guest.temporaryStore = local.number();
+  fakes::HostCalls().clear();
+  Handle data = nullptr;
+  int32_t size = 0;
+  ASSERT_TRUE(ReadMultiPartData(&guest, kContainerFieldClass, key, "PICT", &data, &size, false));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(*data), size_t(size)), picture);
+  DisposeHandle(data);
+  std::vector<int> fetched = Commands();
+  EXPECT_EQ(std::count(fetched.begin(), fetched.end(), 24), 1);  // one fetch of the item
+  // The copy is local now: a second read asks the host nothing.
+  fakes::HostCalls().clear();
+  ASSERT_TRUE(ReadMultiPartData(&guest, kContainerFieldClass, key, "PICT", &data, &size, false));
+  DisposeHandle(data);
+  EXPECT_TRUE(Commands().empty());
 }
