@@ -104,13 +104,6 @@ Boolean AddFileGuest(FileRecord* record, LockContext* guest) {
   return false;
 }
 
-int16_t CountFileGuests(const FileRecord* record) {
-  if (!FileIsLocal(record)) return 0;
-  int16_t count = 0;
-  for (LockContext* slot : record->guestSlots) count += slot != nullptr;
-  return count;
-}
-
 void InitOpenFiles() {
   OpenFileList = nullptr;
   GuestSessionList = nullptr;

@@ -43,8 +43,6 @@ void ReleaseFileNumber(FileRecord* record);
 Boolean IsSingleUserFile(const FileRecord* record);
 // Stores the guest in the first empty of the 32 slots; false when all are taken.
 Boolean AddFileGuest(FileRecord* record, struct LockContext* guest);
-// The occupied guest slots of a file open locally.
-int16_t CountFileGuests(const FileRecord* record);
 
 // Located referenced files: for each open file, which open file stands for a referenced
 // name that was not where the reference pointed (nil: the user gave up locating it).
