@@ -1,6 +1,7 @@
 // The multi-part store: items of a class under {class}{5}{item}, a header {1} and one record
 // per part; equal contents found through the signature index {class}{1}{signature}{item}.
 #include <cstring>
+#include <initializer_list>
 
 #include "container_values.h"
 #include "engine_keys.h"
@@ -232,6 +233,16 @@ Boolean WriteItem(FileNumber store, int16_t definitionClass, const unsigned char
   return PutHeader(item.n, header, true);
 }
 
+// Copies an item level from one store to another (a guest's local copy to the host).
+void CopyItem(FileNumber from, FileNumber to, int16_t definitionClass, const unsigned char* itemKey) {
+  unsigned char path[32];
+  ClassPath(definitionClass, kItemsKind, nullptr, path);
+  TemporaryNumber source, destination;
+  if (!FindPathLevel(from, path, source.n)) return;
+  MakePathLevel(to, path, destination.n);
+  DbCopySubtree(source.n, destination.n, itemKey);
+}
+
 }  // namespace
 
 Boolean StoreMultiPartBody(FileRecord* record, int16_t definitionClass, unsigned char* itemKey,
@@ -271,6 +282,7 @@ Boolean StoreMultiPartBody(FileRecord* record, int16_t definitionClass, unsigned
       ++header.useCount;
       if (definitionClass == kLayoutPictureClass) ++header.layoutUseCount;
       Boolean ok = PutHeader(item.n, &header, false);
+      if (ok && store != target) CopyItem(store, target, definitionClass, candidate);
       std::memcpy(itemKey, candidate, size_t(candidate[0]) + 1);
       if (lock) UnlockName(record->mainFile, lockKey);
       return ok;
@@ -286,10 +298,11 @@ Boolean StoreMultiPartBody(FileRecord* record, int16_t definitionClass, unsigned
     header.useCount = 1;
     header.layoutUseCount = definitionClass == kLayoutPictureClass ? 1 : 0;
     header.changeCount = 0;
+    // The counter is the database store's (for a guest, the host's), under the class lock.
     unsigned char path[32];
     ClassPath(definitionClass, kItemsKind, nullptr, path);
     TemporaryNumber items;
-    MakePathLevel(store, path, items.n);
+    MakePathLevel(target, path, items.n);
     unsigned char newKey[16];
     ok = NextSerialKey(items.n, newKey) && newKey[0] <= kItemKeyMax;
     if (ok) std::memcpy(itemKey, newKey, size_t(newKey[0]) + 1);
@@ -309,15 +322,7 @@ Boolean StoreMultiPartBody(FileRecord* record, int16_t definitionClass, unsigned
   }
   if (ok) ok = WriteItem(store, definitionClass, itemKey, &header, value);
   if (ok && !unindexed) PutSignatureRecord(store, definitionClass, signature, itemKey);
-  if (ok && store != target) {
-    unsigned char path[32];
-    ClassPath(definitionClass, kItemsKind, nullptr, path);
-    TemporaryNumber from, to;
-    FindPathLevel(store, path, from.n);
-    MakePathLevel(target, path, to.n);
-    DbExists(from.n, itemKey);
-    DbCopySubtree(from.n, to.n, itemKey);
-  }
+  if (ok && store != target) CopyItem(store, target, definitionClass, itemKey);
   if (lock) {
     UnlockName(record->mainFile, lockKey);
     if (ok && !share) {
@@ -505,15 +510,19 @@ Boolean ChangeUses(FileRecord* record, int16_t definitionClass, const unsigned c
   unsigned char lockKey[4];
   ClassLockKey(definitionClass, lockKey);
   LockNameWait(record->mainFile, lockKey, kLockExclusive);
+  // The counts are those of the database store (a guest's local copy may be behind).
   ContainerValue header;
-  Boolean ok = ReadMultiPartHeader(record, definitionClass, itemKey, &header, false, false);
+  TemporaryNumber item;
+  Boolean ok = FindItemLevel(record->mainFile, definitionClass, itemKey, item.n) &&
+               GetHeader(item.n, &header);
   Boolean deleted = false;
   if (ok && retain) {
     ++header.useCount;
     if (definitionClass == kLayoutPictureClass) ++header.layoutUseCount;
-    TemporaryNumber item;
-    ok = FindItemLevel(record->mainFile, definitionClass, itemKey, item.n) &&
-         PutHeader(item.n, &header, false);
+    ok = PutHeader(item.n, &header, false);
+    for (FileNumber copy : {record->userStateStore, record->settingsStore})
+      if (ok && copy != record->mainFile && FindItemLevel(copy, definitionClass, itemKey, item.n))
+        PutHeader(item.n, &header, false);
   } else if (ok) {
     deleted = ReleaseMultiPartUse(record, definitionClass, itemKey, &header, true, false);
   }

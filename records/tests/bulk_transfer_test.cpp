@@ -154,3 +154,43 @@ TEST_F(BulkTransfer, AGuestReadingAContainerItLacksCopiesItFromTheHost) {
   DisposeHandle(data);
   EXPECT_TRUE(Commands().empty());
 }
+
+TEST_F(BulkTransfer, AGuestStoresItsContainersInTheHostsFileUnderTheHostsCounter) {
+  auto picture = [](char c) {
+    std::string bytes(500, c);
+    Handle h = nullptr;
+    PtrToHand(bytes.data(), &h, Size(bytes.size()));
+    ContainerValue v;
+    ClearContainerValue(&v);
+    AddContainerPart(&v, "PICT", h, false);
+    FinishContainerHeader(&v);
+    return v;
+  };
+  ContainerValue hostPicture = picture('h'), guestPicture = picture('g');
+  unsigned char hostKey[8] = {}, guestKey[8] = {};
+  ASSERT_TRUE(StoreMultiPart(&file_, kContainerFieldClass, hostKey, &hostPicture, true, false, true));
+
+  LocalStore local("bulk_guest_store.db");
+  ASSERT_TRUE(local.created());
+  FileRecord guest{};
+  guest.mainFile = remote_;
+  guest.settingsStore = guest.userStateStore = guest.temporaryStore = local.number();
+  guest.fileLockLevel = kFileLockNotHeld;
+  ASSERT_TRUE(StoreMultiPart(&guest, kContainerFieldClass, guestKey, &guestPicture, true, false, true));
+  EXPECT_FALSE(guestKey[0] == hostKey[0] && std::memcmp(guestKey, hostKey, hostKey[0] + 1) == 0);
+  // Both items are in the host's file, each with its own data.
+  for (auto [key, c] : {std::pair{hostKey, 'h'}, std::pair{guestKey, 'g'}}) {
+    Handle data = nullptr;
+    int32_t size = 0;
+    ASSERT_TRUE(ReadMultiPartData(&file_, kContainerFieldClass, key, "PICT", &data, &size, false));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(*data), size_t(size)), std::string(500, c));
+    DisposeHandle(data);
+  }
+  // A use added by the guest is counted in the host's file.
+  ASSERT_TRUE(RetainMultiPart(&guest, kContainerFieldClass, guestKey));
+  ContainerValue header;
+  ASSERT_TRUE(ReadMultiPartHeader(&file_, kContainerFieldClass, guestKey, &header, false, false));
+  EXPECT_EQ(header.useCount, 2u);
+  DisposeContainerParts(&hostPicture);
+  DisposeContainerParts(&guestPicture);
+}
