@@ -48,6 +48,13 @@ Boolean FindOpenFileForSpec(const FileSpec& spec, FileRecord** record) {
   return *record != nullptr;
 }
 
+Boolean IsOpenInCurrentFolder(ConstStr255Param name) {
+  FileSpec spec;
+  CurrentFolderSpec(spec);
+  PStrCopy(name, spec.name);
+  return FindOpenFile(spec, false, false) != nullptr;
+}
+
 void LinkOpenFile(FileNumber fileNumber, FileRecord* record) {
   record->nextOpenFile = OpenFileList;
   OpenFileList = record;

@@ -25,6 +25,8 @@ FileRecord* FindOpenFileByName(ConstStr255Param name);
 // The open file whose main file number is fileNumber; nil when none.
 FileRecord* FindOpenFileByNumber(FileNumber fileNumber);
 Boolean FindOpenFileForSpec(const FileSpec& spec, FileRecord** record);
+// For a save dialog's file list: whether the file of that name in the current folder is open.
+Boolean IsOpenInCurrentFolder(ConstStr255Param name);
 
 // Opens a database file into a slot of the file table, with write access, else (not for a
 // busy file, not from a host) read-only. A file already open is no error: its record comes

@@ -239,6 +239,19 @@ TEST_F(OpenFileTable, TheFiftyFirstFileIsRefusedAndLeavesNoFileNumber) {
   ASSERT_EQ(OpenFileEntry(&record, last, &already), 0);
 }
 
+TEST_F(OpenFileTable, AFileInTheCurrentFolderIsFoundOpenByItsName) {
+  static FileRecord here{};
+  here = FileRecord{};
+  CurrentFolderSpec(here.spec);
+  SetName(here.spec, "Orders.KPL");
+  NewFileNumber(&here.mainFile);
+  LinkOpenFile(here.mainFile, &here);
+  EXPECT_TRUE(IsOpenInCurrentFolder(reinterpret_cast<const unsigned char*>("\x0A" "ORDERS.kpl")));
+  EXPECT_FALSE(IsOpenInCurrentFolder(reinterpret_cast<const unsigned char*>("\x09" "Lines.KPL")));
+  UnregisterOpenFile(&here, nullptr);
+  EXPECT_FALSE(IsOpenInCurrentFolder(reinterpret_cast<const unsigned char*>("\x0A" "Orders.KPL")));
+}
+
 TEST_F(OpenFileTable, AMissingFileIsReportedAndLeavesNothingBehind) {
   int freeBefore = FreeNumbers();
   FileSpec spec = Spec("no_such_file_here.db");
