@@ -68,10 +68,12 @@ void LinkOpenFile(FileNumber fileNumber, FileRecord* record) {
 void ReleaseFileNumber(FileRecord* record) {
   FileNumberEntry* entry = GetFileNumberEntry(record->mainFile);
   if (entry != nullptr && entry->Kind == kFileNumberOnHost) {
-    unsigned char request[8] = {};
+    unsigned char request[kFileRequestSize] = {};  // the reply comes back in it
     int16_t length = 4;
     SendFileCommand(request, record->mainFile, kCloseHostedFileCommand, &length);
-    entry->Kind = kFileNumberLocalStore;
+    // The host freed its number with the close: nothing of the engine's to free here.
+    entry->Kind = kFileNumberReserved;
+    entry->EngineRef = kNoEngineRef;
     entry->HostSession = 0;
   }
   FreeFileNumber(record->mainFile);

@@ -12,6 +12,7 @@
 #include "host_fixture.h"
 #include "host_guest_protocol.h"
 #include "local_store.h"
+#include "open_files.h"
 #include "tb_memory.h"
 
 namespace {
@@ -193,4 +194,20 @@ TEST_F(BulkTransfer, AGuestStoresItsContainersInTheHostsFileUnderTheHostsCounter
   EXPECT_EQ(header.useCount, 2u);
   DisposeContainerParts(&hostPicture);
   DisposeContainerParts(&guestPicture);
+}
+
+TEST_F(BulkTransfer, ClosingAFileOfAHostSendsTheCloseAndFreesTheNumber) {
+  static FileRecord guest{};
+  guest = FileRecord{};
+  guest.spec.kind = kRemoteFileSpec;
+  LinkOpenFile(remote_, &guest);
+  guest.settingsStore = guest.userStateStore = guest.temporaryStore = remote_;
+  fakes::HostCalls().clear();
+  UnregisterOpenFile(&guest, nullptr);
+  EXPECT_EQ(Commands(), std::vector<int>{1});
+  EXPECT_EQ(GetFileNumberEntry(remote_)->Kind, kFileNumberFree);
+  EXPECT_EQ(guest.mainFile, kFreeFileSlot);
+  EXPECT_EQ(FindOpenFileByNumber(remote_), nullptr);
+  EXPECT_TRUE(SessionOpen(kSession));
+  NewFileNumber(&remote_);  // for the fixture's own release
 }
