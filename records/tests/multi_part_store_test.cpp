@@ -228,4 +228,43 @@ TEST_F(MultiPartStore, NamedDefinitionsAreFoundByFoldedNameAndPosition) {
   EXPECT_EQ(Key(name), "Sizes");
 }
 
+// A container field holds one use of the item it names.
+TEST_F(MultiPartStore, ContainerFieldsCountTheirUsesOfAnItem) {
+  ContainerValue p = Picture("a picture"), q = Picture("another picture");
+  std::string pictureKey = Store(p), otherKey = Store(q);  // one use each: the first field's
+  auto write = [&](RecordCursor* c, const std::string& key, FileRecord* holder) {
+    std::string bytes = key.substr(1);
+    Handle h = nullptr;
+    PtrToHand(bytes.data(), &h, Size(bytes.size()));
+    FieldValue v;
+    InitFieldValue(nullptr, h, int32_t(bytes.size()), &v);
+    v.holder = holder;
+    FieldRef ref = Ref(5);
+    int16_t result = SetFieldValue(c, &ref, &v, false, nullptr);
+    DisposeFieldValue(&v);
+    DisposeHandle(h);
+    EndRecordEdit(c);
+    return result;
+  };
+  RecordCursor* a = NewRecordCursor();
+  ASSERT_EQ(write(a, pictureKey, nullptr), 0);  // a new item: its one use is this field's
+  EXPECT_EQ(Uses(pictureKey), 1u);
+  RecordCursor* b = NewRecordCursor();
+  ASSERT_EQ(write(b, pictureKey, &file), 0);  // a value of this file: one more use
+  EXPECT_EQ(Uses(pictureKey), 2u);
+  EXPECT_EQ(Get(b, Ref(5)), pictureKey.substr(1));
+  ASSERT_EQ(write(b, pictureKey, &file), 0);  // the same again: no further use
+  EXPECT_EQ(Uses(pictureKey), 2u);
+  ASSERT_EQ(write(a, std::string(1, '\0'), &file), 0);  // cleared
+  EXPECT_EQ(Uses(pictureKey), 1u);
+  ASSERT_EQ(write(b, otherKey, nullptr), 0);  // replaced: the last use goes, and the item
+  EXPECT_EQ(Uses(pictureKey), 0u);
+  EXPECT_TRUE(Signed(kContainerFieldClass, p.signature).empty());
+  EXPECT_EQ(Uses(otherKey), 1u);
+  CloseRecordCursor(&a);
+  CloseRecordCursor(&b);
+  DisposeContainerParts(&p);
+  DisposeContainerParts(&q);
+}
+
 }  // namespace
