@@ -50,7 +50,7 @@ int16_t FileSpecToPath(const FileSpec& spec, char* path);
 // Kind and location (folder, or zone, host name and address), not the name.
 void CopyFileSpecLocation(const FileSpec& source, FileSpec& target);
 // The name to show for a file, in the Macintosh character set: the system's title of its
-// path, or the spec's name when the system cannot give one.
+// path, or the spec's name when the system cannot give one; empty for no spec.
 void GetFileSpecTitle(const FileSpec* spec, Str255 title);
 // Whether two specs are in the same place: always for a file of a host; else by their
 // universal names when both have one, else by their folders (case-insensitively).

@@ -83,6 +83,8 @@ void CopyFileSpecLocation(const FileSpec& source, FileSpec& target) {
 }
 
 void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
+  title[0] = 0;
+  if (spec == nullptr) return;
   char path[kFileSpecPathRoom], shown[256];
   if (spec->kind == kLocalFileSpec) {
     FileSpecToPath(*spec, path);
