@@ -40,8 +40,6 @@
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
-void InitOpenFiles() {}
-void InitValueLists() {}
 void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
   message[0] = 0;
@@ -52,10 +50,9 @@ void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
 
 // --- the host/guest protocol and the open-file table (records/, shell/) --------------
-// No guest is ever served: there is nobody to notify, and no open file is found by name.
+// No guest is ever served: there is nobody to notify.
 void NetworkPoll(int16_t) {}
 void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
-FileRecord* FindOpenFileByName(ConstStr255Param) { return nullptr; }
 
 // --- the network transport (shell/) ---------------------------------------------------
 Boolean NetworkRunning = false;
@@ -105,12 +102,6 @@ void EndDdeConversation() {}
 Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean) {
   unsigned char path[32];
   return file != nullptr && ScriptPath(scriptKey, path) && PathExists(file->userStateStore, path);
-}
-
-// --- file references (records/) ---------------------------------------------------------
-Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,
-                             Boolean) {
-  return 0;
 }
 
 // --- data exchange (exchange/) --------------------------------------------------------
