@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog_paths.h"
+#include "container_values.h"
 #include "fake_record_neighbours.h"
 #include "field_access.h"
 #include "field_validation.h"
@@ -16,6 +17,7 @@
 #include "record_file_fixture.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
+#include "value_lists.h"
 
 namespace {
 
@@ -63,9 +65,27 @@ class Validation : public Records {
     EntryOptions options{};
     options.validationType = validationType;
     options.serialIncrement = 1;
-    std::memcpy(options.valueListId, "\x02\x01\x09", 3);
+    std::memcpy(options.valueListId, listKey_, sizeof options.valueListId);
     ASSERT_TRUE(PutFieldEntryOptions(&file, U(FieldKey(n)), &options));
   }
+  // Stores a custom value list of these lines; fields made by Rules name it.
+  void StoreValueList(const std::string& lines) {
+    ValueListDefinition d{};
+    ContainerValue v;
+    ClearContainerValue(&v);
+    Handle definition = nullptr, values = nullptr;
+    PtrToHand(&d, &definition, Size(sizeof d));
+    PtrToHand(lines.data(), &values, Size(lines.size()));
+    ASSERT_TRUE(AddContainerPart(&v, "VDEF", definition, false));
+    ASSERT_TRUE(AddContainerPart(&v, "LIST", values, false));
+    FinishContainerHeader(&v);
+    unsigned char key[8] = {};
+    ASSERT_TRUE(StoreMultiPart(&file, kValueListClass, key, &v, true, true, true));
+    DisposeContainerParts(&v);
+    ASSERT_LT(key[0], sizeof listKey_);
+    std::memcpy(listKey_, key, size_t(key[0]) + 1);
+  }
+  unsigned char listKey_[6] = {};
   void Range(int n, const std::string& lower, const std::string& upper) {
     std::string range(130, '\0');
     range[0] = char(129);
@@ -111,8 +131,8 @@ TEST_F(Validation, EveryRuleGivesItsErrorAndStrictRulesCannotBeOverridden) {
   Range(20, "1", "10");
   Rules(21, kText, kValidateUnique);
   Rules(22, kText, kValidateExisting);
+  StoreValueList("A\rB");
   Rules(23, kText, kValidateMemberOfList);
-  fakes::SetValueList(std::string("\x02\x01\x09", 3), {"A", "B"});
   Rules(24, kNumber, kValidateByCalculation);
   Formula(24, LessThanTen(24));
   Rules(25, kText, kValidateOfType, kNumber);

@@ -26,7 +26,6 @@
 
 namespace {
 
-std::map<std::string, std::vector<std::string>> gLists;
 std::map<std::string, int> gCalls;
 int gLayoutAccess = 1;
 std::string gUserName;
@@ -76,22 +75,13 @@ std::vector<std::pair<std::string, std::string>> StoredValues(FileNumber store,
   return out;
 }
 
-struct IteratorState {
-  const std::vector<std::string>* items;
-  int position;  // -1 before the first
-};
-
 }  // namespace
 
 namespace fakes {
 void ResetRecordNeighbours() {
-  gLists.clear();
   gCalls.clear();
   gLayoutAccess = 1;
   gUserName.clear();
-}
-void SetValueList(const std::string& id, const std::vector<std::string>& items) {
-  gLists[id] = items;
 }
 void SetLayoutAccess(int access) { gLayoutAccess = access; }
 void SetUserName(const std::string& name) { gUserName = name; }
@@ -151,37 +141,6 @@ int16_t CheckFindRequestText(uint8_t fieldType, const uint8_t* formats, ConstStr
 }
 
 void InvalidateFieldSummaries(FileRecord*, ConstStr255Param) { gCalls["invalidateSummaries"]++; }
-
-int16_t OpenValueListIterator(FileRecord*, FileRecord*, ConstStr255Param itemKey,
-                              ValueListIterator* iterator, const FieldRef*, Boolean, Boolean,
-                              Boolean) {
-  *iterator = nullptr;
-  auto found = gLists.find(Key(itemKey));
-  if (found == gLists.end()) return 1;
-  *iterator = NewHandle(sizeof(IteratorState));
-  *reinterpret_cast<IteratorState*>(**iterator) = {&found->second, -1};
-  return 0;
-}
-
-Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value, StringPtr,
-                              StringPtr, Boolean*, Boolean*) {
-  if (iterator == nullptr) return false;
-  auto* state = reinterpret_cast<IteratorState*>(*iterator);
-  int next = state->position + int(count);
-  if (next < 0 || next >= int(state->items->size())) return false;
-  state->position = next;
-  const std::string& item = (*state->items)[size_t(next)];
-  if (value != nullptr) {
-    value[0] = uint8_t(item.size());
-    std::memcpy(value + 1, item.data(), item.size());
-  }
-  return true;
-}
-
-void CloseValueListIterator(ValueListIterator* iterator) {
-  if (*iterator != nullptr) DisposeHandle(*iterator);
-  *iterator = nullptr;
-}
 
 int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return int16_t(gLayoutAccess); }
 

@@ -1,5 +1,5 @@
 // Fakes of what field values, validation and lookups need of owners not built yet: sort
-// keys, index answers (by reading the stored records), find-request checks, value lists,
+// keys, index answers (by reading the stored records), find-request checks,
 // layout access, related lists (built by reading the related file's records), redraws of
 // Browse windows, the user name and summary invalidation.
 #pragma once
@@ -11,8 +11,6 @@ struct FileRecord;
 
 namespace fakes {
 void ResetRecordNeighbours();
-// Items of the value list whose id (with its length byte) is id.
-void SetValueList(const std::string& id, const std::vector<std::string>& items);
 // The answer of GetLayoutAccess for every layout (1 unless set).
 void SetLayoutAccess(int access);
 void SetUserName(const std::string& name);
