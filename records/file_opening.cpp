@@ -6,6 +6,7 @@
 #include "file_references.h"
 #include "lock_table.h"
 #include "open_files.h"
+#include "record_layer_internal.h"
 #include "record_layer_services.h"
 #include "tb_text.h"
 
@@ -50,6 +51,8 @@ int16_t TryOpen(FileRecord** record, FileSpec& spec, Boolean* alreadyOpen, FileN
 }  // namespace
 
 ErrorNumber OpenFileEntry(FileRecord** record, FileSpec& spec, Boolean* alreadyOpen) {
+  // The last error tells the caller the system's reason of a failed open: none yet.
+  records::SetLastEngineError(0);
   *alreadyOpen = false;
   *record = nullptr;
   if (spec.kind == kNoFileSpec) return 0;

@@ -33,7 +33,6 @@ struct DocumentWindowState {
   uint32_t sessionStart;        // seconds, when the window was opened
   uint32_t creationTime;        // of the usage statistics record
   int16_t layoutCount;
-  FileSpec spec;                // the file the window shows
 };
 // Nil for a file outside the file table.
 DocumentWindowState* WindowStateOf(const FileRecord* file);
