@@ -382,7 +382,6 @@ void EndUpdate(WindowRecord* window);
 // --- the record layer (records/) -------------------------------------------------
 // Waits for the guests of a local file to close; false when the user refuses.
 Boolean WaitForGuestsToClose(FileRecord* file);
-void ReleaseFileResources(FileRecord* file);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 // Status area, bottom bar and scroll bars.

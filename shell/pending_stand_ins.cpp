@@ -276,7 +276,6 @@ void BeginUpdate(WindowRecord* window) {
 }
 void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
-void ReleaseFileResources(FileRecord*) {}
 void InvalidateStatusArea(FileRecord*) {}
 void InvalidateStatusButtons(FileRecord*) {}
 void DrawBottomBar(FileRecord*) {}

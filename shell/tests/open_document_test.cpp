@@ -129,15 +129,8 @@ class OpenDocumentTest : public ::testing::Test {
   }
   // What a window's close undoes of an open.
   void CloseOpened(FileRecord* file) {
-    Str255 title;
-    GetFileSpecTitle(&file->spec, title);
-    if (file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
-    file->localLockContext = nullptr;
-    DbCloseFile(file->temporaryStore);
-    FreeFileNumber(file->temporaryStore);
-    DeleteWindowTempStore(file, title);
+    ReleaseFileResources(file);
     DisposeFileWindow(file);
-    UnregisterOpenFile(file, nullptr);
   }
   void ExpectNothingLeft(const std::string& what) {
     EXPECT_EQ(UsedSlots(), 0) << what;
@@ -284,6 +277,24 @@ TEST_F(OpenDocumentTest, AnOpenFileIsBroughtForwardAndNothingOpens) {
   EXPECT_EQ(first->pendingWork & kPendingCloseWhenNoScript, 0);
   EXPECT_FALSE(QuitPending);
   EXPECT_EQ(CurrentFile, first);
+}
+
+TEST_F(OpenDocumentTest, AClosedWindowsFileLeavesTheTableAndOpensAnew) {
+  const std::string path = MakeDatabase("Closed.KPL", "Dex 3.0", true);
+  FileRecord* file = nullptr;
+  ASSERT_EQ(Open(path, &file), 0);
+  ASSERT_NE(file->window, nullptr);
+  EXPECT_TRUE(CloseDocumentWindow(file->window, 0));
+  ExpectNothingLeft("closed");
+  EXPECT_EQ(OpenFileList, nullptr);
+  fakes::Log().clear();
+  FileRecord* again = nullptr;
+  Boolean wasOpen = 1;
+  ASSERT_EQ(Open(path, &again, kOpenNormal, &wasOpen), 0);
+  EXPECT_FALSE(wasOpen);
+  EXPECT_EQ(LogCount("BringWindowForward"), 0);
+  EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 1);
+  EXPECT_EQ(OpenFileList, again);
 }
 
 TEST_F(OpenDocumentTest, PrintModePostsThePrintCommand) {

@@ -223,7 +223,6 @@ void NewRecordCommand(FileRecord*, Boolean, Boolean) { Record("NewRecordCommand"
 void PerformCloseScript(FileRecord*) {}
 void PushPort() {}
 void PopPort() {}
-void ReleaseFileResources(FileRecord*) {}
 void ReleaseLayoutEditing(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord*) {}
 void ReloadRequestsInFind(FileRecord*) {}
