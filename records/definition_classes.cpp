@@ -27,15 +27,6 @@ void ClassPath(int16_t definitionClass, uint8_t kind, unsigned char* path) {
   PStrConcat2(path, classKey, kindKey);
 }
 
-// A temporary file number, freed with its scope.
-struct TemporaryNumber {
-  FileNumber n = kNoFileNumber;
-  TemporaryNumber() { NewFileNumber(&n); }
-  ~TemporaryNumber() { FreeFileNumber(n); }
-  TemporaryNumber(const TemporaryNumber&) = delete;
-  TemporaryNumber& operator=(const TemporaryNumber&) = delete;
-};
-
 // A level that must exist: missing and read-only is false, missing and writable is made.
 Boolean EnsureLevel(FileNumber fileNumber, const unsigned char* path, Boolean readOnly) {
   if (DbExists(fileNumber, path)) return true;

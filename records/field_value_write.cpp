@@ -1,6 +1,8 @@
 // Writing a field's value into a cursor's current record or request.
 #include <cstring>
 
+#include "container_values.h"
+
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
 #include "field_follow_ups.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr uint8_t kModifiable = 1;
 constexpr uint8_t kReadOnlyField = 2;
 constexpr uint8_t kTextType = 1;
+constexpr uint8_t kContainerType = 5;
+constexpr int kContainerKeyMax = 6;  // an item key with its length byte
 
 // Copies the field's entry as it was into the edit buffer, once per session; new records keep
 // no originals.
@@ -124,7 +128,52 @@ int16_t WriteStoredValue(FileNumber level, const unsigned char* key, const Field
   return 0;
 }
 
-int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref) {
+// The item key a container value names: its bytes are the key's text.
+void ContainerItemKey(const FieldValue* value, unsigned char* key) {
+  const unsigned char* bytes = ValueBytes(value);
+  int32_t length = bytes != nullptr ? value->length : 0;
+  if (length < 0 || length > 255) length = 0;
+  key[0] = uint8_t(length);
+  if (length > 0) std::memcpy(key + 1, bytes, size_t(length));
+}
+
+bool SameKey(const unsigned char* a, const unsigned char* b) {
+  return a[0] == b[0] && std::memcmp(a, b, size_t(a[0]) + 1) == 0;
+}
+
+// A container value of another file becomes an item of the holder file, with one use (the
+// field's); false when it cannot be read or stored.
+bool CopyContainerItem(FileRecord* from, FileRecord* to, const unsigned char* fromKey,
+                       unsigned char* toKey) {
+  ContainerValue value;
+  if (!ReadMultiPartHeader(from, kContainerFieldClass, fromKey, &value, true, false)) return false;
+  bool ok = ReadMultiPartValue(from, kContainerFieldClass, fromKey, &value);
+  if (ok) {
+    FinishContainerHeader(&value);
+    toKey[0] = 0;
+    ok = StoreMultiPart(to, kContainerFieldClass, toKey, &value, true, false, true);
+  }
+  DisposeContainerParts(&value);
+  return ok;
+}
+
+int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref,
+                        FileRecord* valueHolder) {
+  bool container = ref->definition.type == kContainerType;
+  if (container && ref->definition.kind != kFieldKindGlobal && cursor->isRequests) return 201;
+  // Container values are items counted by uses: the field holds one use of the item it
+  // names. An item of another file is copied into the holder file first.
+  unsigned char newKey[256] = {0}, copiedKey[8] = {0};
+  bool copied = false;
+  if (container) {
+    ContainerItemKey(value, newKey);
+    if (newKey[0] > 0 && valueHolder != nullptr && valueHolder != ref->holder &&
+        newKey[0] < kContainerKeyMax) {
+      if (!CopyContainerItem(valueHolder, ref->holder, newKey, copiedKey)) return 2;
+      copied = true;
+      std::memcpy(newKey, copiedKey, sizeof copiedKey);
+    }
+  }
   RecordCursor* fieldCursor = nullptr;
   int16_t result = CursorForField(cursor, ref, &fieldCursor);
   if (result == 0) {
@@ -133,11 +182,24 @@ int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref) 
     FileNumber level = kNoFileNumber;
     result = PrepareFieldWrite(fieldCursor, ref, key, &level);
     if (result == 0) {
-      result = WriteStoredValue(level, key, value, PrepareValueStyle(ref, value));
+      Str255 oldKey;
+      if (!container || !DbGet(level, key, oldKey)) oldKey[0] = 0;
+      if (copied) {
+        result = DbPut(level, key, newKey) ? 0 : 2;
+      } else {
+        result = WriteStoredValue(level, key, value, PrepareValueStyle(ref, value));
+      }
+      if (result == 0 && container) {
+        bool same = SameKey(oldKey, newKey);
+        if (!copied && valueHolder != nullptr && newKey[0] > 0 && !same)
+          RetainMultiPart(ref->holder, kContainerFieldClass, newKey);
+        if (oldKey[0] > 0 && !same) ReleaseMultiPart(ref->holder, kContainerFieldClass, oldKey);
+      }
       FinishFieldWrite(fieldCursor, ref, &level);
     }
   }
   if (fieldCursor != nullptr && fieldCursor != cursor) CloseRecordCursor(&fieldCursor);
+  if (result != 0 && copied) ReleaseMultiPart(ref->holder, kContainerFieldClass, copiedKey);
   return result;
 }
 
@@ -150,11 +212,12 @@ int16_t SetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value, Bo
   int16_t result = 0;
   FileRecord* f = cursor->file;
   if (f->writeHook != nullptr && !f->writeHook(value, ref, &result, cursor)) return result;
+  FileRecord* valueHolder = value->holder;  // before the value takes the file's conventions
   if (asTyped) {
     result = PrepareTypedValue(cursor, ref, value, callback);
     if (result != 0) return result;
   } else {
     XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
   }
-  return WriteFieldValue(value, cursor, ref);
+  return WriteFieldValue(value, cursor, ref, valueHolder);
 }

@@ -42,3 +42,12 @@ void FreeGuestFileNumbers(int16_t guestId);
 Boolean FileNumbersAvailable();
 
 constexpr int32_t kNoFreeFileNumberError = 10010;
+
+// A file number taken for a scope and freed with it.
+struct TemporaryNumber {
+  FileNumber n = kNoFileNumber;
+  TemporaryNumber() { NewFileNumber(&n); }
+  ~TemporaryNumber() { FreeFileNumber(n); }
+  TemporaryNumber(const TemporaryNumber&) = delete;
+  TemporaryNumber& operator=(const TemporaryNumber&) = delete;
+};

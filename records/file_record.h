@@ -130,7 +130,12 @@ struct FileRecord {
   uint8_t formatsLoaded;        // 1 once formatBlock holds the file's copy
   const uint8_t* formatsInUse;  // nil until the window's formats are chosen
 
-  FileSpec spec;         // the file's name and place
+  // The open-file table's: the file's spec, the next open file (most recently linked
+  // first), the head of its list of located referenced files, the engine's open parameters.
+  FileSpec spec;
+  FileRecord* nextOpenFile;
+  Handle locatedFiles;
+  int32_t openParameters;
   uint32_t viewOptions;  // the window's view option bits (the shell's window settings)
   // Set by closing before it performs the file's closing script.
   uint8_t closingScriptStarted;

@@ -48,3 +48,8 @@ void DrawRecordInView(RecordCursor* cursor, int16_t part, int16_t mode);
 void RefreshRecordView(RecordCursor* cursor, Boolean refreshStatus);
 // The "User Name" preference, at most 31 characters; empty when not set.
 void CopyUserName(StringPtr text);
+// The shell's file table (its document_tables.h): slots 1..50 at indexes 0..49, the
+// document windows that exist, and the first free slot (0 when every slot is taken).
+extern FileRecord* FileTable;
+extern int16_t OpenWindowCount;
+int16_t FindFreeFileSlot();

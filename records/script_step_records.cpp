@@ -4,6 +4,7 @@
 
 #include "engine_record_layer.h"
 #include "file_paths.h"
+#include "file_references.h"
 #include "script_step.h"
 #include "stored_byte_order.h"
 #include "stored_record_access.h"
@@ -39,7 +40,7 @@ Boolean DbNextScriptStep(FileNumber fileNumber, unsigned char* stepKey, ScriptSt
   stepKey[1] = 2;
   std::memcpy(stepKey + 2, &number, 2);
   if (file != nullptr && (step->options & kStepStoredFile)) {
-    if (!ResolveFileReference(file, kFileReferenceClass, step->secondArea, &step->file,
+    if (!ResolveFileReference(file, kFileReferenceClass, step->secondArea, step->file,
                               (step->options & kStepOutputFile) != 0,
                               (step->options & kStepFindExistingFile) != 0))
       std::memset(&step->file, 0, sizeof step->file);

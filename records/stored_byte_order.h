@@ -39,7 +39,7 @@ constexpr int kDocumentPrefsSize = 54;
 constexpr int kPrivilegeRecordSize = 68;
 constexpr int kMultiPartHeaderBase = 17;
 constexpr int kMultiPartEntrySize = 8;
-constexpr int kMultiPartMaxParts = (255 - kMultiPartHeaderBase) / kMultiPartEntrySize;
+constexpr int kMultiPartMaxParts = 12;  // a header claiming more is damaged
 
 void SwapWordKey(unsigned char* record);
 void SwapImportWordKey(unsigned char* record);

@@ -9,7 +9,7 @@ Boolean DiskFreeSpaceOf(const FileSpec* spec, Str255 volumeName, uint32_t* bytes
                         uint32_t* usedSectors, uint32_t* freeSectors) {
   volumeName[0] = 0;
   *bytesPerSector = *usedSectors = *freeSectors = 0;
-  char path[262] = {};
+  char path[kFileSpecPathRoom] = {};
   if (!spec || FileSpecToPath(*spec, path) == 0) return 0;
   const std::string root = DiskRootOf(path);
   if (root.empty() || root.size() > 255) return 0;

@@ -33,7 +33,6 @@ struct DocumentWindowState {
   uint32_t sessionStart;        // seconds, when the window was opened
   uint32_t creationTime;        // of the usage statistics record
   int16_t layoutCount;
-  FileSpec spec;                // the file the window shows
 };
 // Nil for a file outside the file table.
 DocumentWindowState* WindowStateOf(const FileRecord* file);
@@ -67,6 +66,9 @@ Boolean CloseDocumentWindow(WindowRecord* window, Boolean quitting);
 // the frame destroyed. Stops at the first window that stays.
 void CloseAllWindowsAndQuit();
 void DisposeFileWindow(FileRecord* file);
+// A closing window's file leaves the open-file table; its lock context goes, and its
+// temporary store is closed and deleted.
+void ReleaseFileResources(FileRecord* file);
 
 // Chooses between the system's date, time and number formats and the file's own (toggle:
 // on = not currently chosen): sets or clears view option bit 18, clears bit 25, puts the

@@ -11,6 +11,7 @@
 #include "file_settings.h"
 #include "lock_table.h"
 #include "menu_setup.h"
+#include "open_files.h"
 #include "open_document.h"
 #include "pending_services.h"
 #include "preferences.h"
@@ -29,6 +30,7 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   if (given) spec = *given;
   FileRecord* file = nullptr;
   if (!CreateAndRegisterFile(&file, &spec) || !file) return;
+  ResetOpenedFileRecord(file);
   Str255 title;
   GetFileSpecTitle(&spec, title);
   // 2.
@@ -36,8 +38,8 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   FileNumber temp = kNoFileNumber;
   ErrorNumber error = CreateWindowTempStore(file, title, &unique, &temp);
   if (error != 0) {
-    UnregisterOpenFile(file, 0);
-    char path[262] = {};
+    UnregisterOpenFile(file, nullptr);
+    char path[kFileSpecPathRoom] = {};
     if (FileSpecToPath(spec, path)) OSDelete(path);
     ShowErrorAlert(error);
     return;
@@ -47,14 +49,11 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
     DbCloseFile(temp);
     FreeFileNumber(temp);
     DeleteWindowTempStore(file, title);
-    UnregisterOpenFile(file, 0);
+    UnregisterOpenFile(file, nullptr);
     ShowErrorAlert(MapEngineError(-108));
     return;
   }
-  if (DocumentWindowState* state = WindowStateOf(file)) {
-    state->openedBy = kOpenNormal;
-    state->spec = spec;
-  }
+  if (DocumentWindowState* state = WindowStateOf(file)) state->openedBy = kOpenNormal;
   file->temporaryStore = temp;
   file->settingsStore = file->userStateStore = file->settingsWriteStore = file->mainFile;
   file->readOnly = 0;
@@ -93,7 +92,7 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
     FreeFileNumber(temp);
     DeleteWindowTempStore(file, title);
     DisposeFileWindow(file);
-    UnregisterOpenFile(file, 0);
+    UnregisterOpenFile(file, nullptr);
     ShowErrorAlert(error);
     return;
   }

@@ -1,15 +1,16 @@
 // The ways a file reaches OpenDocument: the Open command and dialog, a file chosen or named
 // on the command line, and a file named by a stored reference.
-#include <cstring>
 
 #include "cursor_stack.h"
 #include "dialogs.h"
 #include "document_tables.h"
 #include "error_alerts.h"
 #include "file_record.h"
+#include "file_references.h"
 #include "file_type_detection.h"
 #include "open_document.h"
 #include "open_file_dialog.h"
+#include "open_files.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr OSType kDatabaseType = 0x5A544442;  // 'ZTDB'
-constexpr int16_t kFileBusy = -54;
 constexpr int16_t kFileNotFound = -43;
 constexpr ErrorNumber kNotFound = 100;
 constexpr ErrorNumber kNestedTooDeep = 815;
@@ -29,12 +29,6 @@ constexpr uint16_t kOpenDialogOptions = 0x56;
 constexpr uint16_t kOpenDialogHostsFirst = 0x5E;
 constexpr uint16_t kLocateDialogOptions = 0x04;
 constexpr int16_t kMaxReferenceNesting = 2;
-
-bool SameSpec(const FileSpec& a, const FileSpec& b) {
-  return a.kind == b.kind && a.name[0] == b.name[0] &&
-         std::memcmp(a.name + 1, b.name + 1, a.name[0]) == 0 &&
-         std::strcmp(a.location, b.location) == 0;
-}
 }  // namespace
 
 Boolean ShiftKeysDown(Boolean both) {
@@ -50,7 +44,7 @@ FileRecord* OpenChosenFile(FileSpec* spec, uint8_t mode, ConstStr255Param passwo
   Boolean wasOpen = 0;
   *error = OpenDocument(&file, CurrentFile, spec, mode, password, 0, &wasOpen, nullptr);
   if (*error != 0 && *error != kCancelled && !file &&
-      (OpenFileOSError == kFileBusy || OpenFileOSError == kFileNotFound)) {
+      (OpenFileOSError == kFileBusyOSError || OpenFileOSError == kFileNotFound)) {
     const int16_t remembered = OpenFileOSError;
     // One retry through a host that has the file open.
     if (LocateFileHost(spec, 0)) {
@@ -97,14 +91,14 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
   if (!reference || reference->name[0] == 0) return nullptr;
   if ((options & kRefQuiet) && reference->kind == 4) return nullptr;
   // 2.
-  if (FileRecord* open = FindOpenFile(reference)) {
+  if (FileRecord* open = FindOpenFile(*reference, false, false)) {
     *wasOpen = 1;
     if (mode == kOpenNormal) ScriptEngine.activeFile = open;
     return open;
   }
   // 3.
   FileRecord* answer = nullptr;
-  if (referring && LookUpLocatedFile(referring, reference->name, &answer)) return answer;
+  if (referring && FindLocatedFile(referring, reference->name, &answer)) return answer;
   // 4.
   if (ReferenceOpenNesting > kMaxReferenceNesting) {
     if ((options & kRefGiveUpWhenRefused) && referring)
@@ -152,7 +146,7 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
         if (referring) RememberLocatedFile(referring, nullptr, reference->name);
         break;
       }
-      file = FindOpenFile(&located);
+      file = FindOpenFile(located, false, false);
       if (!file) {
         error = OpenDocument(&file, from, &located, mode, password, 0, &openAlready, nullptr);
         if (!file) ShowErrorAlert(error);
@@ -163,9 +157,10 @@ FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference,
       }
     }
     // 7.
-    if (file && referring && !SameSpec(spec, *reference) && FileIsLocal(referring) &&
+    // The reference names the file it was resolved from by its key.
+    if (file && referring && !SameFileSpec(spec, *reference) && FileIsLocal(referring) &&
         FileHasUserStore(referring) && !referring->readOnly) {
-      UpdateFileReference(referring, &spec, nullptr);
+      UpdateFileReference(referring, spec, reference->referenceKey);
       RememberLocatedFile(referring, file, reference->name);
     }
   }

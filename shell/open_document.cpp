@@ -16,9 +16,11 @@
 #include "event_keys.h"
 #include "error_alerts.h"
 #include "file_record.h"
+#include "file_references.h"
 #include "file_settings.h"
 #include "file_type_detection.h"
 #include "lock_table.h"
+#include "open_files.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
@@ -27,6 +29,7 @@
 #include "tb_time.h"
 #include "temp_files.h"
 
+int16_t OpenFileOSError = 0;
 int16_t ReferenceOpenNesting = 0;
 int16_t OpeningDepth = 0;
 ErrorNumber (*OpenStepProbe)(int16_t step) = nullptr;
@@ -34,7 +37,6 @@ ErrorNumber (*OpenStepProbe)(int16_t step) = nullptr;
 namespace {
 constexpr uint8_t kBusyCursor = 4;
 constexpr OSType kDatabaseType = 0x5A544442;  // 'ZTDB'
-constexpr int16_t kFileBusy = -54;
 constexpr ErrorNumber kUnsupportedVersion = 806;
 constexpr ErrorNumber kOldNamesTooLong = 2001;
 constexpr ErrorNumber kDamagedWindowSettings = 2015;
@@ -88,7 +90,7 @@ void UndoOpen(OpenProgress& done) {
       DisposeFileWindow(file);
       file->window = nullptr;
     }
-    if (done.registered) UnregisterOpenFile(file, 0);
+    if (done.registered) UnregisterOpenFile(file, nullptr);
   }
   ParamText(nullptr, nullptr, nullptr, nullptr);
   done = OpenProgress{};
@@ -103,9 +105,17 @@ Boolean ReadVersionText(FileNumber fileNumber, Str255 text) {
   return DbGet(fileNumber, key, text);
 }
 
+// One open of the file into the open-file table; the system's error is kept for the caller.
+ErrorNumber OpenFileOnce(FileRecord** file, FileSpec* spec, Boolean* wasOpen) {
+  const ErrorNumber error = OpenFileEntry(file, *spec, wasOpen);
+  OpenFileOSError = error != 0 ? LastEngineError() : 0;
+  return error;
+}
+
 // The database open, with the one retry through a host that has the file.
 ErrorNumber OpenFileByType(FileRecord** file, FileSpec* spec, uint16_t options, Boolean* wasOpen,
-                           FileRecord* referring, Boolean* converted) {
+                           Boolean* converted) {
+  OpenFileOSError = 0;
   if (!(options & kOpenNoConversion)) {
     const OSType type = DetectFileType(*spec);
     if (type != kDatabaseType) {
@@ -114,11 +124,10 @@ ErrorNumber OpenFileByType(FileRecord** file, FileSpec* spec, uint16_t options, 
       return *file ? 0 : kCancelled;
     }
   }
-  OpenFileOSError = 0;
-  ErrorNumber error = OpenAndRegisterFile(file, spec, wasOpen, referring);
-  if (error != 0 && OpenFileOSError == kFileBusy && spec->kind == kRemoteFileSpec &&
+  ErrorNumber error = OpenFileOnce(file, spec, wasOpen);
+  if (error != 0 && OpenFileOSError == kFileBusyOSError && spec->kind == kRemoteFileSpec &&
       LocateFileHost(spec, 0))
-    error = OpenAndRegisterFile(file, spec, wasOpen, referring);
+    error = OpenFileOnce(file, spec, wasOpen);
   return error;
 }
 
@@ -177,6 +186,23 @@ void KeepMessageUp(OpenProgress& done) {
 }
 }  // namespace
 
+void ResetOpenedFileRecord(FileRecord* file) {
+  const FileRecord opened = *file;
+  std::memset(file, 0, sizeof *file);
+  file->mainFile = opened.mainFile;
+  std::memcpy(file->guestSlots, opened.guestSlots, sizeof file->guestSlots);
+  file->shared = opened.shared;
+  file->spec = opened.spec;
+  file->nextOpenFile = opened.nextOpenFile;
+  file->locatedFiles = opened.locatedFiles;
+  file->openParameters = opened.openParameters;
+  file->settingsStore = file->userStateStore = file->settingsWriteStore = opened.mainFile;
+  file->temporaryStore = kNoFileNumber;
+  file->fileLockLevel = kFileLockNotHeld;
+  file->recordCount = -1;
+  file->zoom = 100;
+}
+
 int16_t FileVersionClass(const unsigned char* text) {
   if (!text) return kVersionMissing;
   const int n = text[0];
@@ -220,7 +246,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   WindowSettings settings;
 
   // 2.
-  error = OpenFileByType(&file, spec, options, &alreadyOpen, referring, converted);
+  error = OpenFileByType(&file, spec, options, &alreadyOpen, converted);
   if (error == 0 && file && alreadyOpen) {
     BringOpenFileForward(file, mode);
     if (wasOpen) *wasOpen = 1;
@@ -232,6 +258,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
     *result = file;
     goto finished;
   }
+  ResetOpenedFileRecord(file);
   done.file = file;
   done.registered = 1;
   GetFileSpecTitle(spec, done.title);
@@ -265,9 +292,9 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
     error = ConversionDialog(&old, versionClass);
     if (error != 0) goto finished;
     *spec = old;
-    error = OpenFileByType(&file, spec, options | kOpenNoConversion, &alreadyOpen, referring,
-                           nullptr);
+    error = OpenFileByType(&file, spec, options | kOpenNoConversion, &alreadyOpen, nullptr);
     if (error != 0 || !file) goto finished;
+    ResetOpenedFileRecord(file);
     done.file = file;
     done.registered = 1;
     GetFileSpecTitle(spec, done.title);
@@ -289,10 +316,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
     goto failed;
   }
   done.windowMade = 1;
-  if (DocumentWindowState* state = WindowStateOf(file)) {
-    state->openedBy = mode;
-    state->spec = *spec;
-  }
+  if (DocumentWindowState* state = WindowStateOf(file)) state->openedBy = mode;
   file->temporaryStore = done.tempStore;
   if (FileIsGuest(file)) {
     file->settingsStore = file->userStateStore = file->settingsWriteStore = done.tempStore;
@@ -329,7 +353,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
     const Boolean userStoreIsMain = singleUser || !NetworkUp;
     file->userStateStore = userStoreIsMain ? file->mainFile : done.tempStore;
     if (!userStoreIsMain && (mode == kOpenNormal || mode == kOpenHostsFirst) && !ScriptEngine.running &&
-        FileDriveKind(spec) == 3 && !ConfirmAction(kNetworkDriveAction)) {
+        DriveKind(*spec) == 3 && !ConfirmAction(kNetworkDriveAction)) {
       error = kCancelled;
       goto failed;
     }

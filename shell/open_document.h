@@ -40,6 +40,12 @@ constexpr int16_t kVersionMissing = 7;
 // text nil: no version record.
 int16_t FileVersionClass(const unsigned char* text);
 
+// The system's error of the last engine open that OpenDocument made (0 when it succeeded);
+// kFileBusyOSError when another program or window has the file open for writing. The
+// opener's retry through a host and its alert read it.
+constexpr int16_t kFileBusyOSError = -54;
+extern int16_t OpenFileOSError;
+
 // Reference openings nested now, and the opening depth of OpenDocument.
 extern int16_t ReferenceOpenNesting;
 extern int16_t OpeningDepth;
@@ -61,6 +67,9 @@ void CreateNewFile();
 void OpenCommand(int16_t mode);
 void OpenReferencedFile(int16_t mode);
 void ResetReferenceOpenNesting();
+// A record the open-file table has just opened into a slot: every member its other owners
+// keep starts afresh (a slot may have held another file), the open-file table's stay.
+void ResetOpenedFileRecord(FileRecord* file);
 
 // The window of an opened file: view state, counts, menus, the layout, its place.
 ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowSettings* settings,

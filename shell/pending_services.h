@@ -23,7 +23,6 @@ struct FileSpec;
 // --- the record layer (records/) ------------------------------------------------------
 // (The engine's start and stop are built: engine_record_layer.h.)
 void InitFormatWords();
-void InitOpenFiles();
 void InitValueLists();
 // Rewrites the font-menu cache file from the installed fonts (mode 0).
 void UpdateFontFile(int16_t mode);
@@ -226,18 +225,9 @@ void ML_StopWinScrap();
 // What opening database files into windows calls of other owners.
 // ======================================================================================
 
-// --- the record layer: the open-file table, hosts, privileges, conversions (records/) --
-// OS error of the last open (-54: the file is busy elsewhere); 0 when none.
-extern int16_t OpenFileOSError;
-// Opens a database file in the engine (locally or through a host) and registers it in a
-// free FileTable slot; *wasOpen when the file was open in this program already (*file is
-// then that record). OS error in OpenFileOSError.
-ErrorNumber OpenAndRegisterFile(FileRecord** file, FileSpec* spec, Boolean* wasOpen,
-                                FileRecord* referring);
-// Without a guest id: closes and unregisters the file and frees its slot.
-void UnregisterOpenFile(FileRecord* file, int16_t guestId);
-// The open file whose spec matches; nil when none.
-FileRecord* FindOpenFile(const FileSpec* spec);
+// --- the record layer: hosts, privileges, conversions (records/) ---------------------
+// (The open-file table, file specs and references are built: open_files.h, file_paths.h,
+// file_references.h.)
 // Asks the network for a host that has the file open; true (spec rewritten) when one does.
 Boolean LocateFileHost(FileSpec* spec, int16_t option);
 // The stored privilege records of a local file; false (alert 808 shown) when damaged.
@@ -249,19 +239,12 @@ ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass);
 ErrorNumber ConvertOldFile(FileRecord* file, const FileSpec* spec, int16_t versionClass);
 void LoadFileFontTable(FileRecord* file);
 void DisposeFileFontTable(FileRecord* file);
-// 0 unknown, 1 removable, 2 fixed, 3 network drive or UNC path.
-int16_t FileDriveKind(const FileSpec* spec);
 // The settings store holds the record a properly closed file keeps.
 Boolean FileClosedProperly(FileNumber fileNumber);
 // The password step: kind 2 in print mode; given: the password text to try (may be empty).
 Boolean CheckOpenPassword(FileRecord* file, ConstStr255Param given, int16_t kind, Boolean interactive);
 // Every open file is told that this one is open now (for their located-file lists).
 void TellFilesOfOpenedFile(FileRecord* file);
-// The referring file's session answers for referenced names: true when the name is known,
-// *answer then the open file that answers it (nil: the user gave up on it).
-Boolean LookUpLocatedFile(FileRecord* referring, ConstStr255Param name, FileRecord** answer);
-void RememberLocatedFile(FileRecord* referring, FileRecord* answer, ConstStr255Param name);
-void UpdateFileReference(FileRecord* file, const FileSpec* spec, const unsigned char* itemKey);
 // The account text (password) the user gave for the file, kept while it is open.
 void GetFileAccountText(FileRecord* file, Str255 text);
 void SetFileAccountText(FileRecord* file, ConstStr255Param text);
@@ -397,11 +380,8 @@ void BeginUpdate(WindowRecord* window);
 void EndUpdate(WindowRecord* window);
 
 // --- the record layer (records/) -------------------------------------------------
-// The name to show for a file.
-void GetFileSpecTitle(const FileSpec* spec, Str255 title);
 // Waits for the guests of a local file to close; false when the user refuses.
 Boolean WaitForGuestsToClose(FileRecord* file);
-void ReleaseFileResources(FileRecord* file);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 // Status area, bottom bar and scroll bars.

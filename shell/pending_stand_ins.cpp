@@ -39,8 +39,6 @@
 
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
-void InitOpenFiles() {}
-void InitValueLists() {}
 void UpdateFontFile(int16_t) {}
 Boolean NetworkStart(Str255 message) {
   message[0] = 0;
@@ -51,10 +49,9 @@ void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
 
 // --- the host/guest protocol and the open-file table (records/, shell/) --------------
-// No guest is ever served: there is nobody to notify, and no open file is found by name.
+// No guest is ever served: there is nobody to notify.
 void NetworkPoll(int16_t) {}
 void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
-FileRecord* FindOpenFileByName(ConstStr255Param) { return nullptr; }
 
 // --- the network transport (shell/) ---------------------------------------------------
 Boolean NetworkRunning = false;
@@ -138,12 +135,6 @@ int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, F
   return self ? 0 : 103;
 }
 Boolean NextRelationship(FileRecord*, int16_t*, FileRecord**, StringPtr) { return 0; }
-
-// --- file references (records/) ---------------------------------------------------------
-Boolean ResolveFileReference(FileRecord*, int16_t, const unsigned char*, FileSpec*, Boolean,
-                             Boolean) {
-  return 0;
-}
 
 // --- data exchange (exchange/) --------------------------------------------------------
 void InitClipboard() {}
@@ -317,7 +308,6 @@ void BeginUpdate(WindowRecord* window) {
 }
 void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
-void ReleaseFileResources(FileRecord*) {}
 void InvalidateStatusArea(FileRecord*) {}
 void InvalidateStatusButtons(FileRecord*) {}
 void DrawBottomBar(FileRecord*) {}
@@ -351,102 +341,7 @@ void SwitchToLayout(FileRecord*, ConstStr255Param) {}
 // What opening database files calls of owners not built yet.
 // ======================================================================================
 
-// --- file names and the open-file table (records/) ------------------------------------
-// Local files only: a FileSpec is the folder (ending in a backslash) and the name.
-void PathToFileSpec(const char* path, FileSpec& spec) {
-  std::memset(&spec, 0, sizeof spec);
-  const char* cut = std::strrchr(path, '\\');
-  const char* name = cut ? cut + 1 : path;
-  size_t folder = size_t(name - path);
-  if (folder > sizeof spec.location - 1) folder = sizeof spec.location - 1;
-  std::memcpy(spec.location, path, folder);
-  size_t n = std::strlen(name);
-  if (n > 255) n = 255;
-  spec.name[0] = uint8_t(n);
-  std::memcpy(spec.name + 1, name, n);
-  MapText(spec.name + 1, int32_t(n), kMapWindowsToMac);
-  spec.kind = *path ? kLocalFileSpec : kNoFileSpec;
-}
-
-int16_t FileSpecToPath(const FileSpec& spec, char* path) {
-  path[0] = 0;
-  if (spec.name[0] == 0) return 0;
-  if (spec.kind == kLocalFileSpec) std::strncat(path, spec.location, 257);
-  size_t at = std::strlen(path);
-  std::memcpy(path + at, spec.name + 1, spec.name[0]);
-  MapText(path + at, spec.name[0], kMapMacToWindows);
-  path[at + spec.name[0]] = 0;
-  return int16_t(at + spec.name[0]);
-}
-
-void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
-  std::memcpy(title, spec->name, size_t(spec->name[0]) + 1);
-}
-
-int16_t OpenFileOSError = 0;
-
-FileRecord* FindOpenFile(const FileSpec* spec) {
-  for (int16_t i = 0; FileTable && i < kDocumentSlots; ++i) {
-    if (FileTable[i].mainFile == kFreeFileSlot) continue;
-    const FileSpec& open = WindowStateOf(&FileTable[i])->spec;
-    char a[262] = {}, b[262] = {};
-    FileSpecToPath(open, a);
-    FileSpecToPath(*spec, b);
-    if (a[0] && lstrcmpiA(a, b) == 0) return &FileTable[i];
-  }
-  return nullptr;
-}
-
-// A local database file opened in the engine into a free slot.
-ErrorNumber OpenAndRegisterFile(FileRecord** file, FileSpec* spec, Boolean* wasOpen, FileRecord*) {
-  *file = FindOpenFile(spec);
-  *wasOpen = *file != nullptr;
-  if (*file) return 0;
-  OpenFileOSError = 0;
-  const int16_t slot = FindFreeFileSlot();
-  if (slot == 0) return kOutOfMemory;
-  char path[262] = {};
-  if (spec->kind != kLocalFileSpec || FileSpecToPath(*spec, path) == 0 || std::strlen(path) > 255) {
-    OpenFileOSError = -43;
-    return MapEngineError(OpenFileOSError);
-  }
-  FileNumber number = kNoFileNumber;
-  NewFileNumber(&number);
-  if (number == kNoFileNumber) return MapEngineError(kNoFreeFileNumberError);
-  Str255 name;
-  name[0] = uint8_t(std::strlen(path));
-  std::memcpy(name + 1, path, name[0]);
-  MapText(name + 1, name[0], kMapWindowsToMac);
-  Boolean readOnly = 0;
-  if (!DbOpenFile(number, name, 0, 0, readOnly)) {
-    readOnly = 1;  // a file that may not be written opens read-only
-    if (LastEngineError() == -54 || !DbOpenFile(number, name, 0, 0, readOnly)) {
-      OpenFileOSError = LastEngineError();
-      FreeFileNumber(number);
-      return MapEngineError(OpenFileOSError);
-    }
-  }
-  FileRecord* record = &FileTable[slot - 1];
-  std::memset(record, 0, sizeof *record);
-  record->mainFile = number;
-  record->settingsStore = record->userStateStore = record->settingsWriteStore = number;
-  record->temporaryStore = kNoFileNumber;
-  record->fileLockLevel = kFileLockNotHeld;
-  record->recordCount = -1;
-  record->zoom = 100;
-  record->privilegeFlags = kMayEditRecords | kMayCreateRecords | kMayDeleteRecords;
-  *WindowStateOf(record) = DocumentWindowState{};
-  WindowStateOf(record)->spec = *spec;
-  *file = record;
-  return 0;
-}
-
-void UnregisterOpenFile(FileRecord* file, int16_t) {
-  DbCloseFile(file->mainFile);
-  FreeFileNumber(file->mainFile);
-  file->mainFile = kFreeFileSlot;
-}
-
+// --- hosts, privileges and conversions (records/) --------------------------------------
 Boolean LocateFileHost(FileSpec*, int16_t) { return 0; }
 Boolean CheckPrivilegeStructure(FileNumber) { return 1; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
@@ -454,20 +349,20 @@ ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
 void LoadFileFontTable(FileRecord*) {}
 void DisposeFileFontTable(FileRecord*) {}
-int16_t FileDriveKind(const FileSpec*) { return 0; }
 Boolean FileClosedProperly(FileNumber) { return 1; }
 Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t, Boolean) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}
-Boolean LookUpLocatedFile(FileRecord*, ConstStr255Param, FileRecord**) { return 0; }
-void RememberLocatedFile(FileRecord*, FileRecord*, ConstStr255Param) {}
-void UpdateFileReference(FileRecord*, const FileSpec*, const unsigned char*) {}
 void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
 void SetFileAccountText(FileRecord*, ConstStr255Param) {}
 Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
 // The Open dialog of the record layer: none yet, so nothing is chosen.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return 0; }
 void FindFileLanguage(FileRecord*) {}
-Boolean LoadPasswordPrivileges(FileRecord*) { return 1; }
+// Until the password's privileges are read, every file may be edited in full.
+Boolean LoadPasswordPrivileges(FileRecord* file) {
+  file->privilegeFlags = kMayEditRecords | kMayCreateRecords | kMayDeleteRecords;
+  return 1;
+}
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;

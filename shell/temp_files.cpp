@@ -141,7 +141,7 @@ void DeleteWindowTempStore(FileRecord* file, ConstStr255Param sourceName) {
 
 Boolean CreateStoreSkeleton(FileNumber fileNumber, const FileSpec* spec, int32_t creationParams,
                             Handle printRecord) {
-  char path[kMaxPath] = {};
+  char path[kFileSpecPathRoom] = {};
   if (FileSpecToPath(*spec, path) == 0) return 0;
   Str255 engineName;
   if (!EngineNameOf(path, engineName) || !DbCreateFile(fileNumber, engineName, creationParams))

@@ -4,6 +4,7 @@
 #include "intl_formats.h"
 #include "kind_keys.h"
 #include "layout_object_cache.h"
+#include "open_files.h"
 #include "order_tree.h"
 #include "pending_services.h"
 #include "record_cursors.h"

@@ -26,7 +26,7 @@
 #include "engine_keys.h"
 #include "engine_record_layer.h"
 #include "fake_transports.h"
-#include "fake_record_value_lists.h"
+#include "value_list_fixture.h"
 #include "fakes.h"
 #include "field_indexes.h"
 #include "find_requests.h"
@@ -167,7 +167,6 @@ ErrorNumber Sort(const std::string& spec) {
   FileNumber order = kNoFileNumber;
   NewFileNumber(&order);
   DbPutPtr(mainStore, SortOrderKey, order);
-  fakes::ResetValueLists();
   uint8_t n = 0;
   for (const std::string& e : Split(spec, ',')) {
     std::vector<std::string> parts = Split(e, ':');
@@ -176,9 +175,8 @@ ErrorNumber Sort(const std::string& spec) {
     std::memcpy(entry + 2, field.data(), field.size());
     entry[1] = parts[1] == "d" ? kSortDescending : parts[1] == "c" ? kSortCustomOrder : kSortAscending;
     if (parts[1] == "c") {
-      std::string listKey = std::string("\x02\x01", 2) + char(40 + n);
+      std::string listKey = recordtest::StoreCustomValueList(&file, Split(parts[2], '|'));
       std::memcpy(entry + 14, listKey.data(), listKey.size());
-      fakes::AddValueList(listKey, Split(parts[2], '|'));
     }
     unsigned char key[4] = {3, 2, 0, uint8_t(++n)};
     DbPutData(order, key, entry, kSortEntrySize);

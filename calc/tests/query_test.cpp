@@ -15,7 +15,7 @@
 #include "engine_keys.h"
 #include "engine_record_layer.h"
 #include "fake_transports.h"
-#include "fake_record_value_lists.h"
+#include "value_list_fixture.h"
 #include "fakes.h"
 #include "field_indexes.h"
 #include "find_requests.h"
@@ -79,8 +79,7 @@ class Query : public ::testing::Test {
     DbStopEngine();
     OSDelete("query_test_main.db");
     OSDelete("query_test_temp.db");
-    fakes::ResetValueLists();
-  }
+    }
   FileNumber Create(const char* path) {
     OSDelete(path);
     FileNumber n = kNoFileNumber;
@@ -347,14 +346,15 @@ TEST_F(Query, SortKeyInversionEscapeAndCustomOrder) {
   EXPECT_EQ(uint8_t(low[0]), 0xFE);
   EXPECT_EQ(low.size(), size_t(kSortKeyMax));
   // The list's order A, B, C; values C, X, A sort A, C, X.
-  fakes::AddValueList(std::string("\x02\x01\x2A", 3), {"A", "B", "C"});
+  std::string listKey = recordtest::StoreCustomValueList(&file, {"A", "B", "C"});
+  ASSERT_FALSE(listKey.empty());
   FileNumber order = kNoFileNumber;
   NewFileNumber(&order);
   DbPutPtr(mainStore, SortOrderKey, order);
   uint8_t entry[kSortEntrySize] = {};
   entry[1] = kSortCustomOrder;
   std::memcpy(entry + 2, Key(kName).data(), 3);
-  std::memcpy(entry + 14, "\x02\x01\x2A", 3);
+  std::memcpy(entry + 14, listKey.data(), listKey.size());
   unsigned char entryKey[] = {3, 2, 0, 1};
   DbPutData(order, entryKey, entry, kSortEntrySize);
   SortSpec* specs = nullptr;

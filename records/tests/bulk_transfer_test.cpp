@@ -2,14 +2,18 @@
 // copy of a level from the host and to it, through the loop transport, in several chunks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "container_values.h"
 #include "engine_record_layer.h"
 #include "guest_sessions.h"
 #include "host_fixture.h"
 #include "host_guest_protocol.h"
 #include "local_store.h"
+#include "open_files.h"
+#include "tb_memory.h"
 
 namespace {
 
@@ -118,4 +122,92 @@ TEST_F(BulkTransfer, AMissingLevelOnTheHostRemovesTheGuestsCopy) {
   EXPECT_TRUE(WalkLevel(guest.number(), 16).empty());
   EXPECT_FALSE(DbExists(guest.number(), K(KeyPath({16}))));
   EXPECT_EQ(Commands(), std::vector<int>{24});
+}
+
+TEST_F(BulkTransfer, AGuestReadingAContainerItLacksCopiesItFromTheHost) {
+  std::string picture(3000, 'p');
+  Handle h = nullptr;
+  PtrToHand(picture.data(), &h, Size(picture.size()));
+  ContainerValue v;
+  ClearContainerValue(&v);
+  ASSERT_TRUE(AddContainerPart(&v, "PICT", h, false));
+  FinishContainerHeader(&v);
+  unsigned char key[8] = {};
+  ASSERT_TRUE(StoreMultiPart(&file_, kContainerFieldClass, key, &v, true, false, true));
+  DisposeContainerParts(&v);
+
+  LocalStore local("bulk_guest_container.db");
+  ASSERT_TRUE(local.created());
+  FileRecord guest{};
+  guest.mainFile = remote_;
+  guest.settingsStore = guest.userStateStore = guest.temporaryStore = local.number();
+  fakes::HostCalls().clear();
+  Handle data = nullptr;
+  int32_t size = 0;
+  ASSERT_TRUE(ReadMultiPartData(&guest, kContainerFieldClass, key, "PICT", &data, &size, false));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(*data), size_t(size)), picture);
+  DisposeHandle(data);
+  std::vector<int> fetched = Commands();
+  EXPECT_EQ(std::count(fetched.begin(), fetched.end(), 24), 1);  // one fetch of the item
+  // The copy is local now: a second read asks the host nothing.
+  fakes::HostCalls().clear();
+  ASSERT_TRUE(ReadMultiPartData(&guest, kContainerFieldClass, key, "PICT", &data, &size, false));
+  DisposeHandle(data);
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(BulkTransfer, AGuestStoresItsContainersInTheHostsFileUnderTheHostsCounter) {
+  auto picture = [](char c) {
+    std::string bytes(500, c);
+    Handle h = nullptr;
+    PtrToHand(bytes.data(), &h, Size(bytes.size()));
+    ContainerValue v;
+    ClearContainerValue(&v);
+    AddContainerPart(&v, "PICT", h, false);
+    FinishContainerHeader(&v);
+    return v;
+  };
+  ContainerValue hostPicture = picture('h'), guestPicture = picture('g');
+  unsigned char hostKey[8] = {}, guestKey[8] = {};
+  ASSERT_TRUE(StoreMultiPart(&file_, kContainerFieldClass, hostKey, &hostPicture, true, false, true));
+
+  LocalStore local("bulk_guest_store.db");
+  ASSERT_TRUE(local.created());
+  FileRecord guest{};
+  guest.mainFile = remote_;
+  guest.settingsStore = guest.userStateStore = guest.temporaryStore = local.number();
+  guest.fileLockLevel = kFileLockNotHeld;
+  ASSERT_TRUE(StoreMultiPart(&guest, kContainerFieldClass, guestKey, &guestPicture, true, false, true));
+  EXPECT_FALSE(guestKey[0] == hostKey[0] && std::memcmp(guestKey, hostKey, hostKey[0] + 1) == 0);
+  // Both items are in the host's file, each with its own data.
+  for (auto [key, c] : {std::pair{hostKey, 'h'}, std::pair{guestKey, 'g'}}) {
+    Handle data = nullptr;
+    int32_t size = 0;
+    ASSERT_TRUE(ReadMultiPartData(&file_, kContainerFieldClass, key, "PICT", &data, &size, false));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(*data), size_t(size)), std::string(500, c));
+    DisposeHandle(data);
+  }
+  // A use added by the guest is counted in the host's file.
+  ASSERT_TRUE(RetainMultiPart(&guest, kContainerFieldClass, guestKey));
+  ContainerValue header;
+  ASSERT_TRUE(ReadMultiPartHeader(&file_, kContainerFieldClass, guestKey, &header, false, false));
+  EXPECT_EQ(header.useCount, 2u);
+  DisposeContainerParts(&hostPicture);
+  DisposeContainerParts(&guestPicture);
+}
+
+TEST_F(BulkTransfer, ClosingAFileOfAHostSendsTheCloseAndFreesTheNumber) {
+  static FileRecord guest{};
+  guest = FileRecord{};
+  guest.spec.kind = kRemoteFileSpec;
+  LinkOpenFile(remote_, &guest);
+  guest.settingsStore = guest.userStateStore = guest.temporaryStore = remote_;
+  fakes::HostCalls().clear();
+  UnregisterOpenFile(&guest, nullptr);
+  EXPECT_EQ(Commands(), std::vector<int>{1});
+  EXPECT_EQ(GetFileNumberEntry(remote_)->Kind, kFileNumberFree);
+  EXPECT_EQ(guest.mainFile, kFreeFileSlot);
+  EXPECT_EQ(FindOpenFileByNumber(remote_), nullptr);
+  EXPECT_TRUE(SessionOpen(kSession));
+  NewFileNumber(&remote_);  // for the fixture's own release
 }

@@ -11,6 +11,7 @@
 #include "error_numbers.h"
 #include "script_engine.h"
 #include "fakes.h"
+#include "file_paths.h"
 #include "pstring.h"
 #include "record_layer_services.h"
 #include "test_resources.h"
@@ -65,8 +66,9 @@ const std::string kAlertFlags = std::to_string(kDialogIsAlert);
 // --- SetFileErrorParams --------------------------------------------------------------
 
 TEST_F(DefinitionAlerts, FileErrorParamsNameTheFileAndTheCode) {
-  P title("Sales.KPL");
-  const FileSpec* spec = reinterpret_cast<const FileSpec*>(title.s);  // the fake reads a title
+  FileSpec file;
+  PathToFileSpec("Sales.KPL", file);
+  const FileSpec* spec = &file;
   SetFileErrorParams(0, spec);
   EXPECT_TRUE(fakes::Log().empty());
   const struct {

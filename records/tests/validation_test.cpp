@@ -10,13 +10,13 @@
 
 #include "catalog_paths.h"
 #include "fake_record_neighbours.h"
-#include "fake_record_value_lists.h"
 #include "field_access.h"
 #include "field_validation.h"
 #include "pstring.h"
 #include "record_file_fixture.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
+#include "value_list_fixture.h"
 
 namespace {
 
@@ -64,9 +64,17 @@ class Validation : public Records {
     EntryOptions options{};
     options.validationType = validationType;
     options.serialIncrement = 1;
-    std::memcpy(options.valueListId, "\x02\x01\x09", 3);
+    std::memcpy(options.valueListId, listKey_, sizeof options.valueListId);
     ASSERT_TRUE(PutFieldEntryOptions(&file, U(FieldKey(n)), &options));
   }
+  // Stores a custom value list of these lines; fields made by Rules name it.
+  void StoreValueList(const std::vector<std::string>& items) {
+    std::string key = recordtest::StoreCustomValueList(&file, items);
+    ASSERT_FALSE(key.empty());
+    ASSERT_LT(key.size(), sizeof listKey_);
+    std::memcpy(listKey_, key.data(), key.size());
+  }
+  unsigned char listKey_[6] = {};
   void Range(int n, const std::string& lower, const std::string& upper) {
     std::string range(130, '\0');
     range[0] = char(129);
@@ -112,8 +120,8 @@ TEST_F(Validation, EveryRuleGivesItsErrorAndStrictRulesCannotBeOverridden) {
   Range(20, "1", "10");
   Rules(21, kText, kValidateUnique);
   Rules(22, kText, kValidateExisting);
+  StoreValueList({"A", "B"});
   Rules(23, kText, kValidateMemberOfList);
-  fakes::AddValueList(std::string("\x02\x01\x09", 3), {"A", "B"});
   Rules(24, kNumber, kValidateByCalculation);
   Formula(24, LessThanTen(24));
   Rules(25, kText, kValidateOfType, kNumber);

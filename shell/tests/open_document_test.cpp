@@ -1,6 +1,6 @@
-// Opening database files into windows over real local stores: the version classes, the
-// undoing of a failure at every step, an open file brought forward, references given up,
-// and the documents of the command line.
+// Opening database files into windows over real local stores and the record layer's real
+// open-file table: the version classes, the undoing of a failure at every step, an open file
+// brought forward, references given up, a busy file, and the documents of the command line.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include "file_settings.h"
 #include "lock_table.h"
 #include "open_document.h"
+#include "open_files.h"
 #include "pending_services.h"
 #include "temp_files.h"
 
@@ -53,6 +54,10 @@ int LogCount(const std::string& line) {
   return int(std::count(fakes::Log().begin(), fakes::Log().end(), line));
 }
 
+std::string NameOf(const FileRecord* file) {
+  return std::string(reinterpret_cast<const char*>(file->spec.name + 1), file->spec.name[0]);
+}
+
 int LogIndex(const std::string& line) {
   auto it = std::find(fakes::Log().begin(), fakes::Log().end(), line);
   return it == fakes::Log().end() ? -1 : int(it - fakes::Log().begin());
@@ -71,6 +76,7 @@ class OpenDocumentTest : public ::testing::Test {
       WindowTable[i].kind = kWindowKindFree;
     }
     CurrentFile = nullptr;
+    OpenFileList = nullptr;
     OpenWindowCount = 0;
     folder_ = fs::temp_directory_path() /
               ("tessory_open_" + std::to_string(getpid()) + "_" +
@@ -123,16 +129,8 @@ class OpenDocumentTest : public ::testing::Test {
   }
   // What a window's close undoes of an open.
   void CloseOpened(FileRecord* file) {
-    DocumentWindowState* state = WindowStateOf(file);
-    Str255 title;
-    GetFileSpecTitle(&state->spec, title);
-    if (file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
-    file->localLockContext = nullptr;
-    DbCloseFile(file->temporaryStore);
-    FreeFileNumber(file->temporaryStore);
-    DeleteWindowTempStore(file, title);
+    ReleaseFileResources(file);
     DisposeFileWindow(file);
-    UnregisterOpenFile(file, 0);
   }
   void ExpectNothingLeft(const std::string& what) {
     EXPECT_EQ(UsedSlots(), 0) << what;
@@ -201,28 +199,37 @@ TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
     ExpectNothingLeft("step " + std::to_string(step));
   }
   OpenStepProbe = nullptr;
-  // Failures of the steps themselves.
-  const std::pair<const char*, std::function<void()>> causes[] = {
-      {"privileges", [] { openfakes::Answer("CheckPrivilegeStructure") = false; }},
-      {"password", [] { openfakes::Answer("CheckOpenPassword") = false; }},
-      {"network drive", [] {
+  // Failures of the steps themselves; a cause may name the file to open instead.
+  const std::string cwd = fs::current_path().string();
+  const std::pair<const char*, std::function<std::string()>> causes[] = {
+      {"privileges", [&] { openfakes::Answer("CheckPrivilegeStructure") = false; return path; }},
+      {"password", [&] { openfakes::Answer("CheckOpenPassword") = false; return path; }},
+      {"network drive", [this] {
+         // A folder of two leading backslashes is a network path; natively it is a plain
+         // name, made here in the test's folder.
+         const std::string share = "\\\\server\\share\\Net.KPL";
+         MakeDatabase(share, "Dex 3.0", true);
+         fs::current_path(folder_);
          NetworkUp = 1;
-         openfakes::Answer("FileDriveKind3") = true;
          fakes::ModalItems().push_back(2);  // the confirmation refused
+         return share;
        }},
-      {"window privileges", [] { openfakes::Answer("LoadPasswordPrivileges") = false; }},
-      {"temporary store", [this] { std::strcpy(TempFolderSpec.location, "/nonexistent/"); }},
+      {"window privileges", [&] { openfakes::Answer("LoadPasswordPrivileges") = false; return path; }},
+      {"temporary store", [&] { std::strcpy(TempFolderSpec.location, "/nonexistent/"); return path; }},
   };
   for (const auto& [what, cause] : causes) {
     openfakes::Reset();
     const FileSpec temp = TempFolderSpec;
-    cause();
+    const std::string opened = cause();
     FileRecord* file = nullptr;
-    EXPECT_NE(Open(path, &file), 0) << what;
+    EXPECT_NE(Open(opened, &file), 0) << what;
     EXPECT_EQ(file, nullptr) << what;
+    EXPECT_TRUE(fakes::ModalItems().empty()) << what << ": the question was asked";
     NetworkUp = 0;
     TempFolderSpec = temp;
+    fs::current_path(cwd);
     ExpectNothingLeft(what);
+    EXPECT_EQ(OpenFileList, nullptr) << what;
   }
 }
 
@@ -272,6 +279,24 @@ TEST_F(OpenDocumentTest, AnOpenFileIsBroughtForwardAndNothingOpens) {
   EXPECT_EQ(CurrentFile, first);
 }
 
+TEST_F(OpenDocumentTest, AClosedWindowsFileLeavesTheTableAndOpensAnew) {
+  const std::string path = MakeDatabase("Closed.KPL", "Dex 3.0", true);
+  FileRecord* file = nullptr;
+  ASSERT_EQ(Open(path, &file), 0);
+  ASSERT_NE(file->window, nullptr);
+  EXPECT_TRUE(CloseDocumentWindow(file->window, 0));
+  ExpectNothingLeft("closed");
+  EXPECT_EQ(OpenFileList, nullptr);
+  fakes::Log().clear();
+  FileRecord* again = nullptr;
+  Boolean wasOpen = 1;
+  ASSERT_EQ(Open(path, &again, kOpenNormal, &wasOpen), 0);
+  EXPECT_FALSE(wasOpen);
+  EXPECT_EQ(LogCount("BringWindowForward"), 0);
+  EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 1);
+  EXPECT_EQ(OpenFileList, again);
+}
+
 TEST_F(OpenDocumentTest, PrintModePostsThePrintCommand) {
   const std::string path = MakeDatabase("Print.KPL", "Dex 3.0");
   FileRecord* file = nullptr;
@@ -289,10 +314,12 @@ TEST_F(OpenDocumentTest, CommandLineDocumentsOpenInOrderAndPrintEndsTheProgramAf
   OpenCommandLineDocuments(1);
   ASSERT_EQ(LogCount("ShowOpenedWindow 0"), 2);
   EXPECT_EQ(LogCount("PostFrameClose"), 0);
-  std::vector<std::string> opened;
-  for (const std::string& l : fakes::Log())
-    if (l.rfind("OpenAndRegisterFile ", 0) == 0) opened.push_back(l.substr(20));
-  EXPECT_EQ(opened, (std::vector<std::string>{"x.KPL", "y b.KPL"}));
+  // The open-file table links the latest open first.
+  ASSERT_NE(OpenFileList, nullptr);
+  ASSERT_NE(OpenFileList->nextOpenFile, nullptr);
+  EXPECT_EQ(NameOf(OpenFileList), y);
+  EXPECT_EQ(NameOf(OpenFileList->nextOpenFile), x);
+  EXPECT_EQ(OpenFileList->nextOpenFile->nextOpenFile, nullptr);
   for (int i = 0; i < kDocumentSlots; ++i)
     if (FileTable[i].mainFile != kFreeFileSlot) CloseOpened(&FileTable[i]);
 
@@ -328,11 +355,17 @@ TEST_F(OpenDocumentTest, AReferenceGivenUpIsNotAskedForAgain) {
   EXPECT_EQ(OpenReferencedFile(referring, &missing, kOpenHidden, &wasOpen, kRefLocateMissing), nullptr);
   EXPECT_FALSE(wasOpen);
   EXPECT_EQ(LogCount("OpenDialog 517"), 1);
-  EXPECT_EQ(LogCount("RememberLocatedFile none Gone.KPL"), 1);
+  FileRecord* located = referring;
+  EXPECT_TRUE(FindLocatedFile(referring, missing.name, &located));
+  EXPECT_EQ(located, nullptr) << "given up";
   fakes::Log().clear();
   EXPECT_EQ(OpenReferencedFile(referring, &missing, kOpenHidden, &wasOpen, kRefLocateMissing), nullptr);
   EXPECT_EQ(LogCount("OpenDialog 517"), 0);
-  EXPECT_EQ(LogCount("OpenAndRegisterFile Gone.KPL"), 0);
+  EXPECT_EQ(LogCount("DetectFileType"), 0) << "no open is tried";
+  // Closing the referring file forgets what its session gave up.
+  CloseOpened(referring);
+  EXPECT_EQ(referring->locatedFiles, nullptr);
+  ExpectNothingLeft("given up");
 }
 
 TEST_F(OpenDocumentTest, ReferencesNestedTooDeeplyAreRefused) {
@@ -345,8 +378,10 @@ TEST_F(OpenDocumentTest, ReferencesNestedTooDeeplyAreRefused) {
   Boolean wasOpen = 0;
   fakes::Log().clear();
   EXPECT_EQ(OpenReferencedFile(referring, &spec, kOpenHidden, &wasOpen, kRefGiveUpWhenRefused), nullptr);
-  EXPECT_EQ(LogCount("RememberLocatedFile none Deep.KPL"), 1);
-  EXPECT_EQ(LogCount("OpenAndRegisterFile Deep.KPL"), 0);
+  FileRecord* located = referring;
+  EXPECT_TRUE(FindLocatedFile(referring, spec.name, &located));
+  EXPECT_EQ(located, nullptr) << "given up";
+  EXPECT_EQ(LogCount("DetectFileType"), 0) << "no open is tried";
   ReferenceOpenNesting = 0;
 }
 }  // namespace
@@ -356,18 +391,28 @@ TEST_F(OpenDocumentTest, ABusyFileIsTriedOnceMoreThroughAHost) {
   const std::string path = MakeDatabase("Busy.KPL", "Dex 3.0");
   FileSpec spec{};
   PathToFileSpec(path.c_str(), spec);
+  // Another writer holds the store: the engine answers busy to every open of it.
+  FileNumber holder = kNoFileNumber;
+  NewFileNumber(&holder);
+  Str255 name;
+  Pascal(path, name);
+  ASSERT_TRUE(DbOpenFile(holder, name, 0, 0, 0));
+  baseNumbers_ = UsedFileNumbers();
   for (bool hostAnswers : {false, true}) {
     openfakes::Reset();
-    openfakes::Answer("FileBusy") = true;
     openfakes::Answer("LocateFileHost") = hostAnswers;
     fakes::Log().clear();
     ErrorNumber error = 0;
     EXPECT_EQ(OpenChosenFile(&spec, kOpenNormal, nullptr, &error), nullptr);
-    EXPECT_EQ(error, MapEngineError(-54)) << hostAnswers;
+    EXPECT_EQ(error, MapEngineError(kFileBusyOSError)) << hostAnswers;
+    EXPECT_EQ(OpenFileOSError, kFileBusyOSError) << hostAnswers;
     EXPECT_EQ(LogCount("LocateFileHost"), 1) << hostAnswers;
-    EXPECT_EQ(LogCount("OpenAndRegisterFile Busy.KPL"), hostAnswers ? 2 : 1) << hostAnswers;
+    EXPECT_EQ(LogCount("DetectFileType"), hostAnswers ? 2 : 1) << "opens, " << hostAnswers;
     ExpectNothingLeft("busy");
+    EXPECT_EQ(OpenFileList, nullptr);
   }
+  DbCloseFile(holder);
+  FreeFileNumber(holder);
 }
 
 TEST_F(OpenDocumentTest, TheOpeningMessageOfAMultiUserFileIsUpUntilTheWindowShows) {

@@ -6,8 +6,7 @@
 #include <string>
 
 namespace openfakes {
-// Clears the answers (every Boolean answer true; FileDriveKind3, FileBusy (every open
-// answers -54) and LocateFileHost false) and the step.
+// Clears the answers (every Boolean answer true, LocateFileHost false) and the step.
 void Reset();
 bool& Answer(const std::string& name);
 int16_t& FailAt();

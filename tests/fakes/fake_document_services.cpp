@@ -1,5 +1,6 @@
 // What opening documents into windows calls of owners not built yet (and the session
-// resets of the file tables), recorded in fakes::Log().
+// resets of the file tables), recorded in fakes::Log(). The open-file table, file specs and
+// references are the record layer's own.
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "fakes.h"
 #include "file_paths.h"
 #include "file_record.h"
+#include "open_files.h"
 #include "pending_services.h"
 #include "script_engine.h"
 #include "temp_files.h"
@@ -25,15 +27,8 @@ void Record(const std::string& line) { fakes::Log().push_back(line); }
 std::map<std::string, bool> gAnswers;
 int16_t gFailAt = 0;
 std::string gConverted;
-// The open files' specs, by slot, and the names given up or located per session.
-FileSpec gSpecs[kDocumentSlots];
-std::map<std::string, FileRecord*> gLocated;
 
 std::string Name(ConstStr255Param name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
-bool Same(const FileSpec& a, const FileSpec& b) {
-  return a.name[0] == b.name[0] && std::memcmp(a.name, b.name, a.name[0] + 1u) == 0 &&
-         std::strcmp(a.location, b.location) == 0;
-}
 }  // namespace
 
 namespace openfakes {
@@ -41,13 +36,11 @@ void Reset() {
   gAnswers.clear();
   gFailAt = 0;
   gConverted.clear();
-  gLocated.clear();
-  for (FileSpec& spec : gSpecs) spec = FileSpec{};
 }
 bool& Answer(const std::string& name) {
   auto it = gAnswers.find(name);
   if (it == gAnswers.end()) {
-    const bool offByDefault = name == "FileDriveKind3" || name == "FileBusy" || name == "LocateFileHost";
+    const bool offByDefault = name == "LocateFileHost";
     it = gAnswers.emplace(name, !offByDefault).first;
   }
   return it->second;
@@ -56,64 +49,7 @@ int16_t& FailAt() { return gFailAt; }
 std::string& ConvertedSpecPath() { return gConverted; }
 }  // namespace openfakes
 
-// --- the open-file table, over real stores ------------------------------------------------
-int16_t OpenFileOSError = 0;
-
-ErrorNumber OpenAndRegisterFile(FileRecord** file, FileSpec* spec, Boolean* wasOpen,
-                                FileRecord*) {
-  Record("OpenAndRegisterFile " + Name(spec->name));
-  *file = nullptr;
-  *wasOpen = 0;
-  if (openfakes::Answer("FileBusy")) {
-    OpenFileOSError = -54;
-    return MapEngineError(OpenFileOSError);
-  }
-  if (FileRecord* open = FindOpenFile(spec)) {
-    *file = open;
-    *wasOpen = 1;
-    return 0;
-  }
-  const int16_t slot = FindFreeFileSlot();
-  if (slot == 0) return 2;
-  FileNumber number = kNoFileNumber;
-  NewFileNumber(&number);
-  char path[300] = {};
-  FileSpecToPath(*spec, path);
-  Str255 name;
-  name[0] = uint8_t(std::strlen(path));
-  std::memcpy(name + 1, path, name[0]);
-  if (!DbOpenFile(number, name, 0, 0, 0)) {
-    OpenFileOSError = LastEngineError();
-    FreeFileNumber(number);
-    return MapEngineError(OpenFileOSError);
-  }
-  FileRecord* record = &FileTable[slot - 1];
-  std::memset(record, 0, sizeof *record);
-  record->mainFile = number;
-  record->settingsStore = record->userStateStore = record->settingsWriteStore = number;
-  record->temporaryStore = kNoFileNumber;
-  record->fileLockLevel = kFileLockNotHeld;
-  record->recordCount = -1;
-  record->zoom = 100;
-  gSpecs[slot - 1] = *spec;
-  *file = record;
-  return 0;
-}
-
-void UnregisterOpenFile(FileRecord* file, int16_t) {
-  Record("UnregisterOpenFile");
-  DbCloseFile(file->mainFile);
-  FreeFileNumber(file->mainFile);
-  file->mainFile = kFreeFileSlot;
-  gSpecs[file - FileTable] = FileSpec{};
-}
-
-FileRecord* FindOpenFile(const FileSpec* spec) {
-  for (int i = 0; i < kDocumentSlots; ++i)
-    if (FileTable[i].mainFile != kFreeFileSlot && Same(gSpecs[i], *spec)) return &FileTable[i];
-  return nullptr;
-}
-
+// --- hosts, privileges and conversions (the open-file table itself is the real one) ------
 Boolean LocateFileHost(FileSpec*, int16_t) {
   Record("LocateFileHost");
   return openfakes::Answer("LocateFileHost");
@@ -132,36 +68,20 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t versionClass) {
 }
 void LoadFileFontTable(FileRecord*) { Record("LoadFileFontTable"); }
 void DisposeFileFontTable(FileRecord*) { Record("DisposeFileFontTable"); }
-int16_t FileDriveKind(const FileSpec*) { return openfakes::Answer("FileDriveKind3") ? 3 : 2; }
 Boolean FileClosedProperly(FileNumber) { return openfakes::Answer("FileClosedProperly"); }
 Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t kind, Boolean interactive) {
   Record("CheckOpenPassword " + std::to_string(kind) + " " + std::to_string(int(interactive)));
   return openfakes::Answer("CheckOpenPassword");
 }
 void TellFilesOfOpenedFile(FileRecord*) { Record("TellFilesOfOpenedFile"); }
-Boolean LookUpLocatedFile(FileRecord*, ConstStr255Param name, FileRecord** answer) {
-  auto it = gLocated.find(Name(name));
-  if (it == gLocated.end()) return 0;
-  *answer = it->second;
-  return 1;
-}
-void RememberLocatedFile(FileRecord*, FileRecord* answer, ConstStr255Param name) {
-  std::string shown = Name(name);
-  const size_t cut = shown.find_last_of("/\\");
-  Record(std::string("RememberLocatedFile ") + (answer ? "file " : "none ") + shown);
-  gLocated[shown] = answer;
-}
-void UpdateFileReference(FileRecord*, const FileSpec*, const unsigned char*) {
-  Record("UpdateFileReference");
-}
 void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
 void SetFileAccountText(FileRecord*, ConstStr255Param) {}
-// A new store at the given spec (no dialog), registered in a free slot.
+// A new store at the given spec (no dialog), opened into a free slot of the open-file table.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
   Record("CreateAndRegisterFile " + Name(spec->name));
   *file = nullptr;
   const int16_t slot = FindFreeFileSlot();
-  if (slot == 0 || spec->name[0] == 0) return 0;
+  if (slot == 0 || spec->name[0] == 0 || FindOpenFile(*spec, false, false)) return 0;
   FileNumber number = kNoFileNumber;
   NewFileNumber(&number);
   if (!CreateStoreSkeleton(number, spec, 0, nullptr)) {
@@ -169,12 +89,8 @@ Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
     return 0;
   }
   FileRecord* record = &FileTable[slot - 1];
-  std::memset(record, 0, sizeof *record);
-  record->mainFile = number;
-  record->temporaryStore = kNoFileNumber;
-  record->fileLockLevel = kFileLockNotHeld;
-  record->zoom = 100;
-  gSpecs[slot - 1] = *spec;
+  record->spec = *spec;
+  LinkOpenFile(number, record);
   *file = record;
   return 1;
 }
@@ -218,7 +134,11 @@ void ReadImportExportSettings(FileRecord*) {}
 void ZtOleNewDoc(FileRecord*) {}
 void InstallWindowDropTarget(FileRecord*) {}
 void RebuildScriptIndex(FileRecord*) {}
-OSType DetectFileType(const FileSpec&) { return 0x5A544442; }
+// Every open of OpenDocument asks for the type first: the log counts the opens.
+OSType DetectFileType(const FileSpec&) {
+  Record("DetectFileType");
+  return 0x5A544442;
+}
 Boolean OpenFileDialog(uint16_t options, OSType*, FileSpec*) {
   Record("OpenFileDialog " + std::to_string(options));
   return 0;
@@ -303,7 +223,6 @@ void NewRecordCommand(FileRecord*, Boolean, Boolean) { Record("NewRecordCommand"
 void PerformCloseScript(FileRecord*) {}
 void PushPort() {}
 void PopPort() {}
-void ReleaseFileResources(FileRecord*) {}
 void ReleaseLayoutEditing(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord*) {}
 void ReloadRequestsInFind(FileRecord*) {}

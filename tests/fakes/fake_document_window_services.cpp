@@ -126,7 +126,3 @@ void AdjustDocumentCursor(WindowRecord*) {}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
 void CreateWindowScrollBars(FileRecord* file) { Record("CreateWindowScrollBars " + Name(file)); }
-void GetFileSpecTitle(const FileSpec*, Str255 title) {
-  title[0] = 5;
-  for (int i = 0; i < 5; ++i) title[i + 1] = uint8_t("Title"[i]);
-}

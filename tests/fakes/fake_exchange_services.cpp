@@ -1,4 +1,4 @@
-// File names and paths and the installed translators, for the exchange code's tests.
+// The installed translators and the dialogs that choose files, for the exchange code's tests.
 #include <cstring>
 
 #include "exchange_fakes.h"
@@ -19,7 +19,17 @@ OSType gDialogType = 0;
 namespace fakes {
 void SetTranslators(const std::vector<std::vector<uint8_t>>& records) { gTranslators = records; }
 
-void LocalSpec(const std::string& path, FileSpec& spec) { PathToFileSpec(path.c_str(), spec); }
+// Split at the last slash or backslash, so that native paths work too.
+void LocalSpec(const std::string& path, FileSpec& spec) {
+  std::memset(&spec, 0, sizeof spec);
+  size_t cut = path.find_last_of("/\\");
+  size_t folder = cut == std::string::npos ? 0 : cut + 1;
+  if (folder > 257 || path.size() - folder > 255) return;
+  std::memcpy(spec.location, path.data(), folder);
+  spec.name[0] = uint8_t(path.size() - folder);
+  std::memcpy(spec.name + 1, path.data() + folder, path.size() - folder);
+  spec.kind = path.empty() ? kNoFileSpec : kLocalFileSpec;
+}
 
 void SetStepFile(const FileSpec& spec, OSType type) {
   ScriptEngine.currentStep.file = spec;

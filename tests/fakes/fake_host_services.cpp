@@ -1,5 +1,5 @@
 // What the host side of the guest protocol calls and is not built yet, recorded: notices to
-// the other users and the open-file search.
+// the other users. Open files for the tests are linked into the real open-file list.
 #include <cstring>
 
 #include "fake_transports.h"
@@ -9,12 +9,16 @@
 
 namespace fakes {
 
-namespace {
-std::vector<std::pair<std::string, FileRecord*>> gOpenFiles;
+void AddOpenFile(const std::string& name, FileRecord* file) {
+  if (OpenFileList == file) return;  // (records of ended tests may follow: never walked here)
+  size_t n = name.size() < 255 ? name.size() : 255;
+  file->spec.name[0] = uint8_t(n);
+  std::memcpy(file->spec.name + 1, name.data(), n);
+  if (file->spec.kind == kNoFileSpec) file->spec.kind = kLocalFileSpec;
+  file->nextOpenFile = OpenFileList;
+  OpenFileList = file;
 }
-
-void AddOpenFile(const std::string& name, FileRecord* file) { gOpenFiles.push_back({name, file}); }
-void ClearOpenFiles() { gOpenFiles.clear(); }
+void ClearOpenFiles() { OpenFileList = nullptr; }
 
 }  // namespace fakes
 
@@ -25,15 +29,3 @@ void NotifyOtherUsers(FileNumber fileNumber, uint8_t type, const unsigned char* 
                   " " + fakes::Text(text));
 }
 
-FileRecord* FindOpenFileByNumber(FileNumber fileNumber) {
-  for (auto& entry : fakes::gOpenFiles)
-    if (entry.second->mainFile == fileNumber) return entry.second;
-  return nullptr;
-}
-
-FileRecord* FindOpenFileByName(ConstStr255Param name) {
-  std::string wanted = fakes::Text(name).substr(0, 31);
-  for (auto& [fileName, file] : fakes::gOpenFiles)
-    if (fileName.substr(0, 31) == wanted) return file;
-  return nullptr;
-}

@@ -57,12 +57,6 @@ uint32_t ToolkitTicks() {
 
 void ResetDdeState() { Record("ResetDdeState"); }
 void EndDdeConversation() { Record("EndDdeConversation"); }
-Boolean ResolveFileReference(FileRecord* file, int16_t referenceClass, const unsigned char*,
-                             FileSpec*, Boolean acceptNotFound, Boolean searchNetwork) {
-  Record("ResolveFileReference " + Slot(file) + " " + std::to_string(referenceClass) + " " +
-         std::to_string(acceptNotFound) + std::to_string(searchNetwork));
-  return 0;
-}
 
 void AdjustMenus(FileRecord* file, int16_t menuId) {
   Record("AdjustMenus " + Slot(file) + " " + std::to_string(menuId));

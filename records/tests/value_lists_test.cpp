@@ -1,0 +1,194 @@
+// Value lists: the iterator's steps over items and the extra entries, a custom list from a
+// real word list, a list from a field's index, and definitions that are damaged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "container_values.h"
+#include "pstring.h"
+#include "record_file_fixture.h"
+#include "tb_memory.h"
+#include "test_resources.h"
+#include "value_lists.h"
+
+namespace {
+
+using recordtest::Records;
+
+std::string Text(const unsigned char* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+
+class ValueLists : public Records {
+ protected:
+  void SetUp() override {
+    Records::SetUp();
+    ASSERT_TRUE(UseTestStringLists());
+  }
+  // Stores a value list (VDEF with flags in file order, and LIST); its item key.
+  std::string Define(uint16_t flags, const std::string& firstField, const std::string& values,
+                     int definitionSize = 40) {
+    ValueListDefinition d{};
+    d.flags = flags;
+    SwapValueListFlags(&d);
+    std::memcpy(d.firstField, firstField.data(), std::min<size_t>(firstField.size(), 16));
+    std::string vdef(reinterpret_cast<char*>(&d), sizeof d);
+    vdef.resize(size_t(definitionSize), '\0');
+    ContainerValue v;
+    ClearContainerValue(&v);
+    Handle a = nullptr, b = nullptr;
+    PtrToHand(vdef.data(), &a, Size(vdef.size()));
+    PtrToHand(values.data(), &b, Size(values.size()));
+    EXPECT_TRUE(AddContainerPart(&v, "VDEF", a, false));
+    EXPECT_TRUE(AddContainerPart(&v, "LIST", b, false));
+    FinishContainerHeader(&v);
+    unsigned char key[8] = {};
+    EXPECT_TRUE(StoreMultiPart(&file, kValueListClass, key, &v, true, true, true));
+    DisposeContainerParts(&v);
+    return std::string(reinterpret_cast<char*>(key), size_t(key[0]) + 1);
+  }
+  ValueListIterator Open(const std::string& key, bool other = true, bool edit = true) {
+    ValueListIterator it = nullptr;
+    EXPECT_EQ(OpenValueListIterator(&file, &file, recordtest::U(key), &it, nullptr, other, edit, false), 0);
+    return it;
+  }
+  // One step: the value, or "<Other>", "<Edit>", or "<none>" when the step failed.
+  std::string Step(ValueListIterator it, int32_t count) {
+    Str255 value, key;
+    Boolean isOther = false, isEdit = false;
+    if (!StepValueListIterator(it, count, value, key, nullptr, &isOther, &isEdit)) return "<none>";
+    if (isOther) return "<Other>";
+    if (isEdit) return "<Edit>";
+    return Text(value);
+  }
+};
+
+TEST_F(ValueLists, StepsOverTheItemsAndTheExtraEntries) {
+  std::string key = Define(0, "", "Red\rGreen\rBlue");
+  ValueListIterator it = Open(key);
+  ASSERT_NE(it, nullptr);
+  // A step of 0 right after open: true, empty.
+  EXPECT_EQ(Step(it, 0), "");
+  const struct {
+    int32_t count;
+    const char* lands;
+  } steps[] = {
+      {1, "Red"},       {1, "Green"},     {0, "Green"},    {1, "Blue"},  {1, "<Other>"},
+      {1, "<Edit>"},    {1, "<none>"},         {-1, "<Edit>"},  {-1, "<Other>"}, {-1, "Blue"},
+      {-2, "Red"},      {-1, "<none>"},        {3, "Blue"},     {2, "<Edit>"}, {-1, "<Other>"},
+      {-3, "Red"},      {5, "<none>"},
+  };
+  for (const auto& s : steps) EXPECT_EQ(Step(it, s.count), s.lands) << "step " << s.count;
+  // From past the end: -1 Edit, -2 Other, -3 the last item.
+  for (const auto& [count, lands] : std::vector<std::pair<int32_t, std::string>>{
+           {-1, "<Edit>"}, {-2, "<Other>"}, {-3, "Blue"}}) {
+    ValueListIteratorToEnd(it);
+    EXPECT_EQ(Step(it, count), lands) << "from the end " << count;
+  }
+  RewindValueListIterator(it);
+  EXPECT_EQ(Step(it, 1), "Red");
+  // The extra entries' keys sort after every item.
+  Str255 value, entryKey;
+  ValueListIteratorToEnd(it);
+  ASSERT_TRUE(StepValueListIterator(it, -2, value, entryKey, nullptr, nullptr, nullptr));
+  EXPECT_EQ(Text(entryKey), std::string("\xFF\xFE", 2));
+  CloseValueListIterator(&it);
+  EXPECT_EQ(it, nullptr);
+}
+
+TEST_F(ValueLists, WithoutExtraEntriesTheEndsAreTheItems) {
+  ValueListIterator it = Open(Define(0, "", "One\r-\rTwo\r"), false, false);
+  ASSERT_NE(it, nullptr);
+  std::vector<std::string> seen;
+  for (std::string s; (s = Step(it, 1)) != "<none>";) seen.push_back(s);
+  EXPECT_EQ(seen, (std::vector<std::string>{"One", "-", "Two"}));  // a divider is an item
+  EXPECT_EQ(Step(it, -1), "Two");
+  CloseValueListIterator(&it);
+}
+
+TEST_F(ValueLists, ACustomListFromARealWordListIteratesInItsOrder) {
+  std::ifstream in("/usr/share/dict/words", std::ios::binary);
+  if (!in) GTEST_SKIP() << "no word list";
+  std::vector<std::string> words;
+  std::string values;
+  for (std::string line; std::getline(in, line) && words.size() < 20000;) {
+    if (!values.empty()) values += '\r';
+    values += line;
+    words.push_back(line.substr(0, 254));
+  }
+  ASSERT_GT(words.size(), 1000u);
+  ValueListIterator it = Open(Define(0, "", values), false, false);
+  ASSERT_NE(it, nullptr);
+  size_t n = 0;
+  for (std::string s; (s = Step(it, 1)) != "<none>"; ++n) ASSERT_EQ(s, words[n]) << n;
+  EXPECT_EQ(n, words.size());
+  // And backwards from the end.
+  ValueListIteratorToEnd(it);
+  for (size_t i = words.size(); i-- > words.size() - 50;) ASSERT_EQ(Step(it, -1), words[i]);
+  CloseValueListIterator(&it);
+}
+
+TEST_F(ValueLists, AListFromAFieldGivesItsDistinctValuesInIndexOrder) {
+  const char* texts[] = {"pear", "Apple", "banana", "apple", "Pear", "cherry", "Banana", "apple"};
+  for (const char* t : texts) {
+    RecordCursor* c = NewRecordCursor();
+    ASSERT_EQ(Set(c, Ref(1), t), 0);
+    EndRecordEdit(c);
+    CloseRecordCursor(&c);
+  }
+  Str255 fieldRef;
+  MakeFieldRefKey(recordtest::U(std::string(1, '\0')), recordtest::U(recordtest::FieldKey(1)), 1, fieldRef);
+  std::string key = Define(kValuesFromField, std::string(reinterpret_cast<char*>(fieldRef), fieldRef[0] + 1), "");
+  ValueListIterator it = Open(key, true, true);
+  ASSERT_NE(it, nullptr);
+  EXPECT_TRUE(IsFieldValueList(it));
+  // One item per value as the index folds it, in the index's order, each written as its
+  // first entry writes it; "Other..." after them and never "Edit...".
+  std::map<std::string, std::string> firstWritten;
+  for (const char* t : texts) {
+    std::string folded = t;
+    for (char& ch : folded) ch = char(toupper(ch));
+    auto found = firstWritten.find(folded);
+    if (found == firstWritten.end() || t < found->second) firstWritten[folded] = t;
+  }
+  std::vector<std::string> expected;
+  for (auto& [folded, written] : firstWritten) expected.push_back(written);
+  expected.push_back("<Other>");
+  std::vector<std::string> seen;
+  for (std::string s; (s = Step(it, 1)) != "<none>";) seen.push_back(s);
+  EXPECT_EQ(seen, expected);
+  CloseValueListIterator(&it);
+}
+
+TEST_F(ValueLists, DamagedOrMissingDefinitionsOpenNothing) {
+  ValueListIterator it = nullptr;
+  // A definition that is not exactly 40 bytes.
+  std::string shortKey = Define(0, "", "A", 39);
+  EXPECT_EQ(OpenValueListIterator(&file, &file, recordtest::U(shortKey), &it, nullptr, true, true, false),
+            kValueListMissing);
+  EXPECT_EQ(it, nullptr);
+  EXPECT_EQ(ValueListLastError, kValueListMissing);
+  // A field key whose length byte claims more than its 16 bytes.
+  std::string badKey = Define(kValuesFromField, std::string("\x20\x02\x01\x01", 4), "");
+  EXPECT_EQ(OpenValueListIterator(&file, &file, recordtest::U(badKey), &it, nullptr, true, true, false),
+            kValueListMissing);
+  // A field that does not exist.
+  std::string missingField = Define(kValuesFromField, std::string("\x03\x02\x01\x63", 4), "");
+  EXPECT_EQ(OpenValueListIterator(&file, &file, recordtest::U(missingField), &it, nullptr, true, true, false),
+            kValueListFieldMissing);
+  EXPECT_EQ(OpenValueListIterator(&file, &file, recordtest::U(std::string("\x01Q", 2)), &it, nullptr, true,
+                                  true, false),
+            kValueListMissing);
+  Str255 text;
+  ValueListErrorText(kValueListFieldMissing, text);
+  EXPECT_EQ(Text(text), "<Field Missing>");
+  ValueListErrorText(0, text);
+  EXPECT_EQ(text[0], 0);
+  ValueListErrorText(-1, text);
+  EXPECT_EQ(text[0], 0);
+}
+
+}  // namespace
