@@ -2,6 +2,7 @@
 // the system's own 64-bit sums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "disk_space.h"
@@ -34,12 +35,17 @@ TEST(DiskSpace, TheSystemDriveAgainstTheSystemsSums) {
   GetWindowsDirectoryA(windows, sizeof windows);
   FileSpec spec{};
   PathToFileSpec((std::string(windows) + "\\win.ini").c_str(), spec);
+  // Other processes write to the same disk meanwhile: the answer lies between the system's
+  // readings taken just before and just after it.
+  ULARGE_INTEGER available{}, total{}, before{}, after{};
+  ASSERT_TRUE(GetDiskFreeSpaceExA(DiskRootOf(windows).c_str(), &available, &total, &before));
   Str255 volume;
   uint32_t bytes = 0, used = 0, free = 0;
   ASSERT_TRUE(DiskFreeSpaceOf(&spec, volume, &bytes, &used, &free));
+  ASSERT_TRUE(GetDiskFreeSpaceExA(DiskRootOf(windows).c_str(), &available, &total, &after));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(volume + 1), volume[0]), std::string(windows, 2) + "\\");
-  ULARGE_INTEGER available{}, total{}, totalFree{};
-  ASSERT_TRUE(GetDiskFreeSpaceExA(DiskRootOf(windows).c_str(), &available, &total, &totalFree));
-  EXPECT_EQ(free, SaturatedSectors(totalFree.QuadPart, bytes));
+  const uint32_t a = SaturatedSectors(before.QuadPart, bytes), b = SaturatedSectors(after.QuadPart, bytes);
+  EXPECT_GE(free, std::min(a, b));
+  EXPECT_LE(free, std::max(a, b));
 }
 #endif
