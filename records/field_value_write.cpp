@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "container_values.h"
+#include "deferred_container_releases.h"
 
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
@@ -157,6 +158,18 @@ bool CopyContainerItem(FileRecord* from, FileRecord* to, const unsigned char* fr
   return ok;
 }
 
+// Whether value is what the field held when the record's edit began (its edit buffer keeps
+// that value for a revert).
+bool IsOriginalValue(RecordCursor* cursor, const unsigned char* key, ConstStr255Param value) {
+  if (cursor->isNew) return false;
+  FileNumber buffer = kNoFileNumber;
+  if (!AcquireEditBufferPtr(cursor, &buffer)) return false;
+  Str255 original;
+  bool same = DbGet(buffer, key, original) && SameKey(original, value);
+  ReleaseCursorPtr(cursor, &buffer);
+  return same;
+}
+
 int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref,
                         FileRecord* valueHolder) {
   bool container = ref->definition.type == kContainerType;
@@ -193,7 +206,12 @@ int16_t WriteFieldValue(FieldValue* value, RecordCursor* cursor, FieldRef* ref,
         bool same = SameKey(oldKey, newKey);
         if (!copied && valueHolder != nullptr && newKey[0] > 0 && !same)
           RetainMultiPart(ref->holder, kContainerFieldClass, newKey);
-        if (oldKey[0] > 0 && !same) ReleaseMultiPart(ref->holder, kContainerFieldClass, oldKey);
+        if (oldKey[0] > 0 && !same) {
+          if (IsOriginalValue(fieldCursor, key, oldKey))
+            DeferContainerRelease(fieldCursor, ref->holder, key, oldKey);
+          else
+            ReleaseMultiPart(ref->holder, kContainerFieldClass, oldKey);
+        }
       }
       FinishFieldWrite(fieldCursor, ref, &level);
     }

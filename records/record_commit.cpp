@@ -1,6 +1,7 @@
 // Writing a record back at the end of its edit session.
 #include <cstring>
 
+#include "deferred_container_releases.h"
 #include "engine_record_layer.h"
 #include "field_follow_ups.h"
 #include "field_indexes.h"
@@ -115,6 +116,7 @@ void CommitRecord(RecordCursor* cursor) {
       else if (cursor->modified && !reindex)
         IndexRecordWithKey(cursor->recordId, nullptr, f->mainFile);
     }
+    ApplyDeferredContainerReleases(cursor);
     DeleteEditBuffer(cursor);
     if (!cursor->bulk) {
       if (!FileHasUserStore(f)) {

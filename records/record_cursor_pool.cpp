@@ -1,6 +1,7 @@
 // The pool of record cursors, opening and closing, accessors, and the store of each list.
 #include <cstring>
 
+#include "deferred_container_releases.h"
 #include "engine_record_layer.h"
 #include "file_record.h"
 #include "kind_keys.h"
@@ -190,6 +191,7 @@ void CloseRecordCursor(RecordCursor** cursor) {
     while (c->walks != nullptr) EndRecordWalk(c);
     DropCursorPtrs(c);
     DropSavedTreePosition(c);
+    DropDeferredContainerReleases(c, nullptr);
     Unlink(c);
     ResetCursor(c);
     g_inUse--;

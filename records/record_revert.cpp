@@ -2,6 +2,7 @@
 // changed them (the edit buffer, {2}{3} + record id).
 #include <cstring>
 
+#include "deferred_container_releases.h"
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
 #include "field_follow_ups.h"
@@ -74,6 +75,7 @@ int16_t RevertRecord(RecordCursor* cursor) {
     ReleaseCursorPtr(cursor, &level);
   }
   cursor->modified = 0;
+  DropDeferredContainerReleases(cursor, nullptr);
   DeleteEditBufferOf(cursor);
   ReleaseFilePtrCache(cursor->file, cursor->recordId);
   RefreshRecordView(cursor, false);
@@ -91,6 +93,7 @@ void RevertField(RecordCursor* cursor, FieldRef* ref) {
     if (DbExists(buffer, key)) {
       RestoreSavedFieldValue(key, level, buffer);
       DbDelete(buffer, key);
+      DropDeferredContainerReleases(cursor, key);
     }
     ReleaseCursorPtr(cursor, &buffer);
   }

@@ -267,4 +267,51 @@ TEST_F(MultiPartStore, ContainerFieldsCountTheirUsesOfAnItem) {
   DisposeContainerParts(&q);
 }
 
+TEST_F(MultiPartStore, AReplacedPictureKeepsItsUseUntilTheCommitSoThatARevertFindsItAgain) {
+  ContainerValue p = Picture("the first picture"), q = Picture("the second picture");
+  std::string first = Store(p), second = Store(q);  // one use each
+  auto write = [&](RecordCursor* c, const std::string& key, FileRecord* holder) {
+    std::string bytes = key.substr(1);
+    Handle h = nullptr;
+    PtrToHand(bytes.data(), &h, Size(bytes.size()));
+    FieldValue v;
+    InitFieldValue(nullptr, h, int32_t(bytes.size()), &v);
+    v.holder = holder;
+    FieldRef ref = Ref(5);
+    int16_t result = SetFieldValue(c, &ref, &v, false, nullptr);
+    DisposeFieldValue(&v);
+    DisposeHandle(h);
+    return result;
+  };
+  RecordCursor* c = NewRecordCursor();
+  ASSERT_EQ(write(c, first, nullptr), 0);  // the stored item's one use is this field's
+  EndRecordEdit(c);
+  // Replaced, then reverted: the first picture is there again with its use.
+  ASSERT_EQ(BeginRecordEdit(c, true), 0);
+  ASSERT_EQ(write(c, second, &file), 0);
+  EXPECT_EQ(Uses(first), 1u);
+  EXPECT_EQ(Uses(second), 2u);
+  ASSERT_EQ(RevertRecord(c), 0);
+  EndRecordEdit(c);
+  EXPECT_EQ(Get(c, Ref(5)), first.substr(1));
+  EXPECT_EQ(Uses(first), 1u);
+  // Replaced twice within one edit, back to the first, then committed: nothing changes.
+  ASSERT_EQ(BeginRecordEdit(c, true), 0);
+  ASSERT_EQ(write(c, second, &file), 0);
+  ASSERT_EQ(write(c, first, &file), 0);
+  EndRecordEdit(c);
+  EXPECT_EQ(Uses(first), 1u);
+  // Replaced and committed: the first picture's last use goes with it.
+  ASSERT_EQ(BeginRecordEdit(c, true), 0);
+  ASSERT_EQ(write(c, second, &file), 0);
+  EXPECT_EQ(Uses(first), 1u);  // not before the commit
+  EndRecordEdit(c);
+  EXPECT_EQ(Get(c, Ref(5)), second.substr(1));
+  EXPECT_EQ(Uses(first), 0u);
+  EXPECT_TRUE(Signed(kContainerFieldClass, p.signature).empty());
+  CloseRecordCursor(&c);
+  DisposeContainerParts(&p);
+  DisposeContainerParts(&q);
+}
+
 }  // namespace
