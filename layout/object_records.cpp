@@ -90,7 +90,12 @@ Boolean ReadObjectStyle(unsigned char* buffer, const LayoutObject* object, int16
   unsigned char stored[kMaxRecordData];
   int16_t length = 0;
   if (!DbGetData(StyleLevelNumber(), object->dataKey, stored, &length)) return false;
-  if (length < 0 || length > kFieldStyleSize) {
+  // Callers size their buffer by the object's type: a longer record is damaged, and read
+  // whole it would run past the buffer.
+  const int room = object->objectType == kTextObject     ? kTextStyleLongSize
+                   : object->objectType == kPortalObject ? kPortalStyleSize
+                                                         : kFieldStyleSize;
+  if (length < 0 || length > room) {
     AlertIfFileDamaged(false, StyleLevelNumber());
     return false;
   }

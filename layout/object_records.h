@@ -23,10 +23,10 @@ constexpr int kObjectRecordKeyMax = 15;
 // a key longer than 5 bytes (the object keeps none).
 Boolean TakeObjectDataKey(LayoutObject* object, int16_t slot);
 
-// Reads the object's style record into buffer (room for 166 bytes) in memory order, by the
-// object's type: a field the 166-byte form, a text the 18- or 138-byte form by the length
-// read, a portal bytes only. False with the buffer as it was when the record is missing;
-// a record longer than 166 bytes is a damaged file (reported, false).
+// Reads the object's style record into buffer in memory order, by the object's type: a field
+// the 166-byte form, a text the 18- or 138-byte form by the length read, a portal its 18
+// bytes only (the buffer has room for that much). False with the buffer as it was when the
+// record is missing; a record longer than its type's form is a damaged file (reported, false).
 Boolean ReadObjectStyle(unsigned char* buffer, const LayoutObject* object, int16_t slot);
 // Writes the style of the object's type and size (166 field; 18, or 138 with merge fields,
 // text; 18 portal, unswapped); other types write nothing (false).

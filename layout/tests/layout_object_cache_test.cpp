@@ -138,6 +138,26 @@ TEST_F(LayoutCache, AStyleRecordLongerThanAFieldsIsADamagedFile) {
   EXPECT_EQ(DamageAlerts(), 1);
 }
 
+TEST_F(LayoutCache, AStyleRecordLongerThanItsObjectTypesFormIsADamagedFile) {
+  // Text and portal styles are read into buffers of their own form's size.
+  int16_t slot = LoadFixtureLayout(1);
+  const struct {
+    uint8_t type;
+    int size;
+  } cases[] = {{kTextObject, kTextStyleLongSize}, {kPortalObject, kPortalStyleSize}};
+  int alerts = DamageAlerts();
+  for (const auto& c : cases) {
+    LayoutObject object = Owner(c.type);
+    ASSERT_TRUE(TakeObjectDataKey(&object, slot));
+    std::string record(size_t(c.size) + 1, 'x');
+    ASSERT_TRUE(DbPutData(StyleLevelNumber(), object.dataKey, record.data(), int16_t(record.size())));
+    std::vector<unsigned char> buffer(size_t(c.size), 0x11);
+    EXPECT_FALSE(ReadObjectStyle(buffer.data(), &object, slot)) << int(c.type);
+    EXPECT_EQ(DamageAlerts(), ++alerts);
+    EXPECT_EQ(buffer[0], 0x11);
+  }
+}
+
 TEST_F(LayoutCache, DataKeysComeFromTheStyleLevelsCounterAndAreShared) {
   int16_t slot = LoadFixtureLayout(1);
   LayoutObject a = Owner(kTextObject), b = Owner(kTextObject);
