@@ -27,6 +27,14 @@ def has_printer():
     return out.returncode == 0 and "destination:" in out.stdout
 
 
+def own_pdfs(out_dir, before):
+    """The new PDFs of this test's jobs: cups-pdf names them after the job title, which holds
+    this process's id; other printing tests share the output folder."""
+    tag = str(os.getpid())
+    return sorted(p for p in set(glob.glob(os.path.join(out_dir, "*.pdf"))) - before
+                  if tag in os.path.basename(p))
+
+
 def main():
     if not has_printer():
         print("skipped: no printer (run under tests/printing/with-test-printer.sh)")
@@ -53,7 +61,7 @@ def main():
     new_pdfs = []
     while time.monotonic() < deadline:
         new_jobs = set(completed_jobs()) - before_jobs
-        new_pdfs = sorted(set(glob.glob(os.path.join(out_dir, "*.pdf"))) - before_pdfs)
+        new_pdfs = own_pdfs(out_dir, before_pdfs)
         if new_jobs and new_pdfs:
             break
         time.sleep(0.5)

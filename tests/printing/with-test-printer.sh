@@ -1,8 +1,8 @@
 #!/bin/bash
-# Runs a command with a PDF printer of its own: a private CUPS daemon (configuration,
-# spool, logs and socket under DIR, listening on no network port) with one cups-pdf queue,
-# "Tessory_PDF", as the default. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
-# where it is. The daemon is stopped by its pid afterwards; nothing outside DIR changes.
+# Runs a command with a PDF printer of its own: a private CUPS daemon (configuration, spool
+# and socket in a temporary folder, logs copied to DIR, listening on no network port) with
+# one cups-pdf queue, "Tessory_PDF", as the default. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
+# where it is. The daemon is stopped by its pid afterwards and its folder removed.
 #
 # usage: with-test-printer.sh DIR COMMAND [ARG...]     exit status: the command's
 set -u
@@ -12,8 +12,12 @@ if [ ! -x /usr/sbin/cupsd ] || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
   exit 2
 fi
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
-rm -rf "$dir/etc" "$dir/spool" "$dir/cache" "$dir/state" "$dir/log" "$dir/pdf"
+given=$(mkdir -p "$dir" && cd "$dir" && pwd)
+# The filters run as the lp user and read the spool files and the PPD, so the daemon's tree
+# lies in a folder anyone may pass through (a build tree may sit under a private one); its
+# logs are copied back to DIR at the end.
+dir=$(mktemp -d /tmp/tessory-cups.XXXXXX) || exit 2
+chmod 755 "$dir"
 mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state/certs" "$dir/log" "$dir/pdf"
 chmod 755 "$dir/etc" "$dir/spool" "$dir/state"
 chmod 1777 "$dir/spool/tmp" "$dir/pdf"
@@ -57,6 +61,8 @@ CONF
 pid=$!
 stop() {
   kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$given/log" && cp -r "$dir/log" "$given/log" 2>/dev/null
+  rm -rf "$dir"
 }
 trap stop EXIT
 export CUPS_SERVER=$socket
