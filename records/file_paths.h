@@ -41,7 +41,7 @@ static_assert(sizeof(FileSpec) == 526, "FileSpec is 526 bytes");
 void CurrentFolderSpec(FileSpec& spec);
 // A local FileSpec from a Windows path, split at its last backslash (no backslash: an empty
 // folder and the whole path as the name; an empty path: kind 0). A folder longer than the
-// 257 characters the spec holds, or a name longer than 255, gives kind 0.
+// 257 characters a FileSpec holds, or a name longer than 255, gives kind 0.
 void PathToFileSpec(const char* path, FileSpec& spec);
 // The full path of a local FileSpec (other kinds: the name alone), zero-terminated in the
 // Windows character set into kFileSpecPathRoom bytes; the result is its length, 0 for an
@@ -50,7 +50,7 @@ int16_t FileSpecToPath(const FileSpec& spec, char* path);
 // Kind and location (folder, or zone, host name and address), not the name.
 void CopyFileSpecLocation(const FileSpec& source, FileSpec& target);
 // The name to show for a file, in the Macintosh character set: the system's title of its
-// path, or the spec's name when the system cannot give one; empty for no spec.
+// path, or the FileSpec's name when the system cannot give one; empty for none.
 void GetFileSpecTitle(const FileSpec* spec, Str255 title);
 // Whether two specs are in the same place: always for a file of a host; else by their
 // universal names when both have one, else by their folders (case-insensitively).

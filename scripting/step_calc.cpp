@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "calc_spec.h"
+#include "stored_calcs.h"
 #include "field_values.h"
 #include "file_record.h"
 #include "formula_evaluator.h"

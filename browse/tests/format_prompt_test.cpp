@@ -26,7 +26,7 @@ class FormatPrompt : public ::testing::Test {
     fakes::Reset();
     std::memcpy(file.formatBlock, SystemFormatBlock(), kFileFormatBlockSize);
     file.formatsLoaded = 1;
-    // The fake GetFileSpecTitle reads the spec's name as the title.
+    // The fake GetFileSpecTitle reads the FileSpec's name as the title.
     const char title[] = "Clients.KPL";
     file.spec.name[0] = uint8_t(sizeof title - 1);
     std::memcpy(file.spec.name + 1, title, sizeof title - 1);

@@ -66,7 +66,7 @@ TEST(FilePaths, EmptyPathsAndNamesGiveNothing) {
   spec = Spec("C:\\DATA\\");
   EXPECT_EQ(FileSpecToPath(spec, path), 0);
   EXPECT_EQ(path[0], 0);
-  // A folder longer than a spec holds is no spec, never a cut one.
+  // A folder longer than a FileSpec holds gives none, never a cut one.
   std::string longPath = "C:\\" + std::string(300, 'a') + "\\x";
   EXPECT_EQ(Spec(longPath.c_str()).kind, kNoFileSpec);
 }

@@ -23,5 +23,5 @@ constexpr int32_t kCalcSpecHeader = 18;
 // A new spec handle from a stored block, the block left as it is; nil when the block is
 // too short for its header or the lengths and offsets it holds reach past its end.
 Handle UnpackCalcSpec(Handle stored);
-// Frees the text and byte code, then the spec; nothing for nil.
+// Frees the text and byte code, then the CalcSpec itself; nothing for nil.
 void DisposeCalcSpec(Handle spec);

@@ -1,5 +1,5 @@
 // Unpacking the stored form of a step's calculation.
-#include "calc_spec.h"
+#include "stored_calcs.h"
 
 #include <cstring>
 

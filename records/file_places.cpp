@@ -46,7 +46,7 @@ void PathToFileSpec(const char* path, FileSpec& spec) {
   const char* cut = std::strrchr(path, '\\');
   const char* name = cut != nullptr ? cut + 1 : path;
   size_t folder = size_t(name - path), length = std::strlen(name);
-  if (folder > kFolderMax || length > 255) return;  // more than a spec holds: no spec
+  if (folder > kFolderMax || length > 255) return;  // more than a FileSpec holds: none
   std::memcpy(spec.location, path, folder);
   spec.name[0] = uint8_t(length);
   std::memcpy(spec.name + 1, name, length);
