@@ -28,6 +28,7 @@ struct State {
   int32_t refusals = 0;
   int32_t reads = 0;
   int depth = 0;
+  bool guardTripped = false;  // the stack guard refused a read within this evaluation
   const char* base = nullptr;
 };
 
@@ -144,9 +145,16 @@ ErrorNumber GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
   auto calc = s.calculations.find({ref->holder, KeyText(ref->fieldKey)});
   if (calc != s.calculations.end()) {
     char here;
-    if (s.depth == 0) s.base = &here;
+    if (s.depth == 0) {
+      s.base = &here;
+      s.guardTripped = false;
+    }
+    // Once the guard has refused, a calculation that reads itself several times is refused
+    // at every level from then on; otherwise its fan-out grows exponentially with depth.
+    if (s.guardTripped) return 2;
     if (s.budget - (s.base - &here) < 0x1800) {
       ++s.refusals;
+      s.guardTripped = true;
       return 2;
     }
     Handle code = NewHandle(Size(calc->second.code.size()));
