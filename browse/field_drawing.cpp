@@ -20,7 +20,7 @@
 #include "tb_memory.h"
 #include "tb_resources.h"
 #include "text_format_font.h"
-#include "value_list_services.h"
+#include "value_lists.h"
 #include "zoom.h"
 
 namespace {
@@ -48,7 +48,8 @@ struct FieldDrawing {
   FillFormat fill;
   uint8_t borders;
   uint8_t displayStyle;
-  ValueListIterator* iterator;
+  ValueListIterator iterator;
+  ErrorNumber listError;  // why the iterator could not be opened
   bool entryAids, entryFrame;
   int16_t shown;
   bool across;
@@ -95,11 +96,13 @@ void Prepare(FieldDrawing* d) {
                   size_t(o.field.relationshipId[0]) + 1) == 0)
     d->cursor = Renderer.rowCursor;
   d->iterator = nullptr;
+  d->listError = 0;
   if (d->found && (d->displayStyle == kStylePopupMenu || d->displayStyle == kStyleCheckBoxes ||
                    d->displayStyle == kStyleRadioButtons || d->displayStyle == kStyleHidden)) {
-    uint16_t options = o.field.entryFlags & 0x1;
-    if (d->displayStyle == kStylePopupMenu) options |= o.field.entryFlags & 0x8;
-    d->iterator = OpenValueListIterator(&d->ref, d->cursor, options);
+    Boolean offerOther = (o.field.entryFlags & 0x1) != 0;
+    Boolean offerEdit = d->displayStyle == kStylePopupMenu && (o.field.entryFlags & 0x8) != 0;
+    d->listError = OpenValueListIterator(CurrentFile, CurrentFile, d->style + kStyleValueList,
+                                         &d->iterator, &d->ref, offerOther, offerEdit, true);
   }
   d->format.size = int16_t(ZoomValue(d->format.size));
   UseTextFormatFont(CurrentFile, &d->format);
@@ -278,6 +281,15 @@ bool HasLine(const std::vector<unsigned char>& value, ConstStr255Param item) {
   return false;
 }
 
+// The next item's display text. The list marks "Other..." as chosen: it stands for the values
+// that are not among the items.
+Boolean NextValueListItem(ValueListIterator iterator, StringPtr text, Boolean* selected) {
+  Boolean isOther = false;
+  if (!StepValueListIterator(iterator, 1, nullptr, nullptr, text, &isOther, nullptr)) return false;
+  *selected = isOther;
+  return true;
+}
+
 void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& value, bool consulted) {
   ValueListItemLayout m;
   Rect item = {field->left, field->top, field->right, field->top};
@@ -296,7 +308,7 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
   Boolean selected = false;
   bool single = false, more = true;
   if (!d->iterator) {
-    ValueListErrorText(text);
+    ValueListErrorText(d->listError, text);
     single = true;
   } else {
     RewindValueListIterator(d->iterator);

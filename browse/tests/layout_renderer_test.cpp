@@ -387,8 +387,10 @@ TEST_F(LayoutRendererTest, ShapesWithA3DEffectDrawFillRingsAndFrame) {
 TEST_F(LayoutRendererTest, CheckBoxesWithoutValuesShowOneUncheckedItem) {
   LayoutObject o = Field({10, 10, 200, 60}, 1);
   o.field.displayStyle = 3;
-  fakes::SetValueListItems(true, {});
+  o.dataKey[0] = 1;
+  o.dataKey[1] = 40;
   UseLayout({o});
+  ASSERT_TRUE(StoreFieldValueList(&o, {}));
   DrawPart();
   EXPECT_TRUE(Drew("<no values defined>"));
   EXPECT_EQ(Count("LineTo"), 0);  // no X in the box
@@ -397,12 +399,24 @@ TEST_F(LayoutRendererTest, CheckBoxesWithoutValuesShowOneUncheckedItem) {
 TEST_F(LayoutRendererTest, RadioButtonsContinueInASecondColumn) {
   LayoutObject o = Field({10, 10, 300, 40}, 1);
   o.field.displayStyle = 4;
-  fakes::SetValueListItems(true, {"North", "South", "East", "West"});
+  o.dataKey[0] = 1;
+  o.dataKey[1] = 40;
   fakes::SetStoredValue(file_, Key(1), 1, "East");
   UseLayout({o});
+  ASSERT_TRUE(StoreFieldValueList(&o, {"North", "South", "East", "West"}));
   DrawPart();
   for (const char* item : {"North", "South", "East", "West"}) EXPECT_TRUE(Drew(item)) << item;
   EXPECT_EQ(Count("PaintOval"), 1);  // East is chosen
+}
+
+// A field whose style names no stored list shows the list's error text as its only item.
+TEST_F(LayoutRendererTest, CheckBoxesOfAMissingListShowItsErrorText) {
+  LayoutObject o = Field({10, 10, 200, 60}, 1);
+  o.field.displayStyle = 3;
+  UseLayout({o});
+  DrawPart();
+  EXPECT_TRUE(Drew("<Value List Missing>"));
+  EXPECT_EQ(Count("LineTo"), 0);
 }
 
 }  // namespace

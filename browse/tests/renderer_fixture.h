@@ -28,6 +28,7 @@
 #include "stored_record_access.h"
 #include "tb_memory.h"
 #include "test_library.h"
+#include "value_list_fixture.h"
 
 namespace renderer_test {
 
@@ -183,6 +184,24 @@ class RendererFixture : public testing::Test {
     unsigned char style[kTextStyleLongSize] = {};
     std::memcpy(style, &format, sizeof format);
     if (number) std::memcpy(style + kStyleNumberFormat, number, sizeof *number);
+    return WriteObjectStyle(style, object, LayoutStateOf(file_)->layoutSlot);
+  }
+
+  // Stores a custom value list of the items in the test file and a field style naming it for
+  // the field object, which must carry a data key of its own (given before UseLayout).
+  bool StoreFieldValueList(LayoutObject* object, const std::vector<std::string>& items) {
+    file_->settingsStore = store_->number();
+    std::string key = recordtest::StoreCustomValueList(file_, items);
+    if (key.empty() || key.size() > 6) return false;
+    unsigned char style[kFieldStyleSize] = {};
+    TextFormat format = {};
+    format.size = 12;
+    format.flags = kAlignLeft;
+    std::memcpy(style, &format, sizeof format);
+    style[kStylePen] = kTransparentPattern;
+    style[kStyleFill] = kTransparentPattern;
+    style[kStyleBaseline] = kTransparentPattern;
+    std::memcpy(style + kStyleValueList, key.data(), key.size());
     return WriteObjectStyle(style, object, LayoutStateOf(file_)->layoutSlot);
   }
 

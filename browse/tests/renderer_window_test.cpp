@@ -107,6 +107,8 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   missing.stateFlags = 0x01;
   LayoutObject boxes = Field({210, 140, 390, 200}, 1);
   boxes.field.displayStyle = 3;
+  boxes.dataKey[0] = 1;
+  boxes.dataKey[1] = 40;
   // Through the text engine: a centred text of two lines, and a merge field's negative number.
   LayoutObject centred = Text({10, 198, 120, 238}, 3, 0x0001);
   LayoutObject balance = Text({130, 210, 390, 230}, 4, 0x0008);
@@ -118,11 +120,11 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   fakes::SetObjectText(balance.dataKey, "Balance " + MergeField(2) + " due " + MergeField(1));
   fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
   fakes::SetStoredValue(file_, Key(2), 1, "-1234567");
-  fakes::SetValueListItems(true, {"Ada Lovelace", "Grace Hopper", "Emmy Noether"});
   TestPart headerPart = {kPartHeader, 40, kSolidPattern, {0xC0, 0xE0, 0xFF, 0}, {0}};
   TestPart bodyPart = {kPartBody, 200, kTransparentPattern, {0xFF, 0xFF, 0xFF, 0},
                        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
   UseLayout(objects, std::vector<TestPart>{headerPart, bodyPart});
+  ASSERT_TRUE(StoreFieldValueList(&boxes, {"Ada Lovelace", "Grace Hopper", "Emmy Noether"}));
   TextFormat centredFormat = {};
   centredFormat.size = 12;
   centredFormat.flags = kAlignCentre;

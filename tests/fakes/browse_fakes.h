@@ -9,8 +9,6 @@ namespace fakes {
 // The stored text of the text object with dataKey (length byte first).
 void SetObjectText(const uint8_t* dataKey, const std::string& text);
 void ClearObjectTexts();
-// Every field's value list: none (exists false) or these items.
-void SetValueListItems(bool exists, const std::vector<std::string>& items);
 // One line per container value drawn: "container FLAGS l,t,r,b VALUE".
 std::vector<std::string>& ContainerDrawings();
 // How often Layout mode's rulers were marked for update.
