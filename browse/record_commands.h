@@ -1,0 +1,26 @@
+// The record commands of a Browse or Find window: new and duplicate records and requests,
+// deleting the current record, and how many records Omit Multiple may take. Each commits
+// the record being edited first and stops when that fails.
+#pragma once
+
+#include <cstdint>
+
+#include "error_numbers.h"
+#include "tb_types.h"
+
+struct FileRecord;
+struct RecordCursor;
+struct ScriptStep;
+
+// Find mode only, never while a script runs, once per Find session: asks before an 11th
+// request or a request beside one of 5 or more criteria. True to go on.
+Boolean ConfirmNewRequest(FileRecord* file);
+// Whether the question is due for requestCount requests and criteria in the current one.
+Boolean NewRequestLooksLikeData(int32_t requestCount, int32_t criteria);
+void NewRecordCommand(FileRecord* file, Boolean confirmRequest, Boolean duplicate);
+void DeleteRecordCommand(FileRecord* file, Boolean confirm, Boolean portalRowOnly);
+// record count - current record number + 1; the record count without a current record.
+int32_t RecordsFromCurrent(FileRecord* file);
+// The count a script step carries (option bit 0x02: a signed 32-bit number stored big-endian
+// in its parameters), else 1; file data, so held to 0 .. limit.
+int32_t OmitCountOfStep(const ScriptStep* step, int32_t limit);
