@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content_view.h"
+#include "dialogs.h"
 #include "edit_session.h"
 #include "edit_sessions.h"
 #include "error_alerts.h"
@@ -23,6 +24,18 @@ constexpr int16_t kAskDeleteRecord = 3302;
 constexpr int32_t kRequestsBeforeAsking = 10;
 constexpr int32_t kCriteriaBeforeAsking = 5;
 constexpr uint32_t kStepCarriesNumber = 0x02;
+constexpr int16_t kOmitMultipleDialog = 515;
+constexpr int16_t kOmitCountItem = 3;
+constexpr int16_t kOmitButton = 1;
+constexpr int16_t kCancelButton = 2;
+constexpr ErrorNumber kTooManyToOmit = 405;
+constexpr ErrorNumber kRecordInUse = 301;
+constexpr int16_t kRecordsInUseReport = 1562;
+constexpr int16_t kAskDeleteFoundSet = 3300;
+constexpr int16_t kAskDeleteAll = 3301;
+const unsigned char kFoundSetList[] = {1, 7};
+const unsigned char kAllRecordsList[] = {1, 13};
+const unsigned char kNoText[] = {0};
 
 }  // namespace
 
@@ -91,8 +104,10 @@ void DeleteRecordCommand(FileRecord* file, Boolean confirm, Boolean portalRowOnl
 }
 
 int32_t RecordsFromCurrent(FileRecord* file) {
-  const int32_t count = ContentRecordCount(file);
-  const int32_t current = file->shownCursor ? GetCursorRecordNumber(file->shownCursor) : 0;
+  RecordCursor* cursor = file->recordCursor;
+  if (cursor == nullptr) return 0;
+  const int32_t count = GetCursorRecordCount(cursor);
+  const int32_t current = GetCursorRecordNumber(cursor);
   if (current <= 0) return count;
   return count - current + 1;
 }
@@ -109,4 +124,88 @@ int32_t OmitCountOfStep(const ScriptStep* step, int32_t limit) {
   }
   if (count < 0) return 0;
   return count > limit ? limit : count;
+}
+
+OmitAnswer OmitDialogAnswer(int32_t typed, int32_t limit) {
+  if (typed <= 0) return OmitAnswer::Close;
+  return typed > limit ? OmitAnswer::Offer : OmitAnswer::Omit;
+}
+
+Boolean OmitMultipleDialog(FileRecord* file, int32_t* count) {
+  const int32_t limit = RecordsFromCurrent(file);
+  const ScriptStep* step = ScriptEngine.running ? &ScriptEngine.currentStep : nullptr;
+  // The step's count is file data: held to what the found set has from here on.
+  *count = OmitCountOfStep(step, limit > 0 ? limit : 0);
+  if (step != nullptr && (step->options & kStepNoDialog)) return 1;
+  if (step == nullptr || !(step->options & kStepCarriesNumber)) *count = 1;
+  DialogPtr dialog = GetNewDialog(kOmitMultipleDialog, 0);
+  if (dialog == nullptr) return 0;
+  SetEditItemLongRange(kOmitCountItem, *count, 0, 2147483647);
+  ShowDialog(dialog);
+  Boolean result = 0;
+  for (;;) {
+    int16_t item = 0;
+    ModalDialog(dialog, &item);
+    if (item == kCancelButton) {
+      ShowErrorAlert(kCancelled);
+      break;
+    }
+    if (item != kOmitButton) continue;
+    const int32_t typed = GetItemLong(kOmitCountItem);
+    const OmitAnswer answer = OmitDialogAnswer(typed, limit);
+    if (answer == OmitAnswer::Close) break;
+    if (answer == OmitAnswer::Omit) {
+      *count = typed;
+      result = 1;
+      break;
+    }
+    Str255 largest;
+    ErrorNumberText(limit, largest);
+    ParamText(largest, kNoText, kNoText, kNoText);
+    ShowErrorAlert(kTooManyToOmit);
+    if (!ErrorCaptureOn) {
+      SetEditItemLongRange(kOmitCountItem, limit, 0, 2147483647);
+      FocusDItem(kOmitCountItem);
+    }
+  }
+  DisposeDialog(&dialog);
+  return result;
+}
+
+void OmitCommand(FileRecord* file, Boolean withDialog) {
+  if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
+  RecordCursor* cursor = file->recordCursor;
+  if (cursor == nullptr) return;
+  int32_t count = 1;
+  if (withDialog && !OmitMultipleDialog(file, &count)) return;
+  if (count <= 0) return;
+  OmitRecords(cursor, count);
+  RefreshFoundSetView(file, 1, 1);
+  ScrollToCurrentRecord(file);
+}
+
+void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm) {
+  const bool subset = file->hasFoundSet != 0;
+  const int32_t count = subset ? file->foundCount : file->recordCount;
+  if (confirm) {
+    Str255 number;
+    ErrorNumberText(count, number);
+    ParamText(number, kNoText, kNoText, kNoText);
+    if (!ConfirmAction(subset ? kAskDeleteFoundSet : kAskDeleteAll)) return;
+  }
+  if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
+  int32_t inUse = 0;
+  const ErrorNumber error = DeleteRecordList(file, subset ? kFoundSetList : kAllRecordsList, &inUse);
+  if (file->recordCursor != nullptr) {
+    if (ContentRecordCount(file) <= 0 || !GoToCursorRecord(file->recordCursor, 1))
+      SetCursorRecord(file->recordCursor, nullptr);
+  }
+  RefreshFoundSetView(file, 1, 1);
+  ScrollToCurrentRecord(file);
+  if (error != 0) {
+    ShowErrorAlert(error);
+  } else if (inUse > 0) {
+    SetPendingNumberedAlert(inUse, kRecordsInUseReport);
+    ShowErrorAlert(kRecordInUse);
+  }
 }

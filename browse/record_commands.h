@@ -24,3 +24,13 @@ int32_t RecordsFromCurrent(FileRecord* file);
 // The count a script step carries (option bit 0x02: a signed 32-bit number stored big-endian
 // in its parameters), else 1; file data, so held to 0 .. limit.
 int32_t OmitCountOfStep(const ScriptStep* step, int32_t limit);
+
+// What Omit in the Omit Multiple dialog does with the typed count.
+enum class OmitAnswer : uint8_t { Omit, Close, Offer };
+// A count of 0 or less closes the dialog; one above limit is offered limit instead.
+OmitAnswer OmitDialogAnswer(int32_t typed, int32_t limit);
+// The count to omit: from the running step or the dialog 515; false when nothing is to go.
+Boolean OmitMultipleDialog(FileRecord* file, int32_t* count);
+void OmitCommand(FileRecord* file, Boolean withDialog);
+// Deletes the found set (or all records), reporting the records other users held.
+void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm);

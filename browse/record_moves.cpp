@@ -318,6 +318,26 @@ ErrorNumber EnterFieldObject(FileRecord* file, int16_t objectIndex, int16_t repe
   return error;
 }
 
+Boolean GoToPortalRow(FileRecord* file, int32_t recordNumber, int32_t portalRow,
+                      int16_t portalIndex, Boolean selectFlag) {
+  ErrorNumber error = 0;
+  Boolean stay = EditsFieldOf(file) && Edit.portal.objectIndex == portalIndex &&
+                 Edit.portal.currentRow == portalRow;
+  if (recordNumber > 0) error = GoToRecord(file, nullptr, recordNumber, &stay, 1);
+  if (error == 0 && LayoutAccessDenied(file)) error = kAccessDenied;
+  if (error == 0 && !stay && EditActivity != kEditNone && !LeaveRecordEdit(0, 1, 1, nullptr))
+    error = kCancelled;
+  if (error == 0) error = EnterPortalRow(portalIndex, &portalRow, file, nullptr, 0);
+  if (error == 0) {
+    if (!stay && file->shownCursor != nullptr) DrawRecordInView(file->shownCursor, 3, 4);
+    SelectPortalRow(file, portalRow, selectFlag);
+  }
+  if (EditActivity != kEditPortalRow && Edit.portalRowCursor != nullptr)
+    CommitEditedRecord(0, 1, 1, nullptr);
+  ShowErrorAlert(error);
+  return error == 0;
+}
+
 ErrorNumber GoToRecordAndField(FileRecord* file, int32_t recordNumber, int32_t portalRow,
                                int16_t objectIndex, int16_t repetition, const EventRecord* event) {
   const int32_t before = file->shownCursor ? GetCursorRecordNumber(file->shownCursor) : 0;

@@ -39,6 +39,10 @@ ErrorNumber EnterFieldObject(FileRecord* file, int16_t objectIndex, int16_t repe
 ErrorNumber EnterPortalRow(int16_t portalIndex, int32_t* portalRow, FileRecord* file,
                            const unsigned char* relationshipId, Boolean tolerant);
 int32_t PortalRowCount(FileRecord* file, int16_t portalIndex, const LayoutObject* portal);
+// A whole portal row (or the row of a field) made current and, with selectFlag, selected;
+// the error is shown; true when 0.
+Boolean GoToPortalRow(FileRecord* file, int32_t recordNumber, int32_t portalRow,
+                      int16_t portalIndex, Boolean selectFlag);
 ErrorNumber GoToRecordAndField(FileRecord* file, int32_t recordNumber, int32_t portalRow,
                                int16_t objectIndex, int16_t repetition, const EventRecord* event);
 ErrorNumber GoToFieldInRecord(RecordCursor* cursor, int32_t portalRow, int16_t objectIndex,

@@ -1,5 +1,6 @@
 // The record layer's found-set operations and deletions that the record commands call,
-// declared here until the record layer has them (tests: tests/fakes/fake_record_moves.cpp).
+// declared here until the record layer has them (the program: shell/pending_stand_ins.cpp;
+// browse/tests/record_moves_test.cpp records them).
 #pragma once
 
 #include <cstdint>
@@ -27,3 +28,13 @@ void SetRequestOmitFlag(RecordCursor* request, Boolean toggle, Boolean omit);
 int16_t CountRequestCriteria(RecordCursor* request);
 // The file's stored lists of related records are deleted (rebuilt on demand).
 void FlushRelatedLists(FileRecord* file);
+// The find over the file's requests, leaving the matching records in the found-set list;
+// 400 when no request has a valid criterion, 1 when cancelled.
+ErrorNumber RunFindIntoList(FileRecord* file, const unsigned char* foundSetKey,
+                            const unsigned char* requestsKey);
+// The window's list back in creation order.
+void Unsort(FileRecord* file);
+// Cursors of the file on a list forget their cached numbers and counts.
+void ResetListCursorCounts(FileRecord* file, const unsigned char* listKey);
+// The stored found-set list is deleted.
+void DeleteFoundSetList(FileRecord* file);

@@ -3,12 +3,25 @@
 // before a new find request and the count of Omit Multiple.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "browse_hit.h"
+#include "content_clicks.h"
+#include "dialogs.h"
+#include "found_set_view.h"
+#include "summaries.h"
+#include "record_layer_services.h"
+#include "field_input.h"
+#include "pending_services.h"
+#include "port_stack.h"
+#include "step_dispatch.h"
+#include "tb_desktop.h"
+#include "tb_events.h"
+#include "tb_time.h"
 #include "content_drawing.h"
 #include "content_view.h"
 #include "edit_session.h"
@@ -45,6 +58,8 @@ int32_t gCount = 10;
 bool gHasBody = true;
 int16_t gZoom = 100;
 ContentView gView{};
+std::vector<LayoutObject> gObjects;
+std::vector<std::pair<int16_t, int16_t>> gTab;
 
 }  // namespace
 
@@ -145,6 +160,11 @@ Boolean GoToCursorRecord(RecordCursor* c, int32_t n) {
   return 1;
 }
 Boolean SetCursorRecord(RecordCursor* c, const unsigned char* id) {
+  if (id == nullptr) {
+    c->recordId[0] = 0;
+    c->recordNumber = 0;
+    return 0;
+  }
   if (id[0] == 0 || id[1] > gCount) return 0;
   SetNumber(c, id[1]);
   return 1;
@@ -176,7 +196,9 @@ int16_t CountRequestCriteria(RecordCursor*) { return gCriteria; }
 // --- the content view and the layout ----------------------------------------------------
 ContentView* ContentViewOf(const FileRecord*) { return &gView; }
 Boolean ListViewShown(FileRecord*) { return (gView.viewFlags & kContentListView) != 0; }
-int32_t ContentRecordCount(const FileRecord*) { return gCount; }
+int32_t ContentRecordCount(const FileRecord* file) {
+  return file->mode == kFindMode ? file->requestCount : gCount;
+}
 void DrawRecordInView(RecordCursor*, int16_t overlay, int16_t kind) {
   Log("DrawRecordInView " + std::to_string(overlay) + " " + std::to_string(kind));
 }
@@ -195,27 +217,66 @@ int16_t GetPartAtY(FileRecord*, int16_t, LayoutPart* part) {
 int32_t ZoomValue(int32_t v) { return v * gZoom / 100; }
 int32_t UnzoomValue(int32_t v) { return gZoom ? v * 100 / gZoom : 0; }
 Boolean AcquireLayoutObjects(FileRecord*, Handle* objects, int16_t* count) {
-  *objects = nullptr;
-  *count = 0;
-  return 0;
+  static char* dummy = nullptr;
+  *objects = gObjects.empty() ? nullptr : reinterpret_cast<Handle>(&dummy);
+  *count = int16_t(gObjects.size());
+  return *objects != nullptr;
 }
 void ReleaseLayoutObjects(FileRecord*, Handle* objects) { *objects = nullptr; }
-LayoutObject* LayoutObjectAt(int32_t, Handle) { return nullptr; }
-Boolean HitTestObject(const LayoutObject*, Point) { return 0; }
-Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* o, int16_t* r) {
-  *o = *r = -1;
-  return 0;
+LayoutObject* LayoutObjectAt(int32_t index, Handle) { return &gObjects[size_t(index)]; }
+Boolean HitTestObject(const LayoutObject* o, Point p) {
+  return p.h >= o->bounds.left && p.h < o->bounds.right && p.v >= o->bounds.top &&
+         p.v < o->bounds.bottom;
 }
-Boolean FirstInTabOrder(FileRecord*, int16_t* o, int16_t* r) {
+Boolean LocateInTabOrder(FileRecord*, Boolean forward, int16_t* o, int16_t* r) {
+  int at = -1;
+  for (size_t i = 0; i < gTab.size(); ++i)
+    if (gTab[i].first == *o && (gTab[i].second == *r || *r < 1)) at = int(i);
+  int next = *o < 0 ? (forward ? 0 : int(gTab.size()) - 1) : at + (forward ? 1 : -1);
+  if (next < 0 || next >= int(gTab.size())) {
+    *o = *r = -1;
+    return 0;
+  }
+  *o = gTab[size_t(next)].first;
+  *r = gTab[size_t(next)].second;
+  return 1;
+}
+Boolean FirstInTabOrder(FileRecord* file, int16_t* o, int16_t* r) {
   *o = *r = -1;
-  return 0;
+  return LocateInTabOrder(file, 1, o, r);
 }
 int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
-void RepetitionFrameRect(const Rect* bounds, int16_t, int16_t, int16_t, Rect* frame, Point* step) {
+// Repetitions stacked downwards in equal bands.
+void RepetitionFrameRect(const Rect* bounds, int16_t, int16_t shown, int16_t repetition, Rect* frame,
+                         Point* step) {
+  const int16_t band = int16_t((bounds->bottom - bounds->top) / (shown < 1 ? 1 : shown));
   *frame = *bounds;
-  *step = {0, 0};
+  frame->top = int16_t(bounds->top + band * (repetition - 1));
+  frame->bottom = int16_t(frame->top + band);
+  *step = {0, band};
 }
-void RepetitionContentRect(const Rect* frame, int16_t, Boolean, Rect* content) { *content = *frame; }
+void RepetitionContentRect(const Rect* frame, int16_t, Boolean scrollBar, Rect* content) {
+  *content = *frame;
+  if (scrollBar) content->right = int16_t(content->right - 13);
+}
+void SelectPortalRow(FileRecord*, int32_t row, Boolean highlight) {
+  Log("SelectPortalRow " + std::to_string(row) + (highlight ? " 1" : " 0"));
+}
+void GetWindowAreaRect(FileRecord*, Rect* area, Point* origin, uint8_t) {
+  *area = {0, 0, 400, 300};
+  *origin = {0, 0};
+}
+void FocusFileWindow(FileRecord*, uint8_t) {}
+Boolean FieldClick(const EventRecord*) { return 0; }
+void FieldKeyDown(int16_t character, const EventRecord*) { Log("FieldKeyDown " + std::to_string(character)); }
+Boolean ML_TakeQueuedMessage(uint32_t, uint32_t, uint32_t*, uint32_t*, int32_t* lParam) {
+  Log("released");
+  *lParam = 0;
+  return 1;
+}
+uint32_t TickCount() { return 0; }
+void PerformButtonStep(FileRecord*, const ButtonStep* step) { Log("PerformButtonStep " + std::to_string(step->code)); }
+void PerformFindButton(FileRecord*) { Log("PerformFindButton"); }
 unsigned char* StepParams(ScriptStep* step) { return step->firstArea; }
 const unsigned char* StepParams(const ScriptStep* step) { return step->firstArea; }
 void SwapLongInPlace(void* value) {
@@ -223,6 +284,79 @@ void SwapLongInPlace(void* value) {
   std::swap(b[0], b[3]);
   std::swap(b[1], b[2]);
 }
+
+// --- the dialog manager: Omit is pressed with the counts typed in turn, then Cancel --------
+std::vector<int32_t> gTyped;
+size_t gTypedAt = 0;
+int32_t gShownCount = -1;
+DialogPtr GetNewDialog(int16_t id, uint16_t) {
+  Log("GetNewDialog " + std::to_string(id));
+  static int dialog = 0;
+  return reinterpret_cast<DialogPtr>(&dialog);
+}
+void ShowDialog(DialogPtr) {}
+void ModalDialog(DialogPtr, int16_t* item) { *item = gTypedAt < gTyped.size() ? 1 : 2; }
+int32_t GetItemLong(int16_t) { return gTyped[gTypedAt++]; }
+void SetEditItemLongRange(int16_t, int32_t value, int32_t, int32_t) { gShownCount = value; }
+void FocusDItem(int16_t) {}
+void DisposeDialog(DialogPtr* dialog) { *dialog = nullptr; }
+void ParamText(ConstStr255Param p0, ConstStr255Param, ConstStr255Param, ConstStr255Param) {
+  Log("ParamText " + std::string(reinterpret_cast<const char*>(p0) + 1, p0[0]));
+}
+void ErrorNumberText(int32_t number, StringPtr text) {
+  const std::string s = std::to_string(number);
+  text[0] = uint8_t(s.size());
+  std::memcpy(text + 1, s.data(), s.size());
+}
+void SetPendingNumberedAlert(int32_t number, int16_t dialog) {
+  Log("SetPendingNumberedAlert " + std::to_string(number) + " " + std::to_string(dialog));
+}
+uint8_t ErrorCaptureOn = 0;
+int32_t gInUse = 0;
+ErrorNumber DeleteRecordList(FileRecord*, const unsigned char* list, int32_t* inUse) {
+  Log("DeleteRecordList " + std::to_string(list[1]));
+  *inUse = gInUse;
+  return 0;
+}
+void OmitRecords(RecordCursor*, int32_t count) { Log("OmitRecords " + std::to_string(count)); }
+
+// --- the found set's owners and the find ---------------------------------------------------
+ErrorNumber gFindResult = 0;
+int32_t gFound = 0;
+int16_t gFindAnswer = 1;  // 1 Modify Find, 2 Cancel, 3 Continue
+ErrorNumber RunFindIntoList(FileRecord*, const unsigned char*, const unsigned char*) {
+  Log("RunFindIntoList");
+  return gFindResult;
+}
+void AskFindFailure(FileRecord*, int16_t message, Boolean* stopped, Boolean* modify) {
+  Log("AskFindFailure " + std::to_string(message));
+  *stopped = gFindAnswer != 1;
+  *modify = gFindAnswer != 3;
+}
+void InvalidateSummaries(FileRecord*) {}
+void Unsort(FileRecord*) {}
+void ResetListCursorCounts(FileRecord*, const unsigned char*) {}
+void SetCursorListKey(RecordCursor* c, const unsigned char* key) {
+  c->listKey[0] = key[0];
+  c->listKey[1] = key[1];
+  gCount = key[1] == 7 ? gFound : c->file->recordCount;
+}
+void DeleteFoundSetList(FileRecord*) { Log("ShowAllRecords"); }
+void InvalidateRecordView(FileRecord*, Boolean, Boolean) {}
+void ResetPreviewPages(FileRecord*) {}
+void ResumeScript() {}
+void HaltScript() { Log("HaltScript"); }
+void SetScriptLastError(int16_t code) { Log("SetScriptLastError " + std::to_string(code)); }
+void DoMenuCommand(FileRecord*, int16_t menu, int16_t item) {
+  Log("DoMenuCommand " + std::to_string(menu) + " " + std::to_string(item));
+}
+Boolean SetWindowMode(FileRecord* file, uint8_t mode) {
+  file->mode = mode;
+  return 1;
+}
+void RestoreScriptFindRequests(FileRecord*) {}
+void FlushRelatedLists(FileRecord*) {}
+void ComplementFoundSet(const unsigned char*, const unsigned char*, FileRecord*, FileRecord*) {}
 
 namespace {
 
@@ -238,12 +372,15 @@ class RecordMoves : public testing::Test {
     gHasBody = true;
     gZoom = 100;
     gView = ContentView{};
+    gObjects.clear();
+    gTab.clear();
     file_ = FileRecord{};
     cursor_ = RecordCursor{};
     cursor_.file = &file_;
     SetNumber(&cursor_, 4);
     file_.shownCursor = file_.recordCursor = &cursor_;
     file_.foundCount = gCount;
+    file_.requestCount = 1;
     ScriptEngine = ScriptState{};
     Edit = EditSession{};
     Edit.objectIndex = -1;
@@ -455,6 +592,331 @@ TEST_F(RecordMoves, DeletingARecordRevertsItSilentlyWhenItFailsValidation) {
   DeleteRecordCommand(&file_, 1, 0);
   EXPECT_EQ(gLog.back(), "RefreshFoundSetView");
   EXPECT_EQ(gLog.front(), "DeactivateFieldEditor 0");
+}
+
+
+
+LayoutObject Field(Rect bounds, uint8_t kind, uint8_t type = 1, int16_t portal = -1, int16_t repetitions = 1) {
+  LayoutObject o{};
+  o.bounds = bounds;
+  o.objectType = kFieldObject;
+  o.portalIndex = portal;
+  o.field.fieldKind = kind;
+  o.field.resultType = type;
+  o.field.repetitions = repetitions;
+  o.field.fieldKey[0] = 1;
+  o.field.fieldKey[1] = 'f';
+  return o;
+}
+
+LayoutObject Portal(Rect bounds, int16_t rows, bool scrollBar) {
+  LayoutObject o{};
+  o.bounds = bounds;
+  o.objectType = kPortalObject;
+  o.portalIndex = -1;
+  o.portal.rows = rows;
+  o.portal.portalFlags = scrollBar ? 1 : 0;
+  o.portal.relationshipId[0] = 1;
+  o.portal.relationshipId[1] = 'r';
+  return o;
+}
+
+TEST_F(RecordMoves, WhatEachModeLetsTheUserEnter) {
+  struct Case {
+    uint8_t mode, kind, type;
+    bool any, script;
+    uint16_t entry;
+    bool enters;
+  } cases[] = {
+      {kBrowseMode, 1, 1, false, false, 0, true},  {kBrowseMode, 5, 2, false, false, 0, true},
+      {kBrowseMode, 4, 1, false, false, 0, false}, {kBrowseMode, 3, 2, false, false, 0, false},
+      {kBrowseMode, 4, 1, true, false, 0, true},   {kFindMode, 1, 2, false, false, 0, true},
+      {kFindMode, 4, 1, false, false, 0, true},    {kFindMode, 3, 2, false, false, 0, false},
+      {kFindMode, 5, 1, false, false, 0, false},   {kFindMode, 1, 5, false, false, 0, false},
+      {kBrowseMode, 1, 1, false, false, 4, false}, {kBrowseMode, 1, 1, false, true, 4, true},
+      {kLayoutMode, 1, 1, true, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    file_.mode = c.mode;
+    ScriptEngine.running = c.script;
+    LayoutObject o = Field({0, 0, 10, 10}, c.kind, c.type);
+    o.field.entryFlags = c.entry;
+    EXPECT_EQ(CanEnterObject(&o, &file_, c.any, 1), c.enters)
+        << int(c.mode) << " kind " << int(c.kind) << " type " << int(c.type);
+  }
+}
+
+TEST_F(RecordMoves, TabRunsThroughAPortalsRowsAndWrapsOnlyWhenNothingElseCanBeEntered) {
+  RecordCursor related{};
+  related.file = &file_;
+  related.parent = &cursor_;
+  gObjects = {Field({0, 0, 50, 20}, 1), Portal({0, 40, 200, 100}, 3, false),
+              Field({0, 40, 50, 60}, 1, 1, 1), Field({60, 40, 110, 60}, 1, 1, 1),
+              Field({0, 120, 50, 140}, 4)};
+  gTab = {{0, 1}, {2, 1}, {3, 1}, {4, 1}};
+  Edit.portalRowCursor = &related;
+  Edit.portal.objectIndex = 1;
+  struct Case {
+    const char* name;
+    bool outsideEnterable, forward;
+    int16_t from;
+    int32_t row;
+    int16_t to;
+    int32_t toRow;
+  } cases[] = {
+      {"the next member of the row", true, true, 2, 1, 3, 1},
+      {"the next row's first member", true, true, 3, 1, 2, 2},
+      {"after the last row, out of the portal", true, true, 3, 3, 0, 0},
+      {"after the last row, round to the first", false, true, 3, 3, 2, 1},
+      {"back to the previous row's last member", true, false, 2, 2, 3, 1},
+      {"back from the first row's first member, round to the last", false, false, 2, 1, 3, 3},
+  };
+  for (const Case& c : cases) {
+    file_.mode = kBrowseMode;
+    gObjects[0].field.entryFlags = c.outsideEnterable ? 0 : 4;
+    EditOwner = &file_;
+    EditKind = kEditKindField;
+    int32_t row = c.row;
+    int16_t object = c.from, rep = 1;
+    NextEnterableField(&file_, c.forward, &row, &object, &rep);
+    EXPECT_EQ(object, c.to) << c.name;
+    EXPECT_EQ(row, c.toRow) << c.name;
+  }
+}
+
+TEST_F(RecordMoves, FindSkipsSummaryGlobalAndContainerFieldsInTheTabOrder) {
+  file_.mode = kFindMode;
+  EditOwner = nullptr;
+  EditKind = kEditKindNone;
+  gObjects = {Field({0, 0, 9, 9}, 1), Field({0, 10, 9, 19}, 3), Field({0, 20, 9, 29}, 5),
+              Field({0, 30, 9, 39}, 1, 5), Field({0, 40, 9, 49}, 4)};
+  gTab = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
+  int32_t row = 0;
+  int16_t object = 0, rep = 1;
+  NextEnterableField(&file_, 1, &row, &object, &rep);
+  EXPECT_EQ(object, 4);
+  NextEnterableField(&file_, 1, &row, &object, &rep);
+  EXPECT_EQ(object, 0) << "round from the end of the order";
+  file_.mode = kBrowseMode;
+  object = 0;
+  NextEnterableField(&file_, 1, &row, &object, &rep);
+  EXPECT_EQ(object, 2) << "Browse enters the global field, not the summary";
+}
+
+TEST_F(RecordMoves, HitsOfObjects) {
+  file_.mode = kBrowseMode;
+  EditOwner = nullptr;
+  EditKind = kEditKindNone;
+  gObjects = {Field({10, 10, 60, 70}, 1, 1, -1, 3), Portal({100, 10, 200, 70}, 3, true),
+              Field({100, 10, 150, 30}, 1, 1, 1)};
+  struct Case {
+    const char* name;
+    Point point;
+    uint8_t kind;
+    int16_t object, repetition;
+    int32_t portalRow;
+  } cases[] = {
+      {"the third repetition of a vertical field", {20, 55}, kHitFieldRepetition, 0, 3, 0},
+      {"the first repetition", {20, 12}, kHitFieldRepetition, 0, 1, 0},
+      {"a member in the portal's second row", {110, 35}, kHitFieldRepetition, 2, 1, 2},
+      {"a row outside any member", {160, 55}, kHitPortalRow, -1, 1, 3},
+      {"right of the rows: the scroll bar", {195, 20}, kHitNothing, -1, 1, 0},
+      {"the background", {300, 200}, kHitNothing, -1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    BrowseHit hit{};
+    hit.file = &file_;
+    Point p = c.point;
+    HitTestBrowse(&hit, &p, 1);
+    EXPECT_EQ(hit.kind, c.kind) << c.name;
+    EXPECT_EQ(hit.objectIndex, c.object) << c.name;
+    EXPECT_EQ(hit.repetition, c.repetition) << c.name;
+    EXPECT_EQ(hit.portalRow, c.portalRow) << c.name;
+  }
+}
+
+TEST_F(RecordMoves, KeysOfTheContentView) {
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    int32_t message;
+    uint16_t modifiers;
+    bool editing;
+    int32_t records;
+    std::string last;
+  } cases[] = {
+      {"Option+Tab goes to the field", kBrowseMode, 9, kOptionModifier, true, 10, "FieldKeyDown 9"},
+      {"Enter in Find performs the find", kFindMode, 3, 0, true, 10, "PerformFindButton"},
+      {"Return in Find too", kFindMode, 13, 0, false, 10, "PerformFindButton"},
+      {"Return in Browse is typed", kBrowseMode, 13, 0, true, 10, "FieldKeyDown 13"},
+      {"Enter leaves the field", kBrowseMode, 3, 0, true, 10, "DeactivateFieldEditor 1"},
+      {"Enter without records", kBrowseMode, 3, 0, false, 0, "ShowErrorAlert 2005"},
+      {"a letter", kBrowseMode, 'a', 0, true, 10, "FieldKeyDown 97"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    file_.mode = c.mode;
+    gCount = c.records;
+    if (!c.editing) EditActivity = kEditNone;
+    EventRecord e{kKeyDownEvent, c.message, 0, {0, 0}, c.modifiers};
+    BrowseKeyDown(&file_, &e);
+    ASSERT_FALSE(gLog.empty()) << c.name;
+    EXPECT_EQ(gLog.back(), c.last) << c.name;
+  }
+}
+
+TEST_F(RecordMoves, TabAndShiftTabMoveThroughTheTabOrder) {
+  gObjects = {Field({0, 0, 9, 9}, 1), Field({0, 10, 9, 19}, 1), Field({0, 20, 9, 29}, 1)};
+  gTab = {{0, 1}, {1, 1}, {2, 1}};
+  Edit.objectIndex = 1;
+  Edit.field.repetition = 1;
+  EventRecord tab{kKeyDownEvent, 9, 0, {0, 0}, 0};
+  BrowseKeyDown(&file_, &tab);
+  EXPECT_EQ(gLog.back(), "BeginFieldEditing 2 1 1");
+  EXPECT_EQ(Edit.objectIndex, 2);
+  EventRecord back{kKeyDownEvent, 9, 0, {0, 0}, kShiftModifier};
+  BrowseKeyDown(&file_, &back);
+  EXPECT_EQ(gLog.back(), "BeginFieldEditing 1 1 1");
+  BrowseKeyDown(&file_, &back);
+  BrowseKeyDown(&file_, &back);
+  EXPECT_EQ(gLog.back(), "BeginFieldEditing 2 1 1") << "round from the start to the end";
+}
+
+TEST_F(RecordMoves, ABackgroundClickInvertsTheFramesUntilRelease) {
+  EditActivity = kEditNone;
+  EditKind = kEditKindNone;
+  EditOwner = nullptr;
+  Edit.cursor = nullptr;
+  gObjects = {Field({10, 10, 60, 30}, 1)};
+  EventRecord e{kMouseDownEvent, 0, 0, {300, 200}, 0};
+  BrowseMouseDown(&file_, &e);
+  const std::vector<std::string> tail(gLog.end() - 3, gLog.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"DrawRecordInView 1 5", "released", "DrawRecordInView 1 5"}));
+  gLog.clear();
+  gCount = 0;
+  BrowseMouseDown(&file_, &e);
+  EXPECT_EQ(gLog.back(), "ShowErrorAlert 2005");
+}
+
+TEST_F(RecordMoves, AClickInAFieldEntersIt) {
+  EditActivity = kEditNone;
+  EditKind = kEditKindNone;
+  EditOwner = nullptr;
+  Edit.cursor = nullptr;
+  gEditing = false;
+  gObjects = {Field({10, 10, 60, 30}, 1), Field({10, 40, 60, 60}, 2, 2)};
+  EventRecord e{kMouseDownEvent, 0, 0, {20, 20}, 0};
+  BrowseMouseDown(&file_, &e);
+  EXPECT_EQ(gLog.back(), "BeginFieldEditing 0 1 1");
+  EXPECT_EQ(EditOwner, &file_);
+}
+
+TEST_F(RecordMoves, OmitMultipleOffersTheLargestCountAndZeroOmitsNothing) {
+  struct Case {
+    int32_t typed, limit;
+    OmitAnswer answer;
+  } cases[] = {{7, 7, OmitAnswer::Omit},  {1, 7, OmitAnswer::Omit},  {8, 7, OmitAnswer::Offer},
+               {999, 7, OmitAnswer::Offer}, {0, 7, OmitAnswer::Close}, {-3, 7, OmitAnswer::Close}};
+  for (const Case& c : cases) EXPECT_EQ(OmitDialogAnswer(c.typed, c.limit), c.answer) << c.typed;
+
+  EditActivity = kEditNone;
+  Edit.cursor = nullptr;
+  gTyped = {999, 7};
+  gTypedAt = 0;
+  OmitCommand(&file_, 1);
+  EXPECT_EQ(gShownCount, 7) << "the largest count is put into the field";
+  const std::vector<std::string> expected = {"GetNewDialog 515", "ParamText 7", "ShowErrorAlert 405",
+                                             "OmitRecords 7", "RefreshFoundSetView"};
+  std::vector<std::string> seen;
+  for (const std::string& line : gLog)
+    if (line.rfind("DeactivateFieldEditor", 0) != 0) seen.push_back(line);
+  EXPECT_EQ(seen, expected);
+
+  gLog.clear();
+  gTyped = {0};
+  gTypedAt = 0;
+  OmitCommand(&file_, 1);
+  for (const std::string& line : gLog) EXPECT_EQ(line.rfind("OmitRecords", 0), std::string::npos);
+
+  gLog.clear();
+  gTyped = {};
+  gTypedAt = 0;
+  OmitCommand(&file_, 1);
+  EXPECT_EQ(gLog.back(), "ShowErrorAlert 1") << "Cancel is the silent cancel";
+}
+
+TEST_F(RecordMoves, AScriptsOmitCountIsHeldToTheRecordsFromTheCurrentOne) {
+  EditActivity = kEditNone;
+  Edit.cursor = nullptr;
+  ScriptEngine.running = 1;
+  ScriptEngine.currentStep.options = 0x02 | 0x20;
+  ScriptEngine.currentStep.firstArea[0] = 4;
+  const unsigned char big[] = {0, 0, 0x03, 0xE7};
+  std::memcpy(ScriptEngine.currentStep.firstArea + 1, big, 4);
+  OmitCommand(&file_, 1);
+  EXPECT_EQ(gLog.end()[-2], "OmitRecords 7");
+}
+
+TEST_F(RecordMoves, DeleteAllReportsTheRecordsOtherUsersHeld) {
+  EditActivity = kEditNone;
+  Edit.cursor = nullptr;
+  file_.recordCount = 10;
+  gInUse = 2;
+  DeleteFoundRecordsCommand(&file_, 1);
+  EXPECT_EQ(gLog[0], "ParamText 10");
+  EXPECT_EQ(gLog[1], "ConfirmAction 3301");
+  EXPECT_EQ(gLog.end()[-2], "SetPendingNumberedAlert 2 1562");
+  EXPECT_EQ(gLog.back(), "ShowErrorAlert 301");
+  gLog.clear();
+  gInUse = 0;
+  file_.hasFoundSet = 1;
+  file_.foundCount = 4;
+  DeleteFoundRecordsCommand(&file_, 1);
+  EXPECT_EQ(gLog[1], "ConfirmAction 3300");
+  EXPECT_EQ(gLog.back(), "RefreshFoundSetView") << "nothing to report";
+  gLog.clear();
+  gConfirm = false;
+  DeleteFoundRecordsCommand(&file_, 1);
+  EXPECT_EQ(gLog.back(), "ConfirmAction 3300") << "refused: nothing changes";
+}
+
+TEST_F(RecordMoves, AFindWithoutAMatchAsksAndTheAnswerDecidesTheMode) {
+  struct Case {
+    const char* name;
+    int32_t records, found;
+    ErrorNumber result;
+    int16_t answer;
+    std::vector<std::string> tail;
+    uint8_t mode;
+  } cases[] = {
+      {"Modify Find stays in Find", 10, 0, 0, 1, {"AskFindFailure 3", "ShowAllRecords"}, kFindMode},
+      {"Cancel shows all records in Browse", 10, 0, 0, 2,
+       {"AskFindFailure 3", "ShowAllRecords", "DoMenuCommand 4 1"}, kFindMode},
+      {"Continue keeps the empty found set", 10, 0, 0, 3, {"AskFindFailure 3", "DoMenuCommand 4 1"}, kFindMode},
+      {"no valid criteria", 10, 0, 400, 2, {"AskFindFailure 4", "ShowAllRecords", "DoMenuCommand 4 1"}, kFindMode},
+      {"records found", 10, 3, 0, 1, {"RunFindIntoList", "DoMenuCommand 4 1"}, kFindMode},
+      {"a file without records is not searched", 0, 0, 0, 1, {"DoMenuCommand 4 1"}, kBrowseMode},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EditActivity = kEditNone;
+    Edit.cursor = nullptr;
+    file_.mode = kBrowseMode;
+    file_.recordCount = c.records;
+    gFound = c.found;
+    gFindResult = c.result;
+    gFindAnswer = c.answer;
+    PerformFind(&file_);
+    std::vector<std::string> seen;
+    for (const std::string& line : gLog)
+      if (line.rfind("DeactivateFieldEditor", 0) != 0 && line.rfind("GoToCursorRecord", 0) != 0 &&
+          line != "RefreshFoundSetView")
+        seen.push_back(line);
+    ASSERT_GE(seen.size(), c.tail.size()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(seen.end() - long(c.tail.size()), seen.end()), c.tail) << c.name;
+    EXPECT_EQ(file_.mode, c.mode) << c.name;
+    if (c.records == 0) EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "RunFindIntoList"), 0);
+  }
 }
 
 }  // namespace
