@@ -77,25 +77,78 @@ void NewRecordCommand(FileRecord* file, Boolean confirmRequest, Boolean duplicat
   ShowErrorAlert(error);
 }
 
+namespace {
+
+constexpr int16_t kAskDeleteRelated = 3303;
+constexpr int16_t kRelatedOrMasterDialog = 1601;
+constexpr int16_t kRelatedItem = 1, kMasterItem = 3;
+constexpr ErrorNumber kNoRelatedRecord = 3;
+constexpr ErrorNumber kAccessDenied = 200;
+
+bool MayDeleteRecordsOf(const FileRecord* file) {
+  return file != nullptr && (file->privilegeFlags & kMayDeleteRecords) && !file->readOnly;
+}
+
+// Whether a related record of a portal row is meant, and which; 1 when the user cancelled.
+ErrorNumber PortalRowToDelete(FileRecord* file, Boolean* confirm, Boolean portalRowOnly,
+                              bool* isPortal, RecordCursor** related) {
+  *isPortal = false;
+  *related = nullptr;
+  if (EditOwner != file || Edit.portalRowCursor == nullptr) return 0;
+  // A cursor of our own: leaving the edit closes the session's.
+  if (!CloneRecordCursor(Edit.portalRowCursor, related)) return kOutOfMemory;
+  if (EditActivity == kEditPortalRow) {
+    // A selected row is a related record too, under the related file's own right.
+    if (!MayDeleteRecordsOf(GetCursorFile(*related))) return kAccessDenied;
+    *isPortal = true;
+    return 0;
+  }
+  if (file->mode != kBrowseMode || EditActivity == kEditNone) return 0;
+  if (!MayDeleteRecordsOf(GetCursorFile(*related))) return 0;
+  *isPortal = true;
+  if (*confirm && !portalRowOnly) {
+    const int16_t item = RunAlertDialog(kRelatedOrMasterDialog, kCautionAlert);
+    if (item != kRelatedItem && item != kMasterItem) return kCancelled;
+    *isPortal = item == kRelatedItem;
+    *confirm = 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void DeleteRecordCommand(FileRecord* file, Boolean confirm, Boolean portalRowOnly) {
   RecordCursor* cursor = file->shownCursor;
   if (cursor == nullptr) return;
-  const bool portalRow = EditOwner == file && Edit.portalRowCursor != nullptr &&
-                         (EditActivity == kEditPortalRow || portalRowOnly);
-  if (portalRowOnly && !portalRow) {
-    ShowErrorAlert(3);
+  bool isPortal = false;
+  RecordCursor* related = nullptr;
+  ErrorNumber error = PortalRowToDelete(file, &confirm, portalRowOnly, &isPortal, &related);
+  if (error == 0 && (isPortal || portalRowOnly)) {
+    if (related == nullptr || !isPortal)
+      error = related == nullptr ? kNoRelatedRecord : kAccessDenied;
+    else if (confirm && !ConfirmAction(kAskDeleteRelated))
+      error = kCancelled;
+    else if (!LeaveRecordEdit(1, 1, 1, related))
+      error = kCancelled;
+    else
+      error = DeleteRecordOrRequest(related);
+    if (related != nullptr) CloseRecordCursor(&related);
+    ShowErrorAlert(error);
     return;
   }
-  if (portalRow) {
-    RecordCursor* related = Edit.portalRowCursor;
-    if (confirm && !ConfirmAction(3303)) return;
-    if (!LeaveRecordEdit(1, 1, 1, related)) return;
-    ShowErrorAlert(DeleteRecordOrRequest(related));
+  if (related != nullptr) CloseRecordCursor(&related);
+  if (error != 0) {
+    ShowErrorAlert(error);
+    return;
+  }
+  // A record the user may not delete is refused before anything is committed.
+  if (file->mode != kFindMode && !MayDeleteRecordsOf(file)) {
+    ShowErrorAlert(kAccessDenied);
     return;
   }
   if (confirm && file->mode != kFindMode && !ConfirmAction(kAskDeleteRecord)) return;
   if (!LeaveRecordEdit(1, 1, 0, cursor)) return;
-  const ErrorNumber error = DeleteRecordOrRequest(cursor);
+  error = DeleteRecordOrRequest(cursor);
   if (error == 0) {
     RefreshFoundSetView(file, 1, 1);
     ScrollToCurrentRecord(file);

@@ -90,7 +90,7 @@ int16_t CommitFieldEdit(Boolean, int16_t, Boolean) {
 }
 void EndFieldEditing() {
   Log("EndFieldEditing");
-  EditActivity = 0;
+  if (EditActivity >= kEditText && EditActivity <= kEditPopUpMenu) EditActivity = 0;
 }
 int16_t BeginFieldEditing(FieldRef* ref, const EventRecord*, int32_t row) {
   Log("BeginFieldEditing " + std::to_string(Edit.objectIndex) + " " +
@@ -145,6 +145,12 @@ void GetCursorRelationshipId(const RecordCursor* c, unsigned char* id) {
 }
 int16_t GetCursorRelationshipOptions(const RecordCursor* c) { return c->relationshipOptions; }
 void CloseRecordCursor(RecordCursor** c) { *c = nullptr; }
+Boolean CloneRecordCursor(RecordCursor* source, RecordCursor** cursor) {
+  static RecordCursor clone;
+  clone = *source;
+  *cursor = &clone;
+  return 1;
+}
 int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCursor**) { return 103; }
 int32_t GetCursorRecordNumber(RecordCursor* c) { return c->recordNumber; }
 int32_t GetCursorRecordCount(RecordCursor*) { return gCount; }
@@ -308,6 +314,11 @@ void ErrorNumberText(int32_t number, StringPtr text) {
   text[0] = uint8_t(s.size());
   std::memcpy(text + 1, s.data(), s.size());
 }
+int16_t gAlertAnswer = 1;
+int16_t RunAlertDialog(int16_t id, int16_t) {
+  Log("RunAlertDialog " + std::to_string(id));
+  return gAlertAnswer;
+}
 void SetPendingNumberedAlert(int32_t number, int16_t dialog) {
   Log("SetPendingNumberedAlert " + std::to_string(number) + " " + std::to_string(dialog));
 }
@@ -381,6 +392,7 @@ class RecordMoves : public testing::Test {
     file_.shownCursor = file_.recordCursor = &cursor_;
     file_.foundCount = gCount;
     file_.requestCount = 1;
+    file_.privilegeFlags = kMayEditRecords | kMayCreateRecords | kMayDeleteRecords;
     ScriptEngine = ScriptState{};
     Edit = EditSession{};
     Edit.objectIndex = -1;
@@ -917,6 +929,56 @@ TEST_F(RecordMoves, AFindWithoutAMatchAsksAndTheAnswerDecidesTheMode) {
     EXPECT_EQ(file_.mode, c.mode) << c.name;
     if (c.records == 0) EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "RunFindIntoList"), 0);
   }
+}
+
+TEST_F(RecordMoves, DeletingInAPortalTakesTheRelatedFilesRight) {
+  FileRecord relatedFile{};
+  RecordCursor related{};
+  related.file = &relatedFile;
+  related.parent = &cursor_;
+  Edit.portalRowCursor = &related;
+  struct Case {
+    const char* name;
+    uint8_t activity;
+    uint8_t rights;
+    int16_t answer;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"a selected row the related file may not lose", kEditPortalRow, kMayEditRecords, 1,
+       {"ShowErrorAlert 200"}},
+      {"a selected row", kEditPortalRow, kMayDeleteRecords, 1,
+       {"ConfirmAction 3303", "EndFieldEditing", "EndPortalRowSelection",
+        "CheckRecordValidation silent", "EndRecordEdit", "ClearEditState", "DrawRecordInView 2 5",
+        "DeleteRecordOrRequest"}},
+      {"a field of the row, the related record chosen", kEditText, kMayDeleteRecords, 1,
+       {"RunAlertDialog 1601", "CommitFieldEdit", "EndFieldEditing", "CheckRecordValidation silent",
+        "EndRecordEdit", "ClearEditState", "DrawRecordInView 2 5", "DeleteRecordOrRequest"}},
+      {"a field of the row, Cancel", kEditText, kMayDeleteRecords, 2,
+       {"RunAlertDialog 1601", "ShowErrorAlert 1"}},
+  };
+  for (const Case& c : cases) {
+    gLog.clear();
+    gEditing = true;
+    EditActivity = c.activity;
+    EditOwner = &file_;
+    EditKind = kEditKindField;
+    Edit.cursor = &related;
+    Edit.portalRowCursor = &related;
+    relatedFile.privilegeFlags = c.rights;
+    gAlertAnswer = c.answer;
+    DeleteRecordCommand(&file_, 1, 0);
+    std::vector<std::string> seen;
+    for (const std::string& line : gLog)
+      if (line.rfind("CommitFieldEdit", 0) != 0 || c.activity != kEditPortalRow) seen.push_back(line);
+    EXPECT_EQ(seen, c.log) << c.name;
+  }
+}
+
+TEST_F(RecordMoves, ARecordTheUserMayNotDeleteIsRefusedBeforeAnythingIsCommitted) {
+  file_.privilegeFlags = kMayEditRecords;
+  DeleteRecordCommand(&file_, 0, 0);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"ShowErrorAlert 200"}));
+  EXPECT_TRUE(gEditing);
 }
 
 }  // namespace
