@@ -8,6 +8,7 @@
 #include "edit_session.h"
 #include "edit_sessions.h"
 #include "error_alerts.h"
+#include "field_editing.h"
 #include "file_record.h"
 #include "found_set_services.h"
 #include "record_cursors.h"
@@ -261,4 +262,24 @@ void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm) {
     SetPendingNumberedAlert(inUse, kRecordsInUseReport);
     ShowErrorAlert(kRecordInUse);
   }
+}
+
+void RevertRecordCommand(FileRecord* file, Boolean confirm) {
+  constexpr int16_t kAskRevert = 3309;
+  constexpr int16_t kNounList = 0, kRecordNoun = 14, kRequestNoun = 15;
+  if (confirm) {
+    SetAlertTextFromList(kNounList, file->mode == kFindMode ? kRequestNoun : kRecordNoun);
+    if (!ConfirmAction(kAskRevert)) return;
+  }
+  if (EditOwner == file && EditKind == kEditKindField && Edit.cursor != nullptr) {
+    const bool portalField = Edit.portalRowCursor != nullptr && EditActivity != kEditPortalRow &&
+                             EditActivity != kEditNone;
+    RecordCursor* edited = Edit.cursor;
+    if (!LeaveRecordEdit(0, portalField, 0, nullptr)) return;
+    RevertRecord(edited);
+    GoToNextField(file, 0, 1);
+    return;
+  }
+  if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
+  if (file->shownCursor != nullptr) RevertRecord(file->shownCursor);
 }

@@ -34,3 +34,5 @@ Boolean OmitMultipleDialog(FileRecord* file, int32_t* count);
 void OmitCommand(FileRecord* file, Boolean withDialog);
 // Deletes the found set (or all records), reporting the records other users held.
 void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm);
+// Puts the current record (request) back as it was when it was last entered.
+void RevertRecordCommand(FileRecord* file, Boolean confirm);

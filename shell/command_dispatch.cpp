@@ -10,6 +10,7 @@
 #include "pending_services.h"
 #include "record_moves.h"
 #include "found_set_view.h"
+#include "request_state.h"
 #include "record_commands.h"
 #include "port_stack.h"
 #include "preferences.h"

@@ -149,11 +149,8 @@ void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
 void SortCommand(FileRecord* file);
 void RelookupCommand(FileRecord* file, Boolean confirm);
-void RevertRecordCommand(FileRecord* file, Boolean confirm);
 void ReplaceCommand(FileRecord* file);
-void ClearFindRequests(FileRecord* file);
 void EnterFindField(FileRecord* file);
-void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit);
 void StepBook(FileRecord* file, Boolean forward);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);
@@ -329,9 +326,7 @@ extern uint8_t EditActivity;
 extern uint8_t EditKind;
 extern void* ActiveTextEdit;
 // Browse and Find: in Find the requests are counted again and the list-top cursor closed.
-void ReloadRequestsInFind(FileRecord* file);
 // The current cursor becomes the record cursor (Browse) or the request cursor (Find).
-void SelectCursorForMode(FileRecord* file);
 // Draws the file's current record in the content.
 void DrawRecordInView(FileRecord* file, int16_t part, int16_t how);
 void ScrollToCurrentRecord(FileRecord* file);
@@ -380,6 +375,8 @@ Boolean WaitForGuestsToClose(FileRecord* file);
 void InvalidateStatusArea(FileRecord* file);
 // The Continue and Cancel buttons of a paused script's status area.
 void InvalidateStatusButtons(FileRecord* file);
+// The status area's mode buttons drawn at once (the Omit box with the request's state).
+void DrawStatusButtons(FileRecord* file);
 void DrawBottomBar(FileRecord* file);
 void DrawWindowFrameParts(FileRecord* file);
 void LayoutScrollBars(FileRecord* file, Boolean force);

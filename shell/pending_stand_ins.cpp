@@ -209,11 +209,8 @@ void DisposePrintJobRecord() {}
 void ResetPreviewPages(FileRecord*) {}
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
-void RevertRecordCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
-void ClearFindRequests(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
-void SetRequestOmit(FileRecord*, Boolean, Boolean) {}
 void StepBook(FileRecord*, Boolean) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
@@ -282,8 +279,6 @@ void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void ReloadRequestsInFind(FileRecord*) {}
-void SelectCursorForMode(FileRecord*) {}
 void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 void LeavePreviewMode(FileRecord*) {}
@@ -315,6 +310,7 @@ void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
 void InvalidateStatusArea(FileRecord*) {}
 void InvalidateStatusButtons(FileRecord*) {}
+void DrawStatusButtons(FileRecord*) {}
 void DrawBottomBar(FileRecord*) {}
 void DrawWindowFrameParts(FileRecord*) {}
 void LayoutScrollBars(FileRecord*, Boolean) {}
@@ -422,6 +418,7 @@ ErrorNumber DeleteRecordList(FileRecord*, const unsigned char*, int32_t* inUse) 
 }
 // Until omitting is built, the found set stays as it is.
 void OmitRecords(RecordCursor*, int32_t) {}
+void SetRequestOmitFlag(RecordCursor*, Boolean, Boolean) {}
 void ComplementFoundSet(const unsigned char*, const unsigned char*, FileRecord*, FileRecord*) {}
 void FlushRelatedLists(FileRecord*) {}
 // Until finding is built, no request has a valid criterion.

@@ -13,6 +13,7 @@
 #include "content_clicks.h"
 #include "dialogs.h"
 #include "found_set_view.h"
+#include "request_state.h"
 #include "summaries.h"
 #include "record_layer_services.h"
 #include "field_input.h"
@@ -314,6 +315,13 @@ void ErrorNumberText(int32_t number, StringPtr text) {
   text[0] = uint8_t(s.size());
   std::memcpy(text + 1, s.data(), s.size());
 }
+void SetAlertTextFromList(int16_t list, int16_t item) {
+  Log("SetAlertTextFromList " + std::to_string(list) + " " + std::to_string(item));
+}
+void SetRequestOmitFlag(RecordCursor*, Boolean toggle, Boolean omit) {
+  Log(std::string("SetRequestOmitFlag ") + (toggle ? "1" : "0") + (omit ? "1" : "0"));
+}
+void DrawStatusButtons(FileRecord*) { Log("DrawStatusButtons"); }
 int16_t gAlertAnswer = 1;
 int16_t RunAlertDialog(int16_t id, int16_t) {
   Log("RunAlertDialog " + std::to_string(id));
@@ -979,6 +987,53 @@ TEST_F(RecordMoves, ARecordTheUserMayNotDeleteIsRefusedBeforeAnythingIsCommitted
   DeleteRecordCommand(&file_, 0, 0);
   EXPECT_EQ(gLog, (std::vector<std::string>{"ShowErrorAlert 200"}));
   EXPECT_TRUE(gEditing);
+}
+
+TEST_F(RecordMoves, FindModeWalksTheRequestsAndStartsWithOneEmptyRequest) {
+  RecordCursor requests{};
+  requests.file = &file_;
+  requests.isRequests = 1;
+  file_.requestCursor = &requests;
+  file_.mode = kFindMode;
+  EditActivity = kEditNone;
+  Edit.cursor = nullptr;
+  gEditing = false;
+  gCount = 0;
+  SelectCursorForMode(&file_);
+  EXPECT_EQ(file_.shownCursor, &requests);
+  EXPECT_TRUE(file_.confirmNewRequest);
+  EXPECT_EQ(gLog.back(), "NewRecordOrRequest 0");
+  gLog.clear();
+  gCount = 3;
+  ClearFindRequests(&file_);
+  EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "DeleteRecordOrRequest"), 3);
+  file_.mode = kBrowseMode;
+  SelectCursorForMode(&file_);
+  EXPECT_EQ(file_.shownCursor, &cursor_);
+  gLog.clear();
+  SetRequestOmit(&file_, 1, 0);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"DeactivateFieldEditor 0", "SetRequestOmitFlag 10",
+                                            "DrawStatusButtons"}));
+}
+
+TEST_F(RecordMoves, RevertingTheEditedRecordLeavesItUncommittedAndEntersTheFirstField) {
+  gObjects = {Field({0, 0, 9, 9}, 1)};
+  gTab = {{0, 1}};
+  Edit.objectIndex = 0;
+  RevertRecordCommand(&file_, 1);
+  EXPECT_EQ(gLog[0], "SetAlertTextFromList 0 14");
+  EXPECT_EQ(gLog[1], "ConfirmAction 3309");
+  EXPECT_EQ(gLog[2], "EndFieldEditing") << "the text is not committed";
+  EXPECT_EQ(gLog[3], "RevertRecord");
+  EXPECT_LT(std::find(gLog.begin(), gLog.end(), "RevertRecord"),
+            std::find(gLog.begin(), gLog.end(), "EndRecordEdit"))
+      << "reverted before anything is stored";
+  EXPECT_EQ(gLog.back(), "BeginFieldEditing 0 1 1");
+  gLog.clear();
+  gConfirm = false;
+  file_.mode = kFindMode;
+  RevertRecordCommand(&file_, 1);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"SetAlertTextFromList 0 15", "ConfirmAction 3309"}));
 }
 
 }  // namespace
