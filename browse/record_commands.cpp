@@ -52,7 +52,33 @@ Boolean ConfirmNewRequest(FileRecord* file) {
   return ConfirmAction(kAskNewRequest);
 }
 
+namespace {
+
+constexpr int16_t kMayCreateRelated = 0x0002;
+
+// Duplicate Record on a selected portal row duplicates the related record, not the master.
+void DuplicatePortalRow(FileRecord* file) {
+  RecordCursor* related = Edit.portalRowCursor;
+  if (!(GetCursorRelationshipOptions(related) & kMayCreateRelated)) return;
+  ErrorNumber error = NewRecordOrRequest(related, 1, 1);
+  if (error == 0) {
+    const int32_t row = GetCursorRecordNumber(related);
+    int16_t portal = Edit.portal.objectIndex, object = -1, repetition = 1;
+    FirstFieldInPortal(file, &portal, &object, &repetition);
+    if (object < 0 || file->shownCursor == nullptr ||
+        GoToFieldInRecord(file->shownCursor, row, object, repetition) != 0)
+      GoToPortalRow(file, 0, row, portal, 1);
+  }
+  ShowErrorAlert(error < 0 ? ErrorNumber(kOutOfMemory) : error);
+}
+
+}  // namespace
+
 void NewRecordCommand(FileRecord* file, Boolean confirmRequest, Boolean duplicate) {
+  if (duplicate && EditOwner == file && EditActivity == kEditPortalRow && Edit.portalRowCursor != nullptr) {
+    DuplicatePortalRow(file);
+    return;
+  }
   if (confirmRequest && !ConfirmNewRequest(file)) return;
   int32_t row = 1;
   int16_t object = -1, repetition = -1;

@@ -318,6 +318,19 @@ ErrorNumber EnterFieldObject(FileRecord* file, int16_t objectIndex, int16_t repe
   return error;
 }
 
+Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber) {
+  ErrorNumber error = 0;
+  if (EditsFieldOf(file) && Edit.objectIndex >= 0) {
+    error = GoToRecordAndField(file, recordNumber, Edit.portal.currentRow, Edit.objectIndex,
+                               Edit.field.repetition, nullptr);
+  } else {
+    Boolean stay = 0;
+    error = GoToRecord(file, nullptr, recordNumber, &stay, 0);
+  }
+  ShowErrorAlert(error);
+  return error == 0;
+}
+
 Boolean GoToPortalRow(FileRecord* file, int32_t recordNumber, int32_t portalRow,
                       int16_t portalIndex, Boolean selectFlag) {
   ErrorNumber error = 0;
@@ -463,6 +476,33 @@ bool EnterableOutside(FileRecord* file, int16_t portalIndex) {
 }
 
 }  // namespace
+
+void FirstFieldInPortal(FileRecord* file, int16_t* portalIndex, int16_t* objectIndex,
+                        int16_t* repetition) {
+  *objectIndex = -1;
+  *repetition = 1;
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(file, &objects, &count)) return;
+  for (int16_t i = 0; *portalIndex < 0 && i < count; ++i)
+    if (LayoutObjectAt(i, objects)->objectType == kPortalObject) *portalIndex = i;
+  int16_t fallbackIndex = -1;
+  for (int16_t i = 0; *portalIndex >= 0 && i < count && fallbackIndex < 0; ++i) {
+    const LayoutObject* o = LayoutObjectAt(i, objects);
+    if (o->portalIndex == *portalIndex && o->objectType == kFieldObject && o->field.fieldKey[0] > 0 &&
+        CanEnterObject(o, file, 0, 1))
+      fallbackIndex = i;
+  }
+  ReleaseLayoutObjects(file, &objects);
+  if (*portalIndex < 0) return;
+  int32_t row = 1;
+  int16_t object = -1, rep = -1;
+  if (NextFieldInPortal(file, 1, *portalIndex, &row, &object, &rep, false)) {
+    *objectIndex = object;
+    return;
+  }
+  *objectIndex = fallbackIndex;
+}
 
 void NextEnterableField(FileRecord* file, Boolean forward, int32_t* portalRow,
                         int16_t* objectIndex, int16_t* repetition) {

@@ -39,6 +39,8 @@ ErrorNumber EnterFieldObject(FileRecord* file, int16_t objectIndex, int16_t repe
 ErrorNumber EnterPortalRow(int16_t portalIndex, int32_t* portalRow, FileRecord* file,
                            const unsigned char* relationshipId, Boolean tolerant);
 int32_t PortalRowCount(FileRecord* file, int16_t portalIndex, const LayoutObject* portal);
+// Goes to a record by number, entering the edited field again on it; errors are shown.
+Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber);
 // A whole portal row (or the row of a field) made current and, with selectFlag, selected;
 // the error is shown; true when 0.
 Boolean GoToPortalRow(FileRecord* file, int32_t recordNumber, int32_t portalRow,
@@ -56,5 +58,9 @@ void GoToNextField(FileRecord* file, Boolean advance, Boolean forward);
 void TargetFieldForRecordMove(FileRecord* file, Boolean firstWhenNone, Boolean first,
                               Boolean forward, int32_t* portalRow, int16_t* objectIndex,
                               int16_t* repetition);
+// The first enterable field of a portal (the given one, or the layout's first portal) in the
+// tab order, else in the object list; object -1 when there is none.
+void FirstFieldInPortal(FileRecord* file, int16_t* portalIndex, int16_t* objectIndex,
+                        int16_t* repetition);
 void NextEnterableField(FileRecord* file, Boolean forward, int32_t* portalRow,
                         int16_t* objectIndex, int16_t* repetition);

@@ -1036,4 +1036,45 @@ TEST_F(RecordMoves, RevertingTheEditedRecordLeavesItUncommittedAndEntersTheFirst
   EXPECT_EQ(gLog, (std::vector<std::string>{"SetAlertTextFromList 0 15", "ConfirmAction 3309"}));
 }
 
+TEST_F(RecordMoves, DuplicatingASelectedPortalRowDuplicatesTheRelatedRecord) {
+  RecordCursor related{};
+  related.file = &file_;
+  related.parent = &cursor_;
+  related.relationshipOptions = 0x02;
+  gObjects = {Portal({0, 40, 200, 100}, 3, false), Field({0, 40, 50, 60}, 1, 1, 0)};
+  gTab = {{1, 1}};
+  EditActivity = kEditPortalRow;
+  Edit.portalRowCursor = &related;
+  Edit.portal.objectIndex = 0;
+  NewRecordCommand(&file_, 0, 1);
+  EXPECT_EQ(gLog[0], "NewRecordOrRequest 1");
+  EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "NewRecordOrRequest 1"), 1) << "the master stays";
+  gLog.clear();
+  related.relationshipOptions = 0;
+  EditActivity = kEditPortalRow;
+  EditOwner = &file_;
+  Edit.portalRowCursor = &related;
+  NewRecordCommand(&file_, 0, 1);
+  EXPECT_TRUE(gLog.empty()) << "a relationship that creates no records duplicates nothing";
+}
+
+TEST_F(RecordMoves, AnotherRecordKeepsTheEditedField) {
+  gObjects = {Field({0, 0, 9, 9}, 1), Field({0, 10, 9, 19}, 1)};
+  Edit.objectIndex = 1;
+  Edit.field.repetition = 1;
+  EXPECT_TRUE(ShowCurrentRecordKeepField(&file_, 6));
+  EXPECT_EQ(cursor_.recordNumber, 6);
+  EXPECT_EQ(gLog.end()[-2], "BeginFieldEditing 1 1 1");
+  EXPECT_EQ(gLog.back(), "DrawRecordInView 3 4") << "the new record's frames";
+  gLog.clear();
+  ClearEditState();
+  EXPECT_TRUE(ShowCurrentRecordKeepField(&file_, 2));
+  EXPECT_EQ(cursor_.recordNumber, 2);
+  EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(),
+                          [](const std::string& l) { return l.rfind("BeginFieldEditing", 0) == 0; }),
+            0);
+  EXPECT_FALSE(ShowCurrentRecordKeepField(&file_, 40));
+  EXPECT_EQ(gLog.back(), "ShowErrorAlert 101");
+}
+
 }  // namespace
