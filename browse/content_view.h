@@ -76,3 +76,12 @@ void SyncListViewToScrollBars(FileRecord* file);
 void BrowseContentRect(FileRecord* file, Rect* rect, Point* origin, uint8_t area);
 void BrowseContentExtent(FileRecord* file, int32_t* width, int32_t* height);
 void RoundToRowHeight(FileRecord* file, int32_t* amount);
+
+// Declared here until the content view has them (the program: shell/pending_stand_ins.cpp):
+// a window point into layout units for the part it lies in; whether a point lies in the body
+// part's range.
+void WindowPointToLayout(FileRecord* file, uint8_t partType, Point* point);
+Boolean PointInBodyPart(FileRecord* file, Point point);
+// After the found set or the current record changed; list view scrolled to the current row.
+void RefreshFoundSetView(FileRecord* file, Boolean drawNow, Boolean redrawRecord);
+void ScrollToCurrentRecord(FileRecord* file);

@@ -91,6 +91,9 @@ struct EditSession {
   uint8_t backgroundPattern;
   ColorValue background;
   PortalEditState portal;
+  // The related record of the entered portal row, open while a field of the row or the
+  // whole row is edited; committed and closed before its parent record.
+  RecordCursor* portalRowCursor;
   int16_t changeDepth;
   uint32_t lastContainerClick;
   uint8_t writeHookUndoKind;

@@ -62,3 +62,7 @@ Boolean ActiveEditBounds(Rect* view, Rect* frame);
 void FocusActiveEdit();
 // Erases (unless a full redraw is pending) and invalidates the bounds of the active edit.
 void InvalidateActiveEdit(Boolean erase);
+
+// Ends whatever editing is active (with commit when asked); false when the user must stay.
+// Declared here until the field editor has it.
+Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);

@@ -7,6 +7,8 @@
 #include "error_numbers.h"
 #include "tb_types.h"
 
+struct FieldRef;
+
 // A numbered alert a caller leaves for the next ShowErrorAlert: ^0 = number, the dialog
 // with the note icon.
 void SetPendingNumberedAlert(int32_t number, int16_t dialogId);
@@ -20,6 +22,9 @@ void ErrorNumberText(int32_t number, StringPtr text);
 
 // Reports an error; 0 does nothing. Codes below 3000 become the script's last error.
 void ShowErrorAlert(ErrorNumber code);
+// The standard reporter of validation failures: the validation alert for the field; error
+// becomes 1 when the user chose to revert.
+void ShowValidationAlert(const FieldRef* field, int16_t* error);
 // True when item 1 was chosen, or for 0 and unknown codes.
 Boolean ConfirmAction(int16_t actionCode);
 // The item hit of a three-button choice alert; 1 for unknown codes.

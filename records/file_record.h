@@ -139,6 +139,8 @@ struct FileRecord {
   uint32_t viewOptions;  // the window's view option bits (the shell's window settings)
   // Set by closing before it performs the file's closing script.
   uint8_t closingScriptStarted;
+  // Set when Find mode is entered; cleared once the new-request question was asked.
+  uint8_t confirmNewRequest;
 };
 
 // Placement of a file's stores.

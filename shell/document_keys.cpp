@@ -4,6 +4,7 @@
 #include "file_record.h"
 #include "menu_setup.h"
 #include "pending_services.h"
+#include "content_clicks.h"
 #include "port_stack.h"
 #include "tb_events.h"
 #include "tb_menus.h"

@@ -14,6 +14,7 @@
 #include "open_files.h"
 #include "open_document.h"
 #include "pending_services.h"
+#include "record_commands.h"
 #include "preferences.h"
 #include "tb_resources.h"
 #include "temp_files.h"

@@ -147,21 +147,11 @@ Boolean PrintDialog(FileRecord* file, int16_t kind);
 void PrintJob(FileRecord* file, int16_t copies);
 void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
-void NewRecordCommand(FileRecord* file, Boolean confirm, Boolean duplicate);
-void DeleteRecordCommand(FileRecord* file, Boolean confirm, Boolean unused);
-void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm);
 void SortCommand(FileRecord* file);
 void RelookupCommand(FileRecord* file, Boolean confirm);
-void RevertRecordCommand(FileRecord* file, Boolean confirm);
 void ReplaceCommand(FileRecord* file);
-void ClearFindRequests(FileRecord* file);
 void EnterFindField(FileRecord* file);
-void FindAllCommand(FileRecord* file);
-void FindOmittedCommand(FileRecord* file);
-void OmitCommand(FileRecord* file, Boolean multiple);
-void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit);
 void StepBook(FileRecord* file, Boolean forward);
-void GoToNextField(FileRecord* file, Boolean inTabOrder, Boolean forward);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);
 void SpellingMenuCommand(FileRecord* file, int16_t item);
@@ -335,11 +325,8 @@ struct FileSpec;
 extern uint8_t EditActivity;
 extern uint8_t EditKind;
 extern void* ActiveTextEdit;
-void BrowseKeyDown(FileRecord* file, const EventRecord* event);
 // Browse and Find: in Find the requests are counted again and the list-top cursor closed.
-void ReloadRequestsInFind(FileRecord* file);
 // The current cursor becomes the record cursor (Browse) or the request cursor (Find).
-void SelectCursorForMode(FileRecord* file);
 // Draws the file's current record in the content.
 void DrawRecordInView(FileRecord* file, int16_t part, int16_t how);
 void ScrollToCurrentRecord(FileRecord* file);
@@ -388,6 +375,8 @@ Boolean WaitForGuestsToClose(FileRecord* file);
 void InvalidateStatusArea(FileRecord* file);
 // The Continue and Cancel buttons of a paused script's status area.
 void InvalidateStatusButtons(FileRecord* file);
+// The status area's mode buttons drawn at once (the Omit box with the request's state).
+void DrawStatusButtons(FileRecord* file);
 void DrawBottomBar(FileRecord* file);
 void DrawWindowFrameParts(FileRecord* file);
 void LayoutScrollBars(FileRecord* file, Boolean force);

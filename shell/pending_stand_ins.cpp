@@ -28,6 +28,25 @@
 #include "pending_services.h"
 #include "preferences.h"
 #include "record_cursors.h"
+#include "content_view.h"
+#include "error_alerts.h"
+#include "field_input.h"
+#include "found_set_services.h"
+#include "layout_mode_services.h"
+#include "zoom.h"
+#include "content_clicks.h"
+#include "port_stack.h"
+#include "tb_events.h"
+#include "exchange_drawing.h"
+#include "field_values.h"
+#include "intl_formats.h"
+#include "layout_mode_passes.h"
+#include "layout_services.h"
+#include "access_privileges.h"
+#include "related_lists.h"
+#include "record_storage.h"
+#include "record_view_services.h"
+#include "value_list_services.h"
 #include "relationships.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
@@ -77,8 +96,6 @@ Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
 void InitPrintGlobals() {}
 void InitSpelling() {}
 void InitSpellAsYouType() {}
-void InitSharedTextEdit() {}
-void DisposeSharedTextEdit() {}
 void ResetRendererState() {}
 void ResetPreviewState() {}
 void ResetEditSession() {}
@@ -190,21 +207,11 @@ Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
 void PrintJob(FileRecord*, int16_t) {}
 void DisposePrintJobRecord() {}
 void ResetPreviewPages(FileRecord*) {}
-void NewRecordCommand(FileRecord*, Boolean, Boolean) {}
-void DeleteRecordCommand(FileRecord*, Boolean, Boolean) {}
-void DeleteFoundRecordsCommand(FileRecord*, Boolean) {}
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
-void RevertRecordCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
-void ClearFindRequests(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
-void FindAllCommand(FileRecord*) {}
-void FindOmittedCommand(FileRecord*) {}
-void OmitCommand(FileRecord*, Boolean) {}
-void SetRequestOmit(FileRecord*, Boolean, Boolean) {}
 void StepBook(FileRecord*, Boolean) {}
-void GoToNextField(FileRecord*, Boolean, Boolean) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
 void SpellingMenuCommand(FileRecord*, int16_t) {}
@@ -272,15 +279,8 @@ void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-uint8_t EditActivity = 0;
-uint8_t EditKind = 0;
-void* ActiveTextEdit = nullptr;
-void BrowseKeyDown(FileRecord*, const EventRecord*) {}
-void ReloadRequestsInFind(FileRecord*) {}
-void SelectCursorForMode(FileRecord*) {}
 void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
 void ScrollToCurrentRecord(FileRecord*) {}
-Boolean ListViewShown(FileRecord*) { return 0; }
 void LeavePreviewMode(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord*) {}
 void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
@@ -310,6 +310,7 @@ void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
 void InvalidateStatusArea(FileRecord*) {}
 void InvalidateStatusButtons(FileRecord*) {}
+void DrawStatusButtons(FileRecord*) {}
 void DrawBottomBar(FileRecord*) {}
 void DrawWindowFrameParts(FileRecord*) {}
 void LayoutScrollBars(FileRecord*, Boolean) {}
@@ -322,15 +323,111 @@ void HandleScrollMessage(FileRecord*, Boolean, uintptr_t, intptr_t) {}
 void AdjustMinTrackSize(void*, Boolean) {}
 void InvalidateResizedEdges(FileRecord*) {}
 void ActivateDocumentWindow(WindowRecord*, Boolean) {}
-void DocumentMouseDown(WindowRecord*, const EventRecord*) {}
+// Until the window's own mouse-down is built, a click in the records area of a Browse or
+// Find window goes to the content view.
+void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
+  FileRecord* file = FileRecordOfWindow(window);
+  if (file == nullptr || (file->mode != kBrowseMode && file->mode != kFindMode)) return;
+  Rect records{};
+  Point origin{};
+  GetWindowAreaRect(file, &records, &origin, 3);
+  const Point p = event->where;
+  if (p.h >= records.left && p.h < records.right && p.v >= records.top && p.v < records.bottom)
+    BrowseMouseDown(file, event);
+}
 void AdjustDocumentCursor(WindowRecord*) {}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
-FileRecord* EditOwner = nullptr;
 void EndValueListPopup(const EventRecord*, Boolean) {}
 void DrawSizePalette() {}
 void SizePaletteMouseDown(const EventRecord*) {}
 void SizePaletteKey(int16_t, uint16_t) {}
+
+// --- browse: the active field's clicks and keys, the content view's conversions ---------
+Boolean FieldClick(const EventRecord*) { return 0; }
+void FieldKeyDown(int16_t, const EventRecord*) {}
+void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point); }
+Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
+void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
+
+// --- what the renderer and the field editor call of owners not built yet ----------------
+void GetPatternByIndex(int16_t, ColorRef, Pattern pattern) { std::memset(pattern, 0xFF, sizeof(Pattern)); }
+void DrawContainerValue(uint16_t, const ContainerDrawing*, const unsigned char*, int32_t, FileRecord*,
+                        FileRecord*) {}
+Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* text) {
+  text->length = 0;
+  return 0;
+}
+void XlatTextBetweenFiles(FileRecord*, FileRecord*, StringPtr, int16_t, Boolean) {}
+void UpdateRelatedWindows(FileRecord*) {}
+Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }
+void ComputePartLabelRects(FileRecord*, Boolean) {}
+void RecordUndoAction(FileRecord*, void*, int16_t) {}
+void ApplyBoundaryChange(FileRecord*, int16_t) {}
+void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
+int16_t LowestObjectBottomAbove(FileRecord*, int16_t) { return 0; }
+int16_t FileFontNumber(int16_t, FileRecord*) { return 0; }
+const InterfaceFonts* GetInterfaceFonts() {
+  static const InterfaceFonts fonts = {0, 12};
+  return &fonts;
+}
+// Until privileges are read, every layout may be used.
+int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return 1; }
+void CopyUserName(StringPtr text) { text[0] = 0; }
+// Until relationships are built, no record has related records.
+void FlushRelatedList(FileRecord*, ConstStr255Param, RecordCursor*, Boolean) {}
+Boolean RecordInRelatedList(RecordCursor*, RecordCursor*, ConstStr255Param) { return 0; }
+int16_t BuildRelatedList(RecordCursor*, FieldRef*, FileNumber, ConstStr255Param, FileRecord*,
+                         ConstStr255Param, StringPtr firstId) {
+  firstId[0] = 0;
+  return 3000;
+}
+int16_t CreateRelatedRecord(RecordCursor*) { return 200; }
+
+// The field drawing's value-list iterator: no items until it reads the record layer's lists.
+ValueListIterator* OpenValueListIterator(FieldRef*, RecordCursor*, uint16_t) { return nullptr; }
+void RewindValueListIterator(ValueListIterator*) {}
+Boolean NextValueListItem(ValueListIterator*, StringPtr, Boolean*) { return 0; }
+void CloseValueListIterator(ValueListIterator** iterator) { *iterator = nullptr; }
+void ValueListErrorText(StringPtr text) { text[0] = 0; }
+
+// --- Layout mode's hit tests and tab order (layout/) ------------------------------------
+Boolean HitTestObject(const LayoutObject* object, Point point) {
+  const Rect& r = object->bounds;
+  return point.h >= r.left && point.h < r.right && point.v >= r.top && point.v < r.bottom;
+}
+// No stored tab order until Layout mode reads it: nothing is entered by Tab.
+Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* objectIndex, int16_t* repetition) {
+  *objectIndex = *repetition = -1;
+  return 0;
+}
+Boolean FirstInTabOrder(FileRecord*, int16_t* objectIndex, int16_t* repetition) {
+  *objectIndex = *repetition = -1;
+  return 0;
+}
+int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) {
+  return -1;
+}
+
+// --- the record layer's deletions and validation alert (records/) ------------------------
+// Until deleting is built, nothing is deleted and the user is told so.
+ErrorNumber DeleteRecordOrRequest(RecordCursor*) { return 200; }
+ErrorNumber DeleteRecordList(FileRecord*, const unsigned char*, int32_t* inUse) {
+  *inUse = 0;
+  return 200;
+}
+// Until omitting is built, the found set stays as it is.
+void OmitRecords(RecordCursor*, int32_t) {}
+void SetRequestOmitFlag(RecordCursor*, Boolean, Boolean) {}
+void ComplementFoundSet(const unsigned char*, const unsigned char*, FileRecord*, FileRecord*) {}
+void FlushRelatedLists(FileRecord*) {}
+// Until finding is built, no request has a valid criterion.
+ErrorNumber RunFindIntoList(FileRecord*, const unsigned char*, const unsigned char*) { return 400; }
+void Unsort(FileRecord*) {}
+void ResetListCursorCounts(FileRecord*, const unsigned char*) {}
+void DeleteFoundSetList(FileRecord*) {}
+int16_t CountRequestCriteria(RecordCursor*) { return 0; }
+void ShowValidationAlert(const FieldRef*, int16_t*) {}
 
 // --- layout storage (layout/) ---------------------------------------------------------
 // The real switch needs the Layout-mode passes, which are not built: until then a window

@@ -4,6 +4,7 @@
 #include "file_record.h"
 #include "menu_setup.h"
 #include "pending_services.h"
+#include "request_state.h"
 #include "record_layer_services.h"
 #include "script_engine.h"
 

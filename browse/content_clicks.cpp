@@ -1,0 +1,146 @@
+// Clicks and keys of the content view.
+#include "content_clicks.h"
+
+#include "browse_hit.h"
+#include "content_drawing.h"
+#include "content_view.h"
+#include "edit_session.h"
+#include "error_alerts.h"
+#include "field_editing.h"
+#include "field_input.h"
+#include "file_record.h"
+#include "layout_objects.h"
+#include "pending_services.h"
+#include "port_stack.h"
+#include "record_cursors.h"
+#include "record_moves.h"
+#include "script_engine.h"
+#include "step_dispatch.h"
+#include "tb_desktop.h"
+#include "tb_events.h"
+#include "tb_time.h"
+
+namespace {
+
+constexpr uint32_t kMouseUpMessage = 0x0202;  // WM_LBUTTONUP
+constexpr uint32_t kLongestHoldTicks = 60 * 60;
+constexpr ErrorNumber kRecordMissing = 101;
+constexpr ErrorNumber kNoRecords = 2005;
+constexpr int16_t kTab = 9, kReturn = 13;
+
+// Waits for the button's release; the point it was released at (window coordinates), or
+// false when no release came within a minute.
+bool WaitForRelease(Point* where) {
+  const uint32_t start = TickCount();
+  uint32_t message = 0, wParam = 0;
+  int32_t lParam = 0;
+  while (!ML_TakeQueuedMessage(kMouseUpMessage, kMouseUpMessage, &message, &wParam, &lParam)) {
+    if (uint32_t(TickCount() - start) > kLongestHoldTicks) return false;
+  }
+  if (where != nullptr) *where = {int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)};
+  return true;
+}
+
+int32_t CurrentNumber(FileRecord* file) {
+  return file->shownCursor ? GetCursorRecordNumber(file->shownCursor) : 0;
+}
+
+}  // namespace
+
+void BrowseMouseDown(FileRecord* file, const EventRecord* event) {
+  if (file->stateFlags & kLayoutHidden) return;
+  Rect area{};
+  Point origin{};
+  GetWindowAreaRect(file, &area, &origin, 4);
+  FocusFileWindow(file, 4);
+  const Point point{int16_t(event->where.h - area.left), int16_t(event->where.v - area.top)};
+  if (EditKind != kEditKindNone && FieldClick(event)) return;
+  BrowseContentClick(file, event, point);
+}
+
+void BrowseContentClick(FileRecord* file, const EventRecord* event, Point point) {
+  const bool wasEditing = EditActivity != kEditNone;
+  BrowseHit hit{};
+  hit.file = file;
+  Point p = point;
+  const Boolean changes = HitTestBrowse(&hit, &p, 1);
+  const bool buttonHere = hit.kind == kHitButton && !changes;
+  ErrorNumber error = 0;
+  if (!buttonHere) {
+    if (hit.kind == kHitPortalRow || (hit.kind == kHitButton && hit.portalRow > 0)) {
+      if (!GoToPortalRow(file, hit.recordNumber, hit.portalRow, hit.portalIndex, hit.kind == kHitPortalRow))
+        error = kRecordMissing;
+    } else if (hit.kind == kHitFieldRepetition) {
+      error = GoToRecordAndField(file, hit.recordNumber, hit.portalRow, hit.objectIndex,
+                                 hit.repetition, event);
+      if (error == kRecordMissing && hit.portalRow > 0) {
+        // A portal row that is not there: a click on nothing.
+        error = GoToRecordAndField(file, hit.recordNumber, 0, -1, 1, event);
+      }
+      ShowErrorAlert(error);
+    } else {
+      error = GoToRecordAndField(file, hit.recordNumber, 0, -1, 1, event);
+      ShowErrorAlert(error);
+    }
+  }
+  if (hit.kind == kHitButton && error == 0) ClickButton(&hit, point);
+  if (wasEditing || EditActivity != kEditNone || hit.kind == kHitButton) return;
+  if (ContentRecordCount(file) == 0) {
+    ShowErrorAlert(kNoRecords);
+    return;
+  }
+  if (file->shownCursor == nullptr) return;
+  DrawRecordInView(file->shownCursor, 1, 5);
+  WaitForRelease(nullptr);
+  DrawRecordInView(file->shownCursor, 1, 5);
+}
+
+void ClickButton(BrowseHit* hit, Point point) {
+  FileRecord* file = hit->file;
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (hit->objectIndex < 0 || !AcquireLayoutObjects(file, &objects, &count)) return;
+  const LayoutObject group = *LayoutObjectAt(hit->objectIndex, objects);
+  ReleaseLayoutObjects(file, &objects);
+  Point released{};
+  if (!WaitForRelease(&released)) return;
+  Rect area{};
+  Point origin{};
+  GetWindowAreaRect(file, &area, &origin, 4);
+  // Released where it was pressed: the same row and the same button.
+  BrowseHit again{};
+  again.file = file;
+  Point p{int16_t(released.h - area.left), int16_t(released.v - area.top)};
+  HitTestBrowse(&again, &p, 1);
+  (void)point;
+  if (again.kind != kHitButton || again.objectIndex != hit->objectIndex ||
+      again.recordNumber != hit->recordNumber)
+    return;
+  if (hit->portalRow > 0) Edit.portal.currentRow = hit->portalRow;
+  ButtonStep step{};
+  step.code = uint8_t(group.group.stepCode);
+  step.options = group.group.stepOptions;
+  PerformButtonStep(file, &step);
+}
+
+void BrowseKeyDown(FileRecord* file, const EventRecord* event) {
+  const int16_t character = int16_t(event->message & 0xFF);
+  const uint16_t modifiers = event->modifiers;
+  if (character == kTab && !(modifiers & kOptionModifier)) {
+    GoToNextField(file, 1, !(modifiers & kShiftModifier));
+    return;
+  }
+  if (character == kEnterKey || (character == kReturn && file->mode == kFindMode)) {
+    if (ScriptEngine.paused || file->mode == kFindMode) {
+      PerformFindButton(file);
+      return;
+    }
+    if (EditOwner == file && EditActivity != kEditNone) {
+      DeactivateFieldEditor(file, 1);
+      return;
+    }
+    if (ContentRecordCount(file) == 0) ShowErrorAlert(kNoRecords);
+    return;
+  }
+  FieldKeyDown(character, event);
+}

@@ -1,0 +1,146 @@
+// All records or the found set in a window, and finding.
+#include "found_set_view.h"
+
+#include "content_drawing.h"
+#include "content_view.h"
+#include "edit_session.h"
+#include "error_alerts.h"
+#include "file_record.h"
+#include "found_set_services.h"
+#include "pending_services.h"
+#include "record_cursors.h"
+#include "record_layer_services.h"
+#include "record_moves.h"
+#include "script_engine.h"
+#include "script_step.h"
+#include "summaries.h"
+
+namespace {
+
+const unsigned char kFoundSetList[] = {1, 7};
+const unsigned char kAllRecordsList[] = {1, 13};
+const unsigned char kRequestList[] = {1, 6};
+constexpr int16_t kNoRecordsMatch = 3;
+constexpr int16_t kNoValidCriteria = 4;
+constexpr ErrorNumber kNoCriteria = 400;
+constexpr int16_t kModeMenu = 4;
+constexpr int16_t kBrowseItem = 1;
+
+void ForgetListTop(FileRecord* file) {
+  ContentView* view = ContentViewOf(file);
+  if (view->listTopCursor != nullptr) CloseRecordCursor(&view->listTopCursor);
+  view->listTopCursor = nullptr;
+}
+
+void ShowChangedList(FileRecord* file) {
+  if (file->mode == kBrowseMode) InvalidateRecordView(file, 1, 0);
+  else if (file->mode == kPreviewMode) ResetPreviewPages(file);
+}
+
+// Commits the pending edit, resumes a paused script and runs the Mode menu's Browse.
+void GoToBrowse(FileRecord* file) {
+  LeaveRecordEdit(1, 1, 0, nullptr);
+  ResumeScript();
+  DoMenuCommand(file, kModeMenu, kBrowseItem);
+}
+
+}  // namespace
+
+void ShowAllRecords(FileRecord* file) {
+  file->foundCount = 0;
+  file->hasFoundSet = 0;
+  InvalidateSummaries(file);
+  ForgetListTop(file);
+  Unsort(file);
+  ResetListCursorCounts(file, kFoundSetList);
+  if (RecordCursor* cursor = file->recordCursor) {
+    unsigned char id[kMaxRecordIdLength + 1];
+    GetCursorRecordId(cursor, id);
+    SetCursorListKey(cursor, kAllRecordsList);
+    if (id[0] == 0 || !SetCursorRecord(cursor, id)) GoToCursorRecord(cursor, 1);
+  }
+  DeleteFoundSetList(file);
+  ShowChangedList(file);
+}
+
+void ShowListedRecords(FileRecord* file, Boolean count) {
+  file->hasFoundSet = 1;
+  if (RecordCursor* cursor = file->recordCursor) {
+    SetCursorListKey(cursor, kFoundSetList);
+    ResetListCursorCounts(file, kFoundSetList);
+    file->foundCount = count ? GetCursorRecordCount(cursor) : 0;
+    if (!GoToCursorRecord(cursor, 1)) SetCursorRecord(cursor, nullptr);
+  }
+  InvalidateSummaries(file);
+  ForgetListTop(file);
+  Unsort(file);
+  ShowChangedList(file);
+}
+
+void PerformFind(FileRecord* file) {
+  if (!LeaveRecordEdit(0, 1, 1, nullptr)) return;
+  unsigned char remembered[kMaxRecordIdLength + 1] = {0};
+  if (file->recordCursor != nullptr) GetCursorRecordId(file->recordCursor, remembered);
+  if (file->recordCount <= 0) {
+    GoToBrowse(file);
+    return;
+  }
+  if (file->mode != kFindMode) SetWindowMode(file, kFindMode);
+  ShowAllRecords(file);
+  if (ScriptEngine.running && (ScriptEngine.currentStep.options & kStepRestoreSetup))
+    RestoreScriptFindRequests(file);
+  const ErrorNumber error = RunFindIntoList(file, kFoundSetList, kRequestList);
+  int16_t message = 0;
+  if (error == 0) {
+    ShowListedRecords(file, 1);
+    if (file->foundCount == 0) message = kNoRecordsMatch;
+  } else if (error == kNoCriteria) {
+    message = kNoValidCriteria;
+  } else if (error == kCancelled) {
+    if (ScriptEngine.running) {
+      HaltScript();
+      SetScriptLastError(kCancelled);
+      GoToBrowse(file);
+    }
+    return;
+  } else {
+    ShowErrorAlert(error);
+    return;
+  }
+  if (message != 0) {
+    Boolean stopped = 1, modify = 0;
+    AskFindFailure(file, message, &stopped, &modify);
+    if (modify) {
+      ShowAllRecords(file);
+      if (file->recordCursor != nullptr && (remembered[0] == 0 || !SetCursorRecord(file->recordCursor, remembered)))
+        GoToCursorRecord(file->recordCursor, 1);
+    }
+    if (!stopped) {
+      GoToNextField(file, 0, 1);
+      return;
+    }
+  }
+  GoToBrowse(file);
+}
+
+void FindAllCommand(FileRecord* file) {
+  if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
+  ShowAllRecords(file);
+  FlushRelatedLists(file);
+  ScrollToCurrentRecord(file);
+}
+
+void FindOmittedCommand(FileRecord* file) {
+  if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
+  if (file->hasFoundSet) {
+    ComplementFoundSet(kFoundSetList, kAllRecordsList, file, file);
+    file->foundCount = file->recordCount - file->foundCount;
+  } else {
+    // The omitted set of all records is empty.
+    ShowAllRecords(file);
+    file->foundCount = 0;
+  }
+  FlushRelatedLists(file);
+  ShowListedRecords(file, 0);
+  ScrollToCurrentRecord(file);
+}
