@@ -46,7 +46,6 @@
 #include "related_lists.h"
 #include "record_storage.h"
 #include "record_view_services.h"
-#include "value_list_services.h"
 #include "relationships.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
@@ -383,13 +382,6 @@ int16_t BuildRelatedList(RecordCursor*, FieldRef*, FileNumber, ConstStr255Param,
   return 3000;
 }
 int16_t CreateRelatedRecord(RecordCursor*) { return 200; }
-
-// The field drawing's value-list iterator: no items until it reads the record layer's lists.
-ValueListIterator* OpenValueListIterator(FieldRef*, RecordCursor*, uint16_t) { return nullptr; }
-void RewindValueListIterator(ValueListIterator*) {}
-Boolean NextValueListItem(ValueListIterator*, StringPtr, Boolean*) { return 0; }
-void CloseValueListIterator(ValueListIterator** iterator) { *iterator = nullptr; }
-void ValueListErrorText(StringPtr text) { text[0] = 0; }
 
 // --- Layout mode's hit tests and tab order (layout/) ------------------------------------
 Boolean HitTestObject(const LayoutObject* object, Point point) {
