@@ -23,3 +23,10 @@ Boolean RecordInRelatedList(RecordCursor* record, RecordCursor* parent,
 // record (nil: of every record), for every parent record with allParents.
 void FlushRelatedList(FileRecord* file, ConstStr255Param relationshipId, RecordCursor* cursor,
                       Boolean allParents);
+// Drops every related list of the file that no cursor walks (all of {15} at once when
+// nothing is in use) and restarts the count of lists built.
+void FlushRelatedLists(FileRecord* file);
+// The cursors walking lists of the file through the relationship (nil: any) of the parent
+// record (nil: any). With check: false when there is one. Without: each forgets its position.
+Boolean RelatedListsInUse(FileRecord* file, ConstStr255Param relationshipId,
+                          ConstStr255Param parentRecordId, Boolean check);

@@ -400,7 +400,6 @@ void EnterFirstLayout(FileRecord*) {}
 void ResetWindowRecordState(FileRecord*) {}
 void LoadFileSpellingSettings(FileRecord*) {}
 void LoadDocumentPageSetup(FileRecord*) {}
-void ProcessRecordChangeQueue(FileRecord*) {}
 void RecordMaintenancePass(FileRecord*) {}
 void FieldEditorIdle() {}
 void ReloadCurrentLayout(FileRecord*) {}
