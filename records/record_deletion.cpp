@@ -2,6 +2,8 @@
 // container uses released, lists, counts, the sort order and the windows kept right; every
 // record of a file that keeps its user state in the database at once.
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "container_values.h"
 #include "cursor_stack.h"
@@ -80,6 +82,26 @@ void SendEmptyRecordNotice(FileRecord* file) {
   SendFileCommand(gRequest, file->mainFile, kRecordNoticeCommand, &length);
 }
 
+// Each field's index is the root record {1}{field key} of the store, beside its marker (the
+// same key and a zero byte): the indexes are made anew and empty, so that they stay indexes
+// of the (now no) records and ids made again later are not found under old values.
+void EmptyFieldIndexes(FileNumber store) {
+  std::set<std::string> keys;
+  unsigned char key[256];
+  std::memcpy(key, ItemOneKey, size_t(ItemOneKey[0]) + 1);
+  DbExists(store, key);
+  while (DbNextKey(store, key) && key[0] > ItemOneKey[0] &&
+         std::memcmp(key + 1, ItemOneKey + 1, ItemOneKey[0]) == 0)
+    keys.insert(std::string(reinterpret_cast<char*>(key), size_t(key[0]) + 1));
+  TemporaryNumber level;
+  for (const std::string& k : keys) {
+    std::string withoutLast = k.substr(0, k.size() - 1);
+    withoutLast[0] = char(withoutLast.size() - 1);
+    if (k.back() == 0 && keys.count(withoutLast)) continue;  // a marker stays as it is
+    DbPutPtr(store, reinterpret_cast<const unsigned char*>(k.data()), level.n);
+  }
+}
+
 void DeleteAllRecordsFast(FileRecord* file) {
   PushCursor(kWaitCursor);
   {
@@ -99,9 +121,7 @@ void DeleteAllRecordsFast(FileRecord* file) {
         }
     }
   }
-  unsigned char indexes[3];
-  MakeKindKey(indexes, 1);
-  DbDelete(file->mainFile, indexes);
+  EmptyFieldIndexes(file->mainFile);
   TemporaryNumber fresh;
   DbPutPtr(ListStoreFor(file, AllRecordsKey), AllRecordsKey, fresh.n);
   DbPutPtr(file->mainFile, ClassItemsKey, fresh.n);
@@ -201,7 +221,7 @@ int16_t DeleteOneRecord(DeleteState* state, RecordCursor* cursor) {
       ReleaseContainerUses(file, state->containerList, level.n);
   }
   SetIndexLock(file->mainFile, true, 2);
-  if (FileIsLocal(file)) UnindexRecord(key, file->mainFile);
+  if (FileIsLocal(file)) UnindexRecord(cursor->recordId, file->mainFile);
   // The host deletes the record and gives the lock back, whatever the outcome.
   bool existed = DeleteLockedRecord(file->mainFile, key, 0);
   if (existed && file->recordCount > 0) file->recordCount--;

@@ -12,7 +12,12 @@ struct FieldRef;
 struct FileRecord;
 struct RecordCursor;
 
-// Builds one related list in listStore under listKey; 0 with its first id, 3000 (none), 202.
+// The first id of the related cursor's list, built when it is missing: 0, 3000 (none), 407
+// (the parent's match field is missing), 202 (no access to the related match field).
+int16_t FindRelatedRecords(RecordCursor* related, ConstStr255Param parentMatchKey,
+                           ConstStr255Param relatedMatchKey, StringPtr firstId);
+// Builds one related list in listStore under listKey (a key path), each line of the parent's
+// match value matched on its own; 0 with its first id, 3000 (none), 202.
 int16_t BuildRelatedList(RecordCursor* parent, FieldRef* parentMatchField, FileNumber listStore,
                          ConstStr255Param listKey, FileRecord* relatedFile,
                          ConstStr255Param relatedMatchField, StringPtr firstId);
