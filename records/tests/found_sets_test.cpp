@@ -292,4 +292,40 @@ TEST_F(FoundSets, TheSortOrderIsCheckedBeforeAnythingChanges) {
   EXPECT_EQ(file.sortState, kUnsorted);
 }
 
+TEST_F(FoundSets, FindingIntoAListReplacesItAndForgetsPositions) {
+  MakeRecords({"apple pie", "banana", "apple"});
+  std::vector<std::string> all = ListOf(AllRecordsKey);
+  ASSERT_EQ(all.size(), 3u);
+  auto requests = [&](const std::vector<std::string>& criteria) {
+    TemporaryNumber list, request;
+    DbDelete(file.settingsWriteStore, FindRequestsKey);
+    MakePathLevel(file.settingsWriteStore, FindRequestItemsKey, list.n);  // {6} then {5}
+    uint32_t n = 0;
+    for (const std::string& c : criteria) {
+      unsigned char key[8];
+      MakeLongKey(++n, key);
+      DbPutPtr(list.n, key, request.n);
+      if (!c.empty()) DbPut(request.n, U(FieldKey(1)), P(c));
+    }
+  };
+  PutList(FoundSetKey, {99});
+  RecordCursor* window = Window(FoundSetKey, 1);
+  window->recordNumber = 1;
+  requests({"apple"});
+  EXPECT_EQ(RunFindIntoList(&file, file.settingsWriteStore, FindRequestItemsKey, FoundSetKey), 0);
+  EXPECT_EQ(ListOf(FoundSetKey), (std::vector<std::string>{all[0], all[2]}));
+  EXPECT_EQ(window->recordNumber, 0);
+  requests({"zucchini"});
+  EXPECT_EQ(RunFindIntoList(&file, file.settingsWriteStore, FindRequestItemsKey, FoundSetKey), 0);
+  EXPECT_EQ(ListOf(FoundSetKey), std::vector<std::string>{});
+  requests({""});
+  EXPECT_EQ(RunFindIntoList(&file, file.settingsWriteStore, FindRequestItemsKey, FoundSetKey), 400);
+  DbDelete(file.settingsWriteStore, FindRequestsKey);
+  PutList(FoundSetKey, {99});
+  EXPECT_EQ(RunFindIntoList(&file, file.settingsWriteStore, FindRequestItemsKey, FoundSetKey), -1);
+  EXPECT_EQ(ListOf(FoundSetKey), std::vector<std::string>{});
+  file.recordCursor = file.shownCursor = nullptr;
+  CloseRecordCursor(&window);
+}
+
 }  // namespace
