@@ -365,4 +365,47 @@ TEST_F(Deleting, ACascadeToAFileThatIsNotThereDeletesNothing) {
   ExpectNoTemporaryLists();
 }
 
+TEST_F(Deleting, TheCursorsRecordOrRequest) {
+  FileRecord* f = File(0);
+  std::string a = NewRecord(f, "a", ""), b = NewRecord(f, "b", ""), c = NewRecord(f, "c", "");
+  RecordCursor* cursor = nullptr;
+  ASSERT_TRUE(OpenFileCursor(f, U(b), AllRecordsKey, false, &cursor));
+  EXPECT_EQ(DeleteRecordOrRequest(cursor), 0);
+  EXPECT_FALSE(RecordExists(f, b));
+  EXPECT_EQ(f->recordCount, 2);
+  // Held by another user: it stays, and the caller hears so.
+  SetCursorRecordId(cursor, U(c));
+  HoldElsewhere(f, c);
+  EXPECT_EQ(DeleteRecordOrRequest(cursor), 301);
+  EXPECT_TRUE(RecordExists(f, c));
+  SetCursorRecordId(cursor, U(a));
+  f->privilegeFlags = kMayEditRecords;
+  EXPECT_EQ(DeleteRecordOrRequest(cursor), 200);
+  EXPECT_TRUE(RecordExists(f, a));
+  SetCursorRecordId(cursor, NoRecordId);
+  EXPECT_EQ(DeleteRecordOrRequest(cursor), 101);
+  CloseRecordCursor(&cursor);
+  ExpectNoTemporaryLists();
+  // A find request: its entry and criteria go, the cursor moves on to the next.
+  TemporaryNumber requests, request;
+  MakePathLevel(f->settingsWriteStore, FindRequestItemsKey, requests.n);
+  std::vector<std::string> keys;
+  for (uint32_t n = 1; n <= 3; ++n) {
+    unsigned char key[8];
+    MakeLongKey(n, key);
+    DbPutPtr(requests.n, key, request.n);
+    DbPut(request.n, U(FieldKey(kMatch)), reinterpret_cast<const unsigned char*>("\x01x"));
+    keys.push_back(KeyText(key));
+  }
+  f->requestCount = 3;
+  ASSERT_TRUE(OpenFileCursor(f, U(keys[1]), FindRequestItemsKey, true, &cursor));
+  EXPECT_EQ(DeleteRecordOrRequest(cursor), 0);
+  EXPECT_EQ(f->requestCount, 2);
+  EXPECT_EQ(ListOf(f, FindRequestItemsKey), (std::set<std::string>{keys[0], keys[2]}));
+  unsigned char now[16];
+  GetCursorRecordId(cursor, now);
+  EXPECT_EQ(KeyText(now), keys[2]);
+  CloseRecordCursor(&cursor);
+}
+
 }  // namespace
