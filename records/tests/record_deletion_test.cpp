@@ -261,6 +261,26 @@ TEST_F(Deleting, StopWhilePreparingDeletesNothing) {
   ExpectNoTemporaryLists();
 }
 
+TEST_F(Deleting, StopWhileDeletingKeepsWhatWentAndWhatStays) {
+  FileRecord* f = File(0);
+  std::vector<std::string> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(NewRecord(f, "r", ""));
+  NewRecord(f, "not found", "");  // not every record: they go one by one
+  PutList(f, FoundSetKey, ids);
+  f->hasFoundSet = 1;
+  f->foundCount = 5;
+  fakes::StopProgressAfter(5 + 2);  // five while collecting, two records deleted
+  int32_t inUse = 0;
+  EXPECT_EQ(DeleteRecordsOfList(f, FoundSetKey, &inUse), 1);
+  int gone = 0;
+  for (const std::string& id : ids) gone += RecordExists(f, id) ? 0 : 1;
+  EXPECT_EQ(gone, 2);
+  EXPECT_EQ(f->recordCount, 4);
+  EXPECT_EQ(f->foundCount, 3);
+  EXPECT_EQ(ListOf(f, AllRecordsKey).size(), 4u);
+  ExpectNoTemporaryLists();
+}
+
 // The cascade A -> B -> C -> A: each file's link field matches the next file's match field,
 // every relationship deletes related records. Several records share a match value, so one
 // record relates to several, and the cycle leads back to records already collected.
