@@ -76,9 +76,11 @@ bool RecordExists(FileRecord* file, const unsigned char* recordId) {
   return DbFindPtr(file->mainFile, ClassItemsKey, records.n) && DbExists(records.n, recordId);
 }
 
+// Command 44 with an empty text: the other users' change queues are marked pending. The
+// text's length byte is sent too, or the command's check refuses a text outside the request.
 void SendEmptyRecordNotice(FileRecord* file) {
   std::memset(gRequest, 0, 8);
-  int16_t length = kFileRequestHeader;
+  int16_t length = kFileRequestHeader + 1;
   SendFileCommand(gRequest, file->mainFile, kRecordNoticeCommand, &length);
 }
 

@@ -3,6 +3,7 @@
 // whose relationships form a cycle, checked against a walk of the same graph done here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -178,7 +179,11 @@ TEST_F(Deleting, OneRecord) {
   f->foundCount = 3;
   PutList(f, ToDeleteListKey(), {b});
   int32_t inUse = -1;
+  fakes::Log().clear();
   EXPECT_EQ(DeleteRecordList(f, ToDeleteListKey(), true, &inUse), 0);
+  // The other users hear of the deletion, and then of the pass their queues should make.
+  const std::string pending = "NotifyOtherUsers " + std::to_string(f->mainFile) + " 6 ";
+  EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), pending), fakes::Log().end());
   EXPECT_EQ(inUse, 0);
   EXPECT_FALSE(RecordExists(f, b));
   EXPECT_TRUE(RecordExists(f, a));
