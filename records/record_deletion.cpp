@@ -123,6 +123,19 @@ void DeleteAllRecordsFast(FileRecord* file) {
         }
     }
   }
+  if (!(file->privilegeFlags & kMayEditRecords)) {
+    // Ids start again: a created-by-me marker left behind would let this user edit another
+    // user's record made later under the same id.
+    TemporaryNumber all;
+    if (DbFindPtr(ListStoreFor(file, AllRecordsKey), AllRecordsKey, all.n)) {
+      unsigned char id[256], marker[256];
+      DbRewind(all.n);
+      while (DbNextKey(all.n, id)) {
+        PStrConcat2(marker, id, SessionCreatedRecordsKey);
+        DbDelete(file->temporaryStore, marker);
+      }
+    }
+  }
   EmptyFieldIndexes(file->mainFile);
   TemporaryNumber fresh;
   DbPutPtr(ListStoreFor(file, AllRecordsKey), AllRecordsKey, fresh.n);
@@ -244,9 +257,9 @@ int16_t DeleteOneRecord(DeleteState* state, RecordCursor* cursor) {
   }
   if (state->perRecordUpdates) RemoveFromFoundSet(file, cursor->recordId, sortedInFoundSet, false);
   if (!(file->privilegeFlags & kMayEditRecords)) {
-    TemporaryNumber created;
-    if (DbFindPtr(file->temporaryStore, SessionCreatedRecordsKey, created.n))
-      DbDelete(created.n, cursor->recordId);
+    unsigned char marker[256];  // record id + {201}, flat
+    PStrConcat2(marker, cursor->recordId, SessionCreatedRecordsKey);
+    DbDelete(file->temporaryStore, marker);
   }
   return 0;
 }

@@ -216,6 +216,34 @@ TEST_F(Deleting, AFoundSetSkipsTheRecordAnotherUserHolds) {
   ExpectNoTemporaryLists();
 }
 
+TEST_F(Deleting, ARecordMadeWithoutTheEditPrivilegeTakesItsMarkerAlong) {
+  FileRecord* f = File(0);
+  f->privilegeFlags = kMayCreateRecords | kMayDeleteRecords;
+  std::string a = NewRecord(f, "", "");
+  std::string marker = a + std::string(reinterpret_cast<const char*>(SessionCreatedRecordsKey) + 1,
+                                       SessionCreatedRecordsKey[0]);
+  marker[0] = char(marker.size() - 1);
+  ASSERT_TRUE(DbExists(f->temporaryStore, U(marker)));
+  auto markerOf = [](const std::string& id) {
+    std::string m = id + std::string(reinterpret_cast<const char*>(SessionCreatedRecordsKey) + 1,
+                                     SessionCreatedRecordsKey[0]);
+    m[0] = char(m.size() - 1);
+    return m;
+  };
+  std::string b = NewRecord(f, "", "");
+  // One of two records, deleted on its own.
+  PutList(f, ToDeleteListKey(), {a});
+  int32_t inUse = 0;
+  EXPECT_EQ(DeleteRecordList(f, ToDeleteListKey(), true, &inUse), 0);
+  EXPECT_FALSE(RecordExists(f, a));
+  EXPECT_FALSE(DbExists(f->temporaryStore, U(marker)));
+  // The last one: every record at once, and ids start again.
+  ASSERT_TRUE(DbExists(f->temporaryStore, U(markerOf(b))));
+  EXPECT_EQ(DeleteRecordsOfList(f, AllRecordsKey, &inUse), 0);
+  EXPECT_FALSE(RecordExists(f, b));
+  EXPECT_FALSE(DbExists(f->temporaryStore, U(markerOf(b))));
+}
+
 TEST_F(Deleting, WithoutTheDeletePrivilegeNothingGoes) {
   FileRecord* f = File(0);
   std::string a = NewRecord(f, "a", "");
