@@ -279,6 +279,12 @@ void BrowseKeyDown(FileRecord*, const EventRecord*) {}
 void ReloadRequestsInFind(FileRecord*) {}
 void SelectCursorForMode(FileRecord*) {}
 void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
+// The Browse redraws the record layer asks for (found sets, other users' changes, deletions).
+void InvalidateRecordView(FileRecord*, Boolean, Boolean) {}
+void RefreshRecordView(RecordCursor*, Boolean) {}
+void RedrawPortals(FileRecord*, ConstStr255Param, ConstStr255Param) {}
+void RedrawFieldInRecord(RecordCursor*, ConstStr255Param, ConstStr255Param, int16_t, int16_t, Boolean,
+                         int16_t) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 Boolean ListViewShown(FileRecord*) { return 0; }
 void LeavePreviewMode(FileRecord*) {}
