@@ -49,8 +49,10 @@ constexpr uint8_t kFindMode = 1;
 constexpr uint8_t kLayoutMode = 2;
 constexpr uint8_t kPreviewMode = 3;
 
-// Pending-work bits: the deferred-deletion list is not empty.
+// Pending-work bits: the deferred-deletion list is not empty; the change queue of other
+// users' record notices may hold entries.
 constexpr uint16_t kPendingDeferredDeletions = 0x20;
+constexpr uint16_t kPendingRecordChanges = 0x40;
 
 struct FileRecord {
   // The five stores of the file.
@@ -111,6 +113,13 @@ struct FileRecord {
   uint8_t recordChangeFlags;          // kRecordsChanged, kHeaderFooterDependsOnRecord, ...
   uint8_t hasRecordDependentObjects;  // layout objects redraw when a record's session ends
   unsigned char lastRecordId[8];      // the record the user last worked with; empty when none
+  unsigned char previousRecordId[8];  // the one worked with before it; empty when none
+  // Set while a delete command has collected every record of the file.
+  uint8_t allRecordsDeleted;
+  // Related lists built since their last flush (more than 300 flush them all first).
+  int16_t relatedListCount;
+  // Host side: the record count of the file as it is served to its users.
+  int32_t servedRecordCount;
   // The open files that have relationships into this one.
   FileRecord** relatingFiles;
   int16_t relatingFileCount;

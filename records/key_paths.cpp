@@ -80,3 +80,15 @@ Boolean PathExists(FileNumber store, const unsigned char* path) {
   FreeFileNumber(level);
   return found;
 }
+
+void DeleteKeyPath(FileNumber store, const unsigned char* path) {
+  if (KeyComponentCount(path) == 1) {
+    DbDelete(store, path);
+    return;
+  }
+  FileNumber level = kNoFileNumber;
+  NewFileNumber(&level);
+  unsigned char last[256];
+  if (FindPathParent(store, path, level, last)) DbDelete(level, last);
+  FreeFileNumber(level);
+}

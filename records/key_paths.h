@@ -24,3 +24,5 @@ Boolean FindPathParent(FileNumber store, const unsigned char* path, FileNumber l
                        unsigned char* last);
 // True when the record the path names exists.
 Boolean PathExists(FileNumber store, const unsigned char* path);
+// Deletes the record the path names with everything below it; nothing when it is missing.
+void DeleteKeyPath(FileNumber store, const unsigned char* path);

@@ -9,6 +9,7 @@
 #include "key_paths.h"
 #include "kind_keys.h"
 #include "lock_requests.h"
+#include "lock_table.h"
 #include "order_tree.h"
 #include "pstring.h"
 #include "record_cursors.h"
@@ -244,6 +245,8 @@ void CopyRecordData(RecordCursor* source, RecordCursor* destination) {
 
 void HostRegisterNewRecord(const unsigned char* recordId, FileNumber store) {
   MakeRecordLevel(store, recordId, true);
+  FileRecord* served = CurrentFileRecord;
+  if (served != nullptr && served->mainFile == store) served->servedRecordCount++;
 }
 
 void RegisterNewRecordService(FileNumber store, const unsigned char* recordId) {

@@ -65,6 +65,11 @@ void Unlink(RecordCursor* c) {
 
 }  // namespace
 
+RecordCursor* CursorPoolSlot(int index) {
+  if (g_pool == nullptr || index < 0 || index >= kRecordCursorPoolSize) return nullptr;
+  return &g_pool[index];
+}
+
 bool SameKey(const unsigned char* a, const unsigned char* b) {
   return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }

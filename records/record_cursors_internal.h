@@ -20,3 +20,5 @@ void InitCursorPointerCache();
 void DisposeCursorPointerCache();
 // The spare number allocated at start-up for record storage.
 FileNumber RecordStorageScratch();
+// Slot index (0 .. kRecordCursorPoolSize - 1) of the pool, free or not; nil without a pool.
+RecordCursor* CursorPoolSlot(int index);

@@ -46,6 +46,9 @@ void RedrawFieldInRecord(RecordCursor* cursor, ConstStr255Param relationshipId,
                          Boolean isGlobal, int16_t flags);
 void DrawRecordInView(RecordCursor* cursor, int16_t part, int16_t mode);
 void RefreshRecordView(RecordCursor* cursor, Boolean refreshStatus);
+// The whole content of the file's Browse or Find window is drawn anew (with refreshStatus
+// the status area first; with alsoRelatedWindows the windows showing its related data too).
+void InvalidateRecordView(FileRecord* file, Boolean refreshStatus, Boolean alsoRelatedWindows);
 // The "User Name" preference, at most 31 characters; empty when not set.
 void CopyUserName(StringPtr text);
 // The shell's file table (its document_tables.h): slots 1..50 at indexes 0..49, the

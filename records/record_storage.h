@@ -33,6 +33,11 @@ int16_t NewRecordOrRequest(RecordCursor* cursor, Boolean duplicate, Boolean comm
 // For a related cursor on a portal's empty new row: creates the related record, which
 // becomes current inside an open edit session; 0, 407, 510, 200, 2.
 int16_t CreateRelatedRecord(RecordCursor* cursor);
+// Deletes the cursor's current find request, or its record with the cascade through
+// relationships (the session reverted first). 0; 101 no current record; 200 no delete
+// privilege or a read-only file; 301 another user holds the record (it stays); or the
+// delete command's error (DeleteRecordList).
+int16_t DeleteRecordOrRequest(RecordCursor* cursor);
 // Copies every field entry of the source record into the destination record.
 void CopyRecordData(RecordCursor* source, RecordCursor* destination);
 Boolean RequestIsOmit(RecordCursor* cursor);

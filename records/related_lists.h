@@ -12,7 +12,12 @@ struct FieldRef;
 struct FileRecord;
 struct RecordCursor;
 
-// Builds one related list in listStore under listKey; 0 with its first id, 3000 (none), 202.
+// The first id of the related cursor's list, built when it is missing: 0, 3000 (none), 407
+// (the parent's match field is missing), 202 (no access to the related match field).
+int16_t FindRelatedRecords(RecordCursor* related, ConstStr255Param parentMatchKey,
+                           ConstStr255Param relatedMatchKey, StringPtr firstId);
+// Builds one related list in listStore under listKey (a key path), each line of the parent's
+// match value matched on its own; 0 with its first id, 3000 (none), 202.
 int16_t BuildRelatedList(RecordCursor* parent, FieldRef* parentMatchField, FileNumber listStore,
                          ConstStr255Param listKey, FileRecord* relatedFile,
                          ConstStr255Param relatedMatchField, StringPtr firstId);
@@ -23,3 +28,10 @@ Boolean RecordInRelatedList(RecordCursor* record, RecordCursor* parent,
 // record (nil: of every record), for every parent record with allParents.
 void FlushRelatedList(FileRecord* file, ConstStr255Param relationshipId, RecordCursor* cursor,
                       Boolean allParents);
+// Drops every related list of the file that no cursor walks (all of {15} at once when
+// nothing is in use) and restarts the count of lists built.
+void FlushRelatedLists(FileRecord* file);
+// The cursors walking lists of the file through the relationship (nil: any) of the parent
+// record (nil: any). With check: false when there is one. Without: each forgets its position.
+Boolean RelatedListsInUse(FileRecord* file, ConstStr255Param relationshipId,
+                          ConstStr255Param parentRecordId, Boolean check);

@@ -279,6 +279,12 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
 void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
+// The Browse redraws the record layer asks for (found sets, other users' changes, deletions).
+void InvalidateRecordView(FileRecord*, Boolean, Boolean) {}
+void RefreshRecordView(RecordCursor*, Boolean) {}
+void RedrawPortals(FileRecord*, ConstStr255Param, ConstStr255Param) {}
+void RedrawFieldInRecord(RecordCursor*, ConstStr255Param, ConstStr255Param, int16_t, int16_t, Boolean,
+                         int16_t) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 void LeavePreviewMode(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord*) {}
@@ -489,7 +495,6 @@ void EnterFirstLayout(FileRecord*) {}
 void ResetWindowRecordState(FileRecord*) {}
 void LoadFileSpellingSettings(FileRecord*) {}
 void LoadDocumentPageSetup(FileRecord*) {}
-void ProcessRecordChangeQueue(FileRecord*) {}
 void RecordMaintenancePass(FileRecord*) {}
 void FieldEditorIdle() {}
 void ReloadCurrentLayout(FileRecord*) {}

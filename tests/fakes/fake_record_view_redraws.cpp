@@ -9,3 +9,5 @@ void RedrawFieldInRecord(RecordCursor*, ConstStr255Param, ConstStr255Param, int1
 }
 void DrawRecordInView(RecordCursor*, int16_t, int16_t) { fakes::CountNeighbourCall("drawRecord"); }
 void RefreshRecordView(RecordCursor*, Boolean) { fakes::CountNeighbourCall("refreshView"); }
+void InvalidateRecordView(FileRecord*, Boolean, Boolean) { fakes::CountNeighbourCall("invalidateView"); }
+void RedrawPortals(FileRecord*, ConstStr255Param, ConstStr255Param) { fakes::CountNeighbourCall("redrawPortals"); }

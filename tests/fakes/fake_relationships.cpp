@@ -100,11 +100,11 @@ int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, F
   const Entry* e = Find(file, relationshipId);
   if (e == nullptr) return 103;
   if (related != nullptr) *related = e->related;
-  if (e->related == nullptr) return 1;
+  // The match fields and options come out also when the related file is not available.
   key(e->matchHere, matchHere);
   key(e->matchThere, matchThere);
   if (options != nullptr) *options = e->options;
-  return 0;
+  return e->related == nullptr ? 1 : 0;
 }
 
 Boolean NextRelationship(FileRecord* file, int16_t* index, FileRecord** related, StringPtr id) {

@@ -1,0 +1,32 @@
+// Setting up and tearing down a file's record layer with its window, and the global values
+// each user keeps in the found-set store.
+#include "catalog_indexes.h"
+#include "engine_record_layer.h"
+#include "field_indexes.h"
+#include "file_record.h"
+#include "kind_keys.h"
+#include "record_changes.h"
+
+void CopyGlobalValues(FileRecord* file, Boolean take) {
+  if (!take || file->settingsStore == file->settingsWriteStore) return;
+  TemporaryNumber from, to;
+  if (!DbFindPtr(file->settingsStore, FieldDefinitionsClassKey, from.n)) return;
+  DbGetOrPutPtr(file->settingsWriteStore, FieldDefinitionsClassKey, to.n);
+  DbCopySubtree(from.n, to.n, OrderTreeKey);
+}
+
+void SetUpFileRecordLayer(FileRecord* file, Boolean setUp) {
+  file->readHook = nullptr;
+  file->writeHook = nullptr;
+  if (setUp) {
+    file->cursorList = nullptr;
+    file->cachedCopyCount = 0;
+    UpdateStructureFlags(file);
+    DbDelete(file->temporaryStore, NotificationQueueKey);
+    file->pendingWork &= uint16_t(~kPendingRecordChanges);
+    CopyGlobalValues(file, true);
+  } else {
+    CopyGlobalValues(file, false);
+    FlushFieldDefinitions(file, nullptr);
+  }
+}
