@@ -6,7 +6,10 @@
 #include "edit_session.h"
 #include "error_alerts.h"
 #include "file_record.h"
-#include "found_set_services.h"
+#include "engine_record_layer.h"
+#include "found_sets.h"
+#include "kind_keys.h"
+#include "related_lists.h"
 #include "pending_services.h"
 #include "record_cursors.h"
 #include "record_layer_services.h"
@@ -17,9 +20,6 @@
 
 namespace {
 
-const unsigned char kFoundSetList[] = {1, 7};
-const unsigned char kAllRecordsList[] = {1, 13};
-const unsigned char kRequestList[] = {1, 6};
 constexpr int16_t kNoRecordsMatch = 3;
 constexpr int16_t kNoValidCriteria = 4;
 constexpr ErrorNumber kNoCriteria = 400;
@@ -51,29 +51,29 @@ void ShowAllRecords(FileRecord* file) {
   file->hasFoundSet = 0;
   InvalidateSummaries(file);
   ForgetListTop(file);
-  Unsort(file);
-  ResetListCursorCounts(file, kFoundSetList);
+  Unsort(file, nullptr);
+  AdjustCursorPositions(file, FoundSetKey, 0, 0, false, true);
   if (RecordCursor* cursor = file->recordCursor) {
     unsigned char id[kMaxRecordIdLength + 1];
     GetCursorRecordId(cursor, id);
-    SetCursorListKey(cursor, kAllRecordsList);
+    SetCursorListKey(cursor, AllRecordsKey);
     if (id[0] == 0 || !SetCursorRecord(cursor, id)) GoToCursorRecord(cursor, 1);
   }
-  DeleteFoundSetList(file);
+  DbDelete(file->settingsWriteStore, FoundSetKey);
   ShowChangedList(file);
 }
 
 void ShowListedRecords(FileRecord* file, Boolean count) {
   file->hasFoundSet = 1;
   if (RecordCursor* cursor = file->recordCursor) {
-    SetCursorListKey(cursor, kFoundSetList);
-    ResetListCursorCounts(file, kFoundSetList);
+    SetCursorListKey(cursor, FoundSetKey);
+    AdjustCursorPositions(file, FoundSetKey, 0, 0, false, true);
     file->foundCount = count ? GetCursorRecordCount(cursor) : 0;
     if (!GoToCursorRecord(cursor, 1)) SetCursorRecord(cursor, nullptr);
   }
   InvalidateSummaries(file);
   ForgetListTop(file);
-  Unsort(file);
+  Unsort(file, nullptr);
   ShowChangedList(file);
 }
 
@@ -89,7 +89,7 @@ void PerformFind(FileRecord* file) {
   ShowAllRecords(file);
   if (ScriptEngine.running && (ScriptEngine.currentStep.options & kStepRestoreSetup))
     RestoreScriptFindRequests(file);
-  const ErrorNumber error = RunFindIntoList(file, kFoundSetList, kRequestList);
+  const ErrorNumber error = RunFindIntoList(file, file->settingsWriteStore, FindRequestItemsKey, FoundSetKey);
   int16_t message = 0;
   if (error == 0) {
     ShowListedRecords(file, 1);
@@ -133,7 +133,7 @@ void FindAllCommand(FileRecord* file) {
 void FindOmittedCommand(FileRecord* file) {
   if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
   if (file->hasFoundSet) {
-    ComplementFoundSet(kFoundSetList, kAllRecordsList, file, file);
+    ShowOmittedList(file, file, AllRecordsKey, FoundSetKey);
     file->foundCount = file->recordCount - file->foundCount;
   } else {
     // The omitted set of all records is empty.

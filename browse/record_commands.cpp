@@ -9,11 +9,13 @@
 #include "edit_sessions.h"
 #include "error_alerts.h"
 #include "field_editing.h"
+#include "found_sets.h"
 #include "file_record.h"
-#include "found_set_services.h"
+#include "kind_keys.h"
+#include "record_deletion.h"
+#include "record_storage.h"
 #include "record_cursors.h"
 #include "record_moves.h"
-#include "record_storage.h"
 #include "script_engine.h"
 #include "script_step.h"
 #include "stored_byte_order.h"
@@ -34,8 +36,6 @@ constexpr ErrorNumber kRecordInUse = 301;
 constexpr int16_t kRecordsInUseReport = 1562;
 constexpr int16_t kAskDeleteFoundSet = 3300;
 constexpr int16_t kAskDeleteAll = 3301;
-const unsigned char kFoundSetList[] = {1, 7};
-const unsigned char kAllRecordsList[] = {1, 13};
 const unsigned char kNoText[] = {0};
 
 }  // namespace
@@ -275,7 +275,7 @@ void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm) {
   }
   if (!LeaveRecordEdit(1, 1, 0, nullptr)) return;
   int32_t inUse = 0;
-  const ErrorNumber error = DeleteRecordList(file, subset ? kFoundSetList : kAllRecordsList, &inUse);
+  const ErrorNumber error = DeleteRecordsOfList(file, subset ? FoundSetKey : AllRecordsKey, &inUse);
   if (file->recordCursor != nullptr) {
     if (ContentRecordCount(file) <= 0 || !GoToCursorRecord(file->recordCursor, 1))
       SetCursorRecord(file->recordCursor, nullptr);

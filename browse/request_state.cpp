@@ -6,7 +6,6 @@
 #include "edit_sessions.h"
 #include "error_alerts.h"
 #include "file_record.h"
-#include "found_set_services.h"
 #include "pending_services.h"
 #include "record_cursors.h"
 #include "record_moves.h"
@@ -69,6 +68,6 @@ void ClearFindRequests(FileRecord* file) {
 void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit) {
   if (!DeactivateFieldEditor(file, 0)) return;
   if (file->requestCursor == nullptr) return;
-  SetRequestOmitFlag(file->requestCursor, toggle, omit);
+  SetRequestOmit(file->requestCursor, toggle, omit);
   DrawStatusButtons(file);
 }

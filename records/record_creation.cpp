@@ -271,3 +271,15 @@ void SetRequestOmit(RecordCursor* cursor, Boolean toggle, Boolean omit) {
     DbDelete(level, SerialCounterKey);
   ReleaseCursorPtr(cursor, &level);
 }
+
+int16_t CountRequestCriteria(RecordCursor* cursor) {
+  FileNumber level = kNoFileNumber;
+  if (!AcquireCursorPtr(cursor, kRecordLevelPtr, &level)) return 0;
+  int16_t count = 0;
+  unsigned char key[256];
+  DbRewind(level);
+  while (DbNextKey(level, key) && count < INT16_MAX)
+    if (!(key[0] == SerialCounterKey[0] && std::memcmp(key, SerialCounterKey, size_t(key[0]) + 1) == 0)) ++count;
+  ReleaseCursorPtr(cursor, &level);
+  return count;
+}

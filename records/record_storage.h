@@ -42,6 +42,8 @@ int16_t DeleteRecordOrRequest(RecordCursor* cursor);
 void CopyRecordData(RecordCursor* source, RecordCursor* destination);
 Boolean RequestIsOmit(RecordCursor* cursor);
 void SetRequestOmit(RecordCursor* cursor, Boolean toggle, Boolean omit);
+// The filled fields of the cursor's current find request (its omit marker not counted).
+int16_t CountRequestCriteria(RecordCursor* cursor);
 // Host side of a new record id (file command 30): creates the record's level {5} + id in
 // store and lists the id in the all-records list {13}. The adapter has the shape of the
 // locked-item services (locked_items.h).

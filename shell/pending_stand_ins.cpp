@@ -31,7 +31,6 @@
 #include "content_view.h"
 #include "error_alerts.h"
 #include "field_input.h"
-#include "found_set_services.h"
 #include "layout_mode_services.h"
 #include "zoom.h"
 #include "content_clicks.h"
@@ -279,12 +278,6 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
 void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
-// The Browse redraws the record layer asks for (found sets, other users' changes, deletions).
-void InvalidateRecordView(FileRecord*, Boolean, Boolean) {}
-void RefreshRecordView(RecordCursor*, Boolean) {}
-void RedrawPortals(FileRecord*, ConstStr255Param, ConstStr255Param) {}
-void RedrawFieldInRecord(RecordCursor*, ConstStr255Param, ConstStr255Param, int16_t, int16_t, Boolean,
-                         int16_t) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 void LeavePreviewMode(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord*) {}
@@ -407,24 +400,7 @@ int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigne
   return -1;
 }
 
-// --- the record layer's deletions and validation alert (records/) ------------------------
-// Until deleting is built, nothing is deleted and the user is told so.
-ErrorNumber DeleteRecordOrRequest(RecordCursor*) { return 200; }
-ErrorNumber DeleteRecordList(FileRecord*, const unsigned char*, int32_t* inUse) {
-  *inUse = 0;
-  return 200;
-}
-// Until omitting is built, the found set stays as it is.
-void OmitRecords(RecordCursor*, int32_t) {}
-void SetRequestOmitFlag(RecordCursor*, Boolean, Boolean) {}
-void ComplementFoundSet(const unsigned char*, const unsigned char*, FileRecord*, FileRecord*) {}
-void FlushRelatedLists(FileRecord*) {}
-// Until finding is built, no request has a valid criterion.
-ErrorNumber RunFindIntoList(FileRecord*, const unsigned char*, const unsigned char*) { return 400; }
-void Unsort(FileRecord*) {}
-void ResetListCursorCounts(FileRecord*, const unsigned char*) {}
-void DeleteFoundSetList(FileRecord*) {}
-int16_t CountRequestCriteria(RecordCursor*) { return 0; }
+// --- the record layer's validation alert (records/) -------------------------------------
 void ShowValidationAlert(const FieldRef*, int16_t*) {}
 
 // --- layout storage (layout/) ---------------------------------------------------------

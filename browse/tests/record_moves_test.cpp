@@ -32,7 +32,9 @@
 #include "field_geometry.h"
 #include "field_validation.h"
 #include "file_record.h"
-#include "found_set_services.h"
+#include "found_sets.h"
+#include "kind_keys.h"
+#include "record_deletion.h"
 #include "layout_mode_services.h"
 #include "layout_objects.h"
 #include "layout_parts.h"
@@ -194,7 +196,7 @@ int16_t NewRecordOrRequest(RecordCursor*, Boolean duplicate, Boolean) {
   Log(std::string("NewRecordOrRequest ") + (duplicate ? "1" : "0"));
   return 0;
 }
-ErrorNumber DeleteRecordOrRequest(RecordCursor*) {
+int16_t DeleteRecordOrRequest(RecordCursor*) {
   Log("DeleteRecordOrRequest");
   return 0;
 }
@@ -318,7 +320,7 @@ void ErrorNumberText(int32_t number, StringPtr text) {
 void SetAlertTextFromList(int16_t list, int16_t item) {
   Log("SetAlertTextFromList " + std::to_string(list) + " " + std::to_string(item));
 }
-void SetRequestOmitFlag(RecordCursor*, Boolean toggle, Boolean omit) {
+void SetRequestOmit(RecordCursor*, Boolean toggle, Boolean omit) {
   Log(std::string("SetRequestOmitFlag ") + (toggle ? "1" : "0") + (omit ? "1" : "0"));
 }
 void DrawStatusButtons(FileRecord*) { Log("DrawStatusButtons"); }
@@ -332,7 +334,7 @@ void SetPendingNumberedAlert(int32_t number, int16_t dialog) {
 }
 uint8_t ErrorCaptureOn = 0;
 int32_t gInUse = 0;
-ErrorNumber DeleteRecordList(FileRecord*, const unsigned char* list, int32_t* inUse) {
+ErrorNumber DeleteRecordsOfList(FileRecord*, const unsigned char* list, int32_t* inUse) {
   Log("DeleteRecordList " + std::to_string(list[1]));
   *inUse = gInUse;
   return 0;
@@ -343,7 +345,7 @@ void OmitRecords(RecordCursor*, int32_t count) { Log("OmitRecords " + std::to_st
 ErrorNumber gFindResult = 0;
 int32_t gFound = 0;
 int16_t gFindAnswer = 1;  // 1 Modify Find, 2 Cancel, 3 Continue
-ErrorNumber RunFindIntoList(FileRecord*, const unsigned char*, const unsigned char*) {
+ErrorNumber RunFindIntoList(FileRecord*, FileNumber, const unsigned char*, const unsigned char*) {
   Log("RunFindIntoList");
   return gFindResult;
 }
@@ -353,14 +355,20 @@ void AskFindFailure(FileRecord*, int16_t message, Boolean* stopped, Boolean* mod
   *modify = gFindAnswer != 3;
 }
 void InvalidateSummaries(FileRecord*) {}
-void Unsort(FileRecord*) {}
-void ResetListCursorCounts(FileRecord*, const unsigned char*) {}
+void Unsort(FileRecord*, const unsigned char*) {}
+void AdjustCursorPositions(FileRecord*, const unsigned char*, int32_t, int32_t, Boolean, Boolean) {}
+// The kind keys the commands name, as the record layer makes them.
+KindKey FoundSetKey = {2, 1, 7};
+KindKey AllRecordsKey = {2, 1, 13};
+unsigned char FindRequestItemsKey[6] = {4, 1, 6, 1, 5};
 void SetCursorListKey(RecordCursor* c, const unsigned char* key) {
-  c->listKey[0] = key[0];
-  c->listKey[1] = key[1];
-  gCount = key[1] == 7 ? gFound : c->file->recordCount;
+  std::memcpy(c->listKey, key, size_t(key[0]) + 1);
+  gCount = key[0] == 2 && key[2] == 7 ? gFound : c->file->recordCount;
 }
-void DeleteFoundSetList(FileRecord*) { Log("ShowAllRecords"); }
+// Show All Records deletes the found-set list.
+void DbDelete(FileNumber, const unsigned char* key) {
+  if (key == FoundSetKey) Log("ShowAllRecords");
+}
 void InvalidateRecordView(FileRecord*, Boolean, Boolean) {}
 void ResetPreviewPages(FileRecord*) {}
 void ResumeScript() {}
@@ -375,7 +383,7 @@ Boolean SetWindowMode(FileRecord* file, uint8_t mode) {
 }
 void RestoreScriptFindRequests(FileRecord*) {}
 void FlushRelatedLists(FileRecord*) {}
-void ComplementFoundSet(const unsigned char*, const unsigned char*, FileRecord*, FileRecord*) {}
+void ShowOmittedList(FileRecord*, FileRecord*, const unsigned char*, const unsigned char*) {}
 
 namespace {
 
