@@ -153,8 +153,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void InitStatusArea() {}
-void DisposeStatusArea() {}
 // Until the preferences are read, their defaults: the status line is shown, content is
 // not scaled and the engine flushes at idle time.
 uint16_t PreferenceFlags = 0;
@@ -241,7 +239,6 @@ void ObjectsMenuCommand(FileRecord*, int16_t) {}
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog() {}
-void ShowStatusAreaCommand(FileRecord*) {}
 void PerformFindButton(FileRecord*) {}
 void CancelPausedScriptButton(FileRecord*) {}
 void PushHelpContext(uint16_t) {}
@@ -260,7 +257,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions() {}
-void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
 void ReloadFileFontTable(FileRecord*) {}
 void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
@@ -308,19 +304,7 @@ void BeginUpdate(WindowRecord* window) {
 }
 void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
-void InvalidateStatusArea(FileRecord*) {}
-void InvalidateStatusButtons(FileRecord*) {}
-void DrawBottomBar(FileRecord*) {}
-void DrawWindowFrameParts(FileRecord*) {}
-void LayoutScrollBars(FileRecord*, Boolean) {}
-void UpdateScrollRanges(FileRecord*) {}
-void ResetScrollPositions(FileRecord*) {}
-void CreateWindowScrollBars(FileRecord*) {}
 void DisposeFileMenus(FileRecord*) {}
-void ScrollBarAction(FileRecord*, Boolean, int16_t) {}
-void HandleScrollMessage(FileRecord*, Boolean, uintptr_t, intptr_t) {}
-void AdjustMinTrackSize(void*, Boolean) {}
-void InvalidateResizedEdges(FileRecord*) {}
 void ActivateDocumentWindow(WindowRecord*, Boolean) {}
 void DocumentMouseDown(WindowRecord*, const EventRecord*) {}
 void AdjustDocumentCursor(WindowRecord*) {}
@@ -375,7 +359,6 @@ Boolean SetUpNewFilePassword(FileRecord*) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
-void UpdateStatusArea(FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
 OSType DetectFileType(const FileSpec&) { return 0x5A544442; }  // 'ZTDB'
@@ -394,7 +377,6 @@ void ActivateFileMenus(FileRecord*) {}
 void SetUseSystemFormats(FileRecord*, Boolean) {}
 void InstallScriptMenu(FileRecord*) {}
 void ComputeContentRect(FileRecord*) {}
-void SetUpStatusArea(FileRecord*) {}
 void LoadDefaultFormatOf(FileRecord*) {}
 void EnterFirstLayout(FileRecord*) {}
 void ResetWindowRecordState(FileRecord*) {}

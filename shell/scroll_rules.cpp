@@ -101,3 +101,26 @@ ScrollDeltas ScrollBarPartDeltas(Boolean vertical, int16_t part, int32_t page, i
   }
   return vertical ? ScrollDeltas{across, along} : ScrollDeltas{along, 0};
 }
+
+int32_t MinimumTrackWidth(int32_t givenMinimum, int32_t arrowWidth, int32_t thumbWidth,
+                          int32_t barHeight, int32_t statusWidth, int32_t modePopUpWidth) {
+  return givenMinimum / 2 + 2 * arrowWidth + thumbWidth + barHeight + statusWidth +
+         modePopUpWidth;
+}
+
+int32_t MinimumTrackHeight(int32_t givenMinimum, Boolean quadruple, int32_t barHeight,
+                           int32_t upperPageBottom) {
+  return (quadruple ? givenMinimum * 4 : givenMinimum) + barHeight + upperPageBottom;
+}
+
+int16_t ScrollPartOfRequest(int32_t request) {
+  switch (request) {
+    case 0: return kPartUpArrow;
+    case 1: return kPartDownArrow;
+    case 2: return kPartPageUp;
+    case 3: return kPartPageDown;
+    case 6: return kPartHomeKey;
+    case 7: return kPartEndKey;
+    default: return 0;
+  }
+}

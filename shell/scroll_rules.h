@@ -46,3 +46,15 @@ struct ScrollDeltas {
 // maximum leftwards). Part code 0 and unknown part codes: nothing.
 ScrollDeltas ScrollBarPartDeltas(Boolean vertical, int16_t part, int32_t page, int32_t hMaximum,
                                  int32_t vMaximum);
+
+// The minimum track size of a document window: half the given minimum width + two arrows +
+// the thumb + the vertical bar + the status area + the mode pop-up; the given height (x 4
+// when asked) + the bottom bar + the bottom of the book's upper page.
+int32_t MinimumTrackWidth(int32_t givenMinimum, int32_t arrowWidth, int32_t thumbWidth,
+                          int32_t barHeight, int32_t statusWidth, int32_t modePopUpWidth);
+int32_t MinimumTrackHeight(int32_t givenMinimum, Boolean quadruple, int32_t barHeight,
+                           int32_t upperPageBottom);
+
+// The bar part of a scroll bar request (SB_LINEUP 0 ... SB_BOTTOM 7): the arrows and pages,
+// SB_TOP the Home key's code, SB_BOTTOM the End key's; 0 for the thumb and the end.
+int16_t ScrollPartOfRequest(int32_t request);
