@@ -108,6 +108,7 @@ void ML_InitWinScrap(void* frame, void* palette);
 // window_scroll_bars.h).
 #include "status_area.h"
 #include "window_scroll_bars.h"
+#include "book_control.h"
 // Preferences: loaded in stage 0; the preferred network protocol (Str31, may be empty).
 void LoadPreferences(int16_t stage);
 extern Str31 NetworkProtocol;
@@ -139,6 +140,11 @@ void RecoverCommand();
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
+// Goes to a record or request by number, entering the same field again when one of the
+// window's fields is being edited; errors are shown; true on success.
+Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber);
+// The find of the window's requests (the Find button).
+void PerformFind(FileRecord* file);
 // Scrolls the active edit into view (all of it with whole).
 void ScrollActiveEditIntoView(Boolean whole);
 Boolean ValueListPopupOpen();
@@ -161,7 +167,6 @@ void FindAllCommand(FileRecord* file);
 void FindOmittedCommand(FileRecord* file);
 void OmitCommand(FileRecord* file, Boolean multiple);
 void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit);
-void StepBook(FileRecord* file, Boolean forward);
 void GoToNextField(FileRecord* file, Boolean inTabOrder, Boolean forward);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);
@@ -200,8 +205,6 @@ void ObjectsMenuCommand(FileRecord* file, int16_t item);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog();
-void PerformFindButton(FileRecord* file);
-void CancelPausedScriptButton(FileRecord* file);
 void PushHelpContext(uint16_t context);
 void PopHelpContext();
 void ShowHelpTopic(int16_t item);

@@ -14,6 +14,7 @@
 #include "document_windows.h"
 #include "engine_record_layer.h"
 #include "file_paths.h"
+#include "field_values.h"
 #include "file_type_detection.h"
 #include "open_file_dialog.h"
 #include "tb_text.h"
@@ -180,6 +181,12 @@ void RecoverCommand() {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t) { return 0; }
+void PerformFind(FileRecord*) {}
+// The field editor is built (browse/field_editing.h) but the program does not link it
+// yet: nothing is ever being edited, so nothing is committed or pasted.
+int16_t CommitFieldEdit(Boolean, int16_t, Boolean) { return 0; }
+int16_t PasteTextIntoField(const FieldValue*, Boolean, Boolean, uint8_t) { return 201; }
 void ScrollActiveEditIntoView(Boolean) {}
 Boolean ValueListPopupOpen() { return 0; }
 void EndValueListPopup() {}
@@ -201,7 +208,6 @@ void FindAllCommand(FileRecord*) {}
 void FindOmittedCommand(FileRecord*) {}
 void OmitCommand(FileRecord*, Boolean) {}
 void SetRequestOmit(FileRecord*, Boolean, Boolean) {}
-void StepBook(FileRecord*, Boolean) {}
 void GoToNextField(FileRecord*, Boolean, Boolean) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
@@ -239,8 +245,6 @@ void ObjectsMenuCommand(FileRecord*, int16_t) {}
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog() {}
-void PerformFindButton(FileRecord*) {}
-void CancelPausedScriptButton(FileRecord*) {}
 void PushHelpContext(uint16_t) {}
 void PopHelpContext() {}
 void ShowHelpTopic(int16_t) {}

@@ -124,3 +124,45 @@ int16_t ScrollPartOfRequest(int32_t request) {
     default: return 0;
   }
 }
+
+int32_t BookStepTarget(int32_t current, int32_t count, Boolean forward) {
+  const int32_t next = forward ? current + 1 : current - 1;
+  return next >= 1 && next <= count ? next : 0;
+}
+
+namespace {
+constexpr int16_t kBackspaceKey = 8, kDeleteKey = 0x7F, kEnterKey = 3, kReturnKey = 13;
+constexpr int16_t kEscapeKey = 0x1B;
+}  // namespace
+
+BookKeyResult BookNumberKey(unsigned char* text, int16_t key) {
+  if (key >= '0' && key <= '9') {
+    if (text[0] >= kBookNumberDigits) return BookKeyResult::kRefused;
+    text[++text[0]] = uint8_t(key);
+    return BookKeyResult::kEdited;
+  }
+  switch (key) {
+    case kBackspaceKey:
+    case kDeleteKey:
+      if (text[0] > 0) --text[0];
+      return BookKeyResult::kEdited;
+    case kEnterKey:
+    case kReturnKey:
+      return BookKeyResult::kGo;
+    case kEscapeKey:
+      return BookKeyResult::kCancel;
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F:
+      return BookKeyResult::kEdited;  // the arrows: the caret stays after the digits
+    default:
+      return BookKeyResult::kNotMine;
+  }
+}
+
+int32_t TypedBookNumber(const unsigned char* text) {
+  int32_t n = 0;
+  for (int i = 1; i <= text[0]; ++i) n = n * 10 + (text[i] - '0');
+  return n;
+}

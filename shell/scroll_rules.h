@@ -58,3 +58,15 @@ int32_t MinimumTrackHeight(int32_t givenMinimum, Boolean quadruple, int32_t barH
 // The bar part of a scroll bar request (SB_LINEUP 0 ... SB_BOTTOM 7): the arrows and pages,
 // SB_TOP the Home key's code, SB_BOTTOM the End key's; 0 for the thumb and the end.
 int16_t ScrollPartOfRequest(int32_t request);
+
+// current +- 1 when that stays within 1..count; 0 beyond either end.
+int32_t BookStepTarget(int32_t current, int32_t count, Boolean forward);
+// A key typed into the book's number box: at most 8 digits.
+constexpr int kBookNumberDigits = 8;
+enum class BookKeyResult : uint8_t { kEdited, kRefused, kGo, kCancel, kNotMine };
+// What a key does to the typed text (length byte and digits): digits are added (a ninth
+// refused), Backspace and Delete take the last one off, the arrows leave it, Enter and
+// Return go, Escape cancels.
+BookKeyResult BookNumberKey(unsigned char* text, int16_t key);
+// The typed number; 0 when nothing is typed.
+int32_t TypedBookNumber(const unsigned char* text);

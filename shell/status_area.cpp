@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app_globals.h"
+#include "book_control.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
@@ -208,34 +209,6 @@ void InvalidateStatusButtons(FileRecord* file) {
                      StatusRegions[35].bottom};
   UnionRect(&r, &r, &buttons);
   InvalidateRect(window, &r, FALSE);
-}
-
-void BookPosition(FileRecord* file, int32_t* current, int32_t* count) {
-  *current = 1;
-  *count = 1;
-  switch (file->mode) {
-    case kBrowseMode:
-      *count = file->hasFoundSet ? file->foundCount : file->recordCount;
-      *current = file->shownCursor ? file->shownCursor->recordNumber : 1;
-      break;
-    case kFindMode:
-      *count = file->requestCount;
-      *current = file->shownCursor ? file->shownCursor->recordNumber : 1;
-      break;
-    case kLayoutMode: {
-      const DocumentWindowState* state = WindowStateOf(file);
-      *count = state ? state->layoutCount : 1;
-      *current = file->currentLayoutNumber > 0 ? file->currentLayoutNumber : 1;
-      break;
-    }
-    default:
-      *count = 1;
-      *current = 1;
-      break;
-  }
-  if (*count < 0) *count = 0;
-  if (*current > *count) *current = *count;
-  if (*current < 1 && *count > 0) *current = 1;
 }
 
 namespace {

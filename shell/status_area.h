@@ -48,9 +48,6 @@ void ShowStatusAreaCommand(FileRecord* file);
 // Regions 21 to 28 moved to the window's bottom, the mode pop-up after its neighbour.
 void LayoutBottomBar(FileRecord* file);
 
-// The book's value of the mode: record, request, layout or page, and its count.
-void BookPosition(FileRecord* file, int32_t* current, int32_t* count);
-
 // Clicks: a press outside the content, in window coordinates.
 void StatusAreaClick(FileRecord* file, Point point);
 // True when point was on one of the bottom bar's controls (regions 23 to 28).
@@ -61,6 +58,10 @@ void StatusAreaCursor(Point point, FileRecord* file);
 void SetWindowZoom(FileRecord* file, int16_t percent);
 // The Set Zoom Level step: -1 zoom in, -2 zoom out, else the percent; lock sets bit 27.
 void ScriptSetZoom(FileRecord* file, int16_t zoom, Boolean lock);
+// The Find or Continue button and the paused script's Cancel button, as the keyboard
+// presses them (flashed first).
+void PerformFindButton(FileRecord* file);
+void CancelPausedScriptButton(FileRecord* file);
 // Pastes the symbol of a Symbols item (1 to 12) into the field being edited; error 3850
 // with no field, 201 when the paste is refused.
 void PasteSymbol(FileRecord* file, int16_t item);

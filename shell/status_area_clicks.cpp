@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "app_globals.h"
+#include "book_control.h"
+#include "error_alerts.h"
+#include "event_keys.h"
+#include "field_editing.h"
 #include "command_dispatch.h"
 #include "document_keys.h"
 #include "document_tables.h"
@@ -16,6 +21,11 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "script_engine.h"
+#include "scroll_rules.h"
+#include "status_counters.h"
+#include "tb_resources.h"
+#include "tb_system.h"
+#include "tb_time.h"
 #include "status_area.h"
 #include "status_regions.h"
 #include "tb_events.h"
@@ -30,7 +40,13 @@ namespace {
 constexpr int16_t kZoomBox = 23, kZoomOut = 24, kZoomIn = 25, kStatusSwitch = 26;
 constexpr int16_t kModePopUp = 27, kPartLabelSwitch = 28;
 constexpr int16_t kModePopUpMenuId = 10200;
-constexpr int16_t kEscapeKey = 0x1B;
+constexpr int16_t kEscapeKey = 0x1B, kEnterChar = 3, kReturnChar = 13;
+constexpr int16_t kNumberBox = 12, kUpperPage = 13, kLowerPage = 14, kKnob = 15, kTrack = 16;
+constexpr int16_t kFindButton = 29, kOmitBox = 30, kSymbolsArrow = 32, kContinueButton = 34;
+constexpr int16_t kCancelButton = 35;
+constexpr uint32_t kFlashTicks = 5;
+// The knob follows the mouse this far outside the track; beyond it shows the start again.
+constexpr int16_t kDragSideways = 100, kDragVertical = 13;
 
 HWND WindowOf(FileRecord* file) {
   return file && file->window ? static_cast<HWND>(file->window->window) : nullptr;
@@ -106,6 +122,166 @@ bool ZoomPress(FileRecord* file, ZoomControl control, Boolean fromKeyboard) {
   return true;
 }
 
+
+Boolean StatusShown(FileRecord* file) { return (FrameViewOptions(file) & kViewStatusShown) != 0; }
+
+void DrawPressed(FileRecord* file, int16_t region, bool pressed) {
+  HWND window = WindowOf(file);
+  if (!window) return;
+  HDC dc = GetDC(window);
+  RECT r{StatusRegions[region].left, StatusRegions[region].top, StatusRegions[region].right,
+         StatusRegions[region].bottom};
+  DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  ReleaseDC(window, dc);
+}
+
+// A button reached from the keyboard is drawn pressed for 5 ticks first.
+void Flash(FileRecord* file, int16_t region) {
+  DrawPressed(file, region, true);
+  const uint32_t until = TickCount() + kFlashTicks;
+  while (TickCount() < until) Sleep(5);
+  DrawPressed(file, region, false);
+}
+
+bool ScriptAllowsCancel() { return ScriptEngine.paused && !ScriptEngine.userAbortOff; }
+
+void PressFindOrContinue(FileRecord* file, Boolean fromKeyboard) {
+  if (!ScriptEngine.paused && file->mode != kFindMode) return;
+  if (fromKeyboard) Flash(file, ScriptEngine.paused ? kContinueButton : kFindButton);
+  const int16_t error = CommitFieldEdit(1, 0, 0);
+  if (error) ShowErrorAlert(error);
+  if (error != 0 && error != 1) return;
+  if (ScriptEngine.paused)
+    ResumeScript();
+  else
+    PerformFind(file);
+}
+
+void PressCancel(FileRecord* file, Boolean fromKeyboard) {
+  if (!ScriptAllowsCancel()) return;
+  if (fromKeyboard) Flash(file, kCancelButton);
+  HaltScript();
+  DoMenuCommand(file, kModeMenuId, 1);
+}
+
+void SymbolsPopUp(FileRecord* file) {
+  HWND window = WindowOf(file);
+  if (!window) return;
+  HMENU menu = CreatePopupMenu();
+  for (int16_t item = 1; item <= kSymbolCount; ++item) {
+    Str255 text;
+    GetIndString(text, kSymbolsList, item);
+    char shown[256];
+    std::memcpy(shown, text + 1, text[0]);
+    shown[text[0]] = 0;
+    AppendMenuA(menu, MF_STRING, UINT(item), shown);
+  }
+  const Rect& arrow = StatusRegions[kSymbolsArrow];
+  POINT at{arrow.right + 2, arrow.top + 1};
+  ClientToScreen(window, &at);
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, window,
+                                    nullptr);
+  DestroyMenu(menu);
+  if (chosen > 0) PasteSymbol(file, int16_t(chosen));
+}
+
+// Presses on Find, Omit, Continue and Cancel, and the Symbols arrow; true when one took it.
+bool ModeButtonClick(FileRecord* file, Point point) {
+  const bool paused = ScriptEngine.paused;
+  const bool find = file->mode == kFindMode;
+  int16_t region = 0;
+  if (find && !paused && Inside(StatusRegions[kFindButton], point)) region = kFindButton;
+  if (find && Inside(StatusRegions[kOmitBox], point)) region = kOmitBox;
+  if (paused && Inside(StatusRegions[kContinueButton], point)) region = kContinueButton;
+  if (ScriptAllowsCancel() && Inside(StatusRegions[kCancelButton], point)) region = kCancelButton;
+  if (find && Inside(StatusRegions[kSymbolsArrow], point)) {
+    SymbolsPopUp(file);
+    return true;
+  }
+  if (!region) return false;
+  // Other editing ends without commit; a field being edited stays active.
+  if (!DeactivateFieldEditor(file, 0)) return true;
+  if (!TrackPress(file, StatusRegions[region], point)) return true;
+  switch (region) {
+    case kOmitBox:
+      SetRequestOmit(file, 1, 0);
+      InvalidateStatusArea(file);
+      break;
+    case kCancelButton:
+      PressCancel(file, 0);
+      break;
+    default:
+      PressFindOrContinue(file, 0);
+      break;
+  }
+  return true;
+}
+
+// The knob follows the mouse while the button is down; the number it stands for is shown.
+int32_t DragKnob(FileRecord* file, int32_t current, int32_t count, Point start) {
+  HWND window = WindowOf(file);
+  const Rect& track = StatusRegions[kTrack];
+  const int16_t range = BookKnobRange(int16_t(track.bottom - track.top), StatusScale);
+  const int16_t startOffset = BookKnobOffset(range, current, count);
+  int32_t shown = current;
+  while (window && GetAsyncKeyState(VK_LBUTTON) < 0) {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    const bool nearTrack = p.x >= track.left - kDragSideways && p.x < track.right + kDragSideways &&
+                      p.y >= track.top - kDragVertical && p.y < track.bottom + kDragVertical;
+    int32_t offset = startOffset + (p.y - start.v);
+    if (offset < 0) offset = 0;
+    if (offset > range) offset = range;
+    const int32_t number = nearTrack ? BookNumberAtOffset(int16_t(offset), range, count) : current;
+    if (number != shown) {
+      shown = number;
+      DrawBook(file, shown, count, 1);
+    }
+    YieldToNetwork();
+    Sleep(10);
+  }
+  DrawBook(file, shown, count, 0);
+  return shown;
+}
+
+bool BookClick(FileRecord* file, Point point) {
+  if (!StatusShown(file) || !Inside(StatusRegions[17], point)) return false;
+  int32_t current, count;
+  BookPosition(file, &current, &count);
+  if (Inside(StatusRegions[kNumberBox], point)) {
+    if (!EnteringBookNumber(file)) BeginBookNumberEntry(file, current);
+    return true;
+  }
+  const Rect& track = StatusRegions[kTrack];
+  if (count > 1 && Inside(track, point)) {
+    const int16_t range = BookKnobRange(int16_t(track.bottom - track.top), StatusScale);
+    const int16_t offset = BookKnobOffset(range, current, count);
+    Rect knob = StatusRegions[kKnob];
+    knob.top = int16_t(knob.top + offset);
+    knob.bottom = int16_t(knob.bottom + offset);
+    int32_t number;
+    if (Inside(knob, point)) {
+      number = DragKnob(file, current, count, point);
+    } else {
+      int32_t at = point.v - track.top;
+      if (at > range) at = range;
+      number = BookNumberAtOffset(int16_t(at), range, count);
+    }
+    GoToBookNumber(file, number, current, count);
+    return true;
+  }
+  if (current > 1 && Inside(StatusRegions[kUpperPage], point)) {
+    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepBook(file, 0);
+    return true;
+  }
+  if (current < count && Inside(StatusRegions[kLowerPage], point)) {
+    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepBook(file, 1);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Boolean BottomBarClick(FileRecord* file, Point point, Boolean fromKeyboard) {
@@ -147,8 +323,21 @@ void StatusAreaClick(FileRecord* file, Point point) {
   Rect strip;
   StatusStripRect(file, &strip);
   if (point.h < 0 || point.h >= strip.right || point.v < 0 || point.v >= strip.bottom) return;
-  // The layout pop-up, the book and the mode's buttons take their presses once their owners
-  // are there; the strip itself does nothing with a press.
+  // The layout pop-up and Layout mode's panels wait for Layout mode's routines.
+  if (file->mode == kLayoutMode) {
+    BookClick(file, point);
+    return;
+  }
+  if (ModeButtonClick(file, point)) return;
+  BookClick(file, point);
+}
+
+void PerformFindButton(FileRecord* file) {
+  if (file) PressFindOrContinue(file, 1);
+}
+
+void CancelPausedScriptButton(FileRecord* file) {
+  if (file) PressCancel(file, 1);
 }
 
 void SetWindowZoom(FileRecord* file, int16_t percent) {
@@ -209,11 +398,48 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
     return;
   }
   WindowFrameState* state = FrameStateOf(file);
-  if (key == kEscapeKey && (FrameViewOptions(file) & kViewStatusShown)) {
-    state->enteringNumber = !state->enteringNumber;
-    state->numberText[0] = 0;
-    InvalidateStatusArea(file);
+  const bool shown = StatusShown(file);
+  if (file->mode == kFindMode && shown && (modifiers & kCommandModifier)) {
+    if (key == 'o' || key == 'O') {
+      if (DeactivateFieldEditor(file, 0)) {
+        SetRequestOmit(file, 1, 0);
+        InvalidateStatusArea(file);
+      }
+      return;
+    }
+    if (key == 'm' || key == 'M') {
+      SymbolsPopUp(file);
+      return;
+    }
   }
+  int32_t current, count;
+  BookPosition(file, &current, &count);
+  if (state->enteringNumber) {
+    switch (BookNumberKey(state->numberText, key)) {
+      case BookKeyResult::kEdited:
+        InvalidateStatusArea(file);
+        return;
+      case BookKeyResult::kRefused:
+        SysBeep(1);
+        return;
+      case BookKeyResult::kCancel:
+        EndBookNumberEntry(file);
+        return;
+      case BookKeyResult::kGo: {
+        const int32_t number = TypedBookNumber(state->numberText);
+        EndBookNumberEntry(file);
+        if (number > 0) GoToBookNumber(file, number, current, count);
+        return;
+      }
+      case BookKeyResult::kNotMine:
+        break;
+    }
+  }
+  if (key == kEscapeKey) {
+    if (shown) BeginBookNumberEntry(file, current);
+    return;
+  }
+  if (key == kEnterChar || key == kReturnChar) PerformFindButton(file);
 }
 
 void StatusAreaCursor(Point point, FileRecord* file) {

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 
+#include "scroll_rules.h"
 #include "tb_types.h"
 
 struct FileRecord;
-
-constexpr int kBookNumberDigits = 8;
 
 struct WindowFrameState {
   void* horizontalBar;  // control id 1

@@ -262,6 +262,35 @@ TEST(StatusGeometry, LineWidthItems) {
     EXPECT_EQ(LineWidthMenuItem(LineWidthOfMenuItem(item)), item);
 }
 
+// --- the book ----------------------------------------------------------------------------
+
+TEST(Book, StepsStayWithinOneToTheCount) {
+  struct Case { int32_t current, count; bool forward; int32_t target; };
+  const Case cases[] = {{1, 5, true, 2}, {5, 5, true, 0}, {1, 5, false, 0}, {3, 5, false, 2},
+                        {1, 1, true, 0},  {0, 0, true, 0}, {99999998, 99999999, true, 99999999}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BookStepTarget(c.current, c.count, c.forward), c.target) << c.current << "/" << c.count;
+}
+
+TEST(Book, TheNumberBoxTakesEightDigitsAndTheEditingKeys) {
+  unsigned char text[9] = {0};
+  for (char c : std::string("12345678"))
+    EXPECT_EQ(BookNumberKey(text, int16_t(c)), BookKeyResult::kEdited);
+  EXPECT_EQ(BookNumberKey(text, '9'), BookKeyResult::kRefused);  // a ninth digit beeps
+  EXPECT_EQ(TypedBookNumber(text), 12345678);
+  EXPECT_EQ(BookNumberKey(text, 8), BookKeyResult::kEdited);     // Backspace
+  EXPECT_EQ(BookNumberKey(text, 0x7F), BookKeyResult::kEdited);  // Delete
+  EXPECT_EQ(BookNumberKey(text, 0x1C), BookKeyResult::kEdited);  // an arrow changes nothing
+  EXPECT_EQ(TypedBookNumber(text), 123456);
+  EXPECT_EQ(BookNumberKey(text, 3), BookKeyResult::kGo);
+  EXPECT_EQ(BookNumberKey(text, 13), BookKeyResult::kGo);
+  EXPECT_EQ(BookNumberKey(text, 0x1B), BookKeyResult::kCancel);
+  EXPECT_EQ(BookNumberKey(text, 'a'), BookKeyResult::kNotMine);
+  text[0] = 0;
+  EXPECT_EQ(BookNumberKey(text, 8), BookKeyResult::kEdited);  // nothing to take off
+  EXPECT_EQ(TypedBookNumber(text), 0);
+}
+
 // --- counters and symbols -----------------------------------------------------------------
 
 TEST(StatusCounters, EachModeWritesItsLabelsAndCounts) {

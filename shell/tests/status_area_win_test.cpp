@@ -16,6 +16,8 @@
 #include "document_keys.h"
 #include "document_tables.h"
 #include "document_windows.h"
+#include "error_alerts.h"
+#include "field_values.h"
 #include "file_record.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
@@ -37,6 +39,7 @@
 // --- what the frame parts ask of their neighbours ---------------------------------------
 namespace {
 std::vector<std::string> gCalls;
+RecordCursor gCursor;
 int32_t gExtentWidth = 1200, gExtentHeight = 5000;
 }  // namespace
 // The tables' globals, without their allocation and reset.
@@ -67,6 +70,28 @@ Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
   return 1;
 }
+uint8_t EditActivity = 0;
+void* ActiveTextEdit = nullptr;
+void ShowErrorAlert(ErrorNumber code) { gCalls.push_back("ShowErrorAlert " + std::to_string(code)); }
+int16_t gCommitResult = 0;
+int16_t CommitFieldEdit(Boolean, int16_t, Boolean) {
+  gCalls.push_back("CommitFieldEdit");
+  return gCommitResult;
+}
+int16_t PasteTextIntoField(const FieldValue*, Boolean, Boolean, uint8_t) { return 201; }
+void PerformFind(FileRecord*) { gCalls.push_back("PerformFind"); }
+void ResumeScript() { gCalls.push_back("ResumeScript"); }
+void HaltScript() { gCalls.push_back("HaltScript"); }
+void ExitLoopOrScript(Boolean) { gCalls.push_back("ExitLoopOrScript"); }
+void YieldToNetwork() {}
+void SetRequestOmit(FileRecord*, Boolean toggle, Boolean) {
+  gCalls.push_back(toggle ? "SetRequestOmit toggle" : "SetRequestOmit");
+}
+Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t number) {
+  gCalls.push_back("ShowCurrentRecordKeepField " + std::to_string(number));
+  gCursor.recordNumber = number;
+  return 1;
+}
 void DoMenuCommand(FileRecord*, int16_t menu, int16_t item) {
   gCalls.push_back("DoMenuCommand " + std::to_string(menu) + " " + std::to_string(item));
 }
@@ -75,7 +100,6 @@ namespace {
 
 FileRecord gFiles[kDocumentSlots];
 WindowRecord gWindows[kDocumentSlots];
-RecordCursor gCursor;
 constexpr int kWidth = 420, kHeight = 340;
 
 std::string ShotPath(const char* name) {
@@ -200,6 +224,8 @@ class StatusAreaWindow : public ::testing::Test {
     ScriptEngine.paused = 0;
     gExtentWidth = 1200;
     gExtentHeight = 5000;
+    gCommitResult = 0;
+    ScriptEngine.userAbortOff = 0;
     file_ = &gFiles[0];
     *file_ = FileRecord{};
     file_->mode = kBrowseMode;
@@ -416,6 +442,72 @@ TEST_F(StatusAreaWindow, TheMinimumTrackSizeLeavesRoomForTheFrameParts) {
                                        GetSystemMetrics(SM_CXHTHUMB) + BarHeight + StatusWidth +
                                        popUp);
   EXPECT_EQ(info.ptMinTrackSize.y, 27 + BarHeight + StatusRegions[13].bottom);
+}
+
+TEST_F(StatusAreaWindow, TheBookStepsAndTakesATypedNumber) {
+  // The lower page steps forward, the upper one back; released inside, as the press was.
+  StatusAreaClick(file_, Centre(14));
+  EXPECT_EQ(gCursor.recordNumber, 8);
+  StatusAreaClick(file_, Centre(13));
+  EXPECT_EQ(gCursor.recordNumber, 7);
+  // Escape starts number entry, digits go in, Enter goes there (clamped to the count).
+  gCalls.clear();
+  StatusAreaKey(file_, 0x1B, 0);
+  ASSERT_TRUE(EnteringBookNumber(file_));
+  for (int16_t key : std::initializer_list<int16_t>{8, '2', '0'}) StatusAreaKey(file_, key, 0);  // "7" erased, "20" typed
+  StatusAreaKey(file_, 3, 0);
+  EXPECT_FALSE(EnteringBookNumber(file_));
+  EXPECT_EQ(gCursor.recordNumber, 20);
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, 8, '9', '9'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 13, 0);
+  EXPECT_EQ(gCursor.recordNumber, 35);
+  // Escape again cancels the entry.
+  StatusAreaKey(file_, 0x1B, 0);
+  StatusAreaKey(file_, 0x1B, 0);
+  EXPECT_FALSE(EnteringBookNumber(file_));
+  // A press in the track goes to the number of that place.
+  const Rect& track = StatusRegions[16];
+  StatusAreaClick(file_, Point{int16_t((track.left + track.right) / 2), track.top});
+  EXPECT_EQ(gCursor.recordNumber, 1);
+}
+
+TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
+  file_->mode = kFindMode;
+  StatusAreaClick(file_, Centre(29));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DeactivateFieldEditor", "CommitFieldEdit",
+                                              "PerformFind"}));
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(30));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DeactivateFieldEditor", "SetRequestOmit toggle"}));
+  // A refused commit shows its error and finds nothing.
+  gCalls.clear();
+  gCommitResult = 500;
+  StatusAreaKey(file_, 3, 0);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"CommitFieldEdit", "ShowErrorAlert 500"}));
+  // Paused: Continue resumes, Cancel halts and goes to Browse.
+  gCommitResult = 0;
+  file_->mode = kBrowseMode;
+  ScriptEngine.paused = 1;
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(34));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DeactivateFieldEditor", "CommitFieldEdit",
+                                              "ResumeScript"}));
+  gCalls.clear();
+  CancelPausedScriptButton(file_);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"HaltScript", "DoMenuCommand 4 1"}));
+  // A script that forbids cancelling keeps its Cancel button inert.
+  ScriptEngine.userAbortOff = 1;
+  gCalls.clear();
+  CancelPausedScriptButton(file_);
+  StatusAreaClick(file_, Centre(35));
+  EXPECT_TRUE(gCalls.empty());
+  // While a script runs the status area takes no press.
+  ScriptEngine.paused = 0;
+  ScriptEngine.running = 1;
+  StatusAreaClick(file_, Centre(25));
+  EXPECT_EQ(file_->zoom, 100);
+  ScriptEngine.running = 0;
 }
 
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
