@@ -20,6 +20,7 @@
 #include "record_cursors.h"
 #include "script_engine.h"
 #include "scroll_rules.h"
+#include "status_area_help.h"
 #include "status_counters.h"
 #include "status_regions.h"
 #include "tb_menus.h"
@@ -511,4 +512,21 @@ void ShowStatusArea(FileRecord* file, Boolean toggle, Boolean show) {
 void ShowStatusAreaCommand(FileRecord* file) {
   if (!file || (FrameViewOptions(file) & kViewStatusLocked)) return;
   ShowStatusArea(file, 1, 0);
+}
+
+Boolean StatusAreaHelp(FileRecord* file, Point point, uint16_t* context, uint8_t* kind,
+                       Rect* rect) {
+  if (!file) return 0;
+  const uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+  if (!ML_FindResourceBytes(nullptr, "HLPX", 0, uint16_t(kStatusHelpResource), &bytes, &size))
+    return 0;
+  const StatusHelpState state{file->mode, (FrameViewOptions(file) & kViewStatusShown) != 0,
+                              ScriptEngine.paused, ScriptEngine.paused && !ScriptEngine.userAbortOff};
+  StatusHelp help{};
+  if (!StatusHelpAt(state, StatusRegions, bytes, size, point, &help)) return 0;
+  if (context) *context = help.context;
+  if (kind) *kind = help.kind;
+  if (rect) *rect = help.rect;
+  return 1;
 }
