@@ -166,3 +166,19 @@ int32_t TypedBookNumber(const unsigned char* text) {
   for (int i = 1; i <= text[0]; ++i) n = n * 10 + (text[i] - '0');
   return n;
 }
+
+int32_t IntoViewDelta(int32_t low, int32_t high, int32_t start, int32_t extent, int32_t margin) {
+  if (low - margin < start) return low - margin - start;
+  if (high + margin > start + extent) {
+    const int32_t delta = high + margin - (start + extent);
+    // Never so far that the start leaves the view.
+    const int32_t most = low - margin - start;
+    return delta < most ? delta : (most > 0 ? most : 0);
+  }
+  return 0;
+}
+
+Boolean SpanVisible(int32_t low, int32_t high, int32_t start, int32_t extent, Boolean partly) {
+  if (partly) return high > start && low < start + extent;
+  return low >= start && high <= start + extent;
+}

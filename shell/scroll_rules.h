@@ -70,3 +70,11 @@ enum class BookKeyResult : uint8_t { kEdited, kRefused, kGo, kCancel, kNotMine }
 BookKeyResult BookNumberKey(unsigned char* text, int16_t key);
 // The typed number; 0 when nothing is typed.
 int32_t TypedBookNumber(const unsigned char* text);
+
+// Into view: the scroll along one axis that brings low..high (content pixels) inside the
+// visible span start..start + extent with margin pixels to spare; 0 when it is inside.
+// A span larger than the view brings its start in.
+constexpr int16_t kIntoViewMargin = 20;
+int32_t IntoViewDelta(int32_t low, int32_t high, int32_t start, int32_t extent, int32_t margin);
+// Whether low..high lies wholly (partly, with partly) inside start..start + extent.
+Boolean SpanVisible(int32_t low, int32_t high, int32_t start, int32_t extent, Boolean partly);

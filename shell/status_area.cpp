@@ -160,6 +160,7 @@ void InitStatusArea() {
                            &size))
     ScaleStatusRegions(bytes, size, StatusScale, StatusRegions);
   StatusCounterBase = int16_t(StatusRegions[1].top + StatusLineHeight);
+  LoadDragScrollSettings();
 }
 
 void DisposeStatusArea() {

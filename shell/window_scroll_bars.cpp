@@ -18,14 +18,27 @@
 #include "status_area.h"
 #include "status_regions.h"
 #include "tb_controls.h"
+#include "tb_time.h"
 #include "tb_window_record.h"
 #include "window_frame_state.h"
 
 const char kGrowBoxClass[] = "ZTDB3GROW";
 
+int16_t DragScrollInset = 11;
+uint32_t DragScrollDelay = 12;     // 200 ms
+uint32_t DragScrollInterval = 3;   // 50 ms
+
 namespace {
 
 WNDPROC gScrollBarProc = nullptr;
+
+// The auto-scroll under way: when it started, when it scrolls next, its direction.
+struct AutoScroll {
+  uint32_t startTick, nextTick;
+  uint8_t direction;
+} gAutoScroll;
+
+uint32_t MsToTicks(uint32_t ms) { return ms * 60 / 1000; }
 
 HWND WindowOf(FileRecord* file) {
   return file && file->window ? static_cast<HWND>(file->window->window) : nullptr;
@@ -327,4 +340,82 @@ void AdjustMinTrackSize(void* minMaxInfo, Boolean quadrupleHeight) {
                                              popUp);
   info->ptMinTrackSize.y = MinimumTrackHeight(info->ptMinTrackSize.y, quadrupleHeight, BarHeight,
                                               StatusRegions[13].bottom);
+}
+
+void ScrollPointIntoView(Point point) {
+  Rect r{point.h, point.v, point.h, point.v};
+  ScrollRectIntoView(&r, 0);
+}
+
+void ScrollRectIntoView(const Rect* rect, Boolean onlyWhenHidden) {
+  FileRecord* file = CurrentFile;
+  if (!rect || !FrameStateOf(file)) return;
+  Rect content;
+  WindowContentRect(file, &content);
+  const int32_t width = content.right - content.left, height = content.bottom - content.top;
+  const int32_t h = HorizontalScrollValue(file), v = VerticalScrollValue(file);
+  const bool hVisible = SpanVisible(rect->left, rect->right, h, width, onlyWhenHidden);
+  const bool vVisible = SpanVisible(rect->top, rect->bottom, v, height, onlyWhenHidden);
+  if (hVisible && vVisible) return;
+  int32_t dh = IntoViewDelta(rect->left, rect->right, h, width, kIntoViewMargin);
+  int32_t dv = IntoViewDelta(rect->top, rect->bottom, v, height, kIntoViewMargin);
+  ScrollWindowBy(file, dh, dv);
+}
+
+void LoadDragScrollSettings() {
+  DragScrollInset = int16_t(GetProfileIntA("windows", "DragScrollInset", 11));
+  DragScrollDelay = MsToTicks(GetProfileIntA("windows", "DragScrollDelay", 200));
+  DragScrollInterval = MsToTicks(GetProfileIntA("windows", "DragScrollInterval", 50));
+}
+
+void ScrollLimits(FileRecord* file, int32_t* dh, int32_t* dv) {
+  if (dh) *dh = ClipScrollDelta(*dh, HorizontalScrollValue(file), ScrollMaximum(file, 0));
+  if (dv) *dv = ClipScrollDelta(*dv, VerticalScrollValue(file), ScrollMaximum(file, 1));
+}
+
+Boolean AutoScrollDeltas(FileRecord* file, Point point, int32_t* dh, int32_t* dv) {
+  *dh = *dv = 0;
+  HWND window = WindowOf(file);
+  if (!window) return 0;
+  Rect content;
+  WindowContentRect(file, &content);
+  const Rect zone = AutoScrollZone(content, DragScrollInset, StatusShown(file));
+  RECT client;
+  GetClientRect(window, &client);
+  const bool inWindow = point.h >= 0 && point.h < client.right && point.v >= 0 &&
+                        point.v < client.bottom;
+  const bool inZone = point.h >= zone.left && point.h < zone.right && point.v >= zone.top &&
+                      point.v < zone.bottom;
+  if (!inWindow || inZone) return 0;
+  const bool underWay = gAutoScroll.direction != 0;
+  const int16_t pace = AutoScrollPace(underWay, TickCount(), gAutoScroll.nextTick);
+  *dh = AutoScrollDelta(DistanceBeyond(point.h, zone.left, int16_t(zone.right - 1)), pace);
+  *dv = AutoScrollDelta(DistanceBeyond(point.v, zone.top, int16_t(zone.bottom - 1)), pace);
+  if (*dh == 0 && *dv == 0) return 0;
+  ScrollLimits(file, dh, dv);
+  return 1;
+}
+
+void AutoScrollStep(FileRecord* file, int32_t dh, int32_t dv) {
+  const uint8_t direction = AutoScrollDirection(dh, dv);
+  const uint32_t now = TickCount();
+  auto start = [&] {
+    gAutoScroll = {now, now + DragScrollDelay, direction};
+  };
+  if (gAutoScroll.direction == 0) {
+    if (direction != 0) start();
+    return;
+  }
+  if (direction == 0) {
+    gAutoScroll = {};
+    return;
+  }
+  if (direction != gAutoScroll.direction) {
+    start();
+    return;
+  }
+  if (now >= gAutoScroll.nextTick) {
+    ScrollWindowBy(file, dh, dv);
+    gAutoScroll.nextTick = now + DragScrollInterval;
+  }
 }

@@ -45,3 +45,22 @@ void ThumbTrack(FileRecord* file, Boolean vertical, int16_t position);
 Boolean WantSizeGrip(void* growBox);
 // WM_GETMINMAXINFO of a document window (quadrupleHeight: the minimum height x 4 first).
 void AdjustMinTrackSize(void* minMaxInfo, Boolean quadrupleHeight);
+
+// Into view for the current window: a point or rectangle of the content in zoomed pixels
+// (scroll origin 0), kept 20 pixels inside the visible area. onlyWhenHidden: a rectangle
+// partly in view stays where it is.
+void ScrollPointIntoView(Point point);
+void ScrollRectIntoView(const Rect* rect, Boolean onlyWhenHidden);
+
+// Auto-scroll while dragging in the content: the WIN.INI [windows] Drag* settings, read
+// at start-up (the inset in pixels, the delay and interval kept in ticks).
+extern int16_t DragScrollInset;
+extern uint32_t DragScrollDelay, DragScrollInterval;
+void LoadDragScrollSettings();
+// The deltas for a point of the drag (window pixels), clipped to the ranges; false when
+// the point is inside the zone or outside the window.
+Boolean AutoScrollDeltas(FileRecord* file, Point point, int32_t* dh, int32_t* dv);
+// Starts, keeps or ends the auto-scroll by the deltas' direction and scrolls when it is due.
+void AutoScrollStep(FileRecord* file, int32_t dh, int32_t dv);
+// The deltas clipped so both scroll values stay within their ranges.
+void ScrollLimits(FileRecord* file, int32_t* dh, int32_t* dv);

@@ -291,6 +291,25 @@ TEST(Book, TheNumberBoxTakesEightDigitsAndTheEditingKeys) {
   EXPECT_EQ(TypedBookNumber(text), 0);
 }
 
+TEST(ScrollBars, IntoViewKeepsATwentyPixelMargin) {
+  struct Case { int32_t low, high, start, extent, delta; };
+  const Case cases[] = {
+      {50, 60, 0, 300, 0},       // inside with room
+      {10, 20, 0, 300, -10},     // too near the top: up to the margin (then clipped at 0)
+      {290, 295, 0, 300, 15},    // too near the bottom
+      {500, 520, 100, 300, 140}, // below the view
+      {40, 60, 100, 300, -80},   // above the view
+      {100, 700, 0, 300, 80},    // larger than the view: its start comes in with the margin
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IntoViewDelta(c.low, c.high, c.start, c.extent, kIntoViewMargin), c.delta)
+        << c.low << ".." << c.high;
+  EXPECT_TRUE(SpanVisible(10, 20, 0, 300, false));
+  EXPECT_FALSE(SpanVisible(290, 310, 0, 300, false));
+  EXPECT_TRUE(SpanVisible(290, 310, 0, 300, true));
+  EXPECT_FALSE(SpanVisible(310, 320, 0, 300, true));
+}
+
 // --- counters and symbols -----------------------------------------------------------------
 
 TEST(StatusCounters, EachModeWritesItsLabelsAndCounts) {

@@ -510,6 +510,57 @@ TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
   ScriptEngine.running = 0;
 }
 
+TEST_F(StatusAreaWindow, ADragNearTheEdgeScrollsByTheSquareOfItsDistance) {
+  Rect content;
+  WindowContentRect(file_, &content);
+  const Rect zone = AutoScrollZone(content, DragScrollInset, 1);
+  const int32_t middle = 1000;
+  UpdateScrollRanges(file_, nullptr, &middle);
+  int32_t dh = 0, dv = 0;
+  const int16_t x = int16_t((zone.left + zone.right) / 2);
+  // Inside the zone, or outside the window: nothing.
+  EXPECT_FALSE(AutoScrollDeltas(file_, Point{x, int16_t((zone.top + zone.bottom) / 2)}, &dh, &dv));
+  EXPECT_FALSE(AutoScrollDeltas(file_, Point{x, int16_t(kHeight + 5)}, &dh, &dv));
+  // 6 below the zone: 6 x 6; 20 above it: 20 x 10 upwards.
+  ASSERT_TRUE(AutoScrollDeltas(file_, Point{x, int16_t(zone.bottom - 1 + 6)}, &dh, &dv));
+  EXPECT_EQ(dh, 0);
+  EXPECT_EQ(dv, 36);
+  ASSERT_TRUE(AutoScrollDeltas(file_, Point{x, int16_t(zone.top - 20)}, &dh, &dv));
+  EXPECT_EQ(dv, -200);
+  // Clipped to the range: at the top nothing is left to scroll up.
+  const int32_t top = 0;
+  UpdateScrollRanges(file_, nullptr, &top);
+  ASSERT_TRUE(AutoScrollDeltas(file_, Point{x, int16_t(zone.top - 20)}, &dh, &dv));
+  EXPECT_EQ(dv, 0);
+  // The first step of a direction only starts the auto-scroll; a due step scrolls.
+  const uint32_t delay = DragScrollDelay;
+  DragScrollDelay = 0;
+  AutoScrollStep(file_, 0, 36);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+  AutoScrollStep(file_, 0, 36);
+  EXPECT_EQ(VerticalScrollValue(file_), 36);
+  AutoScrollStep(file_, 0, 0);  // ends it
+  AutoScrollStep(file_, 0, 36);  // starts again without scrolling
+  EXPECT_EQ(VerticalScrollValue(file_), 36);
+  AutoScrollStep(file_, 0, 0);
+  DragScrollDelay = delay;
+}
+
+TEST_F(StatusAreaWindow, IntoViewScrollsOnlyWhatIsHidden) {
+  CurrentFile = file_;
+  Rect content;
+  WindowContentRect(file_, &content);
+  const int32_t height = content.bottom - content.top;
+  Rect visible{10, 10, 40, 30};
+  ScrollRectIntoView(&visible, 0);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+  Rect below{10, int16_t(height + 100), 40, int16_t(height + 120)};
+  ScrollRectIntoView(&below, 0);
+  EXPECT_EQ(VerticalScrollValue(file_), 120 + kIntoViewMargin);
+  ScrollPointIntoView(Point{5, 10});
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+}
+
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
   Shot("status_area_browse");
   file_->mode = kFindMode;
