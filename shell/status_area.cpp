@@ -346,6 +346,25 @@ void DrawLayoutPopUp(HDC dc, FileRecord* file) {
   Text(dc, name, region.left + 4, (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1);
 }
 
+// Layout mode's tools: the current one pressed, filled darker while it is locked; "Field"
+// as a push button and "Part" as a panel.
+void DrawToolPanel(HDC dc, FileRecord* file) {
+  const WindowFrameState* state = FrameStateOf(file);
+  for (int16_t tool = 1; tool <= 8; ++tool) {
+    const Rect& region = StatusRegions[35 + tool];
+    const bool current = state && state->tool == tool;
+    Button(dc, region, current);
+    if (current && state->toolLocked) {
+      RECT inside{region.left + 2, region.top + 2, region.right - 2, region.bottom - 2};
+      Fill(dc, inside, COLOR_BTNSHADOW);
+    }
+  }
+  Button(dc, StatusRegions[18], 0);
+  RECT part = Win(StatusRegions[19]);
+  Fill(dc, part, COLOR_BTNFACE);
+  DrawEdge(dc, &part, BDR_SUNKENOUTER, BF_RECT);
+}
+
 void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
   Rect strip;
   StatusStripRect(file, &strip);
@@ -359,6 +378,7 @@ void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
   int32_t current, count;
   BookPosition(file, &current, &count);
   DrawBookOn(dc, file, current, count, 0);
+  if (file->mode == kLayoutMode) DrawToolPanel(dc, file);
   if (file->mode == kFindMode || ScriptEngine.paused) DrawStatusButtonsOn(dc, file);
 }
 

@@ -62,6 +62,8 @@ void ScriptSetZoom(FileRecord* file, int16_t zoom, Boolean lock);
 // presses them (flashed first).
 void PerformFindButton(FileRecord* file);
 void CancelPausedScriptButton(FileRecord* file);
+// Layout mode's tool choice: tool 0 reverts (see ChooseLayoutTool); the panel is redrawn.
+void SelectLayoutTool(FileRecord* file, int16_t tool, Boolean lock);
 // Pastes the symbol of a Symbols item (1 to 12) into the field being edited; error 3850
 // with no field, 201 when the paste is refused.
 void PasteSymbol(FileRecord* file, int16_t item);

@@ -45,6 +45,12 @@ constexpr int16_t kNumberBox = 12, kUpperPage = 13, kLowerPage = 14, kKnob = 15,
 constexpr int16_t kFindButton = 29, kOmitBox = 30, kSymbolsArrow = 32, kContinueButton = 34;
 constexpr int16_t kCancelButton = 35;
 constexpr uint32_t kFlashTicks = 5;
+constexpr int16_t kFirstToolRegion = 36, kToolCount = 8;
+
+// Shared by all windows: the tool left last and when a tool button was last released.
+int16_t gPreviousTool = 0;
+Boolean gPreviousToolLocked = 0;
+uint32_t gLastToolClick = 0;
 // The knob follows the mouse this far outside the track; beyond it shows the start again.
 constexpr int16_t kDragSideways = 100, kDragVertical = 13;
 
@@ -245,6 +251,29 @@ int32_t DragKnob(FileRecord* file, int32_t current, int32_t count, Point start) 
   return shown;
 }
 
+bool ToolPanelClick(FileRecord* file, Point point) {
+  WindowFrameState* state = FrameStateOf(file);
+  for (int16_t tool = 1; tool <= kToolCount; ++tool) {
+    const Rect& button = StatusRegions[kFirstToolRegion + tool - 1];
+    if (!Inside(button, point)) continue;
+    if (!TrackPress(file, button, point)) return true;
+    const uint32_t now = TickCount();
+    const bool within = gLastToolClick != 0 && now - gLastToolClick <= GetDblTime();
+    const Boolean locked = ToolLockedByClick(tool, state->tool, state->toolLocked,
+                                             (PreferenceFlags & kPrefLockTools) != 0, within);
+    if (tool != state->tool) {
+      gPreviousTool = state->tool;
+      gPreviousToolLocked = state->toolLocked;
+    }
+    state->tool = tool;
+    state->toolLocked = locked;
+    gLastToolClick = now;
+    InvalidateStatusArea(file);
+    return true;
+  }
+  return false;
+}
+
 bool BookClick(FileRecord* file, Point point) {
   if (!StatusShown(file) || !Inside(StatusRegions[17], point)) return false;
   int32_t current, count;
@@ -325,11 +354,25 @@ void StatusAreaClick(FileRecord* file, Point point) {
   if (point.h < 0 || point.h >= strip.right || point.v < 0 || point.v >= strip.bottom) return;
   // The layout pop-up and Layout mode's panels wait for Layout mode's routines.
   if (file->mode == kLayoutMode) {
-    BookClick(file, point);
+    if (BookClick(file, point)) return;
+    if (!DeactivateFieldEditor(file, 1)) return;
+    ToolPanelClick(file, point);
     return;
   }
   if (ModeButtonClick(file, point)) return;
   BookClick(file, point);
+}
+
+void SelectLayoutTool(FileRecord* file, int16_t tool, Boolean lock) {
+  WindowFrameState* state = FrameStateOf(file);
+  if (!state) return;
+  ToolChoice choice{state->tool, state->toolLocked, gPreviousTool, gPreviousToolLocked};
+  ChooseLayoutTool(&choice, tool, lock, (PreferenceFlags & kPrefLockTools) != 0);
+  state->tool = choice.current;
+  state->toolLocked = choice.currentLocked;
+  gPreviousTool = choice.previous;
+  gPreviousToolLocked = choice.previousLocked;
+  InvalidateStatusArea(file);
 }
 
 void PerformFindButton(FileRecord* file) {

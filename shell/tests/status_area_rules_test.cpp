@@ -310,6 +310,30 @@ TEST(ScrollBars, IntoViewKeepsATwentyPixelMargin) {
   EXPECT_FALSE(SpanVisible(310, 320, 0, 300, true));
 }
 
+TEST(ToolPanel, ChoosingAndRevertingTools) {
+  ToolChoice c{1, 1, 0, 0};
+  ChooseLayoutTool(&c, 3, 0, 0);  // text tool, one use
+  EXPECT_EQ(c.current, 3);
+  EXPECT_FALSE(c.currentLocked);
+  EXPECT_EQ(c.previous, 1);
+  ChooseLayoutTool(&c, 0, 0, 0);  // after its use: back to the pointer
+  EXPECT_EQ(c.current, 1);
+  EXPECT_TRUE(c.currentLocked);
+  EXPECT_EQ(c.previous, 3);
+  ChooseLayoutTool(&c, 0, 0, 0);  // from the pointer: the previous tool again, unlocked
+  EXPECT_EQ(c.current, 3);
+  EXPECT_FALSE(c.currentLocked);
+  EXPECT_EQ(c.previous, 1);
+  ChooseLayoutTool(&c, 1, 0, 0);  // the previous tool chosen: the previous one stays
+  EXPECT_EQ(c.current, 1);
+  EXPECT_EQ(c.previous, 1);
+  ChooseLayoutTool(&c, 5, 0, 1);  // "Lock Tools" locks every choice
+  EXPECT_TRUE(c.currentLocked);
+  ChooseLayoutTool(&c, 6, 1, 0);
+  EXPECT_TRUE(c.currentLocked);
+  EXPECT_EQ(c.previous, 5);
+}
+
 // --- counters and symbols -----------------------------------------------------------------
 
 TEST(StatusCounters, EachModeWritesItsLabelsAndCounts) {

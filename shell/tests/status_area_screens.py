@@ -1,5 +1,5 @@
 """The status area's window test under Wine on a private display, then its pictures in
-Browse, Find and Preview against the approved baselines (ImageMagick's compare -metric AE).
+Browse, Find, Preview and Layout against the approved baselines (ImageMagick's compare -metric AE).
 usage: status_area_screens.py test.exe baselines_dir"""
 import os
 import subprocess
@@ -7,7 +7,7 @@ import sys
 
 from tests.gui.harness import GuiSession
 
-SHOTS = ("status_area_browse", "status_area_find", "status_area_preview")
+SHOTS = ("status_area_browse", "status_area_find", "status_area_preview", "status_area_layout")
 
 
 def main():
@@ -45,7 +45,7 @@ def main():
                             % (name, differing, shot))
     if failures:
         sys.exit("\n".join(failures))
-    print("status area: Browse, Find and Preview equal their baselines")
+    print("status area: Browse, Find, Preview and Layout equal their baselines")
 
 
 if __name__ == "__main__":

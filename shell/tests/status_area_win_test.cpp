@@ -561,6 +561,24 @@ TEST_F(StatusAreaWindow, IntoViewScrollsOnlyWhatIsHidden) {
   EXPECT_EQ(VerticalScrollValue(file_), 0);
 }
 
+TEST_F(StatusAreaWindow, ASecondClickOnAToolWithinTheDoubleClickTimeLocksIt) {
+  file_->mode = kLayoutMode;
+  LayoutScrollBars(file_, 1);
+  EXPECT_EQ(State()->tool, 1);
+  StatusAreaClick(file_, Centre(36 + 2));  // tool 3, once: one use only
+  EXPECT_EQ(State()->tool, 3);
+  EXPECT_FALSE(State()->toolLocked);
+  StatusAreaClick(file_, Centre(36 + 2));  // again at once: locked
+  EXPECT_TRUE(State()->toolLocked);
+  StatusAreaClick(file_, Centre(36 + 4));  // another tool, once
+  EXPECT_EQ(State()->tool, 5);
+  EXPECT_FALSE(State()->toolLocked);
+  SelectLayoutTool(file_, 0, 0);  // used: back to the pointer
+  EXPECT_EQ(State()->tool, 1);
+  EXPECT_TRUE(State()->toolLocked);
+  Shot("status_area_layout");
+}
+
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
   Shot("status_area_browse");
   file_->mode = kFindMode;
