@@ -104,9 +104,11 @@ void ML_InitWinScrap(void* frame, void* palette);
 #include "ctl3d_binding.h"
 #include "popup_menus.h"
 // Scroll values, standard patterns and small window helpers.
-// Status area.
-void InitStatusArea();
-void DisposeStatusArea();
+// The status area, the scroll bars and the grow box (built: status_area.h,
+// window_scroll_bars.h).
+#include "status_area.h"
+#include "window_scroll_bars.h"
+#include "book_control.h"
 // Preferences: loaded in stage 0; the preferred network protocol (Str31, may be empty).
 void LoadPreferences(int16_t stage);
 extern Str31 NetworkProtocol;
@@ -138,6 +140,13 @@ void RecoverCommand();
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
+// Goes to a record or request by number, entering the same field again when one of the
+// window's fields is being edited; errors are shown; true on success.
+Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber);
+// The find of the window's requests (the Find button).
+void PerformFind(FileRecord* file);
+// The Omit box of the current find request: set, cleared or toggled.
+void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit);
 // Scrolls the active edit into view (all of it with whole).
 void ScrollActiveEditIntoView(Boolean whole);
 Boolean ValueListPopupOpen();
@@ -151,7 +160,6 @@ void SortCommand(FileRecord* file);
 void RelookupCommand(FileRecord* file, Boolean confirm);
 void ReplaceCommand(FileRecord* file);
 void EnterFindField(FileRecord* file);
-void StepBook(FileRecord* file, Boolean forward);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);
 void SpellingMenuCommand(FileRecord* file, int16_t item);
@@ -189,9 +197,6 @@ void ObjectsMenuCommand(FileRecord* file, int16_t item);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog();
-void ShowStatusAreaCommand(FileRecord* file);
-void PerformFindButton(FileRecord* file);
-void CancelPausedScriptButton(FileRecord* file);
 void PushHelpContext(uint16_t context);
 void PopHelpContext();
 void ShowHelpTopic(int16_t item);
@@ -205,7 +210,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions();
-void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers);
 void ReloadFileFontTable(FileRecord* file);
 void OpenDroppedFiles(void* drop);
 void AcceptDroppedFiles(void* frame, Boolean accept);
@@ -262,7 +266,6 @@ Boolean SetUpNewFilePassword(FileRecord* file);
 void WriteCreationDate(FileRecord* file);
 Boolean NewLayout(FileRecord* file);
 void BuildNewLayoutObjects(FileRecord* file);
-void UpdateStatusArea(FileRecord* file);
 
 // --- data exchange (exchange/) -----------------------------------------------------
 FileRecord* ConvertForeignFile(OSType type, FileSpec* spec);
@@ -276,7 +279,6 @@ void ActivateFileMenus(FileRecord* file);
 // The file's own Scripts menu (menu 7), kept with it and installed in the bar.
 void InstallScriptMenu(FileRecord* file);
 void ComputeContentRect(FileRecord* file);
-void SetUpStatusArea(FileRecord* file);
 // Layout mode: the default format and the layout the window shows first.
 void LoadDefaultFormatOf(FileRecord* file);
 void EnterFirstLayout(FileRecord* file);
@@ -371,18 +373,6 @@ void EndUpdate(WindowRecord* window);
 Boolean WaitForGuestsToClose(FileRecord* file);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
-// Status area, bottom bar and scroll bars.
-void InvalidateStatusArea(FileRecord* file);
-// The Continue and Cancel buttons of a paused script's status area.
-void InvalidateStatusButtons(FileRecord* file);
-// The status area's mode buttons drawn at once (the Omit box with the request's state).
-void DrawStatusButtons(FileRecord* file);
-void DrawBottomBar(FileRecord* file);
-void DrawWindowFrameParts(FileRecord* file);
-void LayoutScrollBars(FileRecord* file, Boolean force);
-void UpdateScrollRanges(FileRecord* file);
-void ResetScrollPositions(FileRecord* file);
-void CreateWindowScrollBars(FileRecord* file);
 // Window settings, statistics and the temporary store, at closing: the statistics of
 // every file, the settings and record count of a local file one may write (built:
 // usage_stats.cpp, window_settings.cpp).
@@ -392,11 +382,6 @@ void StoreClosingWindowState(FileRecord* file);
 void DisposeFileMenus(FileRecord* file);
 
 // --- what the document window procedure calls (scripts/, shell/, toolbox) ---------
-// Scroll bars (the part codes of the toolbox layer: 22, 23 pages, 0x73, 0x77 Home, End).
-void ScrollBarAction(FileRecord* file, Boolean vertical, int16_t part);
-void HandleScrollMessage(FileRecord* file, Boolean vertical, uintptr_t wParam, intptr_t lParam);
-void AdjustMinTrackSize(void* minMaxInfo, Boolean frame);
-void InvalidateResizedEdges(FileRecord* file);
 // Activation, the mouse and the cursor in a document window.
 void ActivateDocumentWindow(WindowRecord* window, Boolean activate);
 void DocumentMouseDown(WindowRecord* window, const EventRecord* event);

@@ -14,6 +14,7 @@
 #include "document_windows.h"
 #include "engine_record_layer.h"
 #include "file_paths.h"
+#include "field_values.h"
 #include "file_type_detection.h"
 #include "open_file_dialog.h"
 #include "tb_text.h"
@@ -168,8 +169,6 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void InitStatusArea() {}
-void DisposeStatusArea() {}
 // Until the preferences are read, their defaults: the status line is shown, content is
 // not scaled and the engine flushes at idle time.
 uint16_t PreferenceFlags = 0;
@@ -209,7 +208,6 @@ void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
-void StepBook(FileRecord*, Boolean) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
 void SpellingMenuCommand(FileRecord*, int16_t) {}
@@ -246,9 +244,6 @@ void ObjectsMenuCommand(FileRecord*, int16_t) {}
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog() {}
-void ShowStatusAreaCommand(FileRecord*) {}
-void PerformFindButton(FileRecord*) {}
-void CancelPausedScriptButton(FileRecord*) {}
 void PushHelpContext(uint16_t) {}
 void PopHelpContext() {}
 void ShowHelpTopic(int16_t) {}
@@ -265,7 +260,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions() {}
-void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
 void ReloadFileFontTable(FileRecord*) {}
 void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
@@ -306,20 +300,7 @@ void BeginUpdate(WindowRecord* window) {
 }
 void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
-void InvalidateStatusArea(FileRecord*) {}
-void InvalidateStatusButtons(FileRecord*) {}
-void DrawStatusButtons(FileRecord*) {}
-void DrawBottomBar(FileRecord*) {}
-void DrawWindowFrameParts(FileRecord*) {}
-void LayoutScrollBars(FileRecord*, Boolean) {}
-void UpdateScrollRanges(FileRecord*) {}
-void ResetScrollPositions(FileRecord*) {}
-void CreateWindowScrollBars(FileRecord*) {}
 void DisposeFileMenus(FileRecord*) {}
-void ScrollBarAction(FileRecord*, Boolean, int16_t) {}
-void HandleScrollMessage(FileRecord*, Boolean, uintptr_t, intptr_t) {}
-void AdjustMinTrackSize(void*, Boolean) {}
-void InvalidateResizedEdges(FileRecord*) {}
 void ActivateDocumentWindow(WindowRecord*, Boolean) {}
 // Until the window's own mouse-down is built, a click in the records area of a Browse or
 // Find window goes to the content view.
@@ -446,7 +427,6 @@ Boolean SetUpNewFilePassword(FileRecord*) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
-void UpdateStatusArea(FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
 OSType DetectFileType(const FileSpec&) { return 0x5A544442; }  // 'ZTDB'
@@ -465,7 +445,6 @@ void ActivateFileMenus(FileRecord*) {}
 void SetUseSystemFormats(FileRecord*, Boolean) {}
 void InstallScriptMenu(FileRecord*) {}
 void ComputeContentRect(FileRecord*) {}
-void SetUpStatusArea(FileRecord*) {}
 void LoadDefaultFormatOf(FileRecord*) {}
 void EnterFirstLayout(FileRecord*) {}
 void ResetWindowRecordState(FileRecord*) {}

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+// Bit 0 ("Lock Tools"): layout tools stay chosen after one use.
+constexpr uint16_t kPrefLockTools = 0x01;
 // Bit 4 ("Expand"): content is scaled by the screen resolution.
 constexpr uint16_t kPrefExpand = 0x10;
 // Bit 6 ("Hide Template Dialog"): New and start-up skip the template chooser.

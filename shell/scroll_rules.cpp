@@ -101,3 +101,84 @@ ScrollDeltas ScrollBarPartDeltas(Boolean vertical, int16_t part, int32_t page, i
   }
   return vertical ? ScrollDeltas{across, along} : ScrollDeltas{along, 0};
 }
+
+int32_t MinimumTrackWidth(int32_t givenMinimum, int32_t arrowWidth, int32_t thumbWidth,
+                          int32_t barHeight, int32_t statusWidth, int32_t modePopUpWidth) {
+  return givenMinimum / 2 + 2 * arrowWidth + thumbWidth + barHeight + statusWidth +
+         modePopUpWidth;
+}
+
+int32_t MinimumTrackHeight(int32_t givenMinimum, Boolean quadruple, int32_t barHeight,
+                           int32_t upperPageBottom) {
+  return (quadruple ? givenMinimum * 4 : givenMinimum) + barHeight + upperPageBottom;
+}
+
+int16_t ScrollPartOfRequest(int32_t request) {
+  switch (request) {
+    case 0: return kPartUpArrow;
+    case 1: return kPartDownArrow;
+    case 2: return kPartPageUp;
+    case 3: return kPartPageDown;
+    case 6: return kPartHomeKey;
+    case 7: return kPartEndKey;
+    default: return 0;
+  }
+}
+
+int32_t BookStepTarget(int32_t current, int32_t count, Boolean forward) {
+  const int32_t next = forward ? current + 1 : current - 1;
+  return next >= 1 && next <= count ? next : 0;
+}
+
+namespace {
+constexpr int16_t kBackspaceKey = 8, kDeleteKey = 0x7F, kEnterKey = 3, kReturnKey = 13;
+constexpr int16_t kEscapeKey = 0x1B;
+}  // namespace
+
+BookKeyResult BookNumberKey(unsigned char* text, int16_t key) {
+  if (key >= '0' && key <= '9') {
+    if (text[0] >= kBookNumberDigits) return BookKeyResult::kRefused;
+    text[++text[0]] = uint8_t(key);
+    return BookKeyResult::kEdited;
+  }
+  switch (key) {
+    case kBackspaceKey:
+    case kDeleteKey:
+      if (text[0] > 0) --text[0];
+      return BookKeyResult::kEdited;
+    case kEnterKey:
+    case kReturnKey:
+      return BookKeyResult::kGo;
+    case kEscapeKey:
+      return BookKeyResult::kCancel;
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F:
+      return BookKeyResult::kEdited;  // the arrows: the caret stays after the digits
+    default:
+      return BookKeyResult::kNotMine;
+  }
+}
+
+int32_t TypedBookNumber(const unsigned char* text) {
+  int32_t n = 0;
+  for (int i = 1; i <= text[0]; ++i) n = n * 10 + (text[i] - '0');
+  return n;
+}
+
+int32_t IntoViewDelta(int32_t low, int32_t high, int32_t start, int32_t extent, int32_t margin) {
+  if (low - margin < start) return low - margin - start;
+  if (high + margin > start + extent) {
+    const int32_t delta = high + margin - (start + extent);
+    // Never so far that the start leaves the view.
+    const int32_t most = low - margin - start;
+    return delta < most ? delta : (most > 0 ? most : 0);
+  }
+  return 0;
+}
+
+Boolean SpanVisible(int32_t low, int32_t high, int32_t start, int32_t extent, Boolean partly) {
+  if (partly) return high > start && low < start + extent;
+  return low >= start && high <= start + extent;
+}

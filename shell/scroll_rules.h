@@ -46,3 +46,35 @@ struct ScrollDeltas {
 // maximum leftwards). Part code 0 and unknown part codes: nothing.
 ScrollDeltas ScrollBarPartDeltas(Boolean vertical, int16_t part, int32_t page, int32_t hMaximum,
                                  int32_t vMaximum);
+
+// The minimum track size of a document window: half the given minimum width + two arrows +
+// the thumb + the vertical bar + the status area + the mode pop-up; the given height (x 4
+// when asked) + the bottom bar + the bottom of the book's upper page.
+int32_t MinimumTrackWidth(int32_t givenMinimum, int32_t arrowWidth, int32_t thumbWidth,
+                          int32_t barHeight, int32_t statusWidth, int32_t modePopUpWidth);
+int32_t MinimumTrackHeight(int32_t givenMinimum, Boolean quadruple, int32_t barHeight,
+                           int32_t upperPageBottom);
+
+// The bar part of a scroll bar request (SB_LINEUP 0 ... SB_BOTTOM 7): the arrows and pages,
+// SB_TOP the Home key's code, SB_BOTTOM the End key's; 0 for the thumb and the end.
+int16_t ScrollPartOfRequest(int32_t request);
+
+// current +- 1 when that stays within 1..count; 0 beyond either end.
+int32_t BookStepTarget(int32_t current, int32_t count, Boolean forward);
+// A key typed into the book's number box: at most 8 digits.
+constexpr int kBookNumberDigits = 8;
+enum class BookKeyResult : uint8_t { kEdited, kRefused, kGo, kCancel, kNotMine };
+// What a key does to the typed text (length byte and digits): digits are added (a ninth
+// refused), Backspace and Delete take the last one off, the arrows leave it, Enter and
+// Return go, Escape cancels.
+BookKeyResult BookNumberKey(unsigned char* text, int16_t key);
+// The typed number; 0 when nothing is typed.
+int32_t TypedBookNumber(const unsigned char* text);
+
+// Into view: the scroll along one axis that brings low..high (content pixels) inside the
+// visible span start..start + extent with margin pixels to spare; 0 when it is inside.
+// A span larger than the view brings its start in.
+constexpr int16_t kIntoViewMargin = 20;
+int32_t IntoViewDelta(int32_t low, int32_t high, int32_t start, int32_t extent, int32_t margin);
+// Whether low..high lies wholly (partly, with partly) inside start..start + extent.
+Boolean SpanVisible(int32_t low, int32_t high, int32_t start, int32_t extent, Boolean partly);

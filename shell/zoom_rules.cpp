@@ -74,3 +74,27 @@ Boolean ToolLockedByClick(int16_t tool, int16_t currentTool, Boolean currentLock
   if (tool != currentTool) return false;
   return currentLocked || withinDoubleClickTime;
 }
+
+void ChooseLayoutTool(ToolChoice* choice, int16_t tool, Boolean lock, Boolean lockToolsPreference) {
+  constexpr int16_t kPointerTool = 1;
+  if (!choice) return;
+  const ToolChoice before = *choice;
+  if (tool == 0) {
+    if (before.current == kPointerTool && before.previous != 0) {
+      choice->current = before.previous;
+      choice->currentLocked = before.previousLocked;
+    } else {
+      choice->current = kPointerTool;
+      choice->currentLocked = 1;
+    }
+    choice->previous = before.current;
+    choice->previousLocked = before.currentLocked;
+    return;
+  }
+  if (before.previous != tool) {
+    choice->previous = before.current;
+    choice->previousLocked = before.currentLocked;
+  }
+  choice->current = tool;
+  choice->currentLocked = lock || tool == kPointerTool || lockToolsPreference;
+}

@@ -43,3 +43,17 @@ int16_t CentredScrollPosition(int16_t centre, int16_t visible, int16_t oldZoom,
 // within the system's double-click time of the last tool click.
 Boolean ToolLockedByClick(int16_t tool, int16_t currentTool, Boolean currentLocked,
                           Boolean lockToolsPreference, Boolean withinDoubleClickTime);
+
+// The tool choice of Layout mode: the window's tool and the previous one, shared by all
+// windows, each with its locked flag.
+struct ToolChoice {
+  int16_t current;
+  Boolean currentLocked;
+  int16_t previous;
+  Boolean previousLocked;
+};
+// SelectLayoutTool's rule. Tool 0 reverts: from the pointer back to the previous tool with
+// its flag, from any other tool to the pointer; the tool left becomes the previous one.
+// Another tool is chosen, the tool left becoming the previous one unless the previous
+// already is the new one; it is locked with lock, as the pointer, or with "Lock Tools".
+void ChooseLayoutTool(ToolChoice* choice, int16_t tool, Boolean lock, Boolean lockToolsPreference);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "file_record.h"
 #include "scroll_rules.h"
+#include "status_counters.h"
 #include "status_regions.h"
 #include "zoom_rules.h"
 
@@ -254,6 +260,143 @@ TEST(StatusGeometry, LineWidthItems) {
   for (const Case& c : cases) EXPECT_EQ(LineWidthMenuItem(c.width), c.item) << c.width;
   for (int16_t item = 1; item <= 11; ++item)
     EXPECT_EQ(LineWidthMenuItem(LineWidthOfMenuItem(item)), item);
+}
+
+// --- the book ----------------------------------------------------------------------------
+
+TEST(Book, StepsStayWithinOneToTheCount) {
+  struct Case { int32_t current, count; bool forward; int32_t target; };
+  const Case cases[] = {{1, 5, true, 2}, {5, 5, true, 0}, {1, 5, false, 0}, {3, 5, false, 2},
+                        {1, 1, true, 0},  {0, 0, true, 0}, {99999998, 99999999, true, 99999999}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BookStepTarget(c.current, c.count, c.forward), c.target) << c.current << "/" << c.count;
+}
+
+TEST(Book, TheNumberBoxTakesEightDigitsAndTheEditingKeys) {
+  unsigned char text[9] = {0};
+  for (char c : std::string("12345678"))
+    EXPECT_EQ(BookNumberKey(text, int16_t(c)), BookKeyResult::kEdited);
+  EXPECT_EQ(BookNumberKey(text, '9'), BookKeyResult::kRefused);  // a ninth digit beeps
+  EXPECT_EQ(TypedBookNumber(text), 12345678);
+  EXPECT_EQ(BookNumberKey(text, 8), BookKeyResult::kEdited);     // Backspace
+  EXPECT_EQ(BookNumberKey(text, 0x7F), BookKeyResult::kEdited);  // Delete
+  EXPECT_EQ(BookNumberKey(text, 0x1C), BookKeyResult::kEdited);  // an arrow changes nothing
+  EXPECT_EQ(TypedBookNumber(text), 123456);
+  EXPECT_EQ(BookNumberKey(text, 3), BookKeyResult::kGo);
+  EXPECT_EQ(BookNumberKey(text, 13), BookKeyResult::kGo);
+  EXPECT_EQ(BookNumberKey(text, 0x1B), BookKeyResult::kCancel);
+  EXPECT_EQ(BookNumberKey(text, 'a'), BookKeyResult::kNotMine);
+  text[0] = 0;
+  EXPECT_EQ(BookNumberKey(text, 8), BookKeyResult::kEdited);  // nothing to take off
+  EXPECT_EQ(TypedBookNumber(text), 0);
+}
+
+TEST(ScrollBars, IntoViewKeepsATwentyPixelMargin) {
+  struct Case { int32_t low, high, start, extent, delta; };
+  const Case cases[] = {
+      {50, 60, 0, 300, 0},       // inside with room
+      {10, 20, 0, 300, -10},     // too near the top: up to the margin (then clipped at 0)
+      {290, 295, 0, 300, 15},    // too near the bottom
+      {500, 520, 100, 300, 140}, // below the view
+      {40, 60, 100, 300, -80},   // above the view
+      {100, 700, 0, 300, 80},    // larger than the view: its start comes in with the margin
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IntoViewDelta(c.low, c.high, c.start, c.extent, kIntoViewMargin), c.delta)
+        << c.low << ".." << c.high;
+  EXPECT_TRUE(SpanVisible(10, 20, 0, 300, false));
+  EXPECT_FALSE(SpanVisible(290, 310, 0, 300, false));
+  EXPECT_TRUE(SpanVisible(290, 310, 0, 300, true));
+  EXPECT_FALSE(SpanVisible(310, 320, 0, 300, true));
+}
+
+TEST(ToolPanel, ChoosingAndRevertingTools) {
+  ToolChoice c{1, 1, 0, 0};
+  ChooseLayoutTool(&c, 3, 0, 0);  // text tool, one use
+  EXPECT_EQ(c.current, 3);
+  EXPECT_FALSE(c.currentLocked);
+  EXPECT_EQ(c.previous, 1);
+  ChooseLayoutTool(&c, 0, 0, 0);  // after its use: back to the pointer
+  EXPECT_EQ(c.current, 1);
+  EXPECT_TRUE(c.currentLocked);
+  EXPECT_EQ(c.previous, 3);
+  ChooseLayoutTool(&c, 0, 0, 0);  // from the pointer: the previous tool again, unlocked
+  EXPECT_EQ(c.current, 3);
+  EXPECT_FALSE(c.currentLocked);
+  EXPECT_EQ(c.previous, 1);
+  ChooseLayoutTool(&c, 1, 0, 0);  // the previous tool chosen: the previous one stays
+  EXPECT_EQ(c.current, 1);
+  EXPECT_EQ(c.previous, 1);
+  ChooseLayoutTool(&c, 5, 0, 1);  // "Lock Tools" locks every choice
+  EXPECT_TRUE(c.currentLocked);
+  ChooseLayoutTool(&c, 6, 1, 0);
+  EXPECT_TRUE(c.currentLocked);
+  EXPECT_EQ(c.previous, 5);
+}
+
+// --- counters and symbols -----------------------------------------------------------------
+
+TEST(StatusCounters, EachModeWritesItsLabelsAndCounts) {
+  struct Case {
+    const char* name;
+    CounterInput in;
+    std::vector<std::array<int32_t, 3>> lines;  // line, label item, number
+  };
+  const Case cases[] = {
+      {"Browse, found subset, sorted", {kBrowseMode, 120, 35, 1, kSorted, 0, 0, 0},
+       {{0, 1, 0}, {1, 0, 120}, {3, 4, 0}, {4, 0, 35}, {6, 6, 0}}},
+      {"Browse, all records, unsorted", {kBrowseMode, 120, 120, 0, kUnsorted, 0, 0, 0},
+       {{0, 1, 0}, {1, 0, 120}, {3, 5, 0}}},
+      {"Browse, semi-sorted", {kBrowseMode, 9, 9, 0, kSemiSorted, 0, 0, 0},
+       {{0, 1, 0}, {1, 0, 9}, {3, 7, 0}}},
+      {"Find", {kFindMode, 120, 0, 0, 0, 2, 0, 0}, {{0, 2, 0}, {1, 0, 2}}},
+      {"Layout", {kLayoutMode, 0, 0, 0, 0, 0, 4, 0}, {{0, 8, 0}, {1, 0, 4}}},
+      {"Preview, not paginated", {kPreviewMode, 0, 0, 0, 0, 0, 0, -1}, {{0, 9, 0}, {1, 0, -1}}},
+      {"Preview, 3 pages", {kPreviewMode, 0, 0, 0, 0, 0, 0, 3}, {{0, 9, 0}, {1, 0, 3}}},
+  };
+  for (const Case& c : cases) {
+    CounterLine out[kMaxCounterLines];
+    const int n = CounterLinesFor(c.in, out);
+    ASSERT_EQ(size_t(n), c.lines.size()) << c.name;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(out[i].line, c.lines[i][0]) << c.name << " " << i;
+      EXPECT_EQ(out[i].labelItem, c.lines[i][1]) << c.name << " " << i;
+      EXPECT_EQ(out[i].number, c.lines[i][2]) << c.name << " " << i;
+    }
+  }
+}
+
+TEST(Symbols, AChoicePastesTheStartOfItsItem) {
+  struct Case { int16_t item; const char* text; const char* symbol; };
+  const Case cases[] = {{1, "<\tless than", "<"},           {2, "<=\tless than or equal", "<="},
+                        {6, "...\trange", "..."},           {8, "//\ttoday's date", "//"},
+                        {11, "*\tzero or more characters", "*"},
+                        {12, "\"\"\tliteral text", "\"\""}, {13, "x\ty", ""},
+                        {0, "x\ty", ""}};
+  for (const Case& c : cases) {
+    Str255 item, symbol;
+    item[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(item + 1, c.text, item[0]);
+    SymbolOfItem(item, c.item, symbol);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(symbol + 1), symbol[0]), c.symbol) << c.item;
+  }
+}
+
+// --- window size and bar requests ----------------------------------------------------------
+
+TEST(ScrollBars, TheMinimumTrackSizeMakesRoomForTheFrameParts) {
+  // half of 112 + 2 x 17 + 17 + 17 + 68 + 72; 27 x 4 + 17 + 49.
+  EXPECT_EQ(MinimumTrackWidth(112, 17, 17, 17, 68, 72), 56 + 34 + 17 + 17 + 68 + 72);
+  EXPECT_EQ(MinimumTrackHeight(27, false, 17, 49), 27 + 17 + 49);
+  EXPECT_EQ(MinimumTrackHeight(27, true, 17, 49), 108 + 17 + 49);
+}
+
+TEST(ScrollBars, RequestsBecomeBarParts) {
+  struct Case { int32_t request; int16_t part; };
+  const Case cases[] = {{0, kPartUpArrow}, {1, kPartDownArrow}, {2, kPartPageUp},
+                        {3, kPartPageDown}, {4, 0}, {5, 0}, {6, kPartHomeKey},
+                        {7, kPartEndKey}, {8, 0}, {99, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ScrollPartOfRequest(c.request), c.part) << c.request;
 }
 
 }  // namespace

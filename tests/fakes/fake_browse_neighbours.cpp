@@ -19,7 +19,7 @@ Boolean FindSortOrderField(FileRecord*, ConstStr255Param fieldKey) {
   return gSortFields.count(std::string(reinterpret_cast<const char*>(fieldKey), fieldKey[0] + 1u)) > 0;
 }
 void UpdateRelatedWindows(FileRecord*) { ++gRelatedUpdates; }
-void UpdateScrollRanges(FileRecord*) { ++gScrollRangeUpdates; }
+void UpdateScrollRanges(FileRecord*, const int16_t*, const int32_t*) { ++gScrollRangeUpdates; }
 
 namespace fakes {
 int RulerMarks() { return gRulerMarks; }

@@ -232,7 +232,7 @@ void ScriptForgetFile(FileRecord*) { Record("ScriptForgetFile"); }
 void ScrollToCurrentRecord(FileRecord*) {}
 void SelectCursorForMode(FileRecord*) {}
 void SetFileSharing(FileRecord*) { Record("SetFileSharing"); }
-void UpdateScrollRanges(FileRecord*) {}
+void UpdateScrollRanges(FileRecord*, const int16_t*, const int32_t*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
 Boolean WindowHasVisibleArea(WindowRecord*) { return 1; }
 void GetDocumentWindowPlacement(FileRecord*, Rect* bounds, Boolean* minimised, Boolean* maximised) {

@@ -92,7 +92,7 @@ void ReleaseFileResources(FileRecord* file) { Record("ReleaseFileResources " + N
 void InvalidateStatusArea(FileRecord* file) { Record("InvalidateStatusArea " + Name(file)); }
 void DrawBottomBar(FileRecord* file) { Record("DrawBottomBar " + Name(file)); }
 void DrawWindowFrameParts(FileRecord* file) { Record("DrawWindowFrameParts " + Name(file)); }
-void UpdateScrollRanges(FileRecord* file) { Record("UpdateScrollRanges " + Name(file)); }
+void UpdateScrollRanges(FileRecord* file, const int16_t*, const int32_t*) { Record("UpdateScrollRanges " + Name(file)); }
 void ResetScrollPositions(FileRecord* file) { Record("ResetScrollPositions " + Name(file)); }
 void UpdateUsageStatsOnClose(FileRecord* file) { Record("UpdateUsageStatsOnClose " + Name(file)); }
 void StoreClosingWindowState(FileRecord* file) { Record("StoreClosingWindowState " + Name(file)); }

@@ -1,0 +1,593 @@
+// A document window's status area, bottom bar, scroll bars and grow box in process, on a
+// display: what the bars and the grow box are, how they scroll, hiding the status area,
+// the zoom controls, and pictures of the window in Browse, Find and Preview.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app_globals.h"
+#include "big_ctl.h"
+#include "cursor_stack.h"
+#include "document_keys.h"
+#include "document_tables.h"
+#include "document_windows.h"
+#include "error_alerts.h"
+#include "field_values.h"
+#include "file_record.h"
+#include "menu_rules.h"
+#include "menu_setup.h"
+#include "pending_services.h"
+#include "port_stack.h"
+#include "preferences.h"
+#include "record_cursors.h"
+#include "scroll_rules.h"
+#include "script_engine.h"
+#include "status_area.h"
+#include "status_regions.h"
+#include "tb_events.h"
+#include "tb_menus.h"
+#include "tb_resources.h"
+#include "tb_window_record.h"
+#include "window_frame_state.h"
+#include "window_scroll_bars.h"
+
+// --- what the frame parts ask of their neighbours ---------------------------------------
+namespace {
+std::vector<std::string> gCalls;
+RecordCursor gCursor;
+int32_t gExtentWidth = 1200, gExtentHeight = 5000;
+}  // namespace
+// The tables' globals, without their allocation and reset.
+FileRecord* FileTable = nullptr;
+WindowRecord* WindowTable = nullptr;
+WindowRecord* PopupListWindowRecord = nullptr;
+FileRecord* CurrentFile = nullptr;
+WindowRecord* CurrentWindow = nullptr;
+WindowRecord* CurrentDocumentPort = nullptr;
+GrafPtr CurrentPort = nullptr;
+int16_t IdleWindowSlot = 0;
+int16_t OpenWindowCount = 0;
+Boolean HasNewShell = 0;
+MenuHandle MenuTable[kLastTableMenu + 1];
+uint16_t PreferenceFlags = 0;
+void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
+void FocusFileWindow(FileRecord* file, uint8_t) { CurrentFile = file; }
+void GetWindowAreaRect(FileRecord*, Rect*, Point*, uint8_t) {}
+void GetContentExtent(FileRecord*, int32_t* width, int32_t* height) {
+  *width = gExtentWidth;
+  *height = gExtentHeight;
+}
+void PushCursor(uint8_t) {}
+void PopCursor() {}
+Boolean ListViewShown(FileRecord*) { return 0; }
+void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
+Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
+  gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
+  return 1;
+}
+uint8_t EditActivity = 0;
+void* ActiveTextEdit = nullptr;
+void ShowErrorAlert(ErrorNumber code) { gCalls.push_back("ShowErrorAlert " + std::to_string(code)); }
+int16_t gCommitResult = 0;
+int16_t CommitFieldEdit(Boolean, int16_t, Boolean) {
+  gCalls.push_back("CommitFieldEdit");
+  return gCommitResult;
+}
+int16_t PasteTextIntoField(const FieldValue*, Boolean, Boolean, uint8_t) { return 201; }
+void PerformFind(FileRecord*) { gCalls.push_back("PerformFind"); }
+void ResumeScript() { gCalls.push_back("ResumeScript"); }
+void HaltScript() { gCalls.push_back("HaltScript"); }
+void ExitLoopOrScript(Boolean) { gCalls.push_back("ExitLoopOrScript"); }
+void YieldToNetwork() {}
+void SetRequestOmit(FileRecord*, Boolean toggle, Boolean) {
+  gCalls.push_back(toggle ? "SetRequestOmit toggle" : "SetRequestOmit");
+}
+Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t number) {
+  gCalls.push_back("ShowCurrentRecordKeepField " + std::to_string(number));
+  gCursor.recordNumber = number;
+  return 1;
+}
+void DoMenuCommand(FileRecord*, int16_t menu, int16_t item) {
+  gCalls.push_back("DoMenuCommand " + std::to_string(menu) + " " + std::to_string(item));
+}
+
+namespace {
+
+FileRecord gFiles[kDocumentSlots];
+WindowRecord gWindows[kDocumentSlots];
+constexpr int kWidth = 420, kHeight = 340;
+
+std::string ShotPath(const char* name) {
+  const char* dir = std::getenv("TESSORY_SCREENSHOT_DIR");
+  return std::string(dir ? dir : ".") + "\\" + name + ".bmp";
+}
+
+LRESULT CALLBACK TestDocProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  FileRecord* file = &gFiles[0];
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      Rect content;
+      WindowContentRect(file, &content);
+      RECT r{content.left, content.top, content.right, content.bottom};
+      FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      EndPaint(hwnd, &ps);
+      DrawWindowFrameParts(file);
+      return 0;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      HandleScrollMessage(file, message == WM_VSCROLL, wParam, lParam);
+      return 0;
+    case WM_SIZE:
+      if (file->window) {
+        InvalidateResizedEdges(file);
+        LayoutScrollBars(file, 0);
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_GETMINMAXINFO:
+      AdjustMinTrackSize(reinterpret_cast<void*>(lParam), 0);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+void Pump() {
+  MSG msg;
+  for (int round = 0; round < 5; ++round) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(20);
+  }
+}
+
+bool SaveClient(HWND hwnd, const std::string& path) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const int w = client.right, h = client.bottom;
+  HDC windowDc = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(windowDc);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, windowDc, 0, 0, SRCCOPY);
+  GdiFlush();
+  const int stride = (w * 3 + 3) & ~3;
+  BITMAPFILEHEADER header = {};
+  header.bfType = 0x4D42;
+  header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+  header.bfSize = header.bfOffBits + DWORD(stride * h);
+  FILE* out = std::fopen(path.c_str(), "wb");
+  bool ok = out != nullptr;
+  if (out) {
+    ok = std::fwrite(&header, sizeof header, 1, out) == 1 &&
+         std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+         std::fwrite(bits, size_t(stride), size_t(h), out) == size_t(h);
+    std::fclose(out);
+  }
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, windowDc);
+  return ok;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+class StatusAreaWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = LoadLibraryA("ZTRSRC.dll");
+    SetZTToolsResourceInstance(library_);
+    InitBigCtlAtom();
+    InitStatusArea();
+    MenuTable[kModeMenuId] = ML_GetMenu(kModeMenuId);
+    // As the menus' set-up numbers them: the runtime menu has no Layout, item 3 is absent.
+    if (MenuTable[kModeMenuId]) ML_InsertAbsentItem(MenuTable[kModeMenuId], 2);
+    WNDCLASSA doc = {CS_DBLCLKS, TestDocProc, 0, 0, GetModuleHandleA(nullptr), nullptr,
+                     LoadCursorA(nullptr, IDC_ARROW), nullptr, nullptr, "StatusTestDoc"};
+    RegisterClassA(&doc);
+  }
+  static void TearDownTestSuite() {
+    DisposeStatusArea();
+    if (MenuTable[kModeMenuId]) M_DisposeMenu(MenuTable[kModeMenuId]);
+    MenuTable[kModeMenuId] = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(library_, nullptr);
+    gCalls.clear();
+    FileTable = gFiles;
+    WindowTable = gWindows;
+    HasNewShell = 1;
+    PreferenceFlags = 0;
+    ScriptEngine.running = 0;
+    ScriptEngine.paused = 0;
+    gExtentWidth = 1200;
+    gExtentHeight = 5000;
+    gCommitResult = 0;
+    ScriptEngine.userAbortOff = 0;
+    file_ = &gFiles[0];
+    *file_ = FileRecord{};
+    file_->mode = kBrowseMode;
+    file_->recordCount = 120;
+    file_->foundCount = 35;
+    file_->hasFoundSet = 1;
+    file_->sortState = kSorted;
+    file_->requestCount = 2;
+    gCursor = RecordCursor{};
+    gCursor.recordNumber = 7;
+    file_->shownCursor = &gCursor;
+    static const unsigned char kLayout[] = "\x08Layout #1";
+    std::memcpy(file_->currentLayoutKey, kLayout, 9);
+    WindowStateOf(file_)->viewOptions = kViewStatusShown;
+    RECT frame{0, 0, kWidth, kHeight};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    hwnd_ = CreateWindowExA(0, "StatusTestDoc", "Status area", WS_OVERLAPPEDWINDOW, 20, 20,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd_ && !std::getenv("TESSORY_REQUIRE_DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_NE(hwnd_, nullptr);
+    gWindows[0] = WindowRecord{};
+    gWindows[0].window = hwnd_;
+    gWindows[0].kind = kWindowKindDocument;
+    gWindows[0].visible = 1;
+    file_->window = &gWindows[0];
+    CreateWindowScrollBars(file_);
+    SetUpStatusArea(file_);
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+    Pump();
+  }
+  void TearDown() override {
+    if (hwnd_) DestroyWindow(hwnd_);
+    file_->window = nullptr;
+  }
+
+  WindowFrameState* State() { return FrameStateOf(file_); }
+  Point Centre(int region) {
+    const Rect& r = StatusRegions[region];
+    return Point{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
+  }
+  void Shot(const char* name) {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateWindow(hwnd_);
+    Pump();
+    EXPECT_TRUE(SaveClient(hwnd_, ShotPath(name))) << name;
+  }
+  RECT UpdateArea() {
+    RECT r{};
+    GetUpdateRect(hwnd_, &r, FALSE);
+    return r;
+  }
+
+  static HMODULE library_;
+  FileRecord* file_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+HMODULE StatusAreaWindow::library_ = nullptr;
+
+TEST_F(StatusAreaWindow, TheBarsAreScrollBarsOneAndTwoAndTheGrowBoxIsItsOwnClass) {
+  HWND horizontal = GetDlgItem(hwnd_, kHorizontalBarId);
+  HWND vertical = GetDlgItem(hwnd_, kVerticalBarId);
+  ASSERT_NE(horizontal, nullptr);
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_STRCASEEQ(ClassOf(horizontal).c_str(), "scrollbar");
+  EXPECT_STRCASEEQ(ClassOf(vertical).c_str(), "scrollbar");
+  EXPECT_FALSE(GetWindowLongA(horizontal, GWL_STYLE) & SBS_VERT);
+  EXPECT_TRUE(GetWindowLongA(vertical, GWL_STYLE) & SBS_VERT);
+  EXPECT_EQ(ClassOf(static_cast<HWND>(State()->growBox)), "ZTDB3GROW");
+  // The grow box answers the scroll bar's own messages through the kept procedure.
+  EXPECT_TRUE(GetWindowLongA(static_cast<HWND>(State()->growBox), GWL_STYLE) & SBS_SIZEGRIP);
+  // Placed along the right edge and right of the mode pop-up, the grow box in the corner.
+  RECT v, h, g;
+  GetWindowRect(vertical, &v);
+  GetWindowRect(horizontal, &h);
+  GetWindowRect(static_cast<HWND>(State()->growBox), &g);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&v), 2);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&h), 2);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&g), 2);
+  EXPECT_EQ(v.right, kWidth);
+  EXPECT_EQ(v.top, 0);
+  EXPECT_EQ(g.right, kWidth);
+  EXPECT_EQ(g.bottom, kHeight);
+  EXPECT_EQ(h.left, StatusWidth + StatusRegions[27].right - StatusRegions[27].left);
+  EXPECT_EQ(h.bottom, kHeight);
+}
+
+TEST_F(StatusAreaWindow, TheVerticalBarKeeps32BitValues) {
+  gExtentHeight = 2000000;
+  UpdateScrollRanges(file_);
+  const int32_t farValue = 1500000;
+  UpdateScrollRanges(file_, nullptr, &farValue);
+  EXPECT_EQ(VerticalScrollValue(file_), farValue);
+  EXPECT_GT(ScrollMaximum(file_, 1), 0x7FFF);
+  ScrollBarAction(file_, 1, kPartDownArrow);
+  EXPECT_EQ(VerticalScrollValue(file_), farValue + kArrowScroll);
+}
+
+TEST_F(StatusAreaWindow, TheUpArrowAtTenStopsAtZero) {
+  const int32_t ten = 10;
+  UpdateScrollRanges(file_, nullptr, &ten);
+  ASSERT_EQ(VerticalScrollValue(file_), 10);
+  SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+  SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+  // End reaches the bottom left, Home the top left.
+  const int16_t h = 40;
+  UpdateScrollRanges(file_, &h, nullptr);
+  ScrollBarAction(file_, 1, kPartEndKey);
+  EXPECT_EQ(VerticalScrollValue(file_), ScrollMaximum(file_, 1));
+  EXPECT_EQ(HorizontalScrollValue(file_), 0);
+  ScrollBarAction(file_, 1, kPartHomeKey);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+}
+
+TEST_F(StatusAreaWindow, AMaximisedWindowShowsNoSizeGripAndDisablesItsGrowBox) {
+  HWND grow = static_cast<HWND>(State()->growBox);
+  EXPECT_TRUE(WantSizeGrip(grow));
+  EXPECT_TRUE(IsWindowEnabled(grow));
+  ShowWindow(hwnd_, SW_MAXIMIZE);
+  Pump();
+  ASSERT_TRUE(IsZoomed(hwnd_));
+  EXPECT_FALSE(WantSizeGrip(grow));
+  EXPECT_FALSE(IsWindowEnabled(grow));
+  ShowWindow(hwnd_, SW_RESTORE);
+  Pump();
+  EXPECT_TRUE(IsWindowEnabled(grow));
+  HasNewShell = 0;  // before the new shell there is no size grip at all
+  EXPECT_FALSE(WantSizeGrip(grow));
+}
+
+TEST_F(StatusAreaWindow, HidingScrolledToTheFarRightRedrawsTheWindowElseTheContentSlides) {
+  // Not at the farValue right: the records slide left, only the strip they uncover is redrawn.
+  const int16_t left = 0;
+  UpdateScrollRanges(file_, &left, nullptr);
+  ValidateRect(hwnd_, nullptr);
+  ShowStatusArea(file_, 1, 0);
+  EXPECT_FALSE(FrameViewOptions(file_) & kViewStatusShown);
+  RECT slid = UpdateArea();
+  EXPECT_GT(slid.left, 0);
+  Pump();
+  ShowStatusArea(file_, 1, 0);
+  EXPECT_TRUE(FrameViewOptions(file_) & kViewStatusShown);
+  Pump();
+  // At the farValue right: the whole window.
+  const int16_t farValue = int16_t(ScrollMaximum(file_, 0));
+  UpdateScrollRanges(file_, &farValue, nullptr);
+  ValidateRect(hwnd_, nullptr);
+  ShowStatusArea(file_, 1, 0);
+  RECT whole = UpdateArea();
+  EXPECT_EQ(whole.left, 0);
+  EXPECT_EQ(whole.top, 0);
+  EXPECT_GE(whole.right, kWidth - BarHeight);
+  // A locked status switch ignores the command.
+  WindowStateOf(file_)->viewOptions |= kViewStatusLocked;
+  ShowStatusAreaCommand(file_);
+  EXPECT_FALSE(FrameViewOptions(file_) & kViewStatusShown);
+}
+
+TEST_F(StatusAreaWindow, TheZoomButtonsStepAndALockedZoomTakesOnlyTheKeyboard) {
+  EXPECT_TRUE(BottomBarClick(file_, Centre(25), 0));
+  EXPECT_EQ(file_->zoom, 150);
+  EXPECT_TRUE(BottomBarClick(file_, Centre(25), 0));
+  EXPECT_EQ(file_->zoom, 200);
+  EXPECT_TRUE(BottomBarClick(file_, Centre(24), 0));
+  EXPECT_EQ(file_->zoom, 150);
+  // The box: to 100 and back to 150.
+  EXPECT_TRUE(BottomBarClick(file_, Centre(23), 0));
+  EXPECT_EQ(file_->zoom, 100);
+  EXPECT_TRUE(BottomBarClick(file_, Centre(23), 0));
+  EXPECT_EQ(file_->zoom, 150);
+  // Locked: clicks do nothing, F3 and Shift+F3 still zoom.
+  WindowStateOf(file_)->viewOptions |= kViewZoomLocked;
+  EXPECT_TRUE(BottomBarClick(file_, Centre(25), 0));
+  EXPECT_EQ(file_->zoom, 150);
+  StatusAreaKey(file_, kVkF3, kFunctionKeyModifier);
+  EXPECT_EQ(file_->zoom, 200);
+  StatusAreaKey(file_, kVkF3, kFunctionKeyModifier | kShiftModifier);
+  EXPECT_EQ(file_->zoom, 150);
+  // A point off the bar's controls is not the bar's.
+  EXPECT_FALSE(BottomBarClick(file_, Point{10, 10}, 0));
+}
+
+TEST_F(StatusAreaWindow, ExpandOnAScreenAboveSeventyTwoDpiStopsAtTwoHundred) {
+  PreferenceFlags = kPrefExpand;
+  SetWindowZoom(file_, 400);
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(file_->zoom, dpi > 72 ? 200 : 400);
+}
+
+TEST_F(StatusAreaWindow, AZoomChangeKeepsTheUnzoomedScrollPosition) {
+  const int16_t h = 60;
+  const int32_t v = 300;
+  UpdateScrollRanges(file_, &h, &v);
+  SetWindowZoom(file_, 200);
+  EXPECT_EQ(HorizontalScrollValue(file_), 120);
+  EXPECT_EQ(VerticalScrollValue(file_), 600);
+  EXPECT_TRUE(State()->zoomChanged);
+  SetWindowZoom(file_, 50);
+  EXPECT_EQ(HorizontalScrollValue(file_), 30);
+  EXPECT_EQ(VerticalScrollValue(file_), 150);
+}
+
+TEST_F(StatusAreaWindow, TheMinimumTrackSizeLeavesRoomForTheFrameParts) {
+  MINMAXINFO info{};
+  info.ptMinTrackSize = {112, 27};
+  AdjustMinTrackSize(&info, 0);
+  const int popUp = StatusRegions[27].right - StatusRegions[27].left;
+  EXPECT_EQ(info.ptMinTrackSize.x, 56 + 2 * GetSystemMetrics(SM_CXHSCROLL) +
+                                       GetSystemMetrics(SM_CXHTHUMB) + BarHeight + StatusWidth +
+                                       popUp);
+  EXPECT_EQ(info.ptMinTrackSize.y, 27 + BarHeight + StatusRegions[13].bottom);
+}
+
+TEST_F(StatusAreaWindow, TheBookStepsAndTakesATypedNumber) {
+  // The lower page steps forward, the upper one back; released inside, as the press was.
+  StatusAreaClick(file_, Centre(14));
+  EXPECT_EQ(gCursor.recordNumber, 8);
+  StatusAreaClick(file_, Centre(13));
+  EXPECT_EQ(gCursor.recordNumber, 7);
+  // Escape starts number entry, digits go in, Enter goes there (clamped to the count).
+  gCalls.clear();
+  StatusAreaKey(file_, 0x1B, 0);
+  ASSERT_TRUE(EnteringBookNumber(file_));
+  for (int16_t key : std::initializer_list<int16_t>{8, '2', '0'}) StatusAreaKey(file_, key, 0);  // "7" erased, "20" typed
+  StatusAreaKey(file_, 3, 0);
+  EXPECT_FALSE(EnteringBookNumber(file_));
+  EXPECT_EQ(gCursor.recordNumber, 20);
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, 8, '9', '9'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 13, 0);
+  EXPECT_EQ(gCursor.recordNumber, 35);
+  // Escape again cancels the entry.
+  StatusAreaKey(file_, 0x1B, 0);
+  StatusAreaKey(file_, 0x1B, 0);
+  EXPECT_FALSE(EnteringBookNumber(file_));
+  // A press in the track goes to the number of that place.
+  const Rect& track = StatusRegions[16];
+  StatusAreaClick(file_, Point{int16_t((track.left + track.right) / 2), track.top});
+  EXPECT_EQ(gCursor.recordNumber, 1);
+}
+
+TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
+  file_->mode = kFindMode;
+  StatusAreaClick(file_, Centre(29));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DeactivateFieldEditor", "CommitFieldEdit",
+                                              "PerformFind"}));
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(30));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DeactivateFieldEditor", "SetRequestOmit toggle"}));
+  // A refused commit shows its error and finds nothing.
+  gCalls.clear();
+  gCommitResult = 500;
+  StatusAreaKey(file_, 3, 0);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"CommitFieldEdit", "ShowErrorAlert 500"}));
+  // Paused: Continue resumes, Cancel halts and goes to Browse.
+  gCommitResult = 0;
+  file_->mode = kBrowseMode;
+  ScriptEngine.paused = 1;
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(34));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DeactivateFieldEditor", "CommitFieldEdit",
+                                              "ResumeScript"}));
+  gCalls.clear();
+  CancelPausedScriptButton(file_);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"HaltScript", "DoMenuCommand 4 1"}));
+  // A script that forbids cancelling keeps its Cancel button inert.
+  ScriptEngine.userAbortOff = 1;
+  gCalls.clear();
+  CancelPausedScriptButton(file_);
+  StatusAreaClick(file_, Centre(35));
+  EXPECT_TRUE(gCalls.empty());
+  // While a script runs the status area takes no press.
+  ScriptEngine.paused = 0;
+  ScriptEngine.running = 1;
+  StatusAreaClick(file_, Centre(25));
+  EXPECT_EQ(file_->zoom, 100);
+  ScriptEngine.running = 0;
+}
+
+TEST_F(StatusAreaWindow, ADragNearTheEdgeScrollsByTheSquareOfItsDistance) {
+  Rect content;
+  WindowContentRect(file_, &content);
+  const Rect zone = AutoScrollZone(content, DragScrollInset, 1);
+  const int32_t middle = 1000;
+  UpdateScrollRanges(file_, nullptr, &middle);
+  int32_t dh = 0, dv = 0;
+  const int16_t x = int16_t((zone.left + zone.right) / 2);
+  // Inside the zone, or outside the window: nothing.
+  EXPECT_FALSE(AutoScrollDeltas(file_, Point{x, int16_t((zone.top + zone.bottom) / 2)}, &dh, &dv));
+  EXPECT_FALSE(AutoScrollDeltas(file_, Point{x, int16_t(kHeight + 5)}, &dh, &dv));
+  // 6 below the zone: 6 x 6; 20 above it: 20 x 10 upwards.
+  ASSERT_TRUE(AutoScrollDeltas(file_, Point{x, int16_t(zone.bottom - 1 + 6)}, &dh, &dv));
+  EXPECT_EQ(dh, 0);
+  EXPECT_EQ(dv, 36);
+  ASSERT_TRUE(AutoScrollDeltas(file_, Point{x, int16_t(zone.top - 20)}, &dh, &dv));
+  EXPECT_EQ(dv, -200);
+  // Clipped to the range: at the top nothing is left to scroll up.
+  const int32_t top = 0;
+  UpdateScrollRanges(file_, nullptr, &top);
+  ASSERT_TRUE(AutoScrollDeltas(file_, Point{x, int16_t(zone.top - 20)}, &dh, &dv));
+  EXPECT_EQ(dv, 0);
+  // The first step of a direction only starts the auto-scroll; a due step scrolls.
+  const uint32_t delay = DragScrollDelay;
+  DragScrollDelay = 0;
+  AutoScrollStep(file_, 0, 36);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+  AutoScrollStep(file_, 0, 36);
+  EXPECT_EQ(VerticalScrollValue(file_), 36);
+  AutoScrollStep(file_, 0, 0);  // ends it
+  AutoScrollStep(file_, 0, 36);  // starts again without scrolling
+  EXPECT_EQ(VerticalScrollValue(file_), 36);
+  AutoScrollStep(file_, 0, 0);
+  DragScrollDelay = delay;
+}
+
+TEST_F(StatusAreaWindow, IntoViewScrollsOnlyWhatIsHidden) {
+  CurrentFile = file_;
+  Rect content;
+  WindowContentRect(file_, &content);
+  const int32_t height = content.bottom - content.top;
+  Rect visible{10, 10, 40, 30};
+  ScrollRectIntoView(&visible, 0);
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+  Rect below{10, int16_t(height + 100), 40, int16_t(height + 120)};
+  ScrollRectIntoView(&below, 0);
+  EXPECT_EQ(VerticalScrollValue(file_), 120 + kIntoViewMargin);
+  ScrollPointIntoView(Point{5, 10});
+  EXPECT_EQ(VerticalScrollValue(file_), 0);
+}
+
+TEST_F(StatusAreaWindow, ASecondClickOnAToolWithinTheDoubleClickTimeLocksIt) {
+  file_->mode = kLayoutMode;
+  LayoutScrollBars(file_, 1);
+  EXPECT_EQ(State()->tool, 1);
+  StatusAreaClick(file_, Centre(36 + 2));  // tool 3, once: one use only
+  EXPECT_EQ(State()->tool, 3);
+  EXPECT_FALSE(State()->toolLocked);
+  StatusAreaClick(file_, Centre(36 + 2));  // again at once: locked
+  EXPECT_TRUE(State()->toolLocked);
+  StatusAreaClick(file_, Centre(36 + 4));  // another tool, once
+  EXPECT_EQ(State()->tool, 5);
+  EXPECT_FALSE(State()->toolLocked);
+  SelectLayoutTool(file_, 0, 0);  // used: back to the pointer
+  EXPECT_EQ(State()->tool, 1);
+  EXPECT_TRUE(State()->toolLocked);
+  Shot("status_area_layout");
+}
+
+TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
+  Shot("status_area_browse");
+  file_->mode = kFindMode;
+  gCursor.recordNumber = 1;
+  LayoutScrollBars(file_, 1);
+  Shot("status_area_find");
+  file_->mode = kPreviewMode;
+  LayoutScrollBars(file_, 1);
+  Shot("status_area_preview");
+}
+
+}  // namespace
