@@ -29,3 +29,20 @@ void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPar
 void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);
 // The access bits of the field objects in a cache slot, for the current password.
 void SetFieldObjectAccess(int16_t slot, FileRecord* file);
+
+// Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
+// (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),
+// the ruler lines, the objects (full: every object, else: the selection handles), the
+// T-squares and the tab-order marks.
+void DrawRulers(FileRecord* file, uint8_t rulerFlags);
+void DrawPartsPass(FileRecord* file, Boolean first);
+void DrawRulerLines(FileRecord* file);
+void DrawLayoutObjectsPass(FileRecord* file, Boolean full);
+void DrawTSquares(FileRecord* file);
+void DrawTabOrderMarks(FileRecord* file, Boolean invalidateOnly);
+// The rulers' bitmaps and digit strip, and the text ruler's controls, made at start-up.
+void InitRulerBitmaps();
+void InitRulers();
+// Clicks offered before the objects see them: a tab-order number, a T-square dragged.
+void TabOrderClick(FileRecord* file, Point point);
+Boolean TrackTSquare(Point point);

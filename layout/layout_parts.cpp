@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kPartLevelKind = 10, kPartRecordKind = 2, kPartObjectsKind = 4;
 constexpr uint8_t kSummaryFieldKind = 3;
 
 Boolean Visible(const LayoutPart* part) { return (part->partFlags & kPartDeletedForUndo) == 0; }

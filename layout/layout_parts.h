@@ -40,6 +40,10 @@ struct LayoutPart {
 };
 static_assert(sizeof(LayoutPart) == 42);
 
+// Where a layout level keeps its parts: the part level (kind 10) holds one entry per part
+// with its record (kind 2) and its object-index list (kind 4).
+constexpr uint8_t kPartLevelKind = 10, kPartRecordKind = 2, kPartObjectsKind = 4;
+
 // What ComputePartSummary leaves in the window's state.
 struct PartSummary {
   int16_t bodyIndex;  // -1 without a body

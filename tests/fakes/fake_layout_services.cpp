@@ -8,10 +8,11 @@
 #include "layout_services.h"
 #include "layout_parts.h"
 #include "layout_switching.h"
+#include "preview_pages.h"
 
 namespace {
 
-InterfaceFonts gFonts = {2, 12};
+InterfaceFonts gFonts = {2, 12, 2, 9};
 int16_t gLowestBottom = 0;
 Boolean gDesignAllowed = true;
 
@@ -24,11 +25,14 @@ std::vector<int16_t>& FileFonts() {
   return fonts;
 }
 
-void SetDefaultTextFont(int16_t fontNumber, int16_t size) { gFonts = {fontNumber, size}; }
+void SetDefaultTextFont(int16_t fontNumber, int16_t size) {
+  gFonts.textFont = fontNumber;
+  gFonts.textSize = size;
+}
 
 void ResetLayoutFakes() {
   FileFonts().clear();
-  gFonts = {2, 12};
+  gFonts = {2, 12, 2, 9};
   gLowestBottom = 0;
   gDesignAllowed = true;
 }
@@ -112,3 +116,28 @@ void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatu
 void SetFieldObjectAccess(int16_t slot, FileRecord*) {
   fakes::Log().push_back("SetFieldObjectAccess " + std::string(slot >= 0 ? "slot" : "none"));
 }
+
+void DrawRulers(FileRecord*, uint8_t flags) { fakes::Log().push_back("DrawRulers " + std::to_string(flags)); }
+void DrawPartsPass(FileRecord*, Boolean first) {
+  fakes::Log().push_back(std::string("DrawPartsPass ") + (first ? "first" : "second"));
+}
+void DrawRulerLines(FileRecord*) { fakes::Log().push_back("DrawRulerLines"); }
+void DrawLayoutObjectsPass(FileRecord*, Boolean full) {
+  fakes::Log().push_back(std::string("DrawLayoutObjectsPass ") + (full ? "full" : "selection"));
+}
+void DrawTSquares(FileRecord*) { fakes::Log().push_back("DrawTSquares"); }
+void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
+  fakes::Log().push_back(std::string("DrawTabOrderMarks ") + (invalidateOnly ? "invalidate" : "draw"));
+}
+void InitRulerBitmaps() { fakes::Log().push_back("InitRulerBitmaps"); }
+void InitRulers() { fakes::Log().push_back("InitRulers"); }
+void TabOrderClick(FileRecord*, Point) { fakes::Log().push_back("TabOrderClick"); }
+Boolean TrackTSquare(Point) {
+  fakes::Log().push_back("TrackTSquare");
+  return 0;
+}
+void DrawPreviewPage(FileRecord*, int32_t page, Boolean draw) {
+  fakes::Log().push_back("DrawPreviewPage " + std::to_string(page) + (draw ? " draw" : ""));
+}
+void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
+int16_t CaptionHeight() { return 18; }
