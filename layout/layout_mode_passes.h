@@ -25,6 +25,8 @@ int16_t CountSelectedObjects(FileRecord* file);
 void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
                          uint16_t typeMask);
 void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
+// The selection changed: the Size palette and the format shown follow it.
+void SelectionChanged(FileRecord* file, int16_t index, int16_t how);
 // The layout's field index checked and, when stale or just fetched, rebuilt.
 void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);
 // The access bits of the field objects in a cache slot, for the current password.

@@ -33,6 +33,8 @@ Boolean LayoutDesignAllowed(const FileRecord* file);
 // The status area is redrawn at the next paint (the shell).
 void InvalidateStatusArea(FileRecord* file);
 
+// The status area's layout pop-up redrawn with the current layout's name (the shell).
+void DrawStatusLayoutPopup(FileRecord* file);
 // The frame window's rectangle on the screen and the system's caption height (the shell).
 void GetFrameScreenRect(Rect* rect);
 int16_t CaptionHeight();

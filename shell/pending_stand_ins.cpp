@@ -442,6 +442,7 @@ void GetFrameScreenRect(Rect* rect) {
 int16_t CaptionHeight() { return int16_t(GetSystemMetrics(SM_CYCAPTION)); }
 // The status area draws no format panel yet.
 void DrawStatusFormatPanel(FileRecord*) {}
+void DrawStatusLayoutPopup(FileRecord*) {}
 // Until the font defaults are read: Helvetica (the toolbox maps it) at 12, the small
 // interface font MS Sans Serif at 8.
 const InterfaceFonts* GetInterfaceFonts() {
@@ -497,6 +498,7 @@ void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
 void ClearLayoutSelection(FileRecord*, Boolean, Boolean) {}
 void CheckLayoutFieldIndex(FileRecord* file, Boolean) { ComputePartSummary(file); }
 void SetFieldObjectAccess(int16_t, FileRecord*) {}
+void SelectionChanged(FileRecord*, int16_t, int16_t) {}
 void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
 void DrawRulerLines(FileRecord*) {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "content_areas.h"
 #include "content_view.h"
 #include "document_tables.h"
+#include "fake_catalog.h"
 #include "fakes.h"
 #include "file_record.h"
 #include "layout_fakes.h"
@@ -254,6 +256,37 @@ TEST_F(WindowContentTest, StartUpPlacesTheSizePaletteAtTheFramesCorner) {
   SetScreenDpiForHost(96);
   InitLayoutModeState();
   EXPECT_EQ(RulerThickness, 18);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowContentTest, APartIsNamedByItsTypeAndASubSummaryByItsBreakField) {
+  fakes::ResetCatalog();
+  fakes::AddField(&file_, "Region", std::string("\x02\x01\x01", 3), 1, 1);
+  PartList* parts = PartListOf(&file_);
+  parts->parts = NewHandleClear(Size(3 * sizeof(LayoutPart)));
+  parts->count = 3;
+  const uint8_t types[3] = {kPartBody, kPartLeadingSubSummary, kPartTrailingSubSummary};
+  for (int16_t i = 0; i < 3; ++i) {
+    InitPartRecord(PartAt(parts, i));
+    PartAt(parts, i)->partType = types[i];
+    PartAt(parts, i)->objectListSlot = -1;
+  }
+  std::memcpy(PartAt(parts, 1)->breakField, "\x03\x02\x01\x01", 4);
+  struct Case {
+    int16_t index;
+    std::string name;
+  };
+  for (const Case& c : {Case{0, "Body"}, Case{1, "Sub-summary by Region (Leading)"},
+                        Case{2, "Sub-summary by  (Trailing)"}, Case{3, ""}, Case{-1, ""}}) {
+    Str255 name;
+    GetPartName(&file_, c.index, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.name) << c.index;
+  }
+  DisposeLayoutParts(&file_);
+  fakes::ResetCatalog();
 }
 
 }  // namespace

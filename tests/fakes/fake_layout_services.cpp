@@ -139,5 +139,9 @@ Boolean TrackTSquare(Point) {
 void DrawPreviewPage(FileRecord*, int32_t page, Boolean draw) {
   fakes::Log().push_back("DrawPreviewPage " + std::to_string(page) + (draw ? " draw" : ""));
 }
+void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
+void SelectionChanged(FileRecord*, int16_t index, int16_t how) {
+  fakes::Log().push_back("SelectionChanged " + std::to_string(index) + " " + std::to_string(how));
+}
 void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
 int16_t CaptionHeight() { return 18; }
