@@ -82,4 +82,6 @@ void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   SetModeAreaRoutines(kBrowseMode, BrowseContentRect, BrowseContentExtent);
   SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);
+  // Preview lays its page out as Layout mode does until Preview's own areas land.
+  SetModeAreaRoutines(kPreviewMode, LayoutContentRect, LayoutContentExtent);
 }

@@ -27,7 +27,9 @@
 #include "layout_parts.h"
 #include "layout_services.h"
 #include "layout_switching.h"
+#include "page_metrics.h"
 #include "preview_pages.h"
+#include "content_areas.h"
 #include "record_view_services.h"
 #include "tb_fonts.h"
 #include "value_list_services.h"
@@ -415,7 +417,16 @@ void ResetWindowRecordState(FileRecord* file) {
   file->shownCursor = cursor;
 }
 void LoadFileSpellingSettings(FileRecord*) {}
-void LoadDocumentPageSetup(FileRecord*) {}
+// The file's page setup fitted to the printer (browse), its page and paper kept for the
+// window's content until the file record carries them.
+void LoadDocumentPageSetup(FileRecord* file) {
+  PageGeometry geometry{};
+  const unsigned char ownSetup[1] = {0};
+  LoadDocumentPageSetup(file->settingsStore, ownSetup, &geometry);
+  WindowContentState* content = ContentStateOf(file);
+  content->pageRect = Rect{0, 0, geometry.pageWidth, geometry.pageHeight};
+  content->paperRect = geometry.paperRect;
+}
 void ProcessRecordChangeQueue(FileRecord*) {}
 void RecordMaintenancePass(FileRecord*) {}
 void FieldEditorIdle() {}

@@ -2,14 +2,15 @@
 light-blue header above a body showing both fields) opens into a window in Browse mode whose
 content shows the first record through the layout. The layout's area of the window equals the
 approved baseline, and pixel probes find the header's fill and dark text pixels inside both
-field areas, none in the empty body below them."""
+field areas, none in the empty body below them. In Preview (Ctrl+U) the page's margins are
+light grey (0xEEEE) and the window beside the page mid grey (0x8888)."""
 import os
 import subprocess
 import sys
 import tempfile
 import time
 
-from tests.gui.harness import GuiSession, IMAGEMAGICK
+from tests.gui.harness import GuiSession, HarnessError, IMAGEMAGICK
 from tests.gui.program_checks import TITLE, Checks, Program, wait_until
 
 check = Checks()
@@ -17,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BASELINE = os.path.join(HERE, "baselines", "first_record.png")
 DOCUMENT = "sample.KPL"
 HEADER = (0xC0, 0xE0, 0xFF)
+MARGINS, OUTSIDE = (0xEE, 0xEE, 0xEE), (0x88, 0x88, 0x88)
 # The layout as sample_document_tool stores it (layout units, 100 %): the header part 0..40
 # down, the Name field at 20..200 and the City field at 220..380 across, both 60..80 down,
 # the body ending at 140.
@@ -96,6 +98,28 @@ def layout_picture(gui, prog, folder):
     return shot, picture, origin, cut
 
 
+def preview(gui, prog):
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+u")
+    area = document_area(prog)
+    found = {}
+
+    def shown():
+        picture = Picture(gui.screenshot_drawn("preview_screen", "root"))
+        found["margins"] = picture.find(MARGINS, area)
+        found["outside"] = picture.find(OUTSIDE, area)
+        return found["margins"] and found["outside"]
+
+    try:
+        wait_until(lambda: area and shown(), timeout=30, what="the Preview page")
+    except HarnessError:
+        pass
+    check(found.get("margins") is not None, "Preview's margins are light grey")
+    check(found.get("outside") is not None, "beside the page the window is mid grey")
+    if found.get("margins") and found.get("outside"):
+        check(found["outside"][0] > found["margins"][0], "the mid grey lies right of the margins")
+
+
 def main():
     build = os.environ["TESSORY_BUILD_DIR"]
     with GuiSession(build) as gui:
@@ -122,6 +146,7 @@ def main():
                     differing = c.stderr.strip()
                     check(differing == "0", "the layout area equals the approved baseline "
                           "(%s pixels differ)" % differing)
+            preview(gui, prog)
             prog.quit(app)
     if check.failures:
         print("%d check(s) failed" % len(check.failures))
