@@ -21,6 +21,7 @@ struct WindowContentState {
   Rect pageRect;       // printer points; right and bottom the printable width and height
   Rect paperRect;      // relative to the page's top-left: left and top zero or negative
   int32_t previewPage;
+  int16_t horizontalResolution, verticalResolution;  // of the page setup: 72 units per inch
   Rect layoutAreaRect;  // the content less the status area and rulers
 };
 WindowContentState* ContentStateOf(const FileRecord* file);

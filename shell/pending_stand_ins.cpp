@@ -31,7 +31,9 @@
 #include "preview_pages.h"
 #include "content_areas.h"
 #include "record_view_services.h"
+#include "tb_fixed.h"
 #include "tb_fonts.h"
+#include "tb_numbers.h"
 #include "value_list_services.h"
 #include "host_guest_protocol.h"
 #include "menu_rules.h"
@@ -426,6 +428,8 @@ void LoadDocumentPageSetup(FileRecord* file) {
   WindowContentState* content = ContentStateOf(file);
   content->pageRect = Rect{0, 0, geometry.pageWidth, geometry.pageHeight};
   content->paperRect = geometry.paperRect;
+  content->horizontalResolution = geometry.horizontalResolution;
+  content->verticalResolution = geometry.verticalResolution;
 }
 void ProcessRecordChangeQueue(FileRecord*) {}
 void RecordMaintenancePass(FileRecord*) {}
@@ -459,6 +463,19 @@ void DrawStatusLayoutPopup(FileRecord*) {}
 const InterfaceFonts* GetInterfaceFonts() {
   static InterfaceFonts fonts = {9, 12, 1, 8};
   return &fonts;
+}
+
+// --- the toolbox layer (platform/toolbox) ---------------------------------------------
+// Lengths in inches and centimetres as pixels, by the toolbox's own arithmetic.
+Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
+  switch (unitCode) {
+    case 2:
+      return FixMul(value, resolution);
+    case 3:
+      return FixMul(value, FixDiv(resolution, 166461));  // resolution / 2.54
+    default:
+      return value;
+  }
 }
 
 // --- the record layer (records/) ------------------------------------------------------

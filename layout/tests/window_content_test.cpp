@@ -18,6 +18,7 @@
 #include "file_record.h"
 #include "layout_fakes.h"
 #include "layout_mode_areas.h"
+#include "layout_units.h"
 #include "layout_parts.h"
 #include "tb_memory.h"
 #include "layout_storage.h"
@@ -287,6 +288,32 @@ TEST_F(WindowContentTest, APartIsNamedByItsTypeAndASubSummaryByItsBreakField) {
   }
   DisposeLayoutParts(&file_);
   fakes::ResetCatalog();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowContentTest, UnitsConvertByTheAxissResolutionAndTooLargeASizeIsInvalid) {
+  ContentStateOf(&file_)->horizontalResolution = 72;
+  ContentStateOf(&file_)->verticalResolution = 144;
+  const Fixed one = 0x10000;
+  struct Case {
+    Fixed value;
+    uint8_t unit;
+    Boolean vertical;
+    Fixed units;  // the value as layout units
+  };
+  for (const Case& c : {Case{one, kUnitInches, 0, 72 * one}, Case{one, kUnitInches, 1, 144 * one},
+                        Case{one / 2, kUnitPixels, 0, one / 2},
+                        Case{int32_t(2.54 * one), kUnitCentimetres, 0, 72 * one}}) {
+    const Fixed units = UnitToPixels(&file_, c.value, c.unit, c.vertical);
+    EXPECT_NEAR(units, c.units, 8) << int(c.unit) << " " << int(c.vertical);
+    EXPECT_NEAR(PixelsToUnit(&file_, units, c.unit, c.vertical), c.value, 8) << int(c.unit);
+  }
+  // 500 inches are 36000 units: no such size.
+  EXPECT_EQ(UnitToPixels(&file_, 500 * one, kUnitInches, 0), -one);
+  EXPECT_EQ(UnitToPixels(&file_, 455 * one, kUnitInches, 0), 32760 * one);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "layout_parts.h"
 #include "layout_switching.h"
 #include "preview_pages.h"
+#include "tb_fixed.h"
+#include "tb_numbers.h"
 
 namespace {
 
@@ -142,6 +144,17 @@ void DrawPreviewPage(FileRecord*, int32_t page, Boolean draw) {
 void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
 void SelectionChanged(FileRecord*, int16_t index, int16_t how) {
   fakes::Log().push_back("SelectionChanged " + std::to_string(index) + " " + std::to_string(how));
+}
+// The toolbox's unit conversion, modelled: inches and centimetres times the resolution.
+Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
+  switch (unitCode) {
+    case 2:
+      return FixMul(value, resolution);
+    case 3:
+      return FixMul(value, FixDiv(resolution, 166461));  // resolution / 2.54
+    default:
+      return value;
+  }
 }
 void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
 int16_t CaptionHeight() { return 18; }
