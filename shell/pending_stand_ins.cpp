@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "access_privileges.h"
 #include "app_globals.h"
 #include "structure_catalog.h"
 #include "damaged_file.h"
@@ -492,6 +493,8 @@ void CloseValueListIterator(ValueListIterator** iterator) { *iterator = nullptr;
 void ValueListErrorText(StringPtr text) { text[0] = 0; }
 Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }
 void UpdateRelatedWindows(FileRecord*) {}
+// No password gives a layout other than full access yet: a new layout copies nothing.
+void CopyDefaultLayoutAccess(FileNumber, FileNumber) {}
 // Until the privileges are read, every user may design layouts.
 Boolean LayoutDesignAllowed(const FileRecord*) { return 1; }
 

@@ -1,6 +1,7 @@
 // Recording fakes of the layout objects' neighbours (layout_fakes.h).
 #include <string>
 
+#include "access_privileges.h"
 #include "fakes.h"
 #include "format_records.h"
 #include "layout_fakes.h"
@@ -156,5 +157,6 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
       return value;
   }
 }
+void CopyDefaultLayoutAccess(FileNumber, FileNumber) { fakes::Log().push_back("CopyDefaultLayoutAccess"); }
 void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
 int16_t CaptionHeight() { return 18; }
