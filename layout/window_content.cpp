@@ -178,12 +178,15 @@ void GetRulerAreaRect(FileRecord* file, uint8_t rulerFlags, Rect* rect) {
 }
 
 void DrawWindowContent(FileRecord* file) {
-  if (file == nullptr) return;
+  if (file == nullptr || file->window == nullptr) return;
   FocusFileWindow(file, 1);
   ContentView* view = ContentViewOf(file);
   GrafPtr port = Port();
+  // With list view the margin bar left of the content is drawn, erased and invalidated too.
+  Rect area = view->contentRect;
+  if (InBrowseOrFind(file) && ListView(file)) area.left = int16_t(area.left - 3);
   if (view->contentPending) {
-    if (InBrowseOrFind(file) && port != nullptr) ML_EraseRect(port, &view->contentRect);
+    if (InBrowseOrFind(file) && port != nullptr) ML_EraseRect(port, &area);
     view->contentPending = 0;
   }
   if (file->stateFlags & kLayoutHidden) {
@@ -191,8 +194,6 @@ void DrawWindowContent(FileRecord* file) {
     return;
   }
   DrawingWindowContent = 1;
-  Rect area = view->contentRect;
-  if (InBrowseOrFind(file) && ListView(file)) area.left = int16_t(area.left - 3);
   if (port != nullptr && RectMeetsVisibleRegion(&area)) {
     const Point penLoc = port->penLoc, penSize = port->penSize;
     const int16_t penMode = port->penMode;
@@ -215,6 +216,7 @@ void DrawWindowContent(FileRecord* file) {
     }
     FocusFileWindow(file, 1);
     port = Port();
+    if (port == nullptr) port = &file->window->port;  // a window's record is its port
     port->penLoc = penLoc;
     ML_PenSize(port, penSize.h, penSize.v);
     ML_PenMode(port, penMode);

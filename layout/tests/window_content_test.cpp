@@ -216,7 +216,12 @@ TEST_F(WindowContentTest, OnlyTheFirstInvalidationAfterAPaintCounts) {
   EXPECT_EQ(Count("EraseRect 70 0 585 385"), 1);
   tb::PortRecord().clear();
   DrawWindowContent(&file_);
-  EXPECT_EQ(Count("EraseRect 70 0 585 385"), 0);
+  EXPECT_EQ(Count("EraseRect 70 0 585 385"), 0);  // With list view the erased area takes in the margin bar, 3 pixels left of the content.
+  LayoutStateOf(&file_)->header.layoutFlags = kLayoutListView;
+  InvalidateWindowContent(&file_);
+  tb::PortRecord().clear();
+  DrawWindowContent(&file_);
+  EXPECT_EQ(Count("EraseRect 67 0 585 385"), 1);
 }
 
 TEST_F(WindowContentTest, ThePageRectangleTakesTheMarginsInPreviewAndTheLabelColumnInLayoutMode) {

@@ -2,8 +2,9 @@
 light-blue header above a body showing both fields) opens into a window in Browse mode whose
 content shows the first record through the layout. The layout's area of the window equals the
 approved baseline, and pixel probes find the header's fill and dark text pixels inside both
-field areas, none in the empty body below them. In Preview (Ctrl+U) the page's margins are
-light grey (0xEEEE) and the window beside the page mid grey (0x8888)."""
+field areas, none in the empty body below them. In Preview (Ctrl+U) the window beside the page
+is mid grey (0x8888) and, without a printer (Letter with 36-point margins), the page's margins
+are light grey (0xEEEE)."""
 import os
 import subprocess
 import sys
@@ -103,21 +104,25 @@ def preview(gui, prog):
     gui.key(frame, "ctrl+u")
     area = document_area(prog)
     found = {}
+    # The margins are the printer's unprintable border; without a printer the page is Letter
+    # with 36-point margins.
+    margins_expected = os.environ.get("CUPS_SERVER", "").endswith("no-printers.sock")
 
     def shown():
         picture = Picture(gui.screenshot_drawn("preview_screen", "root"))
         found["margins"] = picture.find(MARGINS, area)
         found["outside"] = picture.find(OUTSIDE, area)
-        return found["margins"] and found["outside"]
+        return found["outside"] and (found["margins"] or not margins_expected)
 
     try:
         wait_until(lambda: area and shown(), timeout=30, what="the Preview page")
     except HarnessError:
         pass
-    check(found.get("margins") is not None, "Preview's margins are light grey")
     check(found.get("outside") is not None, "beside the page the window is mid grey")
-    if found.get("margins") and found.get("outside"):
-        check(found["outside"][0] > found["margins"][0], "the mid grey lies right of the margins")
+    if margins_expected:
+        check(found.get("margins") is not None, "Preview's margins are light grey")
+        if found.get("margins") and found.get("outside"):
+            check(found["outside"][0] > found["margins"][0], "the mid grey lies right of the margins")
 
 
 def main():
