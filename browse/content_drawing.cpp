@@ -24,6 +24,7 @@
 #include "tb_memory.h"
 #include "tb_ports.h"
 #include "tb_system.h"
+#include "tb_window_record.h"
 #include "zoom.h"
 
 namespace {
@@ -70,7 +71,7 @@ void EraseAndInvalidate(FileRecord* file, const Rect* r) {
   GrafPtr port = nullptr;
   GetCurrentPort(&port);
   if (port != nullptr) ML_EraseRect(port, r);
-  if (file->window != nullptr) ML_InvalRect(file->window, r);
+  if (file->window != nullptr) ML_InvalRect(file->window->window, r);
 }
 
 const unsigned char kEmptyRecordId[2] = {1, 0};
@@ -335,7 +336,7 @@ void InvalidateRecordView(FileRecord* file, Boolean refreshFirst, Boolean alsoRe
     if (!view->contentPending) {
       Rect r = view->contentRect;
       if (ListViewShown(file)) r.left = int16_t(r.left - 4);  // the margin strip
-      if (file->window != nullptr) ML_InvalRect(file->window, &r);
+      if (file->window != nullptr) ML_InvalRect(file->window->window, &r);
       view->contentPending = 1;
       view->redrawFlags &= uint8_t(~kRedrawMarksCarried);
     }

@@ -25,7 +25,26 @@ int16_t CountSelectedObjects(FileRecord* file);
 void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
                          uint16_t typeMask);
 void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
+// The selection changed: the Size palette and the format shown follow it.
+void SelectionChanged(FileRecord* file, int16_t index, int16_t how);
 // The layout's field index checked and, when stale or just fetched, rebuilt.
 void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);
 // The access bits of the field objects in a cache slot, for the current password.
 void SetFieldObjectAccess(int16_t slot, FileRecord* file);
+
+// Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
+// (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),
+// the ruler lines, the objects (full: every object, else: the selection handles), the
+// T-squares and the tab-order marks.
+void DrawRulers(FileRecord* file, uint8_t rulerFlags);
+void DrawPartsPass(FileRecord* file, Boolean first);
+void DrawRulerLines(FileRecord* file);
+void DrawLayoutObjectsPass(FileRecord* file, Boolean full);
+void DrawTSquares(FileRecord* file);
+void DrawTabOrderMarks(FileRecord* file, Boolean invalidateOnly);
+// The rulers' bitmaps and digit strip, and the text ruler's controls, made at start-up.
+void InitRulerBitmaps();
+void InitRulers();
+// Clicks offered before the objects see them: a tab-order number, a T-square dragged.
+void TabOrderClick(FileRecord* file, Point point);
+Boolean TrackTSquare(Point point);

@@ -16,11 +16,12 @@
 #include "pstring.h"
 #include "serial_key.h"
 #include "stored_record_access.h"
+#include "structure_catalog.h"
+#include "tb_resources.h"
 #include "tb_memory.h"
 
 namespace {
 
-constexpr uint8_t kPartLevelKind = 10, kPartRecordKind = 2, kPartObjectsKind = 4;
 constexpr uint8_t kSummaryFieldKind = 3;
 
 Boolean Visible(const LayoutPart* part) { return (part->partFlags & kPartDeletedForUndo) == 0; }
@@ -295,6 +296,33 @@ int16_t GetPartAtY(FileRecord* file, int16_t y, LayoutPart* part) {
     return i;
   }
   return -1;
+}
+
+void GetPartName(FileRecord* file, int16_t index, StringPtr name) {
+  name[0] = 0;
+  const PartList* list = PartListOf(file);
+  if (list->parts == nullptr || index < 0 || index >= list->count) return;
+  const LayoutPart* part = PartAt(list, index);
+  constexpr int16_t kPartNames = 1;
+  GetIndString(name, kPartNames, int16_t(part->partType + 1));
+  if (part->partType != kPartLeadingSubSummary && part->partType != kPartTrailingSubSummary) return;
+  const unsigned char* caret = static_cast<const unsigned char*>(std::memchr(name + 1, '^', name[0]));
+  if (caret == nullptr) return;
+  Str255 field;
+  if (!FieldDisplayNameWithRepetition(file, part->breakField, field)) field[0] = 0;
+  const int before = int(caret - (name + 1));
+  const int afterStart = std::min(before + 2, int(name[0]));
+  Str255 out;
+  out[0] = 0;
+  auto append = [&out](const unsigned char* p, int n) {
+    n = std::min(n, 255 - int(out[0]));
+    std::memcpy(out + 1 + out[0], p, size_t(std::max(0, n)));
+    out[0] = uint8_t(out[0] + std::max(0, n));
+  };
+  append(name + 1, before);
+  append(field + 1, field[0]);
+  append(name + 1 + afterStart, name[0] - afterStart);
+  std::memcpy(name, out, size_t(out[0]) + 1);
 }
 
 int16_t LayoutContentHeight(FileRecord* file) { return ContentHeight(PartListOf(file)); }

@@ -40,6 +40,10 @@ struct LayoutPart {
 };
 static_assert(sizeof(LayoutPart) == 42);
 
+// Where a layout level keeps its parts: the part level (kind 10) holds one entry per part
+// with its record (kind 2) and its object-index list (kind 4).
+constexpr uint8_t kPartLevelKind = 10, kPartRecordKind = 2, kPartObjectsKind = 4;
+
 // What ComputePartSummary leaves in the window's state.
 struct PartSummary {
   int16_t bodyIndex;  // -1 without a body
@@ -95,6 +99,10 @@ void RecomputePartTops(FileRecord* file);
 int16_t DefaultPartPosition(FileRecord* file, uint8_t type);
 // These three load the window's current layout first when it has no list.
 Boolean FindPartByType(FileRecord* file, uint8_t type, int16_t* index);
+// The part's display name: string list 1 item type + 1, a sub-summary's "^" and the
+// character after it replaced by its break field's display name. Empty for an index outside
+// the list.
+void GetPartName(FileRecord* file, int16_t index, StringPtr name);
 int16_t PartHeightOfType(FileRecord* file, uint8_t type);
 // The first visible part whose bottom lies below y (its stored 32 bytes copied into part
 // when part is not nil); -1 at or below the layout's bottom; a negative y gives the first.

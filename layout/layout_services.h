@@ -19,9 +19,12 @@ int16_t FileFontNumber(int16_t index, FileRecord* file);
 void DrawStatusFormatPanel(FileRecord* file);
 // The program's default text font (the font named by its font defaults, else "Helvetica",
 // else the system font) and size.
+// Also the small interface font the part labels and the "Access Denied" box use.
 struct InterfaceFonts {
   int16_t textFont;  // system font number
   int16_t textSize;
+  int16_t smallFont;
+  int16_t smallSize;
 };
 const InterfaceFonts* GetInterfaceFonts();
 
@@ -29,3 +32,9 @@ const InterfaceFonts* GetInterfaceFonts();
 Boolean LayoutDesignAllowed(const FileRecord* file);
 // The status area is redrawn at the next paint (the shell).
 void InvalidateStatusArea(FileRecord* file);
+
+// The status area's layout pop-up redrawn with the current layout's name (the shell).
+void DrawStatusLayoutPopup(FileRecord* file);
+// The frame window's rectangle on the screen and the system's caption height (the shell).
+void GetFrameScreenRect(Rect* rect);
+int16_t CaptionHeight();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "access_privileges.h"
 #include "damaged_file.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
@@ -207,6 +208,7 @@ Boolean CreateLayoutRecords(FileNumber store, const unsigned char* layoutKey,
       PStrConcat2(markerKey, marker, emptyComponent);
       DbPutKey(f, markerKey);
     }
+    CopyDefaultLayoutAccess(f, store);
     FreeFileNumber(f);
   }
   {

@@ -24,6 +24,10 @@ void SwitchToLayout(FileRecord* file, ConstStr255Param key);
 void LeaveLayout(FileRecord* file, Boolean keep);
 // Leaves the loaded layout and frees its parts and cache slot.
 void CloseCurrentLayout(FileRecord* file);
+// Shows the layout of key in the window (nothing for an empty or the current key, or when
+// the field being edited may not be left), then brings the status area, the content, its
+// scroll positions (the current record in view) and the menus up to date.
+void GoToLayout(FileRecord* file, ConstStr255Param key);
 
 // When a document opens: no layout loaded; then the layout named by openKey (nil: none),
 // else the one stored as last current, else the first one. False when the file has no

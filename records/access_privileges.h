@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "file_numbers.h"
 #include "tb_types.h"
 
 struct FileRecord;
 
 // A layout's access for the current user: 0 none, 1 access, 2 read-only.
 int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey);
+// Gives a new layout's level the default layout access of every password of the main store.
+void CopyDefaultLayoutAccess(FileNumber layoutLevel, FileNumber mainStore);

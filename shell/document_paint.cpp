@@ -10,6 +10,7 @@
 #include "record_layer_services.h"
 #include "script_engine.h"
 #include "tb_window_record.h"
+#include "window_content.h"
 
 void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
   FileRecord* file = FileRecordOfWindow(window);

@@ -5,6 +5,7 @@
 #include "pending_services.h"
 #include "temp_files.h"
 #include "tb_memory.h"
+#include "window_content.h"
 
 FileRecord* FileTable = nullptr;
 WindowRecord* WindowTable = nullptr;
@@ -48,7 +49,7 @@ void InitDocumentTables() {
   ResetPrintEngine();
   SetHostChunkUnpacker(UnpackHostChunk);
   InitDragSettings();
-  ResetLayoutTools();
+  InitLayoutModeState();
   AdjustMenus(nullptr, 0);
   SetCursorKind(0);
 }

@@ -267,6 +267,13 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (window) window->visible = 1;
       return Default(hwnd, message, wParam, lParam);
     case WM_SIZE:
+      if (window) {
+        // The port follows the client area, at the origin it has.
+        GrafPort& port = window->port;
+        port.portRect.right = int16_t(port.portRect.left + LOWORD(lParam));
+        port.portRect.bottom = int16_t(port.portRect.top + HIWORD(lParam));
+        if (file) ComputeContentRect(file);
+      }
       if (window && window->visible && (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)) {
         InvalidateResizedEdges(file);
         LayoutScrollBars(file, 0);

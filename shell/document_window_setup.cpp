@@ -9,6 +9,8 @@
 #include "file_record.h"
 #include "file_settings.h"
 #include "frame_queries.h"
+#include "default_format.h"
+#include "layout_switching.h"
 #include "lock_requests.h"
 #include "open_document.h"
 #include "pending_services.h"
@@ -58,6 +60,7 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   file->sortState = settings->sortState;
   if (state) {
     state->viewOptions = settings->viewOptions;
+    file->viewOptions = settings->viewOptions;
     state->listOrdering = settings->listOrdering;
     state->sizeUnit = settings->sizeUnit;
     state->gridUnit = settings->gridUnit;
@@ -69,7 +72,7 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   // 2.
   FindFileLanguage(file);
   EnterFileLockShared(file, 1);
-  LoadDefaultFormatOf(file);
+  LoadDefaultFormat(file);
   ComputeContentRect(file);
   if (!LoadPasswordPrivileges(file)) {
     LeaveFileLock(file);
@@ -103,7 +106,7 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   LoadFileSpellingSettings(file);
   LoadDocumentPageSetup(file);
   // 11.
-  EnterFirstLayout(file);
+  OpenFileLayouts(nullptr, file);
   ResetWindowRecordState(file);
   UpdateFileStatistics(file, records != -1, 1);
   LeaveFileLock(file);

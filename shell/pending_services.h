@@ -62,7 +62,6 @@ void ResetPrintEngine();
 // --- layout mode (layout/) ------------------------------------------------------------
 void DisposeRulerResources();
 void DisposeTSquareBrushes();
-void ResetLayoutTools();
 // The object formats the format dialogs edit: pattern 1 is no pattern (transparent);
 // a line width is 0 none, -1 a hairline, else points; colours are COLORREFs.
 struct ObjectFillFormat {
@@ -278,10 +277,12 @@ void CurrentScriptStepPassword(Str255 text);
 void ActivateFileMenus(FileRecord* file);
 // The file's own Scripts menu (menu 7), kept with it and installed in the bar.
 void InstallScriptMenu(FileRecord* file);
+// The content rectangle from the port, the status area and the scroll bars; the content
+// view's copy of the current layout's list flag and part sizes.
 void ComputeContentRect(FileRecord* file);
-// Layout mode: the default format and the layout the window shows first.
-void LoadDefaultFormatOf(FileRecord* file);
-void EnterFirstLayout(FileRecord* file);
+// Start-up: the content rectangles and extents of Browse and Find, and of Layout mode, and
+// the file commands that look layouts up.
+void InstallContentAreaRoutines();
 // Browse: the window's record state; spelling and page setup of the file.
 void ResetWindowRecordState(FileRecord* file);
 void LoadFileSpellingSettings(FileRecord* file);
@@ -304,8 +305,9 @@ void RecordMaintenancePass(FileRecord* file);
 void RefreshFileScripts(FileRecord* file);
 // Browse (browse/): the field editor's idle work.
 void FieldEditorIdle();
-// Layout mode (layout/): the current layout switched to again by name; the text ruler; the
-// Set Tab Order dialog's idle work.
+// The current layout switched to again by name, with the content, its rectangle, the
+// scroll ranges and the status area brought up to date (the shell); Layout mode's text
+// ruler; the Set Tab Order dialog's idle work.
 void ReloadCurrentLayout(FileRecord* file);
 Boolean TextRulerApplies(FileRecord* file);
 void UpdateTextRuler(FileRecord* file, Boolean applies);
@@ -332,8 +334,6 @@ extern void* ActiveTextEdit;
 // Draws the file's current record in the content.
 void DrawRecordInView(FileRecord* file, int16_t part, int16_t how);
 void ScrollToCurrentRecord(FileRecord* file);
-// The current layout is shown as a list.
-Boolean ListViewShown(FileRecord* file);
 // Preview: the cached page picture, the current page and the stored page index go.
 void LeavePreviewMode(FileRecord* file);
 void ReleaseWindowRecordState(FileRecord* file);
@@ -345,8 +345,6 @@ void LeaveLayoutMode(FileRecord* file);
 // The insertion point goes back to a third of the view; a marked layout is loaded again.
 void EnterLayoutMode(FileRecord* file);
 void MarkRulersDirty(FileRecord* file);
-void InvalidateWindowContent(FileRecord* file);
-void DrawWindowContent(FileRecord* file);
 void ReleaseLayoutEditing(FileRecord* file);
 
 // --- scripts (scripting/) --------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "access_privileges.h"
 #include "app_globals.h"
 #include "structure_catalog.h"
 #include "damaged_file.h"
@@ -20,7 +21,21 @@
 #include "tb_text.h"
 #include "file_commands.h"
 #include "frame_queries.h"
+#include "content_drawing.h"
+#include "exchange_drawing.h"
+#include "intl_formats.h"
+#include "layout_mode_passes.h"
+#include "layout_mode_services.h"
+#include "layout_parts.h"
+#include "layout_services.h"
 #include "layout_switching.h"
+#include "page_metrics.h"
+#include "preview_pages.h"
+#include "content_areas.h"
+#include "record_view_services.h"
+#include "tb_fixed.h"
+#include "tb_fonts.h"
+#include "tb_numbers.h"
 #include "host_guest_protocol.h"
 #include "menu_rules.h"
 #include "module_binding.h"
@@ -49,6 +64,7 @@
 #include "relationships.h"
 #include "record_layer_services.h"
 #include "key_paths.h"
+#include "kind_keys.h"
 #include "script_engine.h"
 #include "script_paths.h"
 #include "dde_conversation.h"
@@ -104,7 +120,6 @@ void ResetPrintEngine() {}
 // --- layout mode (layout/) ------------------------------------------------------------
 void DisposeRulerResources() {}
 void DisposeTSquareBrushes() {}
-void ResetLayoutTools() {}
 
 // --- scripts (scripting/) -------------------------------------------------------------
 void ResetScriptErrorCapture() {}
@@ -271,17 +286,17 @@ void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void DrawRecordInView(FileRecord*, int16_t, int16_t) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 void LeavePreviewMode(FileRecord*) {}
-void ReleaseWindowRecordState(FileRecord*) {}
+void ReleaseWindowRecordState(FileRecord* file) {
+  file->shownCursor = nullptr;
+  if (file->recordCursor != nullptr) CloseRecordCursor(&file->recordCursor);
+}
 void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void LeaveLayoutMode(FileRecord*) {}
 void EnterLayoutMode(FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
-void InvalidateWindowContent(FileRecord* file) { InvalidateWholeWindow(file); }
-void DrawWindowContent(FileRecord*) {}
 void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
@@ -329,27 +344,6 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
-// --- what the renderer and the field editor call of owners not built yet ----------------
-void GetPatternByIndex(int16_t, ColorRef, Pattern pattern) { std::memset(pattern, 0xFF, sizeof(Pattern)); }
-void DrawContainerValue(uint16_t, const ContainerDrawing*, const unsigned char*, int32_t, FileRecord*,
-                        FileRecord*) {}
-Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* text) {
-  text->length = 0;
-  return 0;
-}
-void XlatTextBetweenFiles(FileRecord*, FileRecord*, StringPtr, int16_t, Boolean) {}
-void UpdateRelatedWindows(FileRecord*) {}
-Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }
-void ComputePartLabelRects(FileRecord*, Boolean) {}
-void RecordUndoAction(FileRecord*, void*, int16_t) {}
-void ApplyBoundaryChange(FileRecord*, int16_t) {}
-void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
-int16_t LowestObjectBottomAbove(FileRecord*, int16_t) { return 0; }
-int16_t FileFontNumber(int16_t, FileRecord*) { return 0; }
-const InterfaceFonts* GetInterfaceFonts() {
-  static const InterfaceFonts fonts = {0, 12};
-  return &fonts;
-}
 // Until privileges are read, every layout may be used.
 int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return 1; }
 void CopyUserName(StringPtr text) { text[0] = 0; }
@@ -384,10 +378,6 @@ int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigne
 // --- the record layer's validation alert (records/) -------------------------------------
 void ShowValidationAlert(const FieldRef*, int16_t*) {}
 
-// --- layout storage (layout/) ---------------------------------------------------------
-// The real switch needs the Layout-mode passes, which are not built: until then a window
-// keeps no current layout.
-void SwitchToLayout(FileRecord*, ConstStr255Param) {}
 
 // ======================================================================================
 // What opening database files calls of owners not built yet.
@@ -444,16 +434,137 @@ void RefreshFileScripts(FileRecord*) {}
 void ActivateFileMenus(FileRecord*) {}
 void SetUseSystemFormats(FileRecord*, Boolean) {}
 void InstallScriptMenu(FileRecord*) {}
-void ComputeContentRect(FileRecord*) {}
-void LoadDefaultFormatOf(FileRecord*) {}
-void EnterFirstLayout(FileRecord*) {}
-void ResetWindowRecordState(FileRecord*) {}
+// Until the found set and its commands land: Browse mode on all records, counted from the
+// all-records list, the record cursor on the first record and shown.
+void ResetWindowRecordState(FileRecord* file) {
+  file->mode = kBrowseMode;
+  file->foundCount = 0;
+  file->hasFoundSet = 0;
+  RecordCursor* cursor = nullptr;
+  if (!OpenFileCursor(file, nullptr, AllRecordsKey, 0, &cursor)) return;
+  FileNumber list = kNoFileNumber;
+  int32_t count = 0;
+  if (OpenCursorListPtr(cursor, &list)) {
+    unsigned char key[256];
+    while (DbNextKey(list, key)) ++count;
+    FreeFileNumber(list);
+  }
+  file->recordCount = count;
+  if (count > 0) GoToCursorRecord(cursor, 1);
+  file->recordCursor = cursor;
+  file->shownCursor = cursor;
+}
 void LoadFileSpellingSettings(FileRecord*) {}
-void LoadDocumentPageSetup(FileRecord*) {}
+// The file's page setup fitted to the printer (browse), its page and paper kept for the
+// window's content until the file record carries them.
+void LoadDocumentPageSetup(FileRecord* file) {
+  PageGeometry geometry{};
+  const unsigned char ownSetup[1] = {0};
+  LoadDocumentPageSetup(file->settingsStore, ownSetup, &geometry);
+  WindowContentState* content = ContentStateOf(file);
+  content->pageRect = Rect{0, 0, geometry.pageWidth, geometry.pageHeight};
+  content->paperRect = geometry.paperRect;
+  content->horizontalResolution = geometry.horizontalResolution;
+  content->verticalResolution = geometry.verticalResolution;
+}
 void RecordMaintenancePass(FileRecord*) {}
 void FieldEditorIdle() {}
-void ReloadCurrentLayout(FileRecord*) {}
 Boolean TextRulerApplies(FileRecord*) { return 0; }
 void UpdateTextRuler(FileRecord*, Boolean) {}
 Boolean TabOrderDialogOpen() { return 0; }
 void TabOrderIdle(FileRecord*) {}
+
+// ======================================================================================
+// What the layout renderer, the content view and Layout mode's content drawing call of
+// owners not built yet.
+// ======================================================================================
+
+// --- the document windows (shell/) ----------------------------------------------------
+// The file's current record, drawn through the content view.
+void DrawRecordInView(FileRecord* file, int16_t overlayKind, int16_t recordKind) {
+  if (file != nullptr) DrawRecordInView(file->shownCursor, overlayKind, recordKind);
+}
+void GetFrameScreenRect(Rect* rect) {
+  RECT r = {0, 0, 0, 0};
+  if (FrameWindow) GetWindowRect(static_cast<HWND>(FrameWindow), &r);
+  *rect = Rect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)};
+}
+int16_t CaptionHeight() { return int16_t(GetSystemMetrics(SM_CYCAPTION)); }
+// The status area draws no format panel yet.
+void DrawStatusFormatPanel(FileRecord*) {}
+void DrawStatusLayoutPopup(FileRecord*) {}
+// Until the font defaults are read: Helvetica (the toolbox maps it) at 12, the small
+// interface font MS Sans Serif at 8.
+const InterfaceFonts* GetInterfaceFonts() {
+  static InterfaceFonts fonts = {9, 12, 1, 8};
+  return &fonts;
+}
+
+// --- the toolbox layer (platform/toolbox) ---------------------------------------------
+// Lengths in inches and centimetres as pixels, by the toolbox's own arithmetic.
+Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
+  switch (unitCode) {
+    case 2:
+      return FixMul(value, resolution);
+    case 3:
+      return FixMul(value, FixDiv(resolution, 166461));  // resolution / 2.54
+    default:
+      return value;
+  }
+}
+
+// --- the record layer (records/) ------------------------------------------------------
+// No font list yet: every index is the default text font.
+int16_t FileFontIndex(int16_t, FileRecord*) { return 0; }
+int16_t FileFontNumber(int16_t, FileRecord*) { return GetInterfaceFonts()->textFont; }
+// As-entered texts keep their form until the formats' translation lands.
+void XlatTextBetweenFiles(FileRecord*, FileRecord*, StringPtr, int16_t, Boolean) {}
+Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }
+void UpdateRelatedWindows(FileRecord*) {}
+// No password gives a layout other than full access yet: a new layout copies nothing.
+void CopyDefaultLayoutAccess(FileNumber, FileNumber) {}
+// Until the privileges are read, every user may design layouts.
+Boolean LayoutDesignAllowed(const FileRecord*) { return 1; }
+
+// --- data exchange (exchange/) --------------------------------------------------------
+// The standard patterns in their colour; no container is drawn yet.
+void GetPatternByIndex(int16_t index, ColorRef colour, Pattern pattern) {
+  SetDrawingColor(colour, 0);
+  ML_GetIndexedPattern(index, pattern);
+}
+void DrawContainerValue(uint16_t, const ContainerDrawing*, const unsigned char*, int32_t,
+                        FileRecord*, FileRecord*) {}
+void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *out = *frame; }
+
+// --- browse, preview and printing (browse/) -------------------------------------------
+void DrawPreviewPage(FileRecord*, int32_t, Boolean) {}
+
+// --- layout mode (layout/) ------------------------------------------------------------
+// No text object has its text read yet.
+Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* text) {
+  if (text != nullptr) text->length = 0;
+  return 0;
+}
+// The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet. A layout
+// is made ready for display by its part summary alone.
+void ComputePartLabelRects(FileRecord*, Boolean) {}
+void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
+void ApplyBoundaryChange(FileRecord*, int16_t) {}
+int16_t LowestObjectBottomAbove(FileRecord*, int16_t) { return 0; }
+void RecordUndoAction(FileRecord*, void*, int16_t) {}
+int16_t CountSelectedObjects(FileRecord*) { return 0; }
+void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
+void ClearLayoutSelection(FileRecord*, Boolean, Boolean) {}
+void CheckLayoutFieldIndex(FileRecord* file, Boolean) { ComputePartSummary(file); }
+void SetFieldObjectAccess(int16_t, FileRecord*) {}
+void SelectionChanged(FileRecord*, int16_t, int16_t) {}
+void DrawRulers(FileRecord*, uint8_t) {}
+void DrawPartsPass(FileRecord*, Boolean) {}
+void DrawRulerLines(FileRecord*) {}
+void DrawLayoutObjectsPass(FileRecord*, Boolean) {}
+void DrawTSquares(FileRecord*) {}
+void DrawTabOrderMarks(FileRecord*, Boolean) {}
+void InitRulerBitmaps() {}
+void InitRulers() {}
+void TabOrderClick(FileRecord*, Point) {}
+Boolean TrackTSquare(Point) { return 0; }

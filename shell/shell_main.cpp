@@ -96,6 +96,7 @@ void RegisterFatalExit() {
     if (reserve) GlobalFree(reserve);
     reserve = nullptr;
     InitDocumentTables();
+    InstallContentAreaRoutines();
     SetUpOwnerDrawnMenus();
 
     HWND frame = static_cast<HWND>(FrameWindow);

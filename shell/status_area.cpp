@@ -9,6 +9,7 @@
 
 #include "app_globals.h"
 #include "book_control.h"
+#include "content_view.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"

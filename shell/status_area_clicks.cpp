@@ -31,6 +31,7 @@
 #include "tb_events.h"
 #include "tb_menus.h"
 #include "tb_window_record.h"
+#include "window_content.h"
 #include "window_frame_state.h"
 #include "window_scroll_bars.h"
 #include "zoom_rules.h"

@@ -1,4 +1,5 @@
 // Switching a document window between Browse, Find, Layout and Preview.
+#include "content_view.h"
 #include "cursor_stack.h"
 #include "document_windows.h"
 #include "file_record.h"
@@ -7,6 +8,7 @@
 #include "request_state.h"
 #include "record_layer_services.h"
 #include "script_engine.h"
+#include "window_content.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "app_globals.h"
 #include "big_ctl.h"
+#include "content_view.h"
 #include "cursor_stack.h"
 #include "document_tables.h"
 #include "document_windows.h"
@@ -20,6 +21,7 @@
 #include "tb_controls.h"
 #include "tb_time.h"
 #include "tb_window_record.h"
+#include "window_content.h"
 #include "window_frame_state.h"
 
 const char kGrowBoxClass[] = "ZTDB3GROW";

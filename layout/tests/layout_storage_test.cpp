@@ -3,6 +3,8 @@
 // the loop transport and from the requester's side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -177,8 +179,11 @@ TEST_F(LayoutStorageTest, AReplyKeyLongerThanALayoutKeyIsDamageAndNeverCopied) {
 TEST_F(LayoutStorageTest, ANewLayoutFollowsTheHighestOrderNumberAndADeletedOneGoes) {
   int32_t count = 3;
   std::string key = LayoutKey(7), name = "\x05" "Sheet";
+  fakes::Log().clear();
   ASSERT_TRUE(CreateLayoutRecords(store_, K(key), K(name), &count));
   EXPECT_EQ(count, 4);
+  // Every password's default layout access goes onto the new level.
+  EXPECT_EQ(std::count(fakes::Log().begin(), fakes::Log().end(), "CopyDefaultLayoutAccess"), 1);
   EXPECT_EQ(Order(), (std::vector<std::string>{"1:" + LayoutKey(1), "2:" + LayoutKey(2),
                                                "5:" + LayoutKey(5), "6:" + LayoutKey(7)}));
   // Its records: name, the new header, the index entry's counter and name.

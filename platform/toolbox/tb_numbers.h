@@ -58,5 +58,7 @@ extended ML_RandomX(extended* seed);
 extended ML_NaN(int16_t code);
 extended ML_Infinity(void);
 Fixed Long2Fix(int32_t x);
+// A length in a unit (1 pixels, 2 inches, 3 centimetres) as pixels at resolution per inch.
+Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution);
 int32_t Fix2Long(Fixed x);
 TB_END_C

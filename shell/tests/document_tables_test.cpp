@@ -24,7 +24,7 @@ TEST_F(DocumentTables, ResetRunsInItsOrder) {
       "ClearFormatMenuExtraItem", "ClearQuitState",
       "ResetScriptErrorCapture",  "ResetPrintEngine",
       "SetHostChunkUnpacker",     "InitDragSettings",
-      "ResetLayoutTools",         "AdjustMenus none 0",
+      "InitLayoutModeState",      "AdjustMenus none 0",
       "SetCursorKind 0",
   };
   EXPECT_EQ(shellfakes::Calls(), expected);

@@ -1,5 +1,6 @@
 // The program's document windows, front first: "window TITLE" for each MDI child of the
-// frame's client. Exit code 0 when the frame was found, 1 when it was not.
+// frame's client, then "area LEFT TOP WIDTH HEIGHT", its client area on the screen. Exit
+// code 0 when the frame was found, 1 when it was not.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,11 @@ int main() {
     char title[256] = {};
     GetWindowTextA(w, title, sizeof title);
     std::printf("window %s\n", title);
+    RECT r = {};
+    GetClientRect(w, &r);
+    POINT origin = {0, 0};
+    ClientToScreen(w, &origin);
+    std::printf("area %ld %ld %ld %ld\n", origin.x, origin.y, r.right, r.bottom);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "default_format.h"
 #include "document_open_fakes.h"
 #include "document_showing.h"
 #include "document_tables.h"
@@ -21,6 +22,8 @@
 #include "dialogs.h"
 #include "tb_types.h"
 #include "tb_window_record.h"
+#include "layout_switching.h"
+#include "window_content.h"
 
 namespace {
 void Record(const std::string& line) { fakes::Log().push_back(line); }
@@ -125,8 +128,8 @@ void SetUseSystemFormats(FileRecord*, Boolean) {}
 void InstallScriptMenu(FileRecord*) {}
 void ComputeContentRect(FileRecord*) {}
 void SetUpStatusArea(FileRecord*) {}
-void LoadDefaultFormatOf(FileRecord*) {}
-void EnterFirstLayout(FileRecord*) {}
+void LoadDefaultFormat(FileRecord*) {}
+Boolean OpenFileLayouts(const unsigned char*, FileRecord*) { return 1; }
 void ResetWindowRecordState(FileRecord*) {}
 void LoadFileSpellingSettings(FileRecord*) {}
 void LoadDocumentPageSetup(FileRecord*) {}
@@ -166,7 +169,7 @@ void ResetScriptErrorCapture() { Record("ResetScriptErrorCapture"); }
 void ResetRendererState() { Record("ResetRendererState"); }
 void ResetPrintEngine() { Record("ResetPrintEngine"); }
 void ResetPreviewState() { Record("ResetPreviewState"); }
-void ResetLayoutTools() { Record("ResetLayoutTools"); }
+void InitLayoutModeState() { Record("InitLayoutModeState"); }
 void ResetEditSession() { Record("ResetEditSession"); }
 void KeepDefaultScriptsMenu() { Record("KeepDefaultScriptsMenu"); }
 void InitDragSettings() { Record("InitDragSettings"); }

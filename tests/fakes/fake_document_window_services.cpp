@@ -12,6 +12,7 @@
 #include "shell_fakes.h"
 #include "tb_events.h"
 #include "tb_window_record.h"
+#include "window_content.h"
 
 namespace {
 void Record(const std::string& call) { shellfakes::Calls().push_back(call); }
@@ -57,6 +58,7 @@ void DrawRecordInView(FileRecord* file, int16_t part, int16_t how) {
          std::to_string(how));
 }
 Boolean ListViewShown(FileRecord*) { return docfakes::ListView; }
+void ComputeContentRect(FileRecord*) {}
 void LayoutScrollBars(FileRecord* file, Boolean force) {
   Record("LayoutScrollBars " + Name(file) + " " + std::to_string(int(force)));
 }

@@ -1,6 +1,7 @@
 // Recording fakes of the layout objects' neighbours (layout_fakes.h).
 #include <string>
 
+#include "access_privileges.h"
 #include "fakes.h"
 #include "format_records.h"
 #include "layout_fakes.h"
@@ -8,10 +9,13 @@
 #include "layout_services.h"
 #include "layout_parts.h"
 #include "layout_switching.h"
+#include "preview_pages.h"
+#include "tb_fixed.h"
+#include "tb_numbers.h"
 
 namespace {
 
-InterfaceFonts gFonts = {2, 12};
+InterfaceFonts gFonts = {2, 12, 2, 9};
 int16_t gLowestBottom = 0;
 Boolean gDesignAllowed = true;
 
@@ -24,11 +28,14 @@ std::vector<int16_t>& FileFonts() {
   return fonts;
 }
 
-void SetDefaultTextFont(int16_t fontNumber, int16_t size) { gFonts = {fontNumber, size}; }
+void SetDefaultTextFont(int16_t fontNumber, int16_t size) {
+  gFonts.textFont = fontNumber;
+  gFonts.textSize = size;
+}
 
 void ResetLayoutFakes() {
   FileFonts().clear();
-  gFonts = {2, 12};
+  gFonts = {2, 12, 2, 9};
   gLowestBottom = 0;
   gDesignAllowed = true;
 }
@@ -112,3 +119,44 @@ void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatu
 void SetFieldObjectAccess(int16_t slot, FileRecord*) {
   fakes::Log().push_back("SetFieldObjectAccess " + std::string(slot >= 0 ? "slot" : "none"));
 }
+
+void DrawRulers(FileRecord*, uint8_t flags) { fakes::Log().push_back("DrawRulers " + std::to_string(flags)); }
+void DrawPartsPass(FileRecord*, Boolean first) {
+  fakes::Log().push_back(std::string("DrawPartsPass ") + (first ? "first" : "second"));
+}
+void DrawRulerLines(FileRecord*) { fakes::Log().push_back("DrawRulerLines"); }
+void DrawLayoutObjectsPass(FileRecord*, Boolean full) {
+  fakes::Log().push_back(std::string("DrawLayoutObjectsPass ") + (full ? "full" : "selection"));
+}
+void DrawTSquares(FileRecord*) { fakes::Log().push_back("DrawTSquares"); }
+void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
+  fakes::Log().push_back(std::string("DrawTabOrderMarks ") + (invalidateOnly ? "invalidate" : "draw"));
+}
+void InitRulerBitmaps() { fakes::Log().push_back("InitRulerBitmaps"); }
+void InitRulers() { fakes::Log().push_back("InitRulers"); }
+void TabOrderClick(FileRecord*, Point) { fakes::Log().push_back("TabOrderClick"); }
+Boolean TrackTSquare(Point) {
+  fakes::Log().push_back("TrackTSquare");
+  return 0;
+}
+void DrawPreviewPage(FileRecord*, int32_t page, Boolean draw) {
+  fakes::Log().push_back("DrawPreviewPage " + std::to_string(page) + (draw ? " draw" : ""));
+}
+void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
+void SelectionChanged(FileRecord*, int16_t index, int16_t how) {
+  fakes::Log().push_back("SelectionChanged " + std::to_string(index) + " " + std::to_string(how));
+}
+// The toolbox's unit conversion, modelled: inches and centimetres times the resolution.
+Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
+  switch (unitCode) {
+    case 2:
+      return FixMul(value, resolution);
+    case 3:
+      return FixMul(value, FixDiv(resolution, 166461));  // resolution / 2.54
+    default:
+      return value;
+  }
+}
+void CopyDefaultLayoutAccess(FileNumber, FileNumber) { fakes::Log().push_back("CopyDefaultLayoutAccess"); }
+void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
+int16_t CaptionHeight() { return 18; }

@@ -8,6 +8,7 @@
 #include "menu_setup.h"
 #include "module_binding.h"
 #include "pending_services.h"
+#include "window_content.h"
 #include "profile_seed.h"
 #include "shell_fakes.h"
 #include "startup.h"
@@ -70,7 +71,7 @@ void InitLayoutObjectCache() { Record("InitLayoutObjectCache"); }
 void DisposeLayoutObjectCache() { Record("DisposeLayoutObjectCache"); }
 void DisposeRulerResources() { Record("DisposeRulerResources"); }
 void DisposeTSquareBrushes() { Record("DisposeTSquareBrushes"); }
-void ResetLayoutTools() { Record("ResetLayoutTools"); }
+void InitLayoutModeState() { Record("InitLayoutModeState"); }
 void InitScriptEngine() { Record("InitScriptEngine"); }
 void DisposeScriptEngine() { Record("DisposeScriptEngine"); }
 void ResetScriptErrorCapture() { Record("ResetScriptErrorCapture"); }

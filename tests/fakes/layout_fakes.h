@@ -22,5 +22,7 @@ void SetDefaultTextFont(int16_t fontNumber, int16_t size);
 // What LowestObjectBottomAbove answers (0 after reset).
 void SetLowestObjectBottom(int16_t bottom);
 void ResetLayoutFakes();
+// Whether the field being edited may be left when another layout is shown (fake_layout_window_neighbours.cpp).
+void SetFieldEditorLetsGo(Boolean letsGo);
 
 }  // namespace fakes

@@ -1,0 +1,208 @@
+// A small database file for the program-level drawing tests: "PATH" fills a new store (made by
+// document_store_tool) with two text fields, two records (Name, City) and one layout "Form"
+// whose header part is filled light blue and whose body shows both fields side by side.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "edit_sessions.h"
+#include "engine.h"
+#include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "fake_transports.h"
+#include "fakes.h"
+#include "field_values.h"
+#include "file_numbers.h"
+#include "file_record.h"
+#include "kind_keys.h"
+#include "layout_objects.h"
+#include "layout_parts.h"
+#include "layout_storage.h"
+#include "lock_table.h"
+#include "locked_items.h"
+#include "record_cursors.h"
+#include "record_storage.h"
+#include "stored_record_access.h"
+#include "structure_catalog.h"
+#include "tb_memory.h"
+
+namespace {
+
+const unsigned char* U(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+std::string FieldKey(int n) { return std::string("\x02\x01", 2) + char(n); }
+const std::string kLayoutKey("\x02\x01\x01", 3);
+
+const LockedItemServices kNewRecords = {RegisterNewRecordService, nullptr, nullptr, nullptr,
+                                        nullptr};
+
+struct Sample {
+  const char* name;
+  const char* city;
+};
+constexpr Sample kRecords[] = {{"Ada Lovelace", "London"}, {"Grace Hopper", "Arlington"}};
+
+bool DefineTextField(FileRecord* file, int n) {
+  FieldDefinition d{};
+  d.kind = kFieldKindStored;
+  d.type = 1;
+  d.access = 1;
+  d.repetitions = 1;
+  return StoreFieldDefinition(file, U(FieldKey(n)), &d);
+}
+
+bool SetText(RecordCursor* cursor, FileRecord* file, int n, const char* text) {
+  FieldRef ref;
+  std::string key = FieldKey(n);
+  if (!FieldRefFromParts(file, nullptr, U(key), &ref) || !SetFieldRefRepetition(&ref, 1))
+    return false;
+  Handle h = nullptr;
+  PtrToHand(text, &h, Size(std::strlen(text)));
+  FieldValue v;
+  InitFieldValue(nullptr, h, int32_t(std::strlen(text)), &v);
+  const int16_t result = SetFieldValue(cursor, &ref, &v, false, nullptr);
+  DisposeFieldValue(&v);
+  DisposeHandle(h);
+  return result == 0;
+}
+
+LayoutObject FieldObject(Rect bounds, uint8_t field) {
+  LayoutObject o = {};
+  o.bounds = bounds;
+  o.objectType = kFieldObject;
+  o.portalIndex = -1;
+  o.field.repetitions = 1;
+  o.field.fieldKind = 1;
+  o.field.resultType = 1;
+  std::string key = FieldKey(field);
+  std::memcpy(o.field.fieldKey, key.data(), key.size());
+  return o;
+}
+
+struct PartPlan {
+  uint8_t type;
+  int16_t top, height;
+  uint8_t fill[3];  // red, green, blue; pattern 2 (solid) unless white
+  std::vector<int16_t> objects;
+};
+
+bool StorePart(FileNumber layoutLevel, const PartPlan& plan) {
+  LayoutPart part;
+  InitPartRecord(&part);
+  part.partType = plan.type;
+  part.partTop = plan.top;
+  part.partHeight = plan.height;
+  const bool white = plan.fill[0] == 0xFF && plan.fill[1] == 0xFF && plan.fill[2] == 0xFF;
+  part.partFill[0] = white ? 1 : 2;
+  part.partFill[2] = plan.fill[0];
+  part.partFill[3] = plan.fill[1];
+  part.partFill[4] = plan.fill[2];
+  unsigned char key[256];
+  if (!StorePartRecord(&part, layoutLevel, key)) return false;
+  FileNumber parts = kNoFileNumber, entry = kNoFileNumber;
+  NewFileNumber(&parts);
+  NewFileNumber(&entry);
+  KindKey partsKey, objectsKey;
+  MakeKindKey(partsKey, kPartLevelKind);
+  MakeKindKey(objectsKey, kPartObjectsKind);
+  bool ok = DbFindPtr(layoutLevel, partsKey, parts) && DbFindPtr(parts, key, entry);
+  if (ok) {
+    Handle words = NewHandle(Size(plan.objects.size() * 2));
+    for (size_t i = 0; i < plan.objects.size(); ++i)
+      reinterpret_cast<int16_t*>(*words)[i] = plan.objects[i];
+    ok = DbPutWordArray(entry, objectsKey, words);
+    DisposeHandle(words);
+  }
+  FreeFileNumber(entry);
+  FreeFileNumber(parts);
+  return ok;
+}
+
+bool StoreLayout(FileNumber store) {
+  int32_t count = 0;
+  const std::string name("\x04" "Form", 5);
+  if (!CreateLayoutRecords(store, U(kLayoutKey), U(name), &count)) return false;
+  FileNumber layouts = kNoFileNumber, level = kNoFileNumber;
+  NewFileNumber(&layouts);
+  NewFileNumber(&level);
+  unsigned char levelsKey[6];
+  LayoutsLevelKey(levelsKey);
+  bool ok = DbFindPtr(store, levelsKey, layouts) && DbFindPtr(layouts, U(kLayoutKey), level);
+  const std::vector<LayoutObject> objects = {FieldObject({20, 60, 200, 80}, 1),
+                                             FieldObject({220, 60, 380, 80}, 2)};
+  if (ok) {
+    Handle list = NewHandle(Size(objects.size() * sizeof(LayoutObject)));
+    std::memcpy(*list, objects.data(), objects.size() * sizeof(LayoutObject));
+    KindKey objectsKey;
+    MakeKindKey(objectsKey, 4);
+    ok = DbPutLayoutObjects(level, objectsKey, list);
+    DisposeHandle(list);
+  }
+  ok = ok && StorePart(level, {kPartHeader, 0, 40, {0xC0, 0xE0, 0xFF}, {}});
+  ok = ok && StorePart(level, {kPartBody, 40, 100, {0xFF, 0xFF, 0xFF}, {0, 1}});
+  FreeFileNumber(level);
+  FreeFileNumber(layouts);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  fakes::Reset();
+  InitKindKeys();
+  DbStartEngine();
+  FileNumber store = kNoFileNumber, work = kNoFileNumber;
+  NewFileNumber(&store);
+  Str255 name;
+  name[0] = uint8_t(std::strlen(argv[1]));
+  std::memcpy(name + 1, argv[1], name[0]);
+  if (!DbOpenFile(store, name, 0, 0, 0)) return 3;
+  // The records are made through a working store of their own, as a window makes them.
+  NewFileNumber(&work);
+  const std::string workPath = std::string(argv[1]) + ".work";
+  OSDelete(workPath.c_str());
+  Str255 workName;
+  workName[0] = uint8_t(workPath.size());
+  std::memcpy(workName + 1, workPath.data(), workPath.size());
+  if (!DbCreateFile(work, workName, 0)) return 4;
+  static FileRecord file{};
+  file.mainFile = file.settingsStore = file.userStateStore = file.settingsWriteStore = store;
+  file.temporaryStore = work;
+  file.fileLockLevel = kFileLockNotHeld;
+  file.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
+  fakes::ClearOpenFiles();
+  fakes::AddOpenFile("Sample", &file);
+  LockContext* local = NewLockContext(&LocalLockContexts);
+  InitLockContext(local, &file, nullptr, store);
+  file.localLockContext = local;
+  SetLockedItemServices(&kNewRecords);
+  InitRecordCursors();
+  int result = 0;
+  if (!DefineTextField(&file, 1) || !DefineTextField(&file, 2)) result = 5;
+  for (const Sample& sample : kRecords) {
+    if (result != 0) break;
+    RecordCursor* cursor = nullptr;
+    if (!OpenFileCursor(&file, nullptr, AllRecordsKey, false, &cursor) ||
+        NewRecordOrRequest(cursor, false, false) != 0 || !SetText(cursor, &file, 1, sample.name) ||
+        !SetText(cursor, &file, 2, sample.city))
+      result = 6;
+    if (cursor != nullptr) {
+      EndRecordEdit(cursor);
+      CloseRecordCursor(&cursor);
+    }
+  }
+  if (result == 0 && !StoreLayout(store)) result = 7;
+  DisposeRecordCursors();
+  DisposeLockContexts(&LocalLockContexts);
+  SetLockedItemServices(nullptr);
+  DbFlushBuffers();
+  DbCloseFile(work);
+  DbCloseFile(store);
+  FreeFileNumber(work);
+  FreeFileNumber(store);
+  OSDelete(workPath.c_str());
+  DbStopEngine();
+  if (result != 0) std::fprintf(stderr, "sample document: step %d failed\n", result);
+  return result;
+}

@@ -1,0 +1,162 @@
+"""The program draws a record: a file with two text fields, two records and a layout (a
+light-blue header above a body showing both fields) opens into a window in Browse mode whose
+content shows the first record through the layout. The layout's area of the window equals the
+approved baseline, and pixel probes find the header's fill and dark text pixels inside both
+field areas, none in the empty body below them. In Preview (Ctrl+U) the window beside the page
+is mid grey (0x8888) and, without a printer (Letter with 36-point margins), the page's margins
+are light grey (0xEEEE)."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from tests.gui.harness import GuiSession, HarnessError, IMAGEMAGICK
+from tests.gui.program_checks import TITLE, Checks, Program, wait_until
+
+check = Checks()
+HERE = os.path.dirname(os.path.abspath(__file__))
+BASELINE = os.path.join(HERE, "baselines", "first_record.png")
+DOCUMENT = "sample.KPL"
+HEADER = (0xC0, 0xE0, 0xFF)
+MARGINS, OUTSIDE = (0xEE, 0xEE, 0xEE), (0x88, 0x88, 0x88)
+# The layout as sample_document_tool stores it (layout units, 100 %): the header part 0..40
+# down, the Name field at 20..200 and the City field at 220..380 across, both 60..80 down,
+# the body ending at 140.
+LAYOUT_WIDTH, LAYOUT_HEIGHT = 400, 140
+NAME_FIELD, CITY_FIELD = (20, 60, 200, 80), (220, 60, 380, 80)
+BLANK_BODY = (20, 90, 380, 135)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def make_document(prog, path):
+    for tool, args in (("document_store_tool.exe", ("create", windows_path(path), "Dex 3.0")),
+                       ("sample_document_tool.exe", (windows_path(path),))):
+        code, out = prog.wine(os.path.join(prog.bin, tool), *args)
+        if code != 0:
+            raise AssertionError("%s: %d %s" % (tool, code, out))
+
+
+def document_area(prog):
+    """The screen rectangle (left, top, width, height) of the document window's client."""
+    code, out = prog.wine(os.path.join(prog.bin, "document_windows_probe.exe"))
+    lines = out.splitlines() if code == 0 else []
+    for i, line in enumerate(lines):
+        if line == "window " + DOCUMENT and i + 1 < len(lines) and lines[i + 1].startswith("area "):
+            return tuple(int(v) for v in lines[i + 1].split()[1:5])
+    return None
+
+
+class Picture:
+    """An image's pixels, read through ImageMagick as 8-bit RGB."""
+
+    def __init__(self, png):
+        size = subprocess.run([os.path.join(IMAGEMAGICK, "identify"), "-format", "%w %h", png],
+                              capture_output=True, text=True, check=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgb = subprocess.run([os.path.join(IMAGEMAGICK, "convert"), png, "-depth", "8",
+                                   "rgb:-"], capture_output=True, check=True).stdout
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def find(self, colour, area):
+        """The top-left-most pixel of colour inside area (left, top, width, height)."""
+        left, top, width, height = area
+        for y in range(top, min(top + height, self.height)):
+            for x in range(left, min(left + width, self.width)):
+                if self.at(x, y) == colour:
+                    return x, y
+        return None
+
+    def dark(self, origin, rect):
+        ox, oy = origin
+        return sum(1 for y in range(oy + rect[1], oy + rect[3]) for x in range(ox + rect[0], ox + rect[2])
+                   if sum(self.at(x, y)) < 3 * 0x80)
+
+
+def layout_picture(gui, prog, folder):
+    """Screenshots until the window's layout area is drawn; the screenshot, the layout's
+    origin on it and the layout area cut out as its own picture."""
+    deadline = time.time() + 60
+    while True:
+        area = document_area(prog)
+        shot = gui.screenshot_drawn("first_record_screen", "root")
+        picture = Picture(shot)
+        origin = picture.find(HEADER, area) if area else None
+        if origin or time.time() > deadline:
+            break
+        time.sleep(0.5)
+    if not origin:
+        return shot, picture, None, None
+    cut = os.path.join(gui.shots, "first_record.png")
+    subprocess.run([os.path.join(IMAGEMAGICK, "convert"), shot, "-crop", "%dx%d+%d+%d" % (
+        LAYOUT_WIDTH, LAYOUT_HEIGHT, origin[0], origin[1]), "+repage", cut], check=True)
+    return shot, picture, origin, cut
+
+
+def preview(gui, prog):
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+u")
+    area = document_area(prog)
+    found = {}
+    # The margins are the printer's unprintable border; without a printer the page is Letter
+    # with 36-point margins.
+    margins_expected = os.environ.get("CUPS_SERVER", "").endswith("no-printers.sock")
+
+    def shown():
+        picture = Picture(gui.screenshot_drawn("preview_screen", "root"))
+        found["margins"] = picture.find(MARGINS, area)
+        found["outside"] = picture.find(OUTSIDE, area)
+        return found["outside"] and (found["margins"] or not margins_expected)
+
+    try:
+        wait_until(lambda: area and shown(), timeout=30, what="the Preview page")
+    except HarnessError:
+        pass
+    check(found.get("outside") is not None, "beside the page the window is mid grey")
+    if margins_expected:
+        check(found.get("margins") is not None, "Preview's margins are light grey")
+        if found.get("margins") and found.get("outside"):
+            check(found["outside"][0] > found["margins"][0], "the mid grey lies right of the margins")
+
+
+def main():
+    build = os.environ["TESSORY_BUILD_DIR"]
+    with GuiSession(build) as gui:
+        prog = Program(gui, build)
+        with tempfile.TemporaryDirectory(dir=os.path.join(build, "screenshots")) as folder:
+            path = os.path.join(folder, DOCUMENT)
+            make_document(prog, path)
+            prog.reset_ini(Window="0 0 800 600")
+            app = prog.start(windows_path(path))
+            wait_until(lambda: document_area(prog), timeout=60, what="the document window")
+            shot, picture, origin, cut = layout_picture(gui, prog, folder)
+            check(origin is not None, "the header part is filled light blue in the window")
+            if origin:
+                name, city = picture.dark(origin, NAME_FIELD), picture.dark(origin, CITY_FIELD)
+                blank = picture.dark(origin, BLANK_BODY)
+                check(name > 20, "the Name field's text is drawn (%d dark pixels)" % name)
+                check(city > 20, "the City field's text is drawn (%d dark pixels)" % city)
+                check(blank == 0, "the body below the fields stays blank (%d dark pixels)" % blank)
+                if not os.path.exists(BASELINE):
+                    check(False, "no approved baseline yet: review %s" % cut)
+                else:
+                    c = subprocess.run([os.path.join(IMAGEMAGICK, "compare"), "-metric", "AE",
+                                        BASELINE, cut, "null:"], capture_output=True, text=True)
+                    differing = c.stderr.strip()
+                    check(differing == "0", "the layout area equals the approved baseline "
+                          "(%s pixels differ)" % differing)
+            preview(gui, prog)
+            prog.quit(app)
+    if check.failures:
+        print("%d check(s) failed" % len(check.failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
