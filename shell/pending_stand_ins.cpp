@@ -103,40 +103,13 @@ int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCu
   return 101;
 }
 
-// --- relationships and the edit session (records/, browse/) ------------------------------
-// No relationship reaches another file, and no text is being edited, until they land.
-Boolean GetRelatedFile(FileRecord*, ConstStr255Param, Boolean, FileRecord** related) {
-  *related = nullptr;
-  return 0;
-}
+// --- the edit session (browse/) ----------------------------------------------------------
+// No text is being edited until it lands.
 Boolean TextEditActive() { return 0; }
-namespace {
-void RelationshipMissing(StringPtr text) {
-  static const char kMissing[] = "<Relationship Missing>";
-  text[0] = uint8_t(sizeof kMissing - 1);
-  std::memcpy(text + 1, kMissing, sizeof kMissing - 1);
-}
-}  // namespace
-Boolean GetRelationshipName(FileRecord*, ConstStr255Param, StringPtr name) {
-  RelationshipMissing(name);
-  return 0;
-}
-Boolean FindRelationshipIdByName(FileNumber, ConstStr255Param, StringPtr id) {
-  RelationshipMissing(id);
-  return 0;
-}
-Boolean GetRelationshipMatchFields(FileRecord*, ConstStr255Param, StringPtr, StringPtr) { return 0; }
-int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, FileRecord** related,
-                            StringPtr matchHere, StringPtr matchThere, int16_t*, int16_t) {
-  const Boolean self = relationshipId == nullptr || relationshipId[0] == 0;
-  if (related != nullptr) *related = self ? file : nullptr;
-  if (matchHere != nullptr) matchHere[0] = 0;
-  if (matchThere != nullptr) matchThere[0] = 0;
-  return self ? 0 : 103;
-}
-Boolean NextRelationship(FileRecord*, int16_t*, FileRecord**, StringPtr) { return 0; }
 
 // --- data exchange (exchange/) --------------------------------------------------------
+// No import of records runs until Import Records lands.
+Boolean ImportRunning = 0;
 void InitClipboard() {}
 void InitMovies() {}
 void ExitMovies() {}
@@ -261,7 +234,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions() {}
 void StatusAreaKey(FileRecord*, int16_t, uint16_t) {}
-void ReloadFileFontTable(FileRecord*) {}
 void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
@@ -347,8 +319,6 @@ Boolean CheckPrivilegeStructure(FileNumber) { return 1; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
-void LoadFileFontTable(FileRecord*) {}
-void DisposeFileFontTable(FileRecord*) {}
 Boolean FileClosedProperly(FileNumber) { return 1; }
 Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t, Boolean) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}

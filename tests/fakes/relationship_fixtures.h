@@ -1,5 +1,7 @@
-// A table of relationships standing in for the files' relationship definitions: each has a
-// name, an id and the file it leads to (nil: the related file is not available).
+// Relationships written into a test file's store the way the file keeps them (a class-4
+// item with its name, its place in the item list and its "ZTRL" record), then loaded into
+// the file's real relationship table. The file a relationship leads to is set on its entry as
+// resolving would; nil: the related file is not available (its reference names nothing).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,9 @@
 struct FileRecord;
 
 namespace fakes {
+// Frees the tables the helpers loaded and forgets them.
 void ResetRelationships();
+// name; id with its length byte (at most 5 characters).
 void AddRelationshipTo(FileRecord* file, const std::string& name, const std::string& id,
                        FileRecord* related);
 // Match fields (field keys with their length byte) and option bits of a relationship added
