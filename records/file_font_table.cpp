@@ -108,8 +108,10 @@ int16_t SubstituteFontNumber(ConstStr255Param name) {
   --SubstitutionDepth;
   Str255 section;
   section[0] = 0;
-  if (StringHandle text = ML_GetString(kSubstitutesSectionString))
+  if (StringHandle text = ML_GetString(kSubstitutesSectionString)) {
     if (*text != nullptr) PStrCopy(*text, section);
+    DisposeHandle(reinterpret_cast<Handle>(text));
+  }
   char sectionText[256], keyText[256], answer[256];
   std::memcpy(sectionText, section + 1, section[0]);
   sectionText[section[0]] = 0;

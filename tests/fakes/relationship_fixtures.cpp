@@ -107,15 +107,32 @@ void AddRelationshipTo(FileRecord* file, const std::string& name, const std::str
   RelationshipRecord record;
   MakeRelationshipRecord(&record, nullptr, related == file ? nullptr : kNoReference, nullptr,
                          nullptr, 0, true);
+  StoreRelationship(file, name, id, record);
+  State().added[file].push_back({id, related});
+  Reload(file);
+}
+
+void StoreRelationship(FileRecord* file, const std::string& name, const std::string& id,
+                       const RelationshipRecord& record) {
   WriteRecord(file, id, record);
   Str255 text;
   CStrToPStrMax(name.c_str(), 255, text);
   PutLevelRecord(file->settingsStore, 31, U(id), text);
+  // The next free position of the item list.
+  unsigned char path[16], classKey[4], kindKey[4];
+  MakeClassKey(kRelationshipClass, classKey);
+  MakeKindKey(kindKey, 3);
+  PStrConcat2(path, classKey, kindKey);
+  uint32_t count = 0;
+  TemporaryNumber list;
+  if (FindPathLevel(file->settingsStore, path, list.n)) {
+    DbRewind(list.n);
+    unsigned char key[256];
+    while (DbNextKey(list.n, key)) ++count;
+  }
   unsigned char position[8];
-  MakeLongKey(uint32_t(State().added[file].size()), position);
+  MakeLongKey(count, position);
   PutLevelRecord(file->settingsStore, 3, position, U(id));
-  State().added[file].push_back({id, related});
-  Reload(file);
 }
 
 void SetRelationshipMatch(FileRecord* file, const std::string& id, const std::string& matchHere,

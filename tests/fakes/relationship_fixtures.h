@@ -8,6 +8,7 @@
 #include <string>
 
 struct FileRecord;
+struct RelationshipRecord;
 
 namespace fakes {
 // Frees the tables the helpers loaded and forgets them.
@@ -19,4 +20,8 @@ void AddRelationshipTo(FileRecord* file, const std::string& name, const std::str
 // before.
 void SetRelationshipMatch(FileRecord* file, const std::string& id, const std::string& matchHere,
                           const std::string& matchThere, int16_t options);
+// Stores a relationship as the file keeps it (the record, its name and its place at the end of
+// the item list) without loading it.
+void StoreRelationship(FileRecord* file, const std::string& name, const std::string& id,
+                       const RelationshipRecord& record);
 }  // namespace fakes
