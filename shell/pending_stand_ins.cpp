@@ -30,6 +30,7 @@
 #include "record_cursors.h"
 #include "relationships.h"
 #include "record_layer_services.h"
+#include "related_lists.h"
 #include "key_paths.h"
 #include "script_engine.h"
 #include "script_paths.h"
@@ -103,9 +104,14 @@ int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCu
   return 101;
 }
 
-// --- the edit session (browse/) ----------------------------------------------------------
-// No text is being edited until it lands.
+// --- the edit session and the record view (browse/) ---------------------------------------
+// No text is being edited and no window shows records until they land.
 Boolean TextEditActive() { return 0; }
+void InvalidateRecordView(FileRecord*, Boolean, Boolean) {}
+
+// --- related record lists (records/) ---------------------------------------------------
+// No related list is kept until related lists land.
+void FlushRelatedList(FileRecord*, ConstStr255Param, RecordCursor*, Boolean) {}
 
 // --- data exchange (exchange/) --------------------------------------------------------
 // No import of records runs until Import Records lands.
