@@ -11,6 +11,7 @@
 #include "fake_record_neighbours.h"
 #include "fakes.h"
 #include "kind_keys.h"
+#include "open_files.h"
 #include "local_store.h"
 #include "record_layer_services.h"
 #include "stored_record_access.h"
@@ -314,6 +315,7 @@ TEST_F(RecordLayerLocal, DefinitionClassesAreMadeWhenWritableAndMissingWhenReadO
 
 TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
   fakes::ResetRecordNeighbours();
+  InitOpenFiles();  // no other file is open: the reload walks the open files
   LocalStore store("rl_deferred.db");
   FileNumber n = store.number();
   FileRecord file = {};
