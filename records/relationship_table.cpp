@@ -149,11 +149,11 @@ RelationshipEntry* ResolveEntry(FileRecord* file, ConstStr255Param id, Boolean o
                                 int16_t locateMode) {
   RelationshipEntry* entry = FindEntry(file, id);
   if (entry == nullptr || entry->related != nullptr || !open) return entry;
-  const int16_t index = int16_t(entry - Entries(file));
-  FileRecord* related = OpenRelatedFile(file, *entry, locateMode);
+  const RelationshipEntry opening = *entry;
+  FileRecord* related = OpenRelatedFile(file, opening, locateMode);
   // Opening may have run anything (a locate dialog, a reload): find the entry again.
-  if (Entries(file) == nullptr || index >= file->relationshipCount) return nullptr;
-  entry = &Entries(file)[index];
+  entry = FindEntry(file, id);
+  if (entry == nullptr) return nullptr;
   if (related != nullptr) {
     entry->related = related;
     entry->state = kRelationshipResolved;
