@@ -1,20 +1,15 @@
-// Services of neighbours that have no header of their own yet: the file's font list (the
-// record layer) and the shell's default text font.
+// Services of neighbours that have no header of their own yet: the shell's default text
+// font and status area; the file's font table comes from the record layer's header.
 // The tests link tests/fakes/fake_layout_services.cpp.
 #pragma once
 
 #include <cstdint>
 
+#include "file_font_table.h"
 #include "tb_types.h"
 
 struct FileRecord;
 
-// The file's index of a system font number, adding the font to the file's list when it is
-// missing and the file may be written.
-int16_t FileFontIndex(int16_t fontNumber, FileRecord* file);
-// The system font number of a file's font index; the default text font for an index the
-// file does not list, font 1 when the file has no list.
-int16_t FileFontNumber(int16_t index, FileRecord* file);
 // Redraws the status area's pen and fill swatches from the window's copy (the shell).
 void DrawStatusFormatPanel(FileRecord* file);
 // The program's default text font (the font named by its font defaults, else "Helvetica",

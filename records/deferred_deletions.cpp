@@ -9,6 +9,7 @@
 #include "pstring.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
+#include "relationships.h"
 
 namespace {
 

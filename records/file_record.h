@@ -123,6 +123,15 @@ struct FileRecord {
   // The open files that have relationships into this one.
   FileRecord** relatingFiles;
   int16_t relatingFileCount;
+  // The relationship table (RelationshipEntry, relationships.h) and its entry count; the id
+  // of the relationship last chosen in a relationship pop-up.
+  Handle relationshipTable;
+  int16_t relationshipCount;
+  unsigned char popupRelationshipId[6];
+  // The font table: this machine's font number for each stored index (bit 15: a substitute),
+  // nil when there is none; the highest index loaded, -1 when empty.
+  Handle fontTable;
+  int16_t fontTableHighest;
 
   // Structure presence, kept by UpdateStructureFlags: fields, container fields and stored
   // container fields exist; the dependency table has entries under {0}, {252} and FF 00.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "file_numbers.h"
+#include "file_paths.h"
 #include "file_record.h"
 #include "lock_requests.h"
 #include "network_entries.h"
@@ -24,8 +25,12 @@ uint16_t StackSpace();
 extern Boolean NetworkRunning;
 void UnloadNetworkModule();
 
-// Reloads the file's relationship table after definition records changed on the host.
-void ReloadRelationships(Boolean reload, FileRecord* file);
+// The shell's opener of a file named by a stored reference (its open_document.h): the open
+// file when it is open already, else opened in mode (1 hidden) with its option bits.
+FileRecord* OpenReferencedFile(FileRecord* referring, const FileSpec* reference, uint8_t mode,
+                               Boolean* wasOpen, uint16_t options);
+// Data exchange's flag, set while records are imported.
+extern Boolean ImportRunning;
 // True while a text edit is active in a window.
 Boolean TextEditActive();
 

@@ -1,5 +1,5 @@
-// Dropping a file's related lists wholesale: those no cursor walks go, the count of lists
-// built starts again.
+// Dropping related lists: wholesale (those no cursor walks go, the count of lists built starts
+// again) and targeted, after a match value, a related record or a relationship changed.
 #include <cstring>
 
 #include "engine_record_layer.h"
@@ -7,6 +7,10 @@
 #include "kind_keys.h"
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
+#include "content_drawing.h"
+#include "key_paths.h"
+#include "record_layer_services.h"
+#include "related_list_keys.h"
 #include "related_lists.h"
 
 namespace {
@@ -57,4 +61,51 @@ void FlushRelatedLists(FileRecord* file) {
     DbDelete(lists.n, parent);
     DbExists(lists.n, parent);  // the walk goes on after it
   }
+}
+
+void FlushRelatedList(FileRecord* file, ConstStr255Param relationshipId, RecordCursor* cursor,
+                      Boolean allParents) {
+  bool withRelationship = relationshipId != nullptr && relationshipId[0] != 0;
+  unsigned char key[256];
+  if (cursor == nullptr) {
+    if (withRelationship) {
+      unsigned char none[1] = {0};
+      RedrawPortals(file, none, relationshipId);
+    } else {
+      InvalidateRecordView(file, false, false);
+    }
+    FlushRelatedLists(file);
+    return;
+  }
+  bool interactive = cursor->interactive != 0;
+  if (!withRelationship) {
+    ParentListsKey(cursor->recordId, key);
+    DeleteKeyPath(file->temporaryStore, key);
+    if (interactive) RelatedListsInUse(file, nullptr, cursor->recordId, false);
+    return;
+  }
+  if (allParents) {
+    // The cursor stands on a related record: every parent whose list holds it.
+    TemporaryNumber lists, parentLists, list;
+    if (DbFindPtr(file->temporaryStore, RelatedListsKey, lists.n)) {
+      unsigned char parent[256];
+      DbRewind(lists.n);
+      while (DbNextKey(lists.n, parent)) {
+        if (!DbFindPtr(lists.n, parent, parentLists.n)) continue;
+        if (DbFindPtr(parentLists.n, relationshipId, list.n) && DbExists(list.n, cursor->recordId)) {
+          if (interactive) RedrawPortals(file, parent, relationshipId);
+          DbDelete(parentLists.n, relationshipId);
+        }
+        DbExists(lists.n, parent);  // back where the walk was
+      }
+    }
+    if (interactive) RelatedListsInUse(file, relationshipId, nullptr, false);
+    return;
+  }
+  if (interactive) {
+    RedrawPortals(file, cursor->recordId, relationshipId);
+    RelatedListsInUse(file, relationshipId, cursor->recordId, false);
+  }
+  RelatedListKey(cursor->recordId, relationshipId, key);
+  DeleteKeyPath(file->temporaryStore, key);
 }

@@ -1,6 +1,5 @@
 // Building the related list of a parent record through the related file's index (each line
-// of a multi-line match value matched on its own), telling whether a record is in one, and
-// the targeted flushes after a match value, a related record or a relationship changed.
+// of a multi-line match value matched on its own), and telling whether a record is in one.
 #include <cstring>
 
 #include "content_drawing.h"
@@ -13,6 +12,7 @@
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
 #include "record_layer_services.h"
+#include "related_list_keys.h"
 #include "related_lists.h"
 #include "relational_match.h"
 #include "structure_catalog.h"
@@ -23,14 +23,6 @@ namespace {
 constexpr int16_t kRelatedListFlushCount = 300;
 constexpr int kMaxMatchLine = 254;
 constexpr ErrorNumber kNoRelatedRecords = 3000;
-
-// The parent's lists: {15} + parent id, and one list: {15} + parent id + relationship id.
-void ParentListsKey(ConstStr255Param parentId, unsigned char* key) {
-  PStrConcat2(key, RelatedListsKey, parentId);
-}
-void RelatedListKey(ConstStr255Param parentId, ConstStr255Param relationshipId, unsigned char* key) {
-  PStrConcat3(key, RelatedListsKey, parentId, relationshipId);
-}
 
 bool FirstEntry(FileNumber list, StringPtr id) {
   id[0] = 0;
@@ -110,51 +102,4 @@ Boolean RecordInRelatedList(RecordCursor* record, RecordCursor* parent, ConstStr
   if (key[0] + record->recordId[0] > 255) return false;
   PStrConcat2(key, key, record->recordId);
   return PathExists(parent->file->temporaryStore, key);
-}
-
-void FlushRelatedList(FileRecord* file, ConstStr255Param relationshipId, RecordCursor* cursor,
-                      Boolean allParents) {
-  bool withRelationship = relationshipId != nullptr && relationshipId[0] != 0;
-  unsigned char key[256];
-  if (cursor == nullptr) {
-    if (withRelationship) {
-      unsigned char none[1] = {0};
-      RedrawPortals(file, none, relationshipId);
-    } else {
-      InvalidateRecordView(file, false, false);
-    }
-    FlushRelatedLists(file);
-    return;
-  }
-  bool interactive = cursor->interactive != 0;
-  if (!withRelationship) {
-    ParentListsKey(cursor->recordId, key);
-    DeleteKeyPath(file->temporaryStore, key);
-    if (interactive) RelatedListsInUse(file, nullptr, cursor->recordId, false);
-    return;
-  }
-  if (allParents) {
-    // The cursor stands on a related record: every parent whose list holds it.
-    TemporaryNumber lists, parentLists, list;
-    if (DbFindPtr(file->temporaryStore, RelatedListsKey, lists.n)) {
-      unsigned char parent[256];
-      DbRewind(lists.n);
-      while (DbNextKey(lists.n, parent)) {
-        if (!DbFindPtr(lists.n, parent, parentLists.n)) continue;
-        if (DbFindPtr(parentLists.n, relationshipId, list.n) && DbExists(list.n, cursor->recordId)) {
-          if (interactive) RedrawPortals(file, parent, relationshipId);
-          DbDelete(parentLists.n, relationshipId);
-        }
-        DbExists(lists.n, parent);  // back where the walk was
-      }
-    }
-    if (interactive) RelatedListsInUse(file, relationshipId, nullptr, false);
-    return;
-  }
-  if (interactive) {
-    RedrawPortals(file, cursor->recordId, relationshipId);
-    RelatedListsInUse(file, relationshipId, cursor->recordId, false);
-  }
-  RelatedListKey(cursor->recordId, relationshipId, key);
-  DeleteKeyPath(file->temporaryStore, key);
 }

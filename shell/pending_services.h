@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "file_font_table.h"
 #include "frame_work.h"
 #include "big_ctl.h"
 #include "document_windows.h"
@@ -209,7 +210,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state);
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions();
-void ReloadFileFontTable(FileRecord* file);
 void OpenDroppedFiles(void* drop);
 void AcceptDroppedFiles(void* frame, Boolean accept);
 void ML_StopWinScrap();
@@ -230,8 +230,6 @@ Boolean CheckPrivilegeStructure(FileNumber fileNumber);
 Boolean OldFieldNamesTooLong(FileNumber fileNumber);
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass);
 ErrorNumber ConvertOldFile(FileRecord* file, const FileSpec* spec, int16_t versionClass);
-void LoadFileFontTable(FileRecord* file);
-void DisposeFileFontTable(FileRecord* file);
 // The settings store holds the record a properly closed file keeps.
 Boolean FileClosedProperly(FileNumber fileNumber);
 // The password step: kind 2 in print mode; given: the password text to try (may be empty).

@@ -134,40 +134,13 @@ int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCu
   return 101;
 }
 
-// --- relationships and the edit session (records/, browse/) ------------------------------
-// No relationship reaches another file, and no text is being edited, until they land.
-Boolean GetRelatedFile(FileRecord*, ConstStr255Param, Boolean, FileRecord** related) {
-  *related = nullptr;
-  return 0;
-}
+// --- the edit session and the record view (browse/) ---------------------------------------
+// No text is being edited and no window shows records until they land.
 Boolean TextEditActive() { return 0; }
-namespace {
-void RelationshipMissing(StringPtr text) {
-  static const char kMissing[] = "<Relationship Missing>";
-  text[0] = uint8_t(sizeof kMissing - 1);
-  std::memcpy(text + 1, kMissing, sizeof kMissing - 1);
-}
-}  // namespace
-Boolean GetRelationshipName(FileRecord*, ConstStr255Param, StringPtr name) {
-  RelationshipMissing(name);
-  return 0;
-}
-Boolean FindRelationshipIdByName(FileNumber, ConstStr255Param, StringPtr id) {
-  RelationshipMissing(id);
-  return 0;
-}
-Boolean GetRelationshipMatchFields(FileRecord*, ConstStr255Param, StringPtr, StringPtr) { return 0; }
-int16_t ResolveRelationship(FileRecord* file, ConstStr255Param relationshipId, FileRecord** related,
-                            StringPtr matchHere, StringPtr matchThere, int16_t*, int16_t) {
-  const Boolean self = relationshipId == nullptr || relationshipId[0] == 0;
-  if (related != nullptr) *related = self ? file : nullptr;
-  if (matchHere != nullptr) matchHere[0] = 0;
-  if (matchThere != nullptr) matchThere[0] = 0;
-  return self ? 0 : 103;
-}
-Boolean NextRelationship(FileRecord*, int16_t*, FileRecord**, StringPtr) { return 0; }
 
 // --- data exchange (exchange/) --------------------------------------------------------
+// No import of records runs until Import Records lands.
+Boolean ImportRunning = 0;
 void InitClipboard() {}
 void InitMovies() {}
 void ExitMovies() {}
@@ -275,7 +248,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions() {}
-void ReloadFileFontTable(FileRecord*) {}
 void OpenDroppedFiles(void*) {}
 void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
@@ -347,14 +319,7 @@ void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 // Until privileges are read, every layout may be used.
 int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return 1; }
 void CopyUserName(StringPtr text) { text[0] = 0; }
-// Until relationships are built, no record has related records.
-void FlushRelatedList(FileRecord*, ConstStr255Param, RecordCursor*, Boolean) {}
-Boolean RecordInRelatedList(RecordCursor*, RecordCursor*, ConstStr255Param) { return 0; }
-int16_t BuildRelatedList(RecordCursor*, FieldRef*, FileNumber, ConstStr255Param, FileRecord*,
-                         ConstStr255Param, StringPtr firstId) {
-  firstId[0] = 0;
-  return 3000;
-}
+// Creating a related record waits for related cursors.
 int16_t CreateRelatedRecord(RecordCursor*) { return 200; }
 
 // --- Layout mode's hit tests and tab order (layout/) ------------------------------------
@@ -389,8 +354,6 @@ Boolean CheckPrivilegeStructure(FileNumber) { return 1; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
-void LoadFileFontTable(FileRecord*) {}
-void DisposeFileFontTable(FileRecord*) {}
 Boolean FileClosedProperly(FileNumber) { return 1; }
 Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t, Boolean) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}
@@ -514,9 +477,6 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
 }
 
 // --- the record layer (records/) ------------------------------------------------------
-// No font list yet: every index is the default text font.
-int16_t FileFontIndex(int16_t, FileRecord*) { return 0; }
-int16_t FileFontNumber(int16_t, FileRecord*) { return GetInterfaceFonts()->textFont; }
 // As-entered texts keep their form until the formats' translation lands.
 void XlatTextBetweenFiles(FileRecord*, FileRecord*, StringPtr, int16_t, Boolean) {}
 Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }

@@ -10,7 +10,7 @@
 
 #include "catalog_paths.h"
 #include "fake_record_neighbours.h"
-#include "fake_relationships.h"
+#include "relationship_fixtures.h"
 #include "field_dependencies.h"
 #include "field_follow_ups.h"
 #include "file_commands.h"

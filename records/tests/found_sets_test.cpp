@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_relationships.h"
+#include "relationship_fixtures.h"
 #include "found_sets.h"
 #include "key_paths.h"
 #include "record_file_fixture.h"

@@ -14,7 +14,7 @@
 
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
-#include "fake_relationships.h"
+#include "relationship_fixtures.h"
 #include "fake_transports.h"
 #include "fakes.h"
 #include "field_values.h"

@@ -8,8 +8,10 @@
 
 #include "engine_record_layer.h"
 #include "fake_transports.h"
+#include "fake_record_neighbours.h"
 #include "fakes.h"
 #include "kind_keys.h"
+#include "open_files.h"
 #include "local_store.h"
 #include "record_layer_services.h"
 #include "stored_record_access.h"
@@ -312,6 +314,8 @@ TEST_F(RecordLayerLocal, DefinitionClassesAreMadeWhenWritableAndMissingWhenReadO
 }
 
 TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
+  fakes::ResetRecordNeighbours();
+  InitOpenFiles();  // no other file is open: the reload walks the open files
   LocalStore store("rl_deferred.db");
   FileNumber n = store.number();
   FileRecord file = {};
@@ -346,8 +350,7 @@ TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
   PurgeDeferredDeletions(&file);
   for (int kind = 100; kind < 130; ++kind) EXPECT_FALSE(DbExists(n, K(KeyPath({kind}))));
   EXPECT_EQ(file.pendingWork & kPendingDeferredDeletions, 0);
-  EXPECT_EQ(std::find(fakes::Log().begin(), fakes::Log().end(), "ReloadRelationships 1"),
-            fakes::Log().end());
+  EXPECT_EQ(fakes::NeighbourCalls("invalidateView"), 0);  // relationships were not reloaded
 
   // The relationship class key among them reloads relationships and copies the dependencies
   // under a shared lock. The database store is on a host here, so that the lock, the copy
@@ -365,13 +368,15 @@ TEST_F(RecordLayerLocal, DeferredDeletionsPurgeAtMost60Ticks) {
   file.mainFile = onHost;
   QueueDeferredDeletion(MultiPartClassKey, &file);
   PurgeDeferredDeletions(&file);
-  EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), "ReloadRelationships 1"),
-            fakes::Log().end());
   std::vector<std::vector<uint8_t>> sent;
   for (const fakes::HostCall& call : fakes::HostCalls()) sent.push_back(call.request);
-  // Lock wait (33), mode 0 shared, the name; the packed copy (24) of {14}; unlock with
+  // The related lists' flush and the reload each invalidate the view.
+  EXPECT_EQ(fakes::NeighbourCalls("invalidateView"), 2);
+  // The relationships are reloaded: the guest looks for the class {251} on the host (13).
+  // Then lock wait (33), mode 0 shared, the name; the packed copy (24) of {14}; unlock with
   // notice (29).
-  EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0x42, 0, 33, 0, 0, 0, 2, 1, 14},
+  EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0x42, 0, 13, 0, 0x80, 0x80, 2, 1, 251},
+                                                     {0x42, 0, 33, 0, 0, 0, 2, 1, 14},
                                                      {0x42, 0, 24, 0, 2, 1, 14},
                                                      {0x42, 0, 29, 0, 0, 0, 2, 1, 14}}));
   file.mainFile = n;

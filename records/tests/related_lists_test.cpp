@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fake_record_neighbours.h"
-#include "fake_relationships.h"
+#include "relationship_fixtures.h"
 #include "key_paths.h"
 #include "pstring.h"
 #include "record_file_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine_record_layer.h"
-#include "fake_relationships.h"
+#include "relationship_fixtures.h"
 #include "file_record.h"
 #include "local_store.h"
 #include "pstring.h"
@@ -234,8 +234,9 @@ TEST_F(Catalog, DisplayNamesQualifyByRelationshipAndNameWhatIsMissing) {
   AddField(&related, "Unit Price", Bytes({2, 1, 4}));
   fakes::AddRelationshipTo(&file, "Line Items", Bytes({2, 1, 9}), &related);
   fakes::AddRelationshipTo(&file, "Gone", Bytes({2, 1, 8}), nullptr);
-  std::string longName(200, 'R');
-  fakes::AddRelationshipTo(&file, longName, Bytes({2, 1, 7}), &related);
+  // A stored name longer than names may be is read as its first 60 characters.
+  fakes::AddRelationshipTo(&file, std::string(200, 'R'), Bytes({2, 1, 7}), &related);
+  std::string longName(60, 'R');
   std::string field = Bytes({2, 1, 4});
   struct Case {
     std::string relationship;
@@ -258,14 +259,11 @@ TEST_F(Catalog, DisplayNamesQualifyByRelationshipAndNameWhatIsMissing) {
               c.found);
     EXPECT_EQ(S(text), c.text);
   }
-  // Relationship and field name together reaching 254 characters: the relationship alone.
-  AddField(&related, std::string(54, 'F'), Bytes({2, 1, 6}));
+  // The longest names there can be still fit together.
+  AddField(&related, std::string(60, 'F'), Bytes({2, 1, 6}));
   Str255 text;
   FieldDisplayName(&file, U(Bytes({2, 1, 7})), U(Bytes({2, 1, 6})), text);
-  EXPECT_EQ(S(text), longName);
-  AddField(&related, std::string(53, 'F'), Bytes({2, 1, 5}));
-  FieldDisplayName(&file, U(Bytes({2, 1, 7})), U(Bytes({2, 1, 5})), text);
-  EXPECT_EQ(S(text), longName + "::" + std::string(53, 'F'));
+  EXPECT_EQ(S(text), longName + "::" + std::string(60, 'F'));
 
   Str255 key;
   MakeFieldRefKey(U(Bytes({2, 1, 9})), U(field), 12, key);

@@ -63,9 +63,6 @@ void ResetRecordServices() {
 
 void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
 
-void ReloadRelationships(Boolean reload, FileRecord*) {
-  Log().push_back("ReloadRelationships " + std::to_string(reload));
-}
 Boolean TextEditActive() { return fakes::gTextEdit; }
 
 void GetFailingFieldName(unsigned char* name) { fakes::CopyName(fakes::gFieldName, name); }

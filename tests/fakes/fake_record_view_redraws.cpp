@@ -1,6 +1,7 @@
 // The Browse window redraws the record layer asks for, counted (fake_record_neighbours.h).
 // A member of its own: a link that has the content view takes the real ones.
 #include "fake_record_neighbours.h"
+#include "content_drawing.h"
 #include "record_layer_services.h"
 
 void RedrawFieldInRecord(RecordCursor*, ConstStr255Param, ConstStr255Param, int16_t, int16_t,

@@ -6,7 +6,7 @@
 #include "catalog_paths.h"
 #include "engine_record_layer.h"
 #include "fake_catalog.h"
-#include "fake_relationships.h"
+#include "relationship_fixtures.h"
 #include "file_numbers.h"
 #include "file_record.h"
 #include "intl_formats.h"

@@ -23,6 +23,19 @@ LISTS = {
 # Lists of alert texts, catalog texts and format words read from the resource library's list file.
 ALERT_LISTS = (4, 8, 9, 16, 49, 50, 233, 234, 235, 236, 237, 238, 239, 240, 241, 400, 600, 701,
                10046, 26897)
+# Entries of the string table beside the list file: the settings section names.
+TABLE_STRINGS = (2072,)
+
+
+def read_table(path, wanted):
+    strings = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split(None, 1)
+            if len(parts) == 2 and parts[0].isdigit() and int(parts[0]) in wanted and '"' in parts[1]:
+                text = parts[1]
+                strings[int(parts[0])] = unescape(text[text.index('"') + 1:text.rindex('"')])
+    return strings
 
 
 def unescape(text):
@@ -85,6 +98,14 @@ def main(out_dir, list_file=None):
         with open(path, "wb") as f:
             f.write(blob(items))
         lines.append('%d STR_ "%s"' % (list_id, path.replace("\\", "/")))
+    if list_file:
+        table = read_table(os.path.join(os.path.dirname(list_file), "stringtable.txt"), TABLE_STRINGS)
+        if table:
+            lines.append("STRINGTABLE")
+            lines.append("BEGIN")
+            for number, text in sorted(table.items()):
+                lines.append('  %d, "%s"' % (number, text.replace('"', '""')))
+            lines.append("END")
     with open(os.path.join(out_dir, "test_strings.rc"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
