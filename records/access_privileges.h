@@ -9,3 +9,6 @@ struct FileRecord;
 
 // A layout's access for the current user: 0 none, 1 access, 2 read-only.
 int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey);
+
+// The current password's access to a field of the file: 0 none, 1 may modify, 2 read-only.
+int16_t FieldAccessible(ConstStr255Param fieldKey, FileRecord* file);
