@@ -351,4 +351,48 @@ TEST_F(Import, AReadErrorKeepsTheRecordsAndIsReported) {
   EXPECT_TRUE(Logged("ShowDialog 9999")) << testing::PrintToString(fakes::Log());
 }
 
+TEST_F(Import, TheCommandTurnsReplaceIntoAddWhenTheFileHasNoRecords) {
+  AddNamed("A");
+  AddNamed("B");
+  ImportSettings settings{7, kImportReplaceMode, {'A', 'L', 'L', ' '}, 0, 0};
+  ASSERT_TRUE(StoreImportSettings(settings, file.userStateStore));
+  std::string path = TempPath("command.csv");
+  WriteBytes(path, "x,y\r\nz,w\r\n");
+  FileSpec spec;
+  fakes::LocalSpec(path, spec);
+  fakes::SetOpenFileAnswer(true, spec, kImportAll);
+  EXPECT_TRUE(ImportRecordsCommand(&file));
+  std::vector<std::vector<std::string>> expected = {{"x", "y"}, {"z", "w"}};
+  EXPECT_EQ(expected, Rows());
+  EXPECT_FALSE(ImportRunning);
+  fakes::SetOpenFileAnswer(false, spec, 0);
+}
+
+TEST_F(Import, TheCommandNeedsAPrivilegeToImport) {
+  AddNamed("A");
+  std::string path = TempPath("refused.csv");
+  WriteBytes(path, "x\r\n");
+  FileSpec spec;
+  fakes::LocalSpec(path, spec);
+  fakes::SetOpenFileAnswer(true, spec, kImportCommas);
+  // Edit alone, and no records to edit: nothing happens, silently.
+  file.privilegeFlags = kMayEditRecords;
+  fakes::Log().clear();
+  EXPECT_FALSE(ImportRecordsCommand(&file));
+  EXPECT_FALSE(Logged("OpenFileDialog 52"));
+  EXPECT_TRUE(Rows().empty());
+  // With records to edit, add mode is refused with 205 and then by the run (714).
+  file.privilegeFlags = kMayCreateRecords | kMayEditRecords;
+  RecordCursor* c = nullptr;
+  ASSERT_TRUE(OpenFileCursor(&file, nullptr, FoundSetKey, false, &c));
+  ASSERT_EQ(0, NewRecordOrRequest(c, false, true));
+  CloseRecordCursor(&c);
+  file.privilegeFlags = kMayEditRecords;
+  fakes::Log().clear();
+  ImportRecordsCommand(&file);
+  EXPECT_TRUE(Logged("ShowDialog 10000")) << testing::PrintToString(fakes::Log());
+  EXPECT_EQ(1u, Rows().size());
+  fakes::SetOpenFileAnswer(false, spec, 0);
+}
+
 }  // namespace
