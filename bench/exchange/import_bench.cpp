@@ -15,6 +15,7 @@
 #include "exchange_fakes.h"
 #include "exchange_reader.h"
 #include "exchange_separators.h"
+#include "fake_transports.h"
 #include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_errors.h"
@@ -30,6 +31,7 @@
 #include "locked_items.h"
 #include "record_cursors.h"
 #include "record_storage.h"
+#include "structure_catalog.h"
 #include "tb_memory.h"
 
 namespace {

@@ -302,6 +302,42 @@ TEST_F(Import, ANewFileFromAMergeFileIsNamedByItsHeader) {
   EXPECT_EQ("City", P(fields[1].name));
 }
 
+TEST_F(Import, ANewFileEnlargesAFieldToTheRepetitionsItsSourceHas) {
+  std::string path = TempPath("repeats.tab");
+  WriteBytes(path, "a\x1d" "b\tx\r\nc\x1d" "d\x1d" "e\x1d" "f\ty\r\n");
+  OpenSource(path, kImportTabs, kImportAddMode);
+  EXPECT_EQ(2, ConvertIntoNewFile(&file));
+  std::vector<TargetField> fields = ReadTargetFields(&file);
+  ASSERT_EQ(2u, fields.size());
+  EXPECT_EQ(4, GetFieldRepetitions(&file, fields[0].fieldKey));
+  EXPECT_EQ(1, GetFieldRepetitions(&file, fields[1].fieldKey));
+  std::string key(reinterpret_cast<char*>(fields[0].fieldKey), fields[0].fieldKey[0] + 1);
+  RecordCursor* c = nullptr;
+  ASSERT_TRUE(OpenFileCursor(&file, nullptr, AllRecordsKey, false, &c));
+  ASSERT_TRUE(GoToCursorRecord(c, 2));
+  std::vector<std::string> values;
+  for (int16_t r = 1; r <= 4; ++r) {
+    FieldRef ref;
+    ASSERT_TRUE(FieldRefFromParts(&file, nullptr, U(key), &ref));
+    ASSERT_TRUE(SetFieldRefRepetition(&ref, r));
+    values.push_back(Get(c, ref));
+  }
+  CloseRecordCursor(&c);
+  EXPECT_EQ((std::vector<std::string>{"c", "d", "e", "f"}), values);
+}
+
+TEST_F(Import, AddingIntoAFileDropsRepetitionsItsFieldDoesNotHave) {
+  AddNamed("A");
+  ASSERT_TRUE(BuildImportFieldOrder(&file));
+  std::string path = TempPath("dropped.tab");
+  WriteBytes(path, "a\x1d" "b\r\n");
+  OpenSource(path, kImportTabs, kImportAddMode);
+  RunImport(&file);
+  EXPECT_EQ(1, GetFieldRepetitions(&file, U(keys[0])));
+  std::vector<std::vector<std::string>> expected = {{"a"}};
+  EXPECT_EQ(expected, Rows());
+}
+
 TEST_F(Import, FieldNamesAreMadeValid) {
   AddNamed("Taken");
   AddNamed("_Taken");
