@@ -2,10 +2,12 @@
 #include "import_run.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "access_privileges.h"
 #include "content_drawing.h"
+#include "database_source.h"
 #include "delimited_text.h"
 #include "dialogs.h"
 #include "edit_sessions.h"
@@ -136,7 +138,10 @@ Boolean ReadImportValue() {
   v.kind = 1;
   if (CurrentImport.endOfData) return false;
   Boolean more = false;
-  if (IsDelimited(CurrentImport.type)) more = ReadDelimitedValue(CurrentImport.type);
+  if (IsDelimited(CurrentImport.type))
+    more = ReadDelimitedValue(CurrentImport.type);
+  else if (CurrentImport.type == kImportDatabase)
+    more = ReadDatabaseValue();
   if (!more) CurrentImport.endOfData = true;
   return more;
 }
@@ -183,6 +188,10 @@ Boolean PrepareImportMapping(FileRecord* file) {
           Mapping.targets.push_back(ref);
           Mapping.entryMap[i] = int32_t(Mapping.targets.size());
           taken = true;
+          if (database && CurrentImport.mode == kImportAddMode) {
+            int16_t r = DatabaseSourceRepetitions(int32_t(i) + 1);
+            if (r > CurrentImport.largestRepetitions) CurrentImport.largestRepetitions = r;
+          }
         }
       }
     }
@@ -204,24 +213,84 @@ void ReleaseImportMapping(FileRecord* file) {
   Mapping = ImportMapping{};
 }
 
-void WriteImportValue(RecordCursor* cursor) {
-  ImportRecord& v = CurrentImportRecord;
-  if (v.fieldIndex < 1 || size_t(v.fieldIndex) > Mapping.entryMap.size()) return;
-  int32_t target = Mapping.entryMap[size_t(v.fieldIndex) - 1];
+namespace {
+
+// Writes a value of the source field into that repetition of its target.
+void WriteValue(RecordCursor* cursor, int32_t fieldIndex, int32_t repetition, FieldValue* value) {
+  if (fieldIndex < 1 || size_t(fieldIndex) > Mapping.entryMap.size()) return;
+  int32_t target = Mapping.entryMap[size_t(fieldIndex) - 1];
   if (target == 0) return;
   FieldRef ref = Mapping.targets[size_t(target) - 1];
-  if (v.repetition > 1) {
+  if (repetition > 1) {
     int16_t most = (ref.definition.entryOptions & kEntryRepeating) ? ref.definition.repetitions : 1;
-    if (v.repetition > most) {
-      if (!CurrentImport.newFile || !EnlargeRepetitions(cursor->file, &ref, v.repetition)) return;
+    if (repetition > most) {
+      if (!CurrentImport.newFile || !EnlargeRepetitions(cursor->file, &ref, repetition)) return;
       Mapping.targets[size_t(target) - 1] = ref;
     }
-    if (!SetFieldRefRepetition(&ref, int16_t(v.repetition))) return;
+    if (!SetFieldRefRepetition(&ref, int16_t(repetition))) return;
   }
+  if (value->length > 0 && SetFieldValue(cursor, &ref, value, false, nullptr) == 0)
+    CurrentImport.written = true;
+}
+
+struct HeldValue {
+  int32_t fieldIndex;
+  int32_t repetition;
+  std::string bytes;
+};
+
+// The values of the current source record, read to its end.
+std::vector<HeldValue> HoldSourceRecord() {
+  std::vector<HeldValue> held;
+  int32_t record = CurrentImportRecord.recordNumber;
+  while (!CurrentImport.endOfData && CurrentImportRecord.recordNumber == record) {
+    const ImportRecord& v = CurrentImportRecord;
+    held.push_back({v.fieldIndex, v.repetition,
+                    v.text != nullptr ? std::string(reinterpret_cast<char*>(v.text + 1), v.text[0])
+                                      : std::string(*v.value, size_t(v.valueSize))});
+    if (!ReadImportValue()) CurrentImport.endOfData = true;
+  }
+  return held;
+}
+
+// One source record of a database source whose repeating values go into records of their
+// own: pass n makes a record when a value of repetition n is there (pass 1: any value), and
+// the values of the fields that do not repeat are copied into each.
+int32_t SplitSourceRecord(RecordCursor* cursor) {
+  std::vector<HeldValue> held = HoldSourceRecord();
+  int32_t made = 0;
+  for (int32_t pass = 1; pass <= CurrentImport.largestRepetitions; ++pass) {
+    bool opens = false;
+    for (const HeldValue& h : held)
+      if (!h.bytes.empty() && (h.repetition == pass && (pass == 1 || DatabaseSourceRepetitions(h.fieldIndex) > 1)))
+        opens = true;
+    if (!opens) continue;
+    if (NewRecordOrRequest(cursor, false, false) != 0) break;
+    ++made;
+    for (HeldValue& h : held) {
+      const bool repeats = DatabaseSourceRepetitions(h.fieldIndex) > 1;
+      if (repeats ? h.repetition != pass : h.repetition != 1) continue;
+      FieldValue value;
+      InitFieldValue(nullptr, nullptr, 0, &value);
+      Handle bytes = nullptr;
+      PtrToHand(h.bytes.data(), &bytes, Size(h.bytes.size()));
+      value.data = bytes;
+      value.length = int32_t(h.bytes.size());
+      WriteValue(cursor, h.fieldIndex, 1, &value);
+      DisposeFieldValue(&value);
+      DisposeHandle(bytes);
+    }
+    EndRecordEdit(cursor);
+  }
+  return made;
+}
+
+}  // namespace
+
+void WriteImportValue(RecordCursor* cursor) {
   FieldValue value;
   CurrentValue(&value);
-  if (value.length > 0 && SetFieldValue(cursor, &ref, &value, false, nullptr) == 0)
-    CurrentImport.written = true;
+  WriteValue(cursor, CurrentImportRecord.fieldIndex, CurrentImportRecord.repetition, &value);
   DisposeFieldValue(&value);
 }
 
@@ -230,6 +299,10 @@ int32_t AddRecords(FileRecord* file) {
     ShowErrorAlert(kNoPrivilege);
     return 0;
   }
+  const bool database = CurrentImport.type == kImportDatabase;
+  const bool repeats = database && CurrentImport.largestRepetitions > 1;
+  if ((CurrentImport.autoEnter || repeats) && !ImportOptionsDialog(file, repeats)) return 0;
+  const bool split = repeats && (SettingsOf(file).options & kImportSplitRepetitions);
   const bool hadRecords = file->recordCount > 0;
   if (hadRecords) {
     ShowAllRecords(file);
@@ -247,6 +320,11 @@ int32_t AddRecords(FileRecord* file) {
                 total > 0 ? kImportRemainingProgress : kImportTotalProgress, 0, total);
   int32_t made = 0;
   while (!CurrentImport.endOfData) {
+    if (split) {
+      made += SplitSourceRecord(cursor);
+      if (!ProgressIdle(progress, total > 0 && total > made ? total - made : 0)) break;
+      continue;
+    }
     if (NewRecordOrRequest(cursor, false, false) != 0) break;
     ++made;
     CurrentImport.written = false;
@@ -312,11 +390,12 @@ void RunImport(FileRecord* file) {
   }
   CurrentImport.wantValue = !Mapping.entryMap.empty() && Mapping.entryMap[0] != 0;
   StartImportSource(CurrentImport.type);
+  if (CurrentImport.type == kImportDatabase) RewindDatabaseSource();
   CurrentReader.readError = noErr;
   if (!ReadImportValue()) CurrentImport.endOfData = true;
   if (CurrentImport.mode == kImportReplaceMode)
     ReplaceRecords(file);
-  else if (!CurrentImport.autoEnter || ImportOptionsDialog(file, false))
+  else
     AddRecords(file);
   // A reader that failed in the middle: the records read so far stay, the error is told.
   if (CurrentReader.readError != noErr) ReportFileError(CurrentReader.readError);

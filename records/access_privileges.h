@@ -12,3 +12,5 @@ int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey);
 
 // The current password's access to a field of the file: 0 none, 1 may modify, 2 read-only.
 int16_t FieldAccessible(ConstStr255Param fieldKey, FileRecord* file);
+// The current password's privilege word of the file (bit 0x0200: may export records).
+uint16_t GetPrivilegeWord(FileRecord* file);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "database_source.h"
 #include "exchange_fakes.h"
+#include "fake_transports.h"
 #include "exchange_reader.h"
 #include "exchange_separators.h"
 #include "exchange_test_files.h"
@@ -20,6 +22,7 @@
 #include "import_source.h"
 #include "import_state.h"
 #include "import_types.h"
+#include "pstring.h"
 #include "record_file_fixture.h"
 #include "tb_memory.h"
 
@@ -37,6 +40,7 @@ class Import : public recordtest::Records {
   void SetUp() override {
     Records::SetUp();
     fakes::ClearFieldAccess();
+    fakes::SetPrivilegeWord(0xFFFF);
     file.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
   }
   void TearDown() override {
@@ -429,6 +433,143 @@ TEST_F(Import, TheCommandNeedsAPrivilegeToImport) {
   EXPECT_TRUE(Logged("ShowDialog 10000")) << testing::PrintToString(fakes::Log());
   EXPECT_EQ(1u, Rows().size());
   fakes::SetOpenFileAnswer(false, spec, 0);
+}
+
+// Another file of the record layer, the source of an import: a text field "Name", a text
+// field "Tags" of 3 repetitions and a number field "Count".
+class DatabaseImport : public Import {
+ protected:
+  FileRecord source{};
+  FileNumber stores[2] = {kNoFileNumber, kNoFileNumber};
+  std::string name, tags, count;
+
+  void SetUp() override {
+    Import::SetUp();
+    const char* paths[2] = {"source_main.db", "source_temp.db"};
+    for (int i = 0; i < 2; ++i) {
+      OSDelete(paths[i]);
+      NewFileNumber(&stores[i]);
+      Str255 n;
+      CStrToPStrMax(paths[i], 255, n);
+      ASSERT_TRUE(DbCreateFile(stores[i], n, 0));
+    }
+    source.mainFile = source.settingsStore = source.userStateStore = source.settingsWriteStore = stores[0];
+    source.temporaryStore = stores[1];
+    source.fileLockLevel = kFileLockNotHeld;
+    source.privilegeFlags = kMayCreateRecords | kMayEditRecords;
+    fakes::AddOpenFile("Source", &source);
+    LockContext* local = NewLockContext(&LocalLockContexts);
+    InitLockContext(local, &source, nullptr, stores[0]);
+    source.localLockContext = local;
+    name = Field(&source, "Name", 1, 1);
+    tags = Field(&source, "Tags", 1, 3);
+    count = Field(&source, "Count", 2, 1);
+  }
+  void TearDown() override {
+    CloseDatabaseSource();
+    for (int i = 0; i < 2; ++i) {
+      DbCloseFile(stores[i]);
+      FreeFileNumber(stores[i]);
+    }
+    Import::TearDown();
+    OSDelete("source_main.db");
+    OSDelete("source_temp.db");
+  }
+  std::string Field(FileRecord* f, const std::string& n, uint8_t type, int16_t repetitions) {
+    Str255 p;
+    CStrToPStrMax(n.c_str(), 255, p);
+    unsigned char key[256];
+    EXPECT_EQ(0, CreateFieldRecords(f, p, nullptr, key));
+    FieldDefinition d{};
+    d.kind = kFieldKindStored;
+    d.type = type;
+    d.access = 1;
+    d.repetitions = repetitions;
+    if (repetitions > 1) d.entryOptions = kEntryRepeating;
+    EXPECT_TRUE(StoreFieldDefinition(f, key, &d));
+    return std::string(reinterpret_cast<char*>(key), key[0] + 1u);
+  }
+  // A record of the source's found set.
+  void SourceRecord(const std::string& n, const std::vector<std::string>& t, const std::string& c) {
+    RecordCursor* cursor = nullptr;
+    ASSERT_TRUE(OpenFileCursor(&source, nullptr, FoundSetKey, false, &cursor));
+    ASSERT_EQ(0, NewRecordOrRequest(cursor, false, false));
+    auto put = [&](const std::string& key, int16_t r, const std::string& text) {
+      FieldRef ref;
+      ASSERT_TRUE(FieldRefFromParts(&source, nullptr, U(key), &ref));
+      ASSERT_TRUE(SetFieldRefRepetition(&ref, r));
+      Set(cursor, ref, text);
+    };
+    put(name, 1, n);
+    for (size_t i = 0; i < t.size(); ++i) put(tags, int16_t(i + 1), t[i]);
+    put(count, 1, c);
+    EndRecordEdit(cursor);
+    CloseRecordCursor(&cursor);
+  }
+  void Prepare(uint8_t options) {
+    AddNamed("Name");
+    AddNamed("Tag");
+    AddNamed("Count", kFieldKindStored, 2);
+    ASSERT_TRUE(BuildImportFieldOrder(&file));
+    ImportSettings settings{7, kImportAddMode, {'Z', 'T', 'D', 'B'}, options, 0};
+    ASSERT_TRUE(StoreImportSettings(settings, file.userStateStore));
+    CurrentImport = ImportState{};
+    CurrentImport.type = kImportDatabase;
+    CurrentImport.target = &file;
+    CurrentImport.mode = kImportAddMode;
+    CurrentImport.quiet = true;
+    DisposeHandle(CurrentImportRecord.value);
+    CurrentImportRecord = ImportRecord{};
+    CurrentImportRecord.value = NewHandle(kImportValueLimit);
+    ASSERT_TRUE(OpenDatabaseSource(&file, &source));
+    DescribeDatabaseSource();
+  }
+};
+
+TEST_F(DatabaseImport, SplittingGivesARecordPerRepetitionWithTheOtherFieldsCopied) {
+  SourceRecord("Ada", {"red", "green", "blue"}, "3");
+  SourceRecord("Kurt", {"one"}, "1");
+  Prepare(kImportSplitRepetitions);
+  EXPECT_EQ(2, CurrentImport.recordCount);
+  EXPECT_EQ(3, CurrentImport.fieldsPerRecord);
+  RunImport(&file);
+  std::vector<std::vector<std::string>> expected = {
+      {"Ada", "red", "3"}, {"Ada", "green", "3"}, {"Ada", "blue", "3"}, {"Kurt", "one", "1"}};
+  EXPECT_EQ(expected, Rows());
+}
+
+TEST_F(DatabaseImport, KeptRepetitionsGiveOneRecordPerSourceRecord) {
+  SourceRecord("Ada", {"red", "green", "blue"}, "3");
+  Prepare(0);
+  RunImport(&file);
+  std::vector<std::vector<std::string>> expected = {{"Ada", "red", "3"}};
+  EXPECT_EQ(expected, Rows());
+}
+
+TEST_F(DatabaseImport, TheSourcesThatAreRefused) {
+  FileRecord empty = file;  // a file with no named fields
+  empty.settingsStore = stores[1];
+  struct Case {
+    FileRecord* source;
+    uint16_t privileges;
+    ErrorNumber error;  // as the script's last error
+  };
+  const std::vector<Case> cases = {
+      {&file, 0xFFFF, 300},                       // into itself: -49, a file error
+      {&source, 0xFFFF & ~kMayExportRecords, 200},  // no export privilege
+      {&empty, 0xFFFF, 409},                      // no field: 2007, which a script sees as 409
+  };
+  fakes::SetScriptState(true, 35, 0);  // a running script records the error shown
+  for (const Case& c : cases) {
+    fakes::SetPrivilegeWord(c.privileges);
+    ScriptLastError = 0;
+    EXPECT_FALSE(OpenDatabaseSource(&file, c.source)) << c.error;
+    EXPECT_EQ(c.error, ScriptLastError);
+  }
+  fakes::SetScriptState(false, 0, 0);
+  ScriptLastError = 0;
+  fakes::SetPrivilegeWord(0xFFFF);
+  EXPECT_TRUE(OpenDatabaseSource(&file, &source));
 }
 
 }  // namespace

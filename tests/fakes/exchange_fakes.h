@@ -22,4 +22,6 @@ void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type);
 // unless set.
 void SetFieldAccess(const std::string& fieldKey, int16_t access);
 void ClearFieldAccess();
+// The privilege word GetPrivilegeWord answers (every bit unless set).
+void SetPrivilegeWord(uint16_t word);
 }  // namespace fakes
