@@ -126,6 +126,7 @@ Boolean ReadDatabaseValue() {
   } else {
     FieldValue value;
     InitFieldValue(nullptr, v.value, 0, &value);
+    value.exactSize = 0;  // the import's buffer keeps its 64 KB
     if (GetFieldValue(Source.cursor, &ref, &value) == 0 && value.length <= kImportValueLimit)
       v.valueSize = value.length;
     DisposeFieldValue(&value);

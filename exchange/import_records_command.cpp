@@ -156,7 +156,9 @@ Boolean ImportRecordsCommand(FileRecord* file) {
     ImportRunning = true;
     RewindImportSource(type);
     if (DescribeImportSource(CurrentImport, type) && !CurrentImport.preScanCancelled) {
-      // 9, 10.
+      // 9, 10. Auto-enter and lookup tables of the file decide on the options dialog.
+      if (file->hasCreationDependencies || file->hasModificationDependencies)
+        CurrentImport.autoEnter = true;
       if (CurrentImport.quiet || ImportMappingDialog(file)) {
         RunImport(file);
         imported = true;

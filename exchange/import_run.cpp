@@ -68,11 +68,13 @@ void TitleAndCount(int32_t count) {
 // The value's bytes: a reader leaves them in the value handle or gives a Str255.
 void CurrentValue(FieldValue* value) {
   ImportRecord& v = CurrentImportRecord;
-  if (v.text != nullptr)
-    InitFieldValue(nullptr, nullptr, 0, value), value->text = v.text, value->length = v.text[0];
-  else
-    InitFieldValue(nullptr, v.value, v.valueSize, value);
-  value->holder = nullptr;
+  InitFieldValue(nullptr, v.value, v.valueSize, value);
+  if (v.text != nullptr) {
+    value->data = nullptr;
+    value->text = v.text;
+    value->length = v.text[0];
+  }
+  value->holder = nullptr;  // plain text, in no file's formats
 }
 
 // A conversion enlarges a field whose source has more repetitions than it.
@@ -363,8 +365,9 @@ int32_t ReplaceRecords(FileRecord* file) {
   ReplaceWalk walk;
   int32_t count = 0;
   const int16_t flags = autoEnter ? 0x09 : 0x19;
-  ForEachRecord(file, FoundSetKey, nullptr, kImportRemainingProgress, flags, ReplaceOne, &walk,
-                &count);
+  ForEachRecord(file, FoundSetKey, nullptr,
+                CurrentImport.recordCount > 0 ? kImportRemainingProgress : kImportTotalProgress,
+                flags, ReplaceOne, &walk, &count);
   if (CurrentImport.notReplaced > 0) {
     TitleAndCount(CurrentImport.notReplaced);
     ShowErrorAlert(kRecordsInUse);
