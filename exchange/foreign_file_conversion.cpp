@@ -27,8 +27,7 @@ bool Refused(FileRecord* file, ConstStr255Param name) {
 
 bool IsOperator(uint8_t c) {
   static const char kOperators[] = "+-*/^&=<>(,)\\";
-  return (c != 0 && std::strchr(kOperators, c) != nullptr) || c == 0xAD || c == 0xB2 || c == 0xB3 ||
-         c == ';' || c == '"';
+  return (c != 0 && std::strchr(kOperators, c) != nullptr) || c == 0xAD || c == 0xB2 || c == 0xB3;
 }
 
 void SetP(StringPtr to, const std::string& s) {
@@ -56,7 +55,6 @@ bool DefineTextField(FileRecord* file, StringPtr name) {
 
 void MakeFieldNameValid(FileRecord* file, StringPtr name) {
   std::string s = AsString(name).substr(0, kMaxFieldNameLength);
-  // ";" and '"' join the operators: a formula reads them as separators and quotes.
   for (char& c : s)
     if (IsOperator(uint8_t(c))) c = '_';
   for (size_t at; (at = s.find("::")) != std::string::npos;) s.erase(at, 1);
