@@ -22,9 +22,12 @@ void FillBlock() {
   if (r.endOfData) return;
   int32_t n = kReaderBlockSize;
   OSErr error = OSRead(CurrentImport.fileRef, &n, *r.block);
-  if (n < 0) n = 0;
+  // A failed read delivers nothing, whatever the count says: the block's old bytes are not
+  // data.
+  if (n < 0 || (error != noErr && error != -39)) n = 0;
   r.blockCount = n;
   if (error != noErr || n == 0) r.endOfData = true;
+  if (error != noErr && error != -39) r.readError = error;  // -39: the end of the file
 }
 
 // The next byte of the block; false when the data has ended.
@@ -57,6 +60,9 @@ bool ReadLine() {
     }
     r.line[++r.line[0]] = b;
   }
+  // A line cut short by a failed read is not data: the values read stay whole.
+  if (r.readError != noErr && r.line[0] > 0 && r.line[0] < 255 && r.line[r.line[0]] != kCr)
+    r.line[0] = 0;
   return r.line[0] > 0;
 }
 
@@ -91,6 +97,7 @@ void ResetExchangeReader(void) {
   r.linePos = 1;
   r.endOfFile = false;
   r.current = 0;
+  r.readError = noErr;
 }
 
 OSErr OpenExchangeReader(const FileSpec& spec) {

@@ -21,6 +21,7 @@ struct ExchangeReader {
   Boolean endOfFile;   // no more characters
   uint8_t current;     // the current character, in the program's character set
   OSErr rewindError;   // the last error of a rewind
+  OSErr readError;     // a read that failed (not the end of the file) ended the data
 };
 
 extern ExchangeReader CurrentReader;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "error_numbers.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -40,3 +41,14 @@ constexpr int16_t kFieldUsedByRelationship = 3;
 // The first use of the field: out is the using field's key or the relationship's id.
 int16_t FindFieldUse(FileRecord* file, ConstStr255Param fieldKey, uint8_t newKind, uint8_t newType,
                      int16_t flags, StringPtr out);
+
+// Creating a field's records and the structure change round every definition change: declared
+// for an import's new fields until the rest of the definition changes is built (their tests
+// fake them).
+// The new field's level, name and name-index entry, its value index and the field count;
+// fieldKey receives its key. copiedKey nil: a new field.
+int16_t CreateFieldRecords(FileRecord* file, ConstStr255Param name, ConstStr255Param copiedKey,
+                           StringPtr fieldKey);
+// False when the file cannot be had alone (guests refused to close it).
+Boolean BeginStructureChange(FileRecord* file);
+void EndStructureChange(FileRecord* file);

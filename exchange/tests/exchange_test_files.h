@@ -20,8 +20,8 @@ std::string FinishExport(const std::string& path);
 
 struct Value {
   int32_t record;
-  int16_t field;
-  int16_t repetition;
+  int32_t field;
+  int32_t repetition;
   std::string text;
   bool operator==(const Value&) const = default;
 };

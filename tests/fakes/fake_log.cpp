@@ -35,9 +35,12 @@ void RegisterShellFatalExit();
 
 namespace {
 int gIdleCallsLeft = -1;
+void (*gIdleHook)() = nullptr;
 }
 void StopProgressAfter(int calls) { gIdleCallsLeft = calls; }
+void SetProgressIdleHook(void (*hook)()) { gIdleHook = hook; }
 bool ProgressGoesOn() {
+  if (gIdleHook != nullptr) gIdleHook();
   if (gIdleCallsLeft < 0) return true;
   if (gIdleCallsLeft == 0) return false;
   gIdleCallsLeft--;
@@ -53,6 +56,7 @@ void Reset() {
   SetProgramHaltProc(RecordHalt);
   RegisterShellFatalExit();
   StopProgressAfter(-1);
+  SetProgressIdleHook(nullptr);
 }
 
 }  // namespace fakes

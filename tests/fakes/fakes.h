@@ -20,6 +20,8 @@ void Reset();
 void StopProgressAfter(int calls);
 // What the recording ProgressIdle answers: true until the stop asked for is due.
 bool ProgressGoesOn();
+// Runs at every recording ProgressIdle while set (nil: nothing); Reset clears it.
+void SetProgressIdleHook(void (*hook)());
 
 // Items that ModalDialog answers, in turn (when empty: item 1).
 std::deque<int16_t>& ModalItems();

@@ -1,0 +1,26 @@
+// Another database file of the program as an import source: the records of its window's
+// found set in their order, every field in definition order, repetition by repetition.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+
+constexpr uint16_t kMayExportRecords = 0x0200;
+
+// Takes the source's fields and a cursor on its found set. Refused, and reported: the target
+// itself (-49 as a file error), no field (2007), no export privilege (200).
+Boolean OpenDatabaseSource(FileRecord* target, FileRecord* source);
+void CloseDatabaseSource();
+// Fields per record (the source's field count) and records (its found count).
+void DescribeDatabaseSource();
+// Back before the first record.
+void RewindDatabaseSource();
+// The next value into CurrentImportRecord (its kind byte the field's type); false after the
+// last record. While the mapping dialog shows, a field without access reads "(Access
+// Denied)" and a container "(Container Data)".
+Boolean ReadDatabaseValue();
+// Repetitions of source field index (1-based); 1 for a field that does not repeat.
+int16_t DatabaseSourceRepetitions(int32_t index);

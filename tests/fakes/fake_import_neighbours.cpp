@@ -1,0 +1,85 @@
+// What an import calls of owners not built yet: field access, the record commands' found
+// sets, the record view, and the definition changes that new fields need (over the real
+// structure catalog of the file's settings store).
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "access_privileges.h"
+#include "catalog_paths.h"
+#include "content_drawing.h"
+#include "engine_record_layer.h"
+#include "exchange_fakes.h"
+#include "fakes.h"
+#include "field_definition_changes.h"
+#include "file_record.h"
+#include "pstring.h"
+#include "found_set_view.h"
+#include "record_moves.h"
+#include "serial_key.h"
+#include "structure_catalog.h"
+
+namespace {
+std::map<std::string, int16_t>& Access() {
+  static std::map<std::string, int16_t> access;
+  return access;
+}
+// A key with its length byte.
+std::string KeyText(ConstStr255Param key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
+void Note(const std::string& line) { fakes::Log().push_back(line); }
+}  // namespace
+
+namespace fakes {
+void SetFieldAccess(const std::string& fieldKey, int16_t access) { Access()[fieldKey] = access; }
+void ClearFieldAccess() { Access().clear(); }
+void SetPrivilegeWord(uint16_t word);
+}  // namespace fakes
+
+int16_t FieldAccessible(ConstStr255Param fieldKey, FileRecord*) {
+  auto it = Access().find(KeyText(fieldKey));
+  return it == Access().end() ? 1 : it->second;
+}
+
+namespace {
+uint16_t gPrivilegeWord = 0xFFFF;
+}
+namespace fakes {
+void SetPrivilegeWord(uint16_t word) { gPrivilegeWord = word; }
+}  // namespace fakes
+uint16_t GetPrivilegeWord(FileRecord*) { return gPrivilegeWord; }
+
+void ShowAllRecords(FileRecord*) { Note("ShowAllRecords"); }
+void ShowListedRecords(FileRecord*, Boolean count) { Note("ShowListedRecords " + std::to_string(count)); }
+Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t) {
+  Note("ShowCurrentRecordKeepField");
+  return 1;
+}
+
+Boolean BeginStructureChange(FileRecord*) {
+  Note("BeginStructureChange");
+  return true;
+}
+void EndStructureChange(FileRecord*) { Note("EndStructureChange"); }
+
+int16_t CreateFieldRecords(FileRecord* file, ConstStr255Param name, ConstStr255Param,
+                           StringPtr fieldKey) {
+  FileNumber store = file->settingsStore;
+  catalog::ScopedNumber fields, level, index, top;
+  unsigned char k3[4];
+  MakeKindKey(k3, 3);
+  DbGetOrPutPtr(store, k3, top.n);
+  if (!NextSerialKey(top.n, fieldKey)) return 2;
+  catalog::GetOrMakeKindLevel(store, 3, 5, fields.n);
+  DbGetOrPutPtr(fields.n, fieldKey, level.n);
+  unsigned char nameRecord[4];
+  MakeKindKey(nameRecord, 1);
+  DbPut(level.n, nameRecord, name);
+  Str255 folded;
+  std::memcpy(folded, name, size_t(name[0]) + 1);
+  FoldNameForCompare(folded);
+  unsigned char nameKey[256];
+  catalog::NameKey(folded, nameKey);
+  catalog::GetOrMakeKindLevel(store, 3, 1, index.n);
+  DbPut(index.n, nameKey, fieldKey);
+  return 0;
+}
