@@ -6,7 +6,6 @@
 #include <cstring>
 #include <map>
 
-#include "access_privileges.h"
 #include "engine_record_layer.h"
 #include "field_values.h"
 #include "file_record.h"
@@ -27,7 +26,6 @@
 namespace {
 
 std::map<std::string, int> gCalls;
-int gLayoutAccess = 1;
 std::string gUserName;
 
 std::string Text(ConstStr255Param s) {
@@ -80,16 +78,12 @@ std::vector<std::pair<std::string, std::string>> StoredValues(FileNumber store,
 namespace fakes {
 void ResetRecordNeighbours() {
   gCalls.clear();
-  gLayoutAccess = 1;
   gUserName.clear();
 }
-void SetLayoutAccess(int access) { gLayoutAccess = access; }
 void SetUserName(const std::string& name) { gUserName = name; }
 int NeighbourCalls(const std::string& kind) { return gCalls[kind]; }
 void CountNeighbourCall(const std::string& kind) { gCalls[kind]++; }
 }  // namespace fakes
-
-int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return int16_t(gLayoutAccess); }
 
 int16_t BuildRelatedList(RecordCursor* parent, FieldRef* parentMatchField, FileNumber listStore,
                          ConstStr255Param listKey, FileRecord* relatedFile,
