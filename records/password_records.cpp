@@ -129,11 +129,6 @@ void SetCurrentPrivilegeWord(FileRecord* file, PrivilegeWord word) {
   file->privilegeFlags = uint8_t(word);
 }
 
-void WipePasswordBytes(void* bytes, int size) {
-  volatile unsigned char* p = static_cast<volatile unsigned char*>(bytes);
-  for (int i = 0; i < size; ++i) p[i] = 0;
-}
-
 void EncodePasswordRecord(ConstStr255Param password, PrivilegeWord privileges,
                           unsigned char* record, uint32_t key) {
   Str255 text;

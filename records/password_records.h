@@ -58,8 +58,16 @@ void SetRecordPrivilegeWord(unsigned char* record, PrivilegeWord word);
 // privilege flag byte follows it.
 PrivilegeWord CurrentPrivilegeWord(const FileRecord* file);
 void SetCurrentPrivilegeWord(FileRecord* file, PrivilegeWord word);
-// Zeroes a password record or text so that no copy of a secret outlives its use.
-void WipePasswordBytes(void* bytes, int size);
+// The account text: the password the user gave for the open file (currentPassword offset
+// 4), at most 31 characters.
+void GetFileAccountText(FileRecord* file, Str255 text);
+void SetFileAccountText(FileRecord* file, ConstStr255Param text);
+// Zeroes a password record or text so that no copy of a secret outlives its use (through
+// volatile, so that the stores are not left out).
+inline void WipePasswordBytes(void* bytes, int size) {
+  volatile unsigned char* p = static_cast<volatile unsigned char*>(bytes);
+  for (int i = 0; i < size; ++i) p[i] = 0;
+}
 
 // Key paths of the passwords class below the root of a database store.
 const unsigned char* PasswordItemsPath();   // (23)(5)(5)

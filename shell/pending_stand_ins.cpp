@@ -173,7 +173,6 @@ void UnbindSpellingLibrary() {}
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
-void AskAndCheckPassword(FileRecord*) {}
 void DefineRelationships(FileRecord*) {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
@@ -343,26 +342,17 @@ void SwitchToLayout(FileRecord*, ConstStr255Param) {}
 
 // --- hosts, privileges and conversions (records/) --------------------------------------
 Boolean LocateFileHost(FileSpec*, int16_t) { return 0; }
-Boolean CheckPrivilegeStructure(FileNumber) { return 1; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
 void LoadFileFontTable(FileRecord*) {}
 void DisposeFileFontTable(FileRecord*) {}
 Boolean FileClosedProperly(FileNumber) { return 1; }
-Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t, Boolean) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}
-void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
-void SetFileAccountText(FileRecord*, ConstStr255Param) {}
 Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
 // The Open dialog of the record layer: none yet, so nothing is chosen.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return 0; }
 void FindFileLanguage(FileRecord*) {}
-// Until the password's privileges are read, every file may be edited in full.
-Boolean LoadPasswordPrivileges(FileRecord* file) {
-  file->privilegeFlags = kMayEditRecords | kMayCreateRecords | kMayDeleteRecords;
-  return 1;
-}
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;
@@ -370,8 +360,6 @@ void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* lay
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-void StorePrivilegeRecordsCheckValue(FileRecord*) {}
-Boolean SetUpNewFilePassword(FileRecord*) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}

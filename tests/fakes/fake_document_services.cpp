@@ -54,7 +54,7 @@ Boolean LocateFileHost(FileSpec*, int16_t) {
   Record("LocateFileHost");
   return openfakes::Answer("LocateFileHost");
 }
-Boolean CheckPrivilegeStructure(FileNumber) { return openfakes::Answer("CheckPrivilegeStructure"); }
+Boolean VerifyPrivilegeRecords(FileNumber) { return openfakes::Answer("VerifyPrivilegeRecords"); }
 Boolean OldFieldNamesTooLong(FileNumber) { return !openfakes::Answer("OldFieldNamesFit"); }
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass) {
   Record("ConversionDialog " + std::to_string(versionClass));
@@ -69,13 +69,14 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t versionClass) {
 void LoadFileFontTable(FileRecord*) { Record("LoadFileFontTable"); }
 void DisposeFileFontTable(FileRecord*) { Record("DisposeFileFontTable"); }
 Boolean FileClosedProperly(FileNumber) { return openfakes::Answer("FileClosedProperly"); }
-Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t kind, Boolean interactive) {
-  Record("CheckOpenPassword " + std::to_string(kind) + " " + std::to_string(int(interactive)));
-  return openfakes::Answer("CheckOpenPassword");
+Boolean AskAndCheckPassword(FileRecord*, unsigned char*, int privilegeBit, Boolean lockClass,
+                            Boolean passwordGiven, Boolean interactive) {
+  Record("AskAndCheckPassword " + std::to_string(privilegeBit) + " " +
+         std::to_string(int(lockClass)) + " " + std::to_string(int(passwordGiven)) + " " +
+         std::to_string(int(interactive)));
+  return openfakes::Answer("AskAndCheckPassword");
 }
 void TellFilesOfOpenedFile(FileRecord*) { Record("TellFilesOfOpenedFile"); }
-void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
-void SetFileAccountText(FileRecord*, ConstStr255Param) {}
 // A new store at the given spec (no dialog), opened into a free slot of the open-file table.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
   Record("CreateAndRegisterFile " + Name(spec->name));
@@ -97,7 +98,7 @@ Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
 
 // --- what the window's making loads --------------------------------------------------------
 void FindFileLanguage(FileRecord*) {}
-Boolean LoadPasswordPrivileges(FileRecord*) { return openfakes::Answer("LoadPasswordPrivileges"); }
+int16_t ApplyFieldAccess(FileRecord*) { return openfakes::Answer("ApplyFieldAccess") ? 0 : 1; }
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;
@@ -105,8 +106,7 @@ void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* lay
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-void StorePrivilegeRecordsCheckValue(FileRecord*) {}
-Boolean SetUpNewFilePassword(FileRecord*) { return 1; }
+Boolean StorePrivilegeRecordsCheckValue(FileNumber) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
