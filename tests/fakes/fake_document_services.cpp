@@ -54,7 +54,6 @@ Boolean LocateFileHost(FileSpec*, int16_t) {
   Record("LocateFileHost");
   return openfakes::Answer("LocateFileHost");
 }
-Boolean VerifyPrivilegeRecords(FileNumber) { return openfakes::Answer("VerifyPrivilegeRecords"); }
 Boolean OldFieldNamesTooLong(FileNumber) { return !openfakes::Answer("OldFieldNamesFit"); }
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass) {
   Record("ConversionDialog " + std::to_string(versionClass));
@@ -69,13 +68,6 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t versionClass) {
 void LoadFileFontTable(FileRecord*) { Record("LoadFileFontTable"); }
 void DisposeFileFontTable(FileRecord*) { Record("DisposeFileFontTable"); }
 Boolean FileClosedProperly(FileNumber) { return openfakes::Answer("FileClosedProperly"); }
-Boolean AskAndCheckPassword(FileRecord*, unsigned char*, int privilegeBit, Boolean lockClass,
-                            Boolean passwordGiven, Boolean interactive) {
-  Record("AskAndCheckPassword " + std::to_string(privilegeBit) + " " +
-         std::to_string(int(lockClass)) + " " + std::to_string(int(passwordGiven)) + " " +
-         std::to_string(int(interactive)));
-  return openfakes::Answer("AskAndCheckPassword");
-}
 void TellFilesOfOpenedFile(FileRecord*) { Record("TellFilesOfOpenedFile"); }
 // A new store at the given spec (no dialog), opened into a free slot of the open-file table.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
@@ -98,7 +90,6 @@ Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
 
 // --- what the window's making loads --------------------------------------------------------
 void FindFileLanguage(FileRecord*) {}
-int16_t ApplyFieldAccess(FileRecord*) { return openfakes::Answer("ApplyFieldAccess") ? 0 : 1; }
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;
@@ -106,7 +97,6 @@ void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* lay
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-Boolean StorePrivilegeRecordsCheckValue(FileNumber) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
