@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "access_privileges.h"
+#include "password_records.h"
 #include "error_alerts.h"
 #include "field_values.h"
 #include "file_errors.h"
@@ -57,7 +58,7 @@ Boolean OpenDatabaseSource(FileRecord* target, FileRecord* source) {
     ShowErrorAlert(kNoFieldsInSource);
     return false;
   }
-  if (!(GetPrivilegeWord(source) & kMayExportRecords)) {
+  if (!(CurrentPrivilegeWord(source) & kPrivilegeExport)) {
     Source.fields.clear();
     ShowErrorAlert(kNotPermitted);
     return false;
@@ -113,7 +114,7 @@ Boolean ReadDatabaseValue() {
   v.text = nullptr;
   v.valueSize = 0;
   SetFieldRefRepetition(&ref, Source.repetition);
-  const bool accessible = FieldAccessible(ref.fieldKey, Source.file) != 0;
+  const bool accessible = FieldAccessible(Source.file, ref.fieldKey) != 0;
   Str255 text;
   if (!accessible) {
     if (CurrentImport.mappingShowing) {

@@ -8,7 +8,6 @@
 
 struct FileRecord;
 
-constexpr uint16_t kMayExportRecords = 0x0200;
 
 // Takes the source's fields and a cursor on its found set. Refused, and reported: the target
 // itself (-49 as a file error), no field (2007), no export privilege (200).

@@ -116,7 +116,7 @@ Boolean ImportOrderNeedsRebuild(int32_t storedEntries, int32_t fieldCount, int32
 Boolean IsImportableTarget(FileRecord* file, const TargetField& field, Boolean databaseSource) {
   if (field.kind != kFieldKindStored && field.kind != kFieldKindGlobal) return false;
   if (field.type == kTypeContainer && !databaseSource) return false;
-  return FieldAccessible(field.fieldKey, file) == 1;
+  return FieldAccessible(file, field.fieldKey) == 1;
 }
 
 Boolean IsCompatibleSource(const SourceField& source, const TargetField& target) {

@@ -185,7 +185,7 @@ Boolean PrepareImportMapping(FileRecord* file) {
         if (d.type == kTypeContainer && !database) {
           containerMismatch = true;
         } else if (database && int32_t(i) >= CurrentImport.fieldsPerRecord) {
-        } else if (FieldAccessible(e.fieldKey, file) != 1) {
+        } else if (FieldAccessible(file, e.fieldKey) != 1) {
           missingAccess = true;
         } else {
           Mapping.targets.push_back(ref);

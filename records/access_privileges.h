@@ -1,4 +1,5 @@
-// Access privileges: what the current user's password and groups allow.
+// Access privileges: what the current user's password and groups allow on layouts and
+// fields, and the grants new layouts and fields receive.
 #pragma once
 
 #include <cstdint>
@@ -6,14 +7,26 @@
 #include "file_numbers.h"
 #include "tb_types.h"
 
+struct FieldDefinition;
 struct FileRecord;
+
+// Group access values stored below a field or layout's (14) level.
+constexpr uint8_t kGroupAccess = 1;
+constexpr uint8_t kGroupReadOnly = 2;
+
+// Results of ApplyFieldAccess.
+constexpr int16_t kCurrentPasswordGone = 1;
+constexpr int16_t kUnsupportedFieldLanguage = 2014;
 
 // A layout's access for the current user: 0 none, 1 access, 2 read-only.
 int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey);
 // Gives a new layout's level the default layout access of every password of the main store.
 void CopyDefaultLayoutAccess(FileNumber layoutLevel, FileNumber mainStore);
-
-// The current password's access to a field of the file: 0 none, 1 may modify, 2 read-only.
-int16_t FieldAccessible(ConstStr255Param fieldKey, FileRecord* file);
-// The current password's privilege word of the file (bit 0x0200: may export records).
-uint16_t GetPrivilegeWord(FileRecord* file);
+// 1 with the entire file; otherwise the field's cached access state (0, 1 or 2).
+uint8_t FieldAccessible(FileRecord* file, ConstStr255Param fieldKey);
+// Sets every field's access state when a window is made; then withdraws design rights when
+// the document options ask. 0, kCurrentPasswordGone or kUnsupportedFieldLanguage.
+int16_t ApplyFieldAccess(FileRecord* file);
+Boolean FieldLanguageSupported(const FieldDefinition* definition);
+// Every existing group gets access to the new field or layout whose level itemLevel walks.
+void GrantGroupsToNewItem(FileNumber databaseStore, FileNumber itemLevel);

@@ -49,8 +49,10 @@ constexpr uint8_t kFindMode = 1;
 constexpr uint8_t kLayoutMode = 2;
 constexpr uint8_t kPreviewMode = 3;
 
-// Pending-work bits: the deferred-deletion list is not empty; the change queue of other
-// users' record notices may hold entries.
+// Pending-work bits: close requested (also when the current password no longer exists);
+// the deferred-deletion list is not empty; the change queue of other users' record notices
+// may hold entries.
+constexpr uint16_t kPendingCloseRequested = 0x02;
 constexpr uint16_t kPendingDeferredDeletions = 0x20;
 constexpr uint16_t kPendingRecordChanges = 0x40;
 
@@ -102,7 +104,13 @@ struct FileRecord {
 
   int16_t cachedCopyCount;  // record copies cached in the record-list store since the last flush
   int16_t fetchUnderLock;   // negative: copy records into the cache under a shared lock
-  uint8_t privilegeFlags;   // kMay* bits
+  uint8_t privilegeFlags;   // kMay* bits: the low byte of currentPassword's word
+  // The user's PasswordRecord (password_records.h): the PrivilegeWord at offset 2 in memory
+  // order, the given text in plain form at 4, the matched item's encoding from 36. A secret:
+  // wiped when the file closes.
+  unsigned char currentPassword[68];
+  uint32_t passwordKey;      // the file's creation time stamp, the key of its password texts
+  uint16_t documentOptions;  // the DocumentPrefs options word; 0x40 withdraws design rights
   FieldValueHook readHook;
   FieldValueHook writeHook;
 

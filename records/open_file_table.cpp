@@ -8,6 +8,7 @@
 #include "lock_table.h"
 #include "network_entries.h"
 #include "open_files.h"
+#include "password_records.h"
 #include "pstring.h"
 #include "record_layer_services.h"
 #include "tb_memory.h"
@@ -97,6 +98,8 @@ void UnregisterOpenFile(FileRecord* record, LockContext* guest) {
   record->nextOpenFile = nullptr;
   ReleaseFileNumber(record);
   ForgetLocatedFileRecord(record);
+  // The password the user gave goes with the file.
+  WipePasswordBytes(record->currentPassword, sizeof record->currentPassword);
   record->mainFile = kFreeFileSlot;
 }
 

@@ -7,6 +7,7 @@
 #include "file_record.h"
 #include "frame_queries.h"
 #include "menu_setup.h"
+#include "password_prompt.h"
 #include "pending_services.h"
 #include "record_moves.h"
 #include "found_set_view.h"
@@ -80,7 +81,7 @@ void FileMenuCommand(FileRecord* file, int16_t item) {
       if (file) DefineRelationships(file);
       break;
     case 7:
-      if (file) AskAndCheckPassword(file);
+      if (file) ChangePasswordDialog(file);
       break;
     case 8:
       if (file) SetFileSharing(file);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "access_privileges.h"
 #include "cursor_stack.h"
 #include "document_showing.h"
 #include "document_windows.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr uint8_t kBusyCursor = 4;
-constexpr ErrorNumber kReadOnlyPrivileges = 804;
 constexpr ErrorNumber kDefinitionsDamaged = 2;
 }  // namespace
 
@@ -74,10 +74,11 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   EnterFileLockShared(file, 1);
   LoadDefaultFormat(file);
   ComputeContentRect(file);
-  if (!LoadPasswordPrivileges(file)) {
+  // 1: the user's password is gone (no message); 2014: a field's language is unsupported.
+  if (const int16_t access = ApplyFieldAccess(file)) {
     LeaveFileLock(file);
     PopCursor();
-    return file->readOnly ? kReadOnlyPrivileges : kDefinitionsDamaged;
+    return access;
   }
   // 3.
   int32_t records = -1;

@@ -13,6 +13,8 @@
 #include "menu_setup.h"
 #include "open_files.h"
 #include "open_document.h"
+#include "password_prompt.h"
+#include "password_records.h"
 #include "pending_services.h"
 #include "record_commands.h"
 #include "preferences.h"
@@ -75,8 +77,10 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
     MakeSettingsKey(5, key);
     DbPut(file->mainFile, key, version);
   }
-  StorePrivilegeRecordsCheckValue(file);
-  SetUpNewFilePassword(file);
+  // No passwords yet: the empty password level is sealed, and the user has the entire file.
+  StorePrivilegeRecordsCheckValue(file->mainFile);
+  std::memset(file->currentPassword, 0, sizeof file->currentPassword);
+  AskAndCheckPassword(file, file->currentPassword, kEntireFileBit, 0, 0, 0);
   WriteCreationDate(file);
   StoreRecordCount(file->mainFile, 0);
   error = NewLayout(file) ? 0 : MapEngineError(LastEngineError());

@@ -11,6 +11,7 @@
 #include "open_document.h"
 #include "open_file_dialog.h"
 #include "open_files.h"
+#include "password_records.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"

@@ -21,6 +21,8 @@
 #include "file_type_detection.h"
 #include "lock_table.h"
 #include "open_files.h"
+#include "password_prompt.h"
+#include "password_records.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
@@ -144,25 +146,42 @@ void BringOpenFileForward(FileRecord* file, uint8_t mode) {
   }
 }
 
+// One try of a password text for the file: the record layer checks it against the file's
+// password items (on a file of this machine under the shared lock of the passwords).
+Boolean CheckPasswordText(FileRecord* file, ConstStr255Param text, int16_t kind, Boolean interactive) {
+  unsigned char* record = file->currentPassword;
+  const int n = text[0] > kMaxPasswordLength ? kMaxPasswordLength : text[0];
+  record[kPasswordTextOffset] = uint8_t(n);
+  std::memcpy(record + kPasswordTextOffset + 1, text + 1, size_t(n));
+  return AskAndCheckPassword(file, record, kind == 2 ? kPrintBit : kBrowseBit, !FileIsGuest(file),
+                             n != 0 || !interactive, interactive);
+}
+
 // The password step: the account text, then a script step's password, then the file's
 // default password. Every text tried lives only here and is wiped once checked.
 Boolean OpenWithPassword(FileRecord* file, uint8_t mode, const uint8_t* prefs) {
   const int16_t kind = mode == kOpenPrint ? 2 : 1;
+  // The file's password texts are keyed by its creation time stamp.
+  uint32_t now = 0;
+  GetDateTime(&now);
+  FileUsageStats stats;
+  ReadFileStatistics(file->mainFile, &stats, now);
+  file->passwordKey = stats.words[kStatsCreationTime];
   Str255 text;
   GetFileAccountText(file, text);
-  Boolean accepted = CheckOpenPassword(file, text, kind, 1);
+  Boolean accepted = CheckPasswordText(file, text, kind, 1);
   const Boolean stepPassword =
       ScriptEngine.running && (ScriptEngine.currentStep.options & kStepPasswordOption);
   if (!accepted && stepPassword && !ShiftKeysDown(0)) {
     CurrentScriptStepPassword(text);
     if (text[0] > kAccountTextLimit) text[0] = kAccountTextLimit;
-    accepted = CheckOpenPassword(file, text, kind, 0);
+    accepted = CheckPasswordText(file, text, kind, 0);
   }
   if (!accepted && (DocumentPrefsOptions(prefs) & kPrefsTryDefaultPassword) && !ShiftKeysDown(0)) {
     const uint8_t* stored = prefs + kPrefsDefaultPassword;
     text[0] = stored[0] > kAccountTextLimit ? kAccountTextLimit : stored[0];
     std::memcpy(text + 1, stored + 1, text[0]);
-    accepted = CheckOpenPassword(file, text, kind, 0);
+    accepted = CheckPasswordText(file, text, kind, 0);
   }
   WipeText(text, sizeof text);
   return accepted;
@@ -275,7 +294,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   }
   if ((error = Probe(3)) != 0) goto failed;
   // 4.
-  if (FileIsLocal(file) && !CheckPrivilegeStructure(file->mainFile)) {
+  if (FileIsLocal(file) && !VerifyPrivilegeRecords(file->mainFile)) {
     error = kCancelled;  // alert 808 has been shown
     goto failed;
   }

@@ -131,7 +131,6 @@ void UpdateDictionaryRegistration();
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
-void AskAndCheckPassword(FileRecord* file);
 void DefineRelationships(FileRecord* file);
 void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
@@ -223,8 +222,6 @@ void ML_StopWinScrap();
 // file_references.h.)
 // Asks the network for a host that has the file open; true (spec rewritten) when one does.
 Boolean LocateFileHost(FileSpec* spec, int16_t option);
-// The stored privilege records of a local file; false (alert 808 shown) when damaged.
-Boolean CheckPrivilegeStructure(FileNumber fileNumber);
 // A previous-version file whose definition names cannot be converted (missing, or longer
 // than 60 characters).
 Boolean OldFieldNamesTooLong(FileNumber fileNumber);
@@ -232,21 +229,15 @@ ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass);
 ErrorNumber ConvertOldFile(FileRecord* file, const FileSpec* spec, int16_t versionClass);
 // The settings store holds the record a properly closed file keeps.
 Boolean FileClosedProperly(FileNumber fileNumber);
-// The password step: kind 2 in print mode; given: the password text to try (may be empty).
-Boolean CheckOpenPassword(FileRecord* file, ConstStr255Param given, int16_t kind, Boolean interactive);
 // Every open file is told that this one is open now (for their located-file lists).
 void TellFilesOfOpenedFile(FileRecord* file);
-// The account text (password) the user gave for the file, kept while it is open.
-void GetFileAccountText(FileRecord* file, Str255 text);
-void SetFileAccountText(FileRecord* file, ConstStr255Param text);
 // The New File dialog and the engine file it creates, registered in a free slot.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec);
 
 // What a new document window loads of the file (records/, calc/): the predominant
-// language, the password's privileges (false: the window fails), the counts of file
+// language, the counts of file
 // command 23 (records, layouts; *records -1 when unknown).
 void FindFileLanguage(FileRecord* file);
-Boolean LoadPasswordPrivileges(FileRecord* file);
 void CountRecordsAndLayouts(FileRecord* file, Boolean firstWindow, int32_t* records,
                             int16_t* layouts);
 // The per-user store's root record: made for a writable file; false for a read-only file
@@ -255,11 +246,8 @@ Boolean EnsureUserStoreRoot(FileRecord* file);
 Boolean DefinitionsPassCheck(FileRecord* file);
 void StoreOpeningDate(FileRecord* file);
 
-// A new file (records/, browse/, layout/): the check value of its empty privilege records,
-// the password set-up of a new file, its creation date, the first standard layout and its
-// objects.
-void StorePrivilegeRecordsCheckValue(FileRecord* file);
-Boolean SetUpNewFilePassword(FileRecord* file);
+// A new file (records/, browse/, layout/): its creation date, the first standard layout and
+// its objects.
 void WriteCreationDate(FileRecord* file);
 Boolean NewLayout(FileRecord* file);
 void BuildNewLayoutObjects(FileRecord* file);

@@ -175,7 +175,6 @@ void UnbindSpellingLibrary() {}
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
-void AskAndCheckPassword(FileRecord*) {}
 void DefineRelationships(FileRecord*) {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
@@ -316,8 +315,6 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
-// Until privileges are read, every layout may be used.
-int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return 1; }
 void CopyUserName(StringPtr text) { text[0] = 0; }
 // Creating a related record waits for related cursors.
 int16_t CreateRelatedRecord(RecordCursor*) { return 200; }
@@ -350,24 +347,15 @@ void ShowValidationAlert(const FieldRef*, int16_t*) {}
 
 // --- hosts, privileges and conversions (records/) --------------------------------------
 Boolean LocateFileHost(FileSpec*, int16_t) { return 0; }
-Boolean CheckPrivilegeStructure(FileNumber) { return 1; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
 Boolean FileClosedProperly(FileNumber) { return 1; }
-Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t, Boolean) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}
-void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
-void SetFileAccountText(FileRecord*, ConstStr255Param) {}
 Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
 // The Open dialog of the record layer: none yet, so nothing is chosen.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return 0; }
 void FindFileLanguage(FileRecord*) {}
-// Until the password's privileges are read, every file may be edited in full.
-Boolean LoadPasswordPrivileges(FileRecord* file) {
-  file->privilegeFlags = kMayEditRecords | kMayCreateRecords | kMayDeleteRecords;
-  return 1;
-}
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;
@@ -375,8 +363,6 @@ void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* lay
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-void StorePrivilegeRecordsCheckValue(FileRecord*) {}
-Boolean SetUpNewFilePassword(FileRecord*) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}

@@ -464,6 +464,16 @@ void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum) {
   if (HWND now = ItemControl(dialog, item)) SendMessageA(now, EM_LIMITTEXT, WPARAM(maximum), 0);
 }
 
+void SetPasswordItem(int16_t item, int16_t maximum) {
+  HWND c = Item(item);
+  if (!c || !IsEditKind(c) || FindItemRecord(CurrentDialog, item)) return;
+  DialogItemRecord* r = NewItemRecord(CurrentDialog, item, kPasswordRecord, kItemEnabled);
+  if (!r) return;
+  r->password.maxLength = maximum > 255 ? 255 : maximum;
+  RecreateEditItem(CurrentDialog, r);
+  if (HWND now = Item(item)) SendMessageA(now, EM_LIMITTEXT, WPARAM(r->password.maxLength), 0);
+}
+
 // --- check boxes and radio buttons -----------------------------------------------------
 
 bool IsItemChecked(int16_t item) {

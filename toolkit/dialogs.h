@@ -179,6 +179,9 @@ bool IsEditItemChanged(int16_t item);
 void HideDialogItemAway(DialogPtr dialog, int16_t item);
 // Limits an edit item to a number of characters.
 void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum);
+// Makes an edit item of the current dialog a password item: its characters are hidden and
+// at most maximum (up to 255) are taken.
+void SetPasswordItem(int16_t item, int16_t maximum);
 // Greys the Close item of the dialog's system menu, so only its buttons end it.
 void DisableDialogClose(DialogPtr dialog);
 // Redraws the dialog's window at once.

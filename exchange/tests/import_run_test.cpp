@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "access_privileges.h"
+#include "password_records.h"
+#include "structure_catalog.h"
 #include "database_source.h"
 #include "exchange_fakes.h"
 #include "fake_transports.h"
@@ -39,8 +42,7 @@ class Import : public recordtest::Records {
 
   void SetUp() override {
     Records::SetUp();
-    fakes::ClearFieldAccess();
-    fakes::SetPrivilegeWord(0xFFFF);
+    SetCurrentPrivilegeWord(&file, 0xFFFF);
     file.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
   }
   void TearDown() override {
@@ -245,8 +247,14 @@ TEST_F(Import, TheOrdersOfTheFieldList) {
   // A container is importable from another database file only; no access drops the arrow.
   std::vector<ImportOrderEntry> fromDatabase = FieldListInOrder(&file, kViewCreationOrder, {}, true, {});
   EXPECT_TRUE(fromDatabase[3].import);
-  fakes::SetFieldAccess(alpha, 2);
+  // A read-only field under a password without the entire file.
+  SetCurrentPrivilegeWord(&file, 0xFFFF & ~kPrivilegeEntireFile);
+  FieldDefinition definition;
+  ASSERT_TRUE(ReadFieldDefinition(&file, reinterpret_cast<const unsigned char*>(alpha.data()), &definition));
+  definition.access = kGroupReadOnly;
+  ASSERT_TRUE(StoreFieldDefinition(&file, reinterpret_cast<const unsigned char*>(alpha.data()), &definition));
   EXPECT_FALSE(FieldListInOrder(&file, kViewCreationOrder, {}, false, {})[1].import);
+  SetCurrentPrivilegeWord(&file, 0xFFFF);
   // Import Order keeps the rows; Last Order reads the stored order, an empty row padded on.
   ASSERT_TRUE(BuildImportFieldOrder(&file));
   std::vector<ImportOrderEntry> current(5);
@@ -454,6 +462,7 @@ class DatabaseImport : public Import {
       ASSERT_TRUE(DbCreateFile(stores[i], n, 0));
     }
     source.mainFile = source.settingsStore = source.userStateStore = source.settingsWriteStore = stores[0];
+    SetCurrentPrivilegeWord(&source, 0xFFFF);
     source.temporaryStore = stores[1];
     source.fileLockLevel = kFileLockNotHeld;
     source.privilegeFlags = kMayCreateRecords | kMayEditRecords;
@@ -556,19 +565,19 @@ TEST_F(DatabaseImport, TheSourcesThatAreRefused) {
   };
   const std::vector<Case> cases = {
       {&file, 0xFFFF, 300},                       // into itself: -49, a file error
-      {&source, 0xFFFF & ~kMayExportRecords, 200},  // no export privilege
+      {&source, 0xFFFF & ~kPrivilegeExport, 200},  // no export privilege
       {&empty, 0xFFFF, 409},                      // no field: 2007, which a script sees as 409
   };
   fakes::SetScriptState(true, 35, 0);  // a running script records the error shown
   for (const Case& c : cases) {
-    fakes::SetPrivilegeWord(c.privileges);
+    SetCurrentPrivilegeWord(c.source, c.privileges);
     ScriptLastError = 0;
     EXPECT_FALSE(OpenDatabaseSource(&file, c.source)) << c.error;
     EXPECT_EQ(c.error, ScriptLastError);
   }
   fakes::SetScriptState(false, 0, 0);
   ScriptLastError = 0;
-  fakes::SetPrivilegeWord(0xFFFF);
+  SetCurrentPrivilegeWord(&source, 0xFFFF);
   EXPECT_TRUE(OpenDatabaseSource(&file, &source));
 }
 

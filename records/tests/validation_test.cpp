@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "catalog_paths.h"
+#include "key_paths.h"
+#include "password_prompt.h"
+#include "password_records.h"
+#include "stored_record_access.h"
 #include "fake_record_neighbours.h"
 #include "field_access.h"
 #include "field_validation.h"
@@ -266,7 +272,31 @@ TEST_F(Validation, AccessIsNarrowedForEachUse) {
   ASSERT_TRUE(OpenFileCursor(&file, nullptr, FindRequestItemsKey, true, &r));
   const unsigned char layout[] = {2, 1, 'L'};
   const unsigned char other[] = {2, 1, 'M'};
+  const unsigned char missing[] = {2, 1, 'N'};
   std::memcpy(file.currentLayoutKey, layout, 3);
+  // The user's password is in group 1, for which layout M is read-only; layout N is missing.
+  {
+    const unsigned char item[] = {8, 1, 23, 1, 5, 1, 5, 1, 1};
+    const unsigned char membership[] = {12, 1, 23, 1, 5, 1, 5, 1, 1, 1, 14, 1, 1};
+    const unsigned char grant[] = {10, 1, 4, 1, 5, 1, 'M', 1, 14, 1, 1};
+    TemporaryNumber level;
+    PasswordRecord record;
+    EncodePasswordRecord(U(std::string("\x04user", 5)), 0x0003, record, file.passwordKey);
+    MakePathLevel(mainStore, item, level.n);
+    ASSERT_TRUE(DbPutPrivilegeRecord(level.n, PrivilegeRecordsKey, record));
+    // Both paths end in a two-byte component: the level is the path without it.
+    const std::pair<const unsigned char*, const char*> puts[] = {{membership, ""}, {grant, "\x01\x02"}};
+    for (auto [path, value] : puts) {
+      unsigned char parent[256];
+      std::memcpy(parent, path, path[0] + 1u);
+      parent[0] = uint8_t(path[0] - 2);
+      MakePathLevel(mainStore, parent, level.n);
+      const unsigned char last[] = {2, path[path[0] - 1], path[path[0]]};
+      ASSERT_TRUE(DbPut(level.n, last, reinterpret_cast<const unsigned char*>(value)));
+    }
+    std::memcpy(file.currentPassword + kPasswordTextOffset, "\x04user", 5);
+    ASSERT_TRUE(AskAndCheckPassword(&file, file.currentPassword, kBrowseBit, false, true, false));
+  }
   struct Case {
     const char* what;
     RecordCursor* cursor;
@@ -284,7 +314,7 @@ TEST_F(Validation, AccessIsNarrowedForEachUse) {
       {"stored calculation on a record", c, 31, nullptr, 0, 1, false, false, 2},
       {"current layout hidden", c, 1, layout, kLayoutHidden, 1, false, false, 0},
       {"current layout read-only", c, 1, layout, kLayoutReadOnly, 1, false, false, 2},
-      {"another layout without access", c, 1, other, 0, 0, false, false, 0},
+      {"another layout without access", c, 1, missing, 0, 0, false, false, 0},
       {"another layout read-only", c, 1, other, 0, 2, false, false, 2},
       {"global text of a read-only file", c, 6, nullptr, 0, 1, true, false, 1},
       {"global container of a read-only file", c, 32, nullptr, 0, 1, true, false, 2},
@@ -298,7 +328,6 @@ TEST_F(Validation, AccessIsNarrowedForEachUse) {
   for (const Case& k : cases) {
     file.stateFlags = k.stateFlags;
     file.readOnly = k.readOnlyFile;
-    fakes::SetLayoutAccess(k.layoutAccess);
     FieldRef ref = Ref(k.field);
     ApplyFieldAccessRules(k.cursor, &ref, &file, k.layoutKey, k.allowProhibited);
     EXPECT_EQ(ref.definition.access, k.access) << k.what;

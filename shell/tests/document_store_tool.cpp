@@ -13,6 +13,7 @@
 #include "fakes.h"
 #include "file_numbers.h"
 #include "file_settings.h"
+#include "password_records.h"
 #include "temp_files.h"
 #include "temp_folder_os.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   int result = 0;
   if (command == "create" && argc >= 4) {
     if (!CreateStoreSkeleton(number, &spec, 0, nullptr)) return 3;
+    // As a new file of the program: no passwords, and the seal of the empty password level.
+    if (!StorePrivilegeRecordsCheckValue(number)) return 3;
     if (std::strcmp(argv[3], "-") != 0) {
       unsigned char key[6];
       Str255 text;

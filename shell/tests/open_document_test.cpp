@@ -202,8 +202,8 @@ TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
   // Failures of the steps themselves; a cause may name the file to open instead.
   const std::string cwd = fs::current_path().string();
   const std::pair<const char*, std::function<std::string()>> causes[] = {
-      {"privileges", [&] { openfakes::Answer("CheckPrivilegeStructure") = false; return path; }},
-      {"password", [&] { openfakes::Answer("CheckOpenPassword") = false; return path; }},
+      {"privileges", [&] { openfakes::Answer("VerifyPrivilegeRecords") = false; return path; }},
+      {"password", [&] { openfakes::Answer("AskAndCheckPassword") = false; return path; }},
       {"network drive", [this] {
          // A folder of two leading backslashes is a network path; natively it is a plain
          // name, made here in the test's folder.
@@ -214,7 +214,7 @@ TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
          fakes::ModalItems().push_back(2);  // the confirmation refused
          return share;
        }},
-      {"window privileges", [&] { openfakes::Answer("LoadPasswordPrivileges") = false; return path; }},
+      {"window privileges", [&] { openfakes::Answer("ApplyFieldAccess") = false; return path; }},
       {"temporary store", [&] { std::strcpy(TempFolderSpec.location, "/nonexistent/"); return path; }},
   };
   for (const auto& [what, cause] : causes) {

@@ -18,10 +18,4 @@ void LocalSpec(const std::string& path, FileSpec& spec);
 void SetStepFile(const FileSpec& spec, OSType type);
 // What the Open File dialog answers (by default it is cancelled).
 void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type);
-// The current password's access to a field (its key with the length byte): 1, may modify,
-// unless set.
-void SetFieldAccess(const std::string& fieldKey, int16_t access);
-void ClearFieldAccess();
-// The privilege word GetPrivilegeWord answers (every bit unless set).
-void SetPrivilegeWord(uint16_t word);
 }  // namespace fakes

@@ -86,8 +86,8 @@ Boolean CommandNamesOtherChild(uint16_t commandId) {
 Boolean InsertKeyDown() { return shellfakes::InsertDown; }
 void PostFrameMessage(uint32_t message) { Record("PostFrameMessage " + std::to_string(message)); }
 
-void AskAndCheckPassword(FileRecord* file) {
-  Record(std::string("AskAndCheckPassword") + " " + FileText(file));
+void ChangePasswordDialog(FileRecord* file) {
+  Record(std::string("ChangePasswordDialog") + " " + FileText(file));
 }
 void DefineRelationships(FileRecord* file) {
   Record(std::string("DefineRelationships") + " " + FileText(file));

@@ -26,6 +26,3 @@ int16_t GetCheckedRadio(int16_t first, int16_t last, bool relative) {
     if (Checked()[i]) return relative ? int16_t(i - first) : i;
   return 0;
 }
-void EnableDItem(int16_t item, bool enable) {
-  fakes::Log().push_back("EnableDItem " + std::to_string(item) + " " + std::to_string(enable));
-}

@@ -20,6 +20,7 @@ FakeDialog gDialog;
 bool gActive = true;
 std::map<int16_t, int16_t> gKinds;
 std::deque<int16_t> gStepHits;
+std::function<void(int16_t)> gModalHook;
 DialogPtr TheDialog() { return reinterpret_cast<DialogPtr>(&gDialog); }
 }  // namespace
 
@@ -31,11 +32,13 @@ std::map<int16_t, std::string>& ItemTexts() { return gItemTexts; }
 void SetApplicationActive(bool active) { gActive = active; }
 std::map<int16_t, int16_t>& DialogItemKinds() { return gKinds; }
 std::deque<int16_t>& StepHits() { return gStepHits; }
+std::function<void(int16_t)>& ModalDialogHook() { return gModalHook; }
 
 void ResetDialogs() {
   gActive = true;
   gKinds.clear();
   gStepHits.clear();
+  gModalHook = nullptr;
   gItems.clear();
   gDialogAvailable = true;
   gParam0.clear();
@@ -78,6 +81,7 @@ void ModalDialog(DialogPtr dialog, int16_t* itemHit) {
     item = fakes::gItems.front();
     fakes::gItems.pop_front();
   }
+  if (fakes::gModalHook) fakes::gModalHook(item);
   *itemHit = item;
   Log().push_back("ModalDialog " + std::to_string(item));
 }
@@ -163,6 +167,16 @@ void HideDialogItemAway(DialogPtr, int16_t item) {
 
 void LimitDialogItemText(DialogPtr, int16_t item, int16_t maximum) {
   Log().push_back("LimitDialogItemText " + std::to_string(item) + " " + std::to_string(maximum));
+}
+
+void GetIText(int16_t item, Str255 text) { GetDialogItemText(nullptr, item, text); }
+
+void EnableDItem(int16_t item, bool enable) {
+  Log().push_back("EnableDItem " + std::to_string(item) + " " + (enable ? "1" : "0"));
+}
+
+void SetPasswordItem(int16_t item, int16_t maximum) {
+  Log().push_back("SetPasswordItem " + std::to_string(item) + " " + std::to_string(maximum));
 }
 
 void DisableDialogClose(DialogPtr) { Log().push_back("DisableDialogClose"); }

@@ -57,7 +57,6 @@ Boolean LocateFileHost(FileSpec*, int16_t) {
   Record("LocateFileHost");
   return openfakes::Answer("LocateFileHost");
 }
-Boolean CheckPrivilegeStructure(FileNumber) { return openfakes::Answer("CheckPrivilegeStructure"); }
 Boolean OldFieldNamesTooLong(FileNumber) { return !openfakes::Answer("OldFieldNamesFit"); }
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass) {
   Record("ConversionDialog " + std::to_string(versionClass));
@@ -72,13 +71,7 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t versionClass) {
 void LoadFileFontTable(FileRecord*) { Record("LoadFileFontTable"); }
 void DisposeFileFontTable(FileRecord*) { Record("DisposeFileFontTable"); }
 Boolean FileClosedProperly(FileNumber) { return openfakes::Answer("FileClosedProperly"); }
-Boolean CheckOpenPassword(FileRecord*, ConstStr255Param, int16_t kind, Boolean interactive) {
-  Record("CheckOpenPassword " + std::to_string(kind) + " " + std::to_string(int(interactive)));
-  return openfakes::Answer("CheckOpenPassword");
-}
 void TellFilesOfOpenedFile(FileRecord*) { Record("TellFilesOfOpenedFile"); }
-void GetFileAccountText(FileRecord*, Str255 text) { text[0] = 0; }
-void SetFileAccountText(FileRecord*, ConstStr255Param) {}
 // A new store at the given spec (no dialog), opened into a free slot of the open-file table.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
   Record("CreateAndRegisterFile " + Name(spec->name));
@@ -100,7 +93,6 @@ Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
 
 // --- what the window's making loads --------------------------------------------------------
 void FindFileLanguage(FileRecord*) {}
-Boolean LoadPasswordPrivileges(FileRecord*) { return openfakes::Answer("LoadPasswordPrivileges"); }
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;
@@ -108,8 +100,6 @@ void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* lay
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-void StorePrivilegeRecordsCheckValue(FileRecord*) {}
-Boolean SetUpNewFilePassword(FileRecord*) { return 1; }
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}

@@ -20,33 +20,10 @@
 #include "structure_catalog.h"
 
 namespace {
-std::map<std::string, int16_t>& Access() {
-  static std::map<std::string, int16_t> access;
-  return access;
-}
 // A key with its length byte.
 std::string KeyText(ConstStr255Param key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
 void Note(const std::string& line) { fakes::Log().push_back(line); }
 }  // namespace
-
-namespace fakes {
-void SetFieldAccess(const std::string& fieldKey, int16_t access) { Access()[fieldKey] = access; }
-void ClearFieldAccess() { Access().clear(); }
-void SetPrivilegeWord(uint16_t word);
-}  // namespace fakes
-
-int16_t FieldAccessible(ConstStr255Param fieldKey, FileRecord*) {
-  auto it = Access().find(KeyText(fieldKey));
-  return it == Access().end() ? 1 : it->second;
-}
-
-namespace {
-uint16_t gPrivilegeWord = 0xFFFF;
-}
-namespace fakes {
-void SetPrivilegeWord(uint16_t word) { gPrivilegeWord = word; }
-}  // namespace fakes
-uint16_t GetPrivilegeWord(FileRecord*) { return gPrivilegeWord; }
 
 void ShowAllRecords(FileRecord*) { Note("ShowAllRecords"); }
 void ShowListedRecords(FileRecord*, Boolean count) { Note("ShowListedRecords " + std::to_string(count)); }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 
-#include "access_privileges.h"
 #include "engine_record_layer.h"
 #include "field_values.h"
 #include "file_record.h"
@@ -26,7 +25,6 @@
 namespace {
 
 std::map<std::string, int> gCalls;
-int gLayoutAccess = 1;
 std::string gUserName;
 
 }  // namespace
@@ -34,16 +32,13 @@ std::string gUserName;
 namespace fakes {
 void ResetRecordNeighbours() {
   gCalls.clear();
-  gLayoutAccess = 1;
   gUserName.clear();
 }
-void SetLayoutAccess(int access) { gLayoutAccess = access; }
 void SetUserName(const std::string& name) { gUserName = name; }
 int NeighbourCalls(const std::string& kind) { return gCalls[kind]; }
 void CountNeighbourCall(const std::string& kind) { gCalls[kind]++; }
 }  // namespace fakes
 
-int16_t GetLayoutAccess(FileRecord*, ConstStr255Param) { return int16_t(gLayoutAccess); }
 
 void CopyUserName(StringPtr text) {
   text[0] = uint8_t(gUserName.size() > 255 ? 255 : gUserName.size());

@@ -1,5 +1,4 @@
-// Fakes of what field values, validation and lookups need of owners not built yet: layout
-// access, redraws of Browse
+// Fakes of what field values, validation and lookups need of owners not built yet: redraws of Browse
 // windows (fake_record_view_redraws.cpp: taken only where the content view is not linked)
 // and the user name.
 #pragma once
@@ -11,8 +10,6 @@ struct FileRecord;
 
 namespace fakes {
 void ResetRecordNeighbours();
-// The answer of GetLayoutAccess for every layout (1 unless set).
-void SetLayoutAccess(int access);
 void SetUserName(const std::string& name);
 // Calls made, by kind: "redraw", "drawRecord", "refreshView", "invalidateView",
 // "redrawPortals", "invalidateSummaries".

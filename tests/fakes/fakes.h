@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ void SetProgressIdleHook(void (*hook)());
 
 // Items that ModalDialog answers, in turn (when empty: item 1).
 std::deque<int16_t>& ModalItems();
+// Called by ModalDialog with the item it is about to answer (the user's typing goes here).
+std::function<void(int16_t)>& ModalDialogHook();
 // Whether GetNewDialog gives a dialog (true by default).
 void SetDialogAvailable(bool available);
 // The texts last given to ParamText (^0) and SetIText, by item.
