@@ -133,8 +133,6 @@ void AskAndCheckPassword(FileRecord* file);
 void DefineRelationships(FileRecord* file);
 void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
-void SaveACopyAs(FileRecord* file);
-void RecoverCommand();
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);

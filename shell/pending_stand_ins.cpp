@@ -14,6 +14,8 @@
 #include "document_windows.h"
 #include "engine_record_layer.h"
 #include "file_paths.h"
+#include "copy_target.h"
+#include "file_settings.h"
 #include "file_type_detection.h"
 #include "open_file_dialog.h"
 #include "tb_text.h"
@@ -177,8 +179,7 @@ void AskAndCheckPassword(FileRecord*) {}
 void DefineRelationships(FileRecord*) {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
-void SaveACopyAs(FileRecord*) {}
-void RecoverCommand() {}
+void SetFileSharing(Boolean, FileRecord*) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
@@ -408,3 +409,13 @@ Boolean TextRulerApplies(FileRecord*) { return 0; }
 void UpdateTextRuler(FileRecord*, Boolean) {}
 Boolean TabOrderDialogOpen() { return 0; }
 void TabOrderIdle(FileRecord*) {}
+
+// --- the shell's new-file work (shell/) ------------------------------------------
+// Until it lands, a database store starts as an empty engine store.
+Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t parameters,
+                            Boolean) {
+  char path[kFileSpecPathRoom];
+  Str255 name;
+  return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
+         DbCreateFile(fileNumber, name, parameters);
+}
