@@ -22,7 +22,7 @@ constexpr int16_t kCopyWordItem = 6;
 constexpr int16_t kEmptyLayoutEdge = 36;
 constexpr uint8_t kFirstSpecialStep = 35;
 constexpr uint8_t kSecondSpecialStep = 36;
-const unsigned char kLayoutHeaderKey[] = {2, 1, 2};
+const unsigned char kLayoutHeaderKey[] = {2, 1, 2};  // also a part's record
 const unsigned char kFirstLayoutSettingKey[] = {4, 1, 2, 1, 1};  // (2)(1): the first layout
 const unsigned char kLayoutObjectLevelKey[] = {2, 1, 5};
 const unsigned char kScriptStepsKey[] = {2, 1, 5};
@@ -62,6 +62,20 @@ void CheckLayout(FileNumber layout) {
     while (DbNextKey(texts.n, key))
       if (IsValidSerialKey(key)) std::memcpy(last, key, size_t(key[0]) + 1);
     SetLevelCounter(texts.n, last);
+  }
+  // A part whose record is missing or not of the part record's size is dropped.
+  TemporaryNumber parts, part;
+  if (DbFindPtr(layout, LayoutPartsKey, parts.n)) {
+    unsigned char key[256], value[256], record[kMaxRecordData];
+    DbRewind(parts.n);
+    while (DbNext(parts.n, key, value)) {
+      if (!HasLevelMark(value)) continue;
+      int16_t length = 0;
+      if (!DbFindPtr(parts.n, key, part.n) ||
+          !DbGetData(part.n, kLayoutHeaderKey, record, &length) || length != kPartRecordSize)
+        DbDelete(parts.n, key);
+      DbExists(parts.n, key);
+    }
   }
   DbDelete(layout, LayoutFieldIndexKey);
 }

@@ -459,3 +459,32 @@ TEST_F(Recover, AScriptedRecoveryNamesItsFileAfterTheOnesThatExist) {
   OSDelete("rc_old Recovered.db");
   OSDelete("rc_old Recovered 2.db");
 }
+
+TEST_F(Recover, ALayoutGetsItsHeaderAndLevelsAndLosesPartsOfTheWrongSize) {
+  MakeFile(1, [](FileNumber store) {
+    TemporaryNumber layout, parts, part;
+    Level(store, {Key1(4), Key1(5), Serial(1)}, layout.n);
+    DbPutPtr(layout.n, U(Key1(10)), parts.n);
+    const std::string good(31, 'g'), bad(10, 'b');
+    DbPutPtr(parts.n, U(Serial(1)), part.n);
+    DbPutData(part.n, U(Key1(2)), good.data(), 31);
+    DbPutPtr(parts.n, U(Serial(2)), part.n);
+    DbPutData(part.n, U(Key1(2)), bad.data(), 10);
+    DbPutPtr(parts.n, U(Serial(3)), part.n);  // no record at all
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber layout, parts;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5), Serial(1)}, layout.n));
+  unsigned char header[kMaxRecordData];
+  int16_t length = 0;
+  ASSERT_TRUE(DbGetData(layout.n, U(Key1(2)), header, &length));
+  EXPECT_EQ(length, 15);
+  for (int kind : {3, 4, 5, 10}) EXPECT_TRUE(Level(layout.n, {Key1(kind)}, parts.n)) << kind;
+  ASSERT_TRUE(Level(layout.n, {Key1(10)}, parts.n));
+  EXPECT_TRUE(DbExists(parts.n, U(Serial(1))));
+  EXPECT_FALSE(DbExists(parts.n, U(Serial(2))));
+  EXPECT_FALSE(DbExists(parts.n, U(Serial(3))));
+}
