@@ -49,7 +49,9 @@ class Recover : public ::testing::Test {
   EngineSession engine;
 
  public:
+  // Natively sha256sum's digest; under Windows the bytes themselves.
   static std::string Sha256(const std::string& path) {
+#ifndef _WIN32
     std::string out;
     if (FILE* p = popen(("sha256sum '" + path + "'").c_str(), "r")) {
       char line[256] = {};
@@ -57,6 +59,10 @@ class Recover : public ::testing::Test {
       pclose(p);
     }
     return out.substr(0, 64);
+#else
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+#endif
   }
 };
 

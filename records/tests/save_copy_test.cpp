@@ -2,9 +2,11 @@
 // kinds reopen with the file's records (the clone with none and the same structure), a
 // replaced target survives every failure, and the disk-space question as a table.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -23,11 +25,20 @@ using namespace copytest;
 
 namespace {
 
+// Natively the free space the copy sees is the test's; under Windows it is the disk's own.
+void SetRoom(int64_t bytes) {
+#ifndef _WIN32
+  copyfakes::SetFreeSpace(bytes);
+#else
+  (void)bytes;
+#endif
+}
+
 class SaveCopy : public ::testing::Test {
  protected:
   void SetUp() override {
     copyfakes::Calls().clear();
-    copyfakes::SetFreeSpace(int64_t(1) << 40);
+    SetRoom(int64_t(1) << 40);
     ErrorCaptureOn = 0;
     ScriptEngine.running = 0;
     ScriptLastError = 0;
@@ -36,8 +47,13 @@ class SaveCopy : public ::testing::Test {
   EngineSession engine;
 };
 
+// Natively cmp judges; under Windows the bytes are compared here.
 bool Cmp(const std::string& a, const std::string& b) {
+#ifndef _WIN32
   return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
+#else
+  return ReadBytes(a) == ReadBytes(b);
+#endif
 }
 
 bool Exists(const std::string& path) { return OSExists(path.c_str()); }
@@ -201,6 +217,7 @@ TEST_F(SaveCopy, ACancelledCopyLeavesNeitherAHalfFileNorAChangedTarget) {
   OSDelete("sc_kept.db");
 }
 
+#ifndef _WIN32  // the free space is the test's own natively
 TEST_F(SaveCopy, TheDiskSpaceQuestion) {
   OpenDatabase db("sc_source.db", 5);
   int32_t size = 0;
@@ -302,6 +319,8 @@ TEST_F(SaveCopy, OnAFullDiskTheReplacedTargetStaysWhole) {
     EXPECT_FALSE(Exists(dir + "/~TSC0001.TMP"));
   }
 }
+
+#endif
 
 TEST_F(SaveCopy, ACloneKeepsNoGlobalValuesAndNoHalfFileWhenItFails) {
   OpenDatabase db("sc_source.db", 4);

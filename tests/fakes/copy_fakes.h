@@ -10,8 +10,9 @@ namespace copyfakes {
 
 // The calls of SetFileSharing (singleUser, file), as "SetFileSharing 1" lines.
 std::vector<std::string>& Calls();
-// The free space DiskFreeSpaceOf reports: a fixed answer, or (bytes < 0) the real free
-// space of the file system the target lies on; fails when unavailable is set.
+// Natively, the free space DiskFreeSpaceOf reports: a fixed answer, or (bytes < 0) the real
+// free space of the file system the target lies on; fails when unavailable is set. (The
+// Windows build asks the system.)
 void SetFreeSpace(int64_t bytes, bool unavailable = false);
 
 }  // namespace copyfakes
