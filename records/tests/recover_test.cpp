@@ -494,3 +494,26 @@ TEST_F(Recover, ALayoutGetsItsHeaderAndLevelsAndLosesPartsOfTheWrongSize) {
   EXPECT_FALSE(DbExists(parts.n, U(Serial(2))));
   EXPECT_FALSE(DbExists(parts.n, U(Serial(3))));
 }
+
+TEST_F(Recover, TheValuesOfIndexedFieldsAreIndexedAgain) {
+  MakeFile(5, [](FileNumber store) {
+    FieldDefinition definition{};
+    definition.kind = kFieldKindStored;
+    definition.type = 1;
+    definition.indexState = 1;
+    definition.access = 1;
+    definition.repetitions = 1;
+    FD_PutFieldDefinition(records::EngineId(store), U(Serial(1)), reinterpret_cast<uint8_t*>(&definition));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber index;
+  ASSERT_TRUE(Level(recovered.number(), {Join(Key1(1), Serial(1))}, index.n));
+  unsigned char key[256];
+  std::vector<std::string> values;
+  DbRewind(index.n);
+  while (DbNextKey(index.n, key)) values.push_back(std::string(reinterpret_cast<char*>(key + 1), key[0]));
+  EXPECT_NE(std::find(values.begin(), values.end(), "PERSON"), values.end()) << values.size();
+}
