@@ -113,6 +113,7 @@ void CloneFile(FileRecord* file, const FileSpec* target) {
     DbCopyClasses(source.n, destination.n);
     ok = LocalLastError() == 0;
   }
+  DbUnbind(settingsLevel.n);  // it holds the new store open too
   DbCloseFile(destination.n);
   // A clone that could not be finished is no clone: nothing of it is left behind.
   if (ok) {

@@ -144,6 +144,9 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
     failure = LastEngineError();
     RecoverProgress(&run, 3);
   }
+  // The work levels' numbers hold the store open too: it closes with the last of them.
+  DbUnbind(run.fields);
+  DbUnbind(run.library);
   DbCloseFile(run.file);
   EndProgress(&run.progress);
   if (!run.cancelled && failure == 0) failure = CommitCopyTarget(&target);

@@ -436,8 +436,7 @@ TEST_F(Recover, TheCommandReportsWhatItDidInTheSummary) {
     EXPECT_TRUE(Logged("GetNewDialog 29 ")) << fakes::Log().size();
     EXPECT_TRUE(Logged("|1|0|0")) << "^1 whole records skipped";
   }
-  Opened recovered("rc_old Recovered.db");
-  EXPECT_TRUE(recovered.open());
+  EXPECT_TRUE(Opened("rc_old Recovered.db").open());
   OSDelete("rc_old Recovered.db");
 }
 
@@ -460,8 +459,7 @@ TEST_F(Recover, AScriptedRecoveryNamesItsFileAfterTheOnesThatExist) {
     EXPECT_TRUE(Logged("GetNewDialog 29 "));
   }
   EXPECT_EQ(ReadBytes("rc_old Recovered.db"), existing);
-  Opened recovered("rc_old Recovered 2.db");
-  EXPECT_TRUE(recovered.open());
+  EXPECT_TRUE(Opened("rc_old Recovered 2.db").open());
   OSDelete("rc_old Recovered.db");
   OSDelete("rc_old Recovered 2.db");
 }

@@ -159,11 +159,13 @@ TEST_F(SaveCopy, APlainCopyOfAMultiUserFileIsMarkedMultiUser) {
   OSDelete("sc_shared.db");
   int16_t kind = kPlainCopy;
   SaveACopyAs(db.file(), &spec, &kind, true, false);
-  Opened copy("sc_shared.db");
-  ASSERT_TRUE(copy.open());
-  WindowSettings settings;
-  ASSERT_TRUE(ReadWindowSettings(copy.number(), &settings));
-  EXPECT_EQ(settings.viewOptions & 1u, 0u);
+  {
+    Opened copy("sc_shared.db");
+    ASSERT_TRUE(copy.open());
+    WindowSettings settings;
+    ASSERT_TRUE(ReadWindowSettings(copy.number(), &settings));
+    EXPECT_EQ(settings.viewOptions & 1u, 0u);
+  }
   EXPECT_EQ(copyfakes::Calls(), std::vector<std::string>{"SetFileSharing 0"});
   OSDelete("sc_shared.db");
 }
