@@ -139,6 +139,11 @@ TEST_F(Recover, AHealthyFileComesBackWhole) {
   int32_t count = -1;
   ASSERT_TRUE(ReadRecordCount(recovered.number(), &count));
   EXPECT_EQ(count, 40);
+  // One recovery more, and one of a file that had no stored record count.
+  FileUsageStats stats;
+  ReadFileStatistics(recovered.number(), &stats, 0);
+  EXPECT_EQ(stats.words[9], 1u);
+  EXPECT_EQ(stats.words[8], 1u);
   EXPECT_FALSE(OSExists("~TSC0001.TMP"));
 }
 
