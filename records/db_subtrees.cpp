@@ -140,6 +140,13 @@ Boolean DbCopyNodeFlagged(FileNumber source, FileNumber destination, int16_t fla
   return LocalCopyNode(EngineId(source), EngineId(destination), flag != 0 ? 1 : 0, flag) == 0;
 }
 
+Boolean DbCopyStore(FileNumber source, FileNumber destination) {
+  DbYield();
+  if (!IsLocal(source) || !IsLocal(destination)) return false;
+  BusyWrite busy;
+  return LocalCopyStore(EngineId(source), EngineId(destination)) == 0;
+}
+
 void DbMakeCopy(FileNumber source, const unsigned char* sourceKey, FileNumber destination,
                 const unsigned char* destinationKey, int16_t flag) {
   DbYield();

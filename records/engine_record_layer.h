@@ -88,6 +88,9 @@ Boolean DbBigPutBlock(EngineBigBlock* block, FileNumber fileNumber);
 // Subtrees.
 Boolean DbCopyNode(FileNumber source, FileNumber destination);
 Boolean DbCopyNodeFlagged(FileNumber source, FileNumber destination, int16_t flag);
+// The whole store of source (records and field definitions) into the store of destination,
+// local stores only; false (the engine's code in LocalLastError) when it failed.
+Boolean DbCopyStore(FileNumber source, FileNumber destination);
 void DbMakeCopyKey(FileNumber source, FileNumber destination, const unsigned char* key);
 void DbMakeCopy(FileNumber source, const unsigned char* sourceKey, FileNumber destination,
                 const unsigned char* destinationKey, int16_t flag);

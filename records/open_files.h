@@ -43,6 +43,8 @@ void UnregisterOpenFile(FileRecord* record, struct LockContext* guest);
 void ReleaseFileNumber(FileRecord* record);
 // True for a file open locally that is not shared.
 Boolean IsSingleUserFile(const FileRecord* record);
+// Puts a local file into Single User or Multi-User (shared, its host record rewritten).
+void SetFileSharing(Boolean singleUser, FileRecord* file);
 // Stores the guest in the first empty of the 32 slots; false when all are taken.
 Boolean AddFileGuest(FileRecord* record, struct LockContext* guest);
 

@@ -16,6 +16,8 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "record_layer_services.h"
+#include "recover.h"
+#include "save_copy.h"
 #include "script_engine.h"
 #include "style_choice.h"
 #include "tb_system.h"
@@ -112,9 +114,19 @@ void FileMenuCommand(FileRecord* file, int16_t item) {
       }
       break;
     }
-    case 14:
-      if (file) SaveACopyAs(file);
+    case 14: {
+      if (!file) break;
+      ScriptStep& step = ScriptEngine.currentStep;
+      if (ScriptEngine.running && (step.options & kStepStoredFile)) {
+        int16_t kind = step.firstArea[1];  // byte 7 of the stored step
+        SaveACopyAs(file, &step.file, &kind, true, false);
+      } else {
+        FileSpec spec = file->spec;
+        int16_t kind = CopyKindChoice;
+        SaveACopyAs(file, &spec, &kind, true, true);
+      }
       break;
+    }
     case 15:
       RecoverCommand();
       break;

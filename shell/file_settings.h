@@ -97,6 +97,12 @@ void UpdateFileStatisticsAt(FileRecord* file, Boolean recordCountKnown, Boolean 
                             uint32_t now);
 
 Boolean StoreRecordCount(FileNumber fileNumber, int32_t count);
+
+// A new store under the number with the initial levels of a database file (and a default
+// page setup with withPageSetup); false with the engine's error in LastEngineError.
+struct FileSpec;
+Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t parameters,
+                            Boolean withPageSetup);
 Boolean ReadRecordCount(FileNumber fileNumber, int32_t* count);
 
 // The 54-byte memory form of the document preferences: options word at 2, three script

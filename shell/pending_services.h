@@ -134,8 +134,6 @@ void UpdateDictionaryRegistration();
 void DefineRelationships(FileRecord* file);
 void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
-void SaveACopyAs(FileRecord* file);
-void RecoverCommand();
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);

@@ -16,6 +16,8 @@
 #include "engine_record_layer.h"
 #include "file_paths.h"
 #include "field_values.h"
+#include "copy_target.h"
+#include "file_settings.h"
 #include "file_type_detection.h"
 #include "open_file_dialog.h"
 #include "tb_text.h"
@@ -178,8 +180,7 @@ void UnbindSpellingLibrary() {}
 void DefineRelationships(FileRecord*) {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
-void SaveACopyAs(FileRecord*) {}
-void RecoverCommand() {}
+void SetFileSharing(Boolean, FileRecord*) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
@@ -514,3 +515,13 @@ void InitRulerBitmaps() {}
 void InitRulers() {}
 void TabOrderClick(FileRecord*, Point) {}
 Boolean TrackTSquare(Point) { return 0; }
+
+// --- the shell's new-file work (shell/) ------------------------------------------
+// Until it lands, a database store starts as an empty engine store.
+Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t parameters,
+                            Boolean) {
+  char path[kFileSpecPathRoom];
+  Str255 name;
+  return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
+         DbCreateFile(fileNumber, name, parameters);
+}

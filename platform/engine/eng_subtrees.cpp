@@ -63,6 +63,37 @@ void RefuseCopyIntoItself(Store* from, uint32_t level, const Cell& src, Store* t
 // 3 end of a level, 4 end of the whole subtree.
 enum : uint8_t { kPackRecord = 1, kPackLevel = 2, kPackLevelEnd = 3, kPackEnd = 4 };
 
+// Every record of a level of one store into a level of another, each with all below it;
+// a record the destination holds under the same key is replaced.
+void CopyRecordsOfLevel(Store* from, uint32_t fromLevel, Store* to, uint32_t toLevel) {
+  const std::string prefix = LevelPrefix(fromLevel);
+  std::string pos = prefix;
+  bool inclusive = true;
+  Cell c;
+  while (TreeNext(from, pos, inclusive, &c) && InLevel(c, prefix)) {
+    pos = c.key;
+    inclusive = false;
+    CopyRecordInto(from, c, to, toLevel, c.key.substr(4));
+  }
+}
+
+// The field definitions, and with records also the whole tree from the root, of the
+// source's store into the destination's.
+OSErr CopyBetweenStores(int16_t source, int16_t destination, bool records) {
+  Cursor* src = BoundCursor(source);
+  Cursor* dst = BoundCursor(destination);
+  if (!src || !dst) return OSErr(Guard(kEngBadId));
+  if (src->store == dst->store) return OSErr(Guard(kEngCopyIntoSelf));
+  return OSErr(Protect(
+      src->store,
+      [&] {
+        if (dst->store->readOnly) Fail(kEngWritePerm);
+        if (records) CopyRecordsOfLevel(src->store, kLevelRoot, dst->store, kLevelRoot);
+        CopyRecordsOfLevel(src->store, kLevelDefinitions, dst->store, kLevelDefinitions);
+      },
+      dst->store));
+}
+
 }  // namespace
 
 extern "C" {
@@ -156,6 +187,14 @@ OSErr LocalCopyNode(int16_t source, int16_t destination, int16_t, int16_t) {
         CopyRecordInto(src->store, cell, dst->store, dst->level, dst->pos);
       },
       dst->store));
+}
+
+OSErr LocalCopyStore(int16_t source, int16_t destination) {
+  return CopyBetweenStores(source, destination, true);
+}
+
+OSErr FD_CopyDefinitions(int16_t source, int16_t destination) {
+  return CopyBetweenStores(source, destination, false);
 }
 
 OSErr LocalMakeCopy(int16_t source, EngineKeyPtr sourceKey, int16_t destination,

@@ -367,6 +367,8 @@ int Rebuild(RebuildProgress* progress, const char* damagedPath, const char* newP
     v.FillIn();
     if (v.stopped) return kEngCancelled;
   }
+  // Neither a header nor a single page of ours: not a store file, so no new file either.
+  if (!tree && v.salvagedBytes == 0) return kEngNotOurs;
   progress->Step(3, 1);
   v.out->nextLevel = std::max(v.out->nextLevel, v.nextLevel);
   if (int r = CommitStore(v.out)) return r;

@@ -88,8 +88,13 @@ Boolean LocalPackIndex(uint8_t* buffer, int16_t* used, int16_t capacity, int16_t
 // Unpacks one chunk into the level `id` walks; 0 or kEngBadPacked (nothing of a bad chunk
 // is written). *continuation is 0 after the last chunk.
 OSErr LocalUnpack(const uint8_t* buffer, int16_t length, int16_t* continuation, int16_t id);
-// Copies everything below the source's current level into the destination's level.
+// Copies the record at the source's position, with everything below it, to the
+// destination's position.
 OSErr LocalCopyNode(int16_t source, int16_t destination, int16_t mode, int16_t flag);
+// Copies every record of the source's store, from its root down, and its field definitions
+// into the destination's store (records of the same key replaced): a whole store into a
+// new one, written page by page afresh. kEngCopyIntoSelf for two ids on one store.
+OSErr LocalCopyStore(int16_t source, int16_t destination);
 // Copies record `sourceKey` with all below it into the destination as `destinationKey`.
 OSErr LocalMakeCopy(int16_t source, EngineKeyPtr sourceKey, int16_t destination,
                     EngineKeyPtr destinationKey, int16_t mode);
@@ -102,6 +107,9 @@ void FD_InitDefinitions(void);
 Boolean FD_GetFieldDefinition(int16_t id, EngineKeyPtr fieldKey, uint8_t* definition);
 OSErr FD_PutFieldDefinition(int16_t id, EngineKeyPtr fieldKey, const uint8_t* definition);
 void FD_FlushDefinitions(int16_t id, EngineKeyPtr fieldKey);
+// Every definition of the source's store into the destination's (a definition of the same
+// field key replaced); kEngCopyIntoSelf for one store.
+OSErr FD_CopyDefinitions(int16_t source, int16_t destination);
 
 // Field indexes. An index context goes with every index call: the program sets its first
 // fields (sort keys: the text to convert; otherwise a work buffer), the 12-byte definition,
@@ -190,7 +198,8 @@ OSErr OSStringToNum(ConstStr255Param text, int32_t* number);
 // the rebuild begins a cancellable progress in it with the Recover dialog 540, shows its
 // steps 1 to 3 (string list 517) in item 1 and calls the idle slot per page. Done (0), the
 // progress stays begun for the caller to go on with and end; stopped by the user (1) or
-// failed, the rebuild ends it itself and the new file is deleted.
+// failed, the rebuild ends it itself and the new file is deleted. A file with neither a
+// valid header nor one page that passes its checks is not a store file: kEngNotOurs.
 OSErr HBConvertSmallBlkFile(int16_t oldRefNum, const char* newPath);
 OSErr HBRebuildFile(void* progress, const char* damagedPath, const char* newPath, int32_t* result);
 

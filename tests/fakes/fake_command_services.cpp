@@ -10,6 +10,8 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "record_layer_services.h"
+#include "recover.h"
+#include "save_copy.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
 
@@ -96,7 +98,12 @@ void DefineFields(FileRecord* file) { Record(std::string("DefineFields") + " " +
 void SetFileSharing(FileRecord* file) {
   Record(std::string("SetFileSharing") + " " + FileText(file));
 }
-void SaveACopyAs(FileRecord* file) { Record(std::string("SaveACopyAs") + " " + FileText(file)); }
+uint8_t CopyKindChoice = 0;
+Boolean SaveACopyAs(FileRecord* file, FileSpec*, int16_t* kind, Boolean copyNow, Boolean ask) {
+  Record(std::string("SaveACopyAs") + " " + FileText(file) + " " + std::to_string(*kind) + " " +
+         std::to_string(int(copyNow)) + " " + std::to_string(int(ask)));
+  return 1;
+}
 void RecoverCommand() { Record(std::string("RecoverCommand")); }
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit) {
   Record(std::string("DeactivateFieldEditor") + " " + FileText(file) + " " +

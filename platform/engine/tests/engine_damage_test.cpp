@@ -212,3 +212,16 @@ TEST(EngineDamage, CompressIdleFlushAndCopyOfAFile) {
 }
 
 }  // namespace
+
+TEST(EngineDamage, ARebuildOfAFileThatIsNoStoreMakesNoFile) {
+  for (size_t size : {size_t(0), size_t(100), size_t(9000), size_t(40000)}) {
+    std::string p = TempPath("foreign");
+    WriteFileBytes(p, std::vector<uint8_t>(size, 'x'));
+    std::string q = TempPath("foreign_rebuilt");
+    int32_t result[4] = {};
+    EXPECT_EQ(kEngNotOurs, HBRebuildFile(nullptr, p.c_str(), q.c_str(), result)) << size;
+    EXPECT_FALSE(OSExists(q.c_str())) << size;
+    EXPECT_FALSE(OSExists((q + ".salvage").c_str())) << size;
+    OSDelete(p.c_str());
+  }
+}

@@ -337,6 +337,44 @@ TEST_F(StoreFixture, CopyNodeAndMakeCopy) {
   for (int16_t x : {a, b, src}) LocalFreeId(x);
 }
 
+TEST_F(StoreFixture, CopyStoreMakesAWholeStoreOfANewOneAndCopyDefinitionsOnlyTheDefinitions) {
+  int16_t level = 0, other = 0, copy = 0;
+  ASSERT_EQ(0, LocalGetNewId(&level));
+  ASSERT_EQ(0, LocalGetNewId(&other));
+  ASSERT_EQ(0, LocalGetNewId(&copy));
+  ASSERT_EQ(0, PutText(id, "a", "one"));
+  ASSERT_EQ(0, LocalPutPtr(id, KeyOf("tree").data(), level));
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(0, PutText(level, "r" + std::to_string(i), std::string(60, 'v')));
+  const uint8_t definition[kFieldDefinitionSize] = {1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+  ASSERT_EQ(0, FD_PutFieldDefinition(id, Key({1, 7}).data(), definition));
+  const std::string copyPath = TempPath("copy");
+  ASSERT_EQ(0, LocalCreate(copy, copyPath.c_str(), 0));
+  ASSERT_EQ(0, PutText(copy, "a", "replaced"));
+  EXPECT_EQ(kEngCopyIntoSelf, LocalCopyStore(id, level));  // one store
+  ASSERT_EQ(0, LocalCopyStore(level, copy));                 // from any level: the whole store
+  std::string v;
+  ASSERT_TRUE(GetText(copy, "a", &v));
+  EXPECT_EQ(v, "one");
+  ASSERT_TRUE(LocalGetPtr(copy, KeyOf("tree").data(), other));
+  EXPECT_EQ(Keys(other).size(), 500u);
+  uint8_t back[kFieldDefinitionSize] = {};
+  ASSERT_TRUE(FD_GetFieldDefinition(copy, Key({1, 7}).data(), back));
+  EXPECT_EQ(0, memcmp(back, definition, sizeof back));
+  EXPECT_EQ(0, LocalVerify(copy));
+  // The definitions alone into a third store.
+  const std::string thirdPath = TempPath("defs");
+  int16_t third = 0;
+  ASSERT_EQ(0, LocalGetNewId(&third));
+  ASSERT_EQ(0, LocalCreate(third, thirdPath.c_str(), 0));
+  ASSERT_EQ(0, FD_CopyDefinitions(id, third));
+  EXPECT_TRUE(FD_GetFieldDefinition(third, Key({1, 7}).data(), back));
+  EXPECT_FALSE(GetText(third, "a", &v));
+  EXPECT_EQ(kEngCopyIntoSelf, FD_CopyDefinitions(third, third));
+  for (int16_t x : {level, other, copy, third}) LocalFreeId(x);
+  OSDelete(copyPath.c_str());
+  OSDelete(thirdPath.c_str());
+}
+
 TEST_F(StoreFixture, ReadOnlyOpenRefusesWrites) {
   ASSERT_EQ(0, PutText(id, "a", "1"));
   Reopen(true);

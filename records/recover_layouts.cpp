@@ -1,0 +1,177 @@
+// Recover's layouts and scripts steps: every layout gets its name, header and levels, at
+// least one layout is left, and only scripts with a name and steps are kept.
+#include <cstring>
+
+#include "engine.h"
+#include "engine_record_layer.h"
+#include "kind_keys.h"
+#include "record_layer_internal.h"
+#include "recover_run.h"
+#include "script_step.h"
+#include "serial_key.h"
+#include "stored_byte_order.h"
+#include "stored_record_access.h"
+#include "tb_resources.h"
+
+namespace {
+
+constexpr int16_t kLayoutsStep = 5;
+constexpr int16_t kScriptsStep = 7;
+constexpr int16_t kWordsList = 11;
+constexpr int16_t kCopyWordItem = 6;
+constexpr int16_t kEmptyLayoutEdge = 36;
+constexpr uint8_t kFirstSpecialStep = 35;
+constexpr uint8_t kSecondSpecialStep = 36;
+const unsigned char kLayoutHeaderKey[] = {2, 1, 2};  // also a part's record
+const unsigned char kFirstLayoutSettingKey[] = {4, 1, 2, 1, 1};  // (2)(1): the first layout
+const unsigned char kLayoutObjectLevelKey[] = {2, 1, 5};
+const unsigned char kScriptStepsKey[] = {2, 1, 5};
+const unsigned char kScriptLevel11Key[] = {2, 1, 11};
+const unsigned char kScriptLevel12Key[] = {2, 1, 12};
+
+// The level below key, made anew when it is missing or the record there is not a level.
+void EnsureLevel(FileNumber parent, const unsigned char* key) {
+  unsigned char value[256];
+  if (DbGet(parent, key, value) && HasLevelMark(value)) return;
+  TemporaryNumber level;
+  DbPutPtr(parent, key, level.n);
+}
+
+void CheckLayout(FileNumber layout) {
+  Str255 name;
+  if (!DbGet(layout, ItemOneKey, name)) {
+    GetIndString(name, kWordsList, kCopyWordItem);
+    DbPut(layout, ItemOneKey, name);
+  }
+  unsigned char header[kLayoutHeaderSize + 1];
+  if (!DbGetLayoutHeader(layout, kLayoutHeaderKey, header)) {
+    std::memset(header, 0, sizeof header);
+    header[0] = kLayoutHeaderSize;
+    const int16_t edge = kEmptyLayoutEdge;
+    for (int i = 0; i < 4; ++i) std::memcpy(header + 8 + 2 * i, &edge, 2);
+    DbPutLayoutHeader(layout, kLayoutHeaderKey, header);
+  }
+  EnsureLevel(layout, LayoutTextsKey);
+  EnsureLevel(layout, kLayoutObjectLevelKey);
+  EnsureLevel(layout, LayoutObjectListKey);
+  EnsureLevel(layout, LayoutPartsKey);
+  TemporaryNumber texts;
+  if (DbFindPtr(layout, LayoutTextsKey, texts.n)) {
+    unsigned char last[256] = {0}, key[256];
+    DbRewind(texts.n);
+    while (DbNextKey(texts.n, key))
+      if (IsValidSerialKey(key)) std::memcpy(last, key, size_t(key[0]) + 1);
+    SetLevelCounter(texts.n, last);
+  }
+  // A part whose record is missing or not of the part record's size is dropped.
+  TemporaryNumber parts, part;
+  if (DbFindPtr(layout, LayoutPartsKey, parts.n)) {
+    unsigned char key[256], value[256], record[kMaxRecordData];
+    DbRewind(parts.n);
+    while (DbNext(parts.n, key, value)) {
+      if (!HasLevelMark(value)) continue;
+      int16_t length = 0;
+      if (!DbFindPtr(parts.n, key, part.n) ||
+          !DbGetData(part.n, kLayoutHeaderKey, record, &length) || length != kPartRecordSize)
+        DbDelete(parts.n, key);
+      DbExists(parts.n, key);
+    }
+  }
+  DbDelete(layout, LayoutFieldIndexKey);
+}
+
+// The ordered list keeps the entries of existing items; a list that then does not name
+// every item is dropped (the program rebuilds it).
+void CheckOrderedList(FileNumber classLevel, FileNumber items, int32_t kept) {
+  TemporaryNumber list;
+  if (!DbFindPtr(classLevel, ItemListKey, list.n)) return;
+  unsigned char key[256], value[256];
+  int32_t remaining = 0;
+  DbRewind(list.n);
+  while (DbNext(list.n, key, value)) {
+    if (value[0] == 0 || !DbExists(items, value)) {
+      DbDelete(list.n, key);
+      continue;
+    }
+    ++remaining;
+    DbExists(list.n, key);
+  }
+  if (remaining != kept) DbDelete(classLevel, ItemListKey);
+}
+
+}  // namespace
+
+void RecoverLayouts(RecoverRun* run) {
+  SetRecoverStep(run, kLayoutsStep, run->rebuilt[2]);
+  DbDelete(run->file, DocumentPrefsKey);
+  TemporaryNumber layouts, items, layout;
+  DbGetOrPutPtr(run->file, LayoutsClassKey, layouts.n);
+  DbDelete(layouts.n, LayoutNameListKey);
+  DbGetOrPutPtr(layouts.n, ClassItemsKey, items.n);
+  unsigned char key[256], value[256], last[256] = {0};
+  int32_t kept = 0;
+  DbRewind(items.n);
+  while (!run->cancelled && DbNext(items.n, key, value)) {
+    RecoverProgress(run, kept);
+    if (!IsRecoverItem(key, value) || !DbFindPtr(items.n, key, layout.n)) {
+      DbDelete(items.n, key);
+      continue;
+    }
+    CheckLayout(layout.n);
+    ++kept;
+    std::memcpy(last, key, size_t(key[0]) + 1);
+    DbExists(items.n, key);
+  }
+  if (run->cancelled) return;
+  SetLevelCounter(layouts.n, last);
+  CheckOrderedList(layouts.n, items.n, kept);
+  if (kept > 0) return;
+  // A file without any layout gets one empty layout, its first.
+  unsigned char fresh[10] = {0};
+  if (!NextSerialKey(layouts.n, fresh)) SerialKeyFromValue(1, fresh);
+  DbPutPtr(items.n, fresh, layout.n);
+  CheckLayout(layout.n);
+  SetLevelCounter(layouts.n, fresh);
+  DbPut(run->file, kFirstLayoutSettingKey, fresh);
+}
+
+void RecoverScripts(RecoverRun* run) {
+  TemporaryNumber scripts, items, script, steps, level;
+  if (!DbFindPtr(run->file, ScriptsClassKey, scripts.n)) return;
+  SetRecoverStep(run, kScriptsStep, run->rebuilt[3] + 1);
+  DbDelete(scripts.n, ItemOneKey);
+  DbGetOrPutPtr(scripts.n, ClassItemsKey, items.n);
+  unsigned char key[256], value[256], last[256] = {0};
+  int32_t kept = 0;
+  DbRewind(items.n);
+  while (!run->cancelled && DbNext(items.n, key, value)) {
+    RecoverProgress(run, kept);
+    Str255 name;
+    const bool whole = IsRecoverItem(key, value) && DbFindPtr(items.n, key, script.n) &&
+                       DbGet(script.n, ItemOneKey, name) && DbFindPtr(script.n, kScriptStepsKey, steps.n);
+    if (!whole) {
+      DbDelete(items.n, key);
+      continue;
+    }
+    bool first = false, second = false;
+    unsigned char stepKey[256];
+    ScriptStep step{};
+    DbRewind(steps.n);
+    while (DbNextScriptStep(steps.n, stepKey, &step, nullptr)) {
+      first = first || step.code == kFirstSpecialStep;
+      second = second || step.code == kSecondSpecialStep;
+    }
+    if (!first) DbPutPtr(script.n, kScriptLevel11Key, level.n);
+    if (!second) DbPutPtr(script.n, kScriptLevel12Key, level.n);
+    ++kept;
+    std::memcpy(last, key, size_t(key[0]) + 1);
+    DbExists(items.n, key);
+  }
+  if (run->cancelled) return;
+  CheckOrderedList(scripts.n, items.n, kept);
+  if (kept == 0) {
+    DbDelete(run->file, ScriptsClassKey);
+    return;
+  }
+  SetLevelCounter(scripts.n, last);
+}

@@ -1,0 +1,50 @@
+// Save a Copy As: a copy of an open database file under a new name, as a byte-for-byte
+// copy, a compressed copy (the record tree copied into a new store) or a clone (the
+// structure, settings, layouts, scripts and passwords without any record).
+//
+// A copy never writes over its source, and a target the user chose to replace is only
+// replaced once the new file is complete: the copy is made under a temporary name in the
+// target's folder and renamed over the target at the end, so a failure leaves the old
+// target as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "file_paths.h"
+#include "file_record.h"
+#include "progress.h"
+#include "tb_types.h"
+
+enum SaveCopyKind : uint8_t { kPlainCopy = 0, kCompressedCopy = 1, kCloneCopy = 2 };
+
+// The kind shown and chosen in the save dialog: 0 at start-up, set from the caller's kind
+// by every SaveACopyAs.
+extern uint8_t CopyKindChoice;
+
+// With ask the save dialog chooses spec and kind (their values on entry are the starting
+// point); without it both are used as given. With copyNow the copy is made. True when a
+// target was chosen (always without ask), whatever became of the copy; the procedures
+// report their own errors.
+Boolean SaveACopyAs(FileRecord* file, FileSpec* spec, int16_t* kind, Boolean copyNow,
+                    Boolean ask);
+
+// Whether to go on: true when the target's disk has room for the file, or when its size or
+// the free space cannot be read, or when the user answers OK to the question (dialog 6928).
+// With error capture on the answer is no without a dialog. A no while a script runs makes
+// its last error 1 (capture off) or 809 (capture on).
+Boolean CheckCopyDiskSpace(FileRecord* file, const FileSpec* target);
+
+// The three procedures; each reports its own errors and leaves no incomplete target.
+void PlainCopy(FileRecord* file, const FileSpec* target, Boolean singleUser);
+void CompressedCopy(FileRecord* file, const FileSpec* target, Boolean singleUser);
+void CloneFile(FileRecord* file, const FileSpec* target);
+
+// Copies the file of the OS reference source, from its start, into a new file at
+// targetPath, 4096 bytes at a time with a ProgressStep per block. True when every block
+// was copied and the user did not cancel; LastEngineError holds the failure (-41 without a
+// buffer). The new file is left behind for the caller to keep or delete.
+Boolean RawFileCopy(int16_t source, const char* targetPath, ProgressRecord* progress,
+                    int32_t* counter);
+
+// Adds one to the counter and shows it; false when the user cancelled.
+Boolean ProgressStep(int32_t* counter, ProgressRecord* progress);

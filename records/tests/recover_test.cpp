@@ -1,0 +1,522 @@
+// Recover over real files damaged on purpose: what survives is in the new file, the counts
+// are the ones reported, the damaged file is never changed (sha256sum before and after),
+// and hand-made malformed files come out as the rebuild promises.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "copy_fakes.h"
+#include "copy_fixture.h"
+#include "file_settings.h"
+#include "open_files.h"
+#include "recover.h"
+#include "script_engine.h"
+#include "test_resources.h"
+
+using namespace copytest;
+
+namespace {
+
+class Recover : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UseTestStringLists());
+    InitKindKeys();
+    InitSerialKeyBounds();
+    OSDelete(kNew);
+  }
+  void TearDown() override {
+    OSDelete(kOld);
+    OSDelete(kNew);
+  }
+  // Recovers kOld into kNew; the damaged file's checksum must not change.
+  int16_t Run(RecoverCounts* counts) {
+    const std::string before = Sha256(kOld);
+    const FileSpec damaged = OpenDatabase::SpecOf(kOld);
+    const FileSpec recovered = OpenDatabase::SpecOf(kNew);
+    const int16_t result = RecoverFile(&damaged, &recovered, counts);
+    EXPECT_EQ(Sha256(kOld), before);
+    return result;
+  }
+  static constexpr const char* kOld = "rc_old.db";
+  static constexpr const char* kNew = "rc_new.db";
+  EngineSession engine;
+
+ public:
+  // Natively sha256sum's digest; under Windows the bytes themselves.
+  static std::string Sha256(const std::string& path) {
+#ifndef _WIN32
+    std::string out;
+    if (FILE* p = popen(("sha256sum '" + path + "'").c_str(), "r")) {
+      char line[256] = {};
+      if (fgets(line, sizeof line, p)) out = line;
+      pclose(p);
+    }
+    return out.substr(0, 64);
+#else
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+#endif
+  }
+};
+
+// Makes kOld with the records, changed by change, and gives its records as lines.
+std::vector<std::string> MakeFile(int records, void (*change)(FileNumber) = nullptr) {
+  std::vector<std::string> lines;
+  OpenDatabase db("rc_making.db", records);
+  if (change) change(db.file()->mainFile);
+  DbFlushBuffers();
+  lines = RecordLines(db.file()->mainFile);
+  db.Close();
+  std::rename("rc_making.db", "rc_old.db");
+  return lines;
+}
+
+std::vector<std::string> FieldNames(FileNumber store) {
+  std::vector<std::string> names;
+  TemporaryNumber items, field;
+  if (!Level(store, {Key1(3), Key1(5)}, items.n)) return names;
+  unsigned char key[256], value[256], name[256];
+  DbRewind(items.n);
+  while (DbNext(items.n, key, value)) {
+    if (DbFindPtr(items.n, key, field.n) && DbGet(field.n, U(Key1(1)), name))
+      names.push_back(fakes::Text(name));
+    DbExists(items.n, key);
+  }
+  return names;
+}
+
+// The field keys the name index {3}{1} maps to, one per entry.
+size_t NameIndexEntries(FileNumber store) {
+  TemporaryNumber index;
+  if (!Level(store, {Key1(3), Key1(1)}, index.n)) return 0;
+  size_t n = 0;
+  unsigned char key[256];
+  DbRewind(index.n);
+  while (DbNextKey(index.n, key)) ++n;
+  return n;
+}
+
+bool Subset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  std::set<std::string> all(whole.begin(), whole.end());
+  for (const std::string& line : part)
+    if (!all.count(line)) return false;
+  return true;
+}
+
+// The record keys of record lines.
+std::vector<std::string> Keys(const std::vector<std::string>& lines) {
+  std::vector<std::string> keys;
+  for (const std::string& line : lines) keys.push_back(line.substr(0, line.find(':')));
+  return keys;
+}
+
+}  // namespace
+
+TEST_F(Recover, AHealthyFileComesBackWhole) {
+  const auto records = MakeFile(40);
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  EXPECT_GT(counts.kilobytesSalvaged, 0);
+  EXPECT_EQ(counts.recordsSkipped, 0);
+  EXPECT_EQ(counts.valuesSkipped, 0);
+  EXPECT_EQ(counts.definitionsRebuilt, 0);
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  EXPECT_TRUE(DbVerify(recovered.number()));
+  EXPECT_EQ(RecordLines(recovered.number()), records);
+  EXPECT_EQ(FieldNames(recovered.number()), (std::vector<std::string>{"Name", "Amount"}));
+  EXPECT_EQ(NameIndexEntries(recovered.number()), 2u);
+  unsigned char counter[256];
+  ASSERT_TRUE(DbGet(recovered.number(), U(Key1(0)), counter));
+  EXPECT_EQ(SerialKeyValue(counter), 40u);
+  int32_t count = -1;
+  ASSERT_TRUE(ReadRecordCount(recovered.number(), &count));
+  EXPECT_EQ(count, 40);
+  // One recovery more, and one of a file that had no stored record count.
+  FileUsageStats stats;
+  ReadFileStatistics(recovered.number(), &stats, 0);
+  EXPECT_EQ(stats.words[9], 1u);
+  EXPECT_EQ(stats.words[8], 1u);
+  EXPECT_FALSE(OSExists("~TSC0001.TMP"));
+}
+
+TEST_F(Recover, BytesOverwrittenInTheMiddleOrAFileCutShortGiveWhatSurvives) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>&);
+  } cases[] = {
+      {"middle overwritten",
+       [](std::vector<uint8_t>& b) {
+         const size_t middle = (b.size() / 4096 / 2) * 4096;
+         for (size_t i = middle + 100; i < middle + 1100 && i < b.size(); ++i) b[i] = 0xA5;
+       }},
+      {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - b.size() / 3); }},
+      {"last page cut by a byte", [](std::vector<uint8_t>& b) { b.pop_back(); }},
+  };
+  for (const Case& c : cases) {
+    const auto records = MakeFile(600);
+    auto bytes = ReadBytes(kOld);
+    c.damage(bytes);
+    WriteBytes(kOld, bytes);
+    OSDelete(kNew);
+    RecoverCounts counts{};
+    ASSERT_EQ(0, Run(&counts)) << c.name;
+    Opened recovered(kNew);
+    ASSERT_TRUE(recovered.open()) << c.name;
+    EXPECT_TRUE(DbVerify(recovered.number())) << c.name;
+    const auto back = RecordLines(recovered.number());
+    EXPECT_TRUE(Subset(Keys(back), Keys(records))) << c.name;
+    EXPECT_GT(back.size(), 0u) << c.name;
+    int32_t count = -1;
+    ASSERT_TRUE(ReadRecordCount(recovered.number(), &count)) << c.name;
+    EXPECT_EQ(size_t(count), back.size()) << c.name;
+    EXPECT_GE(counts.kilobytesSalvaged, 1) << c.name;
+  }
+}
+
+TEST_F(Recover, RecordsWithoutTheirLevelMarkAreSkippedWhole) {
+  MakeFile(0, [](FileNumber store) {
+    TemporaryNumber records;
+    DbGetOrPutPtr(store, U(Key1(5)), records.n);
+    for (int r = 1; r <= 7; ++r) DbPut(records.n, U(Serial(uint64_t(r))), U(Str("flat")));
+    DbPut(store, U(Key1(0)), U(Serial(7)));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  EXPECT_EQ(counts.recordsSkipped, 7);
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  EXPECT_TRUE(RecordLines(recovered.number()).empty());
+  int32_t count = -1;
+  ASSERT_TRUE(ReadRecordCount(recovered.number(), &count));
+  EXPECT_EQ(count, 0);
+  unsigned char counter[256];
+  EXPECT_FALSE(DbGet(recovered.number(), U(Key1(0)), counter));
+}
+
+TEST_F(Recover, MalformedValuesAreSkippedAndCounted) {
+  MakeFile(3, [](FileNumber store) {
+    TemporaryNumber values;
+    Level(store, {Key1(5), Serial(2)}, values.n);
+    DbPut(values.n, U(std::string("\x06\x01\x09\x01\x09\x01\x09", 7)), U(Str("bad key")));
+    DbPut(values.n, U(Serial(1)), U(Str("")));                                 // empty
+    // A repetition of a field that does not repeat: deleted, not counted.
+    std::string repeated = Serial(2);
+    repeated += char(2);
+    repeated[0] = char(repeated.size() - 1);
+    repeated[1] = char(repeated.size() - 2);
+    DbPut(values.n, U(repeated), U(Str("beyond")));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  EXPECT_EQ(counts.recordsSkipped, 0);
+  EXPECT_EQ(counts.valuesSkipped, 2);
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  EXPECT_EQ(RecordLines(recovered.number()),
+            (std::vector<std::string>{"1: person 1 10", "2: - 20", "3: person 3 30"}));
+}
+
+TEST_F(Recover, FieldsKnownOnlyFromValuesGetDefinitionsAndNumberedNames) {
+  MakeFile(2, [](FileNumber store) {
+    TemporaryNumber values;
+    Level(store, {Key1(5), Serial(1)}, values.n);
+    DbPut(values.n, U(Serial(7)), U(Str("seven")));
+    DbPut(values.n, U(Serial(8)), U(Str("eight")));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  EXPECT_EQ(counts.definitionsRebuilt, 2);
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  EXPECT_EQ(FieldNames(recovered.number()),
+            (std::vector<std::string>{"Name", "Amount", "Recovered Field 1", "Recovered Field 2"}));
+  uint8_t definition[12];
+  ASSERT_TRUE(FD_GetFieldDefinition(records::EngineId(recovered.number()), U(Serial(7)), definition));
+  EXPECT_EQ(definition[0], kFieldKindStored);
+  EXPECT_EQ(definition[1], 1);  // text
+  EXPECT_EQ(NameIndexEntries(recovered.number()), 4u);
+}
+
+TEST_F(Recover, DuplicateNamesGetLettersAndNoIndexEntryIsWrittenOver) {
+  MakeFile(1, [](FileNumber store) {
+    TemporaryNumber items, field;
+    Level(store, {Key1(3), Key1(5)}, items.n);
+    const int16_t engine = records::EngineId(store);
+    FieldDefinition definition{};
+    definition.kind = kFieldKindStored;
+    definition.type = 1;
+    for (int f = 3; f <= 32; ++f) {  // 30 more fields all called "name" in some case
+      DbPutPtr(items.n, U(Serial(uint64_t(f))), field.n);
+      DbPut(field.n, U(Key1(1)), U(Str(f % 2 ? "NAME" : "name")));
+      FD_PutFieldDefinition(engine, U(Serial(uint64_t(f))), reinterpret_cast<uint8_t*>(&definition));
+    }
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  const auto names = FieldNames(recovered.number());
+  ASSERT_EQ(names.size(), 32u);
+  EXPECT_EQ(names[0], "Name");
+  EXPECT_EQ(names[2], "NAMEa");
+  EXPECT_EQ(names[3], "nameb");
+  EXPECT_EQ(names[27], "namez");
+  EXPECT_EQ(names[28], "NAME1");  // after z, numbers: nothing is written over
+  std::set<std::string> folded;
+  for (std::string n : names) {
+    std::transform(n.begin(), n.end(), n.begin(), ::tolower);
+    folded.insert(n);
+  }
+  EXPECT_EQ(folded.size(), names.size());
+  EXPECT_EQ(NameIndexEntries(recovered.number()), 32u);
+}
+
+TEST_F(Recover, AFileThatLostEveryLayoutGetsOneEmptyLayoutNamedCopy) {
+  MakeFile(2, [](FileNumber store) { DbDelete(store, U(Key1(4))); });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber items, layout;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5)}, items.n));
+  unsigned char key[256], value[256], name[256];
+  DbRewind(items.n);
+  ASSERT_TRUE(DbNext(items.n, key, value));
+  ASSERT_TRUE(DbFindPtr(items.n, key, layout.n));
+  ASSERT_TRUE(DbGet(layout.n, U(Key1(1)), name));
+  EXPECT_EQ(fakes::Text(name), "Copy");
+  unsigned char first[256];
+  ASSERT_TRUE(DbGet(recovered.number(), U(Join(Key1(2), Key1(1))), first));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(first), size_t(first[0]) + 1),
+            std::string(reinterpret_cast<char*>(key), size_t(key[0]) + 1));
+  EXPECT_FALSE(DbNext(items.n, key, value));
+}
+
+TEST_F(Recover, AScriptWithoutStepsIsDropped) {
+  MakeFile(1, [](FileNumber store) {
+    TemporaryNumber items, script;
+    Level(store, {Key1(17), Key1(5)}, items.n);
+    DbPutPtr(items.n, U(Serial(2)), script.n);
+    DbPut(script.n, U(Key1(1)), U(Str("No steps")));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber items;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(17), Key1(5)}, items.n));
+  EXPECT_TRUE(DbExists(items.n, U(Serial(1))));
+  EXPECT_FALSE(DbExists(items.n, U(Serial(2))));
+}
+
+TEST_F(Recover, ACancelLeavesNoNewFileAtAnyStep) {
+  MakeFile(50);
+  for (int after : {0, 3, 20, 60, 80, 200}) {
+    fakes::StopProgressAfter(after);
+    RecoverCounts counts{};
+    const int16_t result = Run(&counts);
+    fakes::StopProgressAfter(-1);
+    if (result == 0) {  // the cancel came after the last step
+      OSDelete(kNew);
+      continue;
+    }
+    EXPECT_EQ(result, 1) << after;
+    EXPECT_FALSE(OSExists(kNew)) << after;
+    EXPECT_FALSE(OSExists("~TSC0001.TMP")) << after;
+  }
+}
+
+TEST_F(Recover, AFileThatIsNoDatabaseGivesAClearErrorAndNoFile) {
+  WriteBytes(kOld, std::vector<uint8_t>(9000, 'x'));
+  RecoverCounts counts{};
+  EXPECT_EQ(Run(&counts), kEngNotOurs);
+  EXPECT_FALSE(OSExists(kNew));
+  OSDelete(kOld);
+  const FileSpec missing = OpenDatabase::SpecOf("rc_missing.db");
+  const FileSpec target = OpenDatabase::SpecOf(kNew);
+  EXPECT_EQ(RecoverFile(&missing, &target, &counts), kEngNotFound);
+  EXPECT_FALSE(OSExists(kNew));
+}
+
+TEST_F(Recover, ANewFileOfTheSameNameIsReplacedOnlyWhenTheRecoveryIsDone) {
+  const auto records = MakeFile(5);
+  const std::vector<uint8_t> old(123, 'r');
+  WriteBytes(kNew, old);
+  fakes::StopProgressAfter(4);
+  RecoverCounts counts{};
+  EXPECT_EQ(Run(&counts), 1);
+  fakes::StopProgressAfter(-1);
+  EXPECT_EQ(ReadBytes(kNew), old);
+  ASSERT_EQ(Run(&counts), 0);
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  EXPECT_EQ(RecordLines(recovered.number()), records);
+}
+
+// Random damage, many times: never a crash, and every record the damaged file still reads
+// whole is in the recovered file.
+TEST_F(Recover, RandomDamageNeverCrashesAndKeepsWhatStillReads) {
+  std::mt19937 random(20261227);
+  for (int round = 0; round < 25; ++round) {
+    const auto records = MakeFile(300);
+    auto bytes = ReadBytes(kOld);
+    const int kind = int(random() % 3);
+    if (kind == 0) {
+      const size_t at = 4096 + random() % (bytes.size() - 4096);
+      const size_t length = 1 + random() % 3000;
+      for (size_t i = at; i < at + length && i < bytes.size(); ++i) bytes[i] = uint8_t(random());
+    } else if (kind == 1) {
+      bytes.resize(4096 * 2 + random() % (bytes.size() - 4096 * 2));
+    } else {
+      for (int i = 0; i < 20; ++i) bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+    }
+    WriteBytes(kOld, bytes);
+    std::vector<std::string> readable;
+    {
+      Opened damaged(kOld);
+      if (damaged.open()) readable = RecordLines(damaged.number());
+    }
+    std::vector<std::string> whole;
+    for (const std::string& line : readable)
+      if (std::find(records.begin(), records.end(), line) != records.end()) whole.push_back(line);
+    OSDelete(kNew);
+    RecoverCounts counts{};
+    const int16_t result = Run(&counts);
+    if (result != 0) {
+      EXPECT_FALSE(OSExists(kNew)) << round;
+      continue;
+    }
+    Opened recovered(kNew);
+    ASSERT_TRUE(recovered.open()) << round;
+    const auto back = RecordLines(recovered.number());
+    EXPECT_TRUE(Subset(whole, back)) << round << " kind " << kind;
+    EXPECT_TRUE(Subset(Keys(back), Keys(records))) << round << " kind " << kind;
+  }
+}
+
+namespace {
+
+// A script step that names the damaged file and runs without dialogs.
+struct ScriptedRecover {
+  explicit ScriptedRecover(const char* path) {
+    ScriptEngine.running = 1;
+    std::memset(&ScriptEngine.currentStep, 0, sizeof ScriptEngine.currentStep);
+    ScriptEngine.currentStep.options = kStepStoredFile | kStepNoDialog;
+    ScriptEngine.currentStep.file = OpenDatabase::SpecOf(path);
+    ScriptLastError = 0;
+    fakes::Log().clear();
+  }
+  ~ScriptedRecover() {
+    ScriptEngine.running = 0;
+    ErrorCaptureOn = 0;
+  }
+};
+
+bool Logged(const std::string& text) {
+  for (const std::string& line : fakes::Log())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(Recover, TheCommandReportsWhatItDidInTheSummary) {
+  MakeFile(3, [](FileNumber store) {
+    TemporaryNumber records;
+    DbGetOrPutPtr(store, U(Key1(5)), records.n);
+    DbPut(records.n, U(Serial(9)), U(Str("flat")));
+  });
+  OSDelete("rc_old Recovered.db");
+  {
+    ScriptedRecover script(kOld);
+    RecoverCommand();
+    EXPECT_TRUE(Logged("GetNewDialog 29 ")) << fakes::Log().size();
+    EXPECT_TRUE(Logged("|1|0|0")) << "^1 whole records skipped";
+  }
+  EXPECT_TRUE(Opened("rc_old Recovered.db").open());
+  OSDelete("rc_old Recovered.db");
+}
+
+TEST_F(Recover, TheCommandCallsAFileThatIsNoDatabaseByName) {
+  WriteBytes(kOld, std::vector<uint8_t>(5000, 'y'));
+  ScriptedRecover script(kOld);
+  RecoverCommand();
+  EXPECT_TRUE(Logged("ParamText rc_old.db|Dex 3.0|")) << fakes::Log().size();
+  EXPECT_FALSE(OSExists("rc_old Recovered.db"));
+}
+
+TEST_F(Recover, AScriptedRecoveryNamesItsFileAfterTheOnesThatExist) {
+  MakeFile(2);
+  const std::vector<uint8_t> existing(77, 'e');
+  WriteBytes("rc_old Recovered.db", existing);
+  OSDelete("rc_old Recovered 2.db");
+  {
+    ScriptedRecover script(kOld);
+    RecoverCommand();
+    EXPECT_TRUE(Logged("GetNewDialog 29 "));
+  }
+  EXPECT_EQ(ReadBytes("rc_old Recovered.db"), existing);
+  EXPECT_TRUE(Opened("rc_old Recovered 2.db").open());
+  OSDelete("rc_old Recovered.db");
+  OSDelete("rc_old Recovered 2.db");
+}
+
+TEST_F(Recover, ALayoutGetsItsHeaderAndLevelsAndLosesPartsOfTheWrongSize) {
+  MakeFile(1, [](FileNumber store) {
+    TemporaryNumber layout, parts, part;
+    Level(store, {Key1(4), Key1(5), Serial(1)}, layout.n);
+    DbPutPtr(layout.n, U(Key1(10)), parts.n);
+    const std::string good(31, 'g'), bad(10, 'b');
+    DbPutPtr(parts.n, U(Serial(1)), part.n);
+    DbPutData(part.n, U(Key1(2)), good.data(), 31);
+    DbPutPtr(parts.n, U(Serial(2)), part.n);
+    DbPutData(part.n, U(Key1(2)), bad.data(), 10);
+    DbPutPtr(parts.n, U(Serial(3)), part.n);  // no record at all
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber layout, parts;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5), Serial(1)}, layout.n));
+  unsigned char header[kMaxRecordData];
+  int16_t length = 0;
+  ASSERT_TRUE(DbGetData(layout.n, U(Key1(2)), header, &length));
+  EXPECT_EQ(length, 15);
+  for (int kind : {3, 4, 5, 10}) EXPECT_TRUE(Level(layout.n, {Key1(kind)}, parts.n)) << kind;
+  ASSERT_TRUE(Level(layout.n, {Key1(10)}, parts.n));
+  EXPECT_TRUE(DbExists(parts.n, U(Serial(1))));
+  EXPECT_FALSE(DbExists(parts.n, U(Serial(2))));
+  EXPECT_FALSE(DbExists(parts.n, U(Serial(3))));
+}
+
+TEST_F(Recover, TheValuesOfIndexedFieldsAreIndexedAgain) {
+  MakeFile(5, [](FileNumber store) {
+    FieldDefinition definition{};
+    definition.kind = kFieldKindStored;
+    definition.type = 1;
+    definition.indexState = 1;
+    definition.access = 1;
+    definition.repetitions = 1;
+    FD_PutFieldDefinition(records::EngineId(store), U(Serial(1)), reinterpret_cast<uint8_t*>(&definition));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber index;
+  ASSERT_TRUE(Level(recovered.number(), {Join(Key1(1), Serial(1))}, index.n));
+  unsigned char key[256];
+  std::vector<std::string> values;
+  DbRewind(index.n);
+  while (DbNextKey(index.n, key)) values.push_back(std::string(reinterpret_cast<char*>(key + 1), key[0]));
+  EXPECT_NE(std::find(values.begin(), values.end(), "PERSON"), values.end()) << values.size();
+}
