@@ -85,7 +85,7 @@ void InvalidateActiveEdit(Boolean erase) {
     GetCurrentPort(&port);
     if (port != nullptr) ML_EraseRect(port, &Edit.frame);
   }
-  ML_InvalRect(EditOwner->window, &Edit.frame);
+  ML_InvalRect(EditOwner->window->window, &Edit.frame);
 }
 
 Boolean ActiveEditBounds(Rect* view, Rect* frame) {

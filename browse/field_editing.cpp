@@ -44,7 +44,7 @@ void InvalidateRect(const Rect* r, bool erase) {
     GetCurrentPort(&port);
     if (port != nullptr) ML_EraseRect(port, r);
   }
-  ML_InvalRect(EditOwner->window, r);
+  ML_InvalRect(EditOwner->window->window, r);
 }
 
 bool SameField(const FieldRef* a, const FieldRef* b) {

@@ -21,7 +21,7 @@ constexpr uint8_t kOverlayXorFrames = 1, kOverlayRemoveFrames = 2, kOverlayFrame
 GrafPtr Port() { return CurrentPort; }
 
 void Invalidate(const Rect* r) {
-  if (CurrentWindow) ML_InvalRect(CurrentWindow, r);
+  if (CurrentWindow) ML_InvalRect(CurrentWindow->window, r);
   // The marks are cleared in the stored list, so the next overlay pass sees them done.
   if (Renderer.objects && Renderer.objectIndex >= 0 && Renderer.objectIndex < Renderer.objectCount)
     LayoutObjectAt(Renderer.objectIndex, Renderer.objects)->stateFlags &= uint8_t(~kRedrawMarks);

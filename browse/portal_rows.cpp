@@ -17,7 +17,7 @@ PortalEditState& P() { return Edit.portal; }
 int16_t ContentHeight() { return int16_t(P().content.bottom - P().content.top); }
 
 void Invalidate(const Rect* r) {
-  if (EditOwner != nullptr && EditOwner->window != nullptr) ML_InvalRect(EditOwner->window, r);
+  if (EditOwner != nullptr && EditOwner->window != nullptr) ML_InvalRect(EditOwner->window->window, r);
 }
 
 // The active field of this portal moves with its rows.
