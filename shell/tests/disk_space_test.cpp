@@ -35,8 +35,9 @@ TEST(DiskSpace, TheSystemDriveAgainstTheSystemsSums) {
   GetWindowsDirectoryA(windows, sizeof windows);
   FileSpec spec{};
   PathToFileSpec((std::string(windows) + "\\win.ini").c_str(), spec);
-  // Other processes write to the same disk meanwhile: the answer lies between the system's
-  // readings taken just before and just after it.
+  // Other processes write and delete files on the same disk meanwhile, so the free space may
+  // dip and recover between the readings: the answer lies between the system's readings taken
+  // just before and just after it, give or take 64 MiB.
   ULARGE_INTEGER available{}, total{}, before{}, after{};
   ASSERT_TRUE(GetDiskFreeSpaceExA(DiskRootOf(windows).c_str(), &available, &total, &before));
   Str255 volume;
@@ -45,7 +46,8 @@ TEST(DiskSpace, TheSystemDriveAgainstTheSystemsSums) {
   ASSERT_TRUE(GetDiskFreeSpaceExA(DiskRootOf(windows).c_str(), &available, &total, &after));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(volume + 1), volume[0]), std::string(windows, 2) + "\\");
   const uint32_t a = SaturatedSectors(before.QuadPart, bytes), b = SaturatedSectors(after.QuadPart, bytes);
-  EXPECT_GE(free, std::min(a, b));
-  EXPECT_LE(free, std::max(a, b));
+  const uint32_t slack = uint32_t((64u << 20) / (bytes ? bytes : 1));
+  EXPECT_GE(uint64_t(free) + slack, std::min(a, b));
+  EXPECT_LE(free, uint64_t(std::max(a, b)) + slack);
 }
 #endif
