@@ -11,7 +11,8 @@
 #                [TIMEOUT s] [WINDOWS])
 #       A GoogleTest executable, registered once with CTest (never once per case).
 #       WINDOWS: it opens windows or dialogs; in `win` it runs under the window watchdog
-#       (tests/gui/window_watchdog.h), which closes what a test leaves open and fails it.
+#       (tests/gui/window_watchdog.h), which closes what a test leaves open and fails it;
+#       it also gets tests/gui/window_pictures.h for saving what it drew.
 #   tessory_gui_test(NAME SCRIPT file.py [ARGS ...] [ENV VAR=value ...] [TIMEOUT s])
 #       A window test driven through tests/gui/harness.py under Xvfb (win only).
 #   tessory_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n])
@@ -94,9 +95,10 @@ function(tessory_test name)
   if(A_WINDOWS AND TESSORY_WIN)
     # Its own main, which installs the watchdog; gtest_main's is then never linked.
     list(APPEND A_SOURCES ${TESSORY_ROOT}/tests/gui/window_test_main.cpp
-                          ${TESSORY_ROOT}/tests/gui/window_watchdog.cpp)
+                          ${TESSORY_ROOT}/tests/gui/window_watchdog.cpp
+                          ${TESSORY_ROOT}/tests/gui/window_pictures.cpp)
     list(APPEND A_INCLUDES ${TESSORY_ROOT}/tests/gui)
-    list(APPEND A_LIBS user32)
+    list(APPEND A_LIBS user32 gdi32)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest_main)

@@ -12,6 +12,7 @@
 #include "display_formats.h"
 #include "layout_renderer.h"
 #include "renderer_fixture.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -49,39 +50,11 @@ LRESULT CALLBACK PassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   return 0;
 }
 
-// The window's pixels, as a 24-bit bottom-up BMP.
+// The window's pixels, with probes of some of them.
 bool SaveWindowBitmap(HWND hwnd, const std::string& path, std::vector<COLORREF>* probes,
                       const std::vector<POINT>& points) {
   HDC windowDc = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(windowDc);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, kWidth, kHeight, windowDc, 0, 0, SRCCOPY);
-  GdiFlush();
-  for (const POINT& p : points) probes->push_back(GetPixel(memory, p.x, p.y));
-  int stride = (kWidth * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + DWORD(stride * kHeight);
-  FILE* out = std::fopen(path.c_str(), "wb");
-  bool ok = out != nullptr;
-  if (out) {
-    ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-         std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-         std::fwrite(bits, size_t(stride), size_t(kHeight), out) == size_t(kHeight);
-    std::fclose(out);
-  }
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
+  const bool ok = SaveDcPicture(windowDc, kWidth, kHeight, path, probes, points);
   ReleaseDC(hwnd, windowDc);
   return ok;
 }

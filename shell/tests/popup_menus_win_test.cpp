@@ -15,6 +15,7 @@
 #include "shell_fakes.h"
 #include "tb_resources.h"
 #include "tb_startup.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -24,32 +25,6 @@ void PostKeys(HWND window, const std::vector<WPARAM>& keys) {
     PostMessageA(window, WM_KEYDOWN, key, 1);
     PostMessageA(window, WM_KEYUP, key, 0xC0000001);
   }
-}
-
-// Saves the screen as a BMP, for a look at an open pop-up.
-void SaveScreen(const std::string& path) {
-  HDC screen = GetDC(nullptr);
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  const DWORD stride = DWORD((w * 3 + 3) & ~3), size = stride * DWORD(h);
-  BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0,
-                        0, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-    std::fwrite(bits, 1, size, out);
-    std::fclose(out);
-  }
-  DeleteDC(memory);
-  DeleteObject(dib);
-  ReleaseDC(nullptr, screen);
 }
 
 std::string ScreenshotPath() {
@@ -62,7 +37,7 @@ HWND gFrame = nullptr;
 // While the pop-up is open: take the picture, then dismiss it.
 void CALLBACK ShootAndEscape(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  SaveScreen(ScreenshotPath());
+  SaveScreenPicture(ScreenshotPath());
   PostKeys(gFrame, {VK_ESCAPE, VK_ESCAPE});
 }
 

@@ -34,6 +34,7 @@
 #include "tb_resources.h"
 #include "tb_window_record.h"
 #include "window_frame_state.h"
+#include "window_pictures.h"
 #include "window_scroll_bars.h"
 
 // --- what the frame parts ask of their neighbours ---------------------------------------
@@ -150,43 +151,6 @@ void Pump() {
   }
 }
 
-bool SaveClient(HWND hwnd, const std::string& path) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  const int w = client.right, h = client.bottom;
-  HDC windowDc = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(windowDc);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, w, h, windowDc, 0, 0, SRCCOPY);
-  GdiFlush();
-  const int stride = (w * 3 + 3) & ~3;
-  BITMAPFILEHEADER header = {};
-  header.bfType = 0x4D42;
-  header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-  header.bfSize = header.bfOffBits + DWORD(stride * h);
-  FILE* out = std::fopen(path.c_str(), "wb");
-  bool ok = out != nullptr;
-  if (out) {
-    ok = std::fwrite(&header, sizeof header, 1, out) == 1 &&
-         std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-         std::fwrite(bits, size_t(stride), size_t(h), out) == size_t(h);
-    std::fclose(out);
-  }
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(hwnd, windowDc);
-  return ok;
-}
-
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
   GetClassNameA(hwnd, name, sizeof name);
@@ -272,7 +236,7 @@ class StatusAreaWindow : public ::testing::Test {
     InvalidateRect(hwnd_, nullptr, TRUE);
     UpdateWindow(hwnd_);
     Pump();
-    EXPECT_TRUE(SaveClient(hwnd_, ShotPath(name))) << name;
+    EXPECT_TRUE(SaveClientPicture(hwnd_, ShotPath(name))) << name;
   }
   RECT UpdateArea() {
     RECT r{};
