@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app_globals.h"
+#include "dialog_window_test.h"
 #include "dialogs.h"
 #include "file_record.h"
 #include "password_prompt.h"
@@ -60,25 +61,11 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
   SetTimer(nullptr, 0, 50, Answer);
 }
 
-class PasswordDialogs : public ::testing::Test {
+class PasswordDialogs : public DialogWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadLibraryA("ZTRSRC.dll");
-    ResourceInstance = library_;
-    SetZTToolsResourceInstance(library_);
-    InitDialogs();
-  }
-  static void TearDownTestSuite() {
-    TermDialogs();
-    SetZTToolsResourceInstance(nullptr);
-    ResourceInstance = nullptr;
-    if (library_) FreeLibrary(library_);
-  }
   void SetUp() override {
-    ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
-    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY"))
-      GTEST_SKIP() << "no display";
-    ModalActivity = kActivityAppActive;
+    DialogWindowTest::SetUp();
+    if (Stopped()) return;
     const char title[] = "Clients.KPL";
     file.spec.name[0] = uint8_t(sizeof title - 1);
     std::memcpy(file.spec.name + 1, title, sizeof title - 1);
@@ -94,7 +81,6 @@ class PasswordDialogs : public ::testing::Test {
     return ok;
   }
   FileRecord file{};
-  static inline HMODULE library_ = nullptr;
 };
 
 TEST_F(PasswordDialogs, ThePasswordDialogHidesTheTextAndWaitsForIt) {

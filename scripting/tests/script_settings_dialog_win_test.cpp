@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "dialog_window_test.h"
 #include "dialogs.h"
 #include "script_setups.h"
 #include "tb_resources.h"
@@ -30,25 +31,11 @@ void CALLBACK Click(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-class ScriptSettingsDialog : public ::testing::Test {
+class ScriptSettingsDialog : public DialogWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadLibraryA("ZTRSRC.dll");
-    ResourceInstance = library_;
-    SetZTToolsResourceInstance(library_);
-    InitDialogs();
-  }
-  static void TearDownTestSuite() {
-    TermDialogs();
-    SetZTToolsResourceInstance(nullptr);
-    ResourceInstance = nullptr;
-    if (library_) FreeLibrary(library_);
-  }
   void SetUp() override {
-    ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
-    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY"))
-      GTEST_SKIP() << "no display";
-    ModalActivity = kActivityAppActive;
+    DialogWindowTest::SetUp();
+    if (Stopped()) return;
   }
   // Only the sort order is asked about.
   Boolean Run(std::vector<int> clicks, Boolean replace[kScriptSetupCount]) {
@@ -57,7 +44,6 @@ class ScriptSettingsDialog : public ::testing::Test {
     const Boolean ask[kScriptSetupCount] = {0, 1, 0, 0, 0};
     return RunScriptSettingsDialog(ask, replace);
   }
-  static inline HMODULE library_ = nullptr;
 };
 
 TEST_F(ScriptSettingsDialog, OnlyTheAskedPairIsEnabledWithKeepChosen) {

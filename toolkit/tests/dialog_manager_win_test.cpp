@@ -12,6 +12,7 @@
 
 #include "app_globals.h"
 #include "dialog_records.h"
+#include "dialog_window_test.h"
 #include "dialogs.h"
 #include "port_stack.h"
 #include "tb_resources.h"
@@ -33,26 +34,11 @@ const unsigned char* P(const char* s) {
   return b;
 }
 
-class DialogManager : public ::testing::Test {
+class DialogManager : public DialogWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadLibraryA("ZTRSRC.dll");
-    ResourceInstance = library_;
-    SetZTToolsResourceInstance(library_);
-    InitDialogs();
-  }
-  static void TearDownTestSuite() {
-    TermDialogs();
-    SetZTToolsResourceInstance(nullptr);
-    ResourceInstance = nullptr;
-    if (library_) FreeLibrary(library_);
-  }
   void SetUp() override {
-    ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
-    // Wine creates no window without a display; the run under Xvfb checks them.
-    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY"))
-      GTEST_SKIP() << "no display";
-    ModalActivity = kActivityAppActive;
+    DialogWindowTest::SetUp();
+    if (Stopped()) return;
     FailDialogAllocationAfter(-1);
     ParamText(P(""), P(""), P(""), P(""));
   }
@@ -70,7 +56,6 @@ class DialogManager : public ::testing::Test {
     for (int i = 0; i < 50 && item == 0; ++i) ModalDialog(d, &item);
     return item;
   }
-  static inline HMODULE library_ = nullptr;
 };
 
 // Escape, Return and the close box on templates with "Done", "Cancel" or neither.

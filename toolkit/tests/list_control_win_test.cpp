@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "dialog_window_test.h"
 #include "dialogs.h"
 #include "list_control.h"
 #include "list_sample.h"
@@ -27,25 +28,11 @@ std::vector<std::string> TakeCommands(HWND dialog) {
   return out;
 }
 
-class ListWindow : public ::testing::Test {
+class ListWindow : public DialogWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadLibraryA("ZTRSRC.dll");
-    ResourceInstance = library_;
-    SetZTToolsResourceInstance(library_);
-    InitDialogs();
-  }
-  static void TearDownTestSuite() {
-    TermDialogs();
-    SetZTToolsResourceInstance(nullptr);
-    ResourceInstance = nullptr;
-    if (library_) FreeLibrary(library_);
-  }
   void SetUp() override {
-    ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
-    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY"))
-      GTEST_SKIP() << "no display";
-    ModalActivity = kActivityAppActive;
+    DialogWindowTest::SetUp();
+    if (Stopped()) return;
     dialog_ = GetNewDialog(kSampleDialog, 0);
     ASSERT_NE(dialog_, nullptr);
     list_ = MakeSampleList(dialog_);
@@ -76,7 +63,6 @@ class ListWindow : public ::testing::Test {
     ListRecord* r = ListPtr(list_);
     return MAKELPARAM(h, r->bounds.top + r->rowHeight * row + r->rowHeight / 2);
   }
-  static inline HMODULE library_ = nullptr;
   DialogPtr dialog_ = nullptr;
   ListHandle list_ = nullptr;
   HWND window_ = nullptr;
