@@ -30,6 +30,10 @@ bool HvLibraryFolder(char* buffer, DWORD size);
 // asking anyone; false when none is recorded.
 bool HvRecordedMakerDirectory(char* buffer, DWORD size);
 
+// The session's check of one word (user dictionary included): 0 when it is known or no
+// session is open, else the engine's result.
+int SpellSessionWord(const char* word);
+
 HV_API int ShowSpellerError(HWND owner, int code);
 HV_API int HalvardError1(HMODULE module, int templateId, const char* insert1);
 HV_API int FileExists(const char* path);

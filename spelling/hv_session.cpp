@@ -24,6 +24,11 @@ struct SpellSession {
 };
 static_assert(sizeof(SpellSession) == 696, "the session record is 696 bytes");
 
+// The user dictionary of the session, else its temporary one.
+void* SessionUserDictionary(SpellSession* s) {
+  return *reinterpret_cast<uint32_t*>(s->userDictionary) != 0 ? s->userDictionary : s->temporaryDictionary;
+}
+
 uintptr_t ProcessKeyWindow() { return reinterpret_cast<uintptr_t>(GetCurrentThread()); }
 
 SpellSession* CurrentSession() {
@@ -160,9 +165,19 @@ HV_API int SP_FindBadWord(const char* text, int length, void* callerState, int32
   while (n < length && text[n]) ++n;
   std::memcpy(copy, text, static_cast<size_t>(n));
   CleanTextForSpelling(reinterpret_cast<uint8_t*>(copy), length);
-  void* user = *reinterpret_cast<uint32_t*>(s->userDictionary) != 0 ? s->userDictionary : s->temporaryDictionary;
-  int32_t result = EngSpellTextBlock(s->context, copy, length, wordOffset, wordLength, callerState, user);
+  int32_t result = EngSpellTextBlock(s->context, copy, length, wordOffset, wordLength, callerState, SessionUserDictionary(s));
   LocalFree(copy);
+  if (result == kErrMissingEntry) {
+    ShowSpellerError(nullptr, kErrMissingEntry);
+    return 0;
+  }
+  return result;
+}
+
+int SpellSessionWord(const char* word) {
+  SpellSession* s = CurrentSession();
+  if (!s || !word) return 0;
+  const int32_t result = EngSpellWord(s->context, word, SessionUserDictionary(s));
   if (result == kErrMissingEntry) {
     ShowSpellerError(nullptr, kErrMissingEntry);
     return 0;

@@ -235,6 +235,46 @@ TEST_F(FrontEndTest, MissingUserDictionaryLeavesNoSession) {
   fe.Unload(mainFlag, userFlag);
 }
 
+// The host's calls after each keystroke: the library's break table, and each completed word
+// checked once against the session.
+TEST_F(FrontEndTest, TypedWordsAreCheckedAsTheyAreCompleted) {
+  std::string dir = Installed();
+  FrontEnd fe(dir);
+  ASSERT_EQ(fe.Init(), 1);
+  uint8_t mainFlag = 0, userFlag = 0;
+  ASSERT_EQ(fe.Load(dir + "\\usenglsh.msp", "", mainFlag, userFlag), 0);
+  HGLOBAL table = nullptr;
+  ASSERT_EQ(fe.Call<int(__stdcall*)(HGLOBAL*)>("SP_InitAYT")(&table), 0);
+  ASSERT_NE(table, nullptr);
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(table));
+  for (int c = 0; c < 256; ++c) {
+    const bool isBreak = std::strchr(" ;,\n\r\xA0\t", c) != nullptr && c != 0;
+    EXPECT_EQ(bytes[c], c == '.' ? 2 : isBreak ? 1 : 0) << c;
+  }
+  GlobalUnlock(table);
+
+  auto lastWord = fe.Call<int(__stdcall*)(const char*, int, HGLOBAL)>("SP_FindLastWord");
+  EXPECT_EQ(lastWord("to be", 5, table), 3);
+  EXPECT_EQ(lastWord("cat", 3, table), 0);
+  EXPECT_EQ(lastWord("to ", 3, table), 2);
+
+  auto spellLast = fe.Call<int(__stdcall*)(const char*, int, int16_t*, int16_t*, int16_t*, HGLOBAL)>(
+      "SP_SpellLastWord");
+  const std::string typed = "Teh house wsa ";
+  int16_t position = 0, start = -1, length = -1;
+  std::vector<std::string> flagged;
+  for (size_t n = 1; n <= typed.size(); ++n)
+    if (spellLast(typed.c_str(), int(n), &position, &start, &length, table) != 0)
+      flagged.push_back(typed.substr(size_t(start), size_t(length)));
+  EXPECT_EQ(flagged, (std::vector<std::string>{"Teh", "wsa"}));
+  EXPECT_EQ(position, 13);
+  EXPECT_EQ(spellLast(typed.c_str(), int(typed.size()), &position, &start, &length, table), 0);
+
+  EXPECT_EQ(fe.Call<int(__stdcall*)(HGLOBAL)>("SP_DestroyAYT")(table), 0);
+  EXPECT_EQ(fe.Call<int(__stdcall*)(HGLOBAL)>("SP_DestroyAYT")(nullptr), 0);
+  fe.Unload(mainFlag, userFlag);
+}
+
 TEST_F(FrontEndTest, MissingEngineEntryGives5301) {
   HvState().engine = LoadLibraryA((BinFolder() + "\\hvspell_without_spellword.dll").c_str());
   ASSERT_NE(HvState().engine, nullptr);
