@@ -29,17 +29,22 @@ const uint8_t* ResourceBytes(const char* type, const char* name, DWORD* size) {
 
 }  // namespace
 
+bool LoadBreakTable(uint8_t* table) {
+  DWORD breakSize = 0, abbreviationSize = 0;
+  const uint8_t* breaks = ResourceBytes("BREAKCHARS", "BreakChars", &breakSize);
+  const uint8_t* abbreviation = ResourceBytes("ABBREVCHAR", "AbbrevChar", &abbreviationSize);
+  FillBreakTable(table, breaks, int32_t(breakSize), abbreviation && abbreviationSize ? abbreviation[0] : 0);
+  return breaks != nullptr;
+}
+
 HV_API int SP_InitAYT(HGLOBAL* table) {
   if (!table) return 1;
   *table = GlobalAlloc(GHND, kBreakTableSize);
   auto* bytes = *table ? static_cast<uint8_t*>(GlobalLock(*table)) : nullptr;
   if (!bytes) return 1;
-  DWORD breakSize = 0, abbreviationSize = 0;
-  const uint8_t* breaks = ResourceBytes("BREAKCHARS", "BreakChars", &breakSize);
-  const uint8_t* abbreviation = ResourceBytes("ABBREVCHAR", "AbbrevChar", &abbreviationSize);
-  FillBreakTable(bytes, breaks, int32_t(breakSize), abbreviation && abbreviationSize ? abbreviation[0] : 0);
+  const bool filled = LoadBreakTable(bytes);
   GlobalUnlock(*table);
-  return breaks ? 0 : 1;
+  return filled ? 0 : 1;
 }
 
 HV_API int SP_DestroyAYT(HGLOBAL table) {

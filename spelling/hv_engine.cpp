@@ -98,3 +98,15 @@ int32_t EngGetDictLanguage(void* context) {
   using F = int32_t(__stdcall*)(void*);
   HV_CALL(F, "GetDictLanguage", context);
 }
+int32_t EngGetUserWord(void* record, int32_t* position, char* word, int32_t* length, int32_t* flags) {
+  using F = int32_t(__stdcall*)(void*, int32_t*, char*, int32_t*, int32_t*, int32_t);
+  HV_CALL(F, "GetUserWord", record, position, word, length, flags, 0);
+}
+int32_t EngAddUserWord(void* record, const char* word) {
+  using F = int32_t(__stdcall*)(void*, const char*, int32_t, int32_t, int32_t);
+  HV_CALL(F, "AddUserWord", record, word, 0, 0, 0);
+}
+int32_t EngDeleteUserWord(void* record, const char* word) {
+  using F = int32_t(__stdcall*)(void*, const char*);
+  HV_CALL(F, "DeleteUserWord", record, word);
+}

@@ -13,3 +13,6 @@ int32_t EngSpellTextBlock(void* context, const char* text, int32_t length, int32
 int32_t EngSpellWord(void* context, const char* word, void* userRecord);
 int32_t EngSetSpellerCharMap(void* context, const uint8_t* charMap);
 int32_t EngGetDictLanguage(void* context);
+int32_t EngGetUserWord(void* record, int32_t* position, char* word, int32_t* length, int32_t* flags);
+int32_t EngAddUserWord(void* record, const char* word);
+int32_t EngDeleteUserWord(void* record, const char* word);

@@ -14,6 +14,7 @@ struct HvLibraryState {
   HMODULE engine = nullptr;      // none until SPInitSpeller succeeds
   HBRUSH dialogBrush = nullptr;  // from SPInitSpellerWithBrush
   bool sessionInUse = false;     // a main dictionary is open
+  bool userTextPanelShown = false;  // the User Dictionary dialog opens as it was left
 };
 HvLibraryState& HvState();
 
@@ -33,8 +34,25 @@ bool HvRecordedMakerDirectory(char* buffer, DWORD size);
 // The session's check of one word (user dictionary included): 0 when it is known or no
 // session is open, else the engine's result.
 int SpellSessionWord(const char* word);
+// The library's break table (256 bytes) from its BreakChars and AbbrevChar resources; false
+// when BreakChars is missing.
+bool LoadBreakTable(uint8_t* table);
+// The open session's user dictionary record; none without a session or user dictionary.
+void* SessionUserRecord();
+// Learning a word into the session's user dictionary: 0, or the code to show (26 several
+// words, 5411 already known, 1 too long, else the engine's).
+int AddUserDictionaryWord(const char* word);
+
+HV_API int SP_LoadSpell(const char* mainPath, const char* userPath, int, int, uint8_t* mainFlag,
+                        uint8_t* userFlag, int);
+HV_API int SP_UnloadSpell(uint8_t* mainFlag, uint8_t* userFlag);
 
 HV_API int ShowSpellerError(HWND owner, int code);
+HV_API int HSetProp(HWND window, uint32_t key, uint32_t value);
+HV_API uint32_t HGetProp(HWND window, uint32_t key);
+HV_API uint32_t HRemoveProp(HWND window, uint32_t key);
+HV_API int SPCenterWindow(HWND window);
+HV_API UINT_PTR CenterHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 HV_API int HalvardError1(HMODULE module, int templateId, const char* insert1);
 HV_API int FileExists(const char* path);
 HV_API int SP_HFIsFileInPath(char* name, int capacity, HMODULE module, int, int, int);
@@ -55,3 +73,21 @@ constexpr int kErrNoMemory = 5403;
 constexpr int kErrCharTable = 5404;
 constexpr int kErrSpellerInUse = 5407;
 constexpr int kErrMissingEntry = 5301;
+constexpr int kErrMultipleWords = 26;
+constexpr int kErrWordTooLong = 1;
+constexpr UINT kStrImportFileError = 5405;
+constexpr UINT kStrExportFileError = 5406;
+constexpr UINT kStrConfirmCancelText = 5409;
+constexpr UINT kStrConfirmCancel = 5410;
+constexpr int kErrWordKnown = 5411;
+constexpr int kErrWordNotInUserDictionary = 5414;
+constexpr int kErrExportWrite = 5415;
+constexpr int kErrExportDiskFull = 5416;
+constexpr int kErrNotText = 5418;
+constexpr UINT kStrImportComplete = 5420;
+constexpr UINT kStrImport = 5421;
+constexpr UINT kStrExportComplete = 5422;
+constexpr UINT kStrExport = 5423;
+constexpr int kErrChangesKept = 5428;
+constexpr UINT kStrTextFileShow = 5503;
+constexpr UINT kStrTextFileHide = 5504;

@@ -66,8 +66,6 @@ void CloseFlagged(SpellSession* s, uint8_t* mainFlag, uint8_t* userFlag) {
 
 }  // namespace
 
-HV_API int SP_UnloadSpell(uint8_t* mainFlag, uint8_t* userFlag);
-
 HV_API int SP_LoadSpell(const char* mainPath, const char* userPath, int, int, uint8_t* mainFlag,
                         uint8_t* userFlag, int) {
   HvLibraryState& state = HvState();
@@ -183,4 +181,9 @@ int SpellSessionWord(const char* word) {
     return 0;
   }
   return result;
+}
+
+void* SessionUserRecord() {
+  SpellSession* s = CurrentSession();
+  return s && *reinterpret_cast<uint32_t*>(s->userDictionary) != 0 ? s->userDictionary : nullptr;
 }

@@ -11,125 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "front_end_fixture.h"
 #include "hv_engine.h"
 #include "hv_library.h"
 
 namespace {
 
-std::vector<std::string> gShown;  // texts of the message boxes shown
-HHOOK gHook;
-
-LRESULT CALLBACK CatchMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    HWND w = reinterpret_cast<HWND>(wParam);
-    char cls[16] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") == 0) {
-      char text[512] = {};
-      GetDlgItemTextA(w, 0xFFFF, text, sizeof text);
-      gShown.push_back(text);
-      PostMessageA(w, WM_COMMAND, IDOK, 0);
-    }
-  }
-  return CallNextHookEx(gHook, code, wParam, lParam);
-}
-
-// Message boxes need a display; without one (the plain run) their texts are not
-// checked, and the run on a private display (TESSORY_REQUIRE_DISPLAY) checks them.
-bool CanShowWindows() {
-  HWND probe = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  if (!probe) return false;
-  DestroyWindow(probe);
-  return true;
-}
-
-// The texts shown, as far as they can be seen here.
-bool ShownAre(const std::vector<std::string>& expected) {
-  if (!CanShowWindows() && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr) return true;
-  EXPECT_EQ(gShown, expected);
-  return gShown == expected;
-}
-
-std::string BinFolder() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  *std::strrchr(path, '\\') = 0;
-  return path;
-}
-
-std::string Scratch(const std::string& name) {
-  // One folder per run: the plain run and the display run may overlap.
-  std::string dir = BinFolder() + "\\spelling_front_end_test_" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(dir.c_str(), nullptr);
-  dir += "\\" + name;
-  CreateDirectoryA(dir.c_str(), nullptr);
-  return dir;
-}
-
-void CopyInto(const std::string& file, const std::string& folder, const char* as = nullptr) {
-  std::string to = folder + "\\" + (as ? as : file.c_str());
-  SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-  ASSERT_TRUE(CopyFileA((BinFolder() + "\\" + file).c_str(), to.c_str(), FALSE)) << file;
-}
-
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA f;
-  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &f);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = f.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "\\" + name;
-      if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(h, &f));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
-
-// The run's scratch folder goes when the run ends.
-struct ScratchCleanup : ::testing::Environment {
-  void TearDown() override {
-    RemoveTree(BinFolder() + "\\spelling_front_end_test_" + std::to_string(GetCurrentProcessId()));
-  }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-// One copy of the library, loaded by full path, with its entries.
-struct FrontEnd {
-  HMODULE module = nullptr;
-  explicit FrontEnd(const std::string& folder) {
-    module = LoadLibraryA((folder + "\\HVLNGENU.dll").c_str());
-    EXPECT_NE(module, nullptr);
-  }
-  ~FrontEnd() {
-    if (!module) return;
-    Call<int(__stdcall*)()>("FreeSpeller")();
-    FreeLibrary(module);
-  }
-  template <typename F> F Call(const char* name) {
-    auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-  }
-  int Init() { return Call<int(__stdcall*)()>("SPInitSpeller")(); }
-  int Load(const std::string& main, const char* user, uint8_t& mainFlag, uint8_t& userFlag) {
-    return Call<int(__stdcall*)(const char*, const char*, int, int, uint8_t*, uint8_t*, int)>("SP_LoadSpell")(
-        main.c_str(), user, 0, 0, &mainFlag, &userFlag, 0);
-  }
-  int Unload(uint8_t& mainFlag, uint8_t& userFlag) {
-    return Call<int(__stdcall*)(uint8_t*, uint8_t*)>("SP_UnloadSpell")(&mainFlag, &userFlag);
-  }
-  int FindBadWord(const char* text, int length, int32_t& checked, int32_t& offset, int32_t& wordLength) {
-    return Call<int(__stdcall*)(const char*, int, int32_t*, int32_t*, int32_t*, int)>("SP_FindBadWord")(
-        text, length, &checked, &offset, &wordLength, 0);
-  }
-};
+using namespace front_end_test;
 
 class FrontEndTest : public ::testing::Test {
  protected:

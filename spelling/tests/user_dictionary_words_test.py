@@ -1,0 +1,59 @@
+"""The words of the British list that the American one lacks (comm, iconv to code page 1252)
+are imported through the User Dictionary dialog into an empty dictionary under Wine and
+exported again: the export is that input (sort -u, comm), less the words the main
+dictionary already knows through letter case, one word a line ended by CR LF.
+usage: user_dictionary_words_test.py test.exe"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from tests.gui.harness import GuiSession
+
+EXE = None
+BRITISH = "/usr/share/dict/british-english"
+AMERICAN = "/usr/share/dict/american-english"
+
+
+def sh(command, **kw):
+    return subprocess.run(["bash", "-c", command], check=True, capture_output=True,
+                          env=dict(os.environ, LC_ALL="C"), **kw).stdout
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class ImportExport(unittest.TestCase):
+    def test_the_words_come_back(self):
+        build = os.environ["TESSORY_BUILD_DIR"]
+        with tempfile.TemporaryDirectory(dir=build) as scratch:
+            words_in = os.path.join(scratch, "british_only.txt")
+            words_out = os.path.join(scratch, "exported.txt")
+            sh(f"comm -23 <(sort -u {BRITISH}) <(sort -u {AMERICAN}) | iconv -f UTF-8 -t CP1252 > {words_in}")
+            self.assertGreater(os.path.getsize(words_in), 1000)
+            os.environ["TESSORY_IMPORT_WORDS"] = windows_path(words_in)
+            os.environ["TESSORY_EXPORT_WORDS"] = windows_path(words_out)
+            with GuiSession(build) as gui:
+                code = gui.run(EXE, "--gtest_filter=*AWordListImportedIsExportedAgain", timeout=240)
+            self.assertEqual(code, 0)
+            raw = open(words_out, "rb").read()
+            self.assertTrue(raw.endswith(b"\r\n"))
+            self.assertNotIn(b"\n", raw.replace(b"\r\n", b""))
+            lines = raw.decode("cp1252").split("\r\n")[:-1]
+            self.assertEqual(len(lines), len(set(lines)))
+            with open(words_out + ".lf", "wb") as f:
+                f.write(raw.replace(b"\r\n", b"\n"))
+            only_out = sh(f"comm -13 <(sort -u {words_in}) <(sort -u {words_out}.lf)")
+            self.assertEqual(only_out, b"")
+            missing = sh(f"comm -23 <(sort -u {words_in}) <(sort -u {words_out}.lf)").decode("cp1252").split()
+            american = {w.lower() for w in open(AMERICAN, encoding="utf-8").read().split()}
+            unexplained = [w for w in missing if w.lower() not in american]
+            self.assertEqual(unexplained, [])
+            self.assertLess(len(missing), len(lines) // 10)
+
+
+if __name__ == "__main__":
+    EXE = sys.argv.pop(1)
+    unittest.main()
