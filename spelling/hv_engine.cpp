@@ -102,9 +102,21 @@ int32_t EngGetUserWord(void* record, int32_t* position, char* word, int32_t* len
   using F = int32_t(__stdcall*)(void*, int32_t*, char*, int32_t*, int32_t*, int32_t);
   HV_CALL(F, "GetUserWord", record, position, word, length, flags, 0);
 }
-int32_t EngAddUserWord(void* record, const char* word) {
+int32_t EngAddUserWord(void* record, const char* word, int32_t temporary) {
   using F = int32_t(__stdcall*)(void*, const char*, int32_t, int32_t, int32_t);
-  HV_CALL(F, "AddUserWord", record, word, 0, 0, 0);
+  HV_CALL(F, "AddUserWord", record, word, 0, temporary, 0);
+}
+int32_t EngCreateUserDictionary(void* record, const char* path, int32_t temporary) {
+  using F = int32_t(__stdcall*)(void*, const char*, int32_t, int32_t);
+  HV_CALL(F, "CreateUserDictionary", record, path, temporary, 0);
+}
+int32_t EngGetFirstAlternate(void* context, const char* word, char* block, void* userRecord) {
+  using F = int32_t(__stdcall*)(void*, const char*, char*, void*);
+  HV_CALL(F, "GetFirstAlternate", context, word, block, userRecord);
+}
+int32_t EngGetNextAlternate(void* context, const char* word, char* block, void* userRecord) {
+  using F = int32_t(__stdcall*)(void*, const char*, char*, void*);
+  HV_CALL(F, "GetNextAlternate", context, word, block, userRecord);
 }
 int32_t EngDeleteUserWord(void* record, const char* word) {
   using F = int32_t(__stdcall*)(void*, const char*);

@@ -14,5 +14,9 @@ int32_t EngSpellWord(void* context, const char* word, void* userRecord);
 int32_t EngSetSpellerCharMap(void* context, const uint8_t* charMap);
 int32_t EngGetDictLanguage(void* context);
 int32_t EngGetUserWord(void* record, int32_t* position, char* word, int32_t* length, int32_t* flags);
-int32_t EngAddUserWord(void* record, const char* word);
+// `temporary`: 1 for the temporary dictionary of skipped words, else 0.
+int32_t EngAddUserWord(void* record, const char* word, int32_t temporary);
+int32_t EngCreateUserDictionary(void* record, const char* path, int32_t temporary);
+int32_t EngGetFirstAlternate(void* context, const char* word, char* block, void* userRecord);
+int32_t EngGetNextAlternate(void* context, const char* word, char* block, void* userRecord);
 int32_t EngDeleteUserWord(void* record, const char* word);

@@ -39,6 +39,15 @@ int SpellSessionWord(const char* word);
 bool LoadBreakTable(uint8_t* table);
 // The open session's user dictionary record; none without a session or user dictionary.
 void* SessionUserRecord();
+// The session's engine context; none without a session.
+void* SessionContext();
+// The dictionary record checks are made with: the user dictionary, else the temporary one.
+void* SessionCheckRecord();
+// The temporary dictionary of the words skipped in the Spelling dialog: made under a file
+// named by the system (prefix "hvrs"), then closed and its file deleted (0, or the error).
+void* SessionSkippedWords();
+bool OpenSkippedWords();
+int CloseSkippedWords();
 // Learning a word into the session's user dictionary: 0, or the code to show (26 several
 // words, 5411 already known, 1 too long, else the engine's).
 int AddUserDictionaryWord(const char* word);

@@ -142,6 +142,7 @@ HV_API int SP_UnloadSpell(uint8_t* mainFlag, uint8_t* userFlag) {
   SpellSession* s = CurrentSession();
   if (!s) return 0;
   CloseFlagged(s, mainFlag, userFlag);
+  CloseSkippedWords();  // a Spelling dialog left unclosed
   DiscardSession(s);
   return 0;
 }
@@ -186,4 +187,44 @@ int SpellSessionWord(const char* word) {
 void* SessionUserRecord() {
   SpellSession* s = CurrentSession();
   return s && *reinterpret_cast<uint32_t*>(s->userDictionary) != 0 ? s->userDictionary : nullptr;
+}
+
+void* SessionContext() {
+  SpellSession* s = CurrentSession();
+  return s ? s->context : nullptr;
+}
+
+void* SessionCheckRecord() {
+  SpellSession* s = CurrentSession();
+  return s ? SessionUserDictionary(s) : nullptr;
+}
+
+void* SessionSkippedWords() {
+  SpellSession* s = CurrentSession();
+  return s && *reinterpret_cast<uint32_t*>(s->temporaryDictionary) != 0 ? s->temporaryDictionary : nullptr;
+}
+
+bool OpenSkippedWords() {
+  SpellSession* s = CurrentSession();
+  if (!s || SessionSkippedWords()) return false;
+  char folder[MAX_PATH];
+  if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "hvrs", 0, s->temporaryPath)) {
+    s->temporaryPath[0] = '\0';
+    return false;
+  }
+  if (EngCreateUserDictionary(s->temporaryDictionary, s->temporaryPath, 1) == 0) return true;
+  DeleteFileA(s->temporaryPath);
+  s->temporaryPath[0] = '\0';
+  return false;
+}
+
+int CloseSkippedWords() {
+  SpellSession* s = CurrentSession();
+  if (!s) return 0;
+  if (SessionSkippedWords()) EngCloseUserDictionary(s->temporaryDictionary);
+  std::memset(s->temporaryDictionary, 0, sizeof s->temporaryDictionary);
+  if (!s->temporaryPath[0]) return 0;
+  const int result = DeleteFileA(s->temporaryPath) ? 0 : int(GetLastError());
+  s->temporaryPath[0] = '\0';
+  return result;
 }

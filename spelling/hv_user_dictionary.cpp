@@ -414,7 +414,7 @@ int AddUserDictionaryWord(const char* word) {
   if (length >= 256) return kErrWordTooLong;
   void* record = SessionUserRecord();
   if (!record) return kErrUserDictionary;
-  return EngAddUserWord(record, word);
+  return EngAddUserWord(record, word, 0);
 }
 
 HV_API int SP_EditUserDictionary(const char* mainPath, const char* userPath, int first, int second,

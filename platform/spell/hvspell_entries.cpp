@@ -35,6 +35,13 @@ struct UserState {
 
 template <typename T> T*& Slot(void* record) { return *static_cast<T**>(record); }
 
+// The temporary dictionary open now: the words skipped in the current check, which every
+// check consults beside the user dictionary it is given.
+UserState* gSkippedWords = nullptr;
+// The character map last given, for dictionaries created without one.
+uint8_t gLastMap[512];
+bool gHaveLastMap = false;
+
 bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -66,6 +73,7 @@ SpellLookup LookupOf(MainState* main, void* userRecord) {
   l.main = main ? &main->dictionary : nullptr;
   UserState* user = userRecord ? Slot<UserState>(userRecord) : nullptr;
   l.user = user ? &user->words : nullptr;
+  if (gSkippedWords && gSkippedWords != user) l.skipped = &gSkippedWords->words;
   return l;
 }
 
@@ -127,6 +135,7 @@ HVSPELL_API int32_t OpenUserDictionary(void* record, const char* path, const uin
 
 HVSPELL_API int32_t CloseUserDictionary(void* record) {
   if (!record) return kSpellOk;
+  if (Slot<UserState>(record) == gSkippedWords) gSkippedWords = nullptr;
   delete Slot<UserState>(record);
   Slot<UserState>(record) = nullptr;
   return kSpellOk;
@@ -237,8 +246,13 @@ HVSPELL_API int32_t CreateUserDictionary(void* record, const char* path, int32_t
   if (!state) return kSpellInternalError;
   state->path = path;
   state->temporary = temporary != 0;
+  if (gHaveLastMap) {
+    std::memcpy(state->map, gLastMap, sizeof state->map);
+    state->mapped = true;
+  }
   if (int rc = SaveUser(*state); rc != kSpellOk) return rc;
   Slot<UserState>(record) = state.release();
+  if (temporary) gSkippedWords = Slot<UserState>(record);
   return kSpellOk;
 }
 
@@ -247,6 +261,8 @@ HVSPELL_API int32_t SetSpellerCharMap(void* context, const uint8_t* charMap) {
   if (!main || !charMap) return kSpellInternalError;
   std::memcpy(main->map, charMap, 512);
   main->mapped = true;
+  std::memcpy(gLastMap, charMap, sizeof gLastMap);
+  gHaveLastMap = true;
   return kSpellOk;
 }
 

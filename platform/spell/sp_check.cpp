@@ -10,6 +10,7 @@ namespace {
 bool InDictionaries(const SpellLookup& lookup, std::string_view word) {
   if (lookup.main && lookup.main->Contains(word)) return true;
   if (lookup.user && std::binary_search(lookup.user->begin(), lookup.user->end(), word)) return true;
+  if (lookup.skipped && std::binary_search(lookup.skipped->begin(), lookup.skipped->end(), word)) return true;
   return false;
 }
 

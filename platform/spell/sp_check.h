@@ -8,10 +8,12 @@
 
 #include "sp_dictionaries.h"
 
-// What one check consults: the main dictionary and the open user dictionary, if any.
+// What one check consults: the main dictionary, the open user dictionary, if any, and the
+// words skipped during the current check (the open temporary dictionary), if any.
 struct SpellLookup {
   const MainDictionary* main = nullptr;
   const std::vector<std::string>* user = nullptr;
+  const std::vector<std::string>* skipped = nullptr;
 };
 
 // A word is known as written, or (Capitalised or all capitals) lower-cased, or (all

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,5 +141,86 @@ struct FrontEnd {
         text, length, &checked, &offset, &wordLength, 0);
   }
 };
+
+// Drives a modal dialog of the library from a timer: one step a tick, a step answering false
+// is tried again at the next tick. A step may run a nested modal loop (a message box, a file
+// dialog); ticks meanwhile wait for it.
+using Step = std::function<bool(HWND dialog)>;
+inline std::vector<Step> gSteps;
+inline size_t gNextStep = 0;
+inline bool gStepRunning = false;
+inline std::string gDrivenTitle;
+inline int gStepTries = 0;
+inline bool gDriveGaveUp = false;
+// A step still waiting after this many ticks (about ten seconds) fails the test and cancels.
+constexpr int kMostStepTries = 330;
+
+inline void CALLBACK RunStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA("#32770", gDrivenTitle.c_str());
+  if (gStepRunning || !dialog) return;
+  if (gNextStep >= gSteps.size()) {
+    KillTimer(nullptr, timer);
+    return;
+  }
+  gStepRunning = true;
+  if (gSteps[gNextStep](dialog)) {
+    ++gNextStep;
+    gStepTries = 0;
+  } else if (++gStepTries > kMostStepTries) {
+    ADD_FAILURE() << "step " << gNextStep << " of the " << gDrivenTitle << " dialog never became ready";
+    gDriveGaveUp = true;
+    gNextStep = gSteps.size();
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+  gStepRunning = false;
+}
+
+// Starts driving the dialog titled `title` with `steps`; Driven() says whether all ran.
+inline UINT_PTR DriveDialog(const std::string& title, std::vector<Step> steps) {
+  gDrivenTitle = title;
+  gSteps = std::move(steps);
+  gNextStep = 0;
+  gStepTries = 0;
+  gStepRunning = false;
+  gDriveGaveUp = false;
+  return SetTimer(nullptr, 0, 30, RunStep);
+}
+inline bool Driven() { return gNextStep == gSteps.size() && !gDriveGaveUp; }
+
+inline Step Click(int item) {
+  return [item](HWND d) {
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(d, item)));
+    return true;
+  };
+}
+inline Step Type(int item, const std::string& text) {
+  return [item, text](HWND d) {
+    SetFocus(GetDlgItem(d, item));
+    SetDlgItemTextA(d, item, text.c_str());
+    return true;
+  };
+}
+inline Step Do(std::function<void(HWND)> action) {
+  return [action](HWND d) {
+    action(d);
+    return true;
+  };
+}
+inline std::string ItemText(HWND d, int item) {
+  char text[512] = {};
+  GetDlgItemTextA(d, item, text, sizeof text);
+  return text;
+}
+inline std::vector<std::string> ListItems(HWND d, int item) {
+  HWND list = GetDlgItem(d, item);
+  std::vector<std::string> out;
+  const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[512] = {};
+    SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+    out.push_back(text);
+  }
+  return out;
+}
 
 }  // namespace front_end_test

@@ -25,24 +25,7 @@ using namespace front_end_test;
 constexpr int kEntry = 205, kWords = 202, kAdd = 203, kRemove = 204, kTextFile = 206, kExport = 207,
               kImport = 208;
 
-std::vector<std::function<void(HWND)>> gSteps;  // what the user does, one step a tick
-size_t gNext = 0;
-bool gBusy = false;
 std::string gChosenFile;  // what the Import or Export file dialog is answered with
-
-HWND UserDialog() { return FindWindowA("#32770", "User Dictionary"); }
-
-void CALLBACK RunStep(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = UserDialog();
-  if (gBusy || !dialog) return;
-  if (gNext >= gSteps.size()) {
-    KillTimer(nullptr, timer);
-    return;
-  }
-  gBusy = true;
-  gSteps[gNext++](dialog);  // may run a modal message box or file dialog inside
-  gBusy = false;
-}
 
 // The User Dictionary dialog is driven by the steps; the file dialogs (the old style under
 // Wine's NT versions) are answered with gChosenFile.
@@ -58,41 +41,31 @@ bool AnswerFileDialog(HWND dialog) {
   return true;
 }
 
-std::function<void(HWND)> Type(const std::string& text) {
-  return [text](HWND d) {
-    SetFocus(GetDlgItem(d, kEntry));
-    SetDlgItemTextA(d, kEntry, text.c_str());
-  };
-}
-std::function<void(HWND)> Click(int item) {
-  return [item](HWND d) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(d, item))); };
-}
-std::function<void(HWND)> Pick(const std::string& word) {
+Step Type(const std::string& text) { return front_end_test::Type(kEntry, text); }
+Step Pick(const std::string& word) {
   return [word](HWND d) {
     HWND list = GetDlgItem(d, kWords);
-    const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      char text[256] = {};
-      SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
-      if (word == text) {
-        SendMessageA(list, LB_SETCURSEL, WPARAM(i), 0);
-        SendMessageA(d, WM_COMMAND, MAKEWPARAM(kWords, LBN_SELCHANGE), LPARAM(list));
-        return;
-      }
+    const auto words = ListItems(d, kWords);
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (words[i] != word) continue;
+      SendMessageA(list, LB_SETCURSEL, WPARAM(i), 0);
+      SendMessageA(d, WM_COMMAND, MAKEWPARAM(kWords, LBN_SELCHANGE), LPARAM(list));
+      return true;
     }
     ADD_FAILURE() << "no entry " << word;
+    return true;
   };
 }
-std::function<void(HWND)> ReadList(std::vector<std::string>* out) {
+// The text-file panel opens as last left: shown, so that Import and Export are enabled.
+Step OpenPanel() {
+  return Do([](HWND d) {
+    if (!IsWindowEnabled(GetDlgItem(d, kImport))) Click(kTextFile)(d);
+  });
+}
+Step ReadList(std::vector<std::string>* out) {
   return [out](HWND d) {
-    HWND list = GetDlgItem(d, kWords);
-    out->clear();
-    const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      char text[256] = {};
-      SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
-      out->push_back(text);
-    }
+    *out = ListItems(d, kWords);
+    return true;
   };
 }
 
@@ -146,17 +119,15 @@ class UserDictionaryTest : public ::testing::Test {
     gOnDialog = nullptr;
   }
   // Runs the dialog over the steps, which must end it.
-  int Edit(std::vector<std::function<void(HWND)>> steps, bool ownSession, uint8_t& mainFlag, uint8_t& userFlag) {
-    gSteps = std::move(steps);
-    gNext = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, RunStep);
+  int Edit(std::vector<Step> steps, bool ownSession, uint8_t& mainFlag, uint8_t& userFlag) {
+    const UINT_PTR timer = DriveDialog("User Dictionary", std::move(steps));
     const int result = fe_->Call<int(__stdcall*)(const char*, const char*, int, int, uint8_t*, uint8_t*, int, int)>(
         "SP_EditUserDictionary")(main_.c_str(), user_.c_str(), 0, 0, &mainFlag, &userFlag, ownSession, 0);
     KillTimer(nullptr, timer);
-    EXPECT_EQ(gNext, gSteps.size()) << "the dialog ended before its steps";
+    EXPECT_TRUE(Driven()) << "the dialog ended before its steps";
     return result;
   }
-  int Edit(std::vector<std::function<void(HWND)>> steps) {
+  int Edit(std::vector<Step> steps) {
     uint8_t mainFlag = 1, userFlag = 1;
     return Edit(std::move(steps), true, mainFlag, userFlag);
   }
@@ -238,12 +209,7 @@ TEST_F(UserDictionaryTest, ImportRefusesAFileThatIsNotText) {
   gChosenFile = dir_ + "\\binary.txt";
   WriteBytes(gChosenFile, std::string("words\r\nmore") + '\x03' + "words");
   std::vector<std::string> words;
-  EXPECT_EQ(Edit({[](HWND d) {
-                    // The panel as last left: shown, so Import is enabled.
-                    if (!IsWindowEnabled(GetDlgItem(d, kImport))) Click(kTextFile)(d);
-                  },
-                  Click(kImport), ReadList(&words), Click(IDOK)}),
-            0);
+  EXPECT_EQ(Edit({OpenPanel(), Click(kImport), ReadList(&words), Click(IDOK)}), 0);
   EXPECT_TRUE(words.empty());
   EXPECT_TRUE(ShownAre({"This is not a valid text file."}));
 }
@@ -263,11 +229,10 @@ TEST_F(UserDictionaryTest, EscapeStopsALongImportAndKeepsWhatWasAdded) {
   gWatched = user_;
   gStartSize = emptySize;
   std::vector<std::string> words;
-  EXPECT_EQ(Edit({[](HWND d) {
+  EXPECT_EQ(Edit({OpenPanel(), Do([](HWND d) {
                     gTarget = d;
-                    if (!IsWindowEnabled(GetDlgItem(d, kImport))) Click(kTextFile)(d);
                     CloseHandle(CreateThread(nullptr, 0, PressEscapeOnceWordsArrive, nullptr, 0, nullptr));
-                  },
+                  }),
                   Click(kImport), ReadList(&words), Click(IDOK)}),
             0);
   EXPECT_GT(words.size(), 0u);
@@ -285,12 +250,9 @@ TEST_F(UserDictionaryTest, AWordListImportedIsExportedAgain) {
   const char* input = std::getenv("TESSORY_IMPORT_WORDS");
   const char* output = std::getenv("TESSORY_EXPORT_WORDS");
   if (!input || !output) GTEST_SKIP() << "no word list named";
-  auto openPanel = [](HWND d) {
-    if (!IsWindowEnabled(GetDlgItem(d, kImport))) Click(kTextFile)(d);
-  };
   const std::string in = input, out = output;
-  EXPECT_EQ(Edit({openPanel, [in](HWND d) { gChosenFile = in; Click(kImport)(d); },
-                  [out](HWND d) { gChosenFile = out; Click(kExport)(d); }, Click(IDOK)}),
+  EXPECT_EQ(Edit({OpenPanel(), Do([in](HWND) { gChosenFile = in; }), Click(kImport),
+                  Do([out](HWND) { gChosenFile = out; }), Click(kExport), Click(IDOK)}),
             0);
   EXPECT_TRUE(ShownAre({"Import Complete.", "Export Complete."}));
 }
