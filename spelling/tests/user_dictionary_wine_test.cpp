@@ -34,9 +34,11 @@ bool AnswerFileDialog(HWND dialog) {
   GetWindowTextA(dialog, title, sizeof title);
   const std::string t = title;
   if (t == "User Dictionary") return true;
-  // Message boxes of those captions have no file name edit.
-  if ((t != "Import" && t != "Export") || !GetDlgItem(dialog, 0x480)) return false;
-  SetDlgItemTextA(dialog, 0x480, gChosenFile.c_str());  // the file name edit (edt1)
+  // The file name: edt1 in the old style, cmb13 in the explorer style (a Windows 95 system);
+  // message boxes of those captions have neither.
+  const int nameItem = GetDlgItem(dialog, 0x480) ? 0x480 : GetDlgItem(dialog, 0x47C) ? 0x47C : 0;
+  if ((t != "Import" && t != "Export") || nameItem == 0) return false;
+  SetDlgItemTextA(dialog, nameItem, gChosenFile.c_str());
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   return true;
 }
@@ -255,6 +257,13 @@ TEST_F(UserDictionaryTest, AWordListImportedIsExportedAgain) {
                   Do([out](HWND) { gChosenFile = out; }), Click(kExport), Click(IDOK)}),
             0);
   EXPECT_TRUE(ShownAre({"Import Complete.", "Export Complete."}));
+  // The driver says which system the prefix reports: 2 (old-style file dialogs) or 1.
+  if (const char* platform = std::getenv("TESSORY_EXPECT_PLATFORM")) {
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    EXPECT_EQ(version.dwPlatformId, DWORD(std::atoi(platform)));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ exported again: the export is that input (sort -u, comm), less the words the mai
 dictionary already knows through letter case, one word a line ended by CR LF.
 usage: user_dictionary_words_test.py test.exe"""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,6 +13,7 @@ import unittest
 from tests.gui.harness import GuiSession
 
 EXE = None
+WINE_REG = "reg"
 BRITISH = "/usr/share/dict/british-english"
 AMERICAN = "/usr/share/dict/american-english"
 
@@ -27,6 +29,15 @@ def windows_path(path):
 
 class ImportExport(unittest.TestCase):
     def test_the_words_come_back(self):
+        self.round_trip(EXE, platform=2)
+
+    def test_the_explorer_style_dialogs_of_a_windows_95_system(self):
+        # A copy of the test under its own name, which the prefix reports as Windows 98.
+        copy = os.path.join(os.path.dirname(EXE), "spelling_user_dictionary_test98.exe")
+        shutil.copyfile(EXE, copy)
+        self.round_trip(copy, platform=1, version="win98")
+
+    def round_trip(self, exe, platform, version=None):
         build = os.environ["TESSORY_BUILD_DIR"]
         with tempfile.TemporaryDirectory(dir=build) as scratch:
             words_in = os.path.join(scratch, "british_only.txt")
@@ -36,7 +47,11 @@ class ImportExport(unittest.TestCase):
             os.environ["TESSORY_IMPORT_WORDS"] = windows_path(words_in)
             os.environ["TESSORY_EXPORT_WORDS"] = windows_path(words_out)
             with GuiSession(build) as gui:
-                code = gui.run(EXE, "--gtest_filter=*AWordListImportedIsExportedAgain", timeout=240)
+                if version:
+                    key = "HKCU\\Software\\Wine\\AppDefaults\\" + os.path.basename(exe)
+                    gui.run(WINE_REG, "add", key, "/v", "Version", "/d", version, "/f", timeout=120)
+                os.environ["TESSORY_EXPECT_PLATFORM"] = str(platform)
+                code = gui.run(exe, "--gtest_filter=*AWordListImportedIsExportedAgain", timeout=240)
             self.assertEqual(code, 0)
             raw = open(words_out, "rb").read()
             self.assertTrue(raw.endswith(b"\r\n"))
