@@ -23,13 +23,13 @@ bool IsFile(const char* path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-HMODULE LoadFrom(const char* folder) {
+HMODULE LoadFrom(const char* folder, const char* file) {
   char path[MAX_PATH];
   size_t n = std::strlen(folder);
-  if (n == 0 || n + 1 + sizeof kEngineFile >= MAX_PATH) return nullptr;
+  if (n == 0 || n + 2 + std::strlen(file) >= MAX_PATH) return nullptr;
   std::strcpy(path, folder);
   if (path[n - 1] != '\\' && path[n - 1] != '/') std::strcat(path, "\\");
-  std::strcat(path, kEngineFile);
+  std::strcat(path, file);
   if (!IsFile(path)) return nullptr;
   return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
@@ -37,15 +37,21 @@ HMODULE LoadFrom(const char* folder) {
 int LoadEngine() {
   HvLibraryState& s = HvState();
   if (s.engine) return 1;
-  char folder[MAX_PATH];
-  if (HvLibraryFolder(folder, MAX_PATH)) s.engine = LoadFrom(folder);
-  if (!s.engine && HvRecordedMakerDirectory(folder, MAX_PATH)) s.engine = LoadFrom(folder);
+  s.engine = LoadHelperLibrary(kEngineFile);
   if (s.engine) return 1;
   HalvardError1(s.instance, kMsgCannotFindEngine, nullptr);
   return 0;
 }
 
 }  // namespace
+
+HMODULE LoadHelperLibrary(const char* file) {
+  char folder[MAX_PATH];
+  HMODULE module = nullptr;
+  if (HvLibraryFolder(folder, MAX_PATH)) module = LoadFrom(folder, file);
+  if (!module && HvRecordedMakerDirectory(folder, MAX_PATH)) module = LoadFrom(folder, file);
+  return module;
+}
 
 HV_API int SPInitSpeller() { return LoadEngine(); }
 

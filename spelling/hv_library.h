@@ -15,6 +15,7 @@ struct HvLibraryState {
   HBRUSH dialogBrush = nullptr;  // from SPInitSpellerWithBrush
   bool sessionInUse = false;     // a main dictionary is open
   bool userTextPanelShown = false;  // the User Dictionary dialog opens as it was left
+  HMODULE thesaurus = nullptr;      // hvthes.dll, once a thesaurus call needed it
 };
 HvLibraryState& HvState();
 
@@ -24,6 +25,10 @@ bool HvIsWin32s();
 
 // The library's own string `id`; false when it has none.
 bool HvLoadString(UINT id, char* buffer, int size);
+
+// A library the front-end calls on (the engines), by full path only: beside HVLNGENU, then
+// in the maker directory; never from the current folder or the search path.
+HMODULE LoadHelperLibrary(const char* file);
 
 // The folder of HVLNGENU itself, with a trailing backslash.
 bool HvLibraryFolder(char* buffer, DWORD size);
@@ -57,6 +62,7 @@ HV_API int SP_LoadSpell(const char* mainPath, const char* userPath, int, int, ui
 HV_API int SP_UnloadSpell(uint8_t* mainFlag, uint8_t* userFlag);
 
 HV_API int ShowSpellerError(HWND owner, int code);
+HV_API int HvMakerDirectory(char* buffer, HMODULE module);
 HV_API int HSetProp(HWND window, uint32_t key, uint32_t value);
 HV_API uint32_t HGetProp(HWND window, uint32_t key);
 HV_API uint32_t HRemoveProp(HWND window, uint32_t key);

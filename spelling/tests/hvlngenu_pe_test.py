@@ -21,7 +21,8 @@ PROGRAM_ARGUMENTS = {"SPInitSpeller": 0, "FreeSpeller": 0, "SP_LoadSpell": 7, "S
                      "SP_UpdateBallCursor": 2, "SP_FindBadWord": 6, "SP_InitAYT": 1,
                      "SP_DestroyAYT": 1, "SP_FindLastWord": 3, "SP_SpellLastWord": 6,
                      "SP_EditUserDictionary": 8, "SP_OpenSpellDialog": 5,
-                     "SP_DoSpellDialog": 8, "SP_CloseSpellDialog": 3, "SP_SpellingOptions": 2}
+                     "SP_DoSpellDialog": 8, "SP_CloseSpellDialog": 3, "SP_SpellingOptions": 2,
+                     "OpenWordFinder": 3, "WordFinderSynonyms": 4, "CloseWordFinder": 0, "InstallThesaurus": 1}
 SERVICES = {"HalvardMessage", "HalvardMessage1", "HalvardMessage2", "HalvardError1", "HalvardError2",
             "LoadHalvardString", "FindHalvardFile", "ML_GetHalvardProfileString", "ML_GetHalvardProfileInt",
             "ML_WriteHalvardProfileString", "ML_GetHalvardDir", "SP_HFIsFileInPath", "HFIsFile", "FileExists",

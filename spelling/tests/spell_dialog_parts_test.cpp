@@ -7,6 +7,7 @@
 
 #include "sp_context_line.h"
 #include "sp_spell_dialog_record.h"
+#include "sp_synonym_text.h"
 #include "sp_word_pairs.h"
 
 namespace {
@@ -94,6 +95,36 @@ TEST(ContextLine, TheFrontGoesFirstThenTheEnd) {
     EXPECT_EQ(line.cutFront, c.cutFront) << c.width;
     EXPECT_EQ(line.text.substr(line.wordStart, line.wordLength), c.word) << c.width;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SynonymText, ClassesMeaningsAndWords) {
+  const char answer[] = "1\x04glad, happy; felicitous.4\x04joy;mirth. cheer";
+  const auto groups = ParseSynonyms(answer, sizeof answer);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].cls, 1);
+  EXPECT_EQ(groups[0].meanings,
+            (std::vector<std::vector<std::string>>{{"glad", "happy"}, {"felicitous"}}));
+  EXPECT_EQ(groups[1].cls, 4);
+  EXPECT_EQ(groups[1].meanings, (std::vector<std::vector<std::string>>{{"joy"}, {"mirth"}, {"cheer"}}));
+  EXPECT_EQ(ClassLabelId(1), 5006u);
+  EXPECT_EQ(ClassLabelId(15), 0u);  // unknown classes get no label
+  EXPECT_EQ(ClassLabelId(-1), 0u);
+}
+
+TEST(SynonymText, ReadOnlyToTheSizeOrTheNul) {
+  const char unterminated[] = {'a', ',', ' ', 'b', ';', 'c', 'd'};
+  const auto cut = ParseSynonyms(unterminated, 5);
+  EXPECT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].cls, -1);
+  EXPECT_EQ(cut[0].meanings, (std::vector<std::vector<std::string>>{{"a", "b"}}));
+  const char early[] = "x, y\0z.";
+  EXPECT_EQ(ParseSynonyms(early, sizeof early)[0].meanings, (std::vector<std::vector<std::string>>{{"x", "y"}}));
+  EXPECT_TRUE(ParseSynonyms("", 1).empty());
+  EXPECT_TRUE(ParseSynonyms(nullptr, 10).empty());
 }
 
 }  // namespace
