@@ -53,6 +53,10 @@ void* SessionCheckRecord();
 void* SessionSkippedWords();
 bool OpenSkippedWords();
 int CloseSkippedWords();
+// The thesaurus block (832 bytes) kept with the top-level window, and a synonyms lookup
+// through it (the reported result; 5 without an engine or block).
+uint8_t* ThesaurusBlock(bool create);
+int ThesaurusSynonyms(uint8_t* block, const char* word, int length, char* buffer, int32_t size);
 // Learning a word into the session's user dictionary: 0, or the code to show (26 several
 // words, 5411 already known, 1 too long, else the engine's).
 int AddUserDictionaryWord(const char* word);

@@ -161,10 +161,11 @@ HV_API int OpenWordFinder(const char* path, int, int) {
   return Run(engine, block, kOpenCommand);
 }
 
-HV_API int WordFinderSynonyms(const char* word, int length, char* buffer, int32_t* size) {
+uint8_t* ThesaurusBlock(bool create) { return Block(create); }
+
+int ThesaurusSynonyms(uint8_t* block, const char* word, int length, char* buffer, int32_t size) {
   const WordFinder engine = Engine(false);
-  uint8_t* block = engine ? Block(true) : nullptr;
-  if (!block || !word || !buffer || !size || *size <= 0) return 5;
+  if (!engine || !block || !word || !buffer || size <= 0) return 5;
   const int language = int(Get32(block, kLanguage));
   char* text = reinterpret_cast<char*>(block + kFirstText);
   size_t n = length < 0 ? 0 : size_t(length);
@@ -175,12 +176,17 @@ HV_API int WordFinderSynonyms(const char* word, int length, char* buffer, int32_
   buffer[0] = '\0';
   char* out = buffer;
   std::memcpy(block + kResultBuffer, &out, sizeof out);
-  Set32(block, kResultSize, *size);
+  Set32(block, kResultSize, size);
   const int result = Run(engine, block, kSynonymsCommand);
-  buffer[*size - 1] = '\0';  // whatever came back ends inside the buffer
-  FromOem(buffer, size_t(*size), language);
+  buffer[size - 1] = '\0';  // whatever came back ends inside the buffer
+  FromOem(buffer, size_t(size), language);
   FromOem(text, kTextSize, language);
   return result;
+}
+
+HV_API int WordFinderSynonyms(const char* word, int length, char* buffer, int32_t* size) {
+  if (!size) return 5;
+  return ThesaurusSynonyms(Engine(false) ? Block(true) : nullptr, word, length, buffer, *size);
 }
 
 HV_API int CloseWordFinder() {

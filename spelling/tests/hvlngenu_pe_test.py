@@ -22,12 +22,14 @@ PROGRAM_ARGUMENTS = {"SPInitSpeller": 0, "FreeSpeller": 0, "SP_LoadSpell": 7, "S
                      "SP_DestroyAYT": 1, "SP_FindLastWord": 3, "SP_SpellLastWord": 6,
                      "SP_EditUserDictionary": 8, "SP_OpenSpellDialog": 5,
                      "SP_DoSpellDialog": 8, "SP_CloseSpellDialog": 3, "SP_SpellingOptions": 2,
-                     "OpenWordFinder": 3, "WordFinderSynonyms": 4, "CloseWordFinder": 0, "InstallThesaurus": 1}
+                     "OpenWordFinder": 3, "WordFinderSynonyms": 4, "CloseWordFinder": 0, "InstallThesaurus": 1,
+                     "WordFinderDialog": 9}
 SERVICES = {"HalvardMessage", "HalvardMessage1", "HalvardMessage2", "HalvardError1", "HalvardError2",
             "LoadHalvardString", "FindHalvardFile", "ML_GetHalvardProfileString", "ML_GetHalvardProfileInt",
             "ML_WriteHalvardProfileString", "ML_GetHalvardDir", "SP_HFIsFileInPath", "HFIsFile", "FileExists",
             "HSetProp", "HGetProp", "HRemoveProp", "SPCenterWindow", "CenterHookProc", "ChooseDirHookProc",
-            "SPInitSpellerWithBrush", "ShowSpellerError", "UserDlgProc", "SpellingDlgProc", "OptionsDlgProc"}
+            "SPInitSpellerWithBrush", "ShowSpellerError", "UserDlgProc", "SpellingDlgProc", "OptionsDlgProc",
+            "WFDlgProc", "WFLWDlgProc", "MyEditProc", "MyStatProc"}
 # Copied by hand.
 STRINGS = {5201: "Internal speller error - SPL01.", 5214: "User Dictionary is read only.",
            5219: "Speller error - SPL19.", 5226: "Entry contains multiple words.",

@@ -7,6 +7,7 @@
 
 #include "sp_context_line.h"
 #include "sp_spell_dialog_record.h"
+#include "sp_synonym_layout.h"
 #include "sp_synonym_text.h"
 #include "sp_word_pairs.h"
 
@@ -125,6 +126,42 @@ TEST(SynonymText, ReadOnlyToTheSizeOrTheNul) {
   EXPECT_EQ(ParseSynonyms(early, sizeof early)[0].meanings, (std::vector<std::vector<std::string>>{{"x", "y"}}));
   EXPECT_TRUE(ParseSynonyms("", 1).empty());
   EXPECT_TRUE(ParseSynonyms(nullptr, 10).empty());
+}
+
+}  // namespace
+
+namespace {
+
+int Chars(const std::string& text, bool bold, void*) { return int(text.size()) * (bold ? 2 : 1); }
+
+TEST(SynonymLayout, OneLineAMeaningWrappingAfterATab) {
+  const char answer[] = "1\x04glad, happy; felicitous, fortunate, lucky.4\x04joy.";
+  std::vector<std::string> labels(15);
+  labels[1] = "adj.";
+  labels[4] = "noun";
+  const PaneMetrics m = {Chars, nullptr, 10, 1, 30};
+  std::vector<std::string> lines;
+  for (const PaneItem& item : LayOutSynonyms(ParseSynonyms(answer, sizeof answer), labels, m)) {
+    if (size_t(item.line) >= lines.size()) lines.resize(size_t(item.line) + 1);
+    lines[size_t(item.line)] += (item.bold ? "*" : "") + item.text + "@" + std::to_string(item.x) + " ";
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"*adj.@0 glad@10 happy@15 ", "*adj.@0 felicitous@10 fortunate@21 ",
+                                             "lucky@10 ", "*noun@0 joy@10 "}));
+}
+
+TEST(SynonymLayout, AlternativesFillSixRowsOfThreeColumnsFromTheMiddle) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 22; ++i) words.push_back("w" + std::to_string(i));
+  const PaneMetrics m = {Chars, nullptr, 10, 1, 90};
+  const auto items = LayOutAlternatives(words, m);
+  ASSERT_EQ(items.size(), 18u);
+  EXPECT_EQ(items[0].text, "w2");  // (22 - 18) / 2
+  EXPECT_EQ(items[1].text, "w8");
+  EXPECT_EQ(items[1].x, 30);
+  EXPECT_EQ(items[2].text, "w14");
+  EXPECT_EQ(items[3].line, 1);
+  EXPECT_EQ(SplitAlternatives("happy, happyish, hap"), (std::vector<std::string>{"happy", "happyish", "hap"}));
+  EXPECT_EQ(LayOutAlternatives({"a", "b"}, m).size(), 2u);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "front_end_fixture.h"
 #include "sp_synonym_text.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -108,6 +110,105 @@ TEST_F(ThesaurusTest, NoEngineIsSaidAndRefused) {
   EXPECT_TRUE(ShownAre({"Unable to load the Word Finder DLL."}));
   std::string answer;
   EXPECT_EQ(t.Synonyms("happy", &answer), 5);
+}
+
+// The thesaurus dialog, driven step by step on a display.
+const char kDialogTitle[] = "Word Finder\xAE Thesaurus";
+std::vector<std::string> gLastWords;  // what the last-words dialog showed
+
+bool AnswerLastWords(HWND dialog) {
+  char title[64] = {};
+  GetWindowTextA(dialog, title, sizeof title);
+  if (std::strcmp(title, kDialogTitle) == 0) return true;
+  if (std::strcmp(title, "LAST WORDS...") != 0) return false;
+  gLastWords.clear();
+  for (int item = 101; item <= 110; ++item) gLastWords.push_back(ItemText(dialog, item));
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  return true;
+}
+
+class ThesaurusDialogTest : public ThesaurusTest {
+ protected:
+  void SetUp() override {
+    if (!CanShowWindows()) GTEST_SKIP() << "no display";
+    ThesaurusTest::SetUp();
+    gOnDialog = AnswerLastWords;
+    CopyInto("hvthes.dll", dir_);
+    CopyInto("USTHES.MTH", dir_);
+  }
+  void TearDown() override {
+    gOnDialog = nullptr;
+    ThesaurusTest::TearDown();
+  }
+  int Run(FrontEnd& fe, const std::string& word, std::vector<Step> steps, std::string* chosen) {
+    char result[64] = {};
+    int32_t length = -1;
+    const UINT_PTR timer = DriveDialog(kDialogTitle, std::move(steps));
+    const int answer =
+        fe.Call<int(__stdcall*)(const char*, int, char*, int32_t*, uint32_t, const int32_t*, int, int, int)>(
+            "WordFinderDialog")(word.c_str(), int(word.size()), result, &length, 0, nullptr, 0, 0, 0);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(Driven());
+    *chosen = result;
+    if (answer == 1) {
+      EXPECT_EQ(length, int32_t(chosen->size()));
+    }
+    return answer;
+  }
+};
+
+Step StatusIs(const std::string& text) {
+  return [text](HWND d) { return ItemText(d, 106) == text; };
+}
+
+TEST_F(ThesaurusDialogTest, AWordIsLookedUpAtOnceAndAPickedWordReplacesIt) {
+  FrontEnd fe(dir_);
+  Thesaurus t{fe};
+  ASSERT_EQ(t.Open(dir_ + "\\USTHES.MTH"), 0);
+  std::string picked, chosen;
+  bool saved = false;
+  const int answer = Run(fe, "happy",
+                         {StatusIs("happy:"), Do([&](HWND d) {
+                            RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                            saved = SaveClientPicture(d, BinFolder() + "\\thesaurus_dialog_happy.bmp");
+                            // A click along the first line picks its first word.
+                            HWND pane = GetDlgItem(d, 104);
+                            for (int x = 10; x < 200 && ItemText(d, 103) == "happy"; x += 4)
+                              SendMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 6));
+                            picked = ItemText(d, 103);
+                          }),
+                          Click(102)},
+                         &chosen);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(picked, "blessed");
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(chosen, "blessed");
+  t.Close();
+}
+
+TEST_F(ThesaurusDialogTest, TheEleventhWordDropsTheOldestAndCancelReplacesNothing) {
+  FrontEnd fe(dir_);
+  Thesaurus t{fe};
+  ASSERT_EQ(t.Open(dir_ + "\\USTHES.MTH"), 0);
+  const std::vector<std::string> words = {"glad", "sad", "house", "run", "big", "small", "quick", "slow", "bright",
+                                          "dark", "cold"};
+  std::vector<Step> steps = {StatusIs("happy:")};
+  for (const std::string& w : words) {
+    steps.push_back(Type(103, w));
+    steps.push_back(Click(IDOK));
+  }
+  steps.push_back(Click(101));  // Last Word
+  steps.push_back(Type(103, "qzxqzx"));
+  steps.push_back(Click(IDOK));
+  std::string status;
+  steps.push_back(Do([&](HWND d) { status = ItemText(d, 106); }));
+  steps.push_back(Click(IDCANCEL));
+  std::string chosen;
+  EXPECT_EQ(Run(fe, "happy", steps, &chosen), 0);
+  // Twelve words looked up: "happy" and "glad", the oldest, are gone.
+  EXPECT_EQ(gLastWords, (std::vector<std::string>(words.begin() + 1, words.end())));
+  EXPECT_EQ(status, "The word was not found.  Choose another word to look up.");
+  t.Close();
 }
 
 }  // namespace
