@@ -23,7 +23,7 @@ PROGRAM_ARGUMENTS = {"SPInitSpeller": 0, "FreeSpeller": 0, "SP_LoadSpell": 7, "S
                      "SP_EditUserDictionary": 8, "SP_OpenSpellDialog": 5,
                      "SP_DoSpellDialog": 8, "SP_CloseSpellDialog": 3, "SP_SpellingOptions": 2,
                      "OpenWordFinder": 3, "WordFinderSynonyms": 4, "CloseWordFinder": 0, "InstallThesaurus": 1,
-                     "WordFinderDialog": 9}
+                     "WordFinderDialog": 9, "UpdateRegistryForDictionary": 0}
 SERVICES = {"HalvardMessage", "HalvardMessage1", "HalvardMessage2", "HalvardError1", "HalvardError2",
             "LoadHalvardString", "FindHalvardFile", "ML_GetHalvardProfileString", "ML_GetHalvardProfileInt",
             "ML_WriteHalvardProfileString", "ML_GetHalvardDir", "SP_HFIsFileInPath", "HFIsFile", "FileExists",
