@@ -128,3 +128,11 @@ int32_t EngDeleteUserWord(void* record, const char* word) {
   using F = int32_t(__stdcall*)(void*, const char*);
   HV_CALL(F, "DeleteUserWord", record, word);
 }
+int32_t EngVerifyMainDictionary(const char* path) {
+  using F = int32_t(__stdcall*)(const char*, void*);
+  HV_CALL(F, "VerifyMainDictionary", path, nullptr);
+}
+int32_t EngVerifyUserDictionary(const char* path) {
+  using F = int32_t(__stdcall*)(const char*);
+  HV_CALL(F, "VerifyUserDictionary", path);
+}

@@ -20,3 +20,5 @@ int32_t EngCreateUserDictionary(void* record, const char* path, int32_t temporar
 int32_t EngGetFirstAlternate(void* context, const char* word, char* block, void* userRecord);
 int32_t EngGetNextAlternate(void* context, const char* word, char* block, void* userRecord);
 int32_t EngDeleteUserWord(void* record, const char* word);
+int32_t EngVerifyMainDictionary(const char* path);
+int32_t EngVerifyUserDictionary(const char* path);

@@ -64,8 +64,13 @@ int AddUserDictionaryWord(const char* word);
 HV_API int SP_LoadSpell(const char* mainPath, const char* userPath, int, int, uint8_t* mainFlag,
                         uint8_t* userFlag, int);
 HV_API int SP_UnloadSpell(uint8_t* mainFlag, uint8_t* userFlag);
+HV_API int SP_EditUserDictionary(const char* mainPath, const char* userPath, int first, int second,
+                                 uint8_t* mainFlag, uint8_t* userFlag, int ownSession, int passedOn);
+HV_API int SPInitSpeller();
 
 HV_API int ShowSpellerError(HWND owner, int code);
+// A maker template asked as a question (Yes, No; No the default): IDYES or IDNO.
+int HalvardQuestion(int templateId, UINT captionId, const char* insert1);
 HV_API int HvMakerDirectory(char* buffer, HMODULE module);
 HV_API int HSetProp(HWND window, uint32_t key, uint32_t value);
 HV_API uint32_t HGetProp(HWND window, uint32_t key);

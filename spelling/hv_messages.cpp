@@ -82,6 +82,12 @@ HV_API int HalvardMessage(HalvardMessageRecord* r) {
   return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), r->style ? r->style : MB_ICONERROR);
 }
 
+int HalvardQuestion(int templateId, UINT captionId, const char* insert1) {
+  HalvardMessageRecord r = {HvState().instance, static_cast<uint16_t>(templateId), static_cast<uint16_t>(captionId),
+                            insert1, nullptr, nullptr, nullptr, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION};
+  return HalvardMessage(&r);
+}
+
 HV_API int HalvardMessage1(HMODULE module, int templateId, const char* insert1) {
   return Show(MB_ICONINFORMATION, static_cast<uint16_t>(templateId), module, insert1, nullptr);
 }

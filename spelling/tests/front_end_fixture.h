@@ -21,6 +21,9 @@ inline HHOOK gHook;
 // message box).
 inline bool (*gOnDialog)(HWND dialog) = nullptr;
 
+// Questions are answered No instead while this is set.
+inline bool gAnswerNo = false;
+
 // Message boxes are recorded and answered Yes (when they ask) or OK.
 inline LRESULT CALLBACK CatchMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
@@ -31,7 +34,8 @@ inline LRESULT CALLBACK CatchMessageBoxes(int code, WPARAM wParam, LPARAM lParam
       char text[512] = {};
       GetDlgItemTextA(w, 0xFFFF, text, sizeof text);
       gShown.push_back(text);
-      PostMessageA(w, WM_COMMAND, GetDlgItem(w, IDYES) ? IDYES : IDOK, 0);
+      const int answer = GetDlgItem(w, IDYES) ? (gAnswerNo ? IDNO : IDYES) : IDOK;
+      PostMessageA(w, WM_COMMAND, answer, 0);
     }
   }
   return CallNextHookEx(gHook, code, wParam, lParam);

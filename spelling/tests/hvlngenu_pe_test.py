@@ -23,13 +23,15 @@ PROGRAM_ARGUMENTS = {"SPInitSpeller": 0, "FreeSpeller": 0, "SP_LoadSpell": 7, "S
                      "SP_EditUserDictionary": 8, "SP_OpenSpellDialog": 5,
                      "SP_DoSpellDialog": 8, "SP_CloseSpellDialog": 3, "SP_SpellingOptions": 2,
                      "OpenWordFinder": 3, "WordFinderSynonyms": 4, "CloseWordFinder": 0, "InstallThesaurus": 1,
-                     "WordFinderDialog": 9, "UpdateRegistryForDictionary": 0}
+                     "WordFinderDialog": 9, "UpdateRegistryForDictionary": 0,
+                     "SP_InstallDictionaries": 6, "SP_InstallDictionariesEx": 8, "SP_InstallDictionariesExEx": 9,
+                     "SP_InstallDictionariesFull": 6}
 SERVICES = {"HalvardMessage", "HalvardMessage1", "HalvardMessage2", "HalvardError1", "HalvardError2",
             "LoadHalvardString", "FindHalvardFile", "ML_GetHalvardProfileString", "ML_GetHalvardProfileInt",
             "ML_WriteHalvardProfileString", "ML_GetHalvardDir", "SP_HFIsFileInPath", "HFIsFile", "FileExists",
             "HSetProp", "HGetProp", "HRemoveProp", "SPCenterWindow", "CenterHookProc", "ChooseDirHookProc",
             "SPInitSpellerWithBrush", "ShowSpellerError", "UserDlgProc", "SpellingDlgProc", "OptionsDlgProc",
-            "WFDlgProc", "WFLWDlgProc", "MyEditProc", "MyStatProc"}
+            "WFDlgProc", "WFLWDlgProc", "MyEditProc", "MyStatProc", "InstallDictHookProc"}
 # Copied by hand.
 STRINGS = {5201: "Internal speller error - SPL01.", 5214: "User Dictionary is read only.",
            5219: "Speller error - SPL19.", 5226: "Entry contains multiple words.",
