@@ -5,7 +5,7 @@ set -eu
 pkgs=(cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev googletest
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine
       xvfb xdotool imagemagick x11-utils python3 python3-pefile icoutils crudini
-      libsqlite3-dev:i386 liblmdb-dev:i386 wamerican wbritish hunspell hunspell-en-us mythes-en-us
+      libsqlite3-dev:i386 liblmdb-dev:i386 wamerican wbritish hunspell hunspell-en-us mythes-en-us liblnk-utils
       cups-daemon cups-client printer-driver-cups-pdf libcups2:i386
       gnumeric libreoffice-calc-nogui dos2unix datamash)
 # Root runs apt-get itself; anyone else through sudo.

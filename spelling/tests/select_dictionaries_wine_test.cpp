@@ -7,6 +7,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,7 +21,32 @@ namespace {
 
 using namespace front_end_test;
 
-constexpr int kName = 1152, kNone = 1024, kNew = 1025, kCurrent = 1092;
+constexpr int kNone = 1024, kNew = 1025, kCurrent = 1092;
+
+// A control of the dialog or of its child (the explorer style puts ours in a child dialog).
+HWND Control(HWND dialog, int item) {
+  if (HWND own = GetDlgItem(dialog, item)) return own;
+  for (HWND child = FindWindowExA(dialog, nullptr, "#32770", nullptr); child;
+       child = FindWindowExA(dialog, child, "#32770", nullptr))
+    if (HWND found = GetDlgItem(child, item)) return found;
+  return nullptr;
+}
+Step Press(int item) {
+  return Do([item](HWND d) {
+    HWND control = Control(d, item);
+    ASSERT_NE(control, nullptr) << item;
+    SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(control));
+  });
+}
+// The file name: edt1 in the old style, cmb13 in the explorer style.
+Step Name(const std::string& path) {
+  return Do([path](HWND d) { SetWindowTextA(Control(d, GetDlgItem(d, 1152) ? 1152 : 1148), path.c_str()); });
+}
+std::string Current(HWND d) {
+  char text[512] = {};
+  GetWindowTextA(Control(d, kCurrent), text, sizeof text);
+  return text;
+}
 const char kTitle[] = "Select Dictionaries";
 
 bool OwnDialog(HWND dialog) {
@@ -64,6 +90,16 @@ bool MakeShortcut(const std::string& link, const std::string& target) {
   return ok;
 }
 
+// The driver may say which system the prefix reports: 2 (the old-style dialog) or 1 (explorer).
+TEST(SelectDictionariesSystem, IsTheOneTheDriverSet) {
+  const char* platform = std::getenv("TESSORY_EXPECT_PLATFORM");
+  if (!platform) GTEST_SKIP() << "no system named";
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExA(&version);
+  EXPECT_EQ(version.dwPlatformId, DWORD(std::atoi(platform)));
+}
+
 class SelectDictionariesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,8 +140,8 @@ class SelectDictionariesTest : public ::testing::Test {
 TEST_F(SelectDictionariesTest, TheCurrentMainDictionaryOrAnotherFileIsRefused) {
   WriteBytes(dir_ + "\\notes.msp", "not a dictionary");
   std::string shown;
-  EXPECT_EQ(Select({Do([&](HWND d) { shown = ItemText(d, kCurrent); }), Type(kName, main_), Click(IDOK),
-                    Type(kName, dir_ + "\\notes.msp"), Click(IDOK), Click(IDCANCEL)}),
+  EXPECT_EQ(Select({Do([&](HWND d) { shown = Current(d); }), Name(main_), Click(IDOK),
+                    Name(dir_ + "\\notes.msp"), Click(IDOK), Click(IDCANCEL)}),
             0);
   EXPECT_EQ(shown, main_);
   EXPECT_TRUE(ShownAre({"Dictionary is already installed.", "Invalid Dictionary"}));
@@ -113,14 +149,17 @@ TEST_F(SelectDictionariesTest, TheCurrentMainDictionaryOrAnotherFileIsRefused) {
 }
 
 TEST_F(SelectDictionariesTest, AShortcutSelectsItsTarget) {
-  const std::string current = dir_ + "\\current.usp", target = dir_ + "\\other.usp", link = dir_ + "\\other.lnk";
+  const std::string current = dir_ + "\\current.usp", target = dir_ + "\\other.usp";
+  // The shortcut stays beside the test for lnkinfo to read afterwards.
+  const std::string link = BinFolder() + "\\select_dictionaries_shortcut.lnk";
   WriteBytes(current, kEmptyUser);
   WriteBytes(target, kEmptyUser);
   ASSERT_TRUE(MakeShortcut(link, target));
   std::strcpy(user_, current.c_str());
-  EXPECT_EQ(Select({Type(kName, link), Click(IDOK)}), 0);
+  EXPECT_EQ(Select({Name(link), Click(IDOK)}), 0);
   EXPECT_STREQ(user_, target.c_str());
   EXPECT_TRUE(ShownAre({}));
+  std::ofstream(BinFolder() + "\\select_dictionaries_shortcut.txt") << target;
 }
 
 TEST_F(SelectDictionariesTest, NewAsksBeforeReplacingAndNoneEmptiesTheUserPath) {
@@ -129,18 +168,18 @@ TEST_F(SelectDictionariesTest, NewAsksBeforeReplacingAndNoneEmptiesTheUserPath) 
   std::strcpy(user_, (dir_ + "\\current.usp").c_str());
   WriteBytes(user_, kEmptyUser);
   gAnswerNo = true;
-  EXPECT_EQ(Select({Type(kName, old), Click(kNew), Click(IDCANCEL)}), 0);
+  EXPECT_EQ(Select({Name(old), Press(kNew), Click(IDCANCEL)}), 0);
   EXPECT_EQ(FileBytes(old), words);
   ASSERT_EQ(gShown.size(), 1u);
   EXPECT_NE(gShown[0].find("This file already exists."), std::string::npos);
   gAnswerNo = false;
 
   // A new name: an empty user dictionary made and chosen.
-  EXPECT_EQ(Select({Type(kName, dir_ + "\\fresh"), Click(kNew)}), 0);
+  EXPECT_EQ(Select({Name(dir_ + "\\fresh"), Press(kNew)}), 0);
   EXPECT_STREQ(user_, (dir_ + "\\fresh.usp").c_str());
   EXPECT_EQ(FileBytes(dir_ + "\\fresh.usp").substr(0, 8), "HVUSP1\r\n");
 
-  EXPECT_EQ(Select({Click(kNone)}), 1);
+  EXPECT_EQ(Select({Press(kNone)}), 1);
   EXPECT_STREQ(user_, "");
 }
 
