@@ -18,6 +18,7 @@
 #include "engine_record_layer.h"
 #include "fake_transports.h"
 #include "fakes.h"
+#include "field_dependencies.h"
 #include "formula_evaluator.h"
 #include "field_values.h"
 #include "file_record.h"
@@ -490,6 +491,39 @@ TEST_F(RelatedCursors, AListDroppedUnderAWalkingCursorIsBuiltAgainOnItsNextMove)
   EXPECT_EQ(Walk(related), (std::vector<std::string>{first, later}));
   CloseRecordCursor(&related);
   CloseRecordCursor(&parent);
+}
+
+TEST_F(RelatedCursors, WithoutAParentValueTheParentTakesTheNewRecordsSerialNumber) {
+  {  // the lines' match field hands out serial numbers from 1
+    catalog::ScopedNumber fields, level;
+    catalog::GetOrMakeKindLevel(Lines()->settingsStore, 3, 5, fields.n);
+    DbGetOrPutPtr(fields.n, U(FieldKey(kMatch)), level.n);
+  }
+  FieldDefinition d;
+  ASSERT_TRUE(ReadFieldDefinition(Lines(), U(FieldKey(kMatch)), &d));
+  d.entryOptions = uint16_t(d.entryOptions | 0x0002);
+  ASSERT_TRUE(StoreFieldDefinition(Lines(), U(FieldKey(kMatch)), &d));
+  EntryOptions options{};
+  options.serialIncrement = 1;
+  ASSERT_TRUE(PutFieldEntryOptions(Lines(), U(FieldKey(kMatch)), &options));
+  RebuildDependencies(Lines());
+  NewRecord(Lines(), "", "");  // takes serial 1
+  RecordCursor* parent = OrderCursor(NewRecord(Orders(), "", ""));
+  RecordCursor* related = nullptr;
+  ASSERT_EQ(OpenRelatedCursor(parent, U(kLines), 1, &related), 101);
+  ASSERT_EQ(CreateRelatedRecord(related), 0);
+  EXPECT_EQ(Get(related, Ref(Lines(), kMatch)), "2");
+  unsigned char id[16];
+  GetCursorRecordId(related, id);
+  std::string made = KeyText(id);
+  EndRecordEdit(related);
+  CloseRecordCursor(&related);
+  EXPECT_EQ(Get(parent, Ref(Orders(), kLink)), "2");
+  ASSERT_EQ(OpenRelatedCursor(parent, U(kLines), 1, &related), 0);
+  EXPECT_EQ(Walk(related), std::vector<std::string>{made});
+  CloseRecordCursor(&related);
+  CloseRecordCursor(&parent);
+  EXPECT_EQ(OpenEditSessions, 0);
 }
 
 }  // namespace
