@@ -1,6 +1,8 @@
 // Running a callback for every record of a list.
 #include "edit_sessions.h"
+#include "field_follow_ups.h"
 #include "file_record.h"
+#include "kind_keys.h"
 #include "progress.h"
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
@@ -85,6 +87,8 @@ int16_t ForEachRecord(FileRecord* file, const unsigned char* listKey,
     }
     EndRecordWalk(cursor);
   }
+  // Batched dependents were updated once per record: the summaries over them are stale.
+  if (flags & kWalkBatch) InvalidateDependentSummaries(ChangedFieldsKey, file);
   SetCursorBulkMode(cursor, false);
   CloseRecordCursor(&cursor);
   EndProgress(&progress);
