@@ -185,11 +185,13 @@ TEST_F(RelatedCursors, TheyWalkExactlyTheRecordsWhoseMatchValueIsALineOfTheParen
     std::string match = random() % 7 == 0 ? "" : "k" + std::to_string(random() % 9);
     lines.push_back({NewRecord(Lines(), match, ""), match});
   }
-  for (int round = 0; round < 25; ++round) {
-    // One to three lines, some naming no line record, some repeated.
+  for (int round = 0; round < 40; ++round) {
+    // One to three lines, some naming no line record, some repeated, some empty (which
+    // relate nothing, not even the records with an empty match value).
     std::vector<std::string> wanted;
     int count = 1 + int(random() % 3);
-    for (int n = 0; n < count; ++n) wanted.push_back("k" + std::to_string(random() % 12));
+    for (int n = 0; n < count; ++n)
+      wanted.push_back(random() % 6 == 0 ? "" : "k" + std::to_string(random() % 12));
     std::string link;
     for (size_t n = 0; n < wanted.size(); ++n) link += (n ? "\r" : "") + wanted[n];
     std::string order = NewRecord(Orders(), "", link);
