@@ -7,6 +7,7 @@
 #include "evaluator_internal.h"
 #include "formula_byte_code.h"
 #include "number_utils.h"
+#include "record_cursors.h"
 #include "tb_memory.h"
 #include "tb_numbers.h"
 #include "text_values.h"
@@ -36,6 +37,12 @@ Boolean BeginArguments(EvalContext* context, Boolean numeric, ArgumentIteration*
     if (it->fieldFound && context->ownFileAccess && it->ref.relationshipId[0] == 0 &&
         it->ref.definition.access == 0)
       it->ref.definition.access = 1;
+    // A related field: its values come from every related record in turn.
+    if (it->fieldFound && it->ref.relationshipId[0] != 0 && context->cursor != nullptr &&
+        OpenRelatedCursor(context->cursor, it->ref.relationshipId, 1, &it->related) != 0) {
+      CloseRecordCursor(&it->related);
+      it->done = true;
+    }
   } else {
     int16_t i = stack->top;
     while (i >= 1 && CalcEntry(stack, i).status != kMarker) --i;
@@ -63,15 +70,20 @@ Boolean NextArgumentValue(ArgumentIteration* it, Boolean* valid, double* value, 
   if (it->fieldMode) {
     if (!it->fieldFound || it->done) return false;
     if (it->started) {
-      if (it->ref.repetition >= LastRepetition(&it->ref) ||
-          !SetFieldRefRepetition(&it->ref, int16_t(it->ref.repetition + 1))) {
-        it->done = true;
-        return false;
+      bool nextRepetition = it->ref.repetition < LastRepetition(&it->ref) &&
+                            SetFieldRefRepetition(&it->ref, int16_t(it->ref.repetition + 1));
+      if (!nextRepetition) {
+        // The next related record, from its first repetition.
+        if (it->related == nullptr || !MoveCursorBy(it->related, 1)) {
+          it->done = true;
+          return false;
+        }
+        SetFieldRefRepetition(&it->ref, 1);
       }
     }
     it->started = true;
     taken->kind = it->ref.definition.type;
-    ReadFieldIntoEntry(c, &it->ref, taken);
+    ReadFieldIntoEntry(c, &it->ref, taken, it->related);
     if (taken->status != kValue || taken->kind == ck::kContainer) return true;
     if (it->numeric || it->ref.definition.type == ck::kNumber) {
       if (taken->hasHandle) CalcToNumber(stack, taken);
@@ -101,6 +113,7 @@ Boolean NextArgumentValue(ArgumentIteration* it, Boolean* valid, double* value, 
 }
 
 void EndArguments(ArgumentIteration* it) {
+  CloseRecordCursor(&it->related);
   // Entries left above the base (an iteration stopped early) go.
   CalcStack* stack = &it->context->stack;
   while (stack->top > it->base) PopCalcValue(stack);

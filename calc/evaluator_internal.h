@@ -18,7 +18,11 @@ struct EvalContext {
   int32_t codeLength;
   int32_t pc;  // behind the opcode while its handler runs
   FieldRef* field;  // the calculated field
-  RecordCursor* cursor;
+  RecordCursor* cursor;  // the evaluation cursor: the given one, or its parent through it
+  // Evaluating through the parent: the given cursor, whose own relationship's fields are read
+  // on it; nil otherwise.
+  RecordCursor* givenCursor;
+  unsigned char givenRelationship[6];
   FileRecord* file;
   Boolean askMoreRepetitions;
   Boolean moreRepetitions;
@@ -85,6 +89,7 @@ struct ArgumentIteration {
   Boolean fieldFound;
   Boolean done;
   FieldRef ref;
+  RecordCursor* related;  // a related field's records; closed by EndArguments
 };
 // False when neither a field given as a field nor a marker is there.
 Boolean BeginArguments(EvalContext* context, Boolean numeric, ArgumentIteration* iteration);
@@ -94,8 +99,10 @@ Boolean NextArgumentValue(ArgumentIteration* iteration, Boolean* valid, double* 
                           CalcValue* taken);
 void EndArguments(ArgumentIteration* iteration);
 
-// A field's value as the evaluator reads it into an entry (kind by the field's type).
-void ReadFieldIntoEntry(EvalContext* context, FieldRef* ref, CalcValue* entry);
+// A field's value as the evaluator reads it into an entry (kind by the field's type), on the
+// given cursor, or (nil) on the cursor the evaluation reads that field with.
+void ReadFieldIntoEntry(EvalContext* context, FieldRef* ref, CalcValue* entry,
+                        RecordCursor* cursor = nullptr);
 
 // The program's seed of Random.
 extended* CalcRandomSeed();

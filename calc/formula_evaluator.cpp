@@ -6,6 +6,7 @@
 #include "error_numbers.h"
 #include "evaluator_internal.h"
 #include "formula_byte_code.h"
+#include "record_cursors.h"
 #include "tb_memory.h"
 #include "tb_numbers.h"
 #include "tb_text.h"
@@ -234,7 +235,23 @@ static void PushMarker(EvalContext* context, uint8_t) {
   entry->status = kMarker;
 }
 
-void ReadFieldIntoEntry(EvalContext* context, FieldRef* ref, CalcValue* entry) {
+namespace {
+
+// Through the parent, a field reached through the given cursor's own relationship is read on
+// that cursor; every other field on the evaluation cursor.
+RecordCursor* ReadingCursor(EvalContext* context, const FieldRef* ref) {
+  const unsigned char* own = context->givenRelationship;
+  if (context->givenCursor != nullptr && own[0] != 0 && ref->relationshipId[0] == own[0] &&
+      std::memcmp(ref->relationshipId + 1, own + 1, own[0]) == 0)
+    return context->givenCursor;
+  return context->cursor;
+}
+
+}  // namespace
+
+void ReadFieldIntoEntry(EvalContext* context, FieldRef* ref, CalcValue* entry,
+                        RecordCursor* cursor) {
+  if (cursor == nullptr) cursor = ReadingCursor(context, ref);
   FieldValue value;
   Handle data = NewHandle(0);
   if (!data) {
@@ -243,7 +260,7 @@ void ReadFieldIntoEntry(EvalContext* context, FieldRef* ref, CalcValue* entry) {
   }
   InitFieldValue(nullptr, data, 0, &value);
   value.exactSize = 1;
-  ErrorNumber error = GetFieldValue(context->cursor, ref, &value);
+  ErrorNumber error = GetFieldValue(cursor, ref, &value);
   if (error == 101) entry->status = kInvalid;
   uint8_t type = ref->definition.type;
   int32_t length = value.length;
@@ -469,13 +486,19 @@ void WriteResult(EvalContext* context, CalcValue* entry, FieldValue* result) {
 void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, Handle byteCode,
                      Boolean* moreRepetitions, Boolean alwaysEvaluate, Boolean throughParent,
                      Boolean ownFileAccess, Boolean repeatingFieldsOnly) {
-  (void)throughParent;
   result->length = 0;
   if (result->text) result->text[0] = 0;
   EvalContext context{};
   context.field = field;
   context.cursor = cursor;
   context.file = field ? field->holder : nullptr;
+  RecordCursor* parent = throughParent ? GetParentCursor(cursor) : nullptr;
+  if (parent != nullptr) {
+    context.cursor = parent;
+    context.givenCursor = cursor;
+    GetCursorRelationshipId(cursor, context.givenRelationship);
+    context.file = GetCursorFile(parent);
+  }
   context.askMoreRepetitions = moreRepetitions && *moreRepetitions;
   context.ownFileAccess = ownFileAccess;
   context.repeatingFieldsOnly = repeatingFieldsOnly;

@@ -175,6 +175,9 @@ Boolean OpenCursorListPtr(RecordCursor* cursor, FileNumber* pointer) {
   if (cursor->listFileNumber == kNoFileNumber) return false;
   NewFileNumber(pointer);
   if (FindPathLevel(cursor->listFileNumber, cursor->listKey, *pointer)) return true;
+  if (cursor->parent != nullptr && BuildCursorRelatedList(cursor) &&
+      FindPathLevel(cursor->listFileNumber, cursor->listKey, *pointer))
+    return true;
   FreeFileNumber(*pointer);
   *pointer = kNoFileNumber;
   return false;

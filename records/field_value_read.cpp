@@ -96,22 +96,32 @@ int16_t ReadStoredValue(FieldValue* value, const unsigned char* storageKey, File
 
 int16_t CursorForField(RecordCursor* cursor, const FieldRef* ref, RecordCursor** fieldCursor) {
   *fieldCursor = cursor;
-  bool sameRelationship = ref->relationshipId[0] == cursor->relationshipId[0] &&
-                          std::memcmp(ref->relationshipId + 1, cursor->relationshipId + 1,
-                                      ref->relationshipId[0]) == 0;
   if (ref->holder == nullptr) return 103;
-  if (ref->holder == cursor->file && sameRelationship) return 0;
-  if (ref->definition.kind == kFieldKindGlobal) {
-    // A global value needs no record: any cursor of the holder file reads it.
+  bool sameRelationship =
+      ref->relationshipId[0] == cursor->relationshipId[0] &&
+      std::memcmp(ref->relationshipId + 1, cursor->relationshipId + 1, ref->relationshipId[0]) == 0;
+  // A field of the cursor's own file named without a relationship is its own too.
+  if (ref->holder == cursor->file && (sameRelationship || ref->relationshipId[0] == 0)) return 0;
+  bool global = ref->definition.kind == kFieldKindGlobal;
+  if (cursor->isRequests || (global && ref->relationshipId[0] == 0)) {
+    // Criteria for a field of another file are stored in the request itself; a global value
+    // needs no record, so any cursor of the holder file reads it.
+    if (!global) return 0;
     RecordCursor* other = nullptr;
     if (!OpenFileCursor(ref->holder, nullptr, AllRecordsKey, false, &other)) return 2;
     *fieldCursor = other;
     return 0;
   }
-  // Criteria for a field of another file are stored in the request itself.
-  if (cursor->isRequests) return 0;
-  // Related records are reached through related cursors, which need the related lists.
-  return 101;
+  RecordCursor* related = nullptr;
+  int16_t opened = OpenRelatedCursor(cursor, ref->relationshipId, 1, &related);
+  if (opened == 101 && global) opened = 0;
+  if (opened != 0) {
+    CloseRecordCursor(&related);
+    *fieldCursor = nullptr;
+    return opened;
+  }
+  *fieldCursor = related;
+  return 0;
 }
 
 int16_t GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value) {
@@ -121,7 +131,7 @@ int16_t GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value) {
   RecordCursor* fieldCursor = nullptr;
   int16_t result = CursorForField(cursor, ref, &fieldCursor);
   if (result != 0) {
-    if (fieldCursor != cursor) CloseRecordCursor(&fieldCursor);
+    if (fieldCursor != nullptr && fieldCursor != cursor) CloseRecordCursor(&fieldCursor);
     return result;
   }
   uint8_t kind = ref->definition.kind;

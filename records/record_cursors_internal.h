@@ -14,6 +14,9 @@ Boolean CursorHasRecord(const RecordCursor* cursor);
 // The FileRecord counter of a standard list; nil for any other list.
 int32_t* StandardListCount(RecordCursor* cursor);
 void DropSavedTreePosition(RecordCursor* cursor);
+// Builds the missing related list a related cursor walks (dropped by a flush since it was
+// opened); false when it cannot be made for the parent's current record.
+Boolean BuildCursorRelatedList(RecordCursor* cursor);
 // True when list key + id exists in the cursor's list store.
 Boolean RecordIsInList(RecordCursor* cursor, const unsigned char* recordId);
 void InitCursorPointerCache();

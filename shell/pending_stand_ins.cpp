@@ -129,13 +129,6 @@ void ResetScriptErrorCapture() {}
 void ResetDdeState() {}
 void EndDdeConversation() {}
 
-// --- related cursors (records/) ---------------------------------------------------------
-// No related record is ever there until related cursors land.
-int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCursor** cursor) {
-  *cursor = nullptr;
-  return 101;
-}
-
 // --- the edit session and the record view (browse/) ---------------------------------------
 // No text is being edited and no window shows records until they land.
 Boolean TextEditActive() { return 0; }
@@ -317,8 +310,6 @@ Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
 void CopyUserName(StringPtr text) { text[0] = 0; }
-// Creating a related record waits for related cursors.
-int16_t CreateRelatedRecord(RecordCursor*) { return 200; }
 
 // --- Layout mode's hit tests and tab order (layout/) ------------------------------------
 Boolean HitTestObject(const LayoutObject* object, Point point) {

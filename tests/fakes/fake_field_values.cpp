@@ -7,6 +7,8 @@
 #include "error_numbers.h"
 #include "field_values.h"
 #include "formula_evaluator.h"
+#include "record_cursors.h"
+#include "record_cursors_internal.h"
 #include "relationships.h"
 #include "tb_memory.h"
 
@@ -172,3 +174,12 @@ ErrorNumber GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
   if (it != s.stored.end()) PutValue(value, it->second);
   return 0;
 }
+
+// Related records of test records are not walked: a related field is read once, on the
+// evaluation's own cursor (whose reads answer by file), or not at all without a related record;
+// no related list is ever rebuilt.
+int16_t OpenRelatedCursor(RecordCursor*, const unsigned char*, int32_t, RecordCursor** cursor) {
+  *cursor = nullptr;
+  return S().noRelatedRecord ? 101 : 0;
+}
+Boolean BuildCursorRelatedList(RecordCursor*) { return false; }

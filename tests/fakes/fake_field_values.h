@@ -1,6 +1,6 @@
 // Field values of test records: stored texts by file, field key and repetition, compiled
 // formulas of calculation fields (evaluated by the real evaluator, behind the stack guard),
-// summary texts, and a switch for "no related record".
+// summary texts, and a switch for "no related record" (which related cursors answer too).
 #pragma once
 
 #include <cstdint>

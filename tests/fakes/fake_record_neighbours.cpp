@@ -45,4 +45,3 @@ void CopyUserName(StringPtr text) {
   std::memcpy(text + 1, gUserName.data(), text[0]);
 }
 
-int16_t CreateRelatedRecord(RecordCursor*) { return 407; }
