@@ -189,12 +189,11 @@ void ForgetFileSpellingSettings(FileRecord* file) { FileSettings().erase(file); 
 
 void PackSpellingDictionaries(const SpellingDictionaries* s, unsigned char* stored) {
   std::memset(stored, 0, kSpellingDictionariesSize);
-  const Rect& r = s->dialogRect;
-  // In stored order the rectangle is top, left, bottom, right.
-  PutWord(stored + 0, r.top);
-  PutWord(stored + 2, r.left);
-  PutWord(stored + 4, r.bottom);
-  PutWord(stored + 6, r.right);
+  // The memory rectangle; the head's converter puts it in stored order.
+  PutWord(stored + 0, s->dialogRect.left);
+  PutWord(stored + 2, s->dialogRect.top);
+  PutWord(stored + 4, s->dialogRect.right);
+  PutWord(stored + 6, s->dialogRect.bottom);
   PutWord(stored + 8, s->typingCheck);
   PutWord(stored + 10, s->placement);
   stored[12] = s->unused;
@@ -212,7 +211,7 @@ Boolean UnpackSpellingDictionaries(const unsigned char* stored, int32_t size, Sp
   std::memcpy(head, stored, sizeof head);
   SwapSpellingHead(head);
   std::memset(s, 0, sizeof *s);
-  s->dialogRect = Rect{GetWord(head + 2), GetWord(head), GetWord(head + 6), GetWord(head + 4)};
+  s->dialogRect = Rect{GetWord(head), GetWord(head + 2), GetWord(head + 4), GetWord(head + 6)};
   s->typingCheck = GetWord(head + 8);
   s->placement = GetWord(head + 10);
   if (s->typingCheck < kTypingCheckBeep || s->typingCheck > kTypingCheckOff) s->typingCheck = kTypingCheckOff;

@@ -573,3 +573,21 @@ void CloseLayoutFieldIterator(LayoutFieldIterator* iterator) {
     ReleaseLayoutObjects(iterator->file, &iterator->objects);
   iterator->file = nullptr;
 }
+
+// --- The spelling front-end's wrappers (shell/module_binding.h) ---------------------------
+// Until they look the entries up: every entry answers as a missing one does.
+int32_t SpellerLoadSpell(const char*, const char*, int32_t, int32_t, uint8_t* mainPresent,
+                         uint8_t* userPresent, int32_t) {
+  if (mainPresent) *mainPresent = 0;
+  if (userPresent) *userPresent = 0;
+  return 1;
+}
+int32_t SpellerUnloadSpell(uint8_t*, uint8_t*) { return 0; }
+int32_t SpellerFindBadWord(const char*, int32_t, int32_t*, int32_t*, int32_t*, int32_t) { return 0; }
+uint16_t SpellerInitAYT(Handle* table) {
+  if (table) *table = nullptr;
+  return 0xFFFF;
+}
+int32_t SpellerDestroyAYT(Handle) { return 0; }
+int16_t SpellerFindLastWord(unsigned char*, int16_t, Handle) { return 0; }
+int16_t SpellerSpellLastWord(unsigned char*, int16_t, int16_t*, int16_t*, int16_t*, Handle) { return 0; }

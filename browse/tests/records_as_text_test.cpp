@@ -3,6 +3,8 @@
 // lists kept by the layout's change counter, and the errors that leave the clipboard empty.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "records_as_text.h"
 #include "tb_scrap.h"
 #include "tb_scrap_seam.h"
+#include "tb_text.h"
 
 namespace {
 
@@ -230,6 +233,63 @@ TEST_F(RecordsAsText, ReturnsAndTabsInsideACell) {
     CleanCellText(reinterpret_cast<unsigned char*>(text.data()), int32_t(text.size()));
     EXPECT_EQ(text, c.out);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Under a display (run by copy_records_clipboard_test.py): the records of the fixture file
+// named by TESSORY_COPY_FIXTURE are made and Copy All Records (or Copy of the first, with
+// TESSORY_COPY_ONE) puts them on the clipboard, which outside tools then read. The file holds
+// one record a line in code page 1252: Name, Amount and the three repetitions of Notes
+// separated by 0x1F, repetitions by 0x1E, a return inside a value written as 0x1C.
+TEST_F(RecordsAsText, FixtureOnTheClipboard) {
+  const char* fixture = std::getenv("TESSORY_COPY_FIXTURE");
+  if (fixture == nullptr) GTEST_SKIP() << "run by copy_records_clipboard_test.py";
+  FILE* f = std::fopen(fixture, "rb");
+  ASSERT_NE(f, nullptr) << fixture;
+  std::string all;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
+  std::fclose(f);
+  fakes::SetLayoutFields({FieldShown(1, 0), FieldShown(2, 1), FieldShown(7, 2, 3)});
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(start, end - start);
+    start = end + 1;
+    for (char& c : line)
+      if (c == '\x1c') c = '\r';
+    MapText(line.data(), int32_t(line.size()), 1);  // the fixture's 1252 to the program's set
+    std::vector<std::string> cells;
+    size_t p = 0;
+    while (true) {
+      size_t q = line.find('\x1f', p);
+      cells.push_back(line.substr(p, q == std::string::npos ? std::string::npos : q - p));
+      if (q == std::string::npos) break;
+      p = q + 1;
+    }
+    std::vector<std::pair<int, std::string>> values;
+    if (cells.size() > 0) values.push_back({1, cells[0]});
+    if (cells.size() > 1) values.push_back({2, cells[1]});
+    if (cells.size() > 2) {
+      int rep = 1;
+      size_t a = 0;
+      while (rep <= 3) {
+        size_t b = cells[2].find('\x1e', a);
+        values.push_back({700 + rep, cells[2].substr(a, b == std::string::npos ? std::string::npos : b - a)});
+        if (b == std::string::npos) break;
+        a = b + 1;
+        ++rep;
+      }
+    }
+    AddRecord(values);
+  }
+  Show(AllRecordsKey);
+  CopyRecordsAsText(&file, std::getenv("TESSORY_COPY_ONE") == nullptr);
 }
 
 }  // namespace
