@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "stored_record_access.h"
+#include "tb_memory.h"
 #include "file_record.h"
 #include "kind_keys.h"
 #include "stored_byte_order.h"
@@ -232,15 +233,17 @@ Boolean UnpackSpellingDictionaries(const unsigned char* stored, int32_t size, Sp
 
 void LoadFileSpellingSettings(FileRecord* file) {
   SpellingDictionaries settings = DefaultDictionaries;
-  unsigned char stored[kSpellingDictionariesSize];
-  if (!FileIsGuest(file) &&
-      DbGetFixed(file->settingsStore, SpellingDictionariesKey, stored, kSpellingDictionariesSize) &&
-      UnpackSpellingDictionaries(stored, kSpellingDictionariesSize, &settings)) {
+  // The record is larger than one engine record: it is kept as a big record.
+  Handle stored = nullptr;
+  int32_t size = 0;
+  if (!FileIsGuest(file) && DbBigGet(file->settingsStore, SpellingDictionariesKey, &stored, &size) &&
+      UnpackSpellingDictionaries(reinterpret_cast<unsigned char*>(*stored), size, &settings)) {
     if (ReplaceUnusable(&settings)) {
       DefaultDictionaries.mainDictionary = settings.mainDictionary;
       DefaultDictionaries.userDictionary = settings.userDictionary;
     }
   }
+  if (stored != nullptr) DisposeHandle(stored);
   *FileSpellingSettings(file) = settings;
 }
 
@@ -253,9 +256,11 @@ void AdoptDictionarySettings(SpellingDictionaries* settings) {
 
 void StoreFileSpellingSettings(FileRecord* file) {
   if (FileIsGuest(file) || file->readOnly) return;
-  unsigned char stored[kSpellingDictionariesSize];
-  PackSpellingDictionaries(FileSpellingSettings(file), stored);
-  DbPutData(file->settingsWriteStore, SpellingDictionariesKey, stored, kSpellingDictionariesSize);
+  Handle stored = NewHandle(kSpellingDictionariesSize);
+  if (stored == nullptr) return;
+  PackSpellingDictionaries(FileSpellingSettings(file), reinterpret_cast<unsigned char*>(*stored));
+  DbBigPut(file->settingsWriteStore, SpellingDictionariesKey, stored, kSpellingDictionariesSize);
+  DisposeHandle(stored);
 }
 
 Boolean UserDictionaryExists(const SpellingDictionaries* settings) {

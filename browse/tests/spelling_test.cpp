@@ -16,6 +16,7 @@
 #include "spelling_typing.h"
 #include "stored_byte_order.h"
 #include "stored_record_access.h"
+#include "test_library.h"
 #include "tb_identity.h"
 #include "tb_menu_data.h"
 #include "tb_profile.h"
@@ -163,6 +164,7 @@ class DictionaryFiles : public recordtest::Records {
     mainPath = "spelling_main.db";
     tempPath = "spelling_temp.db";
     Records::SetUp();
+    ASSERT_TRUE(UseResourceLibrary());  // the section and key names of HALVARD.INI
     fakes::ResetSpeller();
     Speller = SpellerState{};
     char folder[260];
@@ -222,6 +224,7 @@ TEST_F(DictionaryFiles, ANetworkPathInHalvardIniIsBlankedAndTheFolderUsed) {
   ASSERT_TRUE(FindDictionaryPath(&spec, kMainDictionaryKind, &e));
   EXPECT_EQ(PathOf(spec), mainFile_);
   // A name that is no bare name, or a file of the other kind, is not found.
+  ML_WriteHalvardProfileString("3.0 Preferences", "User Dictionary", "", nullptr);
   spec = Named("..\\copytest.usp");
   EXPECT_FALSE(FindDictionaryPath(&spec, kUserDictionaryKind, &e));
   EXPECT_EQ(spec.name[0], 0);
@@ -243,7 +246,10 @@ TEST_F(DictionaryFiles, AFileNamingANetworkUserDictionaryFallsBackToTheDefault) 
   // The stored record is written by hand: the network path goes in as it is.
   std::memset(stored + 18 + 776, 0, 776);
   std::strcpy(reinterpret_cast<char*>(stored + 18 + 776), "\\\\server\\share\\user.usp");
-  ASSERT_TRUE(DbPutData(file.settingsWriteStore, SpellingDictionariesKey, stored, kSpellingDictionariesSize));
+  Handle record = nullptr;
+  ASSERT_EQ(PtrToHand(stored, &record, kSpellingDictionariesSize), 0);
+  ASSERT_TRUE(DbBigPut(file.settingsWriteStore, SpellingDictionariesKey, record, kSpellingDictionariesSize));
+  DisposeHandle(record);
   LoadFileSpellingSettings(&file);
   SpellingDictionaries* s = FileSpellingSettings(&file);
   EXPECT_EQ(s->typingCheck, kTypingCheckBeep);
