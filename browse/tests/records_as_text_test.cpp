@@ -13,6 +13,8 @@
 #include "display_formats.h"
 #include "document_tables.h"
 #include "kind_keys.h"
+#include "found_sets.h"
+#include "sort_orders.h"
 #include "layout_field_lists.h"
 #include "layout_storage.h"
 #include "engine_keys.h"
@@ -167,6 +169,27 @@ TEST_F(RecordsAsText, OneRecordEqualsAFoundSetOfThatRecord) {
   EXPECT_EQ(one, "second\t2");
   FoundSet({second});
   EXPECT_EQ(Copy(true), one);
+}
+
+TEST_F(RecordsAsText, ASortedFoundSetIsCopiedInSortOrder) {
+  fakes::SetLayoutFields({FieldShown(1, 0)});
+  for (const char* name : {"pear", "apple", "fig", "cherry"}) AddRecord({{1, name}});
+  Show(AllRecordsKey);
+  EXPECT_EQ(Copy(true), "pear\rapple\rfig\rcherry");
+  // A sort order by Name, ascending.
+  FileNumber order = kNoFileNumber;
+  NewFileNumber(&order);
+  DbPutPtr(file.settingsWriteStore, SortOrderKey, order);
+  uint8_t entry[kSortEntrySize] = {};
+  entry[1] = kSortAscending;
+  std::string key = FieldKey(1);
+  std::memcpy(entry + 2, key.data(), key.size());
+  const unsigned char entryKey[] = {3, 2, 0, 1};
+  ASSERT_TRUE(DbPutData(order, entryKey, entry, kSortEntrySize));
+  FreeFileNumber(order);
+  ASSERT_EQ(SortRecords(&file, AllRecordsKey, SortOrderKey), 0);
+  Show(AllRecordsKey);
+  EXPECT_EQ(Copy(true), "apple\rcherry\rfig\rpear");
 }
 
 TEST_F(RecordsAsText, ALayoutWithoutFieldsGivesEmptyText) {
