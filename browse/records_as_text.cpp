@@ -132,6 +132,8 @@ ErrorNumber WriteCell(RecordWriter* w, const LayoutFieldEntry& entry, int32_t pa
     int16_t repetition = 1;
     SplitFieldRefKey(entry.fieldRefKey, relationshipId, fieldKey, &repetition);
     ErrorNumber e = OpenRelatedCursor(w->cursor, relationshipId, pass, &rowCursor);
+    // The cursor is put on the pass's record whether or not the opening placed it.
+      if (e == 0 && !GoToCursorRecord(rowCursor, pass)) e = kNoRecord;
     if (e != 0) {
       if (rowCursor != nullptr) CloseRecordCursor(&rowCursor);
       return e == kNoRecord || e == kCopyFieldMissing ? 0 : e;
