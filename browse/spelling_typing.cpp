@@ -126,17 +126,17 @@ Boolean CheckWordAtCommitText(FileRecord* file, const unsigned char* text, int32
   Boolean signalled = false;
   if (!Speller.sessionOpen && TypingSpellCheckActive(file) && caret >= 0 && caret <= length) {
     int32_t from = Speller.lastWordStart < 0 || Speller.lastWordStart > caret ? caret : Speller.lastWordStart;
-    unsigned char piece[kMaxCheckedText + 1];
+    unsigned char ending[kMaxCheckedText + 1];
     int32_t n = caret + 1 - from;
     if (n > kMaxCheckedText) {
       from = caret + 1 - kMaxCheckedText;
       n = kMaxCheckedText;
     }
-    std::memcpy(piece, text + from, size_t(n - 1));
-    piece[n - 1] = caret < length ? text[caret] : ' ';
-    if (piece[n - 1] == ' ') {
+    std::memcpy(ending, text + from, size_t(n - 1));
+    ending[n - 1] = caret < length ? text[caret] : ' ';
+    if (ending[n - 1] == ' ') {
       int16_t position = 0, start = 0, wordLength = 0;
-      if (SpellerSpellLastWord(piece, int16_t(n), &position, &start, &wordLength, Speller.typingTable) != 0) {
+      if (SpellerSpellLastWord(ending, int16_t(n), &position, &start, &wordLength, Speller.typingTable) != 0) {
         SignalMisspelledWord(file);
         signalled = true;
       }
