@@ -111,7 +111,6 @@ Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals() {}
-void InitSpelling() {}
 void InitSpellAsYouType() {}
 void ResetRendererState() {}
 void ResetPreviewState() {}
@@ -395,7 +394,6 @@ void ResetWindowRecordState(FileRecord* file) {
   file->recordCursor = cursor;
   file->shownCursor = cursor;
 }
-void LoadFileSpellingSettings(FileRecord*) {}
 // The file's page setup fitted to the printer (browse), its page and paper kept for the
 // window's content until the file record carries them.
 void LoadDocumentPageSetup(FileRecord* file) {
@@ -516,3 +514,71 @@ Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t
   return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
          DbCreateFile(fileNumber, name, parameters);
 }
+
+// --- Layout mode's field walk (layout/) ---------------------------------------------------
+// Until the layout's field index is read: the current layout's field objects, each field
+// once at its lowest object, nothing in the all-fields form.
+Boolean OpenLayoutFieldIterator(FileRecord* file, const unsigned char* layoutKey, Boolean fieldsOnly,
+                                uint8_t callerOption, LayoutFieldIterator* iterator) {
+  std::memset(iterator, 0, sizeof *iterator);
+  iterator->file = file;
+  iterator->fieldsOnly = fieldsOnly;
+  iterator->callerOption = callerOption;
+  iterator->slot = -1;
+  const bool allFields = layoutKey != nullptr && layoutKey[0] == 3 && layoutKey[3] == 255;
+  if (!allFields && !AcquireLayoutObjects(file, &iterator->objects, &iterator->count)) {
+    iterator->file = nullptr;
+    return 0;
+  }
+  return 1;
+}
+Boolean NextLayoutField(LayoutFieldIterator* iterator, unsigned char* fieldRefKey,
+                        LayoutFieldHit* hit, int32_t* rows) {
+  fieldRefKey[0] = 0;
+  std::memset(hit, 0, sizeof *hit);
+  hit->objectIndex = -1;
+  hit->object.objectType = 10;
+  *rows = 1;
+  if (iterator->file == nullptr || iterator->objects == nullptr) return 0;
+  for (int16_t i = int16_t(iterator->slot + 1); i < iterator->count; ++i) {
+    const LayoutObject* o = LayoutObjectAt(i, iterator->objects);
+    if (o->objectType != kFieldObject) continue;
+    bool seen = false;
+    for (int16_t j = 0; j < i && !seen; ++j) {
+      const LayoutObject* p = LayoutObjectAt(j, iterator->objects);
+      seen = p->objectType == kFieldObject && std::memcmp(p->field.fieldKey, o->field.fieldKey, 6) == 0 &&
+             std::memcmp(p->field.relationshipId, o->field.relationshipId, 6) == 0;
+    }
+    if (seen) continue;
+    iterator->slot = i;
+    MakeFieldRefKey(o->field.relationshipId, o->field.fieldKey, 1, fieldRefKey);
+    hit->objectIndex = i;
+    hit->object = *o;
+    return 1;
+  }
+  iterator->slot = iterator->count;
+  return 0;
+}
+void CloseLayoutFieldIterator(LayoutFieldIterator* iterator) {
+  if (iterator->file != nullptr && iterator->objects != nullptr)
+    ReleaseLayoutObjects(iterator->file, &iterator->objects);
+  iterator->file = nullptr;
+}
+
+// --- The spelling front-end's wrappers (shell/module_binding.h) ---------------------------
+// Until they look the entries up: every entry answers as a missing one does.
+int32_t SpellerLoadSpell(const char*, const char*, int32_t, int32_t, uint8_t* mainPresent,
+                         uint8_t* userPresent, int32_t) {
+  if (mainPresent) *mainPresent = 0;
+  if (userPresent) *userPresent = 0;
+  return 1;
+}
+int32_t SpellerUnloadSpell(uint8_t*, uint8_t*) { return 0; }
+int32_t SpellerFindBadWord(const char*, int32_t, int32_t*, int32_t*, int32_t*, int32_t) { return 0; }
+uint16_t SpellerInitAYT(Handle* table) {
+  if (table) *table = nullptr;
+  return 0xFFFF;
+}
+int32_t SpellerDestroyAYT(Handle) { return 0; }
+int16_t SpellerFindLastWord(unsigned char*, int16_t, Handle) { return 0; }
+int16_t SpellerSpellLastWord(unsigned char*, int16_t, int16_t*, int16_t*, int16_t*, Handle) { return 0; }

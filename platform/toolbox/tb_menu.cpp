@@ -169,6 +169,8 @@ MenuHandle ML_GetMHandle(int16_t menuId) { return tb::FindListedMenu(menuId); }
 
 void ML_DrawMenuBar(void) { tb::SeamDrawBar(); }
 
+void ML_FlashMenuBar(int16_t) { tb::SeamFlashBar(); }
+
 void ML_MenuShutdown(void) {
   for (MenuHandle m : gMenuList) tb::SeamBarRemove(m);
   gMenuList.clear();

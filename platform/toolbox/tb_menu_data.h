@@ -44,6 +44,9 @@ void SeamBarInsert(TbMenu* menu, TbMenu* before);
 void SeamBarRemove(TbMenu* menu);
 void SeamBarMenuState(TbMenu* menu);
 void SeamDrawBar();
+// Inverts the menu bar's area; natively counts the calls (SeamFlashCount).
+void SeamFlashBar();
+int SeamFlashCount();
 // Names of the installed font families, in the Windows set.
 std::vector<std::string> SeamFontNames();
 // The font-menu configuration dialog; true when the user confirmed it.

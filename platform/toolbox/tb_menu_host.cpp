@@ -10,6 +10,11 @@ void SeamBarInsert(TbMenu*, TbMenu*) {}
 void SeamBarRemove(TbMenu*) {}
 void SeamBarMenuState(TbMenu*) {}
 void SeamDrawBar() {}
+namespace {
+int gFlashes = 0;
+}
+void SeamFlashBar() { ++gFlashes; }
+int SeamFlashCount() { return gFlashes; }
 // A fixed set of families stands for the installed fonts.
 std::vector<std::string> SeamFontNames() {
   return {"Times New Roman", "Arial", "Courier New", "Symbol", "Wingdings", "Tahoma", "Verdana"};

@@ -172,4 +172,24 @@ void SeamDrawBar() {
   if (frame) DrawMenuBar(frame);
 }
 
+namespace {
+int gFlashes = 0;
+}
+void SeamFlashBar() {
+  ++gFlashes;
+  HWND frame = static_cast<HWND>(ML_GetFrameWindow());
+  MENUBARINFO bar = {};
+  bar.cbSize = sizeof bar;
+  if (!frame || !GetMenuBarInfo(frame, OBJID_MENU, 0, &bar)) return;
+  RECT window;
+  GetWindowRect(frame, &window);
+  RECT area = bar.rcBar;
+  OffsetRect(&area, -window.left, -window.top);
+  HDC dc = GetWindowDC(frame);
+  if (!dc) return;
+  InvertRect(dc, &area);
+  ReleaseDC(frame, dc);
+}
+int SeamFlashCount() { return gFlashes; }
+
 }  // namespace tb

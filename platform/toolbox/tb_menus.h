@@ -23,6 +23,8 @@ void M_InsertMenu(MenuHandle menu, int16_t beforeId);
 void ML_DeleteMenu(int16_t menuId);
 MenuHandle ML_GetMHandle(int16_t menuId);
 void ML_DrawMenuBar(void);
+// Inverts the frame's menu bar (menuId 0) as a signal; a second call restores it.
+void ML_FlashMenuBar(int16_t menuId);
 // Forgets the menu list (the menus themselves belong to their callers).
 void ML_MenuShutdown(void);
 // Appends the names of the installed resources of a type; 'FONT': the font families.

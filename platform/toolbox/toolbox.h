@@ -29,3 +29,4 @@
 #include "tb_splash.h"
 #include "tb_profile_shared.h"
 #include "tb_app_files.h"
+#include "tb_scrap.h"

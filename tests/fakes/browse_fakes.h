@@ -5,7 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "format_records.h"
+#include "layout_objects.h"
+
 namespace fakes {
+// One answer of the layout field walk: the field reference key (without its length byte),
+// the object showing it (-1 none), the related rows it shows and the object's style.
+struct FakeLayoutField {
+  std::string key;
+  int16_t objectIndex = -1;
+  LayoutObject object{};
+  int32_t rows = 1;
+  unsigned char style[kFieldStyleSize] = {};
+};
+// The fields every layout answers (none when hasIndex is false: the walk does not open) and
+// those of the all-fields form; how often a walk was opened.
+void SetLayoutFields(const std::vector<FakeLayoutField>& fields, bool hasIndex = true);
+void SetFileFields(const std::vector<FakeLayoutField>& fields);
+int LayoutFieldIteratorOpens();
+void ResetLayoutFields();
+
 // The stored text of the text object with dataKey (length byte first).
 void SetObjectText(const uint8_t* dataKey, const std::string& text);
 void ClearObjectTexts();

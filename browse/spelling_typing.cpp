@@ -1,0 +1,147 @@
+// The speller's life and check-as-you-type.
+#include "spelling_typing.h"
+
+#include <cstring>
+
+#include "file_paths.h"
+#include "module_binding.h"
+#include "spelling_dictionaries.h"
+#include "tb_menus.h"
+#include "tb_system.h"
+#include "tb_time.h"
+
+SpellerState Speller;
+
+namespace {
+void WaitOnTicks(uint32_t ticks) {
+  uint32_t start = TickCount();
+  while (uint32_t(TickCount() - start) < ticks) {
+  }
+}
+
+constexpr uint32_t kFlashGapTicks = 10;
+constexpr int16_t kBeepDuration = 10;
+constexpr int16_t kNoMainDictionaryError = 901;
+constexpr int16_t kMaxCheckedText = 255;
+
+bool SpecPath(const FileSpec& spec, char* path) {
+  path[0] = 0;
+  return spec.name[0] != 0 && FileSpecToPath(spec, path) > 0;
+}
+}  // namespace
+
+SpellingTickWait SpellingWaitTicks = WaitOnTicks;
+
+Boolean LoadFileDictionaries(FileRecord* file) {
+  if (Speller.loaded) return true;
+  SpellingDictionaries* s = FileSpellingSettings(file);
+  char mainPath[kFileSpecPathRoom], userPath[kFileSpecPathRoom];
+  // Only dictionaries that keep the rule reach the front-end, which writes learnt words
+  // into the user dictionary.
+  if (!DictionaryFileUsable(&s->mainDictionary, kMainDictionaryKind) || !SpecPath(s->mainDictionary, mainPath))
+    return false;
+  if (!DictionaryFileUsable(&s->userDictionary, kUserDictionaryKind) || !SpecPath(s->userDictionary, userPath))
+    userPath[0] = 0;
+  uint8_t mainPresent = 0, userPresent = 0;
+  Speller.loaded = SpellerLoadSpell(mainPath, userPath, 0, 0, &mainPresent, &userPresent, 0) == 0;
+  Speller.mainPresent = mainPresent != 0;
+  Speller.userPresent = userPresent != 0;
+  return Speller.loaded;
+}
+
+void UnloadSpeller() {
+  if (!Speller.loaded) return;
+  uint8_t mainPresent = 0, userPresent = 0;
+  SpellerUnloadSpell(&mainPresent, &userPresent);
+  Speller.loaded = Speller.mainPresent = Speller.userPresent = false;
+}
+
+int16_t PrepareFileSpelling(FileRecord* file, Boolean warn) {
+  if (Speller.sessionOpen) return 0;
+  SpellingDictionaries* s = FileSpellingSettings(file);
+  if (Speller.loaded && s->typingCheck == kTypingCheckOff) UnloadSpeller();
+  Speller.wordFlagged = false;
+  if (Speller.typingTable != nullptr) {
+    SpellerDestroyAYT(Speller.typingTable);
+    Speller.typingTable = nullptr;
+  }
+  if (s->typingCheck == kTypingCheckOff) return 0;
+  if (!FileHasMainDictionary(s)) {
+    (void)warn;  // the message (list 25101 item 1) is the shell's to show
+    return kNoMainDictionaryError;
+  }
+  if (!LoadFileDictionaries(file)) {
+    s->typingCheck = kTypingCheckOff;
+    return 0;
+  }
+  Handle table = nullptr;
+  if (SpellerInitAYT(&table) != 0) {
+    if (table != nullptr) SpellerDestroyAYT(table);
+    UnloadSpeller();
+    s->typingCheck = kTypingCheckOff;
+    return 0;
+  }
+  Speller.typingTable = table;
+  Speller.lastWordStart = 0;
+  return 0;
+}
+
+Boolean TypingSpellCheckActive(FileRecord* file) {
+  return FileSpellingSettings(file)->typingCheck != kTypingCheckOff && Speller.typingTable != nullptr;
+}
+
+void SignalMisspelledWord(FileRecord* file) {
+  if (FileSpellingSettings(file)->typingCheck == kTypingCheckBeep) {
+    SysBeep(kBeepDuration);
+    return;
+  }
+  ML_FlashMenuBar(0);
+  SpellingWaitTicks(kFlashGapTicks);
+  ML_FlashMenuBar(0);
+}
+
+Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t length, int16_t caret,
+                            uint8_t character) {
+  if (Speller.sessionOpen || !TypingSpellCheckActive(file)) return false;
+  if (caret < 0 || caret > length) caret = length;
+  if (character == 8 || (character >= 27 && character <= 31)) {
+    Speller.lastWordStart = SpellerFindLastWord(text, caret, Speller.typingTable);
+    if (Speller.wordFlagged && caret < Speller.flaggedStart + Speller.flaggedLength)
+      Speller.wordFlagged = false;
+    return false;
+  }
+  int16_t start = 0, wordLength = 0;
+  if (SpellerSpellLastWord(text, caret, &Speller.lastWordStart, &start, &wordLength,
+                           Speller.typingTable) == 0)
+    return false;
+  Speller.wordFlagged = true;
+  Speller.flaggedStart = start;
+  Speller.flaggedLength = wordLength;
+  SignalMisspelledWord(file);
+  return true;
+}
+
+Boolean CheckWordAtCommitText(FileRecord* file, const unsigned char* text, int32_t length,
+                              int32_t caret) {
+  Boolean signalled = false;
+  if (!Speller.sessionOpen && TypingSpellCheckActive(file) && caret >= 0 && caret <= length) {
+    int32_t from = Speller.lastWordStart < 0 || Speller.lastWordStart > caret ? caret : Speller.lastWordStart;
+    unsigned char ending[kMaxCheckedText + 1];
+    int32_t n = caret + 1 - from;
+    if (n > kMaxCheckedText) {
+      from = caret + 1 - kMaxCheckedText;
+      n = kMaxCheckedText;
+    }
+    std::memcpy(ending, text + from, size_t(n - 1));
+    ending[n - 1] = caret < length ? text[caret] : ' ';
+    if (ending[n - 1] == ' ') {
+      int16_t position = 0, start = 0, wordLength = 0;
+      if (SpellerSpellLastWord(ending, int16_t(n), &position, &start, &wordLength, Speller.typingTable) != 0) {
+        SignalMisspelledWord(file);
+        signalled = true;
+      }
+    }
+  }
+  Speller.wordFlagged = false;
+  return signalled;
+}
