@@ -1,7 +1,7 @@
 // A window in which a press on the part boundary (the band 195..200 of a part running from
 // 100 down) runs the line drag tracker on the real mouse. Each drag prints one line:
 // "drag <moved h> <moved v> dropped <0|1> collapsed <0|1> bottom <region bottom>".
-// Argument 1: the zoom percentage. A borderless 400 x 400 window at the screen's top left,
+// Argument 1: the zoom percentage; argument 2: the file the lines are appended to. A borderless 400 x 400 window at the screen's top left,
 // so its client coordinates are the screen's.
 #include <windows.h>
 
@@ -17,6 +17,15 @@
 
 static const char kTitle[] = "Tessory Line Drag";
 static const Rect kBand{0, 195, 400, 200};
+static const char* gReport = nullptr;
+
+static void Report(const char* line) {
+  if (!gReport) return;
+  if (FILE* f = std::fopen(gReport, "a")) {
+    std::fputs(line, f);
+    std::fclose(f);
+  }
+}
 
 static void Paint(HDC dc) {
   GrafPort port;
@@ -46,9 +55,10 @@ static void Track(HWND window, Point start) {
                 &collapsed, &alternative, kPartBoundaryDrag, &moved);
   Rect b;
   ML_GetRegionBounds(region, &b);
-  std::printf("drag %d %d dropped %d collapsed %d bottom %d\n", moved.h, moved.v, dropped, collapsed,
-              b.bottom);
-  std::fflush(stdout);
+  char line[120];
+  std::snprintf(line, sizeof line, "drag %d %d dropped %d collapsed %d bottom %d\n", moved.h, moved.v,
+                dropped, collapsed, b.bottom);
+  Report(line);
   ML_DisposeRgn(region);
   CurrentPort = nullptr;
   ML_ClosePort(&port);
@@ -80,6 +90,7 @@ static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const int zoom = __argc > 1 ? std::atoi(__argv[1]) : 100;
+  gReport = __argc > 2 ? __argv[2] : nullptr;
   FileRecord* file = &FileTable[0];
   *file = FileRecord{};
   file->zoom = int16_t(zoom > 0 ? zoom : 100);

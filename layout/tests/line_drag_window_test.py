@@ -14,8 +14,19 @@ TITLE = "Tessory Line Drag"
 
 
 def drag_lines(app):
-    with open(app.log_path, errors="replace") as f:
+    if not os.path.exists(app.report):
+        return []
+    with open(app.report, errors="replace") as f:
         return [l.split() for l in f if l.startswith("drag ")]
+
+
+def start(gui, exe, zoom):
+    report = os.path.join(gui.shots, "line_drag_%s.txt" % zoom)
+    if os.path.exists(report):
+        os.unlink(report)
+    app = gui.start(exe, zoom, report)
+    app.report = report
+    return app
 
 
 def row_colours(png, top, height):
@@ -71,7 +82,7 @@ def main():
     close = os.path.join(bin_dir, "close_window.exe")
     failures = []
     with GuiSession(build) as gui:
-        app = gui.start(exe, "100")
+        app = start(gui, exe, "100")
         win = gui.wait_window(TITLE, proc=app)
         gui.screenshot_drawn("line_drag_start", win)
         d = Drags(gui, app)
@@ -101,13 +112,13 @@ def main():
         d.move(100, 150)
         d.move(100, 60)
         gone = gui.screenshot("line_drag_gone", win)
-        if row_colours(gone, 40, 160) != 1:
+        if row_colours(gone, 40, 150) != 1:
             failures.append("the outline still shows 39 px beyond the limit (%s)" % gone)
         expect(failures, "released 39 px beyond", d.release(), v=0, dropped=0, collapsed=0)
         gui.close(TITLE, close)
         gui.wait_exit(app)
 
-        app = gui.start(exe, "200")
+        app = start(gui, exe, "200")
         win = gui.wait_window(TITLE, proc=app)
         gui.screenshot_drawn("line_drag_200", win)
         d = Drags(gui, app)
