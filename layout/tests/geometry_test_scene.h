@@ -2,6 +2,7 @@
 // at a zoom of its choosing, for the geometry, hit-test and drag tests.
 #pragma once
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "layout_object_cache.h"
+#include "layout_parts.h"
 #include "layout_objects.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
@@ -46,6 +48,7 @@ class GeometryScene : public LayoutStoreTest {
     InitHandleSize(96);
   }
   void TearDown() override {
+    DisposeLayoutParts(file);
     ForgetLayoutState(file);
     *WindowStateOf(file) = DocumentWindowState{};
     CurrentFile = nullptr;
@@ -65,6 +68,18 @@ class GeometryScene : public LayoutStoreTest {
     for (const LayoutObject& o : objects) ASSERT_TRUE(AddCachedLayoutObject(slot_, &o));
     LayoutStateOf(file)->layoutSlot = slot_;
     LayoutStateOf(file)->selectedCount = 0;
+  }
+  // One body part from 0 down to height.
+  void SetLayoutHeight(int16_t height) {
+    PartList* list = PartListOf(file);
+    if (!list->parts) list->parts = NewHandle(sizeof(LayoutPart));
+    LayoutPart body{};
+    InitPartRecord(&body);
+    body.partType = kPartBody;
+    body.partHeight = height;
+    std::memcpy(*list->parts, &body, sizeof body);
+    list->count = 1;
+    list->selected = -1;
   }
   LayoutObject& At(int16_t index) {
     int16_t count = 0;

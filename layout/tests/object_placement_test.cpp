@@ -18,20 +18,7 @@ class ObjectPlacementTest : public GeometryScene {
   void SetUp() override {
     GeometryScene::SetUp();
     fakes::Reset();
-    PartList* list = PartListOf(file);
-    list->parts = NewHandle(sizeof(LayoutPart));
-    LayoutPart body{};
-    InitPartRecord(&body);
-    body.partType = kPartBody;
-    body.partTop = 0;
-    body.partHeight = 500;
-    std::memcpy(*list->parts, &body, sizeof body);
-    list->count = 1;
-    list->selected = -1;
-  }
-  void TearDown() override {
-    DisposeLayoutParts(file);
-    GeometryScene::TearDown();
+    SetLayoutHeight(500);
   }
   static bool Asked(int16_t dialog) {
     for (const std::string& line : fakes::Log())
