@@ -12,6 +12,7 @@
 #include "layout_mode_services.h"
 #include "layout_objects.h"
 #include "layout_parts.h"
+#include "object_hit_test.h"
 #include "record_cursors.h"
 #include "zoom.h"
 
@@ -122,7 +123,8 @@ void HitObjects(BrowseHit* hit, Point point, bool inBrowseMode, bool acceptButto
     const LayoutObject* o = LayoutObjectAt(i, objects);
     if (onlyPortal >= 0 && o->portalIndex != onlyPortal) continue;
     if (inBrowseMode && onlyPortal < 0 && o->portalIndex >= 0) continue;
-    if (!HitTestObject(o, point)) continue;
+    int16_t at = i, depth = 0, scanGroup = -1;  // one object's test: the scan's own bookkeeping
+    if (!HitTestObject(hit->file, point, objects, 0, &at, &depth, &scanGroup)) continue;
     const int16_t group = acceptButtons ? ButtonGroupOf(objects, count, i) : int16_t(-1);
     bool found = false;
     if (group >= 0) {

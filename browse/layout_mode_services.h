@@ -18,8 +18,6 @@ struct FileRecord;
 Boolean ReadObjectText(FileRecord* file, int16_t slot, const LayoutObject* object,
                        FieldValue* text);
 
-// Whether point (layout units) lies on the object, by its type.
-Boolean HitTestObject(const LayoutObject* object, Point point);
 // The layout's stored tab order: the entry after (or before) the given object and
 // repetition, and the first entry; false (object -1) when there is none.
 Boolean LocateInTabOrder(FileRecord* file, Boolean forward, int16_t* objectIndex,

@@ -48,3 +48,11 @@ void InitRulers();
 // Clicks offered before the objects see them: a tab-order number, a T-square dragged.
 void TabOrderClick(FileRecord* file, Point point);
 Boolean TrackTSquare(Point point);
+
+// The rulers' pointer marks follow the mouse (window coordinates) while a drag runs; hidden
+// when it ends.
+void UpdateRulerPointerMarks(FileRecord* file, Point point);
+void HideRulerPointerMarks(FileRecord* file);
+// The Size palette shows a position or a rectangle (layout units) while something is dragged.
+void SizePaletteShowPoint(Point point);
+void SizePaletteShowRect(const Rect* rect, Boolean zoomed);

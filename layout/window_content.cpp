@@ -18,6 +18,7 @@
 #include "layout_storage.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
+#include "object_geometry.h"
 #include "port_stack.h"
 #include "preview_pages.h"
 #include "tb_desktop.h"
@@ -89,6 +90,7 @@ void SystemPattern(int16_t item, Pattern pat) { ML_GetIndPattern(pat, kSystemPat
 // part-label column by the small interface font.
 void MeasureLayoutBands() {
   RulerThickness = ML_ScreenDpi() > 96 ? 20 : 18;
+  InitHandleSize(ML_ScreenDpi());
   const InterfaceFonts* fonts = GetInterfaceFonts();
   int16_t ascent = 0, descent = 0, leading = 0, widths[256];
   ML_GetFontMeasures(fonts->smallFont, fonts->smallSize, 0, &ascent, &descent, &leading, widths);

@@ -310,11 +310,7 @@ void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
 void CopyUserName(StringPtr text) { text[0] = 0; }
 
-// --- Layout mode's hit tests and tab order (layout/) ------------------------------------
-Boolean HitTestObject(const LayoutObject* object, Point point) {
-  const Rect& r = object->bounds;
-  return point.h >= r.left && point.h < r.right && point.v >= r.top && point.v < r.bottom;
-}
+// --- Layout mode's tab order (layout/) ------------------------------------
 // No stored tab order until Layout mode reads it: nothing is entered by Tab.
 Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* objectIndex, int16_t* repetition) {
   *objectIndex = *repetition = -1;
@@ -504,6 +500,10 @@ void InitRulerBitmaps() {}
 void InitRulers() {}
 void TabOrderClick(FileRecord*, Point) {}
 Boolean TrackTSquare(Point) { return 0; }
+void UpdateRulerPointerMarks(FileRecord*, Point) {}
+void HideRulerPointerMarks(FileRecord*) {}
+void SizePaletteShowPoint(Point) {}
+void SizePaletteShowRect(const Rect*, Boolean) {}
 
 // --- the shell's new-file work (shell/) ------------------------------------------
 // Until it lands, a database store starts as an empty engine store.

@@ -233,10 +233,9 @@ Boolean AcquireLayoutObjects(FileRecord*, Handle* objects, int16_t* count) {
 }
 void ReleaseLayoutObjects(FileRecord*, Handle* objects) { *objects = nullptr; }
 LayoutObject* LayoutObjectAt(int32_t index, Handle) { return &gObjects[size_t(index)]; }
-Boolean HitTestObject(const LayoutObject* o, Point p) {
-  return p.h >= o->bounds.left && p.h < o->bounds.right && p.v >= o->bounds.top &&
-         p.v < o->bounds.bottom;
-}
+// The real hit test reads a portal's style only for tolerant tests, which Browse never asks.
+Boolean ReadPortalStyle(FileRecord*, const LayoutObject*, unsigned char*) { return 0; }
+void PortalFirstRowRect(FileRecord*, const LayoutObject* portal, Rect* rect) { *rect = portal->bounds; }
 Boolean LocateInTabOrder(FileRecord*, Boolean forward, int16_t* o, int16_t* r) {
   int at = -1;
   for (size_t i = 0; i < gTab.size(); ++i)

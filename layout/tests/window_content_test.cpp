@@ -19,6 +19,7 @@
 #include "layout_fakes.h"
 #include "layout_mode_areas.h"
 #include "layout_units.h"
+#include "object_geometry.h"
 #include "layout_parts.h"
 #include "tb_memory.h"
 #include "layout_storage.h"
@@ -251,6 +252,8 @@ TEST_F(WindowContentTest, StartUpPlacesTheSizePaletteAtTheFramesCorner) {
   SetScreenDpiForHost(120);
   InitLayoutModeState();
   EXPECT_EQ(RulerThickness, 20);
+  EXPECT_EQ(HandleSize, 6);
+  EXPECT_EQ(HalfHandle, 3);
   // The fake frame is (0, 0, 800, 600) with an 18-pixel caption.
   EXPECT_EQ(SizePaletteRect.left, 686);
   EXPECT_EQ(SizePaletteRect.top, 600 - 129 - 18);
@@ -262,6 +265,8 @@ TEST_F(WindowContentTest, StartUpPlacesTheSizePaletteAtTheFramesCorner) {
   SetScreenDpiForHost(96);
   InitLayoutModeState();
   EXPECT_EQ(RulerThickness, 18);
+  EXPECT_EQ(HandleSize, 4);
+  EXPECT_EQ(HalfHandle, 2);
 }
 
 }  // namespace

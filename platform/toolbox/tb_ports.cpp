@@ -456,6 +456,33 @@ void ML_PaintRgn(GrafPtr port, RgnHandle rgn) {
   ML_DisposeRgn(copy);
 }
 
+void ML_FrameRgn(GrafPtr port, RgnHandle rgn) {
+  if (!port) return;
+  Rect b;
+  ML_GetRegionBounds(rgn, &b);
+  Record(port, "FrameRgn " + RectText(&b) + PenText(port));
+  if (!PenVisible(port)) return;
+  RgnHandle ring = ML_NewRgn(), inner = ML_NewRgn();
+  if (ring && inner) {
+    ML_CopyRgn(rgn, inner);
+    ML_InsetRgn(inner, port->penSize.h, port->penSize.v);
+    ML_DiffRgn(rgn, inner, ring);
+    Paint(port, ring, port->penPat, port->penMode);
+  }
+  ML_DisposeRgn(ring);
+  ML_DisposeRgn(inner);
+}
+
+void ML_OvalRgn(RgnHandle rgn, const Rect* r) {
+  if (!rgn || !r) return;
+  ShapeRegion(*r, r->right - r->left, r->bottom - r->top, rgn);
+}
+
+void ML_RoundRectRgn(RgnHandle rgn, const Rect* r, int16_t ovalWidth, int16_t ovalHeight) {
+  if (!rgn || !r) return;
+  ShapeRegion(*r, ovalWidth, ovalHeight, rgn);
+}
+
 void ML_ScrollRect(GrafPtr port, const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
   if (!port) return;
   Record(port,

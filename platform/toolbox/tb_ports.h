@@ -91,6 +91,9 @@ void ML_PaintOval(GrafPtr port, const Rect* r);
 void ML_FrameRoundRect(GrafPtr port, const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
 void ML_PaintRoundRect(GrafPtr port, const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
 void ML_PaintRgn(GrafPtr port, RgnHandle rgn);
+// The outline of rgn inside it, the pen's width and height thick, in the pen's pattern
+// and mode (XOR twice restores the pixels).
+void ML_FrameRgn(GrafPtr port, RgnHandle rgn);
 
 // Moves the pixels of r by (dh, dv) within r; the uncovered part is erased and, when
 // updateRgn is not nil, returned in it (local coordinates).

@@ -26,6 +26,17 @@ void ML_GetRegionBounds(RgnHandle rgn, Rect* bounds);  // all zeros when empty
 // The disjoint rectangles, for drawing sides: count, and rectangle i.
 int32_t ML_RgnRectCount(RgnHandle rgn);
 Boolean ML_RgnRectAt(RgnHandle rgn, int32_t i, Rect* r);
+// Shapes as regions, the pixels their painting covers (tb_ports.h): the oval inscribed in
+// r, and the rectangle with corners of an ovalWidth x ovalHeight ellipse.
+void ML_OvalRgn(RgnHandle rgn, const Rect* r);
+void ML_RoundRectRgn(RgnHandle rgn, const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
+// The polygon through count points (closed back to the first), filled with the winding
+// rule: a pixel belongs when its centre lies inside, the edges counting by direction so
+// that overlapping loops stay filled. Fewer than 3 points give an empty region.
+void ML_PolygonRgn(RgnHandle rgn, const Point* points, int32_t count);
+// Moves every edge inward by dh and dv (outward when negative); a region thinner than
+// twice the inset vanishes where it is thin.
+void ML_InsetRgn(RgnHandle rgn, int16_t dh, int16_t dv);
 TB_END_C
 
 namespace tb {

@@ -1,4 +1,4 @@
-// Native build: no sound, keyboard, windows or dialogs.
+// Native build: no sound, windows or dialogs; the keys held are the scripted mouse's.
 #include <pthread.h>
 
 #include <cstdint>
@@ -6,12 +6,16 @@
 #include <map>
 #include <utility>
 
+#include "tb_mouse_seam.h"
 #include "tb_system.h"
 
 extern "C" {
 void SysBeep(int16_t) {}
+// The keys of the scripted mouse sample (tb_mouse.h); none held otherwise.
 void GetKeys(KeyMap keys) {
-  if (keys) std::memset(keys, 0, sizeof(KeyMap));
+  if (!keys) return;
+  std::memset(keys, 0, sizeof(KeyMap));
+  tb::ScriptedKeys(keys);
 }
 void ML_InvalRect(void*, const Rect*) {}
 void ML_StdFile(int16_t, ConstStr255Param, ConstStr255Param, const char*, void*,

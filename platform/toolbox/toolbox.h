@@ -17,6 +17,7 @@
 #include "tb_profile.h"
 #include "tb_regions.h"
 #include "tb_ports.h"
+#include "tb_mouse.h"
 #include "tb_winui.h"
 #include "tb_desktop.h"
 #include "tb_window_record.h"

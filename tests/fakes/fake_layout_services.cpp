@@ -160,3 +160,15 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
 void CopyDefaultLayoutAccess(FileNumber, FileNumber) { fakes::Log().push_back("CopyDefaultLayoutAccess"); }
 void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
 int16_t CaptionHeight() { return 18; }
+
+void UpdateRulerPointerMarks(FileRecord*, Point) {}
+void HideRulerPointerMarks(FileRecord*) {}
+void SizePaletteShowPoint(Point point) {
+  fakes::Log().push_back("SizePaletteShowPoint " + std::to_string(point.h) + " " +
+                         std::to_string(point.v));
+}
+void SizePaletteShowRect(const Rect* r, Boolean) {
+  fakes::Log().push_back("SizePaletteShowRect " + std::to_string(r->left) + " " +
+                         std::to_string(r->top) + " " + std::to_string(r->right) + " " +
+                         std::to_string(r->bottom));
+}
