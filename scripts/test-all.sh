@@ -1,6 +1,8 @@
 #!/bin/bash
 # Installs what is missing, then builds and runs every test of the native (ASan/UBSan),
-# fuzz and Windows (Wine) builds. Exits non-zero when anything fails.
+# fuzz and Windows (Wine) builds, and builds the optimised Windows program (the release
+# preset: the program's files and the engine benchmark, no tests), whose benchmark runs
+# once on a few records. Exits non-zero when anything fails.
 set -u
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -32,10 +34,24 @@ run_preset() {
       ctest --preset win -L gui --output-on-failure
   fi
 }
+# The optimised program users run: built, and its engine benchmark run once, small, in the
+# win build's Wine prefix (so no second prefix is made), so neither can rot.
+build_release() {
+  echo "=== release: configure and build"
+  cmake --preset release >build/log-release.txt 2>&1 || { cat build/log-release.txt; return 1; }
+  cmake --build --preset release -j "$jobs" >>build/log-release.txt 2>&1 ||
+    { tail -n 80 build/log-release.txt; return 1; }
+  echo "=== release: the engine benchmark, 20000 records"
+  mkdir -p build/release/bench-smoke
+  (cd build/release/bench-smoke &&
+    TESSORY_BUILD_DIR=$PWD/../../win TESSORY_WINEPREFIX=$PWD/../../win/wineprefix \
+      ../../../cmake/wine-run.sh ../bin/engine_bench_alone.exe 20000) || return 1
+}
 mkdir -p build
 run_preset host || status=1
 run_preset fuzz || status=1
 export TESSORY_BUILD_DIR=$PWD/build/win
 run_preset win || status=1
+build_release || status=1
 WINEPREFIX=$PWD/build/win/wineprefix wineserver -k 2>/dev/null
 exit $status

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "field_values.h"
+#include "formula_errors.h"
 #include "formula_byte_code.h"
 #include "formula_evaluator.h"
 #include "intl_formats.h"

@@ -19,25 +19,13 @@
 #include <vector>
 
 #include "engine.h"
+#include "our_workload.h"
+
+using namespace enginebench;
 
 namespace {
 
-constexpr int kValue = 100;
 int g_records = 1000000;
-
-struct Figures {
-  double insert = 0, read = 0, scan = 0, del = 0, reopen = 0, rebuild = 0;
-  int32_t rebuilt = 0;
-  long peakKb = 0;
-  long long fileBytes = 0;
-  long long checksum = 0;
-};
-
-double Seconds(const std::function<void()>& f) {
-  auto t = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
 
 void ResetPeak() {
   if (FILE* f = fopen("/proc/self/clear_refs", "w")) {
@@ -55,86 +43,7 @@ long PeakKb() {
   fclose(f);
   return kb;
 }
-long long FileBytes(const std::string& p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0 ? (long long)st.st_size : 0;
-}
-
-void KeyBytes(uint64_t n, uint8_t* out) {
-  for (int i = 7; i >= 0; i--, n >>= 8) out[i] = uint8_t(n);
-}
-void Value(uint64_t n, uint8_t* v) {
-  for (int i = 0; i < kValue; i++) v[i] = uint8_t('a' + (n + i) % 26);
-}
-std::vector<uint32_t> ReadOrder() {
-  std::vector<uint32_t> order(static_cast<size_t>(g_records));
-  std::mt19937 rng(12345);
-  for (auto& o : order) o = rng() % uint32_t(g_records);
-  return order;
-}
-
-void Die(const char* what, long code) {
-  fprintf(stderr, "%s failed (%ld)\n", what, code);
-  exit(1);
-}
-
-// ---- ours ----
-Figures RunOurs(const std::string& path, int cachePages) {
-  Figures f;
-  unlink(path.c_str());
-  if (cachePages) LocalSetCacheLimit(cachePages);
-  int16_t id = 0;
-  LocalGetNewId(&id);
-  if (OSErr e = LocalCreate(id, path.c_str(), 0)) Die("LocalCreate", e);
-  uint8_t key[9] = {8}, val[kValue], out[kEngMaxData];
-  f.insert = Seconds([&] {
-    for (int i = 0; i < g_records; i++) {
-      KeyBytes(uint64_t(i), key + 1);
-      Value(uint64_t(i), val);
-      int16_t len = kValue;
-      if (OSErr e = LocalPut(id, key, val, &len)) Die("LocalPut", e);
-    }
-    if (OSErr e = LocalFlushBuffers()) Die("flush", e);
-  });
-  auto order = ReadOrder();
-  f.read = Seconds([&] {
-    for (uint32_t n : order) {
-      KeyBytes(n, key + 1);
-      int16_t len = 0;
-      if (!LocalGet(id, key, out, &len) || len != kValue) Die("LocalGet", n);
-      f.checksum += out[0];
-    }
-  });
-  f.scan = Seconds([&] {
-    uint8_t k[256], start[] = {0};
-    int16_t len = 0;
-    LocalGet(id, start, nullptr, nullptr);
-    int count = 0;
-    while (LocalNext(id, k, out, &len)) {
-      count++;
-      f.checksum += out[1];
-    }
-    if (count != g_records) Die("scan count", count);
-  });
-  f.del = Seconds([&] {
-    for (int i = 0; i < g_records; i += 2) {
-      KeyBytes(uint64_t(i), key + 1);
-      if (!LocalDelete(id, key)) Die("LocalDelete", i);
-    }
-    if (OSErr e = LocalFlushBuffers()) Die("flush", e);
-  });
-  LocalFreeId(id);
-  f.reopen = Seconds([&] {
-    LocalGetNewId(&id);
-    if (OSErr e = LocalOpen(id, path.c_str(), 0, false)) Die("LocalOpen", e);
-    KeyBytes(1, key + 1);
-    int16_t len = 0;
-    if (!LocalGet(id, key, out, &len)) Die("reopen get", 1);
-  });
-  LocalFreeId(id);
-  f.fileBytes = FileBytes(path);
-  return f;
-}
+std::vector<uint32_t> ReadOrder() { return enginebench::ReadOrder(g_records); }
 
 // Our salvage of the file the workload left: the live records, in bounded memory.
 Figures RunRebuild(const std::string& path, int cachePages) {
@@ -361,7 +270,7 @@ int main(int argc, char** argv) {
       "%d records, 8-byte serial keys, %d-byte values; page cache: ours %d KiB, SQLite %d KiB"
       " (LMDB maps the file)\n",
       g_records, kValue, CachePages(cachePages) * 4, CachePages(cachePages) * 4);
-  Figures ours = Measure([&] { return RunOurs(dir + "/ours.db", cachePages); });
+  Figures ours = Measure([&] { return RunOurs(dir + "/ours.db", g_records, cachePages); });
   if (argc > 3 && strcmp(argv[3], "ours") == 0) {  // for profiling our side alone
     printf("ours: insert %.3f read %.3f scan %.3f delete %.3f reopen %.4f peak %ld KiB\n",
            ours.insert, ours.read, ours.scan, ours.del, ours.reopen, ours.peakKb);

@@ -291,8 +291,9 @@ OSErr LocalPut(int16_t id, EngineKeyPtr key, const uint8_t* data, int16_t* lengt
   size_t n = !data ? 0 : length ? size_t(uint16_t(*length)) : data[0];
   if (n > kEngMaxData) return OSErr(Guard(kEngBadArg));
   return OSErr(ProtectWrite(c->store, [&] {
-    std::string value;
-    if (data) value.assign(reinterpret_cast<const char*>(length ? data : data + 1), n);
+    // The caller's bytes as they are: no copy (and no allocation) per put.
+    std::string_view value;
+    if (data) value = std::string_view(reinterpret_cast<const char*>(length ? data : data + 1), n);
     if (c->store->readOnly) Fail(kEngWritePerm);
     std::string k = KeyBytes(key);
     std::string full = LevelPrefix(c->level) + k;

@@ -24,6 +24,17 @@ struct Step {
   int index;  // child index taken in this branch
 };
 
+// The nodes from the root down to a leaf, held in place: a put or a delete allocates
+// nothing for its path (the heap is slow under Wine). A descent is bounded by kMaxDepth.
+struct Path {
+  Step steps[kMaxDepth + 2];
+  size_t count = 0;
+  size_t size() const { return count; }
+  Step& operator[](size_t i) { return steps[i]; }
+  Step& back() { return steps[count - 1]; }
+  void push_back(Step step) { steps[count++] = step; }
+};
+
 // One search over a sound tree meets each page at most once: more visits than the file has
 // pages means branches share children (a damaged file), and the search stops.
 struct Budget {
@@ -92,9 +103,8 @@ bool PrevIn(Store* s, Budget& b, uint32_t pg, std::string_view key, Cell* out, i
 }
 
 // Descends to the leaf for `key`, making every node on the way modifiable.
-std::vector<Step> WritePath(Store* s, std::string_view key) {
-  std::vector<Step> path;
-  path.reserve(8);
+Path WritePath(Store* s, std::string_view key) {
+  Path path;
   // A branch already of this transaction changes in place only where a child moves (or a
   // split or merge reaches it, which keeps its state first); every other node is copied.
   auto enter = [&](Node* n) { return (n->leaf || n->gen != s->txn) ? Writable(s, n) : n; };
@@ -103,7 +113,6 @@ std::vector<Step> WritePath(Store* s, std::string_view key) {
   while (!n->leaf) {
     if (path.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
     int i = ChildIndex(n, key);
-    Room(path, 2);
     path.push_back({n, i});
     Node* c = enter(LoadNode(s, ChildAt(n, i)));
     if (ChildAt(n, i) != c->pgno) {
@@ -137,7 +146,7 @@ size_t SplitPoint(const Node* n, bool appending) {
   return count - 1;
 }
 
-void SplitUp(Store* s, std::vector<Step>& path, bool appending) {
+void SplitUp(Store* s, Path& path, bool appending) {
   for (size_t d = path.size(); d-- > 0;) {
     Node* n = path[d].node;
     if (n->bytes <= kPageSize) return;
@@ -175,7 +184,7 @@ void SplitUp(Store* s, std::vector<Step>& path, bool appending) {
 // Merges small nodes on the path with a neighbour. A node that cannot merge (its neighbour
 // is too full) stays as it is, even a branch left with its leftmost child only; the level
 // above is still looked at, since it may have shrunk too.
-void Rebalance(Store* s, std::vector<Step>& path) {
+void Rebalance(Store* s, Path& path) {
   for (size_t d = path.size(); d-- > 1;) {
     Node* n = path[d].node;
     if (n->bytes >= kMergeBelow && n->Count() > 0) return;
@@ -262,11 +271,11 @@ bool TreePrev(Store* s, const std::string& key, Cell* out) {
   return true;
 }
 
-void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& value) {
+void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view value) {
   // The pages a put can need, counted before anything changes: a copy of each node on the
   // path and a split of each plus a new root (16 covers a tree seven levels deep).
   ReservePages(s, 16);
-  std::vector<Step> path = WritePath(s, key);
+  Path path = WritePath(s, key);
   Node* leaf = path.back().node;
   size_t i = leaf->Lower(key);
   bool appending = i == leaf->Count();
@@ -278,7 +287,7 @@ void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& 
 bool TreeDelete(Store* s, const std::string& key) {
   size_t at = 0;
   if (!TreeFindIn(s, key, &at)) return false;  // nothing to copy on write
-  std::vector<Step> path = WritePath(s, key);
+  Path path = WritePath(s, key);
   Node* leaf = path.back().node;
   size_t i = leaf->Lower(key);
   if (i >= leaf->Count() || leaf->Key(i) != key) Fail(kEngDamaged);

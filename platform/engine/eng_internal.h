@@ -333,7 +333,7 @@ bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out,
 // The leaf and index of the cell after `at` when a hint still holds; nil: unknown.
 const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at);
 bool TreePrev(Store* s, const std::string& key, Cell* out);
-void TreePut(Store* s, const std::string& key, uint8_t kind, const std::string& value);
+void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view value);
 bool TreeDelete(Store* s, const std::string& key);
 
 // Levels (eng_levels.cpp).

@@ -10,6 +10,7 @@ namespace eng {
 
 struct OsFile {
   HANDLE h;
+  int64_t pos;  // where the handle's file pointer stands; -1 when not known
 };
 
 static int MapError(DWORD e, bool writing) {
@@ -47,7 +48,7 @@ int OsOpenFile(const char* path, bool write, bool create, OsFile** out) {
     CloseHandle(h);
     return kEngNotOurs;
   }
-  *out = new (std::nothrow) OsFile{h};
+  *out = new (std::nothrow) OsFile{h, 0};
   if (!*out) {
     CloseHandle(h);
     return kEngNoMemory;
@@ -62,22 +63,33 @@ int OsCloseFile(OsFile* file) {
   return ok ? 0 : kEngWriteError;
 }
 
-static OVERLAPPED At(int64_t offset) {
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return ov;
+// Seek, then a plain ReadFile/WriteFile: under Wine a call with an OVERLAPPED offset on a
+// synchronous handle costs a round trip to the server (several times the I/O itself), while
+// moving the file pointer does not. The pointer is remembered, so sequential runs (a scan, a
+// commit's sorted pages) skip the seek. The engine drives each handle from one thread.
+static bool SeekTo(OsFile* file, int64_t offset) {
+  if (file->pos == offset) return true;
+  LARGE_INTEGER li;
+  li.QuadPart = offset;
+  if (!SetFilePointerEx(file->h, li, nullptr, FILE_BEGIN)) {
+    file->pos = -1;
+    return false;
+  }
+  file->pos = offset;
+  return true;
 }
 
 int OsReadAt(OsFile* file, int64_t offset, void* buffer, int32_t count, int32_t* got) {
   int32_t done = 0;
   while (done < count) {
-    OVERLAPPED ov = At(offset + done);
+    if (!SeekTo(file, offset + done)) return kEngReadError;
     DWORD n = 0;
-    if (!ReadFile(file->h, static_cast<char*>(buffer) + done, count - done, &n, &ov)) {
+    if (!ReadFile(file->h, static_cast<char*>(buffer) + done, count - done, &n, nullptr)) {
+      file->pos = -1;
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       return kEngReadError;
     }
+    file->pos += n;
     if (n == 0) break;
     done += static_cast<int32_t>(n);
   }
@@ -89,10 +101,13 @@ int OsWriteAt(OsFile* file, int64_t offset, const void* buffer, int32_t count) {
   if (int f = IoFault(IoOp::Write, offset, count)) return f;
   int32_t done = 0;
   while (done < count) {
-    OVERLAPPED ov = At(offset + done);
+    if (!SeekTo(file, offset + done)) return MapError(GetLastError(), true);
     DWORD n = 0;
-    if (!WriteFile(file->h, static_cast<const char*>(buffer) + done, count - done, &n, &ov))
+    if (!WriteFile(file->h, static_cast<const char*>(buffer) + done, count - done, &n, nullptr)) {
+      file->pos = -1;
       return MapError(GetLastError(), true);
+    }
+    file->pos += n;
     if (n == 0) return kEngWriteError;
     done += static_cast<int32_t>(n);
   }
@@ -113,10 +128,8 @@ int OsFileSize(OsFile* file, int64_t* size) {
 
 int OsTruncate(OsFile* file, int64_t size) {
   if (int f = IoFault(IoOp::Truncate, size, 0)) return f;
-  LARGE_INTEGER li;
-  li.QuadPart = size;
-  if (!SetFilePointerEx(file->h, li, nullptr, FILE_BEGIN) || !SetEndOfFile(file->h))
-    return MapError(GetLastError(), true);
+  file->pos = -1;
+  if (!SeekTo(file, size) || !SetEndOfFile(file->h)) return MapError(GetLastError(), true);
   return 0;
 }
 

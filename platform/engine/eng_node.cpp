@@ -1,6 +1,8 @@
 // Cells of a decoded page.
 #include <string.h>
 
+#include <algorithm>
+
 #include "eng_internal.h"
 
 namespace eng {
@@ -79,15 +81,19 @@ void Node::Truncate(size_t n) {
 
 void Node::Compact() {
   if (garbage == 0) return;
-  std::vector<char> fresh;
-  fresh.reserve(heap.size() - garbage);
+  // The live cells go through a scratch buffer and back, so the node keeps its buffer and
+  // nothing is allocated (the heap is slow under Wine). The engine runs on one thread.
+  static std::vector<char> scratch;
+  size_t live = heap.size() - garbage;
+  if (scratch.capacity() < live) scratch.reserve(std::max<size_t>(live, kPageSize * 2));
+  scratch.clear();
   for (size_t i = 0; i < off.size(); i++) {
     uint32_t len = PageBytes(i);
-    uint32_t at = uint32_t(fresh.size());
-    fresh.insert(fresh.end(), heap.data() + off[i], heap.data() + off[i] + len);
+    uint32_t at = uint32_t(scratch.size());
+    scratch.insert(scratch.end(), heap.data() + off[i], heap.data() + off[i] + len);
     off[i] = at;
   }
-  heap.swap(fresh);
+  heap.assign(scratch.begin(), scratch.end());
   garbage = 0;
 }
 

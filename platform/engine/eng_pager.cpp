@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "eng_internal.h"
 
@@ -381,7 +382,21 @@ void ReservePages(Store* s, uint32_t count) {
 }
 
 Node* NewNode(Store* s, bool leaf) {
-  std::unique_ptr<Node> fresh(new Node);
+  // A spare node lends its buffer; a fresh one gets a page and a quarter at once, so that
+  // filling it costs one allocation, not one per quarter page (the heap is slow under Wine).
+  std::unique_ptr<Node> fresh;
+  if (!s->spare.empty()) {
+    fresh.reset(s->spare.back());
+    s->spare.pop_back();
+    std::vector<char> buffer;
+    buffer.swap(fresh->heap);
+    *fresh = Node();
+    buffer.clear();
+    fresh->heap.swap(buffer);
+  } else {
+    fresh.reset(new Node);
+    fresh->heap.reserve(kPageSize + kPageSize / 4);
+  }
   Room(s->ring, 1);
   Room(s->used, 1);
   Node* n = fresh.get();
@@ -449,6 +464,40 @@ static int WriteNode(Store* s, Node* n) {
     s->MarkChecked(n->pgno);
   }
   return r;
+}
+
+// Changed pages in page order, each run of consecutive pages (at most kRunPages) in one
+// write: a system call per page is what costs under Wine. A page is clean only once the
+// write of its run succeeded, so a failed run is written again, whole, by the next try.
+static int WriteNodes(Store* s, const std::vector<Node*>& sorted) {
+  constexpr size_t kRunPages = 64;
+  std::unique_ptr<uint8_t[]> run(new (std::nothrow) uint8_t[kRunPages * kPageSize]);
+  if (!run) {
+    for (Node* n : sorted)
+      if (int r = WriteNode(s, n)) return r;
+    return 0;
+  }
+  for (size_t i = 0; i < sorted.size();) {
+    size_t k = 0;
+    while (i + k < sorted.size() && k < kRunPages &&
+           sorted[i + k]->pgno == sorted[i]->pgno + k) {
+      if (!EncodePage(sorted[i + k], run.get() + k * kPageSize)) return kEngDamaged;
+      k++;
+    }
+    for (size_t j = 0; j < k; j++) {
+      s->written.push_back(sorted[i + j]->pgno);
+      s->MarkOurs(sorted[i + j]->pgno);
+    }
+    int r = WriteRetry(s, int64_t(sorted[i]->pgno) * kPageSize, run.get(),
+                       int32_t(k * kPageSize));
+    if (r) return r;
+    for (size_t j = 0; j < k; j++) {
+      sorted[i + j]->dirty = false;
+      s->MarkChecked(sorted[i + j]->pgno);
+    }
+    i += k;
+  }
+  return 0;
 }
 
 void TrimCache(Store* s) {
@@ -718,8 +767,7 @@ int CommitStore(Store* s) {
   std::sort(dirty.begin(), dirty.end(),
             [](const Node* a, const Node* b) { return a->pgno < b->pgno; });
   Room(s->written, dirty.size());
-  for (Node* n : dirty)
-    if (int r = WriteNode(s, n)) return r;
+  if (int r = WriteNodes(s, dirty)) return r;
   // 2. the free list of the new state: the old list's pages are freed by this commit
   size_t pendingBefore = s->pending.size();
   std::vector<uint32_t> newPages;
