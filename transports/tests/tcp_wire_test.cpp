@@ -135,9 +135,12 @@ class HostsFile : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(file.parent_path()); }
   void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  // Lines end in CR LF on Windows, LF natively.
   std::string Read() {
     std::ifstream f(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::erase(text, '\r');
+    return text;
   }
 };
 
