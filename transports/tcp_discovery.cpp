@@ -131,7 +131,13 @@ extern "C" {
 
 void* NS_CALL NS_GetZoneList(int16_t* defaultZone, IdleProc, uint32_t) {
   TcpTransport& t = *TcpCurrent();
-  std::vector<std::string> hosts = ReadHostsFile(t.hostsFile, kTcpMaxHosts);
+  std::vector<std::string> hosts;
+  try {
+    hosts = ReadHostsFile(t.hostsFile, kTcpMaxHosts);
+  } catch (...) {  // out of memory: nothing crosses the library's boundary
+    *defaultZone = 0;
+    return nullptr;
+  }
   size_t count = hosts.size() + 2;
   auto* block = static_cast<uint8_t*>(SysLocalAlloc(static_cast<uint32_t>(2 + count * sizeof(ZoneEntry))));
   if (block == nullptr) {
@@ -155,6 +161,16 @@ void* NS_CALL NS_GetZoneList(int16_t* defaultZone, IdleProc, uint32_t) {
 }
 
 void* NS_CALL NS_GetNodeList(uint8_t* zoneName, IdleProc idle, uint32_t user) {
+  try {
+    return NodeListOfZone(zoneName, idle, user);
+  } catch (...) {  // out of memory: nothing crosses the library's boundary
+    return nullptr;
+  }
+}
+
+}  // extern "C"
+
+void* NodeListOfZone(uint8_t* zoneName, IdleProc idle, uint32_t user) {
   TcpTransport& t = *TcpCurrent();
   std::string zone = FromStr255(zoneName);
   if (zone.empty() || zone == "*" || SameZone(zoneName, t.zoneLocalHosts))
@@ -182,6 +198,8 @@ void* NS_CALL NS_GetNodeList(uint8_t* zoneName, IdleProc idle, uint32_t user) {
   if (targets.empty()) return EmptyNodeList();
   return BuildNodeList(RunDiscovery(false, targets, idle, user), t.ownAddress);
 }
+
+extern "C" {
 
 void* NS_CALL NS_GetNodeStatus(int16_t* length, const AddrBlock* node, IdleProc idle, uint32_t user) {
   TcpTransport& t = *TcpCurrent();

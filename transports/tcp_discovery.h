@@ -19,5 +19,7 @@ std::vector<DiscoveredNode> RunDiscovery(bool broadcast, const std::vector<uint3
 // Without this node, sorted by name (case-insensitive, stable), and without a node whose
 // address equals one placed before it; as a node list block (null when out of memory).
 void* BuildNodeList(std::vector<DiscoveredNode> nodes, const AddrBlock& self);
+// The node list of a zone name (NS_GetNodeList without its guard).
+void* NodeListOfZone(uint8_t* zoneName, IdleProc idle, uint32_t user);
 // A host name or dotted address as targets (none when it cannot be resolved).
 std::vector<uint32_t> ResolveTargets(const char* text, IdleProc idle, uint32_t user);
