@@ -5,6 +5,7 @@
 #include <winsock.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,69 @@ TEST_F(Plugin, AMalformedFrameClosesOnlyItsConnection) {
   EXPECT_EQ(gNet.NS_CallRemoteSession(id, buffer, &length, Idle, 0), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "AB");
   gNet.NS_CloseRemoteSession(id, Idle, 0);
+}
+
+// The Specify Host dialog, driven from the idle procedure it calls with its own handle.
+struct DialogSeen {
+  bool driven = false, okDisabledAtFirst = false, closedWithZero = false;
+  std::string caption, label, check;
+} gDialog;
+
+std::string ItemText(HWND dialog, int item) {
+  char text[256] = "";
+  GetDlgItemTextA(dialog, item, text, sizeof text);
+  return text;
+}
+
+void NS_CALL DialogIdle(uint32_t value) {
+  HWND dialog = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+  if (value == 0) {
+    gDialog.closedWithZero = gDialog.driven;
+    return Idle(0);
+  }
+  if (!IsWindow(dialog) || gDialog.driven || !IsWindowVisible(dialog)) return;
+  gDialog.driven = true;
+  char caption[64] = "";
+  GetWindowTextA(dialog, caption, sizeof caption);
+  gDialog.caption = caption;
+  gDialog.label = ItemText(dialog, TCP_ITEM_LABEL);
+  gDialog.check = ItemText(dialog, TCP_ITEM_PERMANENT);
+  gDialog.okDisabledAtFirst = !IsWindowEnabled(GetDlgItem(dialog, IDOK));
+  SetDlgItemTextA(dialog, TCP_ITEM_HOST, "127.0.0.1");
+  CheckDlgButton(dialog, TCP_ITEM_PERMANENT, BST_CHECKED);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+bool CanShowWindows() {
+  HWND probe = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (!probe) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
+TEST_F(Plugin, SpecifyHostAsksForAHostAndKeepsItInTheHostsFile) {
+  if (!CanShowWindows() && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no display: the run on a private display shows the dialog";
+  uint8_t zone[256] = {15};
+  std::memcpy(zone + 1, "Specify Host...", 15);
+  auto* nodes = static_cast<uint8_t*>(gNet.NS_GetNodeList(zone, DialogIdle, 0));
+  ASSERT_TRUE(gDialog.driven);
+  EXPECT_EQ(gDialog.caption, "Specify Host");
+  EXPECT_EQ(gDialog.label, "&Enter a host name or IP address:");
+  EXPECT_EQ(gDialog.check, "&Permanently add entry to Hosts list");
+  EXPECT_TRUE(gDialog.okDisabledAtFirst);
+  EXPECT_TRUE(gDialog.closedWithZero);
+  ASSERT_NE(nodes, nullptr);
+  int16_t count;
+  std::memcpy(&count, nodes, 2);
+  EXPECT_EQ(count, 0);  // the node itself, left out
+  gNet.NS_FreeNodeList(nodes);
+  EXPECT_EQ(Text(zone), "127.0.0.1");
+  std::ifstream f(folder / "ZTHosts.TXT", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "; the node itself\r\n127.0.0.1\r\n127.0.0.1\r\n");  // text mode: CR LF
+  f.close();
+  std::ofstream(folder / "ZTHosts.TXT") << "; the node itself\n127.0.0.1\n";
 }
 
 }  // namespace
