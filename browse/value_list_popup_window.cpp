@@ -163,9 +163,14 @@ Boolean BuildValueListPopupWindow(FileRecord* window, const Rect* field, const T
     PopupListWindowRecord->window = nullptr;
     return 0;
   }
+  // As many of the list's own rows as the placement made room for lines; a pop-up above the
+  // field keeps its bottom, so the field stays uncovered.
   const int16_t rowHeight = ListPtr(l)->rowHeight > 0 ? ListPtr(l)->rowHeight : in.lineHeight;
-  const int listHeight = std::min<int>(height - 5, ValueListPopupRows(found, limit) * rowHeight);
-  MoveWindow(popup, corner.x, corner.y, width, listHeight + 2, FALSE);
+  const int rows = std::min<int>(ValueListPopupRows(found, limit), std::max(1, (height - 5) / in.lineHeight));
+  const int listHeight = rows * rowHeight;
+  const bool above = placed.bottom <= in.field.top;
+  const int top = above ? corner.y + height - (listHeight + 2) : corner.y;
+  MoveWindow(popup, corner.x, top, width, listHeight + 2, FALSE);
   MoveWindow(listWindow, 0, 0, width - 2, listHeight, FALSE);
   *list = l;
   return 1;

@@ -27,6 +27,7 @@
 #include "value_list_choice.h"
 #include "value_list_fixture.h"
 #include "value_list_keys.h"
+#include "value_list_popup.h"
 #include "fake_record_neighbours.h"
 
 extern Boolean StartupFinished;
@@ -569,6 +570,46 @@ TEST_F(FieldInput, AWholeValueIsStoredOnlyIntoAFieldThatMayChange) {
   EXPECT_FALSE(Value(5).empty());
   EXPECT_TRUE(UndoRecorded(7));
   DisposeContainerParts(&v);
+}
+
+}  // namespace
+
+namespace {
+
+// --- where the value-list pop-up goes ------------------------------------------------
+
+TEST(ValueListPopupPlacement, UnderTheFieldInsideTheRightEdgeOrAbove) {
+  const Rect screen{0, 0, 800, 600};
+  struct Case {
+    const char* name;
+    Rect field;
+    int16_t items, widest;
+    Rect expected;
+  } cases[] = {
+      // 2 items still show 5 rows of 16: 80 + 5 high, 3 below the field.
+      {"two items, five rows", {100, 100, 300, 120}, 2, 50, {100, 123, 317, 208}},
+      {"wide items widen it", {100, 100, 300, 120}, 7, 300, {100, 123, 417, 240}},
+      {"at the right edge it ends 2 pixels inside", {700, 100, 790, 120}, 2, 50, {691, 123, 798, 208}},
+      {"an overflow within a tall field less a line moves it up", {100, 470, 300, 530}, 2, 50, {100, 515, 317, 600}},
+      {"a large overflow puts it above the field", {100, 570, 300, 590}, 2, 50, {100, 482, 317, 567}},
+  };
+  for (const Case& c : cases) {
+    ValueListPopupPlacement in{};
+    in.usable = screen;
+    in.field = c.field;
+    in.lineHeight = 16;
+    in.itemCount = c.items;
+    in.widestItem = c.widest;
+    in.scrollBarWidth = 16;
+    const Rect r = PlaceValueListPopup(&in);
+    EXPECT_EQ(r.left, c.expected.left) << c.name;
+    EXPECT_EQ(r.top, c.expected.top) << c.name;
+    EXPECT_EQ(r.right, c.expected.right) << c.name;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.name;
+  }
+  EXPECT_EQ(ValueListPopupRows(2, 10), 5);
+  EXPECT_EQ(ValueListPopupRows(8, 10), 8);
+  EXPECT_EQ(ValueListPopupRows(40, 10), 10);
 }
 
 }  // namespace
