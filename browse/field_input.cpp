@@ -79,6 +79,15 @@ void EmptyField() {
   InvalidateActiveEdit(1);
 }
 
+// A point of the window (as events carry it) in the content's coordinates, as the content
+// view converts its clicks.
+Point ContentPoint(Point where) {
+  Rect area{};
+  Point origin{};
+  if (EditOwner != nullptr) GetWindowAreaRect(EditOwner, &area, &origin, 4);
+  return Point{int16_t(where.h - area.left), int16_t(where.v - area.top)};
+}
+
 // The items of the list as the drawing lays them out, for the item under a click.
 int16_t ButtonItemAt(Point where) {
   ValueListIterator it = FieldValueList();
@@ -130,12 +139,12 @@ bool ReleasedAt(Point* where) {
   return true;
 }
 
-void CheckBoxClick(const EventRecord* event) {
-  const int16_t item = ButtonItemAt(event->where);
+void CheckBoxClick(Point where) {
+  const int16_t item = ButtonItemAt(where);
   if (item == 0) return;
   Point up{};
   if (!ReleasedAt(&up)) return;
-  if (ButtonItemAt(up) != item) return;
+  if (ButtonItemAt(ContentPoint(up)) != item) return;
   Edit.buttonItem = item;
   ChooseValueListItem(item);
   RedrawButtons();
@@ -145,9 +154,9 @@ bool InRect(const Rect& r, Point p) {
   return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
-void TextClick(const EventRecord* event) {
+void TextClick(Point where, const EventRecord* event) {
   if (Text() == nullptr) return;
-  ClickInActiveText(event->where, (event->modifiers & kShiftModifier) != 0);
+  ClickInActiveText(where, (event->modifiers & kShiftModifier) != 0);
 }
 
 }  // namespace
@@ -319,15 +328,16 @@ Boolean FieldClick(const EventRecord* event) {
   }
   if (EditOwner == nullptr || event == nullptr) return 0;
   Rect view{}, frame{};
-  if (EditActivity != kEditNone && ActiveEditBounds(&view, &frame) && InRect(Edit.frame, event->where)) {
+  const Point where = ContentPoint(event->where);
+  if (EditActivity != kEditNone && ActiveEditBounds(&view, &frame) && InRect(Edit.frame, where)) {
     PushPort();
     FocusActiveEdit();
     switch (EditActivity) {
       case kEditText:
-        TextClick(event);
+        TextClick(where, event);
         break;
       case kEditButtons:
-        CheckBoxClick(event);
+        CheckBoxClick(where);
         break;
       case kEditPopUpMenu:
         ShowFieldPopupMenu();
