@@ -18,6 +18,7 @@
 #include "port_stack.h"
 #include "portal_rows.h"
 #include "record_cursors.h"
+#include "script_engine.h"
 #include "shared_text_edit.h"
 #include "tb_memory.h"
 #include "tb_ports.h"
@@ -248,7 +249,19 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
         (event == nullptr || event->what != 1))
       QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
   }
+  // Check boxes entered from the keyboard start on their first item; pop-up lists, and
+  // pop-up menus entered from the keyboard, open their values at the next idle step, at
+  // once when no script runs.
+  const bool byMouse = event != nullptr && event->what == kMouseDownEvent;
+  if (EditActivity == kEditButtons && !byMouse) {
+    Edit.buttonItem = 1;
+    InvalidateActiveEdit(0);
+  }
+  if (EditActivity == kEditPopUpMenu) BuildFieldPopupMenu();
+  if ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse))
+    Edit.flags |= kEditPopUpPending;
   PopPort();
+  if ((Edit.flags & kEditPopUpPending) && !ScriptEngine.running) FieldIdle();
   return 0;
 }
 

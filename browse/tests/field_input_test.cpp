@@ -32,28 +32,7 @@
 
 extern Boolean StartupFinished;
 
-// What the content view's record moves and record commands call of their neighbours, never
-// reached here: Layout mode's tab order, the found-set view, the dialog items, the shell's
-// pop-up menus and the field editor's deactivation.
-Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
-int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
-Boolean FirstInTabOrder(FileRecord*, int16_t* index, int16_t* repetition) {
-  *index = *repetition = -1;
-  return 0;
-}
-Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* index, int16_t* repetition) {
-  *index = *repetition = -1;
-  return 0;
-}
-Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
-void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
-void ScrollToCurrentRecord(FileRecord*) {}
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
-void FocusDItem(int16_t) {}
-int32_t GetItemLong(int16_t) { return 0; }
-void SetEditItemLongRange(int16_t, int32_t, int32_t, int32_t) {}
-Rect PopUpExclusionRect;
-uint32_t PopUpMenuInPort(uint16_t, int16_t, int32_t, int16_t, int16_t, MenuHandle) { return 0; }
+#include "input_neighbour_stubs.h"
 
 namespace {
 
@@ -416,6 +395,22 @@ TEST_F(FieldInput, EditIsOfferedAndRunOnlyWithThePrivilege) {
   EXPECT_FALSE(MayEditValueLists());
   SetCurrentPrivilegeWord(&file, 0x07FF);
   EXPECT_TRUE(MayEditValueLists());
+}
+
+TEST_F(FieldInput, EnteringFromTheKeyboardHighlightsTheFirstBoxAndOpensAPopUpList) {
+  Enter(1, kStyleCheckBoxes);
+  EXPECT_EQ(Edit.buttonItem, 1);
+  EndFieldEditing();
+  EXPECT_EQ(Edit.buttonItem, 0) << "left: no highlight";
+  Enter(1, kStylePopUpList);
+  EXPECT_TRUE(Logged("ShowValueListPopup 1")) << "opened at once with all text selected";
+  EXPECT_FALSE(Edit.flags & kEditPopUpPending);
+  EndFieldEditing();
+  fakes::ResetFieldInputFakes();
+  ScriptEngine.running = 1;
+  Enter(1, kStylePopUpList);
+  EXPECT_FALSE(Logged("ShowValueListPopup 1")) << "a script runs: left to the idle pass";
+  EXPECT_TRUE(Edit.flags & kEditPopUpPending);
 }
 
 TEST_F(FieldInput, KeysWhereNothingTakesThemShowTheAlert) {
