@@ -21,4 +21,3 @@ constexpr uint32_t kIdleTimerMs = 500;
 // Stops the idle timer, hands the key to the engine (immediate: drawn at once) and
 // starts the timer again.
 void KeyIntoTextRecord(QTEHandle te, int16_t key, uint16_t modifiers, Boolean immediate);
-
