@@ -10,6 +10,7 @@
 #include "field_values.h"
 #include "layout_objects.h"
 #include "tb_types.h"
+#include "value_list_keys.h"
 
 struct FileRecord;
 struct RecordCursor;
@@ -35,7 +36,12 @@ constexpr uint16_t kEditScrollBarField = 0x0004;
 constexpr uint16_t kEditPopUpPending = 0x0008;
 constexpr uint16_t kEditReturnRefused = 0x0010;
 constexpr uint16_t kEditPlainText = 0x0020;
+constexpr uint16_t kEditMovieLoaded = 0x0040;
+constexpr uint16_t kEditMovieController = 0x0080;
+constexpr uint16_t kEditMoviePlaying = 0x0100;
 constexpr uint16_t kEditOleLoaded = 0x0200;
+constexpr uint16_t kEditOleOpenInServer = 0x0400;
+constexpr uint16_t kEditOleInPlace = 0x0800;
 constexpr uint16_t kEditOleDeactivating = 0x1000;
 
 // Display styles of a field object.
@@ -99,6 +105,10 @@ struct EditSession {
   uint8_t writeHookUndoKind;
   // The field's own scroll bar (kept where the check boxes keep their highlight).
   int32_t fieldScrollValue, fieldScrollMaximum;
+  // Check boxes and radio buttons: the highlighted item (1-based; 0 none) and the grid the
+  // renderer drew the items in (recorded while an item is highlighted).
+  int16_t buttonItem;
+  CheckBoxGrid grid;
 };
 
 extern EditSession Edit;

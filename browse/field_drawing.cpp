@@ -7,6 +7,7 @@
 #include "document_tables.h"
 #include "draw_options.h"
 #include "draw_primitives.h"
+#include "edit_session.h"
 #include "exchange_drawing.h"
 #include "field_geometry.h"
 #include "geometry.h"
@@ -290,7 +291,20 @@ Boolean NextValueListItem(ValueListIterator iterator, StringPtr text, Boolean* s
   return true;
 }
 
+// The item the field editor highlights in this object (0 none): only in the edited field
+// of the edited record's window.
+int16_t FocusItem() {
+  if (EditKind != kEditKindField || EditActivity != kEditButtons || Edit.buttonItem <= 0) return 0;
+  if (EditOwner != CurrentFile || Renderer.objectIndex != Edit.objectIndex) return 0;
+  if (Edit.cursor != nullptr && Renderer.cursor != nullptr && Renderer.cursor != Edit.cursor &&
+      Renderer.rowCursor == nullptr)
+    return 0;
+  return Edit.buttonItem;
+}
+
 void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& value, bool consulted) {
+  const int16_t focus = FocusItem();
+  int16_t itemNumber = 0, firstColumn = 0, columns = 1;
   ValueListItemLayout m;
   Rect item = {field->left, field->top, field->right, field->top};
   ValueListItemMetrics(&item, d->format.lineHeight, &d->format, &m);
@@ -325,6 +339,14 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
     ValueListItemMetrics(&r, d->format.lineHeight, &d->format, &m);
     columnWidth = std::max<int16_t>(columnWidth, int16_t(m.textLeft - x + HTBStringWidth(Port(), text + 1, text[0])));
     bool dash = text[0] == 1 && text[1] == '-';
+    ++itemNumber;
+    if (focus == itemNumber && text[0] > 0 && !dash) {
+      const int16_t width = HTBStringWidth(Port(), text + 1, text[0]);
+      Rect ring = {int16_t(m.box.left - 1), r.top,
+                   int16_t(std::min<int>(r.right, m.textLeft + width + 1)), r.bottom};
+      ML_PenNormal(Port());
+      ML_FrameRect(Port(), &ring);
+    }
     if (text[0] > 0 && !dash) {
       if (r.right - r.left > m.box.right - m.box.left)
         HTBDrawStringPtr(Port(), text + 1, text[0], m.textLeft, int16_t(r.top + d->format.ascent),
@@ -355,7 +377,14 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
       x = int16_t(x + columnWidth + (m.box.left - field->left));
       y = field->top;
       columnWidth = 0;
+      if (firstColumn == 0) firstColumn = itemNumber;
+      ++columns;
     }
+  }
+  if (focus != 0) {
+    // The grid the editor's arrow keys move in.
+    Edit.grid.perColumn = firstColumn != 0 ? firstColumn : itemNumber;
+    Edit.grid.columns = firstColumn != 0 ? columns : 1;
   }
   if (saved) {
     ML_SetClip(Port(), saved);

@@ -4,17 +4,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "container_input.h"
 #include "content_view.h"
 #include "edit_session.h"
 #include "edit_sessions.h"
 #include "edit_access.h"
 #include "field_geometry.h"
+#include "field_input.h"
 #include "file_record.h"
+#include "layout_mode_passes.h"
 #include "layout_window_state.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "portal_rows.h"
 #include "record_cursors.h"
+#include "script_engine.h"
 #include "shared_text_edit.h"
 #include "tb_memory.h"
 #include "tb_ports.h"
@@ -188,6 +192,8 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
   Edit.field.layoutObject = &copy;
   Edit.popUpMenu = nullptr;
   Edit.valueList = nullptr;
+  Edit.buttonItem = 0;
+  Edit.grid = {};
   Edit.choice = 0;
   Edit.changed = 0;
   Edit.flags = 0;
@@ -231,6 +237,7 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
   if (EditActivity == kEditContainer) {
     Edit.wasEmpty = 1;
     InstallHooks();
+    LoadContainerParts();
   } else {
     LoadFieldIntoEdit(&description->format);
     InstallHooks();
@@ -242,7 +249,19 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
         (event == nullptr || event->what != 1))
       QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
   }
+  // Check boxes entered from the keyboard start on their first item; pop-up lists, and
+  // pop-up menus entered from the keyboard, open their values at the next idle step, at
+  // once when no script runs.
+  const bool byMouse = event != nullptr && event->what == kMouseDownEvent;
+  if (EditActivity == kEditButtons && !byMouse) {
+    Edit.buttonItem = 1;
+    InvalidateActiveEdit(0);
+  }
+  if (EditActivity == kEditPopUpMenu) BuildFieldPopupMenu();
+  if ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse))
+    Edit.flags |= kEditPopUpPending;
   PopPort();
+  if ((Edit.flags & kEditPopUpPending) && !ScriptEngine.running) FieldIdle();
   return 0;
 }
 
@@ -339,8 +358,10 @@ int16_t PasteTextIntoField(const FieldValue* value, Boolean force, Boolean selec
   return 0;
 }
 
-int16_t ClearFieldSelection(uint8_t, Boolean all) {
+int16_t ClearFieldSelection(uint8_t undoKind, Boolean all) {
+  if (EditActivity == kEditContainer) return ClearContainerField(undoKind);
   if (Edit.flags & kEditReadOnly) return 201;
+  if (undoKind != 0 && EditOwner != nullptr) RecordUndoAction(EditOwner, Text(), undoKind);
   if (Text() != nullptr) {
     if (all) QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
     QTEDelete(Text());
@@ -406,6 +427,8 @@ int16_t CommitFieldEdit(Boolean final, int16_t validationMode, Boolean silent) {
 
 void EndFieldEditing() {
   if (EditKind != kEditKindField || EditActivity < kEditText || EditActivity > kEditPopUpMenu) return;
+  EndFieldInput();
+  if (EditActivity == kEditContainer) ReleaseContainerParts();
   PushPort();
   if (EditOwner != nullptr) FocusFileWindow(EditOwner, 4);
   if (EditActivity == kEditText && Text() != nullptr && OwnerShowsEditedRecord() && !FullRedrawPending()) {
@@ -420,8 +443,6 @@ void EndFieldEditing() {
   }
   RemoveHooks();
   if (EditingTextRecord != nullptr) EmptyTextRecord(EditingTextRecord);
-  Edit.valueList = nullptr;
-  Edit.popUpMenu = nullptr;
   PartialEditReset();
   PopPort();
 }

@@ -75,7 +75,7 @@ void IdlePass() {
   }
   // 5.
   if (PaintDepth == 0) FlushPendingUpdate(nullptr);
-  FieldEditorIdle();
+  FieldIdle();
   DbIdleFlush();
   if (ScriptEngine.paused) {
     ScriptIdlePass();  // resumes it once its resume time has passed

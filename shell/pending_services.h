@@ -288,7 +288,7 @@ void RecordMaintenancePass(FileRecord* file);
 // Scripts (scripts/): the file's scripts changed elsewhere.
 void RefreshFileScripts(FileRecord* file);
 // Browse (browse/): the field editor's idle work.
-void FieldEditorIdle();
+void FieldIdle();
 // The current layout switched to again by name, with the content, its rectangle, the
 // scroll ranges and the status area brought up to date (the shell); Layout mode's text
 // ruler; the Set Tab Order dialog's idle work.

@@ -44,6 +44,8 @@
 #include "network_binding.h"
 #include "open_files.h"
 #include "pending_services.h"
+#include "container_services.h"
+#include "value_lists.h"
 #include "preferences.h"
 #include "record_cursors.h"
 #include "content_view.h"
@@ -177,8 +179,6 @@ void SetFileSharing(Boolean, FileRecord*) {}
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
-Boolean ValueListPopupOpen() { return 0; }
-void EndValueListPopup() {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
 Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
 void PrintJob(FileRecord*, int16_t) {}
@@ -296,14 +296,11 @@ void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
 void AdjustDocumentCursor(WindowRecord*) {}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
-void EndValueListPopup(const EventRecord*, Boolean) {}
 void DrawSizePalette() {}
 void SizePaletteMouseDown(const EventRecord*) {}
 void SizePaletteKey(int16_t, uint16_t) {}
 
-// --- browse: the active field's clicks and keys, the content view's conversions ---------
-Boolean FieldClick(const EventRecord*) { return 0; }
-void FieldKeyDown(int16_t, const EventRecord*) {}
+// --- browse: the content view's conversions ----------------------------------------------
 void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point); }
 Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
@@ -403,7 +400,6 @@ void LoadDocumentPageSetup(FileRecord* file) {
   content->verticalResolution = geometry.verticalResolution;
 }
 void RecordMaintenancePass(FileRecord*) {}
-void FieldEditorIdle() {}
 Boolean TextRulerApplies(FileRecord*) { return 0; }
 void UpdateTextRuler(FileRecord*, Boolean) {}
 Boolean TabOrderDialogOpen() { return 0; }
@@ -582,3 +578,42 @@ uint16_t SpellerInitAYT(Handle* table) {
 int32_t SpellerDestroyAYT(Handle) { return 0; }
 int16_t SpellerFindLastWord(unsigned char*, int16_t, Handle) { return 0; }
 int16_t SpellerSpellLastWord(unsigned char*, int16_t, int16_t*, int16_t*, int16_t*, Handle) { return 0; }
+
+// ======================================================================================
+// What an active container field and a value list call of owners not built yet.
+// ======================================================================================
+
+// --- data exchange (exchange/): no movie layer, no OLE objects, no drags; nothing is
+// opened, asked or run, so a file reference or a packaged object never starts anything.
+Boolean MoviesAvailable() { return 0; }
+Boolean OpenContainerMovie(const ContainerValue*, const char*) { return 0; }
+void CloseContainerMovie() {}
+void StartContainerMovie() {}
+void ShowContainerMovieController(Boolean) {}
+Boolean IdleActiveMovie() { return 1; }
+Boolean MovieControllerEvent(const EventRecord*) { return 0; }
+Boolean LoadFieldOleObject() { return 0; }
+void DisposeFieldOleObject() {}
+Boolean FieldOleObjectIsPackage() { return 1; }
+void OpenContainerOleForEditing(FileRecord*, void*) {}
+void RunContainerPrimaryVerb(FileRecord*, int16_t, int16_t, Boolean, int16_t, int16_t) {}
+Boolean DeactivateFieldOleUI(Boolean) { return 0; }
+Boolean OpenContainerFile(FileRecord*, const unsigned char*) { return 0; }
+void KeepContainerForUndo(FileRecord*) {}
+Boolean DragOutOfFieldAllowed() { return 0; }
+int16_t DragThresholdDistance() { return 4; }
+int16_t DragThresholdDelay() { return 15; }
+void StartFieldDrag(RgnHandle, RgnHandle, const EventRecord*) {}
+Boolean AskOpenNetworkFile(const char*) { return 0; }
+Boolean AskRunPackagedObject() { return 0; }
+
+// --- the toolbox layer: no sound recording; sounds are not played yet ------------------
+Boolean SoundRecordingAvailable() { return 0; }
+Boolean ML_RecordSound(Point, uint32_t, Handle* sound) {
+  *sound = nullptr;
+  return 0;
+}
+void ML_SndPlay(Handle) {}
+
+// --- the record layer's value-list dialogs (records/) ------------------------------------
+void EditValueListDialog(FileRecord*, const unsigned char*) {}

@@ -15,6 +15,7 @@
 #include "structure_catalog.h"
 #include "catalog_paths.h"
 #include "fake_record_neighbours.h"
+#include "input_neighbour_stubs.h"
 
 namespace {
 

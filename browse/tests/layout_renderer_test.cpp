@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display_formats.h"
+#include "edit_session.h"
 #include "layout_fakes.h"
 #include "layout_renderer.h"
 #include "renderer_fixture.h"
@@ -407,6 +408,34 @@ TEST_F(LayoutRendererTest, RadioButtonsContinueInASecondColumn) {
   DrawPart();
   for (const char* item : {"North", "South", "East", "West"}) EXPECT_TRUE(Drew(item)) << item;
   EXPECT_EQ(Count("PaintOval"), 1);  // East is chosen
+}
+
+// The item the field editor highlights is framed, and the grid the items were drawn in is
+// kept for the editor's arrow keys; the same field not being edited shows no highlight.
+TEST_F(LayoutRendererTest, TheHighlightedItemIsFramedAndTheGridKept) {
+  LayoutObject o = Field({10, 10, 300, 40}, 1);
+  o.field.displayStyle = 4;
+  o.dataKey[0] = 1;
+  o.dataKey[1] = 40;
+  UseLayout({o});
+  ASSERT_TRUE(StoreFieldValueList(&o, {"North", "South", "East", "West"}));
+  DrawPart();
+  const int plain = Count("FrameRect");
+  FullEditReset();
+  EditKind = kEditKindField;
+  EditActivity = kEditButtons;
+  EditOwner = file_;
+  Edit.objectIndex = 0;
+  Edit.buttonItem = 3;
+  Edit.grid = {};
+  DrawPart();
+  const int highlighted = Count("FrameRect");
+  EXPECT_EQ(highlighted, plain + 1) << "one ring more than a plain pass";
+  EXPECT_EQ(Edit.grid.perColumn, 2);
+  EXPECT_EQ(Edit.grid.columns, 2);
+  FullEditReset();
+  Edit.buttonItem = 0;
+  Edit.grid = {};
 }
 
 // A field whose style names no stored list shows the list's error text as its only item.

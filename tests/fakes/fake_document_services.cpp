@@ -239,7 +239,7 @@ void ProcessRecordChangeQueue(FileRecord*) { Record("ProcessRecordChangeQueue");
 void RecordMaintenancePass(FileRecord*) { Record("RecordMaintenancePass"); }
 void RefreshFileScripts(FileRecord*) { Record("RefreshFileScripts"); }
 void ScriptIdlePass() { Record("ScriptIdlePass"); }
-void FieldEditorIdle() { Record("FieldEditorIdle"); }
+void FieldIdle() { Record("FieldIdle"); }
 void ReloadCurrentLayout(FileRecord*) { Record("ReloadCurrentLayout"); }
 Boolean TextRulerApplies(FileRecord*) { return 1; }
 void UpdateTextRuler(FileRecord*, Boolean applies) {

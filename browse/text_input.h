@@ -1,0 +1,16 @@
+// Input to the active styled-text record: a click places the caret or extends the
+// selection, a key is typed with its undo step.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+// A click ends the typing undo step. A key is refused in a read-only field (201), a Return
+// the field refuses beeps, and every other key goes to the engine as KeyIntoTextRecord
+// does, continuing the undo step where it may.
+void ClickInActiveText(Point point, Boolean extend);
+void TypeKeyInActiveText(int16_t key, uint16_t modifiers);
+// The undo kind of the last typing step (0 none) and whether a click came since.
+extern uint8_t TypingUndoKind;
+extern Boolean TextClickedSince;
