@@ -178,4 +178,51 @@ TEST_F(FieldChanges, UsesByCalculationsSummariesAndRelationshipsAreFound) {
   }
 }
 
+std::vector<std::string> gNames;
+void RecordName(int16_t* error, ConstStr255Param, ConstStr255Param name) {
+  gReported.push_back(*error);
+  gNames.push_back(name != nullptr ? Str(name) : "");
+}
+
+TEST_F(FieldChanges, LookupsAndEntryCalculationsOfOtherFieldsAreUses) {
+  fakes::AddRelationshipTo(&file, "Self", Key(9), &file);
+  // Customer looks Amount up through a relationship to this same file.
+  unsigned char lookup[14] = {13, 0};
+  std::memcpy(lookup + 2, Key(1).data(), 3);
+  std::memcpy(lookup + 8, Key(9).data(), 3);
+  ASSERT_TRUE(PutFieldLookup(&file, U(Key(2)), lookup));
+  Str255 out;
+  EXPECT_EQ(FindFieldUse(&file, U(Key(1)), kFieldKindStored, kNumber, kUseByField, out), kFieldUsedByField);
+  EXPECT_EQ(Bytes(out), Key(2));
+  // Notes auto-enters a calculation over Customer.
+  Compile(Key(5), "Customer & \"!\"");
+  EXPECT_EQ(FindFieldUse(&file, U(Key(2)), kFieldKindStored, kText, kUseByField, out), kFieldUsedByField);
+  EXPECT_EQ(Bytes(out), Key(5));
+  EXPECT_EQ(FindFieldUse(&file, U(Key(5)), kFieldKindStored, kText, kUseByField, out), kFieldNotUsed);
+}
+
+TEST_F(FieldChanges, DeletingAUsedFieldIsRefusedWithTheUsersName) {
+  Compile(Key(3), "Amount * 2");
+  fakes::AddRelationshipTo(&file, "By Customer", Key(9), &file);
+  fakes::SetRelationshipMatch(&file, Key(9), Key(2), Key(2), 0);
+  struct Case {
+    std::string field;
+    int16_t error;
+    std::string name;
+  } cases[] = {
+      {Key(1), kFieldUsedByFieldError, "Total"},
+      {Key(2), kFieldUsedByRelationshipError, "By Customer"},
+      {Key(5), kConfirmDeleteField, ""},
+  };
+  for (const Case& c : cases) {
+    gReported.clear();
+    gNames.clear();
+    EXPECT_EQ(DeleteField(&file, U(c.field), RecordName), c.error);
+    EXPECT_EQ(gReported, std::vector<int16_t>{c.error});
+    EXPECT_EQ(gNames, std::vector<std::string>{c.name});
+    Str255 name;
+    EXPECT_TRUE(GetFieldName(&file, U(c.field), name));
+  }
+}
+
 }  // namespace

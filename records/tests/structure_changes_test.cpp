@@ -14,6 +14,7 @@
 #include "record_file_fixture.h"
 #include "structure_change_fixture.h"
 #include "serial_key.h"
+#include "sort_orders.h"
 #include "tb_memory.h"
 
 namespace {
@@ -280,6 +281,48 @@ TEST_F(StructureChanges, TypeChangesAskForTheConfirmationThatApplies) {
     gErrors.clear();
     EXPECT_EQ(CheckFieldTypeChange(&draft), c.error) << int(c.kind) << "/" << int(c.type);
   }
+}
+
+TEST_F(StructureChanges, ADeletedFieldLeavesTheSortOrderFindRequestsAndImportOrder) {
+  int gone = NewField("Gone", kFieldKindStored, kText);
+  int kept = NewField("Kept", kFieldKindStored, kText);
+  const std::string goneKey = recordtest::FieldKey(gone), keptKey = recordtest::FieldKey(kept);
+  catalog::ScopedNumber order, requests, items, request, import;
+  // The sort order: both fields.
+  DbGetOrPutPtr(mainStore, SortOrderKey, order.n);
+  for (int i = 0; i < 2; i++) {
+    uint8_t entry[20] = {0, 1};
+    std::memcpy(entry + 2, (i == 0 ? goneKey : keptKey).data(), 3);
+    unsigned char k[4];
+    MakeKindKey(k, uint8_t(i + 1));
+    DbPutData(order.n, k, entry, 20);
+  }
+  // A find request naming both.
+  DbGetOrPutPtr(mainStore, FindRequestsKey, requests.n);
+  DbGetOrPutPtr(requests.n, ClassItemsKey, items.n);
+  unsigned char id[4];
+  MakeKindKey(id, 1);
+  DbGetOrPutPtr(items.n, id, request.n);
+  std::string a = P("=x"), b = P("=y");
+  DbPut(request.n, U(goneKey), U(a));
+  DbPut(request.n, U(keptKey), U(b));
+  // The import order, with both fields appended.
+  DbGetOrPutPtr(mainStore, ImportFieldOrderKey, import.n);
+  AppendFieldToLists(&file, U(goneKey));
+  AppendFieldToLists(&file, U(keptKey));
+
+  EXPECT_EQ(DeleteField(&file, U(goneKey), Note), 0);
+  const unsigned char none[1] = {0};
+  EXPECT_FALSE(FindSortOrderField(mainStore, none, U(goneKey), false));
+  EXPECT_TRUE(FindSortOrderField(mainStore, none, U(keptKey), false));
+  EXPECT_FALSE(DbExists(request.n, U(goneKey)));
+  EXPECT_TRUE(DbExists(request.n, U(keptKey)));
+  std::vector<std::string> listed;
+  unsigned char key[256], value[256];
+  DbRewind(import.n);
+  while (DbNext(import.n, key, value))
+    if (IsValidSerialKey(key)) listed.emplace_back(reinterpret_cast<char*>(value + 2), value[2] + 1u);
+  EXPECT_EQ(listed, std::vector<std::string>{keptKey});
 }
 
 }  // namespace
