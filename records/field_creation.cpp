@@ -13,7 +13,9 @@
 #include "field_indexes.h"
 #include "file_record.h"
 #include "layout_services.h"
+#include "key_paths.h"
 #include "pstring.h"
+#include "script_paths.h"
 #include "relationships.h"
 #include "serial_key.h"
 #include "structure_catalog.h"
@@ -38,6 +40,16 @@ bool Proceeds(int16_t* error, DefinitionErrorProc callback, ConstStr255Param fie
   if (*error == 0) return true;
   if (callback != nullptr) callback(error, fieldKey, name);
   return *error == 0;
+}
+
+// The name of a script ({1} of its level); empty when it has none.
+void ScriptName(FileRecord* file, ConstStr255Param scriptKey, StringPtr name) {
+  name[0] = 0;
+  unsigned char path[32], key[4];
+  catalog::ScopedNumber level;
+  if (!ScriptPath(scriptKey, path) || !FindPathLevel(file->userStateStore, path, level.n)) return;
+  MakeKindKey(key, kNameRecord);
+  if (!DbGet(level.n, key, name)) name[0] = 0;
 }
 
 }  // namespace
@@ -109,6 +121,7 @@ int16_t DeleteField(FileRecord* file, ConstStr255Param fieldKey, DefinitionError
     GetFieldName(file, user, userName);
   } else if (use == kFieldUsedByScript) {
     error = kFieldUsedByScriptError;
+    ScriptName(file, user, userName);
   } else if (use == kFieldUsedByRelationship) {
     error = kFieldUsedByRelationshipError;
     GetRelationshipName(file, user, userName);

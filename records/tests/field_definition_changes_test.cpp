@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "catalog_paths.h"
 #include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "key_paths.h"
+#include "script_paths.h"
+#include "script_step.h"
+#include "stored_calcs.h"
+#include "stored_record_access.h"
 #include "fake_catalog.h"
 #include "field_definition_changes.h"
 #include "file_record.h"
@@ -223,6 +230,80 @@ TEST_F(FieldChanges, DeletingAUsedFieldIsRefusedWithTheUsersName) {
     Str255 name;
     EXPECT_TRUE(GetFieldName(&file, U(c.field), name));
   }
+}
+
+// A script K whose one step (code, options) keeps the compiled formula as its calculation.
+void AddScriptStep(FileRecord* file, const std::string& scriptKey, uint8_t code, uint32_t options,
+                   Handle byteCode) {
+  unsigned char path[32];
+  catalog::ScopedNumber steps, data;
+  ASSERT_TRUE(ScriptLevelPath(U(scriptKey), kScriptStepsLevel, path));
+  MakePathLevel(file->userStateStore, path, steps.n);
+  ASSERT_TRUE(ScriptLevelPath(U(scriptKey), kScriptDataLevel, path));
+  MakePathLevel(file->userStateStore, path, data.n);
+  catalog::ScopedNumber script;
+  ASSERT_TRUE(ScriptPath(U(scriptKey), path));
+  ASSERT_TRUE(FindPathLevel(file->userStateStore, path, script.n));
+  unsigned char nameKey[4];
+  MakeKindKey(nameKey, 1);
+  unsigned char name[] = "\x06Invoice";
+  name[0] = 7;
+  DbPut(script.n, nameKey, name);
+  ScriptStep step{};
+  step.code = code;
+  step.options = options;
+  const std::string dataKey = "\x02\x01\x07";
+  std::memcpy(step.firstArea, dataKey.data(), dataKey.size());
+  StepRecordSize(&step);
+  ASSERT_TRUE(DbPutScriptStep(steps.n, U(Key(1)), &step));
+  // The stored calculation: result type, then text and code lengths and offsets big-endian.
+  const int32_t codeLength = GetHandleSize(byteCode);
+  std::vector<uint8_t> block(size_t(kCalcSpecHeader + codeLength), 0);
+  block[0] = 2;
+  block[13] = uint8_t(codeLength);
+  block[12] = uint8_t(codeLength >> 8);
+  std::memcpy(block.data() + kCalcSpecHeader, *byteCode, size_t(codeLength));
+  Handle h = nullptr;
+  PtrToHand(block.data(), &h, Size(block.size()));
+  ASSERT_TRUE(DbBigPut(data.n, U(dataKey), h, Size(block.size())));
+  DisposeHandle(h);
+}
+
+TEST_F(FieldChanges, ScriptStepsWithACalculationOfTheirOwnAreUses) {
+  Handle text = nullptr, code = NewHandle(0);
+  const std::string formula = "Amount * 2";
+  PtrToHand(formula.data(), &text, Size(formula.size()));
+  int16_t start = 0, end = 0;
+  ErrorNumber error = 0;
+  ASSERT_TRUE(CompileFormula(&file, text, code, U(Key(3)), &start, &end, &error, 7)) << error;
+  struct Case {
+    uint8_t code;
+    uint32_t options;
+    int16_t result;
+  } cases[] = {
+      {68, 0x4040, kFieldUsedByScript},  // Set Field with a calculation
+      {77, 0x4040, kFieldUsedByScript},
+      {68, 0x4000, kFieldNotUsed},       // the calculation is not used
+      {39, 0x4040, kFieldNotUsed},       // a step that keeps no calculation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.options));
+    fakes::ResetCatalog();
+    fakes::AddField(&file, "Amount", Key(1), kFieldKindStored, kNumber);
+    AddScriptStep(&file, Key(4), c.code, c.options, code);
+    Str255 out;
+    EXPECT_EQ(FindFieldUse(&file, U(Key(1)), kFieldKindStored, kNumber, kUseByScript, out), c.result);
+    if (c.result == kFieldUsedByScript) {
+      EXPECT_EQ(Bytes(out), Key(4));
+      gReported.clear();
+      gNames.clear();
+      EXPECT_EQ(DeleteField(&file, U(Key(1)), RecordName), kFieldUsedByScriptError);
+      EXPECT_EQ(gNames, std::vector<std::string>{"Invoice"});
+    }
+    EXPECT_EQ(FindFieldUse(&file, U(Key(1)), kFieldKindStored, kNumber, kUseByField, out), kFieldNotUsed);
+  }
+  DisposeHandle(text);
+  DisposeHandle(code);
 }
 
 }  // namespace
