@@ -15,6 +15,7 @@
 #include "stored_calcs.h"
 #include "stored_record_access.h"
 #include "fake_catalog.h"
+#include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_record.h"
 #include "formula_compiler.h"
@@ -117,9 +118,12 @@ TEST_F(FieldChanges, RenamingMovesTheNameIndexEntry) {
   int16_t structural = 0, count = 0;
   ReadChangeCounts(&file, U(Key(2)), &structural, &count);
   P("Client", name);
+  fakes::Log().clear();
   SetFieldName(&file, U(Key(2)), name, true);
   GetFieldName(&file, U(Key(2)), name);
   EXPECT_EQ(Str(name), "Client");
+  // The layouts' labels follow the rename.
+  EXPECT_EQ(fakes::Log(), std::vector<std::string>{"AddFieldToLayouts 1.2 1"});
   P("client", name);
   FoldNameForCompare(name);
   ASSERT_TRUE(LookupFieldNameKey(file.settingsStore, name, key));
