@@ -157,7 +157,8 @@ Boolean BeginStructureChange(FileRecord* file) {
   MakeKindKey(key, 255);
   DbDelete(scratch.n, key);
   LastFieldKey(file->settingsStore, gChange.highestKey);
-  LeaveLayout(file, false);
+  // A file without a window (one being converted or imported into) has no layout to leave.
+  if (file->window != nullptr) LeaveLayout(file, false);
   WriteStructureChangeMarker(file);
   DbFlushBuffers();
   return true;
@@ -221,13 +222,15 @@ void EndStructureChange(FileRecord* file) {
   // 6. The change is over.
   DeleteStructureChangeLevel(file);
   UpdateStructureFlags(file);
-  SwitchToLayout(file, file->currentLayoutKey);
+  if (file->window != nullptr) SwitchToLayout(file, file->currentLayoutKey);
   unsigned char highest[16];
   LastFieldKey(file->settingsStore, highest);
   if (!SameKey(highest, gChange.highestKey) && CanModifyLayout(file))
     BuildNewLayoutObjects(file, gChange.highestKey, 0);
-  CheckLayoutFieldIndex(file, false);
-  LeaveLayout(file, false);
+  if (file->window != nullptr) {
+    CheckLayoutFieldIndex(file, false);
+    LeaveLayout(file, false);
+  }
   DbFlushBuffers();
   if (gChange.wasShared) SetFileSharing(false, file);
   gChange = StructureChangeState{};
