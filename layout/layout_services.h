@@ -33,3 +33,15 @@ void DrawStatusLayoutPopup(FileRecord* file);
 // The frame window's rectangle on the screen and the system's caption height (the shell).
 void GetFrameScreenRect(Rect* rect);
 int16_t CaptionHeight();
+
+// Layouts kept in step with field definition changes (built with the layout objects; the
+// program links stand-ins until then). Modes of AddFieldToLayouts: 0 the field's objects
+// (not related ones) and the labels showing its name are deleted; 1 labels are renamed from
+// oldName to newName; 2 the field's objects are refreshed for its kind and type; 3 they show
+// at most the field's repetitions. Changed layouts are saved.
+void AddFieldToLayouts(FileRecord* file, ConstStr255Param fieldKey, int16_t mode,
+                       ConstStr255Param newName, ConstStr255Param oldName);
+// Puts the fields created after highestKey on the layouts that take new fields.
+void BuildNewLayoutObjects(FileRecord* file, ConstStr255Param highestKey, int16_t flags);
+// Whether the window's layouts may be changed by this user.
+Boolean CanModifyLayout(FileRecord* file);

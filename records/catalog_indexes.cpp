@@ -116,6 +116,45 @@ void UpdateFieldTypeIndex(Boolean add, ConstStr255Param fieldKey, FileNumber typ
   }
 }
 
+void UpdateFieldIndexes(Boolean add, ConstStr255Param fieldKey, FileRecord* file) {
+  UpdateFieldOrderList(file->settingsStore, add, fieldKey);
+  catalog::ScopedNumber typeIndex;
+  if (add)
+    catalog::GetOrMakeKindLevel(file->settingsStore, kCatalogClass, kTypeIndex, typeIndex.n);
+  else if (!catalog::FindKindLevel(file->settingsStore, kCatalogClass, kTypeIndex, typeIndex.n))
+    return;
+  UpdateFieldTypeIndex(add, fieldKey, typeIndex.n, file);
+}
+
+void LastFieldKey(FileNumber store, StringPtr key) {
+  key[0] = 0;
+  catalog::ScopedNumber catalogLevel;
+  unsigned char k[4];
+  MakeKindKey(k, kCatalogClass);
+  if (!DbFindPtr(store, k, catalogLevel.n)) return;
+  MakeKindKey(k, 0);
+  Str255 stored;
+  if (DbGet(catalogLevel.n, k, stored) && IsValidSerialKey(stored))
+    std::memcpy(key, stored, size_t(stored[0]) + 1);
+}
+
+Boolean PeekNextFieldKey(FileNumber store, StringPtr key) {
+  catalog::ScopedNumber catalogLevel;
+  unsigned char k[4];
+  MakeKindKey(k, kCatalogClass);
+  key[0] = 0;
+  Str255 stored;
+  stored[0] = 0;
+  if (DbFindPtr(store, k, catalogLevel.n)) {
+    MakeKindKey(k, 0);
+    if (!DbGet(catalogLevel.n, k, stored)) stored[0] = 0;
+  }
+  if (stored[0] != 0 && !IsValidSerialKey(stored)) return false;
+  IncrementSerialKey(stored);
+  std::memcpy(key, stored, size_t(stored[0]) + 1);
+  return true;
+}
+
 void AdjustFieldCount(FileNumber store, int32_t delta) {
   catalog::ScopedNumber catalogLevel;
   unsigned char key[4];

@@ -17,6 +17,13 @@ void UpdateFieldOrderList(FileNumber store, Boolean add, ConstStr255Param fieldK
 // also gets its {3}{15} marker and, when added, sets the file's container flags.
 void UpdateFieldTypeIndex(Boolean add, ConstStr255Param fieldKey, FileNumber typeIndex,
                           FileRecord* file);
+// A field's order entry and type-index entry, added or removed together.
+void UpdateFieldIndexes(Boolean add, ConstStr255Param fieldKey, FileRecord* file);
+// The key the next new field will receive (the counter of {3} is not advanced); false (key
+// empty) when the stored counter is damaged.
+Boolean PeekNextFieldKey(FileNumber store, StringPtr key);
+// The last field key handed out (empty when none was).
+void LastFieldKey(FileNumber store, StringPtr key);
 // Adds delta to the stored field count {3}{4}.
 void AdjustFieldCount(FileNumber store, int32_t delta);
 // The field's value index level {1} + field key, made anew with its empty-key marker.

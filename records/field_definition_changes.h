@@ -42,13 +42,42 @@ constexpr int16_t kFieldUsedByRelationship = 3;
 int16_t FindFieldUse(FileRecord* file, ConstStr255Param fieldKey, uint8_t newKind, uint8_t newType,
                      int16_t flags, StringPtr out);
 
-// Creating a field's records and the structure change round every definition change: declared
-// for an import's new fields until the rest of the definition changes is built (their tests
-// fake them).
 // The new field's level, name and name-index entry, its value index and the field count;
-// fieldKey receives its key. copiedKey nil: a new field.
+// fieldKey receives its key. copiedKey nil: a new field; else the copied field's whole level
+// (without its name) becomes the new one's. 0, or 2 when no key could be made.
 int16_t CreateFieldRecords(FileRecord* file, ConstStr255Param name, ConstStr255Param copiedKey,
                            StringPtr fieldKey);
-// False when the file cannot be had alone (guests refused to close it).
+// A copy of the field under a free name made from its own ("Copy" added); newKey receives
+// its key. Always 0.
+int16_t DuplicateField(FileRecord* file, ConstStr255Param fieldKey, StringPtr newKey);
+
+// Errors of deleting a field.
+constexpr int16_t kFieldUsedByFieldError = 3050;
+constexpr int16_t kFieldUsedByScriptError = 3051;
+constexpr int16_t kFieldUsedByRelationshipError = 3052;
+constexpr int16_t kConfirmDeleteField = 3200;
+// Refused (3050-3052 with the user's name) while anything uses the field, then confirmed
+// (3200); the callback may clear each. 0 when the field was deleted.
+int16_t DeleteField(FileRecord* file, ConstStr255Param fieldKey, DefinitionErrorProc callback);
+// A stored calculation becomes unstored (its values go when the change ends).
+void MakeCalculationUnstored(FileRecord* file, ConstStr255Param fieldKey);
+// Takes the field out of every stored find request, the sort order, the export orders and
+// the import order (keep: only its include flag is cleared there), in the file and in every
+// script.
+void RemoveFieldFromLists(FileRecord* file, ConstStr255Param fieldKey, Boolean keep);
+// Appends the field with its include flag set to the import order of the file and of every
+// script that keeps one.
+void AppendFieldToLists(FileRecord* file, ConstStr255Param fieldKey);
+
+// False when the file cannot be had alone (guests refused to close it); nothing changed then.
 Boolean BeginStructureChange(FileRecord* file);
+// The data work of every change record, then the change level goes and sharing is restored.
 void EndStructureChange(FileRecord* file);
+// When a file's window is made: a change level left by an interrupted change is finished
+// (values removed, converted and re-indexed as its records say) and deleted.
+void RecoverStructureChange(FileRecord* file);
+// Points in a structure change's data work where a test may stop the program.
+constexpr int kStructureChangeRecordsWritten = 1;  // change records reconciled and flushed
+constexpr int kStructureChangeRecordDone = 2;      // after each record of the pass
+typedef void (*StructureChangeHook)(int point);
+void SetStructureChangeHook(StructureChangeHook hook);

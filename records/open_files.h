@@ -45,6 +45,9 @@ void ReleaseFileNumber(FileRecord* record);
 Boolean IsSingleUserFile(const FileRecord* record);
 // Puts a local file into Single User or Multi-User (shared, its host record rewritten).
 void SetFileSharing(Boolean singleUser, FileRecord* file);
+// The host's wait for its guests before a command that needs the only user: false when the
+// user gave up waiting (the file stays shared).
+Boolean WaitForGuestsToClose(FileRecord* file);
 // Stores the guest in the first empty of the 32 slots; false when all are taken.
 Boolean AddFileGuest(FileRecord* record, struct LockContext* guest);
 

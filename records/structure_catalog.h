@@ -88,6 +88,13 @@ Boolean ReadFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
 // engine refused it.
 Boolean StoreFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
                              FieldDefinition* definition);
+struct EntryOptions;
+// Stores a definition with its entry options after trimming the option bits its kind and
+// type cannot carry (options nil: the record is left as it is; kinds without options lose
+// it). A changed repeating bit or repetition count sets the field's repetitions-changed
+// change flag. False when the engine refused the definition.
+Boolean WriteFieldDefinition(FileRecord* file, ConstStr255Param fieldKey,
+                             FieldDefinition* definition, EntryOptions* options);
 void GetFieldKindAndType(FileRecord* file, ConstStr255Param fieldKey, uint8_t* kind, uint8_t* type);
 // Repetitions of a repeating field, else 1.
 int16_t GetFieldRepetitions(FileRecord* file, ConstStr255Param fieldKey);

@@ -350,6 +350,8 @@ void StoreOpeningDate(FileRecord*) {}
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
+void BuildNewLayoutObjects(FileRecord*, ConstStr255Param, int16_t) {}
+void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
 OSType DetectFileType(const FileSpec&) { return 0x5A544442; }  // 'ZTDB'

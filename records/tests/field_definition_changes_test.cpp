@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "catalog_paths.h"
 #include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "key_paths.h"
+#include "script_paths.h"
+#include "script_step.h"
+#include "stored_calcs.h"
+#include "stored_record_access.h"
 #include "fake_catalog.h"
+#include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_record.h"
 #include "formula_compiler.h"
@@ -110,9 +118,12 @@ TEST_F(FieldChanges, RenamingMovesTheNameIndexEntry) {
   int16_t structural = 0, count = 0;
   ReadChangeCounts(&file, U(Key(2)), &structural, &count);
   P("Client", name);
+  fakes::Log().clear();
   SetFieldName(&file, U(Key(2)), name, true);
   GetFieldName(&file, U(Key(2)), name);
   EXPECT_EQ(Str(name), "Client");
+  // The layouts' labels follow the rename.
+  EXPECT_EQ(fakes::Log(), std::vector<std::string>{"AddFieldToLayouts 1.2 1"});
   P("client", name);
   FoldNameForCompare(name);
   ASSERT_TRUE(LookupFieldNameKey(file.settingsStore, name, key));
@@ -176,6 +187,127 @@ TEST_F(FieldChanges, UsesByCalculationsSummariesAndRelationshipsAreFound) {
     EXPECT_EQ(FindFieldUse(&file, U(Key(5)), c.newKind, c.newType, kUseBySummaryType, out),
               c.breaks ? kFieldUsedByField : kFieldNotUsed);
   }
+}
+
+std::vector<std::string> gNames;
+void RecordName(int16_t* error, ConstStr255Param, ConstStr255Param name) {
+  gReported.push_back(*error);
+  gNames.push_back(name != nullptr ? Str(name) : "");
+}
+
+TEST_F(FieldChanges, LookupsAndEntryCalculationsOfOtherFieldsAreUses) {
+  fakes::AddRelationshipTo(&file, "Self", Key(9), &file);
+  // Customer looks Amount up through a relationship to this same file.
+  unsigned char lookup[14] = {13, 0};
+  std::memcpy(lookup + 2, Key(1).data(), 3);
+  std::memcpy(lookup + 8, Key(9).data(), 3);
+  ASSERT_TRUE(PutFieldLookup(&file, U(Key(2)), lookup));
+  Str255 out;
+  EXPECT_EQ(FindFieldUse(&file, U(Key(1)), kFieldKindStored, kNumber, kUseByField, out), kFieldUsedByField);
+  EXPECT_EQ(Bytes(out), Key(2));
+  // Notes auto-enters a calculation over Customer.
+  Compile(Key(5), "Customer & \"!\"");
+  EXPECT_EQ(FindFieldUse(&file, U(Key(2)), kFieldKindStored, kText, kUseByField, out), kFieldUsedByField);
+  EXPECT_EQ(Bytes(out), Key(5));
+  EXPECT_EQ(FindFieldUse(&file, U(Key(5)), kFieldKindStored, kText, kUseByField, out), kFieldNotUsed);
+}
+
+TEST_F(FieldChanges, DeletingAUsedFieldIsRefusedWithTheUsersName) {
+  Compile(Key(3), "Amount * 2");
+  fakes::AddRelationshipTo(&file, "By Customer", Key(9), &file);
+  fakes::SetRelationshipMatch(&file, Key(9), Key(2), Key(2), 0);
+  struct Case {
+    std::string field;
+    int16_t error;
+    std::string name;
+  } cases[] = {
+      {Key(1), kFieldUsedByFieldError, "Total"},
+      {Key(2), kFieldUsedByRelationshipError, "By Customer"},
+      {Key(5), kConfirmDeleteField, ""},
+  };
+  for (const Case& c : cases) {
+    gReported.clear();
+    gNames.clear();
+    EXPECT_EQ(DeleteField(&file, U(c.field), RecordName), c.error);
+    EXPECT_EQ(gReported, std::vector<int16_t>{c.error});
+    EXPECT_EQ(gNames, std::vector<std::string>{c.name});
+    Str255 name;
+    EXPECT_TRUE(GetFieldName(&file, U(c.field), name));
+  }
+}
+
+// A script K whose one step (code, options) keeps the compiled formula as its calculation.
+void AddScriptStep(FileRecord* file, const std::string& scriptKey, uint8_t code, uint32_t options,
+                   Handle byteCode) {
+  unsigned char path[32];
+  catalog::ScopedNumber steps, data;
+  ASSERT_TRUE(ScriptLevelPath(U(scriptKey), kScriptStepsLevel, path));
+  MakePathLevel(file->userStateStore, path, steps.n);
+  ASSERT_TRUE(ScriptLevelPath(U(scriptKey), kScriptDataLevel, path));
+  MakePathLevel(file->userStateStore, path, data.n);
+  catalog::ScopedNumber script;
+  ASSERT_TRUE(ScriptPath(U(scriptKey), path));
+  ASSERT_TRUE(FindPathLevel(file->userStateStore, path, script.n));
+  unsigned char nameKey[4];
+  MakeKindKey(nameKey, 1);
+  unsigned char name[] = "\x06Invoice";
+  name[0] = 7;
+  DbPut(script.n, nameKey, name);
+  ScriptStep step{};
+  step.code = code;
+  step.options = options;
+  const std::string dataKey = "\x02\x01\x07";
+  std::memcpy(step.firstArea, dataKey.data(), dataKey.size());
+  StepRecordSize(&step);
+  ASSERT_TRUE(DbPutScriptStep(steps.n, U(Key(1)), &step));
+  // The stored calculation: result type, then text and code lengths and offsets big-endian.
+  const int32_t codeLength = GetHandleSize(byteCode);
+  std::vector<uint8_t> block(size_t(kCalcSpecHeader + codeLength), 0);
+  block[0] = 2;
+  block[13] = uint8_t(codeLength);
+  block[12] = uint8_t(codeLength >> 8);
+  std::memcpy(block.data() + kCalcSpecHeader, *byteCode, size_t(codeLength));
+  Handle h = nullptr;
+  PtrToHand(block.data(), &h, Size(block.size()));
+  ASSERT_TRUE(DbBigPut(data.n, U(dataKey), h, Size(block.size())));
+  DisposeHandle(h);
+}
+
+TEST_F(FieldChanges, ScriptStepsWithACalculationOfTheirOwnAreUses) {
+  Handle text = nullptr, code = NewHandle(0);
+  const std::string formula = "Amount * 2";
+  PtrToHand(formula.data(), &text, Size(formula.size()));
+  int16_t start = 0, end = 0;
+  ErrorNumber error = 0;
+  ASSERT_TRUE(CompileFormula(&file, text, code, U(Key(3)), &start, &end, &error, 7)) << error;
+  struct Case {
+    uint8_t code;
+    uint32_t options;
+    int16_t result;
+  } cases[] = {
+      {68, 0x4040, kFieldUsedByScript},  // Set Field with a calculation
+      {77, 0x4040, kFieldUsedByScript},
+      {68, 0x4000, kFieldNotUsed},       // the calculation is not used
+      {39, 0x4040, kFieldNotUsed},       // a step that keeps no calculation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.options));
+    fakes::ResetCatalog();
+    fakes::AddField(&file, "Amount", Key(1), kFieldKindStored, kNumber);
+    AddScriptStep(&file, Key(4), c.code, c.options, code);
+    Str255 out;
+    EXPECT_EQ(FindFieldUse(&file, U(Key(1)), kFieldKindStored, kNumber, kUseByScript, out), c.result);
+    if (c.result == kFieldUsedByScript) {
+      EXPECT_EQ(Bytes(out), Key(4));
+      gReported.clear();
+      gNames.clear();
+      EXPECT_EQ(DeleteField(&file, U(Key(1)), RecordName), kFieldUsedByScriptError);
+      EXPECT_EQ(gNames, std::vector<std::string>{"Invoice"});
+    }
+    EXPECT_EQ(FindFieldUse(&file, U(Key(1)), kFieldKindStored, kNumber, kUseByField, out), kFieldNotUsed);
+  }
+  DisposeHandle(text);
+  DisposeHandle(code);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ inline std::string FieldKey(int n) { return std::string("\x02\x01", 2) + char(n)
 inline const LockedItemServices kNewRecords = {RegisterNewRecordService, nullptr, nullptr, nullptr,
                                         nullptr};
 
+// base + a number drawn once per process + ".db".
+inline std::string ProcessFileName(const std::string& base) {
+  static const std::string tag = std::to_string(std::random_device{}() % 1000000u);
+  return base + "_" + tag + ".db";
+}
+
 inline constexpr int kText = 1, kNumber = 2, kDate = 3, kTime = 4, kContainer = 5;
 
 // A local file on two stores: the database (which also holds lists, found set and
@@ -40,8 +47,9 @@ inline constexpr int kText = 1, kNumber = 2, kDate = 3, kTime = 4, kContainer = 
 class Records : public ::testing::Test {
  protected:
   EngineSession engine;
-  std::string mainPath = "records_main.db";
-  std::string tempPath = "records_temp.db";
+  // Names of this process's own: test programs that share the folder run at the same time.
+  std::string mainPath = ProcessFileName("records_main");
+  std::string tempPath = ProcessFileName("records_temp");
   FileNumber mainStore = kNoFileNumber;
   FileNumber tempStore = kNoFileNumber;
   FileRecord file{};

@@ -1,0 +1,63 @@
+// What a structure change asks of its neighbours that these tests do not link: the layouts
+// (recorded in fakes::Log), the host's wait for guests, the window's find requests, the
+// toolkit's copy names and the sharing switch.
+#include <cstring>
+#include <string>
+
+#include "fakes.h"
+#include "file_record.h"
+#include "layout_mode_passes.h"
+#include "layout_services.h"
+#include "layout_switching.h"
+#include "open_files.h"
+#include "request_state.h"
+#include "text_utils.h"
+
+namespace {
+std::string Text(ConstStr255Param s) {
+  return s == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+std::string Key(ConstStr255Param k) {
+  std::string out;
+  for (int i = 1; i <= k[0]; i++) out += std::to_string(k[i]) + (i < k[0] ? "." : "");
+  return out;
+}
+}  // namespace
+
+void AddFieldToLayouts(FileRecord*, ConstStr255Param fieldKey, int16_t mode, ConstStr255Param newName,
+                       ConstStr255Param) {
+  fakes::Log().push_back("AddFieldToLayouts " + Key(fieldKey) + " " + std::to_string(mode) +
+                         (mode == 0 ? " " + Text(newName) : ""));
+}
+void BuildNewLayoutObjects(FileRecord*, ConstStr255Param highestKey, int16_t) {
+  fakes::Log().push_back("BuildNewLayoutObjects after " + Key(highestKey));
+}
+Boolean CanModifyLayout(FileRecord*) { return true; }
+void SwitchToLayout(FileRecord*, ConstStr255Param) { fakes::Log().push_back("SwitchToLayout"); }
+void LeaveLayout(FileRecord*, Boolean) { fakes::Log().push_back("LeaveLayout"); }
+void CheckLayoutFieldIndex(FileRecord*, Boolean) { fakes::Log().push_back("CheckLayoutFieldIndex"); }
+void LoadFindRequests(FileRecord*, Boolean) { fakes::Log().push_back("LoadFindRequests"); }
+Boolean WaitForGuestsToClose(FileRecord* file) {
+  fakes::Log().push_back("WaitForGuestsToClose");
+  file->shared = 0;
+  return true;
+}
+void SetFileSharing(Boolean singleUser, FileRecord* file) {
+  fakes::Log().push_back(std::string("SetFileSharing ") + (singleUser ? "1" : "0"));
+  file->shared = singleUser ? 0 : 1;
+}
+// "Name Copy", then "Name Copy2" ... while taken.
+void MakeCopyName(Str255 name, int16_t maximum, NameTakenProc taken) {
+  std::string base = Text(name) + " Copy";
+  std::string candidate = base;
+  for (int n = 1; n < 100; n++) {
+    candidate = n == 1 ? base : base + std::to_string(n);
+    if (int(candidate.size()) > maximum) candidate.resize(size_t(maximum));
+    unsigned char p[256];
+    p[0] = uint8_t(candidate.size());
+    std::memcpy(p + 1, candidate.data(), candidate.size());
+    if (taken == nullptr || !taken(p)) break;
+  }
+  name[0] = uint8_t(candidate.size());
+  std::memcpy(name + 1, candidate.data(), candidate.size());
+}
