@@ -492,8 +492,7 @@ Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* te
   if (text != nullptr) text->length = 0;
   return 0;
 }
-// The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet. A layout
-// is made ready for display by its part summary alone.
+// The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
@@ -502,8 +501,6 @@ void RecordUndoAction(FileRecord*, void*, int16_t) {}
 int16_t CountSelectedObjects(FileRecord*) { return 0; }
 void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
 void ClearLayoutSelection(FileRecord*, Boolean, Boolean) {}
-void CheckLayoutFieldIndex(FileRecord* file, Boolean) { ComputePartSummary(file); }
-void SetFieldObjectAccess(int16_t, FileRecord*) {}
 void SelectionChanged(FileRecord*, int16_t, int16_t) {}
 void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
@@ -525,3 +522,14 @@ Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t
   return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
          DbCreateFile(fileNumber, name, parameters);
 }
+
+// --- layout mode passes not built yet (layout/) -------------------------------------------
+void RecomputeGroup(int16_t, int16_t) {}
+void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
+  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
+}
+Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
+void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,
+                      Boolean, Boolean) {}
+// --- browse (browse/) ------------------------------------------------------------------------
+Boolean ObjectUsableInView(FileRecord*, const LayoutObject*) { return 1; }
