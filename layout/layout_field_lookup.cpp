@@ -114,6 +114,7 @@ Boolean NextLayoutField(LayoutFieldIterator* it, unsigned char* fieldRefKey, Lay
     if (DbNextKey(it->fieldWalker, key)) {
       if (!ComponentOf(key, component)) continue;
       if (it->objects == nullptr) {
+        if (key[0] == 2 && key[1] == 1 && key[2] == 0) continue;  // the level's serial counter
         MakeFieldRefKey(it->relationshipId, component, 1, fieldRefKey);
         return true;
       }
