@@ -245,6 +245,7 @@ void RebuildLayoutFieldIndex(FileRecord* file) {
   if (index.n != kNoFileNumber && OnCurrentLayoutLevel(file, level.n)) {
     DbPutPtr(level.n, indexKey, index.n);
     PartList* parts = PartListOf(file);
+    if (parts->parts != nullptr) RecomputePartTops(file);  // the parts' bands, as stored
     if (parts->parts != nullptr) HLock(parts->parts);
     HLock(objects);
     Rebuilding r{file, index.n, state->layoutSlot, -1};
