@@ -18,11 +18,3 @@ Boolean ReadObjectText(FileRecord* file, int16_t slot, const LayoutObject* objec
 
 // Whether point (layout units) lies on the object, by its type.
 Boolean HitTestObject(const LayoutObject* object, Point point);
-// The layout's stored tab order: the entry after (or before) the given object and
-// repetition, and the first entry; false (object -1) when there is none.
-Boolean LocateInTabOrder(FileRecord* file, Boolean forward, int16_t* objectIndex,
-                         int16_t* repetition);
-Boolean FirstInTabOrder(FileRecord* file, int16_t* objectIndex, int16_t* repetition);
-// The first object of the current layout showing the field in that repetition, or -1.
-int16_t FindFieldObjectOnLayout(FileRecord* file, const unsigned char* fieldKey,
-                                const unsigned char* relationshipId, int16_t repetition);

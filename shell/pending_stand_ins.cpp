@@ -325,18 +325,6 @@ Boolean HitTestObject(const LayoutObject* object, Point point) {
   const Rect& r = object->bounds;
   return point.h >= r.left && point.h < r.right && point.v >= r.top && point.v < r.bottom;
 }
-// No stored tab order until Layout mode reads it: nothing is entered by Tab.
-Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* objectIndex, int16_t* repetition) {
-  *objectIndex = *repetition = -1;
-  return 0;
-}
-Boolean FirstInTabOrder(FileRecord*, int16_t* objectIndex, int16_t* repetition) {
-  *objectIndex = *repetition = -1;
-  return 0;
-}
-int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) {
-  return -1;
-}
 
 // --- the record layer's validation alert (records/) -------------------------------------
 void ShowValidationAlert(const FieldRef*, int16_t*) {}
