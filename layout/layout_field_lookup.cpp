@@ -61,7 +61,7 @@ Boolean OpenLayoutFieldIterator(FileRecord* file, const unsigned char* layoutKey
                                 uint8_t callerOption, LayoutFieldIterator* it) {
   std::memset(it, 0, sizeof *it);
   it->slot = kNoCacheSlot;
-  it->fieldWalker = it->objectWalker = it->relationshipWalker = kNoFileNumber;
+  it->fieldWalker = it->objectWalker = it->relationshipWalker = it->layoutsLevel = kNoFileNumber;
   it->fieldsOnly = fieldsOnly ? 1 : 0;
   it->callerOption = callerOption;
   auto takeWalkers = [&]() {
@@ -78,19 +78,23 @@ Boolean OpenLayoutFieldIterator(FileRecord* file, const unsigned char* layoutKey
   }
   const unsigned char* key = layoutKey != nullptr ? layoutKey : LayoutStateOf(file)->currentLayoutKey;
   if (key[0] == 0 || key[0] > kLayoutKeyMax || !EnsureLayoutCopy(file, key)) return false;
-  ScopedFileNumber layouts, level, index;
+  ScopedFileNumber level;
   unsigned char levelsKey[6];
   LayoutsLevelKey(levelsKey);
   KindKey objectsKey, indexKey;
   MakeKindKey(objectsKey, 4);
   MakeKindKey(indexKey, kFieldIndexKind);
-  if (layouts.n == kNoFileNumber || level.n == kNoFileNumber ||
-      !DbFindPtr(file->userStateStore, levelsKey, layouts.n) || !DbFindPtr(layouts.n, key, level.n))
-    return false;
-  it->slot = LoadLayoutObjects(layouts.n, key, objectsKey, false);
-  it->objects = it->slot >= 0 ? CachedLayoutObjects(it->slot, &it->count) : nullptr;
+  NewFileNumber(&it->layoutsLevel);
+  if (it->layoutsLevel != kNoFileNumber && level.n != kNoFileNumber &&
+      DbFindPtr(file->userStateStore, levelsKey, it->layoutsLevel) &&
+      DbFindPtr(it->layoutsLevel, key, level.n)) {
+    it->slot = LoadLayoutObjects(it->layoutsLevel, key, objectsKey, false);
+    it->objects = it->slot >= 0 ? CachedLayoutObjects(it->slot, &it->count) : nullptr;
+  }
   if (it->objects == nullptr || !DbExists(level.n, indexKey)) {
     if (it->slot >= 0) FreeCachedLayout(it->slot);
+    if (it->layoutsLevel != kNoFileNumber) FreeFileNumber(it->layoutsLevel);
+    it->layoutsLevel = kNoFileNumber;
     it->slot = kNoCacheSlot;
     it->objects = nullptr;
     it->count = 0;
@@ -176,6 +180,8 @@ void CloseLayoutFieldIterator(LayoutFieldIterator* it) {
       *n = kNoFileNumber;
     }
   if (it->objects != nullptr && it->slot >= 0) FreeCachedLayout(it->slot);
+  if (it->layoutsLevel != kNoFileNumber) FreeFileNumber(it->layoutsLevel);
+  it->layoutsLevel = kNoFileNumber;
   it->objects = nullptr;
   it->slot = kNoCacheSlot;
   it->file = nullptr;

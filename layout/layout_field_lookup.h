@@ -24,6 +24,7 @@ struct LayoutFieldIterator {
   uint8_t fieldsOnly;  // only field objects are answers
   uint8_t callerOption;
   uint8_t relatedSeen;  // the index has related entries, walked after the file's own fields
+  FileNumber layoutsLevel;  // where the slot's objects and their records are read from
 };
 
 struct LayoutFieldHit {

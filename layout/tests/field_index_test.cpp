@@ -214,6 +214,25 @@ TEST_F(FieldIndexTest, LookupCases) {
     CloseLayoutFieldIterator(&it);
     return out;
   };
+  // The answer carries the object's style record.
+  {
+    const int16_t slot = LayoutStateOf(&file_)->layoutSlot;
+    int16_t count = 0;
+    unsigned char style[kFieldStyleSize] = {};
+    style[kStyleFill] = 7;
+    LayoutObject first = ObjectAt(0);
+    ASSERT_TRUE(WriteObjectStyle(style, &first, slot));
+    *LayoutObjectAt(0, CachedLayoutObjects(slot, &count)) = first;
+    SaveCachedLayoutObjects(slot);
+    LayoutFieldIterator it;
+    ASSERT_TRUE(OpenLayoutFieldIterator(&file_, nullptr, true, 0, &it));
+    unsigned char ref[256];
+    LayoutFieldHit hit;
+    int32_t rows = 0;
+    ASSERT_TRUE(NextLayoutField(&it, ref, &hit, &rows));
+    EXPECT_EQ(hit.style[kStyleFill], 7);
+    CloseLayoutFieldIterator(&it);
+  }
   // Field 6 outside any portal: one row; field 7 only with merge fields allowed.
   EXPECT_EQ(fields(true), (std::vector<std::string>{"020105 0 1", "06050001090106 3 1"}));
   EXPECT_EQ(fields(false),
