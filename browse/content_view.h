@@ -56,6 +56,10 @@ void ForgetContentView(const FileRecord* file);
 Boolean ListViewShown(FileRecord* file);
 // The found set's count in Browse, the requests' in Find.
 int32_t ContentRecordCount(const FileRecord* file);
+// Whether an object may take part in data entry in the window's view: always in a form view;
+// in a list view only an object whose top lies in the body part, while records are shown.
+struct LayoutObject;
+Boolean ObjectUsableInView(FileRecord* file, const LayoutObject* object);
 
 int32_t VisibleRowCount(FileRecord* file);
 // max(1, row height) x (recordNumber - topRecord) when recordNumber is above 0, plus the

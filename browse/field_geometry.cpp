@@ -6,6 +6,7 @@
 #include "document_tables.h"
 #include "layout_text.h"
 #include "renderer_state.h"
+#include "repetition_frames.h"
 #include "slide_lists.h"
 #include "tb_memory.h"
 #include "zoom.h"
@@ -16,21 +17,7 @@ constexpr uint16_t kItalicFace = 0x02;
 
 void RepetitionFrameRect(const Rect* bounds, int16_t objectRepetitions, int16_t shown,
                          int16_t repetition, Rect* frame, Point* step) {
-  int16_t n = std::max<int16_t>(1, shown);
-  bool across = objectRepetitions < 0;
-  *frame = *bounds;
-  *step = {0, 0};
-  if (across) {
-    int16_t width = int16_t((bounds->right - bounds->left) / n);
-    frame->left = int16_t(bounds->left + width * (repetition - 1));
-    frame->right = repetition == n ? bounds->right : int16_t(frame->left + width);
-    step->h = width;
-  } else {
-    int16_t height = int16_t((bounds->bottom - bounds->top) / n);
-    frame->top = int16_t(bounds->top + height * (repetition - 1));
-    frame->bottom = repetition == n ? bounds->bottom : int16_t(frame->top + height);
-    step->v = height;
-  }
+  RepetitionFrameInLayout(bounds, objectRepetitions, shown, repetition, frame, step);
 }
 
 void RepetitionContentRect(const Rect* frame, int16_t penWidth, Boolean scrollBar, Rect* content) {

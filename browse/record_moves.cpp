@@ -12,12 +12,15 @@
 #include "field_validation.h"
 #include "field_values.h"
 #include "file_record.h"
+#include "layout_field_lookup.h"
 #include "layout_mode_services.h"
 #include "layout_objects.h"
+#include "layout_window_state.h"
 #include "portal_rows.h"
 #include "record_cursors.h"
 #include "script_engine.h"
 #include "structure_catalog.h"
+#include "tab_order.h"
 
 namespace {
 
@@ -383,13 +386,51 @@ ErrorNumber FindFieldObjectByKey(FileRecord* file, const unsigned char* fieldRef
   int16_t rep = 1;
   SplitFieldRefKey(fieldRefKey, relationship, field, &rep);
   *repetition = rep < 1 ? int16_t(1) : rep;
-  *objectIndex = FindFieldObjectOnLayout(file, field, relationship, *repetition);
+  *objectIndex = FindFieldObjectOnLayout(file, LayoutStateOf(file)->currentLayoutKey, relationship, field, *repetition,
+                                         true, true);
   return *objectIndex < 0 ? kNoEnterableField : ErrorNumber(0);
 }
 
 // --- tab order ---------------------------------------------------------------------------
 
 namespace {
+
+// Byte order of two position keys, shorter first on a common prefix.
+int ComparePositions(const unsigned char* a, const unsigned char* b) {
+  const int n = a[0] < b[0] ? a[0] : b[0];
+  const int c = std::memcmp(a + 1, b + 1, size_t(n));
+  return c != 0 ? c : a[0] - b[0];
+}
+
+// The entry after (forward) or before the given one in the layout's stored order; for object
+// -1 the first (forward) or the last. False, object -1, past either end (the stored order
+// itself wraps round) and for an order without entries; a field not in the order is followed
+// by the first entry and preceded by none.
+bool AdjacentInTabOrder(FileRecord* file, Boolean forward, int16_t* object, int16_t* repetition) {
+  const unsigned char start[3] = {2, 1, 0};  // before the first position
+  unsigned char key[256];
+  std::memcpy(key, start, sizeof start);
+  const bool fromEnd = *object < 0;
+  if (!fromEnd) {
+    int16_t o = *object, r = *repetition < 1 ? int16_t(1) : *repetition;
+    LocateInTabOrder(file, key, forward, &o, &r);
+    const bool found = o == *object && (r == *repetition || *repetition < 1);
+    if (!found && !forward) {
+      *object = *repetition = -1;
+      return false;
+    }
+    if (!found) std::memcpy(key, start, sizeof start);
+  }
+  unsigned char before[256];
+  std::memcpy(before, key, size_t(key[0]) + 1);
+  const bool wasStart = std::memcmp(before, start, sizeof start) == 0;
+  if (!FirstInTabOrder(file, key, forward, object, repetition) ||
+      (!wasStart && (forward ? ComparePositions(key, before) <= 0 : ComparePositions(key, before) >= 0))) {
+    *object = *repetition = -1;
+    return false;
+  }
+  return true;
+}
 
 // The next enterable member of portalIndex after the given one in the tab order; past the
 // last member the next row's first (wrapping the rows only with wrapRows).
@@ -400,7 +441,7 @@ bool NextFieldInPortal(FileRecord* file, Boolean forward, int16_t portalIndex, i
   const int32_t rows = PortalRowCount(file, portalIndex, &portal);
   auto firstMember = [&](int16_t object, int16_t rep, int32_t row) {
     for (int guard = 0; guard <= kMaxLayoutObjects; ++guard) {
-      if (!LocateInTabOrder(file, forward, &object, &rep) || object < 0) return false;
+      if (!AdjacentInTabOrder(file, forward, &object, &rep) || object < 0) return false;
       LayoutObject o{};
       if (ReadObject(file, object, &o) && o.portalIndex == portalIndex &&
           CanEnterObject(&o, file, 0, 1)) {
@@ -431,8 +472,7 @@ void WalkTabOrder(FileRecord* file, Boolean forward, bool skipPortal, int16_t po
   int16_t firstRefused = -1, firstRefusedRep = -1;
   bool restarted = false;
   for (int guard = 0; guard <= 2 * kMaxLayoutObjects; ++guard) {
-    const bool found = object < 0 && forward ? FirstInTabOrder(file, &object, &rep)
-                                             : LocateInTabOrder(file, forward, &object, &rep);
+    const bool found = AdjacentInTabOrder(file, forward, &object, &rep);
     if (!found || object < 0) {
       if (restarted) break;  // an empty order
       restarted = true;

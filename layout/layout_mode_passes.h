@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "file_numbers.h"
+#include "format_records.h"
 #include "tb_types.h"
 
 struct FileRecord;
+struct LayoutObject;
 
 // Part labels: recomputes the label rectangles (redrawing them when asked).
 void ComputePartLabelRects(FileRecord* file, Boolean redraw);
@@ -27,10 +30,6 @@ void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Bo
 void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
 // The selection changed: the Size palette and the format shown follow it.
 void SelectionChanged(FileRecord* file, int16_t index, int16_t how);
-// The layout's field index checked and, when stale or just fetched, rebuilt.
-void CheckLayoutFieldIndex(FileRecord* file, Boolean fetched);
-// The access bits of the field objects in a cache slot, for the current password.
-void SetFieldObjectAccess(int16_t slot, FileRecord* file);
 
 // Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
 // (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),
@@ -56,3 +55,13 @@ void HideRulerPointerMarks(FileRecord* file);
 // The Size palette shows a position or a rectangle (layout units) while something is dragged.
 void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);
+// Makes a field object show at most repetitions (the sign kept), resized to fit.
+void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord* relationshipFile);
+// Removes or retypes the stored sub-summary parts of the layout level that break on the
+// field; true when a part changed.
+Boolean RemoveSubSummariesOnField(FileRecord* file, FileNumber layoutLevel,
+                                  const unsigned char* fieldKey);
+// Lays out a text object again; with text it becomes the object's new text, its style kept.
+void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot,
+                      FormatAttribute attribute, Boolean noExpansion, Boolean fixedWidth,
+                      Boolean noWrap);

@@ -246,6 +246,24 @@ int16_t DeleteCachedLayoutObject(int16_t slot, int16_t index, const LayoutObject
   return e->count;
 }
 
+Boolean EmptyCachedWordArray(int16_t slot) {
+  LayoutCacheEntry* e = UsedEntry(slot);
+  if (e == nullptr || e->source != kWordArraySource) return false;
+  SetHandleSize(e->objects, 0);
+  e->count = 0;
+  return true;
+}
+
+Boolean AppendCachedWord(int16_t slot, int16_t word) {
+  LayoutCacheEntry* e = UsedEntry(slot);
+  if (e == nullptr || e->source != kWordArraySource || e->count >= kMaxLayoutObjects) return false;
+  Handle h = e->objects;
+  if (MemSetHandleSize(h, Size(e->count + 1) * 2) != noErr) return false;
+  std::memcpy(*h + 2 * e->count, &word, 2);
+  ++e->count;
+  return true;
+}
+
 Boolean SelectCachedLayout(int16_t slot) {
   if (slot == gCurrentSlot && slot >= 0) return true;
   if (!OpenCachedLayoutLevel(gLayoutLevel, slot)) {

@@ -58,6 +58,11 @@ Boolean AddCachedLayoutObject(int16_t slot, const LayoutObject* object);
 // index outside the array removes nothing and gives the count.
 int16_t DeleteCachedLayoutObject(int16_t slot, int16_t index, const LayoutObject* object);
 
+// A slot's 16-bit array (a part's object list): emptied (count 0, size 0), or one number
+// appended. False for a bad or free slot, a slot of objects, or memory that runs out.
+Boolean EmptyCachedWordArray(int16_t slot);
+Boolean AppendCachedWord(int16_t slot, int16_t word);
+
 // Makes slot current, positioning the three numbers (the style and text levels are made
 // when missing). Nothing when it is current already. False when the slot's level cannot be
 // had: then no slot is current, and no record operation goes on.

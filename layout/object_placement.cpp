@@ -21,6 +21,9 @@ constexpr int16_t kEnlargeLayoutQuestion = 3415;
 
 int16_t Clamp16(int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); }
 
+
+}  // namespace
+
 // One group from its begin marker: false when it was dissolved (its markers removed).
 bool RecomputeGroup(FileRecord* file, int16_t slot, int16_t begin) {
   int16_t count = 0;
@@ -68,8 +71,6 @@ bool RecomputeGroup(FileRecord* file, int16_t slot, int16_t begin) {
   }
   return true;
 }
-
-}  // namespace
 
 Boolean PlaceNewObjectRect(FileRecord* file, Rect* rectangle, Point point, Boolean centred,
                            Boolean atPoint) {

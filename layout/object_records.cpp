@@ -14,10 +14,9 @@
 #include "tb_memory.h"
 
 const unsigned char kParaScrapSuffix[4] = {3, 2, 0xFF, 0x01};
+const unsigned char kTabNumbersSuffix[3] = {2, 1, 21};
 
 namespace {
-
-const unsigned char kTabNumbersSuffix[3] = {2, 1, 21};
 
 bool OwnsStoredRecords(uint8_t type) {
   return type == kFieldObject || type == kTextObject || type == kPortalObject;
@@ -38,7 +37,8 @@ bool ObjectRecordKey(const LayoutObject* object, const unsigned char* suffix, un
 }
 
 bool SameSuffix(const unsigned char* suffix, const unsigned char* known) {
-  return suffix != nullptr && std::memcmp(suffix, known, size_t(known[0]) + 1) == 0;
+  return suffix != nullptr && suffix[0] == known[0] &&
+         std::memcmp(suffix + 1, known + 1, known[0]) == 0;
 }
 
 int StyleSize(const LayoutObject* object) {

@@ -16,6 +16,8 @@ struct LayoutObject;
 
 // Suffix of the paragraph scrap: the component {0xFF, 0x01}.
 extern const unsigned char kParaScrapSuffix[4];
+// Suffix of a field object's tab numbers: the component of kind 21.
+extern const unsigned char kTabNumbersSuffix[3];
 // The longest key of an object's record: dataKey plus suffix.
 constexpr int kObjectRecordKeyMax = 15;
 

@@ -307,19 +307,6 @@ void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
 void CopyUserName(StringPtr text) { text[0] = 0; }
 
-// --- Layout mode's tab order (layout/) ------------------------------------
-// No stored tab order until Layout mode reads it: nothing is entered by Tab.
-Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* objectIndex, int16_t* repetition) {
-  *objectIndex = *repetition = -1;
-  return 0;
-}
-Boolean FirstInTabOrder(FileRecord*, int16_t* objectIndex, int16_t* repetition) {
-  *objectIndex = *repetition = -1;
-  return 0;
-}
-int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) {
-  return -1;
-}
 
 // --- the record layer's validation alert (records/) -------------------------------------
 void ShowValidationAlert(const FieldRef*, int16_t*) {}
@@ -475,8 +462,7 @@ Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* te
   if (text != nullptr) text->length = 0;
   return 0;
 }
-// The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet. A layout
-// is made ready for display by its part summary alone.
+// The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
@@ -485,8 +471,6 @@ void RecordUndoAction(FileRecord*, void*, int16_t) {}
 int16_t CountSelectedObjects(FileRecord*) { return 0; }
 void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
 void ClearLayoutSelection(FileRecord*, Boolean, Boolean) {}
-void CheckLayoutFieldIndex(FileRecord* file, Boolean) { ComputePartSummary(file); }
-void SetFieldObjectAccess(int16_t, FileRecord*) {}
 void SelectionChanged(FileRecord*, int16_t, int16_t) {}
 void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
@@ -511,56 +495,6 @@ Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t
   Str255 name;
   return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
          DbCreateFile(fileNumber, name, parameters);
-}
-
-// --- Layout mode's field walk (layout/) ---------------------------------------------------
-// Until the layout's field index is read: the current layout's field objects, each field
-// once at its lowest object, nothing in the all-fields form.
-Boolean OpenLayoutFieldIterator(FileRecord* file, const unsigned char* layoutKey, Boolean fieldsOnly,
-                                uint8_t callerOption, LayoutFieldIterator* iterator) {
-  std::memset(iterator, 0, sizeof *iterator);
-  iterator->file = file;
-  iterator->fieldsOnly = fieldsOnly;
-  iterator->callerOption = callerOption;
-  iterator->slot = -1;
-  const bool allFields = layoutKey != nullptr && layoutKey[0] == 3 && layoutKey[3] == 255;
-  if (!allFields && !AcquireLayoutObjects(file, &iterator->objects, &iterator->count)) {
-    iterator->file = nullptr;
-    return 0;
-  }
-  return 1;
-}
-Boolean NextLayoutField(LayoutFieldIterator* iterator, unsigned char* fieldRefKey,
-                        LayoutFieldHit* hit, int32_t* rows) {
-  fieldRefKey[0] = 0;
-  std::memset(hit, 0, sizeof *hit);
-  hit->objectIndex = -1;
-  hit->object.objectType = 10;
-  *rows = 1;
-  if (iterator->file == nullptr || iterator->objects == nullptr) return 0;
-  for (int16_t i = int16_t(iterator->slot + 1); i < iterator->count; ++i) {
-    const LayoutObject* o = LayoutObjectAt(i, iterator->objects);
-    if (o->objectType != kFieldObject) continue;
-    bool seen = false;
-    for (int16_t j = 0; j < i && !seen; ++j) {
-      const LayoutObject* p = LayoutObjectAt(j, iterator->objects);
-      seen = p->objectType == kFieldObject && std::memcmp(p->field.fieldKey, o->field.fieldKey, 6) == 0 &&
-             std::memcmp(p->field.relationshipId, o->field.relationshipId, 6) == 0;
-    }
-    if (seen) continue;
-    iterator->slot = i;
-    MakeFieldRefKey(o->field.relationshipId, o->field.fieldKey, 1, fieldRefKey);
-    hit->objectIndex = i;
-    hit->object = *o;
-    return 1;
-  }
-  iterator->slot = iterator->count;
-  return 0;
-}
-void CloseLayoutFieldIterator(LayoutFieldIterator* iterator) {
-  if (iterator->file != nullptr && iterator->objects != nullptr)
-    ReleaseLayoutObjects(iterator->file, &iterator->objects);
-  iterator->file = nullptr;
 }
 
 // --- The spelling front-end's wrappers (shell/module_binding.h) ---------------------------
@@ -619,3 +553,13 @@ void ML_SndPlay(Handle) {}
 
 // --- the record layer's value-list dialogs (records/) ------------------------------------
 void EditValueListDialog(FileRecord*, const unsigned char*) {}
+
+// --- layout mode passes not built yet (layout/) -------------------------------------------
+void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
+  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
+}
+Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
+void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,
+                      Boolean, Boolean) {}
+// --- browse (browse/) ------------------------------------------------------------------------
+Boolean ObjectUsableInView(FileRecord*, const LayoutObject*) { return 1; }

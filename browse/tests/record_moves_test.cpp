@@ -35,7 +35,10 @@
 #include "found_sets.h"
 #include "kind_keys.h"
 #include "record_deletion.h"
+#include "layout_window_state.h"
+#include "layout_field_lookup.h"
 #include "layout_mode_services.h"
+#include "tab_order.h"
 #include "layout_objects.h"
 #include "layout_parts.h"
 #include "portal_rows.h"
@@ -236,24 +239,48 @@ LayoutObject* LayoutObjectAt(int32_t index, Handle) { return &gObjects[size_t(in
 // The real hit test reads a portal's style only for tolerant tests, which Browse never asks.
 Boolean ReadPortalStyle(FileRecord*, const LayoutObject*, unsigned char*) { return 0; }
 void PortalFirstRowRect(FileRecord*, const LayoutObject* portal, Rect* rect) { *rect = portal->bounds; }
-Boolean LocateInTabOrder(FileRecord*, Boolean forward, int16_t* o, int16_t* r) {
-  int at = -1;
+// The stored tab order: gTab in position order, position n + 1 for entry n, walked as the
+// layout's TabOrder level is.
+void PositionKey(int position, unsigned char* key) {
+  key[0] = 3, key[1] = 2, key[2] = uint8_t(position >> 8), key[3] = uint8_t(position);
+}
+int PositionOf(const unsigned char* key) {
+  if (key[0] == 3 && key[1] == 2) return key[2] << 8 | key[3];
+  return key[0] == 2 && key[1] == 1 && key[2] == 0 ? 0 : int(gTab.size()) + 1;
+}
+LayoutWindowState* LayoutStateOf(const FileRecord*) {
+  static LayoutWindowState state{};
+  return &state;
+}
+void LocateInTabOrder(FileRecord*, unsigned char* key, Boolean forward, int16_t* o, int16_t* r) {
+  key[0] = 2, key[1] = 1, key[2] = 0;
+  if (gTab.empty()) return;
+  int at = int(gTab.size()) - 1;
   for (size_t i = 0; i < gTab.size(); ++i)
-    if (gTab[i].first == *o && (gTab[i].second == *r || *r < 1)) at = int(i);
-  int next = *o < 0 ? (forward ? 0 : int(gTab.size()) - 1) : at + (forward ? 1 : -1);
-  if (next < 0 || next >= int(gTab.size())) {
-    *o = *r = -1;
-    return 0;
-  }
-  *o = gTab[size_t(next)].first;
-  *r = gTab[size_t(next)].second;
+    if (gTab[i].first == *o && gTab[i].second == *r) {
+      at = int(i);
+      break;
+    }
+  if (*o < 0) at = forward ? 0 : int(gTab.size()) - 1;
+  if (*o >= 0) PositionKey(at + 1, key);
+  *o = gTab[size_t(at)].first;
+  *r = gTab[size_t(at)].second;
+}
+Boolean FirstInTabOrder(FileRecord*, unsigned char* key, Boolean forward, int16_t* o, int16_t* r) {
+  *o = -1;
+  *r = 1;
+  if (gTab.empty()) return 0;
+  int next = PositionOf(key) + (forward ? 1 : -1);
+  if (next < 1 || next > int(gTab.size())) next = forward ? 1 : int(gTab.size());
+  PositionKey(next, key);
+  *o = gTab[size_t(next - 1)].first;
+  *r = gTab[size_t(next - 1)].second;
   return 1;
 }
-Boolean FirstInTabOrder(FileRecord* file, int16_t* o, int16_t* r) {
-  *o = *r = -1;
-  return LocateInTabOrder(file, 1, o, r);
+int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, const unsigned char*,
+                                int16_t, Boolean, Boolean) {
+  return -1;
 }
-int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
 // Repetitions stacked downwards in equal bands.
 void RepetitionFrameRect(const Rect* bounds, int16_t, int16_t shown, int16_t repetition, Rect* frame,
                          Point* step) {

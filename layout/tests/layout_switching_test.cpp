@@ -12,6 +12,7 @@
 #include "layout_switching.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
+#include "scoped_file_number.h"
 #include "lock_requests.h"
 #include "stored_record_access.h"
 
@@ -34,6 +35,26 @@ class LayoutSwitchingTest : public LayoutStoreTest {
     CloseFileLayouts(&file_);
     ForgetLayoutState(&file_);
     LayoutStoreTest::TearDown();
+  }
+  // Whether the layout level of key in store holds its field index (made by the check that
+  // follows every load of a layout).
+  bool HasFieldIndex(FileNumber store, const std::string& key) {
+    ScopedFileNumber layouts, level;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    KindKey indexKey;
+    MakeKindKey(indexKey, 15);
+    return DbFindPtr(store, levelsKey, layouts.n) && DbFindPtr(layouts.n, K(key), level.n) &&
+           DbExists(level.n, indexKey);
+  }
+  void DropFieldIndex(FileNumber store, const std::string& key) {
+    ScopedFileNumber layouts, level;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    KindKey indexKey;
+    MakeKindKey(indexKey, 15);
+    if (DbFindPtr(store, levelsKey, layouts.n) && DbFindPtr(layouts.n, K(key), level.n))
+      DbDelete(level.n, indexKey);
   }
   int Count(const std::string& line) {
     int n = 0;
@@ -82,11 +103,12 @@ TEST_F(LayoutSwitchingTest, AMissingKeyBecomesItsNeighbourAndAChangedLayoutIsRea
   fakes::Log().clear();
   SwitchToLayout(&file_, state_->currentLayoutKey);
   EXPECT_EQ(Count("CountSelectedObjects"), 0);
-  // To be read again: closed and loaded again.
+  // To be read again: closed and loaded again, its missing field index made anew.
+  DropFieldIndex(store.number(), keys_[2]);
   state_->reload = true;
   SwitchToLayout(&file_, state_->currentLayoutKey);
   EXPECT_EQ(Count("CountSelectedObjects"), 1);
-  EXPECT_EQ(Count("CheckLayoutFieldIndex fetched"), 1);  // a single-user file is always current
+  EXPECT_TRUE(HasFieldIndex(store.number(), keys_[2]));
   EXPECT_GE(state_->layoutSlot, 0);
   EXPECT_FALSE(state_->reload);
   // No key: nothing at all.
@@ -190,17 +212,15 @@ TEST_F(LayoutSwitchingTest, APublishedLayoutReachesTheOtherWindowAfterTheNotice)
   SwitchToLayout(&second, other->currentLayoutKey);
   EXPECT_EQ(other->header.layoutFlags, kLayoutListView);
   EXPECT_EQ(other->stateBits & kLayoutChangedElsewhere, 0);
-  EXPECT_EQ(Count("CheckLayoutFieldIndex fetched"), 1);
+  EXPECT_TRUE(HasFieldIndex(secondCopies.number(), keys_[1]));
   EXPECT_EQ(LayoutChangeCounter(K(keys_[1]), &second), 16384);
   EXPECT_EQ(LayoutChangeCounter(K(keys_[2]), &second), 16383);
   std::string never = std::string("\x02\x01", 2) + char(9);
   EXPECT_EQ(LayoutChangeCounter(K(never), &second), 16383);
   // A layout the second window has not opened: copied on demand, its access bits set.
-  fakes::Log().clear();
+  EXPECT_FALSE(HasFieldIndex(secondCopies.number(), keys_[2]));
   EXPECT_TRUE(EnsureLayoutCopy(&second, K(keys_[2])));
-  EXPECT_EQ(Count("SetFieldObjectAccess slot"), 1);
-  EXPECT_TRUE(EnsureLayoutCopy(&second, K(keys_[2])));  // already there: not again
-  EXPECT_EQ(Count("SetFieldObjectAccess slot"), 1);
+  EXPECT_TRUE(EnsureLayoutCopy(&second, K(keys_[2])));  // already there
   EXPECT_FALSE(EnsureLayoutCopy(&second, K(never)));
   // Another layout changed elsewhere: the second window's copy of it goes.
   SwitchToLayout(&second, K(keys_[0]));

@@ -2,6 +2,9 @@
 #include <string>
 
 #include "access_privileges.h"
+#include "browse_fakes.h"
+#include "content_view.h"
+#include "layout_objects.h"
 #include "fakes.h"
 #include "format_records.h"
 #include "layout_fakes.h"
@@ -38,6 +41,7 @@ void ResetLayoutFakes() {
   gFonts = {2, 12, 2, 9};
   gLowestBottom = 0;
   gDesignAllowed = true;
+  ListViewBodyTop() = -1;
 }
 
 void SetLayoutDesignAllowed(Boolean allowed) { gDesignAllowed = allowed; }
@@ -108,17 +112,9 @@ void ClearLayoutSelection(FileRecord*, Boolean endEdit, Boolean deselectPart) {
                          std::to_string(deselectPart));
 }
 
-void CheckLayoutFieldIndex(FileRecord*, Boolean fetched) {
-  fakes::Log().push_back(std::string("CheckLayoutFieldIndex ") + (fetched ? "fetched" : "kept"));
-}
-
 Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
 void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
-
-void SetFieldObjectAccess(int16_t slot, FileRecord*) {
-  fakes::Log().push_back("SetFieldObjectAccess " + std::string(slot >= 0 ? "slot" : "none"));
-}
 
 void DrawRulers(FileRecord*, uint8_t flags) { fakes::Log().push_back("DrawRulers " + std::to_string(flags)); }
 void DrawPartsPass(FileRecord*, Boolean first) {
@@ -172,3 +168,29 @@ void SizePaletteShowRect(const Rect* r, Boolean) {
                          std::to_string(r->top) + " " + std::to_string(r->right) + " " +
                          std::to_string(r->bottom));
 }
+// Group bookkeeping, repetitions, sub-summaries and text reflow of the passes not built yet.
+void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
+  fakes::Log().push_back("FitFieldRepetitions " + std::to_string(repetitions));
+  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
+}
+Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char* fieldKey) {
+  fakes::Log().push_back("RemoveSubSummariesOnField " + std::to_string(fieldKey[fieldKey[0]]));
+  return 0;
+}
+void ReflowTextObject(FileRecord*, LayoutObject* object, ConstStr255Param text, int16_t, FormatAttribute,
+                      Boolean, Boolean, Boolean) {
+  if (text == nullptr) return;
+  const std::string now(reinterpret_cast<const char*>(text + 1), text[0]);
+  fakes::Log().push_back("ReflowTextObject " + now);
+  fakes::SetObjectText(object->dataKey, now);
+}
+Boolean ObjectUsableInView(FileRecord*, const LayoutObject* object) {
+  return fakes::ListViewBodyTop() < 0 || object->bounds.top >= fakes::ListViewBodyTop();
+}
+
+namespace fakes {
+int16_t& ListViewBodyTop() {
+  static int16_t top = -1;
+  return top;
+}
+}  // namespace fakes

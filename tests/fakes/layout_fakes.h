@@ -22,6 +22,9 @@ void SetDefaultTextFont(int16_t fontNumber, int16_t size);
 // What LowestObjectBottomAbove answers (0 after reset).
 void SetLowestObjectBottom(int16_t bottom);
 void ResetLayoutFakes();
+// The top of the body part in a list view: objects above it take no data entry
+// (ObjectUsableInView). -1, a form view, after reset.
+int16_t& ListViewBodyTop();
 // Whether the field being edited may be left when another layout is shown (fake_layout_window_neighbours.cpp).
 void SetFieldEditorLetsGo(Boolean letsGo);
 
