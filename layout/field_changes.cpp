@@ -1,12 +1,12 @@
 #include "field_changes.h"
 
-#include "object_placement.h"
 #include <cstring>
 
 #include "engine_keys.h"
 #include "engine_record_layer.h"
 #include "field_index.h"
 #include "field_values.h"
+#include "group_bounds.h"
 #include "file_record.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
@@ -14,7 +14,6 @@
 #include "layout_objects.h"
 #include "layout_storage.h"
 #include "layout_window_state.h"
-#include "object_placement.h"
 #include "object_records.h"
 #include "scoped_file_number.h"
 #include "structure_catalog.h"
@@ -123,7 +122,7 @@ void ApplyFieldChangeToLayouts(FileRecord* file, const unsigned char* fieldKey,
         Handle objects = CachedLayoutObjects(slot, &now);
         if (objects == nullptr || i >= now) continue;
         if (changed && LayoutObjectAt(i, objects)->objectType == kGroupBeginObject) {
-          RecomputeGroup(file, slot, i);
+          RecomputeGroup(slot, i, nullptr);
           continue;
         }
         if (ChangeObject(file, slot, i, fieldKey, change, name, previousName, kind, type, maximum))

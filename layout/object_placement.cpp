@@ -5,6 +5,7 @@
 #include "error_alerts.h"
 #include "file_record.h"
 #include "geometry.h"
+#include "group_bounds.h"
 #include "layout_mode_areas.h"
 #include "layout_object_cache.h"
 #include "layout_objects.h"
@@ -23,54 +24,6 @@ int16_t Clamp16(int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); }
 
 
 }  // namespace
-
-// One group from its begin marker: false when it was dissolved (its markers removed).
-bool RecomputeGroup(FileRecord* file, int16_t slot, int16_t begin) {
-  int16_t count = 0;
-  Handle objects = CachedLayoutObjects(slot, &count);
-  int16_t depth = 1, plain = 0, nested = 0;
-  Rect bounds{0, 0, 0, 0};
-  bool first = true;
-  for (int16_t i = int16_t(begin + 1); i < count; ++i) {
-    const LayoutObject* o = LayoutObjectAt(i, objects);
-    // The group's own end marker holds the old bounds: left out, so a group shrinks with
-    // its members.
-    const bool closing = o->objectType == kGroupEndObject && depth == 1;
-    if (!closing) {
-      if (first) bounds = o->bounds, first = false;
-      else RectUnion(&bounds, &o->bounds, &bounds);
-    }
-    if (o->objectType == kGroupBeginObject) {
-      // A nested group, already recomputed: on to its end marker, read next.
-      ++nested;
-      ++depth;
-      i = int16_t(i + std::max<int16_t>(2, o->group.groupCount) - 2);
-      continue;
-    }
-    if (o->objectType != kGroupEndObject) {
-      ++plain;
-      continue;
-    }
-    if (--depth > 0) continue;
-    if (plain == 0 && nested <= 1) {
-      LayoutObject end = *o, start = *LayoutObjectAt(begin, objects);
-      DeleteCachedLayoutObject(slot, i, &end);
-      DeleteCachedLayoutObject(slot, begin, &start);
-      return false;
-    }
-    LayoutObject* endMarker = LayoutObjectAt(i, objects);
-    LayoutObject* beginMarker = LayoutObjectAt(begin, objects);
-    const int16_t n = int16_t(i - begin + 1);
-    endMarker->group.groupCount = beginMarker->group.groupCount = n;
-    beginMarker->bounds = bounds;
-    if (!RectEqual(&endMarker->bounds, &bounds)) {
-      endMarker->bounds = bounds;
-      InvalidateObject(endMarker, file);
-    }
-    return true;
-  }
-  return true;
-}
 
 Boolean PlaceNewObjectRect(FileRecord* file, Rect* rectangle, Point point, Boolean centred,
                            Boolean atPoint) {
@@ -115,7 +68,11 @@ void RecomputeGroupBoundsFrom(FileRecord* file, int16_t first) {
   for (int16_t i = int16_t(count - 1); i >= std::max<int16_t>(0, first); --i) {
     int16_t now = 0;
     Handle h = CachedLayoutObjects(slot, &now);
-    if (i < now && LayoutObjectAt(i, h)->objectType == kGroupBeginObject) RecomputeGroup(file, slot, i);
+    if (i < now && LayoutObjectAt(i, h)->objectType == kGroupBeginObject) {
+      int16_t moved = -1;
+      RecomputeGroup(slot, i, &moved);
+      if (moved >= 0) InvalidateObject(LayoutObjectAt(moved, CachedLayoutObjects(slot, &now)), file);
+    }
   }
   HUnlock(objects);
   ReleaseLayoutObjects(file, &objects);

@@ -18,6 +18,3 @@ Boolean PlaceNewObjectRect(FileRecord* file, Rect* rectangle, Point point, Boole
 // and bounds set, and a group left with no plain member and at most one nested group
 // dissolved.
 void RecomputeGroupBoundsFrom(FileRecord* file, int16_t first);
-// One group of the slot's objects from its begin marker: both markers' bounds and counts
-// anew; false when no member is left and the group was dissolved.
-bool RecomputeGroup(FileRecord* file, int16_t slot, int16_t begin);

@@ -14,6 +14,7 @@
 #include "field_definition_changes.h"
 #include "field_dependencies.h"
 #include "field_drafts.h"
+#include "field_index.h"
 #include "file_record.h"
 #include "kind_keys.h"
 #include "layout_mode_passes.h"
