@@ -188,9 +188,11 @@ bool Accept(HWND hook, std::string path, int kind) {
   return true;
 }
 
-std::string FullName(HWND hook) {
+// `chosen`: in the explorer style, the full path the dialog hands its file-OK notice.
+std::string FullName(HWND hook, const char* chosen) {
   char name[MAX_PATH] = {};
   if (Explorer()) {
+    if (chosen) return chosen;
     SendMessageA(FileDialog(hook), CDM_GETFILEPATH, MAX_PATH, LPARAM(name));
     return name;
   }
@@ -201,12 +203,12 @@ std::string FullName(HWND hook) {
   return full;
 }
 
-bool Validate(HWND hook) {
+bool Validate(HWND hook, const char* chosen = nullptr) {
   SelectionBlock* b = BlockOf(hook);
   int kind = CurrentKind(hook);
   if (b->result == kResultEditUser) kind = kUser;
   if (b->result == kResultEditHyphenation) kind = kHyphenation;
-  const std::string path = FullName(hook);
+  const std::string path = FullName(hook, chosen);
   return !path.empty() && Accept(hook, path, kind);
 }
 
@@ -336,7 +338,7 @@ HV_API UINT_PTR InstallDictHookProc(HWND hook, UINT message, WPARAM wParam, LPAR
     case WM_NOTIFY: {
       const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
       if (notice->hdr.code == CDN_FILEOK) {
-        const bool ok = Validate(hook);
+        const bool ok = Validate(hook, notice->lpOFN ? notice->lpOFN->lpstrFile : nullptr);
         SetWindowLongPtrA(hook, DWLP_MSGRESULT, ok ? 0 : 1);
         return TRUE;
       }

@@ -1,8 +1,10 @@
-"""The Select Dictionaries tests on a private display, with the old-style dialog of Wine's NT
-versions; then the shortcut the test made with the system's shell link object, read with
-lnkinfo, names the file the dialog took.
+"""The Select Dictionaries tests on a private display twice: with the old-style dialog of
+Wine's NT versions, and under a copy of the test that the prefix reports as Windows 98 (the
+explorer style with our child template). The shortcut the test made with the system's shell
+link object, read with lnkinfo, names the file the dialog took.
 usage: select_dictionaries_test.py test.exe"""
 import os
+import shutil
 import subprocess
 import sys
 import unittest
@@ -32,6 +34,11 @@ class SelectDictionaries(unittest.TestCase):
         local = [line.split(":", 1)[1].strip() for line in info.splitlines()
                  if line.strip().startswith("Local path")]
         self.assertEqual(local, [target])
+
+    def test_explorer_style(self):
+        copy = os.path.join(os.path.dirname(EXE), "spelling_select_dictionaries_test98.exe")
+        shutil.copyfile(EXE, copy)
+        self.assertEqual(self.run_tests(copy, 1, "win98"), 0)
 
 
 if __name__ == "__main__":
