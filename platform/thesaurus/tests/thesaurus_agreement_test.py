@@ -3,7 +3,10 @@ taken apart into classes, meanings and words, equals a reading of the data made 
 the same drops (marks such as "(generic term)" removed, antonyms and words holding ",", ";",
 "." or letters code page 437 lacks left out, parts of speech other than noun, verb, adj
 and adv left out); a word made up is not found and gets its index neighbours.
+The same through the front-end's OpenWordFinder and WordFinderSynonyms under Wine when the
+tool is the Windows one.
 usage: thesaurus_agreement_test.py thesaurus_tool USTHES.MTH th_en_US_v2.dat"""
+import os
 import random
 import re
 import subprocess
@@ -11,6 +14,14 @@ import sys
 import unittest
 
 TOOL = MTH = DAT = None
+NOT_FOUND = "7"  # the engine's code; the front-end reports it as 3
+WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake", "wine-run.sh")
+
+
+def tool(*args):
+    """The engine's tool natively, or the front-end's under Wine."""
+    command = ([WINE_RUN] if TOOL.endswith(".exe") else []) + [TOOL, MTH] + list(args)
+    return subprocess.run(command, capture_output=True, check=True).stdout.decode("cp437")
 CLASS = {"noun": 4, "verb": 5, "adj": 1, "adv": 2}
 
 
@@ -64,8 +75,7 @@ class Agreement(unittest.TestCase):
             folded.setdefault(w.lower(), []).append(w)
         words = rng.sample(sorted(w for w in entries if len(folded[w.lower()]) == 1 and w.isascii()), 50)
         words.append("happy")
-        out = subprocess.run([TOOL, MTH] + words, capture_output=True, check=True).stdout.decode("cp437")
-        lines = out.split("\n")[:-1]
+        lines = tool(*words).replace("\r\n", "\n").split("\n")[:-1]
         self.assertEqual(len(lines), len(words))
         for word, line in zip(words, lines):
             code, answer = line.split("\t", 1)
@@ -74,9 +84,8 @@ class Agreement(unittest.TestCase):
         self.assertTrue(lines[-1].startswith("0\t1|"))  # "happy": adjective groups
 
     def test_a_made_up_word_gets_its_neighbours(self):
-        out = subprocess.run([TOOL, MTH, "happyx"], capture_output=True, check=True).stdout.decode("cp437")
-        code, answer = out.rstrip("\n").split("\t", 1)
-        self.assertEqual(code, "7")
+        code, answer = tool("happyx").rstrip("\r\n").split("\t", 1)
+        self.assertEqual(code, NOT_FOUND)
         neighbours = answer.split(", ")
         self.assertEqual(len(neighbours), 18)
         self.assertIn("happy", [n.lower() for n in neighbours])
@@ -85,4 +94,7 @@ class Agreement(unittest.TestCase):
 if __name__ == "__main__":
     TOOL, MTH, DAT = sys.argv[1:4]
     del sys.argv[1:4]
+    if TOOL.endswith(".exe"):
+        NOT_FOUND = "3"
+        MTH = "Z:" + os.path.abspath(MTH).replace("/", "\\")
     unittest.main()
