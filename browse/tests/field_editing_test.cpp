@@ -10,6 +10,7 @@
 #include "edit_session.h"
 #include "field_editing.h"
 #include "field_validation.h"
+#include "editing_records_fixture.h"
 #include "record_file_fixture.h"
 #include "shared_text_edit.h"
 #include "structure_catalog.h"
@@ -25,7 +26,7 @@ using recordtest::kText;
 using recordtest::Records;
 using recordtest::U;
 
-class FieldEditing : public Records {
+class FieldEditing : public browsetest::EditingRecords {
  protected:
   void SetUp() override {
     // Stores of their own: the record layer's tests run beside these in the same folder.
@@ -33,55 +34,18 @@ class FieldEditing : public Records {
     tempPath = "field_editing_temp.db";
     Records::SetUp();
     fakes::ResetRecordNeighbours();
-    InitSharedTextEdit();
-    FullEditReset();
+    StartEditSession();
     // One committed record: Name (1) "Alpha", everything else empty.
-    RecordCursor* c = NewRecordCursor();
-    ASSERT_EQ(Set(c, Ref(1), "Alpha"), 0);
-    EndRecordEdit(c);
-    GetCursorRecordId(c, recordId_);
-    CloseRecordCursor(&c);
-    ASSERT_TRUE(OpenFileCursor(&file, recordId_, AllRecordsKey, false, &cursor_));
-    file.shownCursor = cursor_;
+    ShowRecord(AddRecord(1, "Alpha"));
   }
   void TearDown() override {
-    EndFieldEditing();
-    FullEditReset();
-    if (cursor_ != nullptr) {
-      while (CursorIsEditing(cursor_)) EndRecordEdit(cursor_);
-      CloseRecordCursor(&cursor_);
-    }
-    file.shownCursor = nullptr;
-    CurrentFile = nullptr;  // focusing made the fixture's file current
-    DisposeSharedTextEdit();
+    EndEditSession();
     Records::TearDown();
   }
   void Enter(int n) {
-    ClaimFieldEditing(&file);
-    description_ = {};
-    description_.index = 0;
-    description_.object.objectType = kFieldObject;
-    description_.object.bounds = {10, 10, 210, 30};
-    description_.object.portalIndex = -1;
-    description_.object.field.repetitions = 1;
-    description_.format.size = 12;
-    description_.format.lineHeight = 16;
-    description_.fillPattern = 1;
-    ref_ = Ref(n);
-    ref_.layoutObject = &description_;
-    ASSERT_EQ(BeginFieldEditing(&ref_, nullptr, 1), 0);
+    PlainFieldObject({10, 10, 210, 30});
+    ASSERT_EQ(EnterDescribed(n), 0);
     ASSERT_EQ(EditActivity, kEditText);
-  }
-  // What the editor holds.
-  std::string EditText() {
-    Handle h = NewHandle(0);
-    FieldValue v;
-    InitFieldValue(nullptr, h, 0, &v);
-    EXPECT_EQ(GatherEditText(&v, 0), 0);
-    std::string out(reinterpret_cast<char*>(*h), size_t(v.length));
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
-    return out;
   }
   int16_t Type(const std::string& text) {
     Handle h = nullptr;
@@ -101,10 +65,6 @@ class FieldEditing : public Records {
     DbGetOrPutPtr(fields.n, U(FieldKey(n)), level.n);
   }
 
-  unsigned char recordId_[kMaxRecordIdLength + 1] = {};
-  RecordCursor* cursor_ = nullptr;
-  FieldObjectDescription description_{};
-  FieldRef ref_{};
 };
 
 TEST_F(FieldEditing, EnteringAndLeavingAnEmptyFieldWritesAndLocksNothing) {

@@ -19,6 +19,7 @@
 #include "field_input_fakes.h"
 #include "password_records.h"
 #include "popup_menus.h"
+#include "editing_records_fixture.h"
 #include "record_file_fixture.h"
 #include "script_engine.h"
 #include "shared_text_edit.h"
@@ -175,7 +176,7 @@ TEST(ContainerPaths, OnlyExistingRegularLocalFilesOpen) {
 uint8_t gKeys[16];
 void FakeKeys(KeyMap keys) { std::memcpy(keys, gKeys, sizeof gKeys); }
 
-class FieldInput : public Records {
+class FieldInput : public browsetest::EditingRecords {
  protected:
   void SetUp() override {
     mainPath = "field_input_main.db";
@@ -184,69 +185,23 @@ class FieldInput : public Records {
     fakes::ResetRecordNeighbours();
     fakes::ResetFieldInputFakes();
     fakes::Log().clear();
-    InitSharedTextEdit();
-    FullEditReset();
+    StartEditSession();
     std::memset(gKeys, 0, sizeof gKeys);
     ReadKeyMap = FakeKeys;
     SetCurrentPrivilegeWord(&file, 0x07FF);
-    RecordCursor* c = NewRecordCursor();
-    ASSERT_EQ(Set(c, Ref(1), "Red\rBlue"), 0);
-    EndRecordEdit(c);
-    GetCursorRecordId(c, recordId_);
-    CloseRecordCursor(&c);
-    ASSERT_TRUE(OpenFileCursor(&file, recordId_, AllRecordsKey, false, &cursor_));
-    file.shownCursor = cursor_;
+    ShowRecord(AddRecord(1, "Red\rBlue"));
   }
   void TearDown() override {
-    EndFieldEditing();
-    FullEditReset();
+    EndEditSession();
     ScriptEngine.running = 0;
     StartupFinished = 0;
     SetEscapeKeyForHost(0);
     ReadKeyMap = GetKeys;
-    if (cursor_ != nullptr) {
-      while (CursorIsEditing(cursor_)) EndRecordEdit(cursor_);
-      CloseRecordCursor(&cursor_);
-    }
-    file.shownCursor = nullptr;
-    CurrentFile = nullptr;
-    DisposeSharedTextEdit();
     Records::TearDown();
   }
   void Enter(int n, uint8_t style, uint16_t options = 0) {
-    ClaimFieldEditing(&file);
-    description_ = {};
-    description_.index = 0;
-    description_.object.objectType = kFieldObject;
-    description_.object.bounds = {10, 10, 210, 70};
-    description_.object.portalIndex = -1;
-    description_.object.field.repetitions = 1;
-    description_.object.field.displayStyle = style;
-    description_.object.field.entryFlags = options;
-    description_.format.size = 12;
-    description_.format.lineHeight = 16;
-    description_.fillPattern = 1;
-    ref_ = Ref(n);
-    ref_.layoutObject = &description_;
-    ASSERT_EQ(BeginFieldEditing(&ref_, nullptr, 1), 0);
-  }
-  // The field's value list: custom items, with "Other..." and "Edit..." when asked.
-  void UseList(const std::vector<std::string>& items, bool other = false, bool edit = false) {
-    const std::string key = recordtest::StoreCustomValueList(&file, items);
-    ASSERT_FALSE(key.empty());
-    ValueListIterator it = nullptr;
-    ASSERT_EQ(OpenValueListIterator(&file, &file, U(key), &it, nullptr, other, edit, 0), 0);
-    Edit.valueList = it;
-  }
-  std::string EditText() {
-    Handle h = NewHandle(0);
-    FieldValue v;
-    InitFieldValue(nullptr, h, 0, &v);
-    EXPECT_EQ(GatherEditText(&v, 0), 0);
-    std::string out(reinterpret_cast<char*>(*h), size_t(v.length));
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
-    return out;
+    PlainFieldObject({10, 10, 210, 70}, style, options);
+    ASSERT_EQ(EnterDescribed(n), 0);
   }
   void SetEditText(const std::string& text) {
     QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
@@ -293,11 +248,6 @@ class FieldInput : public Records {
     ASSERT_EQ(Set(cursor_, Ref(5), std::string(reinterpret_cast<char*>(key + 1), key[0])), 0);
     EndRecordEdit(cursor_);
   }
-
-  unsigned char recordId_[kMaxRecordIdLength + 1] = {};
-  RecordCursor* cursor_ = nullptr;
-  FieldObjectDescription description_{};
-  FieldRef ref_{};
 };
 
 TEST_F(FieldInput, ChoosingATickedBoxRemovesExactlyItsLine) {

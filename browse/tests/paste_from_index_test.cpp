@@ -14,6 +14,7 @@
 #include "fake_record_neighbours.h"
 #include "field_editing.h"
 #include "paste_from_index.h"
+#include "editing_records_fixture.h"
 #include "record_file_fixture.h"
 #include "shared_text_edit.h"
 
@@ -38,67 +39,26 @@ namespace {
 using recordtest::Records;
 using recordtest::U;
 
-class PasteFromIndex : public Records {
+class PasteFromIndex : public browsetest::EditingRecords {
  protected:
   void SetUp() override {
     mainPath = "paste_index_main.db";
     tempPath = "paste_index_temp.db";
     Records::SetUp();
     fakes::ResetRecordNeighbours();
-    InitSharedTextEdit();
-    FullEditReset();
+    StartEditSession();
   }
   void TearDown() override {
     CloseViewIndexWalker();
-    EndFieldEditing();
-    FullEditReset();
-    if (cursor_ != nullptr) {
-      while (CursorIsEditing(cursor_)) EndRecordEdit(cursor_);
-      CloseRecordCursor(&cursor_);
-    }
-    file.shownCursor = nullptr;
-    CurrentFile = nullptr;
+    EndEditSession();
     ForgetIndexMode(&file);
-    DisposeSharedTextEdit();
     Records::TearDown();
-  }
-  std::string Add(int field, const std::string& text) {
-    RecordCursor* c = NewRecordCursor();
-    EXPECT_EQ(Set(c, Ref(field), text), 0);
-    EndRecordEdit(c);
-    unsigned char id[kMaxRecordIdLength + 1];
-    GetCursorRecordId(c, id);
-    CloseRecordCursor(&c);
-    return std::string(reinterpret_cast<char*>(id), size_t(id[0]) + 1);
   }
   // The field entered on the record (a new empty one when none is given).
   void Enter(int n, const std::string& id = "") {
-    std::string on = id.empty() ? Add(2, "0") : id;
-    if (cursor_ != nullptr) CloseRecordCursor(&cursor_);
-    ASSERT_TRUE(OpenFileCursor(&file, U(on), AllRecordsKey, false, &cursor_));
-    file.shownCursor = cursor_;
-    ClaimFieldEditing(&file);
-    description_ = {};
-    description_.object.objectType = kFieldObject;
-    description_.object.bounds = {10, 10, 210, 30};
-    description_.object.portalIndex = -1;
-    description_.object.field.repetitions = 1;
-    description_.format.size = 12;
-    description_.format.lineHeight = 16;
-    description_.fillPattern = 1;
-    ref_ = Ref(n);
-    ref_.layoutObject = &description_;
-    ASSERT_EQ(BeginFieldEditing(&ref_, nullptr, 1), 0);
-  }
-  std::string EditText() {
-    Handle h = NewHandle(0);
-    FieldValue v;
-    InitFieldValue(nullptr, h, 0, &v);
-    EXPECT_EQ(GatherEditText(&v, 0), 0);
-    std::string out(reinterpret_cast<char*>(*h), size_t(v.length));
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
-    return out;
+    ShowRecord(id.empty() ? AddRecord(2, "0") : id);
+    PlainFieldObject({10, 10, 210, 30});
+    ASSERT_EQ(EnterDescribed(n), 0);
   }
   std::vector<std::string> Rows(int field, bool whole) {
     FieldRef ref = Ref(field);
@@ -117,14 +77,11 @@ class PasteFromIndex : public Records {
     CloseViewIndexWalker();
     return rows;
   }
-  RecordCursor* cursor_ = nullptr;
-  FieldObjectDescription description_{};
-  FieldRef ref_{};
 };
 
 TEST_F(PasteFromIndex, WholeValuesAreTheDistinctValuesAndWordsTheDistinctWords) {
   const std::vector<std::string> values = {"pear tree", "apple", "pear tree", "fig apple", "apple"};
-  for (const std::string& v : values) Add(1, v);
+  for (const std::string& v : values) AddRecord(1, v);
   std::vector<std::string> whole = Rows(1, true);
   std::set<std::string> distinct(values.begin(), values.end());
   EXPECT_EQ(std::set<std::string>(whole.begin(), whole.end()), distinct);
@@ -162,7 +119,7 @@ TEST_F(PasteFromIndex, FromLastRecordPastesItsValueAndNothingWithoutOne) {
   file.lastRecordId[0] = 0;
   PasteFromLastRecord(false);
   EXPECT_EQ(EditText(), "");
-  std::string last = Add(1, "from the last");
+  std::string last = AddRecord(1, "from the last");
   std::memcpy(file.lastRecordId, last.data(), last.size());
   PasteFromLastRecord(false);
   EXPECT_EQ(EditText(), "from the last");

@@ -11,9 +11,11 @@
 #include "app_globals.h"
 #include "document_tables.h"
 #include "edit_session.h"
+#include "editing_records_fixture.h"
 #include "field_editing.h"
 #include "popup_menus.h"
 #include "record_file_fixture.h"
+#include "record_move_stubs.h"
 #include "shared_text_edit.h"
 #include "tb_qte.h"
 #include "tb_window_record.h"
@@ -25,27 +27,9 @@ int32_t ProbeListRowCount(void* list);
 void ProbeSelectListRow(void* list, int32_t row);
 void ProbeDisposeList(void* list);
 
-// What the content view's record moves and record commands call of their neighbours, never
-// reached here.
-Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
-int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
-Boolean FirstInTabOrder(FileRecord*, int16_t* index, int16_t* repetition) {
-  *index = *repetition = -1;
-  return 0;
-}
-Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* index, int16_t* repetition) {
-  *index = *repetition = -1;
-  return 0;
-}
-Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
-void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
-void ScrollToCurrentRecord(FileRecord*) {}
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
-Rect PopUpExclusionRect;
 // The shell's record of the pop-up window (its tables are not linked here).
 WindowRecord* PopupListWindowRecord = nullptr;
 void* MdiClientWindow = nullptr;
-uint32_t PopUpMenuInPort(uint16_t, int16_t, int32_t, int16_t, int16_t, MenuHandle) { return 0; }
 
 namespace {
 
@@ -65,7 +49,7 @@ void RegisterPlain(const char* name) {
   RegisterClassA(&wc);
 }
 
-class ValueListPopupWin : public Records {
+class ValueListPopupWin : public browsetest::EditingRecords {
  protected:
   void SetUp() override {
     mainPath = "value_list_popup_main.db";
@@ -102,30 +86,14 @@ class ValueListPopupWin : public Records {
     file.window = &record_;
     file.zoom = 100;
     PopupListWindowRecord = &popupRecord_;
-    InitSharedTextEdit();
-    FullEditReset();
-    RecordCursor* cursor = NewRecordCursor();
-    ASSERT_EQ(Set(cursor, Ref(1), "Red"), 0);
-    EndRecordEdit(cursor);
-    unsigned char id[kMaxRecordIdLength + 1] = {};
-    GetCursorRecordId(cursor, id);
-    CloseRecordCursor(&cursor);
-    ASSERT_TRUE(OpenFileCursor(&file, id, AllRecordsKey, false, &cursor_));
-    file.shownCursor = cursor_;
+    StartEditSession();
+    ShowRecord(AddRecord(1, "Red"));
   }
   void TearDown() override {
     if (frame_ != nullptr) {
       CloseValueListPopup();
-      EndFieldEditing();
-      FullEditReset();
-      if (cursor_ != nullptr) {
-        while (CursorIsEditing(cursor_)) EndRecordEdit(cursor_);
-        CloseRecordCursor(&cursor_);
-      }
-      file.shownCursor = nullptr;
+      EndEditSession();
       file.window = nullptr;
-      CurrentFile = nullptr;
-      DisposeSharedTextEdit();
       PopupListWindowRecord = nullptr;
       DestroyWindow(frame_);
       MdiClientWindow = nullptr;
@@ -135,27 +103,12 @@ class ValueListPopupWin : public Records {
   // A pop-up-list field whose text rectangle ends at the document's bottom right, with a
   // custom list of two items.
   void EnterNearTheCorner() {
-    ClaimFieldEditing(&file);
-    description_ = {};
-    description_.index = 0;
-    description_.object.objectType = kFieldObject;
-    description_.object.bounds = {int16_t(clientWidth_ - 60), int16_t(clientHeight_ - 24), int16_t(clientWidth_ - 4),
-                                  int16_t(clientHeight_ - 4)};
-    description_.object.portalIndex = -1;
-    description_.object.field.repetitions = 1;
-    description_.object.field.displayStyle = kStylePopUpList;
-    description_.format.size = 12;
-    description_.format.lineHeight = 16;
+    PlainFieldObject({int16_t(clientWidth_ - 60), int16_t(clientHeight_ - 24), int16_t(clientWidth_ - 4),
+                      int16_t(clientHeight_ - 4)},
+                     kStylePopUpList);
     description_.format.ascent = 12;
-    description_.fillPattern = 1;
-    ref_ = Ref(1);
-    ref_.layoutObject = &description_;
-    ASSERT_EQ(BeginFieldEditing(&ref_, nullptr, 1), 0);
-    const std::string key = recordtest::StoreCustomValueList(&file, {"Green", "Blue"});
-    ASSERT_FALSE(key.empty());
-    ValueListIterator it = nullptr;
-    ASSERT_EQ(OpenValueListIterator(&file, &file, U(key), &it, nullptr, 0, 0, 0), 0);
-    Edit.valueList = it;
+    ASSERT_EQ(EnterDescribed(1), 0);
+    UseList({"Green", "Blue"});
   }
   std::string FieldText() {
     Handle h = QTEGetText(EditingTextRecord);
@@ -170,9 +123,6 @@ class ValueListPopupWin : public Records {
   HWND frame_ = nullptr, document_ = nullptr;
   int16_t clientWidth_ = 0, clientHeight_ = 0;
   WindowRecord record_{}, popupRecord_{};
-  RecordCursor* cursor_ = nullptr;
-  FieldObjectDescription description_{};
-  FieldRef ref_{};
 };
 
 TEST_F(ValueListPopupWin, NearTheCornerItOpensAboveTheFieldInsideTheRightEdge) {

@@ -40,6 +40,30 @@ inline std::string ProcessFileName(const std::string& base) {
   return base + "_" + tag + ".db";
 }
 
+// A field's value written from text, as typed-in values are not: no checks of input.
+inline int16_t WriteFieldText(RecordCursor* c, FieldRef ref, const std::string& text) {
+  Handle h = nullptr;
+  PtrToHand(text.data(), &h, Size(text.size()));
+  FieldValue v;
+  InitFieldValue(nullptr, h, int32_t(text.size()), &v);
+  int16_t result = SetFieldValue(c, &ref, &v, false, nullptr);
+  DisposeFieldValue(&v);
+  DisposeHandle(h);
+  return result;
+}
+// A field's value read into a handle, with the reader's result when asked.
+inline std::string ReadFieldText(RecordCursor* c, FieldRef ref, int16_t* error = nullptr) {
+  Handle h = NewHandle(0);
+  FieldValue v;
+  InitFieldValue(nullptr, h, 0, &v);
+  int16_t result = GetFieldValue(c, &ref, &v);
+  if (error != nullptr) *error = result;
+  std::string out(reinterpret_cast<char*>(*h), size_t(v.length));
+  DisposeFieldValue(&v);
+  DisposeHandle(h);
+  return out;
+}
+
 inline constexpr int kText = 1, kNumber = 2, kDate = 3, kTime = 4, kContainer = 5;
 
 // A local file on two stores: the database (which also holds lists, found set and
@@ -141,28 +165,9 @@ class Records : public ::testing::Test {
     EXPECT_EQ(NewRecordOrRequest(c, false, false), 0);
     return c;
   }
-  int16_t Set(RecordCursor* c, FieldRef ref, const std::string& text) {
-    Handle h = nullptr;
-    PtrToHand(text.data(), &h, Size(text.size()));
-    FieldValue v;
-    InitFieldValue(nullptr, h, int32_t(text.size()), &v);
-    int16_t result = SetFieldValue(c, &ref, &v, false, nullptr);
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
-    return result;
-  }
+  int16_t Set(RecordCursor* c, FieldRef ref, const std::string& text) { return WriteFieldText(c, ref, text); }
   // The value read into a handle.
-  std::string Get(RecordCursor* c, FieldRef ref, int16_t* error = nullptr) {
-    Handle h = NewHandle(0);
-    FieldValue v;
-    InitFieldValue(nullptr, h, 0, &v);
-    int16_t result = GetFieldValue(c, &ref, &v);
-    if (error != nullptr) *error = result;
-    std::string out(reinterpret_cast<char*>(*h), size_t(v.length));
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
-    return out;
-  }
+  std::string Get(RecordCursor* c, FieldRef ref, int16_t* error = nullptr) { return ReadFieldText(c, ref, error); }
   // The value read by a reader with a Str255 only.
   std::string GetText(RecordCursor* c, FieldRef ref) {
     Str255 text;

@@ -27,6 +27,7 @@
 #include "lock_table.h"
 #include "locked_items.h"
 #include "record_cursors.h"
+#include "record_file_fixture.h"
 #include "record_layer_services.h"
 #include "record_storage.h"
 #include "related_lists.h"
@@ -38,15 +39,13 @@
 
 namespace {
 
-const unsigned char* U(const std::string& s) {
-  return reinterpret_cast<const unsigned char*>(s.data());
-}
-std::string FieldKey(int n) { return std::string("\x02\x01", 2) + char(n); }
+using recordtest::FieldKey;
+using recordtest::U;
 std::string KeyText(const unsigned char* key) {
   return std::string(reinterpret_cast<const char*>(key), key[0] + 1u);
 }
 
-const LockedItemServices kServices = {RegisterNewRecordService, nullptr, nullptr, nullptr, nullptr};
+const LockedItemServices& kServices = recordtest::kNewRecords;
 
 // Fields of both files: a text match field, a text link field, a number, a global text and
 // (in the parent file) an unstored calculation.
@@ -125,24 +124,10 @@ class RelatedCursors : public ::testing::Test {
     return ref;
   }
   void SetText(RecordCursor* c, FieldRef ref, const std::string& text) {
-    Handle h = nullptr;
-    PtrToHand(text.data(), &h, Size(text.size()));
-    FieldValue v;
-    InitFieldValue(nullptr, h, int32_t(text.size()), &v);
-    EXPECT_EQ(SetFieldValue(c, &ref, &v, false, nullptr), 0);
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
+    EXPECT_EQ(recordtest::WriteFieldText(c, ref, text), 0);
   }
   std::string Get(RecordCursor* c, FieldRef ref, int16_t* error = nullptr) {
-    Handle h = NewHandle(0);
-    FieldValue v;
-    InitFieldValue(nullptr, h, 0, &v);
-    int16_t result = GetFieldValue(c, &ref, &v);
-    if (error != nullptr) *error = result;
-    std::string out(reinterpret_cast<char*>(*h), size_t(v.length));
-    DisposeFieldValue(&v);
-    DisposeHandle(h);
-    return out;
+    return recordtest::ReadFieldText(c, ref, error);
   }
   // A committed record of f with the given values; its id.
   std::string NewRecord(FileRecord* f, const std::string& match, const std::string& link,
