@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,18 @@ inline std::string RunFolder() {
   name.erase(name.rfind('.'));
   return BinFolder() + "\\" + name + "_" + std::to_string(GetCurrentProcessId());
 }
+
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A user dictionary with no words: its header and a zero count.
+inline const std::string kEmptyUserDictionary("HVUSP1\r\n\0\0\0\0", 12);
 
 inline std::string Scratch(const std::string& name) {
   std::string dir = RunFolder();

@@ -55,17 +55,6 @@ bool OwnDialog(HWND dialog) {
   return std::strcmp(title, kTitle) == 0;
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-const std::string kEmptyUser("HVUSP1\r\n\0\0\0\0", 12);
-
 // A shortcut made with the system's shell link object.
 bool MakeShortcut(const std::string& link, const std::string& target) {
   CoInitialize(nullptr);
@@ -152,8 +141,8 @@ TEST_F(SelectDictionariesTest, AShortcutSelectsItsTarget) {
   const std::string current = dir_ + "\\current.usp", target = dir_ + "\\other.usp";
   // The shortcut stays beside the test for lnkinfo to read afterwards.
   const std::string link = BinFolder() + "\\select_dictionaries_shortcut.lnk";
-  WriteBytes(current, kEmptyUser);
-  WriteBytes(target, kEmptyUser);
+  WriteBytes(current, kEmptyUserDictionary);
+  WriteBytes(target, kEmptyUserDictionary);
   ASSERT_TRUE(MakeShortcut(link, target));
   std::strcpy(user_, current.c_str());
   EXPECT_EQ(Select({Name(link), Click(IDOK)}), 0);
@@ -163,10 +152,10 @@ TEST_F(SelectDictionariesTest, AShortcutSelectsItsTarget) {
 }
 
 TEST_F(SelectDictionariesTest, NewAsksBeforeReplacingAndNoneEmptiesTheUserPath) {
-  const std::string old = dir_ + "\\old.usp", words = std::string(kEmptyUser) + "kept";
+  const std::string old = dir_ + "\\old.usp", words = kEmptyUserDictionary + "kept";
   WriteBytes(old, words);
   std::strcpy(user_, (dir_ + "\\current.usp").c_str());
-  WriteBytes(user_, kEmptyUser);
+  WriteBytes(user_, kEmptyUserDictionary);
   gAnswerNo = true;
   EXPECT_EQ(Select({Name(old), Press(kNew), Click(IDCANCEL)}), 0);
   EXPECT_EQ(FileBytes(old), words);

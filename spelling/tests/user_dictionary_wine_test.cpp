@@ -71,16 +71,6 @@ Step ReadList(std::vector<std::string>* out) {
   };
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // Once words arrive in the watched file, Escape is pressed and let go (a few times, in case
 // the import had not reached its loop yet).
 std::string gWatched;
@@ -95,8 +85,6 @@ DWORD WINAPI PressEscapeOnceWordsArrive(void*) {
   return 0;
 }
 
-const char kEmptyUserDictionary[12] = {'H', 'V', 'U', 'S', 'P', '1', '\r', '\n', 0, 0, 0, 0};
-
 class UserDictionaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,7 +98,7 @@ class UserDictionaryTest : public ::testing::Test {
     CopyInto("usenglsh.msp", dir_);
     main_ = dir_ + "\\usenglsh.msp";
     user_ = dir_ + "\\personal.usp";
-    WriteBytes(user_, std::string(kEmptyUserDictionary, sizeof kEmptyUserDictionary));
+    WriteBytes(user_, kEmptyUserDictionary);
     fe_ = std::make_unique<FrontEnd>(dir_);
     ASSERT_EQ(fe_->Init(), 1);
   }
