@@ -44,6 +44,14 @@ wineserver -p60 >/dev/null 2>&1
 out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 wine "$exe" "$@" >"$out" 2>&1 </dev/null
 rc=$?
+# Wine's own loader killed by a signal (a program's crash ends with a Windows exception code
+# instead): seen rarely while many Wine processes start at once. Said, and run once more.
+if [ $rc -eq 139 ]; then
+  echo "wine-run: wine itself died of SIGSEGV running $exe; running it once more" >&2
+  cat "$out" >&2
+  wine "$exe" "$@" >"$out" 2>&1 </dev/null
+  rc=$?
+fi
 cat "$out"
 rm -f "$out"
 exit $rc
