@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "content_view.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
@@ -15,6 +16,8 @@
 #include "layout_test_store.h"
 #include "layout_window_state.h"
 #include "object_geometry.h"
+#include "tb_mouse.h"
+#include "tb_ports.h"
 
 inline LayoutObject ShapeObject(uint8_t type, Rect bounds, uint8_t fill = kSolidPattern, uint8_t pen = 1) {
   LayoutObject o{};
@@ -96,4 +99,25 @@ class GeometryScene : public LayoutStoreTest {
 
   FileRecord* file = nullptr;
   int16_t slot_ = -1;
+};
+
+// A scene on a screen port that the content view covers, for the trackers: the scripted
+// mouse is let go and the port closed after each test.
+class TrackingScene : public GeometryScene {
+ protected:
+  void OpenScreen(int16_t width, int16_t height) {
+    Rect bounds{0, 0, width, height};
+    ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
+    CurrentPort = &port_;
+    ContentViewOf(file)->contentRect = bounds;
+  }
+  void TearDown() override {
+    tb::ScriptMouse(nullptr, 0);
+    ML_StillDown();
+    CurrentPort = nullptr;
+    ML_ClosePort(&port_);
+    ForgetContentView(file);
+    GeometryScene::TearDown();
+  }
+  GrafPort port_{};
 };

@@ -24,22 +24,14 @@ struct DragResult {
   int frames;  // FrameRgn calls: each draw or erase of the outline
 };
 
-class LineDragTest : public GeometryScene {
+class LineDragTest : public TrackingScene {
  protected:
   void SetUp() override {
-    GeometryScene::SetUp();
-    Rect bounds{0, 0, 800, 1200};
-    ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
-    CurrentPort = &port_;
-    ContentViewOf(file)->contentRect = bounds;
+    TrackingScene::SetUp();
+    OpenScreen(800, 1200);
   }
   void TearDown() override {
-    tb::ScriptMouse(nullptr, 0);
-    ML_StillDown();
-    CurrentPort = nullptr;
-    ML_ClosePort(&port_);
-    ForgetContentView(file);
-    GeometryScene::TearDown();
+    TrackingScene::TearDown();
   }
   // A part boundary band: the part runs from 100 to 200, its boundary is the band 195..200;
   // the mouse went down at v 198.
@@ -66,7 +58,6 @@ class LineDragTest : public GeometryScene {
   static tb::MouseSample Down(int16_t h, int16_t v, uint8_t alt = 0) { return {{h, v}, 1, {0, 0, 0, alt}}; }
   static tb::MouseSample Up(int16_t h, int16_t v) { return {{h, v}, 0, {0, 0, 0, 0}}; }
 
-  GrafPort port_{};
 };
 
 TEST_F(LineDragTest, OnePixelIsNoDragTwoIsAtFullSizeThreeAtDouble) {

@@ -14,29 +14,21 @@
 
 namespace {
 
-class ObjectTrackingTest : public GeometryScene {
+class ObjectTrackingTest : public TrackingScene {
  protected:
   void SetUp() override {
-    GeometryScene::SetUp();
+    TrackingScene::SetUp();
     saved_ = gDefaultFormat;
     gDefaultFormat.pen.width = 1;
     gDefaultFormat.borderFlags = 0;
     gDefaultFormat.text.lineHeight = 14;
     gDefaultFormat.text.ascent = 11;
-    Rect bounds{0, 0, 800, 600};
-    ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
-    CurrentPort = &port_;
-    ContentViewOf(file)->contentRect = bounds;
+    OpenScreen(800, 600);
     SetLayoutHeight(500);
   }
   void TearDown() override {
-    tb::ScriptMouse(nullptr, 0);
-    ML_StillDown();
     gDefaultFormat = saved_;
-    CurrentPort = nullptr;
-    ML_ClosePort(&port_);
-    ForgetContentView(file);
-    GeometryScene::TearDown();
+    TrackingScene::TearDown();
   }
   Rect Track(uint8_t* kind, Point start, Point to, uint8_t constrain = 0) {
     const std::vector<tb::MouseSample> samples = {
@@ -48,7 +40,6 @@ class ObjectTrackingTest : public GeometryScene {
   }
 
   DefaultFormat saved_{};
-  GrafPort port_{};
 };
 
 struct TrackCase {

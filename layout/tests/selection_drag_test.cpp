@@ -13,23 +13,15 @@
 
 namespace {
 
-class SelectionDragTest : public GeometryScene {
+class SelectionDragTest : public TrackingScene {
  protected:
   void SetUp() override {
-    GeometryScene::SetUp();
-    Rect bounds{0, 0, 800, 600};
-    ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
-    CurrentPort = &port_;
-    ContentViewOf(file)->contentRect = bounds;
+    TrackingScene::SetUp();
+    OpenScreen(800, 600);
     SetLayoutHeight(500);
   }
   void TearDown() override {
-    tb::ScriptMouse(nullptr, 0);
-    ML_StillDown();
-    CurrentPort = nullptr;
-    ML_ClosePort(&port_);
-    ForgetContentView(file);
-    GeometryScene::TearDown();
+    TrackingScene::TearDown();
   }
   // n selected rectangles in a row, 10 wide with 10 between.
   Rect LayRow(int n) {
@@ -42,7 +34,6 @@ class SelectionDragTest : public GeometryScene {
     LayoutStateOf(file)->selectedCount = int16_t(n);
     return Rect{0, 0, int16_t(20 * n - 10), 10};
   }
-  GrafPort port_{};
 };
 
 TEST_F(SelectionDragTest, TenObjectsShowTheirOwnOutlinesElevenTheBounds) {
