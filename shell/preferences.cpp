@@ -184,8 +184,10 @@ void SavePreferencesCopy() {
 void SavePreferences() {
   for (const FlagKey& flag : kFlagKeys)
     if ((PreferenceFlags ^ SavedPreferences.flags) & flag.bit) WritePreference(flag.key, PreferenceFlags & flag.bit ? "1" : "0");
-  if (SaveIntervalCode != SavedPreferences.saveIntervalCode)
-    WritePreference(kSaveChangesKey, std::to_string(MinutesOfSaveIntervalCode(SaveIntervalCode)));
+  // A value the page cannot show (12 minutes reads as every 15) is written as the code's.
+  const int32_t minutes = MinutesOfSaveIntervalCode(SaveIntervalCode);
+  if (SaveIntervalCode != SavedPreferences.saveIntervalCode || ReadInteger(kSaveChangesKey, 0) != minutes)
+    WritePreference(kSaveChangesKey, std::to_string(minutes));
   if (CacheSizeK != SavedPreferences.cacheSizeK) WritePreference(kCacheSizeKey, std::to_string(CacheSizeK));
   if (!SameText(UserName, SavedPreferences.userName)) WritePreference(kUserNameKeyString, ToWindowsText(UserName));
   if (!SameText(NetworkProtocol, SavedPreferences.networkProtocol))
