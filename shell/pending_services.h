@@ -109,6 +109,9 @@ void ML_InitWinScrap(void* frame, void* palette);
 #include "status_area.h"
 #include "window_scroll_bars.h"
 #include "book_control.h"
+// Help contexts and help ids (built: help_ids.h).
+#include "help.h"
+#include "help_ids.h"
 // Preferences (built: preferences.h).
 #include "preferences.h"
 // Temporary folder and files (the folder: temp_files.h).
@@ -191,9 +194,6 @@ void ObjectsMenuCommand(FileRecord* file, int16_t item);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog();
-void PushHelpContext(uint16_t context);
-void PopHelpContext();
-void ShowHelpTopic(int16_t item);
 void HalvardAboutBox();
 
 // What the menus' rules read of owners not built yet (the edit session, the file's view

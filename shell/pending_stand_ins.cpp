@@ -210,9 +210,6 @@ void ObjectsMenuCommand(FileRecord*, int16_t) {}
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog() {}
-void PushHelpContext(uint16_t) {}
-void PopHelpContext() {}
-void ShowHelpTopic(int16_t) {}
 void HalvardAboutBox() {}
 
 // Until its owners land, a file is opened with full access and fields, nothing is
