@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_globals.h"
+#include "module_binding.h"
 #include "pending_services.h"
 #include "startup.h"
 #include "tb_resources.h"
@@ -125,5 +126,5 @@ void RegisterFileTypes() {
   RegisterFileType(2092, "3");
   RegisterFileType(2089, "4");
   RegisterFileType(2095, "5");
-  UpdateDictionaryRegistration();
+  SpellerUpdateRegistry();
 }

@@ -24,6 +24,7 @@ namespace {
 constexpr UINT_PTR kIdleTimerId = 1;
 constexpr UINT kBringForwardMessage = 0x5F7;
 constexpr UINT kCloseMenuMessage = 0x405;
+constexpr UINT kHelpRequestMessage = 0x401;  // posted by the help hook for F1
 constexpr UINT kFirstNetworkMessage = 0x419;
 constexpr UINT kLastNetworkMessage = 0x432;
 
@@ -156,7 +157,17 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       if (!FrameCommand(LOWORD(wParam))) return 0;
       break;
     case WM_MENUSELECT:
+      MenuSelectStatusText(reinterpret_cast<void*>(lParam), HIWORD(wParam), int16_t(LOWORD(wParam)), hwnd);
       RecordMenuSelection(wParam, lParam);
+      return 0;
+    case kHelpRequestMessage:
+      if (HighlightedMenuItem == 0 || HighlightedMenuItem == -1) return 0;
+      HelpJustShown = 1;
+      if (wParam == 0)
+        ShowHelpContext(hwnd, uint32_t(lParam));
+      else
+        MenuHelpF1(nullptr, 0, int16_t(HighlightedMenuItem), hwnd);
+      DrawMenuBar(hwnd);
       return 0;
     case WM_MEASUREITEM:
       if (MeasureOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
@@ -207,12 +218,14 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       FrameSize(hwnd, wParam, lParam);
       return 0;
     case WM_CREATE:
+      InitHelp(HelpCursor);
       AcceptDroppedFiles(hwnd, 1);
       HelpJustShown = 0;
       break;
     case WM_DESTROY:
       SaveFramePlacement();
       AcceptDroppedFiles(hwnd, 0);
+      QuitHelp(hwnd);
       DisposeMenus();
       ML_StopWinScrap();
       PostQuitMessage(0);

@@ -109,9 +109,11 @@ void ML_InitWinScrap(void* frame, void* palette);
 #include "status_area.h"
 #include "window_scroll_bars.h"
 #include "book_control.h"
-// Preferences: loaded in stage 0; the preferred network protocol (Str31, may be empty).
-void LoadPreferences(int16_t stage);
-extern Str31 NetworkProtocol;
+// Help contexts and help ids (built: help_ids.h).
+#include "help.h"
+#include "help_ids.h"
+// Preferences (built: preferences.h).
+#include "preferences.h"
 // Temporary folder and files (the folder: temp_files.h).
 void DeleteTempFiles();
 // Documents: the command-line documents and the nesting of reference openings (built:
@@ -122,8 +124,6 @@ void DeleteTempFiles();
 // Window management: the menu bar's Scripts menu as the default one, and the quit state.
 void KeepDefaultScriptsMenu();
 void ClearQuitState();
-// Binding of the spelling front-end: its own file-type registration, when it has one.
-void UpdateDictionaryRegistration();
 
 // ======================================================================================
 // Handlers of menu commands, by owner: the command dispatcher (command_dispatch.cpp)
@@ -194,9 +194,6 @@ void ObjectsMenuCommand(FileRecord* file, int16_t item);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog();
-void PushHelpContext(uint16_t context);
-void PopHelpContext();
-void ShowHelpTopic(int16_t item);
 void HalvardAboutBox();
 
 // What the menus' rules read of owners not built yet (the edit session, the file's view

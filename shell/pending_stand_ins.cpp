@@ -91,11 +91,6 @@ void UnpackHostChunk(const uint8_t*, int32_t) {}
 void NetworkPoll(int16_t) {}
 void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
 
-// --- the network transport (shell/) ---------------------------------------------------
-Boolean NetworkRunning = false;
-void UnloadNetworkModule() {}
-int32_t NS_NetworkMsg(uint32_t, uint32_t, int32_t) { return 0; }
-
 // --- the calculation engine (calc/) ---------------------------------------------------
 void InitFieldDefinitionCache() {}
 void InitCalcTables() {}
@@ -153,18 +148,9 @@ void ClearDragState() {}
 void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-// Until the preferences are read, their defaults: the status line is shown, content is
-// not scaled and the engine flushes at idle time.
-uint16_t PreferenceFlags = 0;
-int32_t FlushIntervalTicks = 0;
-void LoadPreferences(int16_t) { ShowStatusLine(1); }
-Str31 NetworkProtocol = {0};
 void DeleteTempFiles() {}
 void KeepDefaultScriptsMenu() {}
 void ClearQuitState() {}
-void UpdateDictionaryRegistration() {}
-Boolean BindSpellingLibrary() { return 1; }
-void UnbindSpellingLibrary() {}
 
 // ======================================================================================
 // Menu command handlers and enabling rules of owners not built yet.
@@ -224,9 +210,6 @@ void ObjectsMenuCommand(FileRecord*, int16_t) {}
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog() {}
-void PushHelpContext(uint16_t) {}
-void PopHelpContext() {}
-void ShowHelpTopic(int16_t) {}
 void HalvardAboutBox() {}
 
 // Until its owners land, a file is opened with full access and fields, nothing is
@@ -240,8 +223,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
 void FlushPendingInvalidRegions() {}
-void OpenDroppedFiles(void*) {}
-void AcceptDroppedFiles(void*, Boolean) {}
 void ML_StopWinScrap() {}
 
 // --- alert names the record layer reads (browse/) ----------------------------------
@@ -496,24 +477,6 @@ Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t
   return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
          DbCreateFile(fileNumber, name, parameters);
 }
-
-// --- The spelling front-end's wrappers (shell/module_binding.h) ---------------------------
-// Until they look the entries up: every entry answers as a missing one does.
-int32_t SpellerLoadSpell(const char*, const char*, int32_t, int32_t, uint8_t* mainPresent,
-                         uint8_t* userPresent, int32_t) {
-  if (mainPresent) *mainPresent = 0;
-  if (userPresent) *userPresent = 0;
-  return 1;
-}
-int32_t SpellerUnloadSpell(uint8_t*, uint8_t*) { return 0; }
-int32_t SpellerFindBadWord(const char*, int32_t, int32_t*, int32_t*, int32_t*, int32_t) { return 0; }
-uint16_t SpellerInitAYT(Handle* table) {
-  if (table) *table = nullptr;
-  return 0xFFFF;
-}
-int32_t SpellerDestroyAYT(Handle) { return 0; }
-int16_t SpellerFindLastWord(unsigned char*, int16_t, Handle) { return 0; }
-int16_t SpellerSpellLastWord(unsigned char*, int16_t, int16_t*, int16_t*, int16_t*, Handle) { return 0; }
 
 // ======================================================================================
 // What an active container field and a value list call of owners not built yet.
