@@ -21,6 +21,8 @@ namespace {
 constexpr uint8_t kCatalog = 3;
 constexpr uint8_t kNameIndex = 1, kTypeIndex = 2, kCustomOrder = 3, kFieldCount = 4,
                   kFieldLevels = 5;
+// The dialog font's size (font 0 is the dialog's own face), and the small one of tables.
+constexpr int16_t kDialogFontSize = 9;
 constexpr int16_t kSmallFontSize = 8;
 constexpr int16_t kOrderIcons = 560;
 constexpr uint16_t kLastColumnWidth = 1500;
@@ -91,8 +93,8 @@ Boolean NewStoredList(DialogPtr dialog, FileRecord* file, FileNumber store, uint
       (file == nullptr || (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) == 0))
     return false;
   Rect bounds{0, 0, 0, 0};
-  int16_t font = smallFont ? 0 : -1, size = smallFont ? kSmallFontSize : -1;
-  ListHandle made = ListNew(dialog, &bounds, item, font, size, 0, kListBarInside, false);
+  int16_t size = smallFont ? kSmallFontSize : kDialogFontSize;
+  ListHandle made = ListNew(dialog, &bounds, item, 0, size, 0, kListBarInside, false);
   if (made == nullptr) return false;
   if (rowInfo) std::memcpy(ListPtr(made)->options, rowInfo, 3);
   if (rowCount < 0) rowCount = CountRecords(store);
@@ -189,6 +191,7 @@ Boolean NewFieldList(FileRecord* file, DialogPtr dialog, int16_t item,
   ListSetAdd(options, kListKeepsRows);
   ListSetAdd(options, kListKeysInRows);
   ListSetAdd(options, kListStoredSource);
+  ListSetAdd(options, kListCells);
   if (!NewStoredList(dialog, bound, fields.n, uint8_t(rowKind), item, options, false, 0, list))
     return false;
   LoadFieldList(file, relationshipId, fieldToSelect, *list);
@@ -203,7 +206,7 @@ Boolean NewSortOrderList(FileRecord* file, DialogPtr dialog, FileNumber sortOrde
   const unsigned char thisFile[1] = {0};
   if (!NewFieldList(file, dialog, fieldItem, thisFile, nullptr, fieldList)) return false;
   Rect bounds{0, 0, 0, 0};
-  ListHandle order = ListNew(dialog, &bounds, orderItem, -1, -1, 0, kListBarInside, false);
+  ListHandle order = ListNew(dialog, &bounds, orderItem, 0, kDialogFontSize, 0, kListBarInside, false);
   if (order == nullptr) {
     ListDispose(fieldList);
     return false;
@@ -247,7 +250,7 @@ Boolean NewFieldDefinitionTable(FileRecord* file, DialogPtr dialog, Rect bounds,
                                 int16_t x1, int16_t x2, int16_t x3, ListHandle* list) {
   *list = nullptr;
   if (file == nullptr) return false;
-  ListHandle made = ListNew(dialog, &bounds, item, -1, -1, 0, kListBarInside, false);
+  ListHandle made = ListNew(dialog, &bounds, item, 0, kDialogFontSize, 0, kListBarInside, false);
   if (made == nullptr) return false;
   KeepKeys(made);
   ThreeColumns(made, x1, x2, x3);
@@ -297,11 +300,12 @@ Boolean NewNamedDefinitionList(FileRecord* file, DialogPtr dialog, int16_t item,
   ListHandle made = nullptr;
   if (ok) {
     Rect bounds{0, 0, 0, 0};
-    made = ListNew(dialog, &bounds, item, -1, -1, 0, kListBarInside, false);
+    made = ListNew(dialog, &bounds, item, 0, kDialogFontSize, 0, kListBarInside, false);
     ok = made != nullptr;
   }
   if (ok) {
     KeepKeys(made);
+    ListSetAdd(ListPtr(made)->options, kListCells);
     int32_t number = 0;
     unsigned char value[256];
     DbRewind(items);
