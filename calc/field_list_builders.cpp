@@ -60,6 +60,14 @@ int32_t CountRecords(FileNumber level) {
   return n;
 }
 
+// One text column across the list.
+void OneColumn(ListHandle list) {
+  Str255 spec{};
+  AppendListColumn(spec, false, 0, kLastColumnWidth);
+  ListSetColumns(list, spec);
+  ListSetAdd(ListPtr(list)->options, kListCells);
+}
+
 // Three text columns from x1, x2 and x3, the last one 1500 units wide.
 void ThreeColumns(ListHandle list, int16_t x1, int16_t x2, int16_t x3) {
   Str255 spec{};
@@ -194,6 +202,7 @@ Boolean NewFieldList(FileRecord* file, DialogPtr dialog, int16_t item,
   ListSetAdd(options, kListCells);
   if (!NewStoredList(dialog, bound, fields.n, uint8_t(rowKind), item, options, false, 0, list))
     return false;
+  OneColumn(*list);
   LoadFieldList(file, relationshipId, fieldToSelect, *list);
   return true;
 }
@@ -205,6 +214,8 @@ Boolean NewSortOrderList(FileRecord* file, DialogPtr dialog, FileNumber sortOrde
   *summaryCount = 0;
   const unsigned char thisFile[1] = {0};
   if (!NewFieldList(file, dialog, fieldItem, thisFile, nullptr, fieldList)) return false;
+  // Dimmed fields are header rows: gray and never selected.
+  ListSetAdd(ListPtr(*fieldList)->options, kListHeaderRows);
   Rect bounds{0, 0, 0, 0};
   ListHandle order = ListNew(dialog, &bounds, orderItem, 0, kDialogFontSize, 0, kListBarInside, false);
   if (order == nullptr) {
@@ -305,7 +316,7 @@ Boolean NewNamedDefinitionList(FileRecord* file, DialogPtr dialog, int16_t item,
   }
   if (ok) {
     KeepKeys(made);
-    ListSetAdd(ListPtr(made)->options, kListCells);
+    OneColumn(made);
     int32_t number = 0;
     unsigned char value[256];
     DbRewind(items);

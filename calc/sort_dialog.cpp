@@ -113,10 +113,10 @@ void ShowSummaryFieldsInList(SortDialog& d) {
     GetFieldKindAndType(shown, key, &kind, &type);
     bool dim = (kind == kFieldKindSummary && !summaries) || kind == kFieldKindGlobal ||
                type == kTypeContainer;
-    ListSetRowFlag(d.fields, row, kRowFlagDisabled, dim ? 1 : 0);
+    ListSetRowFlag(d.fields, row, kRowFlagHeader, dim ? 1 : 0);
   }
   int32_t selected = ListPtr(d.fields)->selectedRow;
-  if (selected >= 0 && ListGetRowFlag(d.fields, selected, kRowFlagDisabled))
+  if (selected >= 0 && ListGetRowFlag(d.fields, selected, kRowFlagHeader))
     ListSelectRow(d.fields, selected, false);
   ListDraw(d.fields);
 }

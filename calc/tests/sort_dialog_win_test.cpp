@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "sort_orders.h"
 #include "stored_record_access.h"
 #include "structure_catalog.h"
+#include "window_pictures.h"
 
 // The script engine's restore of a step's stored order, as a recording stand-in here.
 int gRestored = 0;
@@ -249,6 +252,36 @@ TEST_F(SortDialogTest, OnlyASummaryEntryKeepsTheDialogOpen) {
   EXPECT_TRUE(Stored().empty());
   ASSERT_GE(gSeen.size(), 1u);
   EXPECT_EQ(gSeen.back(), "alert: You must include at least one non-summary field when sorting.");
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The dialog with real rows equals the approved picture, byte for byte.
+TEST_F(SortDialogTest, TheFilledDialogEqualsItsBaseline) {
+  Store({{1, 2, kSortDescending}, {2, 1, kSortAscending}, {3, 3, kSortCustomOrder},
+         {4, 5, kSortAscending | kSortSummaryEntry}});
+  const std::string shot = "sort_records.bmp";
+  bool saved = false;
+  Run({
+      [](HWND d) { ClickRow(d, 6, 1); },
+      [&](HWND d) {
+        UpdateWindow(d);
+        saved = SaveClientPicture(d, shot);
+        Press(d, 2);
+      },
+  });
+  ASSERT_TRUE(saved);
+  const std::string baseline = SORT_DIALOG_BASELINE;
+  const std::string expected = FileBytes(baseline);
+  if (expected.empty()) {
+    std::ofstream(baseline + ".new", std::ios::binary) << FileBytes(shot);
+    FAIL() << "no baseline yet: the picture is at " << baseline << ".new";
+  }
+  EXPECT_TRUE(FileBytes(shot) == expected) << "the dialog differs from " << baseline
+                                            << "; the picture is " << shot;
 }
 
 TEST_F(SortDialogTest, AStepWithoutDialogAnswersByItsCode) {
