@@ -203,8 +203,11 @@ int16_t RunAlertDialog(int16_t dialogId, int16_t kind) {
     ShowDialog(dialog);
   }
   AlertBeep(kind);
+  // A missing dialog answers item 1; a real one answers 0 when it was painted, which is
+  // no answer.
   int16_t item = 0;
-  ModalDialog(dialog, &item);  // a missing dialog answers item 1
+  do ModalDialog(dialog, &item);
+  while (item == 0);
   DisposeDialog(&dialog);
   return item;
 }

@@ -163,6 +163,8 @@ struct FileRecord {
   Handle locatedFiles;
   int32_t openParameters;
   uint32_t viewOptions;  // the window's view option bits (the shell's window settings)
+  // The order field lists show: 0 creation, 1 by name, 2 by type, 3 custom (Define Fields).
+  uint8_t fieldView;
   // Set by closing before it performs the file's closing script.
   uint8_t closingScriptStarted;
   // Set when Find mode is entered; cleared once the new-request question was asked.

@@ -168,6 +168,12 @@ void HideDItem(DialogPtr dialog, int16_t item);
 // drawing reach it. The caller keeps the list and disposes of it.
 void InstallListItem(int16_t item, void* list);
 void ShowDItem(DialogPtr dialog, int16_t item);
+// A pop-up item of the current dialog showing the entries of a menu (isMenu) or the rows of
+// a list control; current and the values are 1-based entries, 0 = none.
+void InstallPopupMenuItem(int16_t item, int16_t separatorsFlag, int16_t current,
+                          void* menuOrList, int32_t reserved, bool plainFont, bool isMenu);
+int16_t GetPopupItemValue(int16_t item);
+void SetPopupItemValue(int16_t item, int16_t value);
 // Default above 0 becomes the default button; cancel 0 or an existing button becomes
 // the cancel item.
 void SetDialogDefaultItems(int16_t defaultItem, int16_t cancelItem);

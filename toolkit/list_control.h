@@ -166,7 +166,7 @@ void ListRowStyleItalic(ListHandle list, int32_t row);
 // --- rows from stored definitions --------------------------------------------------
 // Binds the list (options 8 and 9 set by the caller as it needs) to the records of the
 // level at which fileNumber stands; row kinds 0..17 say what each row shows. False when
-// memory runs out, and always for passwords (kind 10): no file grants full access yet.
+// memory runs out, and for passwords (kind 10) unless the file grants full access.
 bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumber,
                          FileNumber secondFile, int16_t rowKind);
 

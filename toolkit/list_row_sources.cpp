@@ -7,6 +7,7 @@
 #include "file_numbers.h"
 #include "list_control.h"
 #include "list_internal.h"
+#include "password_records.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
@@ -15,6 +16,7 @@ using namespace list_detail;
 
 namespace {
 
+constexpr int16_t kOrderIcons = 560;
 constexpr int16_t kTypeNames = 2, kMissingTexts = 4, kOptionTexts = 5, kEntryKinds = 51,
                   kValidationTypes = 52, kItemMissingList = 950;
 
@@ -202,7 +204,11 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
   Str255 key;
   FileNumber temporary = kNoFileNumber;
   NewFileNumber(&temporary);
-  if (PositionStored(list, row, key)) {
+  // Named definitions keep their item keys as rows; the source walks the item list, whose
+  // keys are positions, so the row's key is all it needs.
+  bool positioned = PositionStored(list, row, key);
+  if (!positioned && s->rowKind == 14 && KeysInRows(list) && key[0] > 0) positioned = true;
+  if (positioned) {
     KindKey nameKey;
     MakeKindKey(nameKey, 1);
     Str255 value{};
@@ -253,10 +259,26 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
       case 11:
         if (DbGet(s->sourceFile, key, value) && value[0] > 0) AppendListCell(text, value);
         break;
+      case 2: {
+        // A sort order entry: the field's name and the icon of its order.
+        uint8_t entry[kMaxRecordData];
+        int16_t length = 0;
+        if (!DbGetData(s->sourceFile, key, entry, &length) || length < 8) break;
+        unsigned char fieldKey[8]{}, relationshipId[8]{};
+        std::memcpy(fieldKey, entry + 2, size_t(entry[2] <= 5 ? entry[2] + 1 : 1));
+        if (length >= 9 && entry[8] <= 5) std::memcpy(relationshipId, entry + 8, size_t(entry[8]) + 1);
+        uint8_t flags = entry[1];
+        uint8_t image = (flags & 0x01) ? 0 : (flags & 0x02) ? 1 : 2;
+        if (flags & 0x08) image = uint8_t(image + 3);
+        AppendListIconCell(text, kOrderIcons, image);
+        FieldDisplayName(s->file, relationshipId, fieldKey, value);
+        AppendListCell(text, value);
+        break;
+      }
       case 14:
+        // The second number walks the names of the items, keyed by item key.
         if (s->secondFile != kNoFileNumber) {
-          DbSetPtr(s->secondFile, temporary);
-          if (!DbGet(temporary, key, value) || value[0] == 0) GetIndString(value, kItemMissingList, 9);
+          if (!DbGet(s->secondFile, key, value) || value[0] == 0) GetIndString(value, kItemMissingList, 9);
           AppendListCell(text, value);
         }
         break;
@@ -296,9 +318,9 @@ bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumbe
                          FileNumber secondFile, int16_t rowKind) {
   if (!list) return false;
   CurrentList = list;
-  // Passwords are listed only to users with full access, which needs the privilege
-  // records; until they can be read no file grants it.
-  if (rowKind == 10) return false;
+  // Passwords are listed only to users with full access.
+  if (rowKind == 10 && (file == nullptr || (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) == 0))
+    return false;
   StoredRows = &kStoredRowOps;
   ListRecord* r = ListPtr(list);
   if (!r->rowSource) {
