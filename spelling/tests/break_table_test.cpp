@@ -5,15 +5,17 @@
 #include <cstring>
 #include <string>
 
+#include "hv_character_lists.h"
 #include "sp_break_table.h"
 
 namespace {
 
-// The bytes of the library's BreakChars and AbbrevChar resources.
-const uint8_t kBreaks[] = " ;.,\n\r\xA0\t";
+// The bytes the library's BreakChars and AbbrevChar resources are built from.
+const uint8_t kBreaks[] = HV_BREAK_CHARACTERS;
+const uint8_t kAbbreviation = uint8_t(HV_ABBREVIATION_CHARACTER[0]);
 
 struct Table {
-  Table() { FillBreakTable(bytes, kBreaks, sizeof kBreaks - 1, '.'); }
+  Table() { FillBreakTable(bytes, kBreaks, sizeof kBreaks - 1, kAbbreviation); }
   uint8_t bytes[kBreakTableSize];
 };
 

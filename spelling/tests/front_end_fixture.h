@@ -160,6 +160,38 @@ struct FrontEnd {
   }
 };
 
+// While it lives, the module's calls of one imported function go to `replacement`: its
+// import slot holding the function's address is found and pointed elsewhere, then put back.
+struct ImportReplaced {
+  void** slot = nullptr;
+  void* original = nullptr;
+  ImportReplaced(HMODULE module, const char* library, const char* name, void* replacement) {
+    original = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(library), name));
+    auto* base = reinterpret_cast<uint8_t*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!original || !imports.VirtualAddress) return;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name && !slot; ++d) {
+      if (_stricmp(reinterpret_cast<const char*>(base + d->Name), library) != 0) continue;
+      for (auto** s = reinterpret_cast<void**>(base + d->FirstThunk); *s; ++s)
+        if (*s == original) {
+          slot = s;
+          break;
+        }
+    }
+    if (slot) Write(replacement);
+  }
+  ~ImportReplaced() {
+    if (slot) Write(original);
+  }
+  void Write(void* to) {
+    DWORD was = 0;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was);
+    *slot = to;
+    VirtualProtect(slot, sizeof *slot, was, &was);
+  }
+};
+
 // Drives a modal dialog of the library from a timer: one step a tick, a step answering false
 // is tried again at the next tick. A step may run a nested modal loop (a message box, a file
 // dialog); ticks meanwhile wait for it.

@@ -109,7 +109,10 @@ class LibraryTest(unittest.TestCase):
             self.assertEqual(got[:len(raw)], raw, name)
             self.assertTrue(got.rstrip(b"\0") + b"\0\0" == raw, name)  # ends in a double NUL
         self.assertEqual(self.data("WORDLIST", "USERWORDS")[:15], b"Tessory\0Plexa\0\0")
-        self.assertEqual(self.data("BREAKCHARS", "BREAKCHARS")[:9], b" ;.,\n\r\xa0\t\0")
+        # Checking as you type builds its table from these two: the breaks, and the period
+        # that stays inside a word.
+        self.assertEqual(self.data("BREAKCHARS", "BREAKCHARS"), b" ;.,\n\r\xa0\t\0")
+        self.assertEqual(self.data("ABBREVCHAR", "ABBREVCHAR"), b".")
         self.assertEqual(self.data(10, 92)[:8], struct.pack("<4H", 3, 0, 1, 1))
 
     def test_dialog_captions(self):

@@ -151,6 +151,27 @@ TEST_F(SelectDictionariesTest, AShortcutSelectsItsTarget) {
   std::ofstream(BinFolder() + "\\select_dictionaries_shortcut.txt") << target;
 }
 
+// The callers' buffers hold 255 characters and the NUL: a path one longer is refused (the
+// file dialog itself takes up to 259), one that fits is taken.
+TEST_F(SelectDictionariesTest, APathTooLongForTheCallersBuffersIsRefused) {
+  const std::string current = dir_ + "\\current.usp";
+  WriteBytes(current, kEmptyUserDictionary);
+  std::strcpy(user_, current.c_str());
+  auto dictionaryAt = [&](size_t length, char padding) {
+    const std::string folder = dir_ + "\\" + std::string(length - dir_.size() - 1 - 6, padding);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "\\u.usp";
+    WriteBytes(path, kEmptyUserDictionary);
+    EXPECT_EQ(path.size(), length);
+    return path;
+  };
+  const std::string tooLong = dictionaryAt(256, 'a'), longest = dictionaryAt(255, 'b');
+  ASSERT_EQ(FileBytes(tooLong), kEmptyUserDictionary);
+  EXPECT_EQ(Select({Name(tooLong), Click(IDOK), Name(longest), Click(IDOK)}), 0);
+  EXPECT_TRUE(ShownAre({"Invalid Dictionary"}));
+  EXPECT_STREQ(user_, longest.c_str());
+}
+
 TEST_F(SelectDictionariesTest, NewAsksBeforeReplacingAndNoneEmptiesTheUserPath) {
   const std::string old = dir_ + "\\old.usp", words = kEmptyUserDictionary + "kept";
   WriteBytes(old, words);

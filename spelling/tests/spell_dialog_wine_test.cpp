@@ -166,12 +166,31 @@ TEST_F(SpellDialogTest, ReadOnlyTextOffersNextAndNeverReplaces) {
   EXPECT_EQ(gHost.text, "teh cat wsa here");
 }
 
-TEST_F(SpellDialogTest, AQuickChoiceBeyondTheSuggestionsChangesNothing) {
+// The library's beeps, counted instead of sounded.
+std::vector<UINT> gBeeps;
+BOOL WINAPI CountBeep(UINT type) {
+  gBeeps.push_back(type);
+  return TRUE;
+}
+
+TEST_F(SpellDialogTest, AQuickChoiceBeyondTheSuggestionsBeepsAndChangesNothing) {
   Load(false);
   gHost.text = "qzxvbnqj and wsa";
+  gBeeps.clear();
+  ImportReplaced beep(fe_->module, "user32.dll", "MessageBeep", reinterpret_cast<void*>(CountBeep));
+  ASSERT_NE(beep.slot, nullptr) << "the library does not import MessageBeep";
   std::string wordAfter;
-  Spell({[](HWND d) { return ItemText(d, kWord) == "qzxvbnqj"; }, Click(kLastChoice),
-         Do([&](HWND d) { wordAfter = ItemText(d, kWord); }), Click(IDCANCEL)});
+  size_t suggestions = 0;
+  std::vector<UINT> beepsAfter;
+  Spell({[](HWND d) { return ItemText(d, kWord) == "qzxvbnqj"; },
+         Do([&](HWND d) { suggestions = ListItems(d, kSuggestions).size(); }), Click(kLastChoice),
+         Do([&](HWND d) {
+           wordAfter = ItemText(d, kWord);
+           beepsAfter = gBeeps;
+         }),
+         Click(IDCANCEL)});
+  EXPECT_LT(suggestions, 7u);
+  EXPECT_EQ(beepsAfter, std::vector<UINT>{0});
   EXPECT_EQ(wordAfter, "qzxvbnqj");
   EXPECT_TRUE(gHost.replacements.empty());
 }

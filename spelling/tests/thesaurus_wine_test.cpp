@@ -103,6 +103,23 @@ TEST_F(ThesaurusTest, ASecondThesaurusClosesTheFirstBeforeOpening) {
   EXPECT_STREQ(recorded(), "32,37,32,37");
 }
 
+// The block's word field has 128 bytes: a longer word stops at 127 and its NUL, and the
+// file name in the next field stays.
+TEST_F(ThesaurusTest, ALongWordStopsAtTheEndOfItsField) {
+  CopyInto("hvthes_recording.dll", dir_, "hvthes.dll");
+  FrontEnd fe(dir_);
+  Thesaurus t{fe};
+  ASSERT_EQ(t.Open(dir_ + "\\NORSK.MTH"), 0);
+  std::string answer;
+  EXPECT_EQ(t.Synonyms(std::string(200, 'w'), &answer), 0);
+  EXPECT_EQ(t.Synonyms("ord", &answer), 0);
+  EXPECT_EQ(t.Close(), 0);
+  auto recorded = reinterpret_cast<const char*(__stdcall*)()>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA((dir_ + "\\hvthes.dll").c_str()), "RecordedCommands")));
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_STREQ(recorded(), "32,65:127:NORSK.MTH,65:3:NORSK.MTH,37");
+}
+
 TEST_F(ThesaurusTest, NoEngineIsSaidAndRefused) {
   FrontEnd fe(dir_);
   Thesaurus t{fe};
@@ -183,6 +200,24 @@ TEST_F(ThesaurusDialogTest, AWordIsLookedUpAtOnceAndAPickedWordReplacesIt) {
   EXPECT_EQ(picked, "blessed");
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(chosen, "blessed");
+  t.Close();
+}
+
+// A Find text may be 50 characters; its history entry keeps 49 and the NUL.
+TEST_F(ThesaurusDialogTest, AFiftyCharacterWordIsRememberedByItsFirstFortyNine) {
+  FrontEnd fe(dir_);
+  Thesaurus t{fe};
+  ASSERT_EQ(t.Open(dir_ + "\\USTHES.MTH"), 0);
+  std::string fifty;
+  for (int i = 0; i < 50; ++i) fifty += char('a' + i % 26);
+  gLastWords.clear();
+  std::string chosen;
+  EXPECT_EQ(Run(fe, "happy", {StatusIs("happy:"), Type(103, fifty), Click(IDOK), Click(101), Click(IDCANCEL)}, &chosen),
+            0);
+  std::vector<std::string> expected(10);
+  expected[0] = "happy";
+  expected[1] = fifty.substr(0, 49);
+  EXPECT_EQ(gLastWords, expected);
   t.Close();
 }
 

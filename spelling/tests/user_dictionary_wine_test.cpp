@@ -139,12 +139,21 @@ TEST_F(UserDictionaryTest, AddsAndRefusesAsTheRulesSay) {
   EXPECT_EQ(words, (std::vector<std::string>{"qwertyx", "Zorblat"}));
 }
 
+// A copy of the dictionary as it is now, into the folder the test's driver named, for it to
+// compare with its own tools.
+void KeepForTheDriver(const std::string& file, const char* as) {
+  if (const char* folder = std::getenv("TESSORY_KEEP_DICTIONARIES"))
+    EXPECT_TRUE(CopyFileA(file.c_str(), (std::string(folder) + "\\" + as).c_str(), FALSE)) << as;
+}
+
 TEST_F(UserDictionaryTest, CancelPutsTheFileBackWithEitherSession) {
   ASSERT_EQ(Edit({Type("qwertyx"), Click(kAdd), Type("Zorblat"), Click(kAdd), Click(IDOK)}), 0);
   const std::string before = FileBytes(user_);
+  KeepForTheDriver(user_, "before.usp");
   gShown.clear();
   EXPECT_EQ(Edit({Type("frobnitz"), Click(kAdd), Pick("qwertyx"), Click(kRemove), Click(IDCANCEL)}), 0);
   EXPECT_EQ(FileBytes(user_), before);
+  KeepForTheDriver(user_, "own_session.usp");
   EXPECT_TRUE(ShownAre({"You have modified the user dictionary.  Are you sure you want to cancel?"}));
 
   // The host's own session: it is closed while the copy goes back, then opened again.
@@ -161,6 +170,7 @@ TEST_F(UserDictionaryTest, CancelPutsTheFileBackWithEitherSession) {
   EXPECT_NE(fe_->FindBadWord(text, int(sizeof text - 1), checked, offset, length), 0);
   EXPECT_EQ(offset, 16);  // the restored dictionary is the session's again
   fe_->Unload(mainFlag, userFlag);
+  KeepForTheDriver(user_, "host_session.usp");  // as the closed session left it
 }
 
 // No backup can be made: Cancel keeps the dictionary, changes and all, and says so.
@@ -202,6 +212,20 @@ TEST_F(UserDictionaryTest, ImportRefusesAFileThatIsNotText) {
   EXPECT_EQ(Edit({OpenPanel(), Click(kImport), ReadList(&words), Click(IDOK)}), 0);
   EXPECT_TRUE(words.empty());
   EXPECT_TRUE(ShownAre({"This is not a valid text file."}));
+}
+
+// A word cut by the end of the first 2048-byte block of the file arrives whole.
+TEST_F(UserDictionaryTest, AWordAcrossABlockBoundaryArrivesWhole) {
+  gChosenFile = dir_ + "\\boundary.txt";
+  std::string text = "qzfirst\r\n";
+  text += std::string(2045 - text.size(), ' ');
+  text += "qzacrossblocks qzlast\r\n";  // "qza" ends the first block
+  WriteBytes(gChosenFile, text);
+  std::vector<std::string> words;
+  EXPECT_EQ(Edit({OpenPanel(), Click(kImport), ReadList(&words), Click(IDOK)}), 0);
+  std::sort(words.begin(), words.end());
+  EXPECT_EQ(words, (std::vector<std::string>{"qzacrossblocks", "qzfirst", "qzlast"}));
+  EXPECT_TRUE(ShownAre({"Import Complete."}));
 }
 
 // Escape released during a long import stops it; the words added so far stay, in the list

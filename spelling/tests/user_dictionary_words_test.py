@@ -1,8 +1,10 @@
 """The words of the British list that the American one lacks (comm, iconv to code page 1252)
 are imported through the User Dictionary dialog into an empty dictionary under Wine and
 exported again: the export is that input (sort -u, comm), less the words the main
-dictionary already knows through letter case, one word a line ended by CR LF.
+dictionary already knows through letter case, one word a line ended by CR LF. Cancel after
+adds and removes leaves the dictionary file as it was (cmp, filecmp).
 usage: user_dictionary_words_test.py test.exe"""
+import filecmp
 import os
 import shutil
 import subprocess
@@ -36,6 +38,25 @@ class ImportExport(unittest.TestCase):
         copy = os.path.join(os.path.dirname(EXE), "spelling_user_dictionary_test98.exe")
         shutil.copyfile(EXE, copy)
         self.round_trip(copy, platform=1, version="win98")
+
+    def test_cancel_leaves_the_dictionary_byte_identical(self):
+        # The Cancel test leaves copies: the dictionary before, and after Cancel with the
+        # dialog's own session and with the host's; cmp and filecmp judge them.
+        build = os.environ["TESSORY_BUILD_DIR"]
+        with tempfile.TemporaryDirectory(dir=build) as kept:
+            os.environ["TESSORY_KEEP_DICTIONARIES"] = windows_path(kept)
+            try:
+                with GuiSession(build) as gui:
+                    code = gui.run(EXE, "--gtest_filter=*CancelPutsTheFileBackWithEitherSession", timeout=240)
+            finally:
+                del os.environ["TESSORY_KEEP_DICTIONARIES"]
+            self.assertEqual(code, 0)
+            before = os.path.join(kept, "before.usp")
+            self.assertGreater(os.path.getsize(before), 12)  # two words in it
+            for after in ("own_session.usp", "host_session.usp"):
+                after = os.path.join(kept, after)
+                self.assertEqual(subprocess.run(["cmp", before, after]).returncode, 0, after)
+                self.assertTrue(filecmp.cmp(before, after, shallow=False), after)
 
     def round_trip(self, exe, platform, version=None):
         build = os.environ["TESSORY_BUILD_DIR"]
