@@ -7,6 +7,8 @@
 constexpr uint16_t kPrefLockTools = 0x01;
 // Bit 4 ("Expand"): content is scaled by the screen resolution.
 constexpr uint16_t kPrefExpand = 0x10;
+// Bit 7 ("Enable drag and drop text selection"): selected text may be dragged.
+constexpr uint16_t kPrefDragText = 0x80;
 // Bit 6 ("Hide Template Dialog"): New and start-up skip the template chooser.
 constexpr uint16_t kHideTemplateDialogBit = 0x40;
 

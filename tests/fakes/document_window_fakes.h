@@ -24,4 +24,6 @@ extern Boolean HasVisibleArea;
 extern std::map<const FileRecord*, Boolean> CloseScripts;
 // Files opened from a host (every other file is local).
 extern std::set<const FileRecord*> GuestFiles;
+// The record layer's last error, as LastEngineError answers it.
+extern int16_t LastError;
 }  // namespace docfakes

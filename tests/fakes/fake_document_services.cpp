@@ -185,6 +185,7 @@ DialogPtr CurrentDialog = nullptr;
 int16_t AlertDepth = 0;
 void BeginUpdate(WindowRecord*) {}
 void EndUpdate(WindowRecord*) {}
+void EraseWindowUpdate(WindowRecord*) {}
 void CreateWindowScrollBars(FileRecord*) {}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void DeferWindowUpdate(WindowRecord*) {}
