@@ -273,7 +273,6 @@ void ZtOleNewDoc(FileRecord* file);
 void InstallWindowDropTarget(FileRecord* file);
 // Scripts: the index of the file's scripts, rebuilt when needed.
 void RebuildScriptIndex(FileRecord* file);
-void SetUseSystemFormats(FileRecord* file, Boolean use);
 
 // ======================================================================================
 // What the idle pass calls of other owners.

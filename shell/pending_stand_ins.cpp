@@ -342,7 +342,6 @@ void RebuildScriptIndex(FileRecord*) {}
 void RefreshFileScripts(FileRecord*) {}
 
 // --- the shell's window management, browse and layout (shell/, browse/, layout/) --------
-void SetUseSystemFormats(FileRecord*, Boolean) {}
 // Until the found set and its commands land: Browse mode on all records, counted from the
 // all-records list, the record cursor on the first record and shown.
 void ResetWindowRecordState(FileRecord* file) {

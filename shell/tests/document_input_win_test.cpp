@@ -12,6 +12,7 @@
 
 #include "app_globals.h"
 #include "big_ctl.h"
+#include "cursor_stack.h"
 #include "dialogs.h"
 #include "document_tables.h"
 #include "document_windows.h"
@@ -130,11 +131,16 @@ void BrowseMouseDown(FileRecord* file, const EventRecord* event) {
 void LayoutMouseDown(FileRecord*, const EventRecord*) { gCalls.push_back("LayoutMouseDown"); }
 void RulerMouseDown(FileRecord*, const EventRecord*) { gCalls.push_back("RulerMouseDown"); }
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
-void LayoutCursor(Point, FileRecord*) {}
+void LayoutCursor(Point, FileRecord*) { gCalls.push_back("LayoutCursor"); }
 Boolean TabOrderModeOn() { return 0; }
 Boolean TabOrderDialogOpen() { return 0; }
 Boolean HelpMode = 0;
-Boolean ActiveEditBounds(Rect*, Rect*) { return 0; }
+bool IsDialogUp() { return false; }
+Rect gEditView{};
+Boolean ActiveEditBounds(Rect* view, Rect* frame) {
+  *view = *frame = gEditView;
+  return EditOwner != nullptr;
+}
 
 namespace {
 
@@ -364,6 +370,37 @@ TEST_F(DocumentInput, ClosingTheFilesMenuPutsTheDefaultBack) {
   MenuTable[kScriptsMenuId] = nullptr;
   KeepDefaultScriptsMenu();
   M_DisposeMenu(standard);
+}
+
+TEST_F(DocumentInput, ThePointerIsTheIBeamOverTheEditedTextOnly) {
+  EditingTextRecord = QTENew(&kOffScreenTextRect);
+  const Point p = InContent();
+  gEditView = Rect{int16_t(p.h - 10), int16_t(p.v - 10), int16_t(p.h + 10), int16_t(p.v + 10)};
+  auto pointAt = [&](Point where) {
+    POINT screen{where.h, where.v};
+    ClientToScreen(hwnd_, &screen);
+    SetCursorPos(screen.x, screen.y);
+    gCursorKind = 0xFF;
+    gCalls.clear();
+    AdjustDocumentCursor(file_->window);
+  };
+  pointAt(p);
+  EXPECT_EQ(gCursorKind, kArrowCursor) << "nothing edited";
+  Press(file_->window, p);  // the fake editor enters the field
+  ASSERT_EQ(EditOwner, file_);
+  pointAt(p);
+  EXPECT_EQ(gCursorKind, kIBeamCursor);
+  pointAt(Point{int16_t(p.h + 30), p.v});
+  EXPECT_EQ(gCursorKind, kArrowCursor) << "beside the field";
+  pointAt(Centre(14));
+  EXPECT_EQ(gCursorKind, 0xFF) << "the status area sets its own";
+  ScriptEngine.running = 1;
+  pointAt(p);
+  EXPECT_EQ(gCursorKind, 0xFF) << "left alone while a script runs";
+  ScriptEngine.running = 0;
+  file_->mode = kLayoutMode;
+  pointAt(p);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"LayoutCursor"});
 }
 
 }  // namespace

@@ -11,10 +11,18 @@
 #include "document_windows.h"
 #include "file_paths.h"
 #include "file_record.h"
+#include "file_settings.h"
+#include "intl_formats.h"
 #include "pending_services.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_window_record.h"
+
+// The system's format block (start-up reads it; the shell's fakes stand in for that).
+const uint8_t* SystemFormatBlock() {
+  static const uint8_t kBlock[50] = {49};
+  return kBlock;
+}
 
 namespace {
 
@@ -287,3 +295,19 @@ TEST_F(DocumentWindows, CloseNeedsTheEnabledCommandAndALeavableMode) {
 }
 
 }  // namespace
+
+TEST_F(DocumentWindows, UseSystemFormatsTogglesBitEighteenAndTheFormatsInForce) {
+  A()->viewOptions = kViewFormatChoiceDiffers;
+  SetUseSystemFormats(A(), 1, 0);  // toggle: on, since it was off
+  EXPECT_TRUE(A()->viewOptions & kViewUseSystemFormats);
+  EXPECT_FALSE(A()->viewOptions & kViewFormatChoiceDiffers);
+  EXPECT_EQ(A()->formatsInUse, SystemFormatBlock());
+  EXPECT_TRUE(WindowStateOf(A())->viewOptions & kViewUseSystemFormats);
+  EXPECT_TRUE(Has(shellfakes::Calls(), "InvalidateWindowContent A"));
+  SetUseSystemFormats(A(), 1, 1);  // toggle again: off, whatever on says
+  EXPECT_FALSE(A()->viewOptions & kViewUseSystemFormats);
+  EXPECT_EQ(A()->formatsInUse, A()->formatBlock);
+  EXPECT_FALSE(WindowStateOf(A())->viewOptions & kViewUseSystemFormats);
+  SetUseSystemFormats(A(), 0, 1);
+  EXPECT_TRUE(A()->viewOptions & kViewUseSystemFormats);
+}
