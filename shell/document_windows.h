@@ -112,3 +112,9 @@ void ActivateFileMenus(FileRecord* file);
 // The file's two menus disposed (the default Scripts menu goes back when the file's own was
 // installed).
 void DisposeFileMenus(FileRecord* file);
+
+// The Toggle Window step: the window's zoomed size for its content within bounds (rect is
+// the window's rectangle, changed only when there is content), and minimising the window
+// (field entry ends first; the script's file becomes the front document window's).
+void ComputeZoomRect(FileRecord* file, Rect* rect, const Rect* bounds);
+void MinimizeDocumentWindow(WindowRecord* window);

@@ -35,6 +35,7 @@
 #include "tb_windows.h"
 #include "window_frame_state.h"
 #include "window_scroll_bars.h"
+#include "window_search.h"
 
 // --- the neighbours, recorded -----------------------------------------------------------
 namespace {
@@ -401,6 +402,23 @@ TEST_F(DocumentInput, ThePointerIsTheIBeamOverTheEditedTextOnly) {
   file_->mode = kLayoutMode;
   pointAt(p);
   EXPECT_EQ(gCalls, std::vector<std::string>{"LayoutCursor"});
+}
+
+TEST_F(DocumentInput, MinimisingEndsTheFieldFirstAndTheScriptFollowsTheFrontWindow) {
+  HWND second = MakeWindow(1, 60);
+  ASSERT_NE(second, nullptr);
+  Pump();
+  EditOwner = &gFiles[1];
+  ScriptEngine.running = 1;  // sent, not posted: minimised before the next step
+  ScriptEngine.activeFile = &gFiles[1];
+  MinimizeDocumentWindow(&gWindows[1]);
+  ScriptEngine.running = 0;
+  EXPECT_TRUE(Called("DeactivateFieldEditor commit"));
+  EXPECT_TRUE(IsIconic(second));
+  EXPECT_TRUE(Called("AdjustMenus"));
+  WindowRecord* front = FrontDocumentWindow();
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(ScriptEngine.activeFile, FileRecordOfWindow(front));
 }
 
 }  // namespace
