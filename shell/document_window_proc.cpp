@@ -245,6 +245,15 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       MoveAndPaintUpdate(hwnd, window);
       MouseEvent(hwnd, window, false, wParam, lParam);
       return 0;
+    case WM_CONTEXTMENU: {
+      // Only the keyboard's request (no position) is the window's own to answer.
+      if (lParam != LPARAM(-1)) return Default(hwnd, message, wParam, lParam);
+      if (ValueListPopupOpen()) EndValueListPopup();
+      Point where{};
+      if (file && KeyboardContextPoint(file, &where))
+        MouseEvent(hwnd, window, true, 0, MAKELPARAM(uint16_t(where.h), uint16_t(where.v)));
+      return 0;
+    }
     case WM_RBUTTONDOWN:
       if (ClickIgnoreCount != 0) return 0;
       if (ValueListPopupOpen()) EndValueListPopup();

@@ -118,3 +118,7 @@ void DisposeFileMenus(FileRecord* file);
 // (field entry ends first; the script's file becomes the front document window's).
 void ComputeZoomRect(FileRecord* file, Rect* rect, const Rect* bounds);
 void MinimizeDocumentWindow(WindowRecord* window);
+// The point, in window coordinates, where a context menu asked for from the keyboard opens:
+// the selected objects' point in Layout mode, the edited text's selection otherwise; false
+// when there is no selection.
+Boolean KeyboardContextPoint(FileRecord* file, Point* where);

@@ -330,6 +330,8 @@ void ReleaseLayoutEditing(FileRecord* file);
 void LayoutMouseDown(FileRecord* file, const EventRecord* event);
 void RulerMouseDown(FileRecord* file, const EventRecord* event);
 Boolean AdjustRulerCursor(FileRecord* file, Point point);
+// The point of Layout mode's selected objects (window coordinates); false when none.
+Boolean LayoutSelectionPoint(FileRecord* file, Point* where);
 // Tab-order mode of the Set Tab Order dialog (on while the dialog edits the tab order).
 Boolean TabOrderModeOn();
 

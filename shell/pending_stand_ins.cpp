@@ -262,6 +262,7 @@ void MarkRulersDirty(FileRecord*) {}
 void LayoutMouseDown(FileRecord*, const EventRecord*) {}
 void RulerMouseDown(FileRecord*, const EventRecord*) {}
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
+Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
 void TrackLastTypedWord(Boolean) {}
 Boolean HelpMode = 0;

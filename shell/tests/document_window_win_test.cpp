@@ -21,6 +21,7 @@
 #include "port_stack.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
+#include "tb_events.h"
 #include "tb_windows.h"
 #include "window_search.h"
 #include "window_procedures.h"
@@ -347,4 +348,22 @@ TEST_F(DocumentWindowProcedure, EraseLeavesAMarkedPortAloneAndOtherwiseDropsTheP
   SendMessageA(w, WM_ERASEBKGND, WPARAM(dc), 0);
   EXPECT_FALSE(clipped()) << "the erase reaches the whole window";
   DeleteObject(clip);
+}
+
+TEST_F(DocumentWindowProcedure, AContextMenuFromTheKeyboardIsARightPressAtTheSelection) {
+  HWND w = Window(0);
+  docfakes::ContextPoint = nullptr;
+  SendMessageA(w, WM_CONTEXTMENU, WPARAM(w), LPARAM(-1));
+  EXPECT_FALSE(Called("DocumentMouseDown")) << "no selection: nothing";
+  const Point selection{37, 52};
+  docfakes::ContextPoint = &selection;
+  SendMessageA(w, WM_CONTEXTMENU, WPARAM(w), LPARAM(-1));
+  EXPECT_TRUE(Called("DocumentMouseDown A " + std::to_string(kControlModifier)));
+  EXPECT_EQ(docfakes::LastPress.h, 37);
+  EXPECT_EQ(docfakes::LastPress.v, 52);
+  // A request from the mouse comes with its own right press and is not the window's.
+  shellfakes::Reset();
+  SendMessageA(w, WM_CONTEXTMENU, WPARAM(w), MAKELPARAM(100, 100));
+  EXPECT_FALSE(Called("KeyboardContextPoint"));
+  docfakes::ContextPoint = nullptr;
 }

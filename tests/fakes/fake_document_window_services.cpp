@@ -38,6 +38,8 @@ Boolean HasVisibleArea = 1;
 std::map<const FileRecord*, Boolean> CloseScripts;
 std::set<const FileRecord*> GuestFiles;
 int16_t LastError = 0;
+const Point* ContextPoint = nullptr;
+Point LastPress{};
 }  // namespace docfakes
 
 uint8_t EditActivity = 0;
@@ -133,8 +135,15 @@ void ActivateDocumentWindow(WindowRecord* window, Boolean activate) {
 }
 void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
   Record("DocumentMouseDown " + Name(window) + " " + std::to_string(event->modifiers));
+  docfakes::LastPress = event->where;
 }
 void AdjustDocumentCursor(WindowRecord*) {}
+Boolean KeyboardContextPoint(FileRecord* file, Point* where) {
+  if (!docfakes::ContextPoint) return 0;
+  *where = *docfakes::ContextPoint;
+  Record("KeyboardContextPoint " + Name(file));
+  return 1;
+}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
 void CreateWindowScrollBars(FileRecord* file) { Record("CreateWindowScrollBars " + Name(file)); }
