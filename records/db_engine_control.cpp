@@ -30,6 +30,7 @@ void SetLastEngineError(int16_t code) { gLastEngineError = code; }
 }  // namespace records
 
 int16_t LastEngineError() { return gLastEngineError; }
+void ClearLastEngineError() { gLastEngineError = 0; }
 
 void SetFlushInterval(uint32_t ticks) { gFlushInterval = ticks; }
 

@@ -16,6 +16,8 @@ constexpr int16_t kEngineNotStarted = -108;
 
 // Result of the last engine start, open, create, compress or verify (-108 before start).
 int16_t LastEngineError();
+// Forgets the last error (a closed file makes a full open-file table's error stale).
+void ClearLastEngineError();
 // Non-zero while a local write runs: the network poll serves no guest then.
 extern int16_t EngineBusyCount;
 

@@ -35,11 +35,14 @@ void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
   PushPort();
   FocusFileWindow(file, 1);
   FlushPendingUpdate(window);
+  if ((file->mode == kBrowseMode || file->mode == kFindMode) && window->eraseSuppressed == 0)
+    EraseWindowUpdate(window);
   BeginUpdate(window);
   DrawWindowFrameParts(file);
   DrawWindowContent(file);
   EndUpdate(window);
   PopPort();
   PopCursor();
+  window->eraseSuppressed = 0;
   --PaintDepth;
 }

@@ -12,6 +12,7 @@
 #include "frame_queries.h"
 #include "frame_work.h"
 #include "palette_menus.h"
+#include "popup_menus.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
@@ -100,7 +101,7 @@ LRESULT HitTest(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (hwnd != frontWindow) return HTNOWHERE;
     return hit == HTMINBUTTON ? HTNOWHERE : hit;
   }
-  if (leftDown && frontWindow && outside) {
+  if (leftDown && frontWindow && outside && !PopUpMenuInProgress) {
     // A press leaving the front window must leave its field committed first.
     const bool refused = !ScriptEngine.running && !ModelessDialog &&
                          !DeactivateFieldEditor(FileRecordOfWindow(front), 1);
@@ -208,10 +209,19 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           SelectPalette(static_cast<HDC>(record->port.dc), palette, FALSE);
           RealizePalette(static_cast<HDC>(record->port.dc));
         }
+        record->eraseSuppressed = 0;
         ML_MoveUpdateRgn(record);
       }
       return Default(hwnd, message, wParam, lParam);
     }
+    case WM_ERASEBKGND:
+      if (window && window->visible) {
+        if (window->eraseSuppressed) return 0;
+        // The port's clip would keep the erase out of parts of the window; the next focus
+        // selects it again.
+        if (window->port.dc) SelectClipRgn(static_cast<HDC>(window->port.dc), nullptr);
+      }
+      return Default(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
       return KeyDown(hwnd, window, wParam, lParam);
     case WM_CHAR:
@@ -235,6 +245,15 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       MoveAndPaintUpdate(hwnd, window);
       MouseEvent(hwnd, window, false, wParam, lParam);
       return 0;
+    case WM_CONTEXTMENU: {
+      // Only the keyboard's request (no position) is the window's own to answer.
+      if (lParam != LPARAM(-1)) return Default(hwnd, message, wParam, lParam);
+      if (ValueListPopupOpen()) EndValueListPopup();
+      Point where{};
+      if (file && KeyboardContextPoint(file, &where))
+        MouseEvent(hwnd, window, true, 0, MAKELPARAM(uint16_t(where.h), uint16_t(where.v)));
+      return 0;
+    }
     case WM_RBUTTONDOWN:
       if (ClickIgnoreCount != 0) return 0;
       if (ValueListPopupOpen()) EndValueListPopup();

@@ -8,7 +8,10 @@
 #include "file_paths.h"
 #include "tb_types.h"
 
+struct EventRecord;
+
 struct FileRecord;
+struct TbMenu;
 struct WindowRecord;
 
 // Pending-work bits of a file that closing reads and writes.
@@ -33,6 +36,8 @@ struct DocumentWindowState {
   uint32_t sessionStart;        // seconds, when the window was opened
   uint32_t creationTime;        // of the usage statistics record
   int16_t layoutCount;
+  TbMenu* scriptMenu;           // the file's own Scripts menu; nil when none
+  TbMenu* secondMenu;           // the file's second menu
 };
 // Nil for a file outside the file table.
 DocumentWindowState* WindowStateOf(const FileRecord* file);
@@ -80,3 +85,40 @@ struct FileSpec;
 // of the file's slot. openKind 1 or 2 (a hidden open) keeps the making from activating
 // anything. False when the window could not be made.
 Boolean CreateFileWindow(FileRecord* file, const FileSpec* spec, int16_t openKind);
+
+// Activation and deactivation of a document window, from its window procedure: the file's
+// Scripts menu, spelling and smart quotes on activation; the scroll bars, grow box, rulers
+// and the field editor follow the new state unless a paint is in progress.
+void ActivateDocumentWindow(WindowRecord* window, Boolean activate);
+// A mouse-down in a document window, the point in window coordinates: a window behind is
+// only brought forward; otherwise the status area, the records area by mode or the rulers.
+void DocumentMouseDown(WindowRecord* window, const EventRecord* event);
+// Brings a clicked window to the front; false (with a beep while a script is paused) when a
+// document window behind may not come forward.
+Boolean SelectClickedWindow(WindowRecord* window);
+// True, after a system beep, when a script is paused.
+Boolean BeepIfScriptPaused();
+// The pointer for the mouse position over a document window.
+void AdjustDocumentCursor(WindowRecord* window);
+
+// The Scripts menu (menu 7) of the menu bar: the one in the bar at start-up is kept as the
+// default, put back when no file's own menu applies.
+void KeepDefaultScriptsMenu();
+void InstallScriptMenu(TbMenu* menu);
+// A new window's own Scripts menu, read from the resource library and installed.
+void InstallScriptMenu(FileRecord* file);
+// For a file in use: its Scripts menu installed and spelling made ready for it.
+void ActivateFileMenus(FileRecord* file);
+// The file's two menus disposed (the default Scripts menu goes back when the file's own was
+// installed).
+void DisposeFileMenus(FileRecord* file);
+
+// The Toggle Window step: the window's zoomed size for its content within bounds (rect is
+// the window's rectangle, changed only when there is content), and minimising the window
+// (field entry ends first; the script's file becomes the front document window's).
+void ComputeZoomRect(FileRecord* file, Rect* rect, const Rect* bounds);
+void MinimizeDocumentWindow(WindowRecord* window);
+// The point, in window coordinates, where a context menu asked for from the keyboard opens:
+// the selected objects' point in Layout mode, the edited text's selection otherwise; false
+// when there is no selection.
+Boolean KeyboardContextPoint(FileRecord* file, Point* where);

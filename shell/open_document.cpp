@@ -466,7 +466,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   if (mode == kOpenPrint) PostFrameCommand(kPrintCommandId);
   if ((mode == kOpenHidden || mode == kOpenHiddenCopy) && referring) {
     const DocumentWindowState* from = WindowStateOf(referring);
-    if (from && (from->viewOptions & 0x2)) SetUseSystemFormats(file, 1);
+    if (from && (from->viewOptions & 0x2)) SetUseSystemFormats(file, 0, 1);
   }
   if (ScriptEngine.running && mode != kOpenHiddenCopy)
     if (DocumentWindowState* state = WindowStateOf(file)) state->viewOptions &= ~uint32_t(0x2);

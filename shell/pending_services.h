@@ -121,8 +121,7 @@ void DeleteTempFiles();
 #include "idle_pass.h"
 #include "open_document.h"
 #include "templates.h"
-// Window management: the menu bar's Scripts menu as the default one, and the quit state.
-void KeepDefaultScriptsMenu();
+// Window management: the quit state.
 void ClearQuitState();
 
 // ======================================================================================
@@ -255,9 +254,6 @@ FileRecord* ConvertForeignFile(OSType type, FileSpec* spec);
 void CurrentScriptStepPassword(Str255 text);
 
 // --- the shell's window management (shell/) ------------------------------------------
-void ActivateFileMenus(FileRecord* file);
-// The file's own Scripts menu (menu 7), kept with it and installed in the bar.
-void InstallScriptMenu(FileRecord* file);
 // The content rectangle from the port, the status area and the scroll bars; the content
 // view's copy of the current layout's list flag and part sizes.
 void ComputeContentRect(FileRecord* file);
@@ -274,7 +270,6 @@ void ZtOleNewDoc(FileRecord* file);
 void InstallWindowDropTarget(FileRecord* file);
 // Scripts: the index of the file's scripts, rebuilt when needed.
 void RebuildScriptIndex(FileRecord* file);
-void SetUseSystemFormats(FileRecord* file, Boolean use);
 
 // ======================================================================================
 // What the idle pass calls of other owners.
@@ -327,6 +322,21 @@ void LeaveLayoutMode(FileRecord* file);
 void EnterLayoutMode(FileRecord* file);
 void MarkRulersDirty(FileRecord* file);
 void ReleaseLayoutEditing(FileRecord* file);
+// Presses and the pointer in a Layout-mode window's records area, and in the ruler bands of
+// any window; AdjustRulerCursor is true (the pointer set) when the point is on a ruler.
+void LayoutMouseDown(FileRecord* file, const EventRecord* event);
+void RulerMouseDown(FileRecord* file, const EventRecord* event);
+Boolean AdjustRulerCursor(FileRecord* file, Point point);
+// The point of Layout mode's selected objects (window coordinates); false when none.
+Boolean LayoutSelectionPoint(FileRecord* file, Point* where);
+// Tab-order mode of the Set Tab Order dialog (on while the dialog edits the tab order).
+Boolean TabOrderModeOn();
+
+// --- spelling and help (browse/, shell/) -------------------------------------------
+// The start of the word before the caret becomes the tracked word (reset: anew).
+void TrackLastTypedWord(Boolean reset);
+// Context-help mode: the help pointer replaces the arrow while it is on.
+extern Boolean HelpMode;
 
 // --- scripts (scripting/) --------------------------------------------------------
 // (Halting and forgetting a closed file are built: script_engine.h.)
@@ -346,6 +356,8 @@ Boolean WindowHasVisibleArea(WindowRecord* window);
 // --- the toolbox layer (platform/toolbox) ----------------------------------------
 void BeginUpdate(WindowRecord* window);
 void EndUpdate(WindowRecord* window);
+// Erases the region Windows is about to have painted to the window's background.
+void EraseWindowUpdate(WindowRecord* window);
 
 // --- the record layer (records/) -------------------------------------------------
 // Waits for the guests of a local file to close; false when the user refuses.
@@ -357,14 +369,8 @@ Boolean WaitForGuestsToClose(FileRecord* file);
 // usage_stats.cpp, window_settings.cpp).
 void UpdateUsageStatsOnClose(FileRecord* file);
 void StoreClosingWindowState(FileRecord* file);
-// The file's Script menu and its second menu (the default Script menu goes back).
-void DisposeFileMenus(FileRecord* file);
 
 // --- what the document window procedure calls (scripts/, shell/, toolbox) ---------
-// Activation, the mouse and the cursor in a document window.
-void ActivateDocumentWindow(WindowRecord* window, Boolean activate);
-void DocumentMouseDown(WindowRecord* window, const EventRecord* event);
-void AdjustDocumentCursor(WindowRecord* window);
 // The toolbox layer's update region of a window is moved into its port.
 void ML_MoveUpdateRgn(WindowRecord* window);
 void ML_FixCursor();

@@ -149,7 +149,6 @@ void ML_InitWinScrap(void*, void*) {}
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
 void DeleteTempFiles() {}
-void KeepDefaultScriptsMenu() {}
 void ClearQuitState() {}
 
 // ======================================================================================
@@ -222,7 +221,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 }
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
-void FlushPendingInvalidRegions() {}
 void ML_StopWinScrap() {}
 
 // --- alert names the record layer reads (browse/) ----------------------------------
@@ -242,6 +240,13 @@ void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void LeaveLayoutMode(FileRecord*) {}
 void EnterLayoutMode(FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
+void LayoutMouseDown(FileRecord*, const EventRecord*) {}
+void RulerMouseDown(FileRecord*, const EventRecord*) {}
+Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
+Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
+Boolean TabOrderModeOn() { return 0; }
+void TrackLastTypedWord(Boolean) {}
+Boolean HelpMode = 0;
 void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
@@ -260,21 +265,6 @@ void BeginUpdate(WindowRecord* window) {
 }
 void EndUpdate(WindowRecord*) {}
 Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
-void DisposeFileMenus(FileRecord*) {}
-void ActivateDocumentWindow(WindowRecord*, Boolean) {}
-// Until the window's own mouse-down is built, a click in the records area of a Browse or
-// Find window goes to the content view.
-void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
-  FileRecord* file = FileRecordOfWindow(window);
-  if (file == nullptr || (file->mode != kBrowseMode && file->mode != kFindMode)) return;
-  Rect records{};
-  Point origin{};
-  GetWindowAreaRect(file, &records, &origin, 3);
-  const Point p = event->where;
-  if (p.h >= records.left && p.h < records.right && p.v >= records.top && p.v < records.bottom)
-    BrowseMouseDown(file, event);
-}
-void AdjustDocumentCursor(WindowRecord*) {}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
 void DrawSizePalette() {}
@@ -334,9 +324,6 @@ void RebuildScriptIndex(FileRecord*) {}
 void RefreshFileScripts(FileRecord*) {}
 
 // --- the shell's window management, browse and layout (shell/, browse/, layout/) --------
-void ActivateFileMenus(FileRecord*) {}
-void SetUseSystemFormats(FileRecord*, Boolean) {}
-void InstallScriptMenu(FileRecord*) {}
 // Until the found set and its commands land: Browse mode on all records, counted from the
 // all-records list, the record cursor on the first record and shown.
 void ResetWindowRecordState(FileRecord* file) {

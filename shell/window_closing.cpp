@@ -1,6 +1,11 @@
 // Closing document windows: one at a time, after the file's close script, or all of them
 // for quitting.
+#include "big_ctl.h"
 #include "cursor_stack.h"
+#include "dialogs.h"
+#include "engine_record_layer.h"
+#include "file_font_table.h"
+#include "file_paths.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
@@ -12,9 +17,13 @@
 #include "script_engine.h"
 #include "tb_window_record.h"
 #include "tb_windows.h"
+#include "window_frame_state.h"
 
 namespace {
 constexpr int16_t kCloseItem = 3;  // File > Close
+// Engine errors of a full open-file table: a closed file makes room, so they are stale.
+constexpr int16_t kTooManyOpenFiles = -42;
+constexpr int16_t kTooManyOpenPaths = -121;
 }
 
 void CloseWindowCommand(FileRecord* file) {
@@ -50,11 +59,16 @@ Boolean CloseDocumentWindow(WindowRecord* window, Boolean quitting) {
   PushCursor(kWaitCursor);
   ScriptForgetFile(file);
   UpdateUsageStatsOnClose(file);
+  Str255 title;
+  GetFileSpecTitle(&file->spec, title);
+  ParamText(title, nullptr, nullptr, nullptr);
   if (local && !file->readOnly) StoreClosingWindowState(file);
   ReleaseLayoutEditing(file);
   ReleaseWindowRecordState(file);
   ReleaseFileResources(file);
   DisposeFileWindow(file);
+  const int16_t last = LastEngineError();
+  if (last == kTooManyOpenFiles || last == kTooManyOpenPaths) ClearLastEngineError();
   PopCursor();
   return 1;
 }
@@ -71,7 +85,9 @@ void CloseAllWindowsAndQuit() {
 void DisposeFileWindow(FileRecord* file) {
   WindowRecord* window = file ? file->window : nullptr;
   if (!window) return;
+  if (const WindowFrameState* frame = FrameStateOf(file)) DetachBigCtl(frame->verticalBar);
   DisposeFileMenus(file);
+  DisposeFileFontTable(file);
   FlushPendingUpdate(window);
   ML_RemoveWindowRecord(window);
   DestroyDocumentWindow(window);

@@ -27,7 +27,8 @@ struct WindowRecord {
   uint8_t visible;        // 1 while the window is shown
   int16_t kind;           // kWindowKind*
   intptr_t refCon;        // the owner's reference value (a document window: its file record)
-  uint8_t toolboxPrivate[kWindowRecordSize - sizeof(GrafPort) - 3 * sizeof(void*) - 4];
+  uint16_t eraseSuppressed;  // non-zero: the next paint does not erase; cleared after it
+  uint8_t toolboxPrivate[kWindowRecordSize - sizeof(GrafPort) - 3 * sizeof(void*) - 6];
 };
 
 static_assert(sizeof(WindowRecord) == kWindowRecordSize, "window record storage size");

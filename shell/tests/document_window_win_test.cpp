@@ -21,6 +21,7 @@
 #include "port_stack.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
+#include "tb_events.h"
 #include "tb_windows.h"
 #include "window_search.h"
 #include "window_procedures.h"
@@ -30,6 +31,8 @@ intptr_t ModalFrameMessageFilter(void*, void*, uint32_t*, uintptr_t, intptr_t, i
   return 0;
 }
 Boolean SystemDialogOpen = 0;
+// No pop-up menu of the program is tracked during these tests.
+Boolean PopUpMenuInProgress = 0;
 void* SystemDialogWindow = nullptr;
 void SetCurrentFile(FileRecord* file) { CurrentFile = file; }
 
@@ -325,3 +328,42 @@ TEST_F(DocumentWindowProcedure, AFloatingPaletteFloatsOverTheDocumentsAndIsPasse
 }
 
 }  // namespace
+
+TEST_F(DocumentWindowProcedure, EraseLeavesAMarkedPortAloneAndOtherwiseDropsThePortsClip) {
+  HWND w = Window(0);
+  HDC dc = static_cast<HDC>(gWindows[0].port.dc);
+  ASSERT_NE(dc, nullptr);
+  auto clipped = [&] {
+    HRGN probe = CreateRectRgn(0, 0, 0, 0);
+    const int answer = GetClipRgn(dc, probe);
+    DeleteObject(probe);
+    return answer == 1;
+  };
+  HRGN clip = CreateRectRgn(0, 0, 10, 10);
+  SelectClipRgn(dc, clip);
+  gWindows[0].eraseSuppressed = 1;
+  EXPECT_EQ(SendMessageA(w, WM_ERASEBKGND, WPARAM(dc), 0), 0);
+  EXPECT_TRUE(clipped()) << "a port marked not to be erased is left as it is";
+  gWindows[0].eraseSuppressed = 0;
+  SendMessageA(w, WM_ERASEBKGND, WPARAM(dc), 0);
+  EXPECT_FALSE(clipped()) << "the erase reaches the whole window";
+  DeleteObject(clip);
+}
+
+TEST_F(DocumentWindowProcedure, AContextMenuFromTheKeyboardIsARightPressAtTheSelection) {
+  HWND w = Window(0);
+  docfakes::ContextPoint = nullptr;
+  SendMessageA(w, WM_CONTEXTMENU, WPARAM(w), LPARAM(-1));
+  EXPECT_FALSE(Called("DocumentMouseDown")) << "no selection: nothing";
+  const Point selection{37, 52};
+  docfakes::ContextPoint = &selection;
+  SendMessageA(w, WM_CONTEXTMENU, WPARAM(w), LPARAM(-1));
+  EXPECT_TRUE(Called("DocumentMouseDown A " + std::to_string(kControlModifier)));
+  EXPECT_EQ(docfakes::LastPress.h, 37);
+  EXPECT_EQ(docfakes::LastPress.v, 52);
+  // A request from the mouse comes with its own right press and is not the window's.
+  shellfakes::Reset();
+  SendMessageA(w, WM_CONTEXTMENU, WPARAM(w), MAKELPARAM(100, 100));
+  EXPECT_FALSE(Called("KeyboardContextPoint"));
+  docfakes::ContextPoint = nullptr;
+}

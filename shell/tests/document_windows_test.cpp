@@ -9,11 +9,20 @@
 #include "document_tables.h"
 #include "document_window_fakes.h"
 #include "document_windows.h"
+#include "file_paths.h"
 #include "file_record.h"
+#include "file_settings.h"
+#include "intl_formats.h"
 #include "pending_services.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_window_record.h"
+
+// The system's format block (start-up reads it; the shell's fakes stand in for that).
+const uint8_t* SystemFormatBlock() {
+  static const uint8_t kBlock[50] = {49};
+  return kBlock;
+}
 
 namespace {
 
@@ -148,9 +157,26 @@ TEST_F(DocumentWindows, PaintingWaitsForTheScriptAndThenPaintsWhatWasPostponed) 
   UpdateDocumentWindow(A()->window, 0);
   EXPECT_EQ(shellfakes::Calls(),
             (Calls{"PushCursor 4", "PushPort", "FocusFileWindow 1", "FlushPendingUpdate A",
-                   "BeginUpdate A", "DrawWindowFrameParts A", "DrawWindowContent A",
-                   "EndUpdate A", "PopPort", "PopCursor"}));
+                   "EraseWindowUpdate A", "BeginUpdate A", "DrawWindowFrameParts A",
+                   "DrawWindowContent A", "EndUpdate A", "PopPort", "PopCursor"}));
   EXPECT_EQ(PaintDepth, 0);
+}
+
+TEST_F(DocumentWindows, BrowseAndFindEraseUnlessTheWordSaysNotAndTheWordLastsOnePaint) {
+  struct Case {
+    uint8_t mode;
+    uint16_t suppressed;
+    bool erased;
+  } cases[] = {{kBrowseMode, 0, true}, {kFindMode, 0, true},     {kBrowseMode, 1, false},
+               {kLayoutMode, 0, false}, {kPreviewMode, 0, false}};
+  for (const Case& c : cases) {
+    shellfakes::Reset();
+    A()->mode = c.mode;
+    A()->window->eraseSuppressed = c.suppressed;
+    UpdateDocumentWindow(A()->window, 0);
+    EXPECT_EQ(Has(shellfakes::Calls(), "EraseWindowUpdate A"), c.erased) << int(c.mode);
+    EXPECT_EQ(A()->window->eraseSuppressed, 0) << "cleared after the paint";
+  }
 }
 
 TEST_F(DocumentWindows, ADialogUnderAScriptOrForcePaintsAtOnce) {
@@ -199,6 +225,25 @@ TEST_F(DocumentWindows, AFileWithACloseScriptClosesInTwoPasses) {
   EXPECT_TRUE(Has(calls, "AdjustMenus none 0"));
   EXPECT_EQ(gWindows[0].kind, kWindowKindFree);
   EXPECT_EQ(OpenWindowCount, 1);
+}
+
+TEST_F(DocumentWindows, ClosingNamesTheWindowAndForgetsAFullTablesError) {
+  static const char kPath[] = "C:\\Data\\Contacts.KPL";
+  struct Case {
+    int16_t before, after;
+  } cases[] = {{-42, 0}, {-121, 0}, {-43, -43}, {0, 0}};
+  for (const Case& c : cases) {
+    Open(0);
+    PathToFileSpec(kPath, gFiles[0].spec);
+    docfakes::LastError = c.before;
+    shellfakes::Reset();
+    ASSERT_TRUE(CloseDocumentWindow(A()->window, 0));
+    const Calls calls = shellfakes::Calls();
+    EXPECT_TRUE(Has(calls, "ParamText Contacts.KPL")) << c.before;
+    EXPECT_TRUE(Has(calls, "DisposeFileMenus A"));
+    EXPECT_TRUE(Has(calls, "DisposeFileFontTable A"));
+    EXPECT_EQ(docfakes::LastError, c.after) << c.before;
+  }
 }
 
 TEST_F(DocumentWindows, QuittingWaitsForACloseScriptThenClosesEveryWindowAndTheFrame) {
@@ -250,3 +295,19 @@ TEST_F(DocumentWindows, CloseNeedsTheEnabledCommandAndALeavableMode) {
 }
 
 }  // namespace
+
+TEST_F(DocumentWindows, UseSystemFormatsTogglesBitEighteenAndTheFormatsInForce) {
+  A()->viewOptions = kViewFormatChoiceDiffers;
+  SetUseSystemFormats(A(), 1, 0);  // toggle: on, since it was off
+  EXPECT_TRUE(A()->viewOptions & kViewUseSystemFormats);
+  EXPECT_FALSE(A()->viewOptions & kViewFormatChoiceDiffers);
+  EXPECT_EQ(A()->formatsInUse, SystemFormatBlock());
+  EXPECT_TRUE(WindowStateOf(A())->viewOptions & kViewUseSystemFormats);
+  EXPECT_TRUE(Has(shellfakes::Calls(), "InvalidateWindowContent A"));
+  SetUseSystemFormats(A(), 1, 1);  // toggle again: off, whatever on says
+  EXPECT_FALSE(A()->viewOptions & kViewUseSystemFormats);
+  EXPECT_EQ(A()->formatsInUse, A()->formatBlock);
+  EXPECT_FALSE(WindowStateOf(A())->viewOptions & kViewUseSystemFormats);
+  SetUseSystemFormats(A(), 0, 1);
+  EXPECT_TRUE(A()->viewOptions & kViewUseSystemFormats);
+}

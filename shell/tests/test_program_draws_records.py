@@ -4,7 +4,9 @@ content shows the first record through the layout. The layout's area of the wind
 approved baseline, and pixel probes find the header's fill and dark text pixels inside both
 field areas, none in the empty body below them. In Preview (Ctrl+U) the window beside the page
 is mid grey (0x8888) and, without a printer (Letter with 36-point margins), the page's margins
-are light grey (0xEEEE)."""
+are light grey (0xEEEE). A press on the status area's book moves the window to the second
+record (the layout area changes) and a press on its upper page back to the first (the area
+equals the baseline again)."""
 import os
 import subprocess
 import sys
@@ -26,6 +28,9 @@ MARGINS, OUTSIDE = (0xEE, 0xEE, 0xEE), (0x88, 0x88, 0x88)
 LAYOUT_WIDTH, LAYOUT_HEIGHT = 400, 140
 NAME_FIELD, CITY_FIELD = (20, 60, 200, 80), (220, 60, 380, 80)
 BLANK_BODY = (20, 90, 380, 135)
+# The book's pages in the status area at scale 1.0 (FILLRECTDATA 300 regions 13 and 14, the
+# window's client coordinates): their centres.
+UPPER_PAGE, LOWER_PAGE = (25, 37), (25, 61)
 
 
 def windows_path(path):
@@ -99,6 +104,60 @@ def layout_picture(gui, prog, folder):
     return shot, picture, origin, cut
 
 
+def layout_cut(gui, origin, name):
+    """The layout area at origin, cut from a new screenshot."""
+    shot = gui.screenshot(name + "_screen", "root")
+    cut = os.path.join(gui.shots, name + ".png")
+    subprocess.run([os.path.join(IMAGEMAGICK, "convert"), shot, "-crop", "%dx%d+%d+%d" % (
+        LAYOUT_WIDTH, LAYOUT_HEIGHT, origin[0], origin[1]), "+repage", cut], check=True)
+    return cut
+
+
+def differing_pixels(a, b):
+    c = subprocess.run([os.path.join(IMAGEMAGICK, "compare"), "-metric", "AE", a, b, "null:"],
+                       capture_output=True, text=True)
+    try:
+        return int(float(c.stderr.split()[0]))
+    except (ValueError, IndexError):
+        return -1
+
+
+def press_book(gui, prog, page):
+    area = document_area(prog)
+    gui.xdotool("mousemove", str(area[0] + page[0]), str(area[1] + page[1]))
+    gui.xdotool("click", "1")
+
+
+def book_moves_the_record(gui, prog, origin, first):
+    """The lower page shows the second record, the upper page the first again."""
+    press_book(gui, prog, LOWER_PAGE)
+    moved = {}
+
+    def changed():
+        moved["pixels"] = differing_pixels(first, layout_cut(gui, origin, "second_record"))
+        return moved["pixels"] > 0
+
+    try:
+        wait_until(changed, timeout=20, what="the second record")
+    except HarnessError:
+        pass
+    check(moved.get("pixels", 0) > 0, "a press on the book's lower page shows another record "
+          "(%s pixels differ)" % moved.get("pixels"))
+    press_book(gui, prog, UPPER_PAGE)
+    back = {}
+
+    def returned():
+        back["pixels"] = differing_pixels(first, layout_cut(gui, origin, "first_record_again"))
+        return back["pixels"] == 0
+
+    try:
+        wait_until(returned, timeout=20, what="the first record again")
+    except HarnessError:
+        pass
+    check(back.get("pixels") == 0, "a press on the upper page shows the first record again "
+          "(%s pixels differ)" % back.get("pixels"))
+
+
 def preview(gui, prog):
     frame = gui.wait_window(TITLE)
     gui.key(frame, "ctrl+u")
@@ -151,6 +210,8 @@ def main():
                     differing = c.stderr.strip()
                     check(differing == "0", "the layout area equals the approved baseline "
                           "(%s pixels differ)" % differing)
+            if origin:
+                book_moves_the_record(gui, prog, origin, cut)
             preview(gui, prog)
             prog.quit(app)
     if check.failures:

@@ -24,4 +24,10 @@ extern Boolean HasVisibleArea;
 extern std::map<const FileRecord*, Boolean> CloseScripts;
 // Files opened from a host (every other file is local).
 extern std::set<const FileRecord*> GuestFiles;
+// The record layer's last error, as LastEngineError answers it.
+extern int16_t LastError;
+// Where KeyboardContextPoint puts the selection (nil: there is none), and where the last
+// press reached DocumentMouseDown.
+extern const Point* ContextPoint;
+extern Point LastPress;
 }  // namespace docfakes

@@ -114,7 +114,6 @@ ErrorNumber PerformScript(FileRecord*, const unsigned char*, uint32_t, Boolean, 
 }
 void CurrentScriptStepPassword(Str255 text) { text[0] = 0; }
 void ActivateFileMenus(FileRecord*) { Record("ActivateFileMenus"); }
-void SetUseSystemFormats(FileRecord*, Boolean) {}
 void InstallScriptMenu(FileRecord*) {}
 void ComputeContentRect(FileRecord*) {}
 void SetUpStatusArea(FileRecord*) {}
@@ -185,6 +184,7 @@ DialogPtr CurrentDialog = nullptr;
 int16_t AlertDepth = 0;
 void BeginUpdate(WindowRecord*) {}
 void EndUpdate(WindowRecord*) {}
+void EraseWindowUpdate(WindowRecord*) {}
 void CreateWindowScrollBars(FileRecord*) {}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void DeferWindowUpdate(WindowRecord*) {}

@@ -5,6 +5,8 @@
 
 #include "command_fakes.h"
 #include "dialogs.h"
+#include "engine_record_layer.h"
+#include "file_font_table.h"
 #include "document_tables.h"
 #include "document_window_fakes.h"
 #include "frame_queries.h"
@@ -35,6 +37,9 @@ Boolean ListView = 0;
 Boolean HasVisibleArea = 1;
 std::map<const FileRecord*, Boolean> CloseScripts;
 std::set<const FileRecord*> GuestFiles;
+int16_t LastError = 0;
+const Point* ContextPoint = nullptr;
+Point LastPress{};
 }  // namespace docfakes
 
 uint8_t EditActivity = 0;
@@ -99,10 +104,17 @@ void ResetScrollPositions(FileRecord* file) { Record("ResetScrollPositions " + N
 void UpdateUsageStatsOnClose(FileRecord* file) { Record("UpdateUsageStatsOnClose " + Name(file)); }
 void StoreClosingWindowState(FileRecord* file) { Record("StoreClosingWindowState " + Name(file)); }
 void DisposeFileMenus(FileRecord* file) { Record("DisposeFileMenus " + Name(file)); }
+void DisposeFileFontTable(FileRecord* file) { Record("DisposeFileFontTable " + Name(file)); }
+int16_t LastEngineError() { return docfakes::LastError; }
+void ClearLastEngineError() { docfakes::LastError = 0; }
+void ParamText(ConstStr255Param p0, ConstStr255Param, ConstStr255Param, ConstStr255Param) {
+  Record("ParamText " + std::string(reinterpret_cast<const char*>(p0 + 1), p0[0]));
+}
 void DeferWindowUpdate(WindowRecord* window) { Record("DeferWindowUpdate " + Name(window)); }
 void FlushPendingUpdate(WindowRecord* window) { Record("FlushPendingUpdate " + Name(window)); }
 void BeginUpdate(WindowRecord* window) { Record("BeginUpdate " + Name(window)); }
 void EndUpdate(WindowRecord* window) { Record("EndUpdate " + Name(window)); }
+void EraseWindowUpdate(WindowRecord* window) { Record("EraseWindowUpdate " + Name(window)); }
 void PushCursor(uint8_t kind) { Record("PushCursor " + std::to_string(kind)); }
 void PopCursor() { Record("PopCursor"); }
 void PushPort() { Record("PushPort"); }
@@ -123,8 +135,15 @@ void ActivateDocumentWindow(WindowRecord* window, Boolean activate) {
 }
 void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
   Record("DocumentMouseDown " + Name(window) + " " + std::to_string(event->modifiers));
+  docfakes::LastPress = event->where;
 }
 void AdjustDocumentCursor(WindowRecord*) {}
+Boolean KeyboardContextPoint(FileRecord* file, Point* where) {
+  if (!docfakes::ContextPoint) return 0;
+  *where = *docfakes::ContextPoint;
+  Record("KeyboardContextPoint " + Name(file));
+  return 1;
+}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
 void CreateWindowScrollBars(FileRecord* file) { Record("CreateWindowScrollBars " + Name(file)); }
