@@ -1,0 +1,50 @@
+// What page composition asks of the rest of the program during a job: the records of the
+// found set in print order, the record shown, the renderer's drawing of one part on the page,
+// the printer's page brackets, the page's shared file lock and Preview's page index. The
+// program's versions are print_job_services.cpp; the native tests record them.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_types.h"
+
+struct FileRecord;
+
+// One part placed on the page, as the renderer (or Preview's page index) receives it; layout
+// units, page coordinates.
+struct PartDrawing {
+  int16_t partIndex;
+  unsigned char recordId[8];  // Str7
+  int16_t pageY;              // where the part's top lands
+  int16_t heightPrinted;      // of a split part, already on earlier pages
+  int16_t extraClip;          // the clip reaches this much above the page y (footers)
+  Rect area;                  // destination rectangle, moved to its column
+  Boolean sliding;            // measured by the renderer before it is drawn
+  int16_t bodyHeight, bodyTop;  // the body area handed to the renderer, 0 high when none
+};
+
+// The first record to print (id set); false when the found set is empty.
+Boolean FirstJobRecord(unsigned char* id);
+// The record after id in print order; breakLevel: the outermost sort level whose group changes
+// there (deepest level + 1 inside a group, unsorted always that). False at the end.
+Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel);
+// The 1-based position in the sort order of the break field of the layout's part partIndex;
+// 0 when the field is not in the sort order (or the found set is unsorted).
+int16_t BreakFieldLevel(int16_t partIndex);
+
+// Makes id the record the renderer draws; false when it is no longer in the found set.
+Boolean ShowJobRecord(const unsigned char* id);
+// The renderer draws the part (measuring when measure is set): returns the part's shrink of a
+// measuring pass, else 0.
+int16_t RenderJobPart(const PartDrawing* part, Boolean measure);
+// Count-only mode: the part is stored in Preview's page index.
+void RecordJobPart(const PartDrawing* part);
+
+// The printer's page: opened (false and the job's error set when it failed), closed.
+Boolean OpenJobPage();
+void CloseJobPage();
+// The shared file lock for a page.
+void EnterJobPageLock();
+void LeaveJobPageLock();
+// A message of the print engine (STR# 238 item) shown while the frame is enabled.
+void ShowPrintMessage(int16_t item);
