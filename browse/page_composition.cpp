@@ -6,6 +6,7 @@
 #include "file_record.h"
 #include "part_plan.h"
 #include "print_job_services.h"
+#include "print_pass.h"
 
 PrintJobState PrintState;
 
@@ -264,6 +265,7 @@ void EndPage() {
   if (J.pageOpen) {
     CloseJobPage();
     J.pageOpen = false;
+    CheckPrintError(J.file);
   }
   if (Entry(kPlanFooterRow, slot)->flags & kPlanRestartNumbers) J.restartNumbering = true;
 }
@@ -301,7 +303,10 @@ void PrintPage(PageState& s) {
   if (!ended) {
     J.rowLowestY = 0;
     J.column = 0;
-    if (!J.countOnly && !BeforeRange()) J.pageOpen = OpenJobPage();
+    if (!J.countOnly && !BeforeRange()) {
+      J.pageOpen = OpenJobPage();
+      CheckPrintError(J.file);
+    }
     J.currentY = J.pageRect.top;
     if (!J.error) {
       int16_t h = 0;

@@ -100,6 +100,7 @@ struct PrintJobState {
   int32_t pageCounter;
   int32_t sheetCounter;
   int32_t pageNumber;  // shown by the page-number symbol
+  int32_t pageNumberOffset;  // the first page's number minus 1
   int32_t recordCounter;  // shown by the record-number symbol
   Boolean documentOpen, pageOpen;
   Boolean fileLockHeld;

@@ -48,3 +48,23 @@ void EnterJobPageLock();
 void LeaveJobPageLock();
 // A message of the print engine (STR# 238 item) shown while the frame is enabled.
 void ShowPrintMessage(int16_t item);
+
+// The printer's document: opened with the Print Status dialog (false: not started, the job's
+// driver error or abort flag tells why), closed (ended after a page, else abandoned).
+Boolean OpenJobDocument();
+void CloseJobDocument();
+// The driver's error of the job (0, or a negative status), set by the job; the user's Cancel.
+int16_t JobDriverError();
+void SetJobDriverError(int16_t code);
+Boolean JobAbortRequested();
+// Count-only mode: the progress idle routine reports Cancel or Escape.
+Boolean JobProgressCancelled();
+// The page counter in the Print Status dialog.
+void ShowJobPage(int32_t page);
+// The Print Status dialog goes, the frame is enabled.
+void EndJobStatus();
+// An error message of the program (number, ^0 or nil); 0 shows nothing.
+void ReportJobError(int16_t error, const char* parameter);
+// The renderer's pass around one page.
+Boolean BeginJobDrawing();
+void EndJobDrawing();

@@ -13,6 +13,7 @@
 #include "page_composition.h"
 #include "part_plan.h"
 #include "print_job_services.h"
+#include "print_pass.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ struct Walk {
   int pagesOpened = 0, pagesClosed = 0, locks = 0;
   int16_t shrink = 0;
   int measures = 0;
+  bool logPages = false;
+  int documentsOpened = 0, documentsClosed = 0;
+  bool abortAfterFirstPage = false;
+  int16_t driverError = 0;
+  std::vector<int16_t> errors;
 } W;
 std::vector<std::string> DeletedIds;  // records another user deleted
 
@@ -83,12 +89,27 @@ int16_t RenderJobPart(const PartDrawing* part, Boolean measure) {
 void RecordJobPart(const PartDrawing* part) { W.recorded += Describe(part); }
 Boolean OpenJobPage() {
   ++W.pagesOpened;
+  if (W.logPages) W.drawn += "p" + std::to_string(PrintState.pageNumber) + ": ";
   return true;
 }
 void CloseJobPage() { ++W.pagesClosed; }
 void EnterJobPageLock() { ++W.locks; }
 void LeaveJobPageLock() { --W.locks; }
 void ShowPrintMessage(int16_t) {}
+Boolean OpenJobDocument() {
+  ++W.documentsOpened;
+  return true;
+}
+void CloseJobDocument() { ++W.documentsClosed; }
+int16_t JobDriverError() { return W.driverError; }
+void SetJobDriverError(int16_t code) { W.driverError = code; }
+Boolean JobAbortRequested() { return W.abortAfterFirstPage && W.pagesClosed >= 1; }
+Boolean JobProgressCancelled() { return false; }
+void ShowJobPage(int32_t) {}
+void EndJobStatus() {}
+void ReportJobError(int16_t error, const char*) { W.errors.push_back(error); }
+Boolean BeginJobDrawing() { return true; }
+void EndJobDrawing() {}
 
 namespace {
 
@@ -304,6 +325,95 @@ TEST(PartPlan, SubSummaryLevelsAndTitleCopies) {
   EXPECT_EQ(footer->counter, 1);
   EXPECT_EQ(PlanEntry(&plan, 51, 0), nullptr);
   EXPECT_EQ(PlanEntry(&plan, -4, 0), nullptr);
+}
+
+// The print passes of a job over the six-page report of case 0 with one record a page.
+struct PassRun {
+  std::string drawn;
+  int opened, closed, documents, documentsClosed;
+};
+
+PassRun RunPasses(int16_t copies, int32_t first, int32_t last, int32_t offset, bool abort = false) {
+  Case c = kCases[1];  // title header on a first page, header on the others
+  c.records = Records(6);
+  c.page = Rect{0, 0, 200, 90};  // one body a page
+  W = Walk{};
+  W.records = c.records;
+  W.logPages = true;
+  W.abortAfterFirstPage = abort;
+  for (auto& p : c.parts) W.partNames.push_back(p.name);
+  std::vector<LayoutPart> parts;
+  for (auto& p : c.parts) {
+    LayoutPart lp{};
+    lp.partType = p.type;
+    lp.partHeight = p.height;
+    parts.push_back(lp);
+  }
+  PrintState = PrintJobState{};
+  TestFile.recordCount = 6;
+  PrintState.file = &TestFile;
+  PrintState.mode = kPrintMode;
+  PrintState.printChoice = kPrintRecordsBrowsed;
+  PrintState.pageRect = c.page;
+  PrintState.firstPage = first;
+  PrintState.lastPage = last;
+  PrintState.copies = copies;
+  PrintState.pageNumberOffset = offset;
+  BuildPartPlan(&PrintState.plan, parts.data(), int16_t(parts.size()), nullptr,
+                &PrintState.deepestLevel, &PrintState.hasBody);
+  PageState state{};
+  for (PrintState.currentCopy = 1; PrintState.currentCopy <= copies && !PrintState.error;
+       ++PrintState.currentCopy)
+    RunPrintPass(state);
+  while (!W.drawn.empty() && W.drawn.back() == ' ') W.drawn.pop_back();
+  return {W.drawn, W.pagesOpened, W.pagesClosed, W.documentsOpened, W.documentsClosed};
+}
+
+TEST(PrintPass, PagesThreeToFourAreNumberedOnFromTheFirstNumber) {
+  PassRun r = RunPasses(1, 3, 4, 0);
+  EXPECT_EQ(r.drawn, "p3: H@0 B@20#3 F@70^20 p4: H@0 B@20#4 F@70^20")
+      << "pages 1 and 2 are laid out, not printed";
+  EXPECT_EQ(r.opened, 2);
+  EXPECT_EQ(r.closed, 2);
+  EXPECT_EQ(r.documents, 1);
+  EXPECT_EQ(r.documentsClosed, 1);
+  EXPECT_EQ(RunPasses(1, 3, 4, 9).drawn, "p12: H@0 B@20#3 F@70^20 p13: H@0 B@20#4 F@70^20")
+      << "numbered from 10";
+}
+
+TEST(PrintPass, TwoCopiesInOneDocumentEachWithItsTitleHeader) {
+  PassRun r = RunPasses(2, 1, 9999, 0);
+  const std::string copy =
+      "p1: T@0 B@40#1 F@70 p2: H@0 B@20#2 F@70^20 p3: H@0 B@20#3 F@70^20 "
+      "p4: H@0 B@20#4 F@70^20 p5: H@0 B@20#5 F@70^20 p6: H@0 B@20#6 F@70^20";
+  EXPECT_EQ(r.drawn, copy + " " + copy);
+  EXPECT_EQ(r.opened, 12);
+  EXPECT_EQ(r.documents, 1) << "one printer document holds both copies";
+  EXPECT_EQ(r.documentsClosed, 1);
+}
+
+TEST(PrintPass, CancelAfterTheFirstPageEndsTheJobWithoutAMessage) {
+  PassRun r = RunPasses(1, 1, 9999, 0, true);
+  EXPECT_EQ(r.opened, 1);
+  EXPECT_EQ(PrintState.error, kPrintCancelled);
+  EXPECT_EQ(r.documentsClosed, 1) << "the document is closed (abandoned) once";
+  EXPECT_TRUE(W.errors.empty());
+}
+
+TEST(PrintPass, DriverCodesAndTheirMessages) {
+  struct Row {
+    int16_t code, message;
+    bool title, withCode;
+  } rows[] = {{-34, 809, false, false}, {-33, 809, false, false}, {-44, 810, false, false},
+              {-46, 810, false, false}, {-61, 810, false, false}, {-108, 2, false, false},
+              {-42, 814, true, false},  {128, 0, false, false},   {-27, 0, false, false},
+              {-1, 600, false, true},   {-200, 600, false, true}};
+  for (const Row& row : rows) {
+    Boolean title = false, code = false;
+    EXPECT_EQ(MapPrintError(row.code, &title, &code), row.message) << row.code;
+    EXPECT_EQ(bool(title), row.title) << row.code;
+    EXPECT_EQ(bool(code), row.withCode) << row.code;
+  }
 }
 
 }  // namespace
