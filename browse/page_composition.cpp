@@ -8,15 +8,6 @@
 #include "print_job_services.h"
 #include "print_pass.h"
 
-PrintJobState PrintState;
-
-Boolean CopyJobRecordId(unsigned char* destination, const unsigned char* source) {
-  destination[0] = 0;
-  if (!source || source[0] > kJobRecordIdMax) return false;
-  std::memcpy(destination, source, size_t(source[0]) + 1);
-  return true;
-}
-
 namespace {
 
 PrintJobState& J = PrintState;
@@ -26,7 +17,7 @@ int16_t bandTop, bandHeight;
 
 PartPlanEntry* Entry(int16_t level, uint8_t slot) { return PlanEntry(&J.plan, level, slot); }
 
-bool SortedBrowse() { return J.sorted && J.printChoice == kPrintRecordsBrowsed; }
+bool SortedBrowse() { return J.sorted && J.printChoice == kPrintBrowsedRecords; }
 bool AcrossColumns() { return J.setup.columns && !J.setup.downFirst; }
 bool DownColumns() { return J.setup.columns && J.setup.downFirst; }
 bool BeforeRange() { return !J.countOnly && J.pageCounter < J.firstPage; }
@@ -303,6 +294,7 @@ void PrintPage(PageState& s) {
   if (!ended) {
     J.rowLowestY = 0;
     J.column = 0;
+    J.occurrenceSequence = 0;
     if (!J.countOnly && !BeforeRange()) {
       J.pageOpen = OpenJobPage();
       CheckPrintError(J.file);

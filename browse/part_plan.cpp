@@ -4,11 +4,6 @@
 
 #include "layout_parts.h"
 
-PartPlanEntry* PlanEntry(PartPlan* plan, int16_t level, uint8_t slot) {
-  if (level < kPlanHeaderRow || level > kPlanSubSummaryLevels || slot > 1) return nullptr;
-  return &plan->entries[level - kPlanHeaderRow][slot];
-}
-
 Boolean PlanPlaceOfType(uint8_t partType, int16_t* level, uint8_t* slot) {
   struct Place {
     int16_t level;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "page_setup.h"  // the print choices
 #include "tb_types.h"
 
 struct FileRecord;
@@ -65,9 +66,6 @@ constexpr uint8_t kPrintMode = 1, kCountPagesMode = 2;
 // The job's error when the user stopped it.
 constexpr int16_t kPrintCancelled = 128;
 
-// What the print choices are (the Print dialog's).
-constexpr uint8_t kPrintRecordsBrowsed = 1, kPrintCurrentRecord = 2, kPrintBlankRecord = 3,
-                  kPrintScriptReport = 4, kPrintFieldReport = 5;
 
 // The Layout Setup values the composition reads (the layout's header).
 struct JobLayoutSetup {

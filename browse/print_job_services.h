@@ -68,3 +68,8 @@ void ReportJobError(int16_t error, const char* parameter);
 // The renderer's pass around one page.
 Boolean BeginJobDrawing();
 void EndJobDrawing();
+
+// The Print dialog's page range and copies the job makes itself.
+void JobPrintRange(int32_t* firstPage, int32_t* lastPage, int16_t* copies);
+// The printer takes PostScript passed through (its technology and escapes).
+Boolean PrinterTakesPostScript();

@@ -181,7 +181,6 @@ Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
 Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
-void PrintJob(FileRecord*, int16_t) {}
 void DisposePrintJobRecord() {}
 void ResetPreviewPages(FileRecord*) {}
 void SortCommand(FileRecord*) {}

@@ -158,7 +158,7 @@ std::string RunPass(const Case& c, bool countOnly, int maxPages = 20) {
   PrintState.file = &TestFile;
   PrintState.mode = countOnly ? kCountPagesMode : kPrintMode;
   PrintState.countOnly = countOnly;
-  PrintState.printChoice = kPrintRecordsBrowsed;
+  PrintState.printChoice = kPrintBrowsedRecords;
   PrintState.firstPage = 1;
   PrintState.lastPage = 9999;
   PrintState.pageRect = c.page;
@@ -353,7 +353,7 @@ PassRun RunPasses(int16_t copies, int32_t first, int32_t last, int32_t offset, b
   TestFile.recordCount = 6;
   PrintState.file = &TestFile;
   PrintState.mode = kPrintMode;
-  PrintState.printChoice = kPrintRecordsBrowsed;
+  PrintState.printChoice = kPrintBrowsedRecords;
   PrintState.pageRect = c.page;
   PrintState.firstPage = first;
   PrintState.lastPage = last;
