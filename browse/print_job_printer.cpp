@@ -96,8 +96,11 @@ Boolean PrinterTakesPostScript() {
     return Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape),
                   nullptr) > 0;
   };
-  if (IsWindowsNT) return supports(POSTSCRIPT_PASSTHROUGH);
-  if (IsWin32s) {
+  const DWORD version = GetVersion();
+  const bool windowsNT = !(version & 0x80000000u);
+  const bool win32s = !windowsNT && LOBYTE(LOWORD(version)) < 4;
+  if (windowsNT) return supports(POSTSCRIPT_PASSTHROUGH);
+  if (win32s) {
     if (!supports(GETTECHNOLOGY)) return false;
     if (Escape(dc, GETTECHNOLOGY, 0, nullptr, technology) <= 0) return false;
     technology[kTechnologyBufferSize - 1] = 0;

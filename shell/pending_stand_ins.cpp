@@ -28,6 +28,7 @@
 #include "intl_formats.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
+#include "print_dialog_services.h"
 #include "layout_parts.h"
 #include "layout_services.h"
 #include "layout_switching.h"
@@ -112,7 +113,16 @@ Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
 }
 
 // --- browse, preview and printing (browse/) -------------------------------------------
-void InitPrintGlobals() {}
+// What the Print dialog asks of the script engine and the linked objects
+// (print_dialog_services.h): no scripts, no links to update, every step with its dialog.
+Boolean FileHasScripts(FileRecord*) { return 0; }
+int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*)[50], int16_t, int16_t* marked) {
+  *marked = -1;
+  return 0;
+}
+void ScriptForMenuItem(FileRecord*, int16_t, unsigned char key[6]) { key[0] = 0; }
+Boolean ScriptStepWithoutDialog() { return 0; }
+Boolean CanUpdateOleLinks(FileRecord*, Boolean) { return 0; }
 void InitSpellAsYouType() {}
 void ResetRendererState() {}
 void ResetPreviewState() {}
@@ -181,7 +191,6 @@ Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
 Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
-void DisposePrintJobRecord() {}
 void ResetPreviewPages(FileRecord*) {}
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}

@@ -1,0 +1,142 @@
+// Under Wine with a printer: a fixture layout (title header, header, body, sub-summary and a
+// footer with the page number) printed by PrintJob for seven sorted records in two groups,
+// through the renderer onto the Print dialog's device context. The range, copies and first
+// page number come from TESSORY_PRINT ("first last copies offset"); the job's title (what
+// the PDF is named after) from TESSORY_PRINT_TITLE. print_layout_test.py judges the PDF.
+// Without a printer the test is skipped.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app_globals.h"
+#include "content_areas.h"
+#include "layout_window_state.h"
+#include "page_metrics.h"
+#include "print_engine_state.h"
+#include "print_job_records.h"
+#include "print_job_run.h"
+#include "print_job_services.h"
+#include "print_options.h"
+#include "printer_driver.h"
+#include "printer_resolution.h"
+#include "renderer_fixture.h"
+#include "tb_window_record.h"
+
+extern PRINTDLGA PrintDlgRecord;
+
+// The platform the print dialog code asks about (the shell sets them at start-up).
+Boolean IsWindowsNT = 0, IsWin32s = 0, HasNewShell = 1;
+
+// The found set the job walks: seven records, sorted in two groups (1-3 and 4-7) of the
+// sort's only field, which the sub-summary breaks on.
+namespace {
+const char* const kIds[] = {"1", "2", "3", "4", "5", "6", "7"};
+constexpr int kRecords = 7;
+int NextRecord = 0;
+int PageLocks = 0;
+
+void SetId(unsigned char* id, const char* text) {
+  id[0] = uint8_t(std::strlen(text));
+  std::memcpy(id + 1, text, id[0]);
+}
+}  // namespace
+
+Boolean OpenJobRecords(FileRecord*) { return true; }
+void CloseJobRecords() {}
+Boolean FirstJobRecord(unsigned char* id) {
+  SetId(id, kIds[0]);
+  NextRecord = 1;
+  return true;
+}
+Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
+  if (NextRecord >= kRecords) return false;
+  *breakLevel = NextRecord == 3 ? 1 : 2;  // the group changes after record 3
+  SetId(id, kIds[NextRecord++]);
+  return true;
+}
+int16_t BreakFieldLevel(int16_t partIndex) { return partIndex == 3 ? 1 : 0; }
+Boolean ShowJobRecord(const unsigned char*) { return true; }
+void EnterJobPageLock() { ++PageLocks; }
+void LeaveJobPageLock() { --PageLocks; }
+
+namespace {
+
+using namespace renderer_test;
+
+class PrintLayoutTest : public RendererFixture {};
+
+TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  int first = 1, last = 9999, copies = 1, offset = 0;
+  if (const char* range = std::getenv("TESSORY_PRINT"))
+    std::sscanf(range, "%d %d %d %d", &first, &last, &copies, &offset);
+  const char* title = std::getenv("TESSORY_PRINT_TITLE");
+
+  // Title header 0-60, header 60-100, body 100-350, trailing sub-summary 350-380, footer
+  // 380-420 (print_layout_test.py's model has the same numbers).
+  LayoutObject report = Text({36, 20, 336, 44}, 1);
+  LayoutObject continued = Text({36, 70, 336, 90}, 2);
+  LayoutObject record = Text({36, 110, 336, 130}, 3, kTextHasMergeFields);
+  LayoutObject name = Field({36, 140, 336, 160}, 1);
+  LayoutObject total = Text({36, 355, 336, 375}, 4);
+  LayoutObject page = Text({36, 390, 336, 410}, 5, kTextHasMergeFields);
+  fakes::SetObjectText(report.dataKey, "Customer List");
+  fakes::SetObjectText(continued.dataKey, "Customers continued");
+  fakes::SetObjectText(record.dataKey, "Record @@");
+  fakes::SetObjectText(total.dataKey, "Group total");
+  fakes::SetObjectText(page.dataKey, "Page ##");
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
+  std::vector<LayoutObject> objects = {report, continued, record, name, total, page};
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout(objects, std::vector<TestPart>{{kPartTitleHeader, 60, kTransparentPattern, white, {0}},
+                                           {kPartHeader, 40, kTransparentPattern, white, {1}},
+                                           {kPartBody, 250, kTransparentPattern, white, {2, 3}},
+                                           {kPartTrailingSubSummary, 30, kTransparentPattern, white, {4}},
+                                           {kPartFooter, 40, kTransparentPattern, white, {5}}});
+  TextFormat format = {};
+  format.size = 12;
+  format.flags = kAlignLeft;
+  for (LayoutObject* o : {&report, &continued, &record, &total, &page})
+    ASSERT_TRUE(StoreTextStyle(o, format));
+  file_->recordCount = kRecords;
+  file_->sortState = kSorted;
+
+  // The job's window and the Print dialog's result.
+  static WindowRecord window{};
+  window.window = CreateWindowA("STATIC", title ? title : "Tessory layout print", WS_OVERLAPPEDWINDOW,
+                                0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  CurrentWindow = &window;
+  void* dc = CreateDefaultPrinterDeviceContext();
+  ASSERT_NE(dc, nullptr);
+  PrintDlgRecord = PRINTDLGA{};
+  PrintDlgRecord.hDC = static_cast<HDC>(dc);
+  PrintDlgRecord.nFromPage = WORD(first);
+  PrintDlgRecord.nToPage = WORD(last);
+  PrintDlgRecord.nCopies = WORD(copies);
+  PrintDeviceContext = dc;
+  PageMetrics metrics{};
+  GetPageMetrics(dc, &metrics);
+  ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
+  std::printf("printable %d x %d at %d, %d\n", metrics.pageWidth, metrics.pageHeight,
+              metrics.offsetX, metrics.offsetY);
+  InitPrintOptions();
+  PrintOptionsRecord.printChoice = kPrintBrowsedRecords;
+  PrintOptionsRecord.pageNumberOffset = offset;
+
+  PrintJob(file_, kPrintMode);
+  EXPECT_EQ(PrintState.error, 0);
+  EXPECT_EQ(PageLocks, 0) << "every page's lock released";
+  EXPECT_EQ(file_->zoom, 100) << "the window's zoom back";
+  std::printf("pages laid out %d, title-footer %d\n", int(PrintState.pageCounter - 1),
+              int(PrintState.plan.entries[3][1].partIndex));
+  DestroyWindow(static_cast<HWND>(window.window));
+  CurrentWindow = nullptr;
+}
+
+}  // namespace
