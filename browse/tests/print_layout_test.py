@@ -148,6 +148,16 @@ def main():
         # Arial, the layout's font, drawn as Liberation Sans.
         gui.run("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "Arial",
                 "/d", "Liberation Sans", "/f", timeout=120)
+        # PostScript passes through to the PDF queue with the prefix at Windows 95 and NT 4.
+        gui.run("winecfg", "-v", timeout=120)
+        before = (gui.last_output.strip().split() or ["win7"])[-1]
+        for version in ("win95", "nt40"):
+            gui.run("winecfg", "-v", version, timeout=120)
+            code = gui.run(exe, "--gtest_filter=*PostScriptPassThrough*", timeout=240)
+            if code != 0 or "element 17 on" not in gui.last_output:
+                failures.append("%s: element 17 not set for the printer" % version)
+        gui.run("winecfg", "-v", before, timeout=120)
+        os.environ["GTEST_FILTER"] = "*SevenSortedRecords*"
         whole, m = print_job(gui, exe, out_dir, "1 9999 1 0", "whole")
         ranged, _ = print_job(gui, exe, out_dir, "3 4 1 4", "range")
         copies, _ = print_job(gui, exe, out_dir, "1 9999 2 0", "copies")

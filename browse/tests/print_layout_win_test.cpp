@@ -69,6 +69,55 @@ using namespace renderer_test;
 
 class PrintLayoutTest : public RendererFixture {};
 
+// The printer's device context as the Print dialog leaves it. (Made by name: with the prefix
+// at Windows 95, Wine's PrintDlgA with PD_RETURNDEFAULT fails inside comdlg32.)
+void* UseDefaultPrinter(int first, int last, int copies) {
+  char name[256];
+  DWORD size = sizeof name;
+  if (!GetDefaultPrinterA(name, &size)) return nullptr;
+  void* dc = CreateDCA("WINSPOOL", name, nullptr, nullptr);
+  if (dc == nullptr) return nullptr;
+  PrintDlgRecord = PRINTDLGA{};
+  PrintDlgRecord.hDC = static_cast<HDC>(dc);
+  PrintDlgRecord.nFromPage = WORD(first);
+  PrintDlgRecord.nToPage = WORD(last);
+  PrintDlgRecord.nCopies = WORD(copies);
+  PrintDeviceContext = dc;
+  return dc;
+}
+
+// The PDF queue takes PostScript passed through on every platform's path (Windows 95's
+// technology answer and escape, NT's escape): the renderer's element 17 is set for the
+// printer, never for Preview's pages, which go to the screen.
+TEST_F(PrintLayoutTest, PostScriptPassThroughForThePrinterOnly) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  UseLayout({Text({36, 20, 336, 44}, 1)}, 100);
+  ContentStateOf(file_)->pageRect = {0, 0, 612, 792};
+  file_->recordCount = 1;
+  ASSERT_NE(UseDefaultPrinter(1, 9999, 1), nullptr);
+  InitPrintOptions();
+  PrintState = PrintJobState{};
+  PrintState.mode = kPrintMode;
+  ASSERT_TRUE(PreparePrintJob(file_));
+  const DWORD version = GetVersion();
+  std::printf("Windows %s %d.%d: element 17 %s\n", (version & 0x80000000u) ? "9x" : "NT",
+              int(LOBYTE(LOWORD(version))), int(HIBYTE(LOWORD(version))),
+              HasDrawOption(&LayoutDrawOptions, kDrawContainerFlag17) ? "on" : "off");
+  EXPECT_TRUE(HasDrawOption(&LayoutDrawOptions, kDrawContainerFlag17));
+  EXPECT_TRUE(HasDrawOption(&LayoutDrawOptions, kDrawPrinting));
+  EXPECT_TRUE(HasDrawOption(&LayoutDrawOptions, kDrawNoCulling));
+  PrintState = PrintJobState{};
+  PrintState.mode = kCountPagesMode;
+  PrintState.countOnly = true;
+  ASSERT_TRUE(PreparePrintJob(file_));
+  EXPECT_FALSE(HasDrawOption(&LayoutDrawOptions, kDrawContainerFlag17)) << "Preview: the screen";
+  DeleteDC(PrintDlgRecord.hDC);
+  PrintDlgRecord.hDC = nullptr;
+  PrintDeviceContext = nullptr;
+}
+
 TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
   char printer[256];
   DWORD size = sizeof printer;
@@ -112,14 +161,8 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
   window.window = CreateWindowA("STATIC", title ? title : "Tessory layout print", WS_OVERLAPPEDWINDOW,
                                 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
   CurrentWindow = &window;
-  void* dc = CreateDefaultPrinterDeviceContext();
+  void* dc = UseDefaultPrinter(first, last, copies);
   ASSERT_NE(dc, nullptr);
-  PrintDlgRecord = PRINTDLGA{};
-  PrintDlgRecord.hDC = static_cast<HDC>(dc);
-  PrintDlgRecord.nFromPage = WORD(first);
-  PrintDlgRecord.nToPage = WORD(last);
-  PrintDlgRecord.nCopies = WORD(copies);
-  PrintDeviceContext = dc;
   PageMetrics metrics{};
   GetPageMetrics(dc, &metrics);
   ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
