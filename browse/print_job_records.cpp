@@ -74,6 +74,17 @@ Boolean FirstJobRecord(unsigned char* id) {
   return WalkRecords(WalkCursor, &step, false) && CurrentWalkRecord(id);
 }
 
+Boolean ResumeJobRecords(const unsigned char* id) {
+  if (WalkCursor == nullptr) return false;
+  EndWalk();
+  OnlyOne = PrintState.printChoice != kPrintBrowsedRecords;
+  if (OnlyOne) return true;
+  if (!SetCursorRecord(WalkCursor, id)) return false;
+  if (!BeginRecordWalk(WalkCursor, false, &Walk)) return false;
+  Walking = true;
+  return Walk.sorted ? Walk.positioned != 0 : true;
+}
+
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
   if (OnlyOne || !Walking) return false;
   int32_t step = 1;

@@ -20,6 +20,8 @@
 #include "print_job_services.h"
 #include "print_options.h"
 #include "print_pass.h"
+#include "preview_snapshot.h"
+#include "preview_state.h"
 #include "summaries.h"
 #include "tb_time.h"
 
@@ -65,6 +67,55 @@ int16_t PageRefusal() {
     if (slot == kTrailingSlot && between <= kMinimumBodyArea) return kHeaderFooterTooTall;
   }
   return 0;
+}
+
+// Counting pages for Preview: from the snapshot after the last page counted (or page 1), as
+// many pages as the request needs, then the snapshot again; the page number starts at 1.
+void CountPreviewPages(FileRecord* file) {
+  PreviewState* preview = PreviewStateOf(file);
+  if (preview->flags & kPreviewComplete) return;
+  int32_t toCount = 1;
+  if (preview->flags & kPreviewCountToRequest) {
+    preview->flags &= uint8_t(~kPreviewCountToRequest);
+    toCount = std::max<int32_t>(1, preview->requestedPage - PreviewPageCount(file, true));
+  }
+  PageState state{};
+  PartList* parts = PartListOf(file);
+  const int16_t partCount = parts && parts->parts ? parts->count : 0;
+  if (preview->flags & kPreviewSnapshotStored) {
+    if (!RestorePageState(file, partCount, &state) ||
+        (!state.noNextRecord && !ResumeJobRecords(state.nextRecordId)))
+      preview->flags |= kPreviewInvalid;
+  } else {
+    J.pageCounter = 1;
+    J.pageNumber = 1;
+  }
+  if (preview->flags & kPreviewInvalid) return;
+  for (int32_t counted = 0; !state.done && counted < toCount && !J.error; ++counted) {
+    if (PrintUserAborted()) break;
+    preview->currentPage = J.pageCounter;
+    if (BeginJobDrawing()) {
+      PrintPage(state);
+      EndJobDrawing();
+    } else {
+      state.done = true;
+    }
+    preview->pagesKnown = std::max(preview->pagesKnown, J.pageCounter);
+    ++J.pageCounter;
+    if (J.restartNumbering) {
+      J.pageNumber = 1;
+      J.restartNumbering = false;
+    } else {
+      ++J.pageNumber;
+    }
+  }
+  if (state.done) {
+    preview->flags |= kPreviewComplete;
+  } else {
+    // Only a snapshot that was written may be resumed from.
+    preview->flags &= uint8_t(~kPreviewSnapshotStored);
+    preview->flags |= StorePageState(file, state) ? kPreviewSnapshotStored : kPreviewInvalid;
+  }
 }
 
 }  // namespace
@@ -141,7 +192,7 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   CurrentFile = file;
   J.savedZoom = file->zoom;
   file->zoom = 100;
-  J.pageNumberOffset = PrintOptionsRecord.pageNumberOffset;
+  J.pageNumberOffset = J.countOnly ? 0 : PrintOptionsRecord.pageNumberOffset;
   if (!PreparePrintJob(file)) {
     EndJobStatus();
   } else {
@@ -149,20 +200,7 @@ void PrintJob(FileRecord* file, uint8_t mode) {
     GetDateTime(&J.jobTime);
     if (OpenJobRecords(file)) {
       if (J.countOnly) {
-        // Counting pages for Preview: one pass without a printer.
-        PageState state{};
-        J.currentCopy = 1;
-        J.pageCounter = 1;
-        J.pageNumber = 1;
-        do {
-          if (BeginJobDrawing()) {
-            PrintPage(state);
-            EndJobDrawing();
-          } else {
-            state.done = true;
-          }
-          ++J.pageCounter;
-        } while (!state.done && !J.error && !PrintUserAborted());
+        CountPreviewPages(file);
       } else {
         PageState state{};
         ShowPrintingPage(file);

@@ -25,6 +25,9 @@ struct PartDrawing {
 
 // The first record to print (id set); false when the found set is empty.
 Boolean FirstJobRecord(unsigned char* id);
+// Resuming a pass: the walk stands on id again (the record after the current one); false
+// when id is no longer in the found set.
+Boolean ResumeJobRecords(const unsigned char* id);
 // The record after id in print order; breakLevel: the outermost sort level whose group changes
 // there (deepest level + 1 inside a group, unsorted always that). False at the end.
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel);

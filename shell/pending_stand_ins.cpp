@@ -191,7 +191,6 @@ Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
 Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
-void ResetPreviewPages(FileRecord*) {}
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}

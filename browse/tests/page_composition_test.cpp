@@ -14,6 +14,7 @@
 #include "part_plan.h"
 #include "print_job_services.h"
 #include "print_pass.h"
+#include "preview_snapshot.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Walk {
   int16_t shrink = 0;
   int measures = 0;
   bool logPages = false;
+  int walkSteps = 0;
   int documentsOpened = 0, documentsClosed = 0;
   bool abortAfterFirstPage = false;
   int16_t driverError = 0;
@@ -68,6 +70,7 @@ Boolean FirstJobRecord(unsigned char* id) {
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
   if (W.next >= W.records.size()) return false;
   *breakLevel = W.records[W.next - 1].breakLevel;
+  ++W.walkSteps;
   SetId(id, W.records[W.next].id);
   ++W.next;
   return true;
@@ -413,6 +416,110 @@ TEST(PrintPass, DriverCodesAndTheirMessages) {
     EXPECT_EQ(MapPrintError(row.code, &title, &code), row.message) << row.code;
     EXPECT_EQ(bool(title), row.title) << row.code;
     EXPECT_EQ(bool(code), row.withCode) << row.code;
+  }
+}
+
+// Preview's pagination resumed from the snapshot: pages 1-4 counted, the snapshot stored and
+// read back into a fresh job, pages 5 on counted from it; together they record what one pass
+// records, and pages 1-4 are not laid out again.
+TEST(PreviewSnapshot, PaginationResumesAfterTheLastPageCounted) {
+  Case c = kCases[2];  // break after every 3: the counters travel in the plan
+  c.records = Records(20);
+  const std::string whole = RunPass(c, true);
+
+  W = Walk{};
+  W.records = c.records;
+  for (auto& p : c.parts) W.partNames.push_back(p.name);
+  std::vector<LayoutPart> parts;
+  std::vector<int16_t> levels;
+  for (auto& p : c.parts) {
+    LayoutPart lp{};
+    lp.partType = p.type;
+    lp.partHeight = p.height;
+    lp.partFlags = p.flags;
+    lp.breakEvery = p.breakEvery;
+    parts.push_back(lp);
+    levels.push_back(0);
+  }
+  auto freshJob = [&] {
+    PrintState = PrintJobState{};
+    TestFile.recordCount = 20;
+    PrintState.file = &TestFile;
+    PrintState.mode = kCountPagesMode;
+    PrintState.countOnly = true;
+    PrintState.printChoice = kPrintBrowsedRecords;
+    PrintState.firstPage = 1;
+    PrintState.lastPage = 9999;
+    PrintState.pageRect = c.page;
+    BuildPartPlan(&PrintState.plan, parts.data(), int16_t(parts.size()), levels.data(),
+                  &PrintState.deepestLevel, &PrintState.hasBody);
+  };
+  freshJob();
+  PageState state{};
+  for (PrintState.pageCounter = 1; PrintState.pageCounter <= 4; ++PrintState.pageCounter) {
+    if (PrintState.pageCounter > 1) W.recorded += "| ";
+    PrintPage(state);
+  }
+  uint8_t snapshot[kPageStateSnapshotSize];
+  PackPageStateSnapshot(state, snapshot);
+  std::string firstFour = W.recorded;
+  while (!firstFour.empty() && firstFour.back() == ' ') firstFour.pop_back();
+
+  freshJob();
+  PageState resumed{};
+  ASSERT_TRUE(UnpackPageStateSnapshot(snapshot, int16_t(parts.size()), &resumed));
+  EXPECT_EQ(PrintState.pageCounter, 5);
+  // The walk stands on the record after the current one again.
+  W.next = size_t(std::stoi(Id(resumed.nextRecordId)));
+  W.recorded.clear();
+  W.walkSteps = 0;
+  for (; !resumed.done && PrintState.pageCounter <= 20; ++PrintState.pageCounter) {
+    W.recorded += "| ";
+    PrintPage(resumed);
+  }
+  while (!W.recorded.empty() && W.recorded.back() == ' ') W.recorded.pop_back();
+  EXPECT_EQ(firstFour + " " + W.recorded, whole);
+  EXPECT_EQ(W.recorded.find("#1 "), std::string::npos) << "pages 1-4 are not laid out again";
+  EXPECT_EQ(W.walkSteps, 20 - 14) << "the walk goes on after record 14, the lookahead";
+}
+
+TEST(PreviewSnapshot, DamagedSnapshotsAreRefused) {
+  Case c = kCases[0];
+  RunPass(c, true, 1);
+  PageState state{};
+  state.level = kPlanBodyRow;
+  state.nextRecordId[0] = 1;
+  state.nextRecordId[1] = '4';
+  PrintState.pageCounter = 2;
+  uint8_t good[kPageStateSnapshotSize];
+  PackPageStateSnapshot(state, good);
+  struct Row {
+    const char* what;
+    int offset;
+    uint8_t value;
+    bool accepted;
+  } rows[] = {
+      {"as stored", 0, 0, true},
+      {"a level above 50", 2, 0x00, false},  // with byte 3 = 51 below
+      {"a slot of 2", 9, 2, false},
+      {"a next record id of 8 characters", 12, 8, false},
+      {"a plan entry's part index past the list", 28, 0x00, false},  // byte 29 = 3 below
+      {"a deepest level of 51", 1230, 51, false},
+      {"a current record id of 9 characters", 1231, 9, false},
+      {"a page counter of 0", 1224, 0, false},
+  };
+  for (const Row& row : rows) {
+    uint8_t b[kPageStateSnapshotSize];
+    std::memcpy(b, good, sizeof b);
+    if (row.offset) b[row.offset] = row.value;
+    if (row.offset == 2) b[3] = 51;
+    if (row.offset == 28) b[29] = 3;
+    PageState out{};
+    PrintJobState before = PrintState;
+    EXPECT_EQ(bool(UnpackPageStateSnapshot(b, 3, &out)), row.accepted) << row.what;
+    if (!row.accepted)
+      EXPECT_EQ(0, std::memcmp(&before.plan, &PrintState.plan, sizeof before.plan))
+          << row.what << ": nothing changed";
   }
 }
 

@@ -52,6 +52,7 @@ Boolean FirstJobRecord(unsigned char* id) {
   NextRecord = 1;
   return true;
 }
+Boolean ResumeJobRecords(const unsigned char*) { return false; }
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
   if (NextRecord >= kRecords) return false;
   *breakLevel = NextRecord == 3 ? 1 : 2;  // the group changes after record 3
