@@ -7,6 +7,7 @@
 #include "file_record.h"
 #include "kind_keys.h"
 #include "print_engine_state.h"
+#include "preview_pages.h"
 #include "print_job_run.h"
 
 namespace {
@@ -26,10 +27,14 @@ PreviewState* PreviewStateOf(const FileRecord* file) {
   return &it->second;
 }
 
-void ForgetPreviewState(const FileRecord* file) { States().erase(file); }
+void ForgetPreviewState(const FileRecord* file) {
+  ForgetPreviewPicture(file);
+  States().erase(file);
+}
 
 void ResetPreviewPages(FileRecord* file) {
   if (file == nullptr) return;
+  ForgetPreviewPicture(file);
   DeletePageIndex(file);
   *PreviewStateOf(file) = PreviewState{1, 0, 0, 0};
 }
@@ -37,6 +42,7 @@ void ResetPreviewPages(FileRecord* file) {
 int32_t PreviewPageCount(FileRecord* file, Boolean exact) {
   PreviewState* p = PreviewStateOf(file);
   if (p->flags & kPreviewInvalid) {
+    ForgetPreviewPicture(file);
     DeletePageIndex(file);
     p->currentPage = 1;
     p->pagesKnown = 0;

@@ -27,13 +27,17 @@ Boolean BeginJobDrawing() { return BeginLayoutDrawing(); }
 void EndJobDrawing() { EndLayoutDrawing(); }
 
 int16_t RenderJobPart(const PartDrawing* part, Boolean measure) {
+  return RenderPartAtScale(part, measure, PrinterScalePercent());
+}
+
+int16_t RenderPartAtScale(const PartDrawing* part, Boolean measure, int32_t scale) {
   FileRecord* file = PrintState.file;
   if (file == nullptr) return 0;
   Renderer.pageNumber = PrintState.pageNumber;
   Renderer.printRecordNumber = PrintState.recordCounter;
   Renderer.printTime = PrintState.jobTime;
   const int16_t savedZoom = file->zoom;
-  const int32_t percent = measure ? 100 : PrinterScalePercent();
+  const int32_t percent = measure ? 100 : scale;
   file->zoom = int16_t(percent);
   Renderer.bandTop = Scaled(part->bodyTop, percent);
   Renderer.bandHeight = Scaled(part->bodyHeight, percent);

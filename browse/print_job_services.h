@@ -40,6 +40,8 @@ Boolean ShowJobRecord(const unsigned char* id);
 // The renderer draws the part (measuring when measure is set): returns the part's shrink of a
 // measuring pass, else 0.
 int16_t RenderJobPart(const PartDrawing* part, Boolean measure);
+// The same at a scale of the caller's (percent; Preview draws at the window's zoom).
+int16_t RenderPartAtScale(const PartDrawing* part, Boolean measure, int32_t scale);
 // Count-only mode: the part is stored in Preview's page index.
 void RecordJobPart(const PartDrawing* part);
 

@@ -461,7 +461,6 @@ void DrawContainerValue(uint16_t, const ContainerDrawing*, const unsigned char*,
 void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *out = *frame; }
 
 // --- browse, preview and printing (browse/) -------------------------------------------
-void DrawPreviewPage(FileRecord*, int32_t, Boolean) {}
 
 // --- layout mode (layout/) ------------------------------------------------------------
 // No text object has its text read yet.

@@ -1,0 +1,15 @@
+#include "preview_picture_cache.h"
+
+#include "preview_pages.h"
+
+PageCache& PreviewPageCache() {
+  static PageCache cache = {nullptr, 0, nullptr};
+  return cache;
+}
+
+void ForgetPreviewPicture(const FileRecord* file) {
+  PageCache& cache = PreviewPageCache();
+  if (cache.file != file) return;
+  if (cache.picture) ML_KillPicture(cache.picture);
+  cache = {nullptr, 0, nullptr};
+}
