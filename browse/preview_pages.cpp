@@ -121,9 +121,10 @@ void DrawPreviewPage(FileRecord* file, int32_t page, Boolean draw) {
     MakeLongKey(uint32_t(page), key);
     if (!DbExists(index, key) && page == 1) PrintJob(file, kCountPagesMode);
     if (DbExists(index, key) && CurrentPort) {
-      if (Cache.file != file || Cache.page != page || !Cache.picture) {
+      if (!CacheHolds(file, page)) {
         DisposeCachedPicture();
         Cache.file = file;
+        Cache.fileStamp = file->passwordKey;
         Cache.page = page;
         const int16_t zoom = file->zoom;
         file->zoom = 100;

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "postscript_check.h"
+#include "file_record.h"
 #include "preview_page_index.h"
+#include "preview_pages.h"
+#include "preview_picture_cache.h"
+#include "tb_ports.h"
 #include "print_engine_state.h"
 
 namespace {
@@ -110,6 +114,28 @@ TEST(PostScriptCheck, TenCharactersWithinTheBuffer) {
   std::memset(full, 'x', sizeof full);
   std::memcpy(full, "postscript", 10);
   EXPECT_TRUE(TechnologyIsPostScript(full, sizeof full));
+}
+
+// The cached page picture belongs to one file, not to the file record that showed it: a record
+// reused for another file (another creation stamp) does not find it, and forgetting the
+// file's pictures disposes it.
+TEST(PreviewPictureCache, AReusedFileRecordIsAnotherFile) {
+  static FileRecord file{};
+  file.passwordKey = 0x11111111;
+  GrafPort port;
+  Rect bounds = {0, 0, 100, 100};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  PageCache& cache = PreviewPageCache();
+  cache = {&file, file.passwordKey, 3, ML_OpenPicture(&port, &bounds)};
+  ML_ClosePicture(&port, cache.picture);
+  EXPECT_TRUE(CacheHolds(&file, 3));
+  EXPECT_FALSE(CacheHolds(&file, 4));
+  file.passwordKey = 0x22222222;  // the record now holds another file
+  EXPECT_FALSE(CacheHolds(&file, 3));
+  ForgetPreviewPicture(&file);
+  EXPECT_EQ(cache.picture, nullptr);
+  EXPECT_EQ(cache.file, nullptr);
+  ML_ClosePort(&port);
 }
 
 }  // namespace
