@@ -56,8 +56,6 @@ void SetJobDriverError(int16_t code) { SetPrintError(code); }
 
 Boolean JobAbortRequested() { return IsPrintAborted(); }
 
-Boolean JobProgressCancelled() { return false; }
-
 void ShowJobPage(int32_t page) { ShowPrintPage(uint16_t(page > 65535 ? 65535 : page)); }
 
 void EndJobStatus() { ClosePrintStatus(); }

@@ -20,6 +20,7 @@
 #include "print_job_services.h"
 #include "print_options.h"
 #include "print_pass.h"
+#include "progress.h"
 #include "preview_snapshot.h"
 #include "preview_state.h"
 #include "summaries.h"
@@ -30,6 +31,9 @@ namespace {
 PrintJobState& J = PrintState;
 
 constexpr int16_t kHeaderFooterTooTall = 2, kBodyTooTallForColumns = 3;
+
+// Counting pages runs as cancellable silent work: Escape stops it.
+ProgressRecord* CountingProgress = nullptr;
 
 JobLayoutSetup SetupOfHeader(const LayoutHeader& h) {
   JobLayoutSetup s{};
@@ -91,6 +95,7 @@ void CountPreviewPages(FileRecord* file) {
     J.pageNumber = 1;
   }
   if (preview->flags & kPreviewInvalid) return;
+  BeginSilentProgress(&CountingProgress, true);
   for (int32_t counted = 0; !state.done && counted < toCount && !J.error; ++counted) {
     if (PrintUserAborted()) break;
     preview->currentPage = J.pageCounter;
@@ -109,6 +114,8 @@ void CountPreviewPages(FileRecord* file) {
       ++J.pageNumber;
     }
   }
+  EndProgress(&CountingProgress);
+  CountingProgress = nullptr;
   if (state.done) {
     preview->flags |= kPreviewComplete;
   } else {
@@ -119,6 +126,8 @@ void CountPreviewPages(FileRecord* file) {
 }
 
 }  // namespace
+
+Boolean JobProgressCancelled() { return !ProgressIdle(CountingProgress, 0); }
 
 Boolean PreparePrintJob(FileRecord* file) {
   const LayoutWindowState* layout = LayoutStateOf(file);
