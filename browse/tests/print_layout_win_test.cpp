@@ -21,6 +21,7 @@
 #include "print_job_run.h"
 #include "print_job_services.h"
 #include "print_options.h"
+#include "preview_state.h"
 #include "printer_driver.h"
 #include "printer_resolution.h"
 #include "renderer_fixture.h"
@@ -35,9 +36,11 @@ Boolean IsWindowsNT = 0, IsWin32s = 0, HasNewShell = 1;
 // sort's only field, which the sub-summary breaks on.
 namespace {
 const char* const kIds[] = {"1", "2", "3", "4", "5", "6", "7"};
-constexpr int kRecords = 7;
+int kRecords = 7;  // Preview's test walks many more
 int NextRecord = 0;
 int PageLocks = 0;
+int FirstCalls = 0, ResumeCalls = 0, Steps = 0;
+std::string ManyId(int n) { return std::to_string(n + 1); }
 
 void SetId(unsigned char* id, const char* text) {
   id[0] = uint8_t(std::strlen(text));
@@ -48,15 +51,22 @@ void SetId(unsigned char* id, const char* text) {
 Boolean OpenJobRecords(FileRecord*) { return true; }
 void CloseJobRecords() {}
 Boolean FirstJobRecord(unsigned char* id) {
-  SetId(id, kIds[0]);
+  ++FirstCalls;
+  SetId(id, kRecords == 7 ? kIds[0] : ManyId(0).c_str());
   NextRecord = 1;
   return true;
 }
-Boolean ResumeJobRecords(const unsigned char*) { return false; }
+Boolean ResumeJobRecords(const unsigned char* id) {
+  ++ResumeCalls;
+  NextRecord = std::atoi(std::string(reinterpret_cast<const char*>(id + 1), id[0]).c_str());
+  return NextRecord >= 1 && NextRecord <= kRecords;
+}
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
   if (NextRecord >= kRecords) return false;
+  ++Steps;
   *breakLevel = NextRecord == 3 ? 1 : 2;  // the group changes after record 3
-  SetId(id, kIds[NextRecord++]);
+  SetId(id, kRecords == 7 ? kIds[NextRecord] : ManyId(NextRecord).c_str());
+  ++NextRecord;
   return true;
 }
 int16_t BreakFieldLevel(int16_t partIndex) { return partIndex == 3 ? 1 : 0; }
@@ -181,6 +191,60 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
               int(PrintState.plan.entries[3][1].partIndex));
   DestroyWindow(static_cast<HWND>(window.window));
   CurrentWindow = nullptr;
+}
+
+// Preview over 200 records, one body a page: page 40 counts 40 pages in one request; page 60
+// then resumes from the snapshot (no new first record, pages 1-40 not laid out again, the
+// walk goes on from the record after the last one counted).
+TEST_F(PrintLayoutTest, PreviewResumesFromTheSnapshot) {
+  LayoutObject record = Text({36, 110, 336, 130}, 3, kTextHasMergeFields);
+  LayoutObject page = Text({36, 690, 336, 710}, 5, kTextHasMergeFields);
+  fakes::SetObjectText(record.dataKey, "Record @@");
+  fakes::SetObjectText(page.dataKey, "Page ##");
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout({record, page}, std::vector<TestPart>{{kPartHeader, 100, kTransparentPattern, white, {}},
+                                                  {kPartBody, 580, kTransparentPattern, white, {0}},
+                                                  {kPartFooter, 40, kTransparentPattern, white, {1}}});
+  kRecords = 200;
+  file_->recordCount = kRecords;
+  file_->sortState = kUnsorted;
+  file_->settingsWriteStore = store_->number();
+  file_->passwordKey = 0x5EED;
+  ContentStateOf(file_)->pageRect = {0, 0, 612, 792};
+  ContentStateOf(file_)->paperRect = {0, 0, 612, 792};
+  InitPrintOptions();
+  ResetPreviewPages(file_);
+  FirstCalls = ResumeCalls = Steps = 0;
+  // The window's port, as Preview focuses it for the job.
+  GrafPort port;
+  Rect bounds = {0, 0, 612, 792};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  CurrentPort = &port;
+
+  int32_t wanted = 40;
+  GoToPreviewPage(&wanted, file_);
+  PreviewState* preview = PreviewStateOf(file_);
+  EXPECT_EQ(preview->pagesKnown, 40);
+  EXPECT_EQ(wanted, 40);
+  EXPECT_TRUE(preview->flags & kPreviewSnapshotStored);
+  EXPECT_FALSE(preview->flags & (kPreviewComplete | kPreviewInvalid));
+  EXPECT_EQ(FirstCalls, 1);
+  const int stepsTo40 = Steps;
+
+  wanted = 60;
+  GoToPreviewPage(&wanted, file_);
+  EXPECT_EQ(preview->pagesKnown, 60);
+  EXPECT_EQ(wanted, 60);
+  EXPECT_EQ(FirstCalls, 1) << "pages 1-40 are not laid out again";
+  EXPECT_EQ(ResumeCalls, 1);
+  EXPECT_EQ(Steps - stepsTo40, 20) << "the walk goes on from page 41's record";
+  EXPECT_EQ(PreviewPageCount(file_, false), 61) << "one more is offered while incomplete";
+
+  CurrentPort = nullptr;
+  ML_ClosePort(&port);
+  ResetPreviewPages(file_);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 0);
+  kRecords = 7;
 }
 
 }  // namespace
