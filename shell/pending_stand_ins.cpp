@@ -190,7 +190,6 @@ void SetFileSharing(Boolean, FileRecord*) {}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
-Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
