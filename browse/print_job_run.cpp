@@ -19,6 +19,7 @@
 #include "print_job_records.h"
 #include "print_job_services.h"
 #include "print_options.h"
+#include "port_stack.h"
 #include "print_pass.h"
 #include "progress.h"
 #include "preview_snapshot.h"
@@ -197,6 +198,9 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   J.mode = mode;
   J.countOnly = mode == kCountPagesMode;
   LeaveLayout(file, false);
+  // The window's page area is the port counting (and measuring) draws into.
+  PushPort();
+  if (file->window) FocusFileWindow(file, 4);
   FileRecord* savedFile = CurrentFile;
   CurrentFile = file;
   J.savedZoom = file->zoom;
@@ -227,4 +231,5 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   ClearDrawOptions(&LayoutDrawOptions);
   file->zoom = J.savedZoom;
   CurrentFile = savedFile;
+  PopPort();
 }
