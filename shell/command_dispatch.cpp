@@ -15,6 +15,7 @@
 #include "record_commands.h"
 #include "port_stack.h"
 #include "preferences.h"
+#include "print_job_run.h"
 #include "record_layer_services.h"
 #include "recover.h"
 #include "save_copy.h"

@@ -149,7 +149,6 @@ Boolean ValueListPopupOpen();
 void EndValueListPopup();
 Boolean PageSetupDialog(FileRecord* file);
 Boolean PrintDialog(FileRecord* file, int16_t kind);
-void PrintJob(FileRecord* file, int16_t copies);
 void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
 void SortCommand(FileRecord* file);

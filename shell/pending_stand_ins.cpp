@@ -28,6 +28,7 @@
 #include "intl_formats.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
+#include "print_dialog_services.h"
 #include "layout_parts.h"
 #include "layout_services.h"
 #include "layout_switching.h"
@@ -107,7 +108,16 @@ Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
 }
 
 // --- browse, preview and printing (browse/) -------------------------------------------
-void InitPrintGlobals() {}
+// What the Print dialog asks of the script engine and the linked objects
+// (print_dialog_services.h): no scripts, no links to update, every step with its dialog.
+Boolean FileHasScripts(FileRecord*) { return 0; }
+int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*)[50], int16_t, int16_t* marked) {
+  *marked = -1;
+  return 0;
+}
+void ScriptForMenuItem(FileRecord*, int16_t, unsigned char key[6]) { key[0] = 0; }
+Boolean ScriptStepWithoutDialog() { return 0; }
+Boolean CanUpdateOleLinks(FileRecord*, Boolean) { return 0; }
 void InitSpellAsYouType() {}
 void ResetRendererState() {}
 void ResetPreviewState() {}
@@ -165,10 +175,6 @@ void SetFileSharing(Boolean, FileRecord*) {}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
-Boolean PrintDialog(FileRecord*, int16_t) { return 0; }
-void PrintJob(FileRecord*, int16_t) {}
-void DisposePrintJobRecord() {}
-void ResetPreviewPages(FileRecord*) {}
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
@@ -422,7 +428,6 @@ void DrawContainerValue(uint16_t, const ContainerDrawing*, const unsigned char*,
 void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *out = *frame; }
 
 // --- browse, preview and printing (browse/) -------------------------------------------
-void DrawPreviewPage(FileRecord*, int32_t, Boolean) {}
 
 // --- layout mode (layout/) ------------------------------------------------------------
 // No text object has its text read yet.

@@ -62,7 +62,11 @@ HFONT PortFont(GrafPort* port, HDC dc) {
   std::string face(reinterpret_cast<const char*>(name + 1), name[0]);
   MapText(face.data(), int32_t(face.size()), kMapMacToWindows);
   if (face.empty()) face = "Arial";
-  int height = -MulDiv(port->txSize > 0 ? port->txSize : 12, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  const int size = port->txSize > 0 ? port->txSize : 12;
+  // A screen port's size is in points of the screen; the print engine's port is drawn in the
+  // device's own units (pixels, or points under its mapping), in which the size was already
+  // scaled: it is the height itself.
+  int height = port->kind == kPrintingPortKind ? -size : -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
   int16_t style = port->txFace;
   return CreateFontA(height, 0, 0, 0, (style & 1) ? FW_BOLD : FW_NORMAL, (style & 2) ? 1 : 0,
                      (style & 4) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());

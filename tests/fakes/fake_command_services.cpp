@@ -9,6 +9,7 @@
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preferences.h"
+#include "print_job_run.h"
 #include "record_layer_services.h"
 #include "recover.h"
 #include "save_copy.h"
@@ -123,8 +124,8 @@ Boolean PrintDialog(FileRecord* file, int16_t kind) {
   Record(std::string("PrintDialog") + " " + FileText(file) + " " + std::to_string(int(kind)));
   return shellfakes::Answer("PrintDialog");
 }
-void PrintJob(FileRecord* file, int16_t copies) {
-  Record(std::string("PrintJob") + " " + FileText(file) + " " + std::to_string(int(copies)));
+void PrintJob(FileRecord* file, uint8_t mode) {
+  Record(std::string("PrintJob") + " " + FileText(file) + " " + std::to_string(int(mode)));
 }
 void DisposePrintJobRecord() { Record(std::string("DisposePrintJobRecord")); }
 void ResetPreviewPages(FileRecord* file) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs a command with a PDF printer of its own: a private CUPS daemon (configuration, spool
 # and socket in a temporary folder, logs copied to DIR, listening on no network port) with
-# one cups-pdf queue, "Tessory_PDF", as the default. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
+# one cups-pdf queue, "Tessory_PDF", on Letter paper, as the default. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
 # where it is. The daemon is stopped by its pid afterwards and its folder removed.
 #
 # usage: with-test-printer.sh DIR COMMAND [ARG...]     exit status: the command's
@@ -77,7 +77,7 @@ if ! lpstat -r >/dev/null 2>&1; then
   exit 2
 fi
 # (lpadmin warns that PPD drivers are deprecated; its output is kept for a failure.)
-if ! lpadmin -p Tessory_PDF -E -v cups-pdf:/ -P "$ppd" >"$dir/log/lpadmin.txt" 2>&1 ||
+if ! lpadmin -p Tessory_PDF -E -v cups-pdf:/ -P "$ppd" -o PageSize=Letter >"$dir/log/lpadmin.txt" 2>&1 ||
    ! lpadmin -d Tessory_PDF >>"$dir/log/lpadmin.txt" 2>&1; then
   echo "with-test-printer: could not add the PDF queue:" >&2
   cat "$dir/log/lpadmin.txt" "$dir/log/error_log" >&2 2>/dev/null

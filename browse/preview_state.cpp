@@ -1,0 +1,66 @@
+#include "preview_state.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine_record_layer.h"
+#include "file_record.h"
+#include "kind_keys.h"
+#include "print_engine_state.h"
+#include "preview_pages.h"
+#include "print_job_run.h"
+
+namespace {
+std::map<const FileRecord*, PreviewState>& States() {
+  static std::map<const FileRecord*, PreviewState> states;
+  return states;
+}
+
+void DeletePageIndex(FileRecord* file) {
+  if (file && file->settingsWriteStore != kNoFileNumber)
+    DbDelete(file->settingsWriteStore, PreviewPageIndexKey);
+}
+}  // namespace
+
+PreviewState* PreviewStateOf(const FileRecord* file) {
+  auto [it, made] = States().try_emplace(file, PreviewState{1, 0, 0, 0});
+  return &it->second;
+}
+
+void ForgetPreviewState(const FileRecord* file) {
+  ForgetPreviewPicture(file);
+  States().erase(file);
+}
+
+void ResetPreviewPages(FileRecord* file) {
+  if (file == nullptr) return;
+  ForgetPreviewPicture(file);
+  DeletePageIndex(file);
+  *PreviewStateOf(file) = PreviewState{1, 0, 0, 0};
+}
+
+int32_t PreviewPageCount(FileRecord* file, Boolean exact) {
+  PreviewState* p = PreviewStateOf(file);
+  if (p->flags & kPreviewInvalid) {
+    ForgetPreviewPicture(file);
+    DeletePageIndex(file);
+    p->currentPage = 1;
+    p->pagesKnown = 0;
+    return 0;
+  }
+  return p->pagesKnown + (!exact && !(p->flags & kPreviewComplete) ? 1 : 0);
+}
+
+void GoToPreviewPage(int32_t* page, FileRecord* file) {
+  PreviewState* p = PreviewStateOf(file);
+  const int32_t known = PreviewPageCount(file, true);
+  const bool complete = (p->flags & kPreviewComplete) != 0;
+  p->currentPage = std::max<int32_t>(1, complete ? std::min(*page, known)
+                                                 : std::min(*page, kPreviewPageMax));
+  if (*page > known && !complete) {
+    p->flags |= kPreviewCountToRequest;
+    p->requestedPage = std::min(*page, kPreviewPageMax);
+    PrintJob(file, kCountPagesMode);
+    *page = p->currentPage;
+  }
+}

@@ -1,0 +1,220 @@
+"""A fixture layout printed by PrintJob under Wine to the private PDF printer, judged by the
+PDF: pdfinfo's pages and paper; pdftotext -bbox finds each part's text where an independent
+model of the pagination puts it (within 1 pt of the title's offset); page 1 through
+pdftoppm -r 72 equals the approved baseline (compare -metric AE). Then pages 3-4 numbered
+from 5, and two copies (the title header on the first page of each). Skipped (77) without
+a printer.
+usage: print_layout_test.py print_layout_win_test.exe baselines_dir"""
+import glob
+import html
+import os
+import re
+import subprocess
+import sys
+import time
+
+from tests.gui.harness import GuiSession
+
+SKIP = 77
+TITLE, HEADER, BODY, SUB, FOOTER = 60, 40, 250, 30, 40
+GROUPS = [[1, 2, 3], [4, 5, 6, 7]]
+# Text offsets inside their parts.
+OFFSETS = {"Customer": 20, "Customers": 10, "Record": 10, "Ada": 40, "Group": 5, "Page": 10}
+
+
+def model(height):
+    """Pages of (first word, y) for a printable height: every part may not break, a part that
+    does not fit above the footer goes to the next page."""
+    pages, page, first = [], [], True
+    y = TITLE
+    page.append(("Customer", 0))
+
+    def new_page():
+        nonlocal page, y
+        pages.append(page)
+        page = [("Customers", 0)]
+        y = HEADER
+
+    footer_top = lambda: height - FOOTER
+    for group in GROUPS:
+        for record in group:
+            if y + BODY > footer_top() and y != (TITLE if not pages else HEADER):
+                new_page()
+            page.append(("Record %d" % record, y))
+            page.append(("Ada", y))
+            y += BODY
+        if y + SUB > footer_top():
+            new_page()
+        page.append(("Group", y))
+        y += SUB
+    pages.append(page)
+    out = []
+    for n, p in enumerate(pages, 1):
+        out.append(p + [("Page %d" % n, height - FOOTER)])
+    return out
+
+
+def has_printer():
+    if not os.environ.get("CUPS_SERVER") or not os.path.exists(os.environ["CUPS_SERVER"]):
+        return False
+    out = subprocess.run(["lpstat", "-d"], capture_output=True, text=True)
+    return out.returncode == 0 and "destination:" in out.stdout
+
+
+def words_by_page(pdf):
+    xml = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True).stdout
+    pages = []
+    for body in re.findall(r"<page[^>]*>(.*?)</page>", xml, re.S):
+        words = [(html.unescape(w), float(x0), float(y0))
+                 for x0, y0, w in re.findall(
+                     r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>',
+                     body)]
+        pages.append(words)
+    return pages
+
+
+def lines_of(words):
+    """(text of the line starting with the word, x, y) for each line."""
+    lines = []
+    for w, x, y in words:
+        if lines and abs(lines[-1][2] - y) < 0.5:
+            lines[-1][0] += " " + w
+        else:
+            lines.append([w, x, y])
+    return lines
+
+
+def wait_pdf(out_dir, before, tag):
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        new = sorted(p for p in set(glob.glob(os.path.join(out_dir, "*.pdf"))) - before
+                     if tag in os.path.basename(p))
+        if new:
+            time.sleep(1)  # cups-pdf renames the finished file into place
+            return new[0]
+        time.sleep(0.5)
+    return None
+
+
+def print_job(gui, exe, out_dir, spec, tag):
+    before = set(glob.glob(os.path.join(out_dir, "*.pdf")))
+    os.environ["TESSORY_PRINT"] = spec
+    os.environ["TESSORY_PRINT_TITLE"] = "Tessory layout %d %s" % (os.getpid(), tag)
+    code = gui.run(exe, timeout=240)
+    if code != 0:
+        print("the print job failed (%d)" % code)
+        return None, None
+    m = re.search(r"printable (\d+) x (\d+) at (\d+), (\d+)", gui.last_output)
+    pdf = wait_pdf(out_dir, before, "%d_%s" % (os.getpid(), tag)) or \
+        wait_pdf(out_dir, before, tag)
+    return pdf, m
+
+
+def check_positions(pages_words, expected, failures, numbers=None):
+    calibration = None
+    for n, (words, want) in enumerate(zip(pages_words, expected), 1):
+        lines = lines_of(words)
+        used = set()
+        for text, y in want:
+            if numbers and text.startswith("Page "):
+                text = "Page %d" % numbers[n - 1]
+            first = text.split()[0]
+            found = [l for i, l in enumerate(lines) if l[0].startswith(text) and i not in used]
+            if not found:
+                failures.append("page %d: %r not found in %s" % (n, text, [l[0] for l in lines]))
+                continue
+            line = found[0]
+            used.add(lines.index(line))
+            top = y + OFFSETS[first]
+            if calibration is None:
+                calibration = (line[1] - 36, line[2] - top)
+            dx, dy = line[1] - 36 - calibration[0], line[2] - top - calibration[1]
+            if abs(dx) > 1 or abs(dy) > 1:
+                failures.append("page %d: %r at %.1f, %.1f, want %.1f, %.1f"
+                                % (n, text, line[1], line[2], 36 + calibration[0],
+                                   top + calibration[1]))
+    return calibration
+
+
+def main():
+    if not has_printer():
+        print("skipped: no printer (run under tests/printing/with-test-printer.sh)")
+        return SKIP
+    exe, baselines = sys.argv[1], sys.argv[2]
+    out_dir = os.path.expanduser("~/PDF")
+    build = os.environ["TESSORY_BUILD_DIR"]
+    failures = []
+    with GuiSession(build) as gui:
+        # Arial, the layout's font, drawn as Liberation Sans.
+        gui.run("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "Arial",
+                "/d", "Liberation Sans", "/f", timeout=120)
+        # PostScript passes through to the PDF queue with the prefix at Windows 95 and NT 4.
+        gui.run("winecfg", "-v", timeout=120)
+        before = (gui.last_output.strip().split() or ["win7"])[-1]
+        for version in ("win95", "nt40"):
+            gui.run("winecfg", "-v", version, timeout=120)
+            code = gui.run(exe, "--gtest_filter=*PostScriptPassThrough*", timeout=240)
+            if code != 0 or "element 17 on" not in gui.last_output:
+                failures.append("%s: element 17 not set for the printer" % version)
+        gui.run("winecfg", "-v", before, timeout=120)
+        os.environ["GTEST_FILTER"] = "*SevenSortedRecords*"
+        whole, m = print_job(gui, exe, out_dir, "1 9999 1 0", "whole")
+        ranged, _ = print_job(gui, exe, out_dir, "3 4 1 4", "range")
+        copies, _ = print_job(gui, exe, out_dir, "1 9999 2 0", "copies")
+    if not whole or not m:
+        print("no PDF of the whole report")
+        return 1
+    height = int(m.group(2))
+    expected = model(height)
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", whole], capture_output=True,
+                          text=True).stdout
+    sizes = re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)
+    if len(sizes) != len(expected):
+        failures.append("pages: %d, the model has %d" % (len(sizes), len(expected)))
+    for w, h in sizes:
+        if abs(float(w) - 612) > 1 or abs(float(h) - 792) > 1:
+            failures.append("page size %s x %s, want 612 x 792" % (w, h))
+    calibration = check_positions(words_by_page(whole), expected, failures)
+    print("whole report: %d pages, text offset %s" % (len(sizes), calibration))
+
+    # Page 1 as a person saw it once.
+    png_base = os.path.join(build, "bin", "print_layout_page1")
+    subprocess.run(["pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", whole,
+                    png_base], check=True)
+    baseline = os.path.join(baselines, "print_layout_page1.png")
+    if not os.path.exists(baseline):
+        failures.append("no baseline %s yet: the picture is at %s.png" % (baseline, png_base))
+    else:
+        c = subprocess.run(["compare", "-metric", "AE", baseline, png_base + ".png", "null:"],
+                           capture_output=True, text=True)
+        if c.stderr.strip() != "0":
+            failures.append("page 1: %s pixels differ from the baseline" % c.stderr.strip())
+
+    if not ranged:
+        failures.append("no PDF of pages 3-4")
+    else:
+        got = words_by_page(ranged)
+        if len(got) != 2:
+            failures.append("pages 3-4: %d pages printed" % len(got))
+        check_positions(got, expected[2:4], failures, numbers=[7, 8])
+    if not copies:
+        failures.append("no PDF of two copies")
+    else:
+        got = words_by_page(copies)
+        n = len(expected)
+        if len(got) != 2 * n:
+            failures.append("two copies: %d pages, want %d" % (len(got), 2 * n))
+        for page in (1, n + 1):
+            if page <= len(got) and not any(w == "Customer" for w, _, _ in got[page - 1]):
+                failures.append("two copies: no title header on page %d" % page)
+        check_positions(got, expected + expected, failures)
+    for pdf in (whole, ranged, copies):
+        if pdf and os.path.exists(pdf):
+            os.remove(pdf)
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

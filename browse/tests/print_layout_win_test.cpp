@@ -1,0 +1,250 @@
+// Under Wine with a printer: a fixture layout (title header, header, body, sub-summary and a
+// footer with the page number) printed by PrintJob for seven sorted records in two groups,
+// through the renderer onto the Print dialog's device context. The range, copies and first
+// page number come from TESSORY_PRINT ("first last copies offset"); the job's title (what
+// the PDF is named after) from TESSORY_PRINT_TITLE. print_layout_test.py judges the PDF.
+// Without a printer the test is skipped.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app_globals.h"
+#include "content_areas.h"
+#include "layout_window_state.h"
+#include "page_metrics.h"
+#include "print_engine_state.h"
+#include "print_job_records.h"
+#include "print_job_run.h"
+#include "print_job_services.h"
+#include "print_options.h"
+#include "preview_state.h"
+#include "printer_driver.h"
+#include "printer_resolution.h"
+#include "renderer_fixture.h"
+#include "tb_window_record.h"
+
+extern PRINTDLGA PrintDlgRecord;
+
+// The platform the print dialog code asks about (the shell sets them at start-up).
+Boolean IsWindowsNT = 0, IsWin32s = 0, HasNewShell = 1;
+
+// The found set the job walks: seven records, sorted in two groups (1-3 and 4-7) of the
+// sort's only field, which the sub-summary breaks on.
+namespace {
+const char* const kIds[] = {"1", "2", "3", "4", "5", "6", "7"};
+int kRecords = 7;  // Preview's test walks many more
+int NextRecord = 0;
+int PageLocks = 0;
+int FirstCalls = 0, ResumeCalls = 0, Steps = 0;
+std::string ManyId(int n) { return std::to_string(n + 1); }
+
+void SetId(unsigned char* id, const char* text) {
+  id[0] = uint8_t(std::strlen(text));
+  std::memcpy(id + 1, text, id[0]);
+}
+}  // namespace
+
+Boolean OpenJobRecords(FileRecord*) { return true; }
+void CloseJobRecords() {}
+Boolean FirstJobRecord(unsigned char* id) {
+  ++FirstCalls;
+  SetId(id, kRecords == 7 ? kIds[0] : ManyId(0).c_str());
+  NextRecord = 1;
+  return true;
+}
+Boolean ResumeJobRecords(const unsigned char* id) {
+  ++ResumeCalls;
+  NextRecord = std::atoi(std::string(reinterpret_cast<const char*>(id + 1), id[0]).c_str());
+  return NextRecord >= 1 && NextRecord <= kRecords;
+}
+Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
+  if (NextRecord >= kRecords) return false;
+  ++Steps;
+  *breakLevel = NextRecord == 3 ? 1 : 2;  // the group changes after record 3
+  SetId(id, kRecords == 7 ? kIds[NextRecord] : ManyId(NextRecord).c_str());
+  ++NextRecord;
+  return true;
+}
+int16_t BreakFieldLevel(int16_t partIndex) { return partIndex == 3 ? 1 : 0; }
+Boolean ShowJobRecord(const unsigned char*) { return true; }
+void EnterJobPageLock() { ++PageLocks; }
+void LeaveJobPageLock() { --PageLocks; }
+
+namespace {
+
+using namespace renderer_test;
+
+class PrintLayoutTest : public RendererFixture {};
+
+// The printer's device context as the Print dialog leaves it. (Made by name: with the prefix
+// at Windows 95, Wine's PrintDlgA with PD_RETURNDEFAULT fails inside comdlg32.)
+void* UseDefaultPrinter(int first, int last, int copies) {
+  char name[256];
+  DWORD size = sizeof name;
+  if (!GetDefaultPrinterA(name, &size)) return nullptr;
+  void* dc = CreateDCA("WINSPOOL", name, nullptr, nullptr);
+  if (dc == nullptr) return nullptr;
+  PrintDlgRecord = PRINTDLGA{};
+  PrintDlgRecord.hDC = static_cast<HDC>(dc);
+  PrintDlgRecord.nFromPage = WORD(first);
+  PrintDlgRecord.nToPage = WORD(last);
+  PrintDlgRecord.nCopies = WORD(copies);
+  PrintDeviceContext = dc;
+  return dc;
+}
+
+// The PDF queue takes PostScript passed through on every platform's path (Windows 95's
+// technology answer and escape, NT's escape): the renderer's element 17 is set for the
+// printer, never for Preview's pages, which go to the screen.
+TEST_F(PrintLayoutTest, PostScriptPassThroughForThePrinterOnly) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  UseLayout({Text({36, 20, 336, 44}, 1)}, 100);
+  ContentStateOf(file_)->pageRect = {0, 0, 612, 792};
+  file_->recordCount = 1;
+  ASSERT_NE(UseDefaultPrinter(1, 9999, 1), nullptr);
+  InitPrintOptions();
+  PrintState = PrintJobState{};
+  PrintState.mode = kPrintMode;
+  ASSERT_TRUE(PreparePrintJob(file_));
+  const DWORD version = GetVersion();
+  std::printf("Windows %s %d.%d: element 17 %s\n", (version & 0x80000000u) ? "9x" : "NT",
+              int(LOBYTE(LOWORD(version))), int(HIBYTE(LOWORD(version))),
+              HasDrawOption(&LayoutDrawOptions, kDrawContainerFlag17) ? "on" : "off");
+  EXPECT_TRUE(HasDrawOption(&LayoutDrawOptions, kDrawContainerFlag17));
+  EXPECT_TRUE(HasDrawOption(&LayoutDrawOptions, kDrawPrinting));
+  EXPECT_TRUE(HasDrawOption(&LayoutDrawOptions, kDrawNoCulling));
+  PrintState = PrintJobState{};
+  PrintState.mode = kCountPagesMode;
+  PrintState.countOnly = true;
+  ASSERT_TRUE(PreparePrintJob(file_));
+  EXPECT_FALSE(HasDrawOption(&LayoutDrawOptions, kDrawContainerFlag17)) << "Preview: the screen";
+  DeleteDC(PrintDlgRecord.hDC);
+  PrintDlgRecord.hDC = nullptr;
+  PrintDeviceContext = nullptr;
+}
+
+TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  int first = 1, last = 9999, copies = 1, offset = 0;
+  if (const char* range = std::getenv("TESSORY_PRINT"))
+    std::sscanf(range, "%d %d %d %d", &first, &last, &copies, &offset);
+  const char* title = std::getenv("TESSORY_PRINT_TITLE");
+
+  // Title header 0-60, header 60-100, body 100-350, trailing sub-summary 350-380, footer
+  // 380-420 (print_layout_test.py's model has the same numbers).
+  LayoutObject report = Text({36, 20, 336, 44}, 1);
+  LayoutObject continued = Text({36, 70, 336, 90}, 2);
+  LayoutObject record = Text({36, 110, 336, 130}, 3, kTextHasMergeFields);
+  LayoutObject name = Field({36, 140, 336, 160}, 1);
+  LayoutObject total = Text({36, 355, 336, 375}, 4);
+  LayoutObject page = Text({36, 390, 336, 410}, 5, kTextHasMergeFields);
+  fakes::SetObjectText(report.dataKey, "Customer List");
+  fakes::SetObjectText(continued.dataKey, "Customers continued");
+  fakes::SetObjectText(record.dataKey, "Record @@");
+  fakes::SetObjectText(total.dataKey, "Group total");
+  fakes::SetObjectText(page.dataKey, "Page ##");
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
+  std::vector<LayoutObject> objects = {report, continued, record, name, total, page};
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout(objects, std::vector<TestPart>{{kPartTitleHeader, 60, kTransparentPattern, white, {0}},
+                                           {kPartHeader, 40, kTransparentPattern, white, {1}},
+                                           {kPartBody, 250, kTransparentPattern, white, {2, 3}},
+                                           {kPartTrailingSubSummary, 30, kTransparentPattern, white, {4}},
+                                           {kPartFooter, 40, kTransparentPattern, white, {5}}});
+  TextFormat format = {};
+  format.size = 12;
+  format.flags = kAlignLeft;
+  for (LayoutObject* o : {&report, &continued, &record, &total, &page})
+    ASSERT_TRUE(StoreTextStyle(o, format));
+  file_->recordCount = kRecords;
+  file_->sortState = kSorted;
+
+  // The job's window and the Print dialog's result.
+  static WindowRecord window{};
+  window.window = CreateWindowA("STATIC", title ? title : "Tessory layout print", WS_OVERLAPPEDWINDOW,
+                                0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  CurrentWindow = &window;
+  void* dc = UseDefaultPrinter(first, last, copies);
+  ASSERT_NE(dc, nullptr);
+  PageMetrics metrics{};
+  GetPageMetrics(dc, &metrics);
+  ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
+  std::printf("printable %d x %d at %d, %d\n", metrics.pageWidth, metrics.pageHeight,
+              metrics.offsetX, metrics.offsetY);
+  InitPrintOptions();
+  PrintOptionsRecord.printChoice = kPrintBrowsedRecords;
+  PrintOptionsRecord.pageNumberOffset = offset;
+
+  PrintJob(file_, kPrintMode);
+  EXPECT_EQ(PrintState.error, 0);
+  EXPECT_EQ(PageLocks, 0) << "every page's lock released";
+  EXPECT_EQ(file_->zoom, 100) << "the window's zoom back";
+  std::printf("pages laid out %d, title-footer %d\n", int(PrintState.pageCounter - 1),
+              int(PrintState.plan.entries[3][1].partIndex));
+  DestroyWindow(static_cast<HWND>(window.window));
+  CurrentWindow = nullptr;
+}
+
+// Preview over 200 records, one body a page: page 40 counts 40 pages in one request; page 60
+// then resumes from the snapshot (no new first record, pages 1-40 not laid out again, the
+// walk goes on from the record after the last one counted).
+TEST_F(PrintLayoutTest, PreviewResumesFromTheSnapshot) {
+  LayoutObject record = Text({36, 110, 336, 130}, 3, kTextHasMergeFields);
+  LayoutObject page = Text({36, 690, 336, 710}, 5, kTextHasMergeFields);
+  fakes::SetObjectText(record.dataKey, "Record @@");
+  fakes::SetObjectText(page.dataKey, "Page ##");
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout({record, page}, std::vector<TestPart>{{kPartHeader, 100, kTransparentPattern, white, {}},
+                                                  {kPartBody, 580, kTransparentPattern, white, {0}},
+                                                  {kPartFooter, 40, kTransparentPattern, white, {1}}});
+  kRecords = 200;
+  file_->recordCount = kRecords;
+  file_->sortState = kUnsorted;
+  file_->settingsWriteStore = store_->number();
+  file_->passwordKey = 0x5EED;
+  ContentStateOf(file_)->pageRect = {0, 0, 612, 792};
+  ContentStateOf(file_)->paperRect = {0, 0, 612, 792};
+  InitPrintOptions();
+  ResetPreviewPages(file_);
+  FirstCalls = ResumeCalls = Steps = 0;
+  // The window's port, as Preview focuses it for the job.
+  GrafPort port;
+  Rect bounds = {0, 0, 612, 792};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  CurrentPort = &port;
+
+  int32_t wanted = 40;
+  GoToPreviewPage(&wanted, file_);
+  PreviewState* preview = PreviewStateOf(file_);
+  EXPECT_EQ(preview->pagesKnown, 40);
+  EXPECT_EQ(wanted, 40);
+  EXPECT_TRUE(preview->flags & kPreviewSnapshotStored);
+  EXPECT_FALSE(preview->flags & (kPreviewComplete | kPreviewInvalid));
+  EXPECT_EQ(FirstCalls, 1);
+  const int stepsTo40 = Steps;
+
+  wanted = 60;
+  GoToPreviewPage(&wanted, file_);
+  EXPECT_EQ(preview->pagesKnown, 60);
+  EXPECT_EQ(wanted, 60);
+  EXPECT_EQ(FirstCalls, 1) << "pages 1-40 are not laid out again";
+  EXPECT_EQ(ResumeCalls, 1);
+  EXPECT_EQ(Steps - stepsTo40, 20) << "the walk goes on from page 41's record";
+  EXPECT_EQ(PreviewPageCount(file_, false), 61) << "one more is offered while incomplete";
+
+  CurrentPort = nullptr;
+  ML_ClosePort(&port);
+  ResetPreviewPages(file_);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 0);
+  kRecords = 7;
+}
+
+}  // namespace

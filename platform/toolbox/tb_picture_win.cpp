@@ -1,0 +1,51 @@
+// Pictures as enhanced metafiles: the port's drawing goes to a metafile device context made
+// on the port's own device (the screen's without one), framed in hundredths of a millimetre.
+#include <windows.h>
+
+#include "tb_picture_seam.h"
+#include "tb_port_seam.h"
+
+namespace tb {
+
+bool DevicePictureOpen(GrafPort* port, TBPicture* picture) {
+  HDC reference = static_cast<HDC>(port->dc);
+  HDC screen = reference ? nullptr : GetDC(nullptr);
+  HDC ref = reference ? reference : screen;
+  const Rect& f = picture->frame;
+  // Device pixels to 0.01 mm, as GDI frames a metafile.
+  const int hmm = GetDeviceCaps(ref, HORZSIZE) * 100, hres = GetDeviceCaps(ref, HORZRES);
+  const int vmm = GetDeviceCaps(ref, VERTSIZE) * 100, vres = GetDeviceCaps(ref, VERTRES);
+  RECT bounds = {MulDiv(f.left - port->origin.h, hmm, hres), MulDiv(f.top - port->origin.v, vmm, vres),
+                 MulDiv(f.right - port->origin.h, hmm, hres), MulDiv(f.bottom - port->origin.v, vmm, vres)};
+  HDC recorder = CreateEnhMetaFileA(ref, nullptr, &bounds, nullptr);
+  if (screen) ReleaseDC(nullptr, screen);
+  if (recorder == nullptr) return false;
+  picture->recorder = recorder;
+  picture->savedDc = port->dc;
+  port->dc = recorder;
+  DeviceClipChanged(port);
+  return true;
+}
+
+bool DevicePictureClose(GrafPort* port, TBPicture* picture) {
+  HENHMETAFILE metafile = CloseEnhMetaFile(static_cast<HDC>(picture->recorder));
+  picture->recorder = nullptr;
+  port->dc = picture->savedDc;
+  DeviceClipChanged(port);
+  picture->metafile = metafile;
+  return metafile != nullptr;
+}
+
+void DevicePictureDraw(GrafPort* port, TBPicture* picture, const Rect& d) {
+  if (port->dc == nullptr || picture->metafile == nullptr) return;
+  RECT r = {d.left - port->origin.h, d.top - port->origin.v, d.right - port->origin.h,
+            d.bottom - port->origin.v};
+  PlayEnhMetaFile(static_cast<HDC>(port->dc), static_cast<HENHMETAFILE>(picture->metafile), &r);
+}
+
+void DevicePictureDispose(TBPicture* picture) {
+  if (picture->metafile) DeleteEnhMetaFile(static_cast<HENHMETAFILE>(picture->metafile));
+  picture->metafile = nullptr;
+}
+
+}  // namespace tb

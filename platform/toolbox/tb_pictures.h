@@ -1,0 +1,25 @@
+// Recorded pictures: drawing into a port between ML_OpenPicture and ML_ClosePicture is kept
+// (an enhanced metafile under Windows; natively the port's record lines), and ML_DrawMetaFile
+// plays it again into any port, scaled from its frame to the rectangle given.
+#pragma once
+
+#include "tb_api.h"
+#include "tb_ports.h"
+#include "tb_types.h"
+
+struct TBPicture;
+typedef TBPicture* PicHandle;
+
+TB_BEGIN_C
+// Starts recording what port draws, in frame (port coordinates); nil without memory (the port
+// then draws as before). One picture per port at a time.
+PicHandle ML_OpenPicture(GrafPtr port, const Rect* frame);
+// Ends the recording; the port draws to its device again. A picture whose recording failed
+// keeps an empty frame.
+void ML_ClosePicture(GrafPtr port, PicHandle picture);
+// The picture's frame (empty when the recording failed).
+void ML_PictureFrame(PicHandle picture, Rect* frame);
+// Plays the picture into port, its frame mapped onto destination.
+void ML_DrawMetaFile(GrafPtr port, PicHandle picture, const Rect* destination);
+void ML_KillPicture(PicHandle picture);
+TB_END_C
