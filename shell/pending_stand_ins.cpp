@@ -78,21 +78,16 @@
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
 void UpdateFontFile(int16_t) {}
-Boolean NetworkStart(Str255 message) {
-  message[0] = 0;
-  return 0;
-}
-void NetworkStop() {}
 void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
 
-// --- the host/guest protocol and the open-file table (records/, shell/) --------------
-// No guest is ever served: there is nobody to notify.
-void NetworkPoll(int16_t) {}
-void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
-
 // --- the network transport (shell/) ---------------------------------------------------
 Boolean NetworkRunning = false;
+// No transport is chosen until the module binding lands.
+Boolean LoadNetworkModule(unsigned char* block) {
+  block[0] = 0;
+  return 0;
+}
 void UnloadNetworkModule() {}
 int32_t NS_NetworkMsg(uint32_t, uint32_t, int32_t) { return 0; }
 
