@@ -62,12 +62,24 @@ int KeyOffset(uint8_t command) {
   }
 }
 
-// True when the number addresses the root of its file's main store.
+// True when the number addresses the root level of its file's main store.
 Boolean AtFileRoot(FileNumber fileNumber) {
   const int16_t id = LocalStoreId(fileNumber);
   if (id < 0 || CurrentFileRecord == nullptr) return false;
   const int16_t root = LocalStoreId(CurrentFileRecord->mainFile);
-  return root >= 0 && LocalEqPtr(id, root);
+  if (root < 0) return false;
+  // Same level whatever the positions within it: both copies rewound, then compared.
+  int16_t a = -1, b = -1;
+  Boolean same = false;
+  if (LocalGetNewId(&a) == kEngNoErr && LocalGetNewId(&b) == kEngNoErr &&
+      LocalCopyPtr(id, a) == kEngNoErr && LocalCopyPtr(root, b) == kEngNoErr) {
+    LocalGet(a, RewindKey, nullptr, nullptr);
+    LocalGet(b, RewindKey, nullptr, nullptr);
+    same = LocalEqPtr(a, b);
+  }
+  if (a >= 0) LocalFreeId(a);
+  if (b >= 0) LocalFreeId(b);
+  return same;
 }
 
 }  // namespace

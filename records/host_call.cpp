@@ -21,6 +21,8 @@ constexpr uint8_t kHostCallCursor = 5;
 }  // namespace
 
 void NS_CALL HostCallIdle(uint32_t user) {
+  // The transport reads what arrives (the reply too) only when it is given time.
+  if (NetworkEntryTable.NS_NetworkIdle != nullptr) NetworkEntryTable.NS_NetworkIdle();
   CallContext* context = reinterpret_cast<CallContext*>(uintptr_t(user));
   if (context == nullptr) return;
   if (context->state == 0) {  // a wait that must not start serving another request

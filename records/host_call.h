@@ -23,8 +23,9 @@ struct CallContext {
 };
 constexpr uint8_t kOrdinaryCall = 2;
 
-// Idle procedure of ordinary calls, run by the transport while a call waits: after a second
-// the busy cursor of a host call, animated on every later call.
+// Idle procedure of ordinary calls, run by the transport while a call waits: gives the
+// transport its time, and after a second shows the busy cursor of a host call, animated on
+// every later call.
 void NS_CALL HostCallIdle(uint32_t context);
 // Pops the busy cursor when the idle procedure pushed one.
 void EndCallContext(CallContext* context);
