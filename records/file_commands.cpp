@@ -214,6 +214,9 @@ Boolean RunFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int
       if (CurrentGuestSession != nullptr && TouchesPasswordClass(request, command, fileNumber)) {
         ReplyAsMissing(request, command, length);  // never served to a guest
         served = true;
+      } else if (CurrentGuestSession != nullptr &&
+                 HandleReadOnlyWrite(request, command, fileNumber, length, &served)) {
+        // a guest without the right to change the file
       } else {
         served = Dispatch(command, request, fileNumber, length);
       }

@@ -95,6 +95,27 @@ Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, File
   return AtFileRoot(fileNumber);
 }
 
+Boolean HandleReadOnlyWrite(unsigned char* request, uint8_t command, FileNumber fileNumber,
+                            int16_t* length, Boolean* served) {
+  const FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  if (entry == nullptr || entry->ReadOnly == 0) return false;
+  switch (command) {
+    case kDeleteLayoutCommand:
+    case kDeleteLockedRecordCommand:
+      request[0] = 0;
+      *length = 1;  // refused
+      *served = true;
+      return true;
+    case kNewLockedIdCommand:
+    case kNextSerialValueCommand:
+    case kIndexCommand:
+      *served = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ReplyAsMissing(unsigned char* request, uint8_t command, int16_t* length) {
   if (command == kFindLevelCommand) {
     Put16(request, kNoEngineRef);

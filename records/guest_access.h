@@ -26,5 +26,10 @@ Boolean PrivilegesAllowWriting(PrivilegeWord word);
 // (the passwords class below the root) or pack the whole root that holds them: the host
 // answers it as if they did not exist. request: the checked request of command.
 Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, FileNumber fileNumber);
+// For a guest's read-only number, the commands that change the store by routes of their
+// own: true when the command is handled here (*served false: refused, the session ends;
+// deletions under a lock are answered as refused).
+Boolean HandleReadOnlyWrite(unsigned char* request, uint8_t command, FileNumber fileNumber,
+                            int16_t* length, Boolean* served);
 // The reply given instead: what the command answers for a missing key or level.
 void ReplyAsMissing(unsigned char* request, uint8_t command, int16_t* length);

@@ -256,6 +256,10 @@ FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& passw
   if (Get(f, kReaderKey) != "<none>") _exit(53);
   if (FindLevelReply(f, kPasswordsClass) != kNoEngineRef) _exit(54);
   if (FindLevelReply(f, kOwnerItem) != kNoEngineRef) _exit(55);
+  // Deleting the record under a lock is refused too.
+  if (Lock(f, kTryLockCommand, kRecordKey) != 0) _exit(58);
+  if (Lock(f, kDeleteLockedRecordCommand, kRecordKey) != 1) _exit(59);
+  if (Get(f, kRecordKey) != "from guest A") _exit(60);
   // A wrong password opens nothing, and says so.
   FileNumber g = kNoFileNumber;
   NewFileNumber(&g);
