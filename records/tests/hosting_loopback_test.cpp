@@ -2,7 +2,8 @@
 // instance on a loopback address: the host serves a file from its network poll; one guest
 // edits a record under its lock, another hears of it through a notice; a guest whose
 // password only lets it browse writes nothing and reads no password record, whatever it
-// sends; a wrong password opens nothing.
+// sends; a wrong password opens nothing. And a load: sixteen guests, 10 000 edits, each in
+// the host's file afterwards and none in another guest's record.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "engine_record_layer.h"
@@ -44,9 +46,11 @@ const uint8_t kPasswordsClass[] = {2, 1, 23};
 TestNode gNode;
 std::string gAddress;
 
+int gRun = 0;  // each test on fresh addresses: closed connections linger in TIME_WAIT
+
 std::string Address(int last) {
   return "127." + std::to_string(::getpid() % 200 + 20) + "." +
-         std::to_string(::getpid() / 200 % 250 + 1) + "." + std::to_string(last);
+         std::to_string((::getpid() / 200 + gRun * 37) % 250 + 1) + "." + std::to_string(last);
 }
 
 // The transport module the preferences would name: this process's instance of the core.
@@ -324,6 +328,100 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   LocalFreeId(id);
   OSDelete(path.c_str());
   OSDelete(temp.c_str());
+}
+
+constexpr int kGuests = 16;
+constexpr int kRecordsEach = 25;
+constexpr int kEditsEach = 625;  // 10 000 edits in all
+
+std::string Value(int guest, int record, int edit) {
+  return "guest " + std::to_string(guest) + " record " + std::to_string(record) + " edit " +
+         std::to_string(edit);
+}
+std::vector<uint8_t> LoadKey(int guest, int record) {
+  return {3, 2, uint8_t('a' + guest), uint8_t('A' + record)};
+}
+
+// A host serving its file until the parent says so.
+[[noreturn]] void RunPlainHost(const std::string& path, int report, int control) {
+  alarm(300);
+  if (!StartNetworking(2)) _exit(20);
+  int16_t id = 0;
+  if (LocalGetNewId(&id) != 0 || LocalOpen(id, path.c_str(), 0, false) != 0) _exit(21);
+  static FileRecord file{};
+  hosttest::ShareTestStore(id, &file);
+  WriteAll(report, &gNode.block, sizeof gNode.block);
+  fcntl(control, F_SETFL, O_NONBLOCK);
+  char c = 0;
+  while (::read(control, &c, 1) != 1) {
+    NetworkPoll(1);
+    usleep(100);
+  }
+  _exit(LocalFlushBuffers() == 0 ? 0 : 24);
+}
+
+// A guest editing its own records in turn, each edit read back at once.
+[[noreturn]] void RunLoadGuest(int guest, const AddrBlock& host) {
+  alarm(300);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(10 + guest, host, "", &session);
+  if (f == kNoFileNumber) _exit(70);
+  for (int edit = 0; edit < kEditsEach; ++edit) {
+    const int record = edit % kRecordsEach;
+    const std::vector<uint8_t> key = LoadKey(guest, record);
+    Put(f, key.data(), Value(guest, record, edit));
+    if (Get(f, key.data()) != Value(guest, record, edit)) _exit(71);
+  }
+  _exit(0);
+}
+
+TEST(HostingOverLoopback, SixteenGuestsTenThousandEdits) {
+  gRun = 1;
+  signal(SIGPIPE, SIG_IGN);
+  const std::string path = "hosting_load_" + std::to_string(::getpid()) + ".db";
+  OSDelete(path.c_str());
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
+  ASSERT_EQ(LocalFreeId(id), 0);
+  int report[2], control[2];
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(control), 0);
+  pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) RunPlainHost(path, report[1], control[0]);
+  close(report[1]);
+  close(control[0]);
+  AddrBlock block{};
+  ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
+  pid_t guests[kGuests];
+  for (int g = 0; g < kGuests; ++g) {
+    guests[g] = fork();
+    if (guests[g] == 0) RunLoadGuest(g, block);
+  }
+  for (int g = 0; g < kGuests; ++g) EXPECT_EQ(Wait(guests[g]), 0) << "guest " << g;
+  WriteAll(control[1], "q", 1);
+  EXPECT_EQ(Wait(host), 0);
+
+  // Every record holds its own guest's last edit.
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
+  EXPECT_EQ(LocalVerify(id), 0);
+  int right = 0;
+  for (int g = 0; g < kGuests; ++g) {
+    for (int r = 0; r < kRecordsEach; ++r) {
+      uint8_t data[kEngMaxData + 2];
+      int16_t n = 0;
+      const std::vector<uint8_t> key = LoadKey(g, r);
+      const int last = kEditsEach - kRecordsEach + r;
+      if (LocalGet(id, key.data(), data, &n) &&
+          std::string(reinterpret_cast<char*>(data), size_t(n)) == Value(g, r, last))
+        ++right;
+    }
+  }
+  EXPECT_EQ(right, kGuests * kRecordsEach);
+  LocalFreeId(id);
+  OSDelete(path.c_str());
 }
 
 }  // namespace
