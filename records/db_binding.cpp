@@ -131,11 +131,14 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   int16_t used = PutKeyAt(request, kFileRequestHeader, name);
   request[kFileRequestHeader + used] = 0;
   // The password goes to the host, which checks it against its own records.
-  int16_t at = int16_t(kFileRequestHeader + used + 1);
-  std::memcpy(request + at, gHostOpenPassword, size_t(gHostOpenPassword[0]) + 1);
-  at = int16_t(at + gHostOpenPassword[0] + 1);
+  const int16_t passwordAt = int16_t(kFileRequestHeader + used + 1);
+  std::memcpy(request + passwordAt, gHostOpenPassword, size_t(gHostOpenPassword[0]) + 1);
+  const int16_t at = int16_t(passwordAt + gHostOpenPassword[0] + 1);
   WipePasswordBytes(gHostOpenPassword, sizeof gHostOpenPassword);
   int16_t reply = SendRequest(fileNumber, kOpenHostedFileCommand, at);
+  // The reply is shorter than the request: what is left of the password goes too.
+  const int16_t replyEnd = reply > passwordAt ? reply : passwordAt;
+  if (at > replyEnd) WipePasswordBytes(request + replyEnd, at - replyEnd);
   int16_t result = reply >= 6 ? Get16(request + 4) : int16_t(kEngNotFound);
   if (result != 0) {
     entry->Kind = kFileNumberReserved;

@@ -59,6 +59,13 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
   std::memcpy(name, buffer + 4, size_t(buffer[4]) + 1);
   Str255 password;
   const Boolean passwordWhole = OpenPassword(buffer, *length, password);
+  struct Wipe {
+    unsigned char* text;
+    ~Wipe() { WipePasswordBytes(text, sizeof(Str255)); }
+  } wipe{password};
+  // The request's copy too: the reply is shorter and would leave it behind.
+  if (*length > kOpenReplyLength)
+    WipePasswordBytes(buffer + kOpenReplyLength, *length - kOpenReplyLength);
   PrivilegeWord privileges = 0;
   if (!FileNumbersAvailable()) {
     ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNumbersShort);
@@ -74,7 +81,6 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
     return true;
   }
   const Boolean accepted = passwordWhole && CheckGuestPassword(file, password, &privileges);
-  WipePasswordBytes(password, sizeof password);
   if (!accepted) {
     ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenPasswordRefused);
     return true;

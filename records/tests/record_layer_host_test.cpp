@@ -205,6 +205,10 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 04 53 65 61 6c");
   EXPECT_EQ(entry->HostPrivileges, 0x0005);
+  for (int16_t b = 0; b < 2; ++b) {  // no copy of the password is left in a request buffer
+    const std::string held(reinterpret_cast<char*>(RequestBuffer(b)), kFileRequestSize);
+    EXPECT_EQ(held.find("Seal"), std::string::npos) << b;
+  }
   replies = {Bytes({0x24, 0x00, 0, 0, 0, 0})};
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 00");
