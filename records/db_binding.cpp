@@ -3,12 +3,17 @@
 
 #include "engine_record_layer.h"
 #include "file_commands.h"
+#include "host_call.h"
+#include "password_records.h"
 #include "record_layer_internal.h"
 #include "tb_text.h"
 
 using namespace records;
 
 namespace {
+
+// The password the next open on a host sends (a secret: wiped once sent).
+Str255 gHostOpenPassword = {0};
 
 // The Windows path of a name in the Macintosh set, zero-terminated.
 void NameToPath(ConstStr255Param name, char* path) {
@@ -100,6 +105,12 @@ Boolean DbCreateFile(FileNumber fileNumber, ConstStr255Param name, int32_t param
   return true;
 }
 
+void SetHostOpenPassword(ConstStr255Param password) {
+  const int n = password[0] > kMaxPasswordLength ? kMaxPasswordLength : password[0];
+  gHostOpenPassword[0] = uint8_t(n);
+  std::memcpy(gHostOpenPassword + 1, password + 1, size_t(n));
+}
+
 Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t parameters,
                    int16_t hostSession, uint8_t readOnly) {
   FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
@@ -119,8 +130,15 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   unsigned char* request = BeginRequest(fileNumber, kOpenHostedFileCommand);
   int16_t used = PutKeyAt(request, kFileRequestHeader, name);
   request[kFileRequestHeader + used] = 0;
-  int16_t reply =
-      SendRequest(fileNumber, kOpenHostedFileCommand, int16_t(kFileRequestHeader + used + 1));
+  // The password goes to the host, which checks it against its own records.
+  const int16_t passwordAt = int16_t(kFileRequestHeader + used + 1);
+  std::memcpy(request + passwordAt, gHostOpenPassword, size_t(gHostOpenPassword[0]) + 1);
+  const int16_t at = int16_t(passwordAt + gHostOpenPassword[0] + 1);
+  WipePasswordBytes(gHostOpenPassword, sizeof gHostOpenPassword);
+  int16_t reply = SendRequest(fileNumber, kOpenHostedFileCommand, at);
+  // The reply is shorter than the request: what is left of the password goes too.
+  const int16_t replyEnd = reply > passwordAt ? reply : passwordAt;
+  if (at > replyEnd) WipePasswordBytes(request + replyEnd, at - replyEnd);
   int16_t result = reply >= 6 ? Get16(request + 4) : int16_t(kEngNotFound);
   if (result != 0) {
     entry->Kind = kFileNumberReserved;
@@ -131,6 +149,7 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   entry->EngineRef = Get16(request);
   entry->ReadOnly = request[2];
   entry->HostExtra = reply >= 8 ? Get16(request + 6) : int16_t(0);
+  entry->HostPrivileges = reply >= 10 ? uint16_t(Get16(request + 8)) : kFullAccess;
   SetLastEngineError(0);
   return true;
 }

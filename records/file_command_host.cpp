@@ -6,11 +6,14 @@
 #include "file_command_serve.h"
 #include "file_commands.h"
 #include "file_numbers.h"
+#include "guest_access.h"
 #include "guest_sessions.h"
 #include "lock_table.h"
 #include "open_files.h"
 
 namespace {
+
+constexpr int16_t kOpenReplyLength = 10;
 
 // Results of an open.
 constexpr int16_t kOpenNumbersShort = 3;
@@ -19,13 +22,28 @@ constexpr int16_t kOpenNotShared = -49;
 constexpr int16_t kOpenTooManyGuests = -42;
 constexpr int16_t kOpenNoMemory = -108;
 
+// The open reply: number, ReadOnly byte, a reserved byte, result, the extra word (0) and the
+// privilege word the host granted, which the host itself applies to the guest's commands.
 void ReplyOpen(unsigned char* buffer, int16_t* length, int16_t number, uint8_t readOnly,
-               int16_t result) {
+               int16_t result, PrivilegeWord privileges = 0) {
   Put16(buffer, number);
   buffer[2] = readOnly;
   buffer[3] = 0;
   Put16(buffer + 4, result);
-  *length = 6;
+  Put16(buffer + 6, 0);
+  Put16(buffer + 8, int16_t(privileges));
+  *length = kOpenReplyLength;
+}
+
+// The password behind the name and its zero byte; empty when the guest sent none. False
+// when what follows the name is not one whole Str255.
+Boolean OpenPassword(const unsigned char* buffer, int16_t length, Str255 password) {
+  password[0] = 0;
+  const int32_t at = kFileRequestHeader + 1 + buffer[kFileRequestHeader] + 1;
+  if (at >= length) return true;
+  if (at + 1 + buffer[at] > length) return false;
+  std::memcpy(password, buffer + at, size_t(buffer[at]) + 1);
+  return true;
 }
 
 LockContext** FreeGuestSlot(FileRecord* file) {
@@ -39,6 +57,16 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
   if (guest == nullptr) return false;  // only guests open hosted files
   Str255 name;
   std::memcpy(name, buffer + 4, size_t(buffer[4]) + 1);
+  Str255 password;
+  const Boolean passwordWhole = OpenPassword(buffer, *length, password);
+  struct Wipe {
+    unsigned char* text;
+    ~Wipe() { WipePasswordBytes(text, sizeof(Str255)); }
+  } wipe{password};
+  // The request's copy too: the reply is shorter and would leave it behind.
+  if (*length > kOpenReplyLength)
+    WipePasswordBytes(buffer + kOpenReplyLength, *length - kOpenReplyLength);
+  PrivilegeWord privileges = 0;
   if (!FileNumbersAvailable()) {
     ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNumbersShort);
     return true;
@@ -50,6 +78,11 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
   }
   if (!file->shared) {
     ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNotShared);
+    return true;
+  }
+  const Boolean accepted = passwordWhole && CheckGuestPassword(file, password, &privileges);
+  if (!accepted) {
+    ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenPasswordRefused);
     return true;
   }
   LockContext** slot = FreeGuestSlot(file);
@@ -72,7 +105,11 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
   }
   InitLockContext(context, file, guest, number);
   *slot = context;
-  ReplyOpen(buffer, length, number, GetFileNumberEntry(number)->ReadOnly, 0);
+  // Without a right to change anything the guest's numbers (and those made from them) are
+  // read-only: the handlers write nothing for them, whatever the guest sends.
+  FileNumberEntry* entry = GetFileNumberEntry(number);
+  if (!PrivilegesAllowWriting(privileges)) entry->ReadOnly = 1;
+  ReplyOpen(buffer, length, number, entry->ReadOnly, 0, privileges);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "file_command_serve.h"
 #include "file_numbers.h"
 #include "file_request_checks.h"
+#include "guest_access.h"
 #include "guest_sessions.h"
 #include "host_call.h"
 #include "host_guest_protocol.h"
@@ -210,7 +211,15 @@ Boolean RunFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int
     int16_t state = FindLockContext(lockContexts, fileNumber);
     if (Admitted(state, command, fileNumber, request)) {
       CurrentGuestId = RequesterId();  // numbers the handler allocates belong to the requester
-      served = Dispatch(command, request, fileNumber, length);
+      if (CurrentGuestSession != nullptr && TouchesPasswordClass(request, command, fileNumber)) {
+        ReplyAsMissing(request, command, length);  // never served to a guest
+        served = true;
+      } else if (CurrentGuestSession != nullptr &&
+                 HandleReadOnlyWrite(request, command, fileNumber, length, &served)) {
+        // a guest without the right to change the file
+      } else {
+        served = Dispatch(command, request, fileNumber, length);
+      }
       CurrentGuestId = 0;
     }
   }

@@ -27,6 +27,9 @@ struct FileNumberEntry {
   uint8_t Kind;         // FileNumberKind
   uint8_t ReadOnly;     // non-zero: the store may not be written
   int16_t HostExtra;    // extra word of the host's open reply
+  // The privilege word the host granted at the open (numbers on a host); the host applies
+  // it itself, the guest shows its menus by it.
+  uint16_t HostPrivileges;
 };
 
 constexpr int kFileNumberCount = 255;

@@ -57,6 +57,7 @@ void NS_CALL ServeGuestRequest(uint8_t* request, uint16_t* length) {
     return;
   }
   uint8_t command = request[2];
+  CurrentGuestId = int16_t(session->sessionId);
   SwapRequest(request, size, kFromWire);
   GuestRequestServed =
       RunFileCommand(request, FileNumber(request[0]), command, &size, session->lockContexts);

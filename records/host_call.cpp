@@ -5,25 +5,43 @@
 #include "file_command_serve.h"
 #include "file_commands.h"
 #include "request_swaps.h"
-#include "tb_time.h"
+#include "attention_notices.h"
+#include "cursor_stack.h"
+#include "engine_record_layer.h"
+#include "event_keys.h"
+#include "host_guest_protocol.h"
+#include "record_clock.h"
 
 namespace {
 
-// Call context handed to the transport and back to the idle procedure.
-struct CallContext {
-  uint8_t state;  // 2: an ordinary call
-  uint8_t busyCursor;
-  uint32_t startTime;
-};
-
 constexpr uint8_t kFailedAdministrationReply = 0x80;
+constexpr uint32_t kSlowCallTicks = 60;
+constexpr uint8_t kHostCallCursor = 5;
 
 }  // namespace
 
-void NS_CALL HostCallIdle(uint32_t context) {
-  // The busy cursor after a second of waiting belongs to the cursor layer; the wait itself
-  // needs nothing more here: the transport keeps the program's messages flowing.
-  (void)context;
+void NS_CALL HostCallIdle(uint32_t user) {
+  // The transport reads what arrives (the reply too) only when it is given time.
+  if (NetworkEntryTable.NS_NetworkIdle != nullptr) NetworkEntryTable.NS_NetworkIdle();
+  CallContext* context = reinterpret_cast<CallContext*>(uintptr_t(user));
+  if (context == nullptr) return;
+  if (context->state == 0) {  // a wait that must not start serving another request
+    ++EngineBusyCount;
+    YieldToNetwork();
+    --EngineBusyCount;
+  } else if (context->state == kOrdinaryCall &&
+             uint32_t(RecordLayerTicks() - context->startTime) > kSlowCallTicks) {
+    if (!context->busyCursor) {
+      PushCursor(kHostCallCursor);
+      context->busyCursor = 1;
+    }
+    AnimateCursor();
+  }
+}
+
+void EndCallContext(CallContext* context) {
+  if (context->busyCursor) PopCursor();
+  context->busyCursor = 0;
 }
 
 void CallHost(unsigned char* request, const FileNumberEntry& entry, uint8_t command,
@@ -33,7 +51,7 @@ void CallHost(unsigned char* request, const FileNumberEntry& entry, uint8_t comm
   int32_t requestLength = *length;
   if (requestLength < kFileRequestHeader) requestLength = kFileRequestHeader;
   if (requestLength > kFileRequestSize) requestLength = kFileRequestSize;
-  CallContext context{2, 0, TickCount()};
+  CallContext context{kOrdinaryCall, 0, RecordLayerTicks()};
   SwapRequest(request, requestLength, kToWire);
   uint16_t wireLength = uint16_t(requestLength);
   int16_t result = kNetNoSession;
@@ -41,12 +59,16 @@ void CallHost(unsigned char* request, const FileNumberEntry& entry, uint8_t comm
     result =
         NetworkEntryTable.NS_CallRemoteSession(uint16_t(entry.HostSession), request, &wireLength,
                                                HostCallIdle, uint32_t(uintptr_t(&context)));
+  // Notices that arrived during the call are delivered now.
+  ReceiveNotices(&context);
   if (result == kNetNoErr) {
     if (wireLength > kFileRequestSize) wireLength = kFileRequestSize;
     *length = int16_t(wireLength);
     SwapReply(request, command, wireLength, kFromWire);
+    EndCallContext(&context);
     return;
   }
+  EndCallContext(&context);
   switch (command) {
     case kIdentifyGuestCommand:
       *length = 1;
@@ -70,4 +92,11 @@ void CallHost(unsigned char* request, const FileNumberEntry& entry, uint8_t comm
       FatalFileError(result);
       break;
   }
+}
+
+void ReceiveNotices(CallContext* context) {
+  if (NetworkEntryTable.NS_AttnReceived == nullptr || InstalledNoticeHandler == nullptr) return;
+  uint8_t buffer[kNoticeBufferSize];
+  NetworkEntryTable.NS_AttnReceived(buffer, kNoticeBufferSize, InstalledNoticeHandler,
+                                    HostCallIdle, uint32_t(uintptr_t(context)));
 }

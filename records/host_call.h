@@ -14,5 +14,22 @@
 void CallHost(unsigned char* request, const FileNumberEntry& entry, uint8_t command,
               int16_t* length);
 
-// Idle procedure of ordinary calls, run by the transport while a call waits.
+// Context of an ordinary call (and of the network poll's transport calls), handed to the
+// transport and back to HostCallIdle while it waits.
+struct CallContext {
+  uint8_t state;       // kOrdinaryCall
+  uint8_t busyCursor;  // set once the idle procedure pushed the busy cursor
+  uint32_t startTime;
+};
+constexpr uint8_t kOrdinaryCall = 2;
+
+// Idle procedure of ordinary calls, run by the transport while a call waits: gives the
+// transport its time, and after a second shows the busy cursor of a host call, animated on
+// every later call.
 void NS_CALL HostCallIdle(uint32_t context);
+// Pops the busy cursor when the idle procedure pushed one.
+void EndCallContext(CallContext* context);
+
+// The password the next open on a host sends with the file's name (at most 31 characters);
+// the host checks it against its own records. Wiped once sent.
+void SetHostOpenPassword(ConstStr255Param password);

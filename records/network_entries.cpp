@@ -1,3 +1,4 @@
 #include "network_entries.h"
 
 NetworkEntryPoints NetworkEntryTable = {};
+AttnHandler InstalledNoticeHandler = nullptr;

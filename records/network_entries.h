@@ -93,3 +93,6 @@ struct NetworkEntryPoints {
 
 // The bound entries; all nil while no transport is loaded.
 extern NetworkEntryPoints NetworkEntryTable;
+// The procedure that takes the notices the transport delivers, installed by the network's
+// start (nil before: notices stay with the transport).
+extern AttnHandler InstalledNoticeHandler;

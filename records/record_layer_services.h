@@ -23,6 +23,10 @@ uint16_t StackSpace();
 
 // True while a transport is loaded and started (its entries are in NetworkEntryTable).
 extern Boolean NetworkRunning;
+// Loads the transport the preferences name and starts it (its entries then fill
+// NetworkEntryTable). block in: the name to use when the transport finds none; out: the
+// node name in use, or the text that says why it did not start. True when it runs.
+Boolean LoadNetworkModule(unsigned char* block);
 void UnloadNetworkModule();
 
 // The shell's opener of a file named by a stored reference (its open_document.h): the open

@@ -42,6 +42,7 @@ constexpr WireField kRequestFields[] = {
 constexpr WireField kReplyFields[] = {
     {0, 4, 2},                           // result
     {0, 6, 2},                           // extra word
+    {0, 8, 2},                           // the privilege word the host granted
     {8, 0, 2},  {11, 0, 2}, {12, 0, 2},  // data length
     {23, 0, 4}, {23, 4, 4},              // record and layout counts
     {37, 0, 4}, {54, 0, 4}, {55, 0, 4}, {38, 4, 4}, {42, 4, 2}, {42, 6, 4},

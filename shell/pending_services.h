@@ -27,10 +27,8 @@ void InitFormatWords();
 void InitValueLists();
 // Rewrites the font-menu cache file from the installed fonts (mode 0).
 void UpdateFontFile(int16_t mode);
-// Loads and starts the transport named in the preferences; true when one runs. message
-// receives a Str255 to show after the protocol name (may stay empty).
-Boolean NetworkStart(Str255 message);
-void NetworkStop();
+// NetworkStart and NetworkStop are built (host_guest_protocol.h).
+#include "host_guest_protocol.h"
 // The routine that unpacks each chunk of records fetched from a host.
 typedef void (*HostChunkUnpacker)(const uint8_t* chunk, int32_t length);
 void SetHostChunkUnpacker(HostChunkUnpacker unpacker);

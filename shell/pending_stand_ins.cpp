@@ -79,18 +79,8 @@
 // --- the record layer (records/) ------------------------------------------------------
 void InitFormatWords() {}
 void UpdateFontFile(int16_t) {}
-Boolean NetworkStart(Str255 message) {
-  message[0] = 0;
-  return 0;
-}
-void NetworkStop() {}
 void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
-
-// --- the host/guest protocol and the open-file table (records/, shell/) --------------
-// No guest is ever served: there is nobody to notify.
-void NetworkPoll(int16_t) {}
-void NotifyOtherUsers(FileNumber, uint8_t, const unsigned char*) {}
 
 // --- the calculation engine (calc/) ---------------------------------------------------
 void InitFieldDefinitionCache() {}

@@ -100,7 +100,7 @@ TEST_F(EditSessions, ARecordAGuestHoldsIsInUseAtOnceAndStaysAsItWas) {
   ASSERT_TRUE(
       call(Cat({Bytes({0x80, 0x80, 32, 0}), Str("Ragna"), Str("Tessory"), Str("3")})).empty());
   std::vector<uint8_t> opened = call(Cat({Bytes({0x80, 0x80, 0, 0}), Str("Orders"), Bytes({0})}));
-  ASSERT_EQ(opened.size(), 6u);
+  ASSERT_EQ(opened.size(), 10u);
   ASSERT_EQ(opened[4] | opened[5], 0);
   std::vector<uint8_t> lock(ClassItemsKey, ClassItemsKey + ClassItemsKey[0] + 1);
   lock[0] = uint8_t(ClassItemsKey[0] + id[0]);

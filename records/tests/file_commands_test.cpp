@@ -166,11 +166,11 @@ TEST_F(Commands, OpenNeedsMoreThanFiftyFreeNumbers) {
   FileNumber spare;
   NewFileNumber(&spare);  // 50 free
   std::vector<uint8_t> reply = Call(7, open);
-  ASSERT_EQ(reply.size(), 6u);
+  ASSERT_EQ(reply.size(), 10u);
   EXPECT_EQ(reply[4] << 8 | reply[5], 3);
   FreeFileNumber(spare);  // 51 free
   reply = Call(7, open);
-  ASSERT_EQ(reply.size(), 6u);
+  ASSERT_EQ(reply.size(), 10u);
   EXPECT_EQ(reply[4] << 8 | reply[5], 0);
   // Commands that make numbers are refused once numbers run short, rather than ending the
   // host program.
@@ -185,7 +185,7 @@ TEST_F(Commands, OpenResults) {
   AddGuest(7, "Ragna");
   auto result = [&](const std::string& name) {
     std::vector<uint8_t> reply = Call(7, Cat({Bytes({0x80, 0x80, 0, 0}), Str(name), Bytes({0})}));
-    return reply.size() == 6 ? int16_t(reply[4] << 8 | reply[5]) : int16_t(9999);
+    return reply.size() == 10 ? int16_t(reply[4] << 8 | reply[5]) : int16_t(9999);
   };
   EXPECT_EQ(result("Nowhere"), -43);
   file_.shared = 0;

@@ -98,7 +98,7 @@ class GuestAndHost : public ::testing::Test {
     std::memcpy(request + 4, "\x06Orders", 7);
     int16_t length = 12;
     SendFileCommand(request, file_, kOpenHostedFileCommand, &length);
-    ASSERT_EQ(length, 6);
+    ASSERT_EQ(length, 10);
     int16_t result;
     std::memcpy(&result, request + 4, 2);
     ASSERT_EQ(result, 0);

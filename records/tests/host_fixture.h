@@ -91,7 +91,7 @@ class Host : public ::testing::Test {
   FileNumber Open(uint16_t session) {
     std::vector<uint8_t> reply =
         Call(session, Cat({Bytes({0x80, 0x80, 0, 0}), Str("Orders"), Bytes({0})}));
-    EXPECT_EQ(reply.size(), 6u);
+    EXPECT_EQ(reply.size(), 10u);  // with the privilege word the host granted, at 8
     EXPECT_EQ(reply[4], 0);
     EXPECT_EQ(reply[5], 0);
     return FileNumber(reply[0]);

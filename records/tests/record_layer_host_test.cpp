@@ -14,6 +14,8 @@
 #include "fake_transports.h"
 #include "fakes.h"
 #include "file_commands.h"
+#include "host_call.h"
+#include "password_records.h"
 #include "file_numbers.h"
 #include "local_store.h"
 #include "test_host.h"
@@ -181,7 +183,8 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   // number 0x0021, read-only 1, reserved, result 0; the six-byte form leaves HostExtra 0.
   replies = {Bytes({0x21, 0x00, 1, 0, 0, 0})};
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
-  EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00");
+  // The name, its zero byte, and the password for the host to check (none given: empty).
+  EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 00");
   const FileNumberEntry* entry = GetFileNumberEntry(n);
   EXPECT_EQ(entry->Kind, kFileNumberOnHost);
   EXPECT_EQ(entry->EngineRef, 0x21);
@@ -190,9 +193,25 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   EXPECT_EQ(entry->HostExtra, 0);
   EXPECT_EQ(LastEngineError(), 0);
 
+  EXPECT_EQ(entry->HostPrivileges, kFullAccess);  // a host that names no privileges
+
   replies = {Bytes({0x22, 0x00, 0, 0, 0, 0, 0x12, 0x34})};  // extra word big-endian
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(entry->HostExtra, 0x1234);
+
+  // The password given goes once, and the privilege word comes back big-endian.
+  SetHostOpenPassword(P("Seal"));
+  replies = {Bytes({0x23, 0x00, 1, 0, 0, 0, 0, 0, 0x00, 0x05})};
+  ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 04 53 65 61 6c");
+  EXPECT_EQ(entry->HostPrivileges, 0x0005);
+  for (int16_t b = 0; b < 2; ++b) {  // no copy of the password is left in a request buffer
+    const std::string held(reinterpret_cast<char*>(RequestBuffer(b)), kFileRequestSize);
+    EXPECT_EQ(held.find("Seal"), std::string::npos) << b;
+  }
+  replies = {Bytes({0x24, 0x00, 0, 0, 0, 0})};
+  ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 00");
 
   replies = {Bytes({0, 0, 0, 0, 0xFF, 0xCF})};  // result -49 (big-endian): not shared
   EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));

@@ -1,5 +1,4 @@
-// What the host side of the guest protocol calls and is not built yet, recorded: notices to
-// the other users. Open files for the tests are linked into the real open-file list.
+// Open files for the tests, linked into the real open-file list.
 #include <cstring>
 
 #include "fake_transports.h"
@@ -21,11 +20,4 @@ void AddOpenFile(const std::string& name, FileRecord* file) {
 void ClearOpenFiles() { OpenFileList = nullptr; }
 
 }  // namespace fakes
-
-using fakes::Log;
-
-void NotifyOtherUsers(FileNumber fileNumber, uint8_t type, const unsigned char* text) {
-  Log().push_back("NotifyOtherUsers " + std::to_string(fileNumber) + " " + std::to_string(type) +
-                  " " + fakes::Text(text));
-}
 

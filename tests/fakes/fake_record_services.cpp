@@ -13,6 +13,7 @@ namespace fakes {
 
 namespace {
 uint32_t gTicks = 0;
+Boolean (*gModuleLoader)(unsigned char* block) = nullptr;
 uint32_t gTickStep = 0;
 std::string gFieldName, gRelationshipName, gFileTitle;
 bool gTextEdit = false;
@@ -56,11 +57,21 @@ void ResetRecordServices() {
   gTextEdit = false;
   gSystemFormatsChosen = false;
   NetworkRunning = false;
+  gModuleLoader = nullptr;
   SetRecordLayerClock(FakeClock);
 }
 
 }  // namespace fakes
 
+void fakes::SetNetworkModuleLoader(uint8_t (*loader)(unsigned char* block)) {
+  fakes::gModuleLoader = loader;
+}
+
+// Without a loader no transport is chosen, as with an empty protocol preference.
+Boolean LoadNetworkModule(unsigned char* block) {
+  Log().push_back("LoadNetworkModule");
+  return fakes::gModuleLoader != nullptr ? fakes::gModuleLoader(block) : Boolean(false);
+}
 void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
 
 Boolean TextEditActive() { return fakes::gTextEdit; }

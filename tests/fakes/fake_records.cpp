@@ -1,4 +1,5 @@
-// The network poll, recorded.
+// The record layer's state the fakes reset, and the hook of the recorded network poll
+// (fake_network_poll.cpp).
 #include "engine_record_layer.h"
 #include "fakes.h"
 #include "host_guest_protocol.h"
@@ -15,14 +16,4 @@ void ResetRecords() {
 
 }  // namespace fakes
 
-using fakes::Log;
-
 void fakes::SetNetworkPollHook(void (*hook)()) { fakes::gPollHook = hook; }
-
-void NetworkPoll(int16_t flags) {
-  if (fakes::gPollHook != nullptr) {  // a test that counts polls does not log each one
-    fakes::gPollHook();
-    return;
-  }
-  Log().push_back("NetworkPoll " + std::to_string(flags));
-}

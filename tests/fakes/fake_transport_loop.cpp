@@ -13,6 +13,7 @@ std::deque<std::pair<uint16_t, std::vector<uint8_t>>> gGuestCalls;
 std::vector<std::vector<uint8_t>> gGuestReplies;
 std::vector<uint16_t> gClosed;
 std::deque<uint16_t> gNewSessions;
+std::vector<SentNotice> gSentNotices;
 
 int16_t NS_CALL CallRemote(uint16_t session, void* buffer, uint16_t* length, IdleProc idle,
                            uint32_t user) {
@@ -58,6 +59,16 @@ void NS_CALL OpenSessionReceived(NewSessionHandler handler) {
 
 void NS_CALL AttnReceived(void*, int16_t, AttnHandler, IdleProc, uint32_t) {}
 
+void NS_CALL NetworkIdle() {}
+
+int16_t NS_CALL SendAttn(uint16_t session, const void* data, uint16_t length, IdleProc idle,
+                         uint32_t user) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  gSentNotices.push_back({session, std::vector<uint8_t>(bytes, bytes + length)});
+  if (idle != nullptr) idle(user);
+  return 0;
+}
+
 }  // namespace
 
 void InstallLoopTransport() {
@@ -67,7 +78,10 @@ void InstallLoopTransport() {
   gGuestReplies.clear();
   gClosed.clear();
   gNewSessions.clear();
+  gSentNotices.clear();
   NetworkEntryTable = NetworkEntryPoints{};
+  NetworkEntryTable.NS_NetworkIdle = NetworkIdle;
+  NetworkEntryTable.NS_SendAttn = SendAttn;
   NetworkEntryTable.NS_CallRemoteSession = CallRemote;
   NetworkEntryTable.NS_CallSessionReceived = CallReceived;
   NetworkEntryTable.NS_CloseSession = CloseSession;
@@ -83,5 +97,6 @@ void QueueGuestCall(uint16_t session, const std::vector<uint8_t>& request) {
 std::vector<std::vector<uint8_t>>& GuestReplies() { return gGuestReplies; }
 std::vector<uint16_t>& ClosedSessions() { return gClosed; }
 void QueueNewSession(uint16_t session) { gNewSessions.push_back(session); }
+std::vector<SentNotice>& SentNotices() { return gSentNotices; }
 
 }  // namespace fakes

@@ -41,6 +41,12 @@ std::vector<std::vector<uint8_t>>& GuestReplies();
 std::vector<uint16_t>& ClosedSessions();
 // A new incoming session that NS_OpenSessionReceived reports next.
 void QueueNewSession(uint16_t session);
+// Notices sent to guests (NS_SendAttn), in order, as sent.
+struct SentNotice {
+  uint16_t session;
+  std::vector<uint8_t> bytes;
+};
+std::vector<SentNotice>& SentNotices();
 
 // The socket transport on descriptor fd (one end of a socket pair), for session.
 void InstallSocketTransport(int fd, uint16_t session);

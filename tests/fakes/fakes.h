@@ -58,6 +58,8 @@ void SetTextEditActive(bool active);
 
 // Runs instead of logging each NetworkPoll while set (nil: log again). Reset clears it.
 void SetNetworkPollHook(void (*hook)());
+// What LoadNetworkModule does (nil: it starts nothing and fails). Reset clears it.
+void SetNetworkModuleLoader(uint8_t (*loader)(unsigned char* block));
 
 // The stack space StackSpace reports to the record layer (0x7FFF unless set).
 void SetStackSpace(uint16_t bytes);

@@ -27,9 +27,10 @@ key_e = s(b'\x01E')
 lock = s(b'\x01\x05\x01A')   # {5}{A}
 
 exchanges = [
-    # 0: open "Orders"; length = name length + 6
+    # 0: open "Orders"; length = name length + 6, then the password (here none); the reply
+    # adds the extra word (0) and the privilege word the host granted (all: no passwords)
     (7, 'open', NONE + b'\x00\x00' + s('Orders') + b'\x00',
-     struct.pack('<h', FIRST) + struct.pack('>BBh', 0, 0, 0)),
+     struct.pack('<h', FIRST) + struct.pack('>BBhhH', 0, 0, 0, 0, 0x07FF)),
     # 9: put: data length (big-endian on the wire), key, data
     (7, 'put', header(FIRST, 9) + struct.pack('>H', 5) + key_r + b'hello', b''),
     # 8: get: data length at 0, data at 4; length = data length + 4
@@ -40,8 +41,8 @@ exchanges = [
     (7, 'get missing', header(FIRST, 8) + s(b'\x01Z'), b''),
     # 28: try lock: mode at 4, name at 6; granted = empty reply
     (7, 'lock', header(FIRST, 28) + struct.pack('>BB', 2, 0) + lock, b''),
-    (9, 'open second', NONE + b'\x00\x00' + s('Orders') + b'\x00',
-     struct.pack('<h', SECOND) + struct.pack('>BBh', 0, 0, 0)),
+    (9, 'open second', NONE + b'\x00\x00' + s('Orders') + b'\x00' + s(''),
+     struct.pack('<h', SECOND) + struct.pack('>BBhhH', 0, 0, 0, 0, 0x07FF)),
     # refused: the holder's user name
     (9, 'lock held', header(SECOND, 28) + struct.pack('>BB', 0, 0) + lock, s('Ragna')),
     # 30: new locked id, mode 1, empty level name: the first serial key {2, 1, 1}

@@ -1,0 +1,126 @@
+#include "guest_access.h"
+
+#include <cstring>
+
+#include "engine.h"
+#include "engine_record_layer.h"
+#include "file_command_serve.h"
+#include "file_commands.h"
+#include "file_record.h"
+#include "key_paths.h"
+#include "kind_keys.h"
+#include "lock_table.h"
+
+Boolean CheckGuestPassword(FileRecord* file, ConstStr255Param password, PrivilegeWord* word) {
+  TemporaryNumber passwords;
+  EngineKey itemKey;
+  Boolean any = FindPathLevel(file->mainFile, PasswordItemsPath(), passwords.n);
+  if (any) {
+    DbRewind(passwords.n);
+    any = DbNextKey(passwords.n, itemKey);
+  }
+  if (!any) {
+    *word = kFullAccess;
+    return true;
+  }
+  PasswordRecord record = {};
+  const int n = password[0] > kMaxPasswordLength ? kMaxPasswordLength : password[0];
+  record[kPasswordTextOffset] = uint8_t(n);
+  std::memcpy(record + kPasswordTextOffset + 1, password + 1, size_t(n));
+  const Boolean found = FindPasswordRecord(file, passwords.n, itemKey, record);
+  *word = found ? RecordPrivilegeWord(record) : PrivilegeWord(0);
+  WipePasswordBytes(record, sizeof record);
+  return found;
+}
+
+Boolean PrivilegesAllowWriting(PrivilegeWord word) {
+  constexpr PrivilegeWord kWriting = kPrivilegeEditRecords | kPrivilegeCreateRecords |
+                                     kPrivilegeDeleteRecords | kPrivilegeDesignLayouts |
+                                     kPrivilegeEntireFile | kPrivilegeEditScripts |
+                                     kPrivilegeDefineValueLists;
+  return (word & kWriting) != 0;
+}
+
+namespace {
+
+// Offset of the key argument of the commands that name a key below a number.
+int KeyOffset(uint8_t command) {
+  switch (command) {
+    case kGetCommand:
+    case kDeleteCommand:
+    case kExistsCommand:
+    case kPutKeyCommand:
+    case kPackFirstCommand:
+    case kUnpackFirstCommand:
+      return 4;
+    case kPutCommand:
+    case kFindLevelCommand:
+    case kMakeLevelCommand:
+      return 6;
+    default:
+      return -1;
+  }
+}
+
+// True when the number addresses the root level of its file's main store.
+Boolean AtFileRoot(FileNumber fileNumber) {
+  const int16_t id = LocalStoreId(fileNumber);
+  if (id < 0 || CurrentFileRecord == nullptr) return false;
+  const int16_t root = LocalStoreId(CurrentFileRecord->mainFile);
+  if (root < 0) return false;
+  // Same level whatever the positions within it: both copies rewound, then compared.
+  int16_t a = -1, b = -1;
+  Boolean same = false;
+  if (LocalGetNewId(&a) == kEngNoErr && LocalGetNewId(&b) == kEngNoErr &&
+      LocalCopyPtr(id, a) == kEngNoErr && LocalCopyPtr(root, b) == kEngNoErr) {
+    LocalGet(a, RewindKey, nullptr, nullptr);
+    LocalGet(b, RewindKey, nullptr, nullptr);
+    same = LocalEqPtr(a, b);
+  }
+  if (a >= 0) LocalFreeId(a);
+  if (b >= 0) LocalFreeId(b);
+  return same;
+}
+
+}  // namespace
+
+Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, FileNumber fileNumber) {
+  const int offset = KeyOffset(command);
+  if (offset < 0) return false;
+  const unsigned char* key = request + offset;  // the request checks put it within the request
+  const Boolean wholeLevel = key[0] == 0;
+  const Boolean passwordsFirst = key[0] >= 2 && PasswordsClassKey[0] == 2 &&
+                                 key[1] == PasswordsClassKey[1] && key[2] == PasswordsClassKey[2];
+  if (!(passwordsFirst || (wholeLevel && command == kPackFirstCommand))) return false;
+  return AtFileRoot(fileNumber);
+}
+
+Boolean HandleReadOnlyWrite(unsigned char* request, uint8_t command, FileNumber fileNumber,
+                            int16_t* length, Boolean* served) {
+  const FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
+  if (entry == nullptr || entry->ReadOnly == 0) return false;
+  switch (command) {
+    case kDeleteLayoutCommand:
+    case kDeleteLockedRecordCommand:
+      request[0] = 0;
+      *length = 1;  // refused
+      *served = true;
+      return true;
+    case kNewLockedIdCommand:
+    case kNextSerialValueCommand:
+    case kIndexCommand:
+      *served = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ReplyAsMissing(unsigned char* request, uint8_t command, int16_t* length) {
+  if (command == kFindLevelCommand) {
+    Put16(request, kNoEngineRef);
+    *length = 2;
+  } else {
+    *length = 0;
+  }
+}

@@ -1,0 +1,60 @@
+// Notices that arrive from a host (or from this host's own side for the local user): the
+// file they are about, and where each type goes.
+#include <cstring>
+
+#include "attention_notices.h"
+#include "engine_record_layer.h"
+#include "file_record.h"
+#include "host_guest_protocol.h"
+#include "open_files.h"
+#include "record_changes.h"
+
+Boolean HostRequestPending = false;
+
+FileRecord* FindNoticeFile(uint16_t sessionId, int16_t fileNumber, uint8_t type) {
+  FileRecord* anyOnSession = nullptr;
+  for (FileRecord* file = OpenFileList; file != nullptr; file = file->nextOpenFile) {
+    if (sessionId == 0) {
+      if (file->mainFile == FileNumber(fileNumber & 0xFF)) return file;
+      continue;
+    }
+    const FileNumberEntry* entry = GetFileNumberEntry(file->mainFile);
+    if (entry == nullptr || entry->Kind != kFileNumberOnHost ||
+        entry->HostSession != int16_t(sessionId))
+      continue;
+    if (entry->EngineRef == fileNumber) return file;
+    if (anyOnSession == nullptr) anyOnSession = file;
+  }
+  return type == kNoticeHostFileRequest ? anyOnSession : nullptr;
+}
+
+void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* data, int16_t length) {
+  AttentionNotice notice;
+  if (!DecodeAttentionNotice(data, length, &notice)) return;
+  FileRecord* file = nullptr;
+  if (notice.type != kNoticeHostRequest) {
+    file = FindNoticeFile(sessionId, notice.fileNumber, notice.type);
+    if (file == nullptr) return;
+  }
+  switch (notice.type) {
+    case kNoticeNewRecord:
+    case kNoticeRecordChanged:
+    case kNoticeRecordDeleted:
+    case kNoticeRecordChangedFlag:
+    case kNoticeRecordDeletedFlagged:
+    case kNoticeRecord:
+      QueueRecordChange(notice.text, notice.type, file);
+      break;
+    case kNoticeHostMessage:
+    case kNoticeHostRequest:
+    case kNoticeHostFileRequest:
+      // The host-requests dialog takes them up from the next poll.
+      HostRequestPending = true;
+      break;
+    case kNoticeDefinitionChanged:
+      QueueDeferredDeletion(notice.text, file);
+      break;
+    default:  // layout and script notices: their windows read the file again when shown
+      break;
+  }
+}

@@ -1,0 +1,427 @@
+// A host and its guests in processes of their own, each with its own TCP/IP transport
+// instance on a loopback address: the host serves a file from its network poll; one guest
+// edits a record under its lock, another hears of it through a notice; a guest whose
+// password only lets it browse writes nothing and reads no password record, whatever it
+// sends; a wrong password opens nothing. And a load: sixteen guests, 10 000 edits, each in
+// the host's file afterwards and none in another guest's record.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "engine_record_layer.h"
+#include "fakes.h"
+#include "file_commands.h"
+#include "file_numbers.h"
+#include "guest_access.h"
+#include "guest_sessions.h"
+#include "record_layer_services.h"
+#include "host_call.h"
+#include "host_guest_protocol.h"
+#include "key_paths.h"
+#include "kind_keys.h"
+#include "lock_table.h"
+#include "password_records.h"
+#include "record_changes.h"
+#include "request_fields.h"
+#include "stored_record_access.h"
+#include "tcp_test_nodes.h"
+#include "test_host.h"
+
+namespace {
+
+const uint8_t kRecordKey[] = {2, 1, 'R'};
+const uint8_t kReaderKey[] = {2, 1, 'C'};
+// The file's password items: (23)(5)(5) and a one-byte item key.
+const uint8_t kOwnerItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 1};
+const uint8_t kReaderItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 2};
+const uint8_t kPasswordsClass[] = {2, 1, 23};
+
+TestNode gNode;
+std::string gAddress;
+
+int gRun = 0;  // each test on fresh addresses: closed connections linger in TIME_WAIT
+
+std::string Address(int last) {
+  return "127." + std::to_string(::getpid() % 200 + 20) + "." +
+         std::to_string((::getpid() / 200 + gRun * 37) % 250 + 1) + "." + std::to_string(last);
+}
+
+// The transport module the preferences would name: this process's instance of the core.
+Boolean LoadTcp(unsigned char* block) {
+  std::string why;
+  if (!StartNode(gNode, gAddress.c_str(), &why)) return false;
+  NetworkEntryTable = {NS_NetworkInit,      NS_NetworkStop,         NS_NetworkIdle,
+                       NS_AddrBlockEqual,   NS_NetworkMsg,          NS_FreeZoneList,
+                       NS_FreeNodeList,     NS_FreeNodeStatus,      NS_CloseSession,
+                       NS_GetZoneList,      NS_GetNodeList,         NS_SetNodeStatus,
+                       NS_GetNodeStatus,    NS_SendAttn,            NS_AttnReceived,
+                       NS_OpenRemoteSession, NS_CloseRemoteSession, NS_CallRemoteSession,
+                       NS_OpenSessionReceived, NS_CallSessionReceived, NS_NetworkVersion};
+  const size_t n = gNode.name.size() < 255 ? gNode.name.size() : 255;
+  block[0] = uint8_t(n);
+  std::memcpy(block + 1, gNode.name.data(), n);
+  return true;
+}
+
+// Starts networking in this process at the loopback address ending in last.
+bool StartNetworking(int last) {
+  fakes::Reset();
+  ResetFileNumberTable();
+  InitKindKeys();
+  gAddress = Address(last);
+  fakes::SetNetworkModuleLoader(LoadTcp);
+  Str255 message;
+  return NetworkStart(message) != 0;
+}
+
+void WriteAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w <= 0) _exit(90);
+    p += w;
+    n -= size_t(w);
+  }
+}
+bool ReadAll(int fd, void* data, size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    ssize_t r = ::read(fd, p, n);
+    if (r <= 0) return false;
+    p += r;
+    n -= size_t(r);
+  }
+  return true;
+}
+
+std::string Get(FileNumber f, const uint8_t* key) {
+  unsigned char request[kFileRequestSize] = {};
+  std::memcpy(request + 4, key, size_t(key[0]) + 1);
+  int16_t length = int16_t(key[0] + 5);
+  SendFileCommand(request, f, kGetCommand, &length);
+  if (length == 0) return "<none>";
+  uint16_t size;
+  std::memcpy(&size, request, 2);
+  return std::string(reinterpret_cast<char*>(request + 4), size);
+}
+
+void Put(FileNumber f, const uint8_t* key, const std::string& value) {
+  unsigned char request[kFileRequestSize] = {};
+  uint16_t size = uint16_t(value.size());
+  std::memcpy(request + 4, &size, 2);
+  std::memcpy(request + 6, key, size_t(key[0]) + 1);
+  std::memcpy(request + 7 + key[0], value.data(), value.size());
+  int16_t length = int16_t(key[0] + 7 + value.size());
+  SendFileCommand(request, f, kPutCommand, &length);
+}
+
+// A lock command on name (mode 2); the reply's length (0: granted or released).
+int16_t Lock(FileNumber f, uint8_t command, const uint8_t* name) {
+  unsigned char request[kFileRequestSize] = {};
+  request[4] = kLockExclusive;
+  std::memcpy(request + 6, name, size_t(name[0]) + 1);
+  int16_t length = int16_t(name[0] + 7);
+  SendFileCommand(request, f, command, &length);
+  return length;
+}
+
+// The child level below the root of f for key, as the host answers command 13.
+int16_t FindLevelReply(FileNumber f, const uint8_t* key) {
+  unsigned char request[kFileRequestSize] = {};
+  Put16(request + 4, kNoEngineRef);
+  std::memcpy(request + 6, key, size_t(key[0]) + 1);
+  int16_t length = int16_t(key[0] + 7);
+  SendFileCommand(request, f, kFindLevelCommand, &length);
+  return length == 2 ? Get16(request) : int16_t(0);
+}
+
+// A guest: networking started, a session to the host and "Orders" opened with password.
+// The number, or kNoFileNumber.
+FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& password,
+                       uint16_t* session) {
+  if (!StartNetworking(last)) return kNoFileNumber;
+  if (NetworkEntryTable.NS_OpenRemoteSession(&host, session, HostCallIdle, 0) != 0)
+    return kNoFileNumber;
+  FileNumber f = kNoFileNumber;
+  NewFileNumber(&f);
+  Str255 text;
+  text[0] = uint8_t(password.size());
+  std::memcpy(text + 1, password.data(), password.size());
+  SetHostOpenPassword(text);
+  const unsigned char name[] = "\x06Orders";
+  if (!DbOpenFile(f, name, 0, int16_t(*session), 0)) return kNoFileNumber;
+  return f;
+}
+
+// The host: "Orders" with two passwords, served until the parent says so; then exits 0
+// when the store holds the first guest's record and nothing the browsing guest sent.
+[[noreturn]] void RunHost(const std::string& path, int report, int control) {
+  alarm(60);  // never outlive a broken test
+  if (!StartNetworking(2)) _exit(20);
+  int16_t id = 0;
+  if (LocalGetNewId(&id) != 0 || LocalOpen(id, path.c_str(), 0, false) != 0) _exit(21);
+  static FileRecord file{};
+  const FileNumber store = hosttest::ShareTestStore(id, &file);
+  struct Item {
+    const uint8_t* key;
+    const char* password;
+    PrivilegeWord word;
+  };
+  for (const Item& item : {Item{kOwnerItem, "Owner", kFullAccess},
+                           Item{kReaderItem, "Reader", kPrivilegeBrowse}}) {
+    Str255 text;
+    text[0] = uint8_t(std::strlen(item.password));
+    std::memcpy(text + 1, item.password, text[0]);
+    PasswordRecord record;
+    EncodePasswordRecord(text, item.word, record, file.passwordKey);
+    TemporaryNumber level;
+    MakePathLevel(store, item.key, level.n);
+    if (!DbPutPrivilegeRecord(level.n, PrivilegeRecordsKey, record)) _exit(22);
+  }
+  WriteAll(report, &gNode.block, sizeof gNode.block);
+  fcntl(control, F_SETFL, O_NONBLOCK);
+  char c = 0;
+  while (::read(control, &c, 1) != 1) {
+    NetworkPoll(1);
+    usleep(200);
+  }
+  uint8_t data[kEngMaxData + 2];
+  int16_t n = 0;
+  bool ok = LocalGet(id, kRecordKey, data, &n) && std::string(reinterpret_cast<char*>(data), size_t(n)) == "from guest A";
+  ok = ok && !LocalGet(id, kReaderKey, data, &n);
+  LocalFlushBuffers();
+  _exit(ok ? 0 : 23);
+}
+
+// The guest that waits for the notice: exits 0 when the record's change is queued for its
+// file (kind 2, the key of the exclusive lock released).
+[[noreturn]] void RunWatcher(const AddrBlock& host, const std::string& tempPath, int report) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(3, host, "Owner", &session);
+  if (f == kNoFileNumber) _exit(30);
+  static FileRecord file{};
+  file.mainFile = f;
+  FileNumber temporary = kNoFileNumber;
+  NewFileNumber(&temporary);
+  Str255 name;
+  name[0] = uint8_t(tempPath.size());
+  std::memcpy(name + 1, tempPath.data(), tempPath.size());
+  if (!DbCreateFile(temporary, name, 0)) _exit(31);
+  file.temporaryStore = temporary;
+  fakes::AddOpenFile("Orders", &file);
+  WriteAll(report, "o", 1);
+  for (;;) {
+    NetworkPoll(0);
+    if (file.pendingWork & kPendingRecordChanges) break;
+    usleep(200);
+  }
+  TemporaryNumber queue;
+  unsigned char value[256];
+  bool ok = DbFindPtr(temporary, NotificationQueueKey, queue.n) &&
+            DbGet(queue.n, kRecordKey, value) && value[0] == 1 &&
+            value[1] == kRecordChangedElsewhere;
+  _exit(ok ? 0 : 32);
+}
+
+// The guest that edits: the record written under its exclusive lock, released with notice.
+[[noreturn]] void RunEditor(const AddrBlock& host) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(4, host, "owner", &session);  // letter case is not checked
+  if (f == kNoFileNumber) _exit(40);
+  if (GetFileNumberEntry(f)->ReadOnly != 0 || GetFileNumberEntry(f)->HostPrivileges != kFullAccess)
+    _exit(41);
+  if (Lock(f, kTryLockCommand, kRecordKey) != 0) _exit(42);
+  Put(f, kRecordKey, "from guest A");
+  if (Lock(f, kUnlockNotifyCommand, kRecordKey) != 0) _exit(43);
+  if (Get(f, kRecordKey) != "from guest A") _exit(44);
+  _exit(0);
+}
+
+// The browsing guest: reads, but what it writes is not stored, and the password class at
+// the root is missing for it even when it asks directly.
+[[noreturn]] void RunReader(const AddrBlock& host) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(5, host, "Reader", &session);
+  if (f == kNoFileNumber) _exit(50);
+  const FileNumberEntry* entry = GetFileNumberEntry(f);
+  if (entry->ReadOnly != 1 || entry->HostPrivileges != kPrivilegeBrowse) _exit(51);
+  if (Get(f, kRecordKey) != "from guest A") _exit(52);
+  Put(f, kReaderKey, "from the reader");
+  if (Get(f, kReaderKey) != "<none>") _exit(53);
+  if (FindLevelReply(f, kPasswordsClass) != kNoEngineRef) _exit(54);
+  if (FindLevelReply(f, kOwnerItem) != kNoEngineRef) _exit(55);
+  // Deleting the record under a lock is refused too.
+  if (Lock(f, kTryLockCommand, kRecordKey) != 0) _exit(58);
+  if (Lock(f, kDeleteLockedRecordCommand, kRecordKey) != 1) _exit(59);
+  if (Get(f, kRecordKey) != "from guest A") _exit(60);
+  // A wrong password opens nothing, and says so.
+  FileNumber g = kNoFileNumber;
+  NewFileNumber(&g);
+  SetHostOpenPassword(reinterpret_cast<const unsigned char*>("\x05Guess"));
+  if (DbOpenFile(g, reinterpret_cast<const unsigned char*>("\x06Orders"), 0, int16_t(session), 0))
+    _exit(56);
+  if (LastEngineError() != kOpenPasswordRefused) _exit(57);
+  _exit(0);
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
+  signal(SIGPIPE, SIG_IGN);
+  const std::string path = "hosting_" + std::to_string(::getpid()) + ".db";
+  const std::string temp = "hosting_temp_" + std::to_string(::getpid()) + ".db";
+  OSDelete(path.c_str());
+  OSDelete(temp.c_str());
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
+  ASSERT_EQ(LocalFreeId(id), 0);
+  int report[2], control[2], watched[2];
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(control), 0);
+  ASSERT_EQ(pipe(watched), 0);
+  pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) RunHost(path, report[1], control[0]);
+  close(report[1]);  // a child that dies ends the parent's read
+  close(control[0]);
+  AddrBlock block{};
+  ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
+
+  pid_t watcher = fork();
+  if (watcher == 0) RunWatcher(block, temp, watched[1]);
+  close(watched[1]);
+  char c = 0;
+  ASSERT_TRUE(ReadAll(watched[0], &c, 1)) << "the watching guest did not open: " << Wait(watcher);
+  pid_t editor = fork();
+  if (editor == 0) RunEditor(block);
+  EXPECT_EQ(Wait(editor), 0);
+  EXPECT_EQ(Wait(watcher), 0);
+  pid_t reader = fork();
+  if (reader == 0) RunReader(block);
+  EXPECT_EQ(Wait(reader), 0);
+  WriteAll(control[1], "q", 1);
+  EXPECT_EQ(Wait(host), 0);
+
+  // The host's file holds the edit, intact.
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
+  EXPECT_EQ(LocalVerify(id), 0);
+  uint8_t data[kEngMaxData + 2];
+  int16_t n = 0;
+  ASSERT_TRUE(LocalGet(id, kRecordKey, data, &n));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size_t(n)), "from guest A");
+  LocalFreeId(id);
+  OSDelete(path.c_str());
+  OSDelete(temp.c_str());
+}
+
+constexpr int kGuests = 16;
+constexpr int kRecordsEach = 25;
+constexpr int kEditsEach = 625;  // 10 000 edits in all
+
+std::string Value(int guest, int record, int edit) {
+  return "guest " + std::to_string(guest) + " record " + std::to_string(record) + " edit " +
+         std::to_string(edit);
+}
+std::vector<uint8_t> LoadKey(int guest, int record) {
+  return {3, 2, uint8_t('a' + guest), uint8_t('A' + record)};
+}
+
+// A host serving its file until the parent says so.
+[[noreturn]] void RunPlainHost(const std::string& path, int report, int control) {
+  alarm(300);
+  if (!StartNetworking(2)) _exit(20);
+  int16_t id = 0;
+  if (LocalGetNewId(&id) != 0 || LocalOpen(id, path.c_str(), 0, false) != 0) _exit(21);
+  static FileRecord file{};
+  hosttest::ShareTestStore(id, &file);
+  WriteAll(report, &gNode.block, sizeof gNode.block);
+  fcntl(control, F_SETFL, O_NONBLOCK);
+  char c = 0;
+  while (::read(control, &c, 1) != 1) {
+    NetworkPoll(1);
+    usleep(100);
+  }
+  _exit(LocalFlushBuffers() == 0 ? 0 : 24);
+}
+
+// A guest editing its own records in turn, each edit read back at once.
+[[noreturn]] void RunLoadGuest(int guest, const AddrBlock& host) {
+  alarm(300);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(10 + guest, host, "", &session);
+  if (f == kNoFileNumber) _exit(70);
+  for (int edit = 0; edit < kEditsEach; ++edit) {
+    const int record = edit % kRecordsEach;
+    const std::vector<uint8_t> key = LoadKey(guest, record);
+    Put(f, key.data(), Value(guest, record, edit));
+    if (Get(f, key.data()) != Value(guest, record, edit)) _exit(71);
+  }
+  _exit(0);
+}
+
+TEST(HostingOverLoopback, SixteenGuestsTenThousandEdits) {
+  gRun = 1;
+  signal(SIGPIPE, SIG_IGN);
+  const std::string path = "hosting_load_" + std::to_string(::getpid()) + ".db";
+  OSDelete(path.c_str());
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
+  ASSERT_EQ(LocalFreeId(id), 0);
+  int report[2], control[2];
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(control), 0);
+  pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) RunPlainHost(path, report[1], control[0]);
+  close(report[1]);
+  close(control[0]);
+  AddrBlock block{};
+  ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
+  pid_t guests[kGuests];
+  for (int g = 0; g < kGuests; ++g) {
+    guests[g] = fork();
+    if (guests[g] == 0) RunLoadGuest(g, block);
+  }
+  for (int g = 0; g < kGuests; ++g) EXPECT_EQ(Wait(guests[g]), 0) << "guest " << g;
+  WriteAll(control[1], "q", 1);
+  EXPECT_EQ(Wait(host), 0);
+
+  // Every record holds its own guest's last edit.
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
+  EXPECT_EQ(LocalVerify(id), 0);
+  int right = 0;
+  for (int g = 0; g < kGuests; ++g) {
+    for (int r = 0; r < kRecordsEach; ++r) {
+      uint8_t data[kEngMaxData + 2];
+      int16_t n = 0;
+      const std::vector<uint8_t> key = LoadKey(g, r);
+      const int last = kEditsEach - kRecordsEach + r;
+      if (LocalGet(id, key.data(), data, &n) &&
+          std::string(reinterpret_cast<char*>(data), size_t(n)) == Value(g, r, last))
+        ++right;
+    }
+  }
+  EXPECT_EQ(right, kGuests * kRecordsEach);
+  LocalFreeId(id);
+  OSDelete(path.c_str());
+}
+
+}  // namespace
