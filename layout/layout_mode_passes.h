@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "band_operations.h"
+#include "field_repetitions.h"
 #include "file_numbers.h"
 #include "format_records.h"
 #include "tb_types.h"
@@ -18,8 +20,6 @@ void ComputePartLabelRects(FileRecord* file, Boolean redraw);
 void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
 // Applies the window's pending part change (kind and part delta of its part list) to index.
 void ApplyBoundaryChange(FileRecord* file, int16_t index);
-// The largest bottom of the objects not deleted whose top lies above y; 0 when none.
-int16_t LowestObjectBottomAbove(FileRecord* file, int16_t y);
 // Records the kind of the next undoable action (kind 0 clears Undo).
 void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
 // Selection: the selected objects counted; selection bits changed by type (see the
@@ -55,8 +55,6 @@ void HideRulerPointerMarks(FileRecord* file);
 // The Size palette shows a position or a rectangle (layout units) while something is dragged.
 void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);
-// Makes a field object show at most repetitions (the sign kept), resized to fit.
-void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord* relationshipFile);
 // Removes or retypes the stored sub-summary parts of the layout level that break on the
 // field; true when a part changed.
 Boolean RemoveSubSummariesOnField(FileRecord* file, FileNumber layoutLevel,

@@ -337,7 +337,6 @@ void StoreOpeningDate(FileRecord*) {}
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
-void BuildNewLayoutObjects(FileRecord*, ConstStr255Param, int16_t) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
@@ -462,11 +461,11 @@ Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* te
   if (text != nullptr) text->length = 0;
   return 0;
 }
+Boolean WriteObjectText(FileRecord*, int16_t, LayoutObject*, const FieldValue*) { return 0; }
 // The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
-int16_t LowestObjectBottomAbove(FileRecord*, int16_t) { return 0; }
 void RecordUndoAction(FileRecord*, void*, int16_t) {}
 int16_t CountSelectedObjects(FileRecord*) { return 0; }
 void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
@@ -555,9 +554,6 @@ void ML_SndPlay(Handle) {}
 void EditValueListDialog(FileRecord*, const unsigned char*) {}
 
 // --- layout mode passes not built yet (layout/) -------------------------------------------
-void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
-  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
-}
 Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
 void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,
                       Boolean, Boolean) {}

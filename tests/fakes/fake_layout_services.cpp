@@ -19,7 +19,6 @@
 namespace {
 
 InterfaceFonts gFonts = {2, 12, 2, 9};
-int16_t gLowestBottom = 0;
 Boolean gDesignAllowed = true;
 
 }  // namespace
@@ -39,14 +38,11 @@ void SetDefaultTextFont(int16_t fontNumber, int16_t size) {
 void ResetLayoutFakes() {
   FileFonts().clear();
   gFonts = {2, 12, 2, 9};
-  gLowestBottom = 0;
   gDesignAllowed = true;
   ListViewBodyTop() = -1;
 }
 
 void SetLayoutDesignAllowed(Boolean allowed) { gDesignAllowed = allowed; }
-
-void SetLowestObjectBottom(int16_t bottom) { gLowestBottom = bottom; }
 
 }  // namespace fakes
 
@@ -86,10 +82,6 @@ void ApplyBoundaryChange(FileRecord* file, int16_t index) {
                          std::to_string(-list->partDelta));
 }
 
-int16_t LowestObjectBottomAbove(FileRecord*, int16_t y) {
-  fakes::Log().push_back("LowestObjectBottomAbove " + std::to_string(y));
-  return gLowestBottom;
-}
 
 void RecordUndoAction(FileRecord*, void*, int16_t kind) {
   fakes::Log().push_back("RecordUndoAction " + std::to_string(kind));
@@ -169,10 +161,6 @@ void SizePaletteShowRect(const Rect* r, Boolean) {
                          std::to_string(r->bottom));
 }
 // Group bookkeeping, repetitions, sub-summaries and text reflow of the passes not built yet.
-void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
-  fakes::Log().push_back("FitFieldRepetitions " + std::to_string(repetitions));
-  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
-}
 Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char* fieldKey) {
   fakes::Log().push_back("RemoveSubSummariesOnField " + std::to_string(fieldKey[fieldKey[0]]));
   return 0;
