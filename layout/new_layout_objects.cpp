@@ -46,6 +46,12 @@ constexpr int kLabelFlagAt = 2, kLabelPitchAt = 6, kLabelWidthAt = 8, kLabelTopA
 constexpr uint8_t kLabelRecordKind = 0, kMergeTextKind = 5;
 
 FileRecord* gMeasuredFile = nullptr;
+
+// A part at its type's place, the parts below moved down.
+void AddPart(FileRecord* file, uint8_t type, int16_t height) {
+  AddPartOfType(file, type, height);
+  RecomputePartTops(file);
+}
 void MeasureLabel(TextFormat* format) { UseTextFormatFont(gMeasuredFile, format); }
 
 struct Build {
@@ -245,10 +251,10 @@ void BuildColumnar(Build& b) {
   PlaceFieldRow(b, true);
   b.point.v = int16_t(b.point.v + 5);
   const int16_t y1 = b.point.v;
-  AddPartOfType(b.file, kPartHeader, b.point.v);
+  AddPart(b.file, kPartHeader, b.point.v);
   PlaceFieldRow(b, false);
-  AddPartOfType(b.file, kPartBody, int16_t(b.point.v - y1));
-  AddPartOfType(b.file, kPartFooter, b.m.fieldPitch);
+  AddPart(b.file, kPartBody, int16_t(b.point.v - y1));
+  AddPart(b.file, kPartFooter, b.m.fieldPitch);
   DeleteHandOverLevel(b.file);
 }
 
@@ -296,16 +302,16 @@ void BuildLabels(Build& b) {
     const int16_t r = int16_t(ContentStateOf(b.file)->paperRect.top % pitch + pitch);
     top = r == pitch ? 0 : r;
   }
-  if (top > 0) AddPartOfType(b.file, kPartHeader, top);
-  AddPartOfType(b.file, kPartBody, pitch);
+  if (top > 0) AddPart(b.file, kPartHeader, top);
+  AddPart(b.file, kPartBody, pitch);
   if (flag > 0 && FindBodyPart(b)) PartAt(PartListOf(b.file), b.bodyIndex)->partFlags |= kPartMayBreak | kPartDiscardRemainder;
   AddMergeTextObject(b, Rect{0, top, width, int16_t(top + pitch)}, true);
   DeleteHandOverLevel(b.file);
 }
 
 void BuildEnvelope(Build& b) {
-  AddPartOfType(b.file, kPartHeader, kEnvelopeHeader);
-  AddPartOfType(b.file, kPartBody, kEnvelopeBody);
+  AddPart(b.file, kPartHeader, kEnvelopeHeader);
+  AddPart(b.file, kPartBody, kEnvelopeBody);
   if (FindBodyPart(b)) {
     b.point = Point{285, 284};
     b.SnapPoint();
@@ -347,9 +353,9 @@ void BuildNewLayoutObjects(FileRecord* file, uint8_t kind, ConstStr255Param fiel
       break;
     case kStandardForm:
     case kBlankLayout:
-      AddPartOfType(file, kPartHeader, kStandardHeader);
-      AddPartOfType(file, kPartBody, kStandardBody);
-      AddPartOfType(file, kPartFooter, kStandardFooter);
+      AddPart(file, kPartHeader, kStandardHeader);
+      AddPart(file, kPartBody, kStandardBody);
+      AddPart(file, kPartFooter, kStandardFooter);
       if (kind == kStandardForm) {
         b.source = FieldsInViewOrder(file, order);
         PlaceFieldsDown(b);
@@ -367,7 +373,7 @@ void BuildNewLayoutObjects(FileRecord* file, uint8_t kind, ConstStr255Param fiel
       break;
     case kPageForm: {
       const WindowContentState* content = ContentStateOf(file);
-      AddPartOfType(file, kPartBody, int16_t(content->pageRect.bottom - content->pageRect.top));
+      AddPart(file, kPartBody, int16_t(content->pageRect.bottom - content->pageRect.top));
       b.source = FieldsInViewOrder(file, order);
       PlaceFieldsDown(b);
       break;
