@@ -63,3 +63,12 @@ Boolean RemoveSubSummariesOnField(FileRecord* file, FileNumber layoutLevel,
 void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot,
                       FormatAttribute attribute, Boolean noExpansion, Boolean fixedWidth,
                       Boolean noWrap);
+
+struct LayoutHeader;
+// The label dialogs of a new labels or envelope layout: the label measurements (the label
+// record left below kind 254, the header's column width and count set), the lines that fit
+// on one label, and the contents (the merge text left below kind 254, at most maximumLines
+// lines). False on Cancel.
+Boolean LabelSetupDialog(FileRecord* file, LayoutHeader* header);
+int16_t LabelLineCount(FileRecord* file);
+Boolean LabelContentsDialog(FileRecord* file, int16_t maximumLines);

@@ -194,7 +194,6 @@ void SpellingMenuCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}
-Boolean CanModifyLayout(FileRecord*) { return 1; }
 void ApplyToSelection(FileRecord*, int16_t) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
@@ -557,5 +556,9 @@ void EditValueListDialog(FileRecord*, const unsigned char*) {}
 Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
 void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,
                       Boolean, Boolean) {}
+// No label dialogs yet: a labels or envelope layout is cancelled.
+Boolean LabelSetupDialog(FileRecord*, LayoutHeader*) { return 0; }
+int16_t LabelLineCount(FileRecord*) { return 0; }
+Boolean LabelContentsDialog(FileRecord*, int16_t) { return 0; }
 // --- browse (browse/) ------------------------------------------------------------------------
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject*) { return 1; }

@@ -29,6 +29,7 @@
 #include "scoped_file_number.h"
 #include "serial_key.h"
 #include "structure_catalog.h"
+#include "test_resources.h"
 #include "tb_memory.h"
 
 struct SceneField {
@@ -49,6 +50,7 @@ class NewLayoutScene : public LayoutStoreTest {
  protected:
   void SetUp() override {
     LayoutStoreTest::SetUp();
+    UseTestStringLists();
     fakes::ClearObjectTexts();
     file = &FileTable[0];
     OpenAsFile(file);

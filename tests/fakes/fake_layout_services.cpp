@@ -182,3 +182,14 @@ int16_t& ListViewBodyTop() {
   return top;
 }
 }  // namespace fakes
+
+// The label dialogs answer OK, leaving no records.
+Boolean LabelSetupDialog(FileRecord*, LayoutHeader*) {
+  fakes::Log().push_back("LabelSetupDialog");
+  return 1;
+}
+int16_t LabelLineCount(FileRecord*) { return 4; }
+Boolean LabelContentsDialog(FileRecord*, int16_t lines) {
+  fakes::Log().push_back("LabelContentsDialog " + std::to_string(lines));
+  return 1;
+}
