@@ -7,6 +7,7 @@
 
 #include "band_operations.h"
 #include "field_repetitions.h"
+#include "selection_operations.h"
 #include "file_numbers.h"
 #include "format_records.h"
 #include "tb_types.h"
@@ -22,14 +23,6 @@ void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
 void ApplyBoundaryChange(FileRecord* file, int16_t index);
 // Records the kind of the next undoable action (kind 0 clears Undo).
 void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
-// Selection: the selected objects counted; selection bits changed by type (see the
-// selection pass); the selection cleared, ending an edit session and deselecting the part.
-int16_t CountSelectedObjects(FileRecord* file);
-void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
-                         uint16_t typeMask);
-void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
-// The selection changed: the Size palette and the format shown follow it.
-void SelectionChanged(FileRecord* file, int16_t index, int16_t how);
 
 // Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
 // (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),

@@ -44,8 +44,8 @@ void PrepareHeader(FileRecord* file, uint8_t kind, Boolean inMenu, LayoutHeader*
 // The working list of dialog 501: its level below kind 255, and the serial key of each
 // chosen row.
 struct FieldOrderState {
-  FileRecord* file;
-  int16_t maximum;
+  FileRecord* file = nullptr;
+  int16_t maximum = 0;
   ListHandle fields = nullptr, chosen = nullptr;
   std::vector<std::string> fieldKeys;  // field reference keys of the rows of item 5
   std::vector<std::string> rowKeys;    // serial keys of the rows of item 6
@@ -137,7 +137,9 @@ void HandOverChosen(FieldOrderState& s) {
 }  // namespace
 
 Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
-  FieldOrderState s{file, maximum};
+  FieldOrderState s;
+  s.file = file;
+  s.maximum = maximum;
   ScopedFileNumber work;
   KindKey workKey;
   MakeKindKey(workKey, kFieldOrderWorkKind);

@@ -31,6 +31,7 @@
 #include "layout_parts.h"
 #include "layout_services.h"
 #include "layout_switching.h"
+#include "layout_window_state.h"
 #include "page_metrics.h"
 #include "preview_pages.h"
 #include "content_areas.h"
@@ -465,11 +466,8 @@ Boolean WriteObjectText(FileRecord*, int16_t, LayoutObject*, const FieldValue*) 
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
-void RecordUndoAction(FileRecord*, void*, int16_t) {}
-int16_t CountSelectedObjects(FileRecord*) { return 0; }
-void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
-void ClearLayoutSelection(FileRecord*, Boolean, Boolean) {}
-void SelectionChanged(FileRecord*, int16_t, int16_t) {}
+// Until Undo lands only the kind of the last action is kept.
+void RecordUndoAction(FileRecord* file, void*, int16_t kind) { LayoutStateOf(file)->undoKind = uint8_t(kind); }
 void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
 void DrawRulerLines(FileRecord*) {}
