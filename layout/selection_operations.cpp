@@ -357,7 +357,10 @@ Boolean KeepSelectionOnLayout(FileRecord* file, Rect* bounds, Boolean mayPlace, 
   if (clampH(bounds->left) == bounds->left && clampH(bounds->right) == bounds->right &&
       clampV(bounds->top) == bounds->top && clampV(bounds->bottom) == bounds->bottom)
     return true;
-  if (mayPlace) {
+  // Only a layout too short can be helped (by enlarging it); the width is fixed at 8000
+  // and nothing lies above or left of the corner.
+  const bool onlyBelow = bounds->left >= 0 && bounds->right <= kLayoutSideMax && bounds->top >= 0;
+  if (mayPlace && onlyBelow) {
     Rect placed = *bounds;
     if (PlaceNewObjectRect(file, &placed, Point{bounds->left, bounds->top}, false, true)) {
       OffsetSelectedObjects(file, int16_t(placed.left - bounds->left), int16_t(placed.top - bounds->top));
