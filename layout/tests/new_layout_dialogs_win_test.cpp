@@ -22,6 +22,7 @@ namespace {
 struct Step {
   std::string title;
   std::deque<int> clicks;
+  bool seen = false;
 };
 std::deque<Step> gScript;
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
@@ -33,7 +34,8 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   GetWindowTextA(d, text, sizeof text);
   Step& step = gScript.front();
   if (step.title != text) return;
-  if (gSeen.empty() || gSeen.back() != text) {
+  if (!step.seen) {
+    step.seen = true;
     gSeen.push_back(text);
     if (step.title == "New Layout") {
       char name[256] = "";
