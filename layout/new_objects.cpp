@@ -4,6 +4,17 @@
 #include <cstring>
 
 #include "colors.h"
+#include "container_values.h"
+#include "error_alerts.h"
+#include "field_repetitions.h"
+#include "layout_mode_services.h"
+#include "new_layout_placement.h"
+#include "object_geometry.h"
+#include "selection_operations.h"
+#include "structure_catalog.h"
+#include "tb_fonts.h"
+#include "layout_services.h"
+#include "text_format_font.h"
 #include "default_format.h"
 #include "engine_keys.h"
 #include "field_values.h"
@@ -162,4 +173,110 @@ int16_t AddObjectToLayout(FileRecord* file, LayoutObject* object, const ObjectSt
     HSetState(objects, was);
   }
   return index;
+}
+
+namespace {
+constexpr int16_t kLockedObjectsError = 3406;
+constexpr uint8_t kUndoKindDuplicate = 3;
+constexpr uint16_t kLabelBold = 0x0100;
+constexpr int16_t kLabelGap = 11, kLabelMargin = 5;
+}  // namespace
+
+int16_t AddPictureObject(FileRecord* file, LayoutObject* object, const ObjectStyle* style,
+                         ContainerValue* picture) {
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(file, &objects, &count)) return -1;
+  const int16_t index = AddObjectToLayout(file, object, style);
+  if (index >= 0) {
+    FinishContainerHeader(picture);
+    unsigned char key[kObjectKeyMax + 1] = {0};
+    const int16_t slot = LayoutStateOf(file)->layoutSlot;
+    if (StoreMultiPart(file, kLayoutPictureClass, key, picture, true, false, true)) {
+      objects = CachedLayoutObjects(slot, &count);
+      if (objects != nullptr && index < count) {
+        CopyKey(LayoutObjectAt(index, objects)->dataKey, key);
+        *object = *LayoutObjectAt(index, objects);
+      }
+    }
+    SaveCachedLayoutObjects(slot);
+  }
+  ReleaseLayoutObjects(file, &objects);
+  return index;
+}
+
+void AssignFieldToObject(FileRecord* file, int16_t index, const FieldRef* field, Boolean cancelled,
+                         Boolean makeLabel) {
+  LayoutWindowState* state = LayoutStateOf(file);
+  const int16_t slot = state->layoutSlot;
+  int16_t count = 0;
+  Handle objects = CachedLayoutObjects(slot, &count);
+  if (objects == nullptr || index < 0 || index >= count) return;
+  LayoutObject o = *LayoutObjectAt(index, objects);
+  if (o.objectType != kFieldObject) return;
+  const bool placeholder = o.field.fieldKey[0] == 2 && o.field.fieldKey[1] == 1 && o.field.fieldKey[2] == 0;
+  InvalidateObject(&o, file);
+  if (cancelled) {
+    if (placeholder || state->undoKind == kUndoKindDuplicate) {
+      if (o.stateFlags & kObjectSelected) --state->selectedCount;
+      DeleteCachedLayoutObject(slot, index, &o);
+    }
+    return;
+  }
+  if (o.optionFlags & kObjectLocked) {
+    ShowErrorAlert(kLockedObjectsError);
+    return;
+  }
+  ObjectStyle style{};
+  ReadObjectStyle(style.bytes, &o, slot);
+  CopyKey(o.field.fieldKey, field->fieldKey);
+  CopyKey(o.field.relationshipId, field->relationshipId);
+  o.field.fieldKind = field->definition.kind;
+  o.field.resultType = field->definition.type;
+  if (o.field.resultType == kContainerResult) o.field.displayStyle = 0;
+  FitFieldRepetitions(&o, o.field.repetitions, field->holder);
+  InvalidateObject(&o, file);
+  WriteObjectStyle(style.bytes, &o, slot);
+  objects = CachedLayoutObjects(slot, &count);
+  if (objects != nullptr && index < count) *LayoutObjectAt(index, objects) = o;
+  const Rect fieldBounds = o.bounds;
+  const int16_t fieldAscent = StyleTextFormat(&style)->ascent;
+
+  Str255 name;
+  if (makeLabel && FieldDisplayName(file, field->relationshipId, field->fieldKey, name) && name[0] > 0) {
+    LayoutObject label;
+    ObjectStyle labelStyle;
+    InitObjectFromDefaults(file, kTextObject, &fieldBounds, &label, &labelStyle, nullptr);
+    label.stateFlags = kObjectChanged;
+    TextFormat* f = StyleTextFormat(&labelStyle);
+    f->size = LabelSize(f->size);
+    f->style = kLabelBold;
+    f->flags = uint16_t((f->flags & ~0x0003) | 0x0004);
+    UseTextFormatFont(file, f);
+    const int16_t width = ML_StringWidth(name, FileFontNumber(f->font, file), f->size, int16_t(f->style & 0xFF));
+    label.bounds.right = int16_t(fieldBounds.left - kLabelGap);
+    label.bounds.left = int16_t(label.bounds.right - width - kLabelMargin);
+    if (label.bounds.left < 0) {
+      label.bounds.right = int16_t(label.bounds.right - label.bounds.left);
+      label.bounds.left = 0;
+    }
+    label.bounds.top = int16_t(fieldBounds.top + fieldAscent - f->ascent);
+    label.bounds.bottom = int16_t(label.bounds.top + f->lineHeight + 2);
+    InvalidateObject(&label, file);
+    if (AddObjectToLayout(file, &label, &labelStyle) >= 0) {
+      FieldValue text{};
+      text.holder = file;
+      text.data = NewHandle(name[0]);
+      if (text.data != nullptr) {
+        std::memcpy(*text.data, name + 1, name[0]);
+        text.length = name[0];
+        WriteObjectText(file, slot, &label, &text);
+        DisposeHandle(text.data);
+        objects = CachedLayoutObjects(slot, &count);
+        if (objects != nullptr && count > 0) *LayoutObjectAt(count - 1, objects) = label;
+      }
+    }
+  }
+  SelectionChanged(file, true, false);
+  SaveCachedLayoutObjects(slot);
 }

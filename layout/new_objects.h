@@ -32,3 +32,16 @@ void InitObjectFromDefaults(FileRecord* file, uint8_t kind, const Rect* rectangl
 // many as its height holds. object receives the stored copy. The new index, or -1 (nothing
 // changed) when the array is full (32767), memory runs out or no layout is loaded.
 int16_t AddObjectToLayout(FileRecord* file, LayoutObject* object, const ObjectStyle* style);
+
+// Appends a picture object with its picture: the picture is stored as a shared layout
+// picture (class 1, shared by content) and its key becomes the object's data key; the object
+// array is saved. The new index, or -1.
+int16_t AddPictureObject(FileRecord* file, LayoutObject* object, const ObjectStyle* style,
+                         ContainerValue* picture);
+
+// The answer of Specify Field for object index. Cancelled: a placeholder field (or the copy
+// a Duplicate made) is removed. Otherwise the field is shown (a locked object is refused with
+// 3406) and, with makeLabel, a right-aligned bold label with the field's name is put 11 units
+// to its left.
+void AssignFieldToObject(FileRecord* file, int16_t index, const FieldRef* field, Boolean cancelled,
+                         Boolean makeLabel);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "container_values.h"
 #include "document_windows.h"
 #include "drag_constraints.h"
 #include "field_values.h"
@@ -288,6 +289,9 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
       text.data = NewHandle(0);
       ReadObjectText(file, slot, source, &text);
     }
+    // A picture's copy shares its stored value: one more use instead of a copy.
+    if (source->objectType == kPictureObject && source->dataKey[0] != 0)
+      RetainMultiPart(file, kLayoutPictureClass, source->dataKey);
     if (AddObjectToLayout(file, &copy, &style) >= 0) {
       if (isText) {
         WriteObjectText(file, slot, &copy, &text);

@@ -15,6 +15,7 @@
 #include "new_objects.h"
 #include "new_layout_scene.h"
 #include "preferences.h"
+#include "text_format_font.h"
 
 namespace {
 
@@ -113,6 +114,52 @@ TEST_F(NewObjectsTest, AddedObjectsTakeNewRecordsAndPortalsTheirRows) {
   EXPECT_EQ(AddObjectToLayout(file, &o, &style), 1);
   EXPECT_EQ(o.portal.rows, 5);  // 100 div max(5, 10 div 2 + 14)
   EXPECT_EQ(o.bounds.bottom, 100);  // five rows of 20
+}
+
+TEST_F(NewObjectsTest, SpecifyFieldsAnswerPlacesTheFieldAndItsLabel) {
+  const std::vector<std::string> keys = Define(EveryTypeOfField());
+  ShowEmptyLayout();
+  InitDefaultFormat(file, false);
+  UseTextFormatFont(file, &gDefaultFormat.text);
+  auto addPlaceholder = [&](uint16_t options) {
+    LayoutObject o;
+    ObjectStyle style;
+    const Rect r{200, 40, 300, 56};
+    InitObjectFromDefaults(file, kFieldObject, &r, &o, &style, nullptr);
+    o.optionFlags = options;
+    o.stateFlags = kObjectSelected;
+    return AddObjectToLayout(file, &o, &style);
+  };
+  FieldRef ref{};
+  Str255 refKey;
+  const unsigned char none[1] = {0};
+  MakeFieldRefKey(none, K(keys[0]), 1, refKey);
+  ASSERT_TRUE(FieldRefFromKey(file, refKey, &ref));
+
+  // Cancelled: the placeholder goes.
+  AssignFieldToObject(file, addPlaceholder(0), &ref, true, true);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(LayoutStateOf(file)->selectedCount, 0);
+  // A locked object is refused and keeps the kind-0 key.
+  const int16_t locked = addPlaceholder(kObjectLocked);
+  AssignFieldToObject(file, locked, &ref, false, true);
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0].field.fieldKey[2], 0);
+  DeleteCachedLayoutObject(LayoutStateOf(file)->layoutSlot, 0, &Objects()[0]);
+  LayoutStateOf(file)->selectedCount = 0;
+  // Answered: the field and a right-aligned bold 9-point label ending 11 units to its left.
+  AssignFieldToObject(file, addPlaceholder(0), &ref, false, true);
+  const std::vector<LayoutObject> made = Objects();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0].field.fieldKey[2], keys[0][2]);
+  EXPECT_EQ(made[1].objectType, kTextObject);
+  EXPECT_EQ(TextOf(made[1]), "Name");
+  EXPECT_EQ(made[1].bounds.right, 200 - 11);
+  EXPECT_EQ(made[1].bounds.right - made[1].bounds.left, 4 * 9 / 2 + 5);
+  const TextFormat t = StyleText(made[1]);
+  EXPECT_EQ(t.size, 9);
+  EXPECT_EQ(t.style, 0x0100);
+  EXPECT_EQ(t.flags & 7, 4);
 }
 
 // The build's results as JSON for the Python model.
