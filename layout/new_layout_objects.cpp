@@ -293,7 +293,20 @@ void AddMergeTextObject(Build& b, const Rect& r, bool centred) {
 void BuildLabels(Build& b) {
   Handle spec = nullptr;
   int32_t size = 0;
-  ReadHandOver(b.file, kLabelRecordKind, &spec, &size);
+  {
+    // The label record is a small one: read whole.
+    ScopedFileNumber level;
+    KindKey handOver, key;
+    MakeKindKey(handOver, kNewLayoutHandOverKind);
+    MakeKindKey(key, kLabelRecordKind);
+    unsigned char data[kMaxRecordData];
+    int16_t length = 0;
+    if (DbFindPtr(b.file->settingsWriteStore, handOver, level.n) && DbGetData(level.n, key, data, &length) &&
+        (spec = NewHandle(length)) != nullptr) {
+      std::memcpy(*spec, data, size_t(length));
+      size = length;
+    }
+  }
   const int16_t pitch = std::max<int16_t>(1, Word(spec, size, kLabelPitchAt));
   const int16_t width = Word(spec, size, kLabelWidthAt), flag = Word(spec, size, kLabelFlagAt);
   int16_t top = Word(spec, size, kLabelTopAt);

@@ -162,6 +162,41 @@ TEST_F(NewObjectsTest, SpecifyFieldsAnswerPlacesTheFieldAndItsLabel) {
   EXPECT_EQ(t.flags & 7, 4);
 }
 
+TEST_F(NewObjectsTest, LabelsLayoutsTakeTheirHeaderFromThePaperTop) {
+  struct Case {
+    int16_t paperTop, pitch, expectedHeader;
+  };
+  for (const Case& c : {Case{-18, 72, 54}, Case{-72, 72, 0}, Case{0, 72, 0}}) {
+    CloseFileLayouts(file);
+    DisposeLayoutParts(file);
+    ShowEmptyLayout();
+    ContentStateOf(file)->paperRect.top = c.paperTop;
+    ScopedFileNumber level;
+    KindKey handOver, labelKey;
+    MakeKindKey(handOver, kNewLayoutHandOverKind);
+    MakeKindKey(labelKey, 0);
+    DbGetOrPutPtr(file->settingsWriteStore, handOver, level.n);
+    int16_t words[6] = {0, 1, 0, c.pitch, 200, -1};  // flag 1, pitch, width, top margin computed
+    DbPutData(level.n, labelKey, words, sizeof words);
+    const unsigned char kindZero[3] = {2, 1, 0};
+    BuildNewLayoutObjects(file, kLabelsLayout, kindZero);
+    const PartList* parts = PartListOf(file);
+    std::vector<std::vector<int>> got;
+    for (int16_t i = 0; i < parts->count; ++i)
+      got.push_back({PartAt(parts, i)->partType, PartAt(parts, i)->partHeight, PartAt(parts, i)->partFlags});
+    std::vector<std::vector<int>> expected;
+    if (c.expectedHeader > 0) expected.push_back({kPartHeader, c.expectedHeader, 0});
+    expected.push_back({kPartBody, c.pitch, kPartMayBreak | kPartDiscardRemainder});
+    EXPECT_EQ(got, expected) << c.paperTop;
+    const std::vector<LayoutObject> made = Objects();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].text.textOptions & kTextHasMergeFields, kTextHasMergeFields);
+    EXPECT_EQ(made[0].bounds.top, c.expectedHeader);
+    EXPECT_EQ(made[0].bounds.right, 200);
+    EXPECT_FALSE(DbExists(file->settingsWriteStore, handOver));
+  }
+}
+
 // The build's results as JSON for the Python model.
 std::string Json(const std::string& s) {
   std::string out = "\"";
