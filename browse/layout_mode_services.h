@@ -18,4 +18,7 @@ struct FileRecord;
 // with an empty text when it has none.
 Boolean ReadObjectText(FileRecord* file, int16_t slot, const LayoutObject* object,
                        FieldValue* text);
+// Writes text (its bytes and style runs) as the text object's stored text, giving the object a
+// data key first when it has none; false when nothing was written.
+Boolean WriteObjectText(FileRecord* file, int16_t slot, LayoutObject* object, const FieldValue* text);
 

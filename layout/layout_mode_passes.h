@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "band_operations.h"
+#include "field_repetitions.h"
+#include "selection_operations.h"
 #include "file_numbers.h"
 #include "format_records.h"
 #include "tb_types.h"
@@ -18,18 +21,8 @@ void ComputePartLabelRects(FileRecord* file, Boolean redraw);
 void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
 // Applies the window's pending part change (kind and part delta of its part list) to index.
 void ApplyBoundaryChange(FileRecord* file, int16_t index);
-// The largest bottom of the objects not deleted whose top lies above y; 0 when none.
-int16_t LowestObjectBottomAbove(FileRecord* file, int16_t y);
 // Records the kind of the next undoable action (kind 0 clears Undo).
 void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
-// Selection: the selected objects counted; selection bits changed by type (see the
-// selection pass); the selection cleared, ending an edit session and deselecting the part.
-int16_t CountSelectedObjects(FileRecord* file);
-void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
-                         uint16_t typeMask);
-void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
-// The selection changed: the Size palette and the format shown follow it.
-void SelectionChanged(FileRecord* file, int16_t index, int16_t how);
 
 // Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
 // (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),
@@ -55,8 +48,6 @@ void HideRulerPointerMarks(FileRecord* file);
 // The Size palette shows a position or a rectangle (layout units) while something is dragged.
 void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);
-// Makes a field object show at most repetitions (the sign kept), resized to fit.
-void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord* relationshipFile);
 // Removes or retypes the stored sub-summary parts of the layout level that break on the
 // field; true when a part changed.
 Boolean RemoveSubSummariesOnField(FileRecord* file, FileNumber layoutLevel,
@@ -65,3 +56,12 @@ Boolean RemoveSubSummariesOnField(FileRecord* file, FileNumber layoutLevel,
 void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot,
                       FormatAttribute attribute, Boolean noExpansion, Boolean fixedWidth,
                       Boolean noWrap);
+
+struct LayoutHeader;
+// The label dialogs of a new labels or envelope layout: the label measurements (the label
+// record left below kind 254, the header's column width and count set), the lines that fit
+// on one label, and the contents (the merge text left below kind 254, at most maximumLines
+// lines). False on Cancel.
+Boolean LabelSetupDialog(FileRecord* file, LayoutHeader* header);
+int16_t LabelLineCount(FileRecord* file);
+Boolean LabelContentsDialog(FileRecord* file, int16_t maximumLines);

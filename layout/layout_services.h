@@ -41,7 +41,5 @@ int16_t CaptionHeight();
 // at most the field's repetitions. Changed layouts are saved.
 void AddFieldToLayouts(FileRecord* file, ConstStr255Param fieldKey, int16_t mode,
                        ConstStr255Param newName, ConstStr255Param oldName);
-// Puts the fields created after highestKey on the layouts that take new fields.
-void BuildNewLayoutObjects(FileRecord* file, ConstStr255Param highestKey, int16_t flags);
-// Whether the window's layouts may be changed by this user.
+// Whether the window's current layout may be changed (layout_commands.h).
 Boolean CanModifyLayout(FileRecord* file);

@@ -9,7 +9,9 @@
 #include "engine_record_layer.h"
 #include "file_commands.h"
 #include "file_record.h"
+#include "locked_items.h"
 #include "pstring.h"
+#include "scoped_file_number.h"
 #include "stored_record_access.h"
 
 namespace {
@@ -133,9 +135,37 @@ void ServeLayoutByNumberCommand(unsigned char* request, FileNumber fileNumber, i
   *length = int16_t(key[0] + 9);
 }
 
+namespace {
+
+// Host services: a layout item made under its lock gets its records; a layout deleted
+// under its lock loses them.
+void RegisterLayoutItem(FileNumber store, const unsigned char* levelName, const unsigned char* key,
+                        const unsigned char* name) {
+  // Layout keys are taken in the layouts class (kind 4).
+  KindKey layoutsClass;
+  MakeKindKey(layoutsClass, 4);
+  if (!SameLayoutKey(levelName, layoutsClass)) return;
+  int32_t count = 0;
+  const unsigned char blank[2] = {1, ' '};
+  CreateLayoutRecords(store, key, name != nullptr && name[0] != 0 ? name : blank, &count);
+}
+
+Boolean DeleteStoredLayout(FileNumber store, const unsigned char* key) {
+  int32_t count = CountStoredLayouts(store);
+  if (count <= 1) return false;
+  DeleteLayoutRecords(key, store, &count);
+  return true;
+}
+
+const LockedItemServices kLayoutItemServices = {nullptr, RegisterLayoutItem, CountStoredLayouts,
+                                                DeleteStoredLayout, nullptr};
+
+}  // namespace
+
 void InstallLayoutCommandHandlers() {
   SetFileCommandHandler(kLayoutPositionCommand, ServeLayoutByNameCommand);
   SetFileCommandHandler(kLayoutAtPositionCommand, ServeLayoutByNumberCommand);
+  SetLockedItemServices(&kLayoutItemServices);
 }
 
 // Requester side.
@@ -259,3 +289,16 @@ void DeleteLayoutRecords(const unsigned char* layoutKey, FileNumber store, int32
   }
   if (*layoutCount >= 0) --*layoutCount;
 }
+
+int32_t CountStoredLayouts(FileNumber store) {
+  ScopedFileNumber order;
+  unsigned char orderKey[6], key[256];
+  LayoutOrderKey(orderKey);
+  if (!DbFindPtr(store, orderKey, order.n)) return 0;
+  int32_t count = 0;
+  DbRewind(order.n);
+  while (DbNextKey(order.n, key)) count += key[0] != 0;
+  return count;
+}
+
+

@@ -60,8 +60,11 @@ void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord* file)
 // layout key, gets an empty reply.
 void ServeLayoutByNameCommand(unsigned char* request, FileNumber fileNumber, int16_t* length);
 void ServeLayoutByNumberCommand(unsigned char* request, FileNumber fileNumber, int16_t* length);
-// Hands both handlers to the command interpreter (start-up).
+// Hands both handlers to the command interpreter, and the creation and deletion of layouts
+// under their locks (file commands 30 and 31) to the lock table (start-up).
 void InstallLayoutCommandHandlers();
+// The layouts of a store, counted in its order level.
+int32_t CountStoredLayouts(FileNumber store);
 
 // The store side of New Layout: the layout level (name, new header, empty markers of kinds
 // 3, 4 and 5), the index entry (counter 16383, name) and, when *layoutCount is not negative,

@@ -52,7 +52,16 @@ FileNumber WindowLayoutsLevel(FileRecord* file) {
   return state->layoutsLevel;
 }
 
-// The name of the edit lock of a layout: kind 5 and the layout key.
+Boolean LayoutLevelExists(FileNumber store, const unsigned char* key) {
+  ScopedFileNumber layouts;
+  unsigned char levelsKey[6];
+  LayoutsLevelKey(levelsKey);
+  return layouts.n != kNoFileNumber && DbFindPtr(store, levelsKey, layouts.n) &&
+         DbExists(layouts.n, key);
+}
+
+}  // namespace
+
 void LayoutLockName(const unsigned char* key, unsigned char* name) {
   unsigned char kind[4];
   MakeKindKey(kind, 5);
@@ -61,13 +70,7 @@ void LayoutLockName(const unsigned char* key, unsigned char* name) {
   std::memcpy(name + 1 + kind[0], key + 1, key[0]);
 }
 
-Boolean LayoutLevelExists(FileNumber store, const unsigned char* key) {
-  ScopedFileNumber layouts;
-  unsigned char levelsKey[6];
-  LayoutsLevelKey(levelsKey);
-  return layouts.n != kNoFileNumber && DbFindPtr(store, levelsKey, layouts.n) &&
-         DbExists(layouts.n, key);
-}
+namespace {
 
 void LoadCurrentLayout(FileRecord* file, Boolean fetched) {
   LayoutWindowState* state = LayoutStateOf(file);

@@ -18,6 +18,10 @@ struct LayoutWindowState {
   EngineKey currentLayoutKey;  // empty: no layout chosen
   int16_t layoutSlot;          // LayoutObjectCache slot, -1 while no layout is loaded
   int16_t selectedCount;
+  // The undo fields RecordUndoAction keeps: the kind of the last undoable action (0: none)
+  // and its direction (1 while an action is applied forwards, 0 otherwise).
+  uint8_t undoKind;
+  uint8_t undoDirection;
   int16_t acquisitions;  // outstanding AcquireLayoutObjects; 0 when the layouts are opened
   uint8_t penAndFill[12];  // the default format's pen and fill, drawn by the status area
   PartList parts;          // the current layout's parts

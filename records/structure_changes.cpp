@@ -20,6 +20,7 @@
 #include "layout_mode_passes.h"
 #include "layout_services.h"
 #include "layout_switching.h"
+#include "new_layout_objects.h"
 #include "open_files.h"
 #include "record_cursors.h"
 #include "sort_orders.h"
@@ -227,7 +228,7 @@ void EndStructureChange(FileRecord* file) {
   unsigned char highest[16];
   LastFieldKey(file->settingsStore, highest);
   if (!SameKey(highest, gChange.highestKey) && CanModifyLayout(file))
-    BuildNewLayoutObjects(file, gChange.highestKey, 0);
+    BuildNewLayoutObjects(file, kNewFieldsOnly, gChange.highestKey);
   if (file->window != nullptr) {
     CheckLayoutFieldIndex(file, false);
     LeaveLayout(file, false);

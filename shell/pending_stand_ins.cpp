@@ -32,6 +32,7 @@
 #include "layout_parts.h"
 #include "layout_services.h"
 #include "layout_switching.h"
+#include "layout_window_state.h"
 #include "page_metrics.h"
 #include "preview_pages.h"
 #include "content_areas.h"
@@ -175,7 +176,6 @@ void SpellingMenuCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}
-Boolean CanModifyLayout(FileRecord*) { return 1; }
 void ApplyToSelection(FileRecord*, int16_t) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
@@ -304,7 +304,6 @@ void StoreOpeningDate(FileRecord*) {}
 void WriteCreationDate(FileRecord*) {}
 Boolean NewLayout(FileRecord*) { return 1; }
 void BuildNewLayoutObjects(FileRecord*) {}
-void BuildNewLayoutObjects(FileRecord*, ConstStr255Param, int16_t) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
@@ -425,16 +424,13 @@ Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* te
   if (text != nullptr) text->length = 0;
   return 0;
 }
+Boolean WriteObjectText(FileRecord*, int16_t, LayoutObject*, const FieldValue*) { return 0; }
 // The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
-int16_t LowestObjectBottomAbove(FileRecord*, int16_t) { return 0; }
-void RecordUndoAction(FileRecord*, void*, int16_t) {}
-int16_t CountSelectedObjects(FileRecord*) { return 0; }
-void SelectObjectsByType(FileRecord*, int16_t, Boolean, Boolean, uint16_t) {}
-void ClearLayoutSelection(FileRecord*, Boolean, Boolean) {}
-void SelectionChanged(FileRecord*, int16_t, int16_t) {}
+// Until Undo lands only the kind of the last action is kept.
+void RecordUndoAction(FileRecord* file, void*, int16_t kind) { LayoutStateOf(file)->undoKind = uint8_t(kind); }
 void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
 void DrawRulerLines(FileRecord*) {}
@@ -500,11 +496,12 @@ void ML_SndPlay(Handle) {}
 void EditValueListDialog(FileRecord*, const unsigned char*) {}
 
 // --- layout mode passes not built yet (layout/) -------------------------------------------
-void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
-  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
-}
 Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
 void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,
                       Boolean, Boolean) {}
+// No label dialogs yet: a labels or envelope layout is cancelled.
+Boolean LabelSetupDialog(FileRecord*, LayoutHeader*) { return 0; }
+int16_t LabelLineCount(FileRecord*) { return 0; }
+Boolean LabelContentsDialog(FileRecord*, int16_t) { return 0; }
 // --- browse (browse/) ------------------------------------------------------------------------
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject*) { return 1; }

@@ -226,6 +226,16 @@ int32_t AboveFileDialogTop(DialogPtr dialog) {
 
 INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
 
+// Where a dialog's template is: the resource library first, then the program itself (which
+// keeps the templates the library lacks).
+static HINSTANCE DialogTemplateModule(int16_t dialogId) {
+  HINSTANCE library = static_cast<HINSTANCE>(ResourceInstance);
+  if (library && FindResourceA(library, MAKEINTRESOURCEA(dialogId), MAKEINTRESOURCEA(5))) return library;
+  HINSTANCE program = GetModuleHandleA(nullptr);
+  if (program && FindResourceA(program, MAKEINTRESOURCEA(dialogId), MAKEINTRESOURCEA(5))) return program;
+  return library;
+}
+
 DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags) {
   const bool inactive = !ApplicationActive();
   // Checked before anything changes: a refused dialog leaves no trace.
@@ -273,8 +283,8 @@ DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags) {
     steps.previousParked = true;
   }
 
-  HWND dialog = CreateDialogParamA(static_cast<HINSTANCE>(ResourceInstance),
-                                   MAKEINTRESOURCEA(dialogId), owner, DialogProc, 0);
+  HWND dialog = CreateDialogParamA(DialogTemplateModule(dialogId), MAKEINTRESOURCEA(dialogId),
+                                   owner, DialogProc, 0);
   if (!dialog) {
     steps.Undo();
     return nullptr;

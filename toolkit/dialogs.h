@@ -62,7 +62,9 @@ void InitDialogs();
 void TermDialogs();
 
 // --- creating and showing -------------------------------------------------------------
-// Creates dialog dialogId hidden and makes it CurrentDialog. Nil when the template cannot
+// Creates dialog dialogId hidden and makes it CurrentDialog. The template is the resource
+// library's, or, when the library has none of that number, the program's own (the design
+// dialogs of Layout mode live there). Nil when the template cannot
 // be created, when its record cannot be allocated, or with kDialogNilWhenInactive while
 // the application is iconic or inactive; then nothing it did is left behind (port,
 // disabled or parked previous dialog, AlertDepth, CurrentDialog).

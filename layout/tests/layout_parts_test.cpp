@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_record.h"
+#include "layout_object_cache.h"
 #include "layout_objects.h"
 #include "layout_parts.h"
 #include "layout_test_store.h"
@@ -200,13 +201,19 @@ TEST_F(LayoutPartsTest, HeightChangesByHandAreClampedToTheCanvasAndThePart) {
   };
   for (const Case& c : cases) {
     fakes::Log().clear();
-    fakes::SetLowestObjectBottom(c.lowestBottom);
+    const int16_t slot = LayoutStateOf(&file_)->layoutSlot;
+    LayoutObject o{};
+    if (c.lowestBottom != 0) {
+      o.objectType = kRectangleObject;
+      o.portalIndex = -1;
+      o.bounds = Rect{10, int16_t(c.lowestBottom - 20), 40, c.lowestBottom};
+      ASSERT_TRUE(AddCachedLayoutObject(slot, &o));
+    }
     int16_t delta = c.delta;
     AdjustPartHeight(&file_, c.index, &delta, true);
+    if (c.lowestBottom != 0) DeleteCachedLayoutObject(slot, 0, &o);
     EXPECT_EQ(delta, c.applied) << c.what;
-    EXPECT_EQ(fakes::Log().front(), c.index == 1 && c.delta < 0 ? "LowestObjectBottomAbove 7800"
-                                                                : "RecordUndoAction 10")
-        << c.what;
+    EXPECT_EQ(fakes::Log().front(), "RecordUndoAction 10") << c.what;
     std::string applied = "ApplyBoundaryChange " + std::to_string(c.index) + " kind " +
                           std::to_string(c.kind) + " delta " + std::to_string(c.applied);
     bool found = false;

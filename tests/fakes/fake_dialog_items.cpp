@@ -1,6 +1,7 @@
 // The dialog manager's item states, kept per item, for native tests of dialogs that read
 // their check boxes and radio groups back.
 #include <map>
+#include <string>
 
 #include "dialogs.h"
 #include "fakes.h"
@@ -26,3 +27,5 @@ int16_t GetCheckedRadio(int16_t first, int16_t last, bool relative) {
     if (Checked()[i]) return relative ? int16_t(i - first) : i;
   return 0;
 }
+bool DialogSetUpFailed(DialogPtr) { return false; }
+void InstallListItem(int16_t item, void*) { fakes::Log().push_back("InstallListItem " + std::to_string(item)); }

@@ -1,4 +1,5 @@
 // Recording fakes of the layout objects' neighbours (layout_fakes.h).
+#include <cstring>
 #include <string>
 
 #include "access_privileges.h"
@@ -9,9 +10,13 @@
 #include "format_records.h"
 #include "layout_fakes.h"
 #include "layout_mode_passes.h"
+#include "selection_operations.h"
 #include "layout_services.h"
 #include "layout_parts.h"
 #include "layout_switching.h"
+#include "layout_object_cache.h"
+#include "layout_window_state.h"
+#include "tb_memory.h"
 #include "preview_pages.h"
 #include "tb_fixed.h"
 #include "tb_numbers.h"
@@ -19,7 +24,6 @@
 namespace {
 
 InterfaceFonts gFonts = {2, 12, 2, 9};
-int16_t gLowestBottom = 0;
 Boolean gDesignAllowed = true;
 
 }  // namespace
@@ -39,14 +43,11 @@ void SetDefaultTextFont(int16_t fontNumber, int16_t size) {
 void ResetLayoutFakes() {
   FileFonts().clear();
   gFonts = {2, 12, 2, 9};
-  gLowestBottom = 0;
   gDesignAllowed = true;
   ListViewBodyTop() = -1;
 }
 
 void SetLayoutDesignAllowed(Boolean allowed) { gDesignAllowed = allowed; }
-
-void SetLowestObjectBottom(int16_t bottom) { gLowestBottom = bottom; }
 
 }  // namespace fakes
 
@@ -86,31 +87,25 @@ void ApplyBoundaryChange(FileRecord* file, int16_t index) {
                          std::to_string(-list->partDelta));
 }
 
-int16_t LowestObjectBottomAbove(FileRecord*, int16_t y) {
-  fakes::Log().push_back("LowestObjectBottomAbove " + std::to_string(y));
-  return gLowestBottom;
-}
 
-void RecordUndoAction(FileRecord*, void*, int16_t kind) {
+// Undo, modelled: recording an action keeps its kind and a copy of the object array, which
+// PerformUndo puts back (Undo itself keeps copies of what it undoes).
+namespace fakes {
+std::string& UndoCopy() {
+  static std::string copy;
+  return copy;
+}
+}  // namespace fakes
+void RecordUndoAction(FileRecord* file, void*, int16_t kind) {
   fakes::Log().push_back("RecordUndoAction " + std::to_string(kind));
+  LayoutStateOf(file)->undoKind = uint8_t(kind);
+  int16_t count = 0;
+  Handle h = CachedLayoutObjects(LayoutStateOf(file)->layoutSlot, &count);
+  fakes::UndoCopy() = kind != 0 && h != nullptr ? std::string(*h, size_t(count) * sizeof(LayoutObject)) : std::string();
 }
 
-int16_t CountSelectedObjects(FileRecord*) {
-  fakes::Log().push_back("CountSelectedObjects");
-  return 0;
-}
 
-void SelectObjectsByType(FileRecord*, int16_t skipIndex, Boolean select, Boolean draw,
-                         uint16_t typeMask) {
-  fakes::Log().push_back("SelectObjectsByType " + std::to_string(skipIndex) + " " +
-                         std::to_string(select) + " " + std::to_string(draw) + " " +
-                         std::to_string(typeMask));
-}
 
-void ClearLayoutSelection(FileRecord*, Boolean endEdit, Boolean deselectPart) {
-  fakes::Log().push_back("ClearLayoutSelection " + std::to_string(endEdit) + " " +
-                         std::to_string(deselectPart));
-}
 
 Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
@@ -139,9 +134,6 @@ void DrawPreviewPage(FileRecord*, int32_t page, Boolean draw) {
   fakes::Log().push_back("DrawPreviewPage " + std::to_string(page) + (draw ? " draw" : ""));
 }
 void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
-void SelectionChanged(FileRecord*, int16_t index, int16_t how) {
-  fakes::Log().push_back("SelectionChanged " + std::to_string(index) + " " + std::to_string(how));
-}
 // The toolbox's unit conversion, modelled: inches and centimetres times the resolution.
 Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
   switch (unitCode) {
@@ -169,10 +161,6 @@ void SizePaletteShowRect(const Rect* r, Boolean) {
                          std::to_string(r->bottom));
 }
 // Group bookkeeping, repetitions, sub-summaries and text reflow of the passes not built yet.
-void FitFieldRepetitions(LayoutObject* object, int16_t repetitions, FileRecord*) {
-  fakes::Log().push_back("FitFieldRepetitions " + std::to_string(repetitions));
-  object->field.repetitions = int16_t(object->field.repetitions < 0 ? -repetitions : repetitions);
-}
 Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char* fieldKey) {
   fakes::Log().push_back("RemoveSubSummariesOnField " + std::to_string(fieldKey[fieldKey[0]]));
   return 0;
@@ -194,3 +182,40 @@ int16_t& ListViewBodyTop() {
   return top;
 }
 }  // namespace fakes
+
+// The label dialogs answer OK, leaving no records.
+Boolean LabelSetupDialog(FileRecord*, LayoutHeader*) {
+  fakes::Log().push_back("LabelSetupDialog");
+  return 1;
+}
+int16_t LabelLineCount(FileRecord*) { return 4; }
+Boolean LabelContentsDialog(FileRecord*, int16_t lines) {
+  fakes::Log().push_back("LabelContentsDialog " + std::to_string(lines));
+  return 1;
+}
+
+// The selection operations, for the tests that do not link the layout_selection library
+// (layout_service_fakes; layout_window_fakes leaves them to the real ones).
+#ifdef TESSORY_FAKE_SELECTION
+int16_t CountSelectedObjects(FileRecord*) {
+  fakes::Log().push_back("CountSelectedObjects");
+  return 0;
+}
+
+void SelectObjectsByType(FileRecord*, int16_t skipIndex, Boolean select, Boolean draw,
+                         uint16_t typeMask) {
+  fakes::Log().push_back("SelectObjectsByType " + std::to_string(skipIndex) + " " +
+                         std::to_string(select) + " " + std::to_string(draw) + " " +
+                         std::to_string(typeMask));
+}
+
+void ClearLayoutSelection(FileRecord*, Boolean endEdit, Boolean deselectPart) {
+  fakes::Log().push_back("ClearLayoutSelection " + std::to_string(endEdit) + " " +
+                         std::to_string(deselectPart));
+}
+
+void SelectionChanged(FileRecord*, Boolean reloadFormat, Boolean checkPlacement) {
+  fakes::Log().push_back("SelectionChanged " + std::to_string(reloadFormat) + " " +
+                         std::to_string(checkPlacement));
+}
+#endif

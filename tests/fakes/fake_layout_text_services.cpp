@@ -5,6 +5,7 @@
 
 #include "browse_fakes.h"
 #include "layout_mode_services.h"
+#include "object_records.h"
 #include "tb_memory.h"
 
 namespace {
@@ -29,5 +30,12 @@ Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject* object, FieldVa
   if (MemSetHandleSize(text->data, Size(it->second.size())) != noErr) return false;
   if (!it->second.empty()) std::memcpy(*text->data, it->second.data(), it->second.size());
   text->length = int32_t(it->second.size());
+  return true;
+}
+
+Boolean WriteObjectText(FileRecord*, int16_t slot, LayoutObject* object, const FieldValue* text) {
+  if (object->dataKey[0] == 0 && !TakeObjectDataKey(object, slot)) return false;
+  Texts()[KeyOf(object->dataKey)] =
+      text->data ? std::string(*text->data, size_t(text->length)) : std::string();
   return true;
 }

@@ -9,6 +9,7 @@
 #include "layout_mode_passes.h"
 #include "layout_services.h"
 #include "layout_switching.h"
+#include "new_layout_objects.h"
 #include "open_files.h"
 #include "request_state.h"
 #include "text_utils.h"
@@ -29,7 +30,7 @@ void AddFieldToLayouts(FileRecord*, ConstStr255Param fieldKey, int16_t mode, Con
   fakes::Log().push_back("AddFieldToLayouts " + Key(fieldKey) + " " + std::to_string(mode) +
                          (mode == 0 ? " " + Text(newName) : ""));
 }
-void BuildNewLayoutObjects(FileRecord*, ConstStr255Param highestKey, int16_t) {
+void BuildNewLayoutObjects(FileRecord*, uint8_t, ConstStr255Param highestKey) {
   fakes::Log().push_back("BuildNewLayoutObjects after " + Key(highestKey));
 }
 Boolean CanModifyLayout(FileRecord*) { return true; }

@@ -19,8 +19,6 @@ void SetLayoutDesignAllowed(Boolean allowed);
 std::vector<int16_t>& FileFonts();
 // The default text font the shell would have chosen (system number) and its size.
 void SetDefaultTextFont(int16_t fontNumber, int16_t size);
-// What LowestObjectBottomAbove answers (0 after reset).
-void SetLowestObjectBottom(int16_t bottom);
 void ResetLayoutFakes();
 // The top of the body part in a list view: objects above it take no data entry
 // (ObjectUsableInView). -1, a form view, after reset.

@@ -1,0 +1,35 @@
+"""Layout mode's dialog templates that live in the program itself, not in the resource
+library: one entry each, in the records of the library's own dialog table."""
+from resources.ui.dialogs.dialog_items import check, dlg, edit, group, list, push, radio, static
+
+DIALOGS = [
+    # New Layout: the name, the seven kinds (item = kind + 4) and the layouts-menu box.
+    dlg(5014, "New Layout", 262, 176, [
+        push("OK", 1, (205, 7, 50, 14)),
+        push("Cancel", 2, (205, 25, 50, 14)),
+        static("Layout &Name:", 3, (7, 9, 52, 9)),
+        edit("", 4, (62, 7, 134, 12)),
+        radio("&Standard form", 5, (16, 38, 170, 10)),
+        radio("&Blank layout", 6, (16, 52, 170, 10)),
+        radio("&Columnar report", 7, (16, 66, 170, 10)),
+        radio("&Extended columnar", 8, (16, 80, 170, 10)),
+        radio("&Labels", 9, (16, 94, 170, 10)),
+        radio("En&velope", 10, (16, 108, 170, 10)),
+        radio("Single &page form", 11, (16, 122, 170, 10)),
+        group("Type", 12, (7, 25, 189, 112)),
+        static("", 13, (7, 142, 189, 9)),
+        check("&Include in layouts menu", 14, (7, 156, 189, 10)),
+    ]),
+    # Specify Field Order: the fields (item 5) moved into the chosen order (item 6).
+    dlg(501, "Specify Field Order", 330, 190, [
+        push("OK", 1, (198, 168, 55, 14)),
+        push("Cancel", 2, (268, 168, 55, 14)),
+        push("Clear &All", 3, (140, 100, 52, 14)),
+        push("&Move", 4, (140, 60, 52, 14)),
+        list("", 5, (7, 30, 125, 152)),
+        list("", 6, (198, 30, 125, 130)),
+        static("Field Order", 7, (198, 18, 125, 9)),
+        static("Current File", 8, (7, 18, 125, 9)),
+        push("Move A&ll", 9, (140, 80, 52, 14)),
+    ]),
+]

@@ -1,0 +1,236 @@
+#include "layout_commands.h"
+
+#include <cstring>
+#include <string>
+
+#include "cursor_stack.h"
+#include "document_windows.h"
+#include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "error_alerts.h"
+#include "file_record.h"
+#include "layout_mode_passes.h"
+#include "layout_services.h"
+#include "layout_storage.h"
+#include "layout_switching.h"
+#include "layout_window_state.h"
+#include "lock_requests.h"
+#include "lock_table.h"
+#include "new_layout_dialog.h"
+#include "new_layout_objects.h"
+#include "pstring.h"
+#include "scoped_file_number.h"
+#include "stored_record_access.h"
+#include "text_utils.h"
+#include "pending_services.h"
+#include "tb_text.h"
+
+namespace {
+
+constexpr int16_t kNotModifiableError = 3400, kLayoutInUseError = 3401,
+                  kOnlyLayoutError = 3410, kConfirmDeleteLayout = 3414,
+                  kLaterVersionError = 3418;
+constexpr int16_t kLayoutNamesList = 4, kDefaultLayoutNameItem = 3;
+constexpr int16_t kLayoutNameMax = 63;
+constexpr uint8_t kLayoutNameKind = 1, kLayoutHeaderKind = 2;
+constexpr uint8_t kLayoutsClassKind = 4;
+
+int32_t LayoutCount(FileRecord* file) {
+  LayoutWindowState* state = LayoutStateOf(file);
+  if (state->layoutCount < 0) state->layoutCount = CountStoredLayouts(file->mainFile);
+  return state->layoutCount;
+}
+
+void SetLayoutCount(FileRecord* file, int32_t count) {
+  LayoutStateOf(file)->layoutCount = count;
+  if (DocumentWindowState* w = WindowStateOf(file)) w->layoutCount = int16_t(count);
+}
+
+void DefaultLayoutName(FileRecord* file, Str255 name) {
+  GetStrListItem(name, kLayoutNamesList, kDefaultLayoutNameItem);
+  const std::string number = std::to_string(LayoutCount(file) + 1);
+  const size_t n = std::min<size_t>(number.size(), size_t(255 - name[0]));
+  std::memcpy(name + 1 + name[0], number.data(), n);
+  name[0] = uint8_t(name[0] + n);
+}
+
+// A new layout key with its records, named name. The host locks the key as it makes it
+// (kind 4 + kind 5 + key); that lock is released at once, and with hold the window takes the
+// layout's edit lock instead, the one leaving the layout gives back.
+Boolean TakeNewLayout(FileRecord* file, ConstStr255Param name, unsigned char* key, Boolean hold) {
+  KindKey layoutsClass;
+  MakeKindKey(layoutsClass, kLayoutsClassKind);
+  {
+    // A file's first layout makes the level its keys are counted in.
+    ScopedFileNumber level;
+    DbGetOrPutPtr(file->mainFile, layoutsClass, level.n);
+  }
+  NewLockedId(file->mainFile, layoutsClass, key, name);
+  if (key[0] == 0 || key[0] > kLayoutKeyMax) {
+    key[0] = 0;
+    return false;
+  }
+  unsigned char creationLock[kLayoutKeyMax + 8];
+  creationLock[0] = uint8_t(layoutsClass[0]);
+  std::memcpy(creationLock + 1, layoutsClass + 1, layoutsClass[0]);
+  unsigned char editLock[kLayoutKeyMax + 8];
+  LayoutLockName(key, editLock);
+  std::memcpy(creationLock + 1 + creationLock[0], editLock + 1, editLock[0]);
+  creationLock[0] = uint8_t(creationLock[0] + editLock[0]);
+  UnlockNameNotify(file->mainFile, creationLock);
+  if (hold) TryLockName(file->mainFile, editLock, kLockUpdate);
+  SetLayoutCount(file, LayoutCount(file) + 1);
+  return true;
+}
+
+// The level of a layout in a store; false when it is not there.
+Boolean OnLayoutLevel(FileNumber store, const unsigned char* key, FileNumber level) {
+  ScopedFileNumber layouts;
+  unsigned char levelsKey[6];
+  LayoutsLevelKey(levelsKey);
+  return DbFindPtr(store, levelsKey, layouts.n) && DbFindPtr(layouts.n, key, level);
+}
+
+FileRecord* gNamingFile = nullptr;
+
+bool LayoutNameTaken(ConstStr255Param name) {
+  ScopedFileNumber layouts, level;
+  unsigned char levelsKey[6], key[256];
+  LayoutsLevelKey(levelsKey);
+  if (!DbFindPtr(gNamingFile->userStateStore, levelsKey, layouts.n)) return false;
+  KindKey nameKey;
+  MakeKindKey(nameKey, kLayoutNameKind);
+  DbRewind(layouts.n);
+  while (DbNextKey(layouts.n, key)) {
+    Str255 stored;
+    if (DbFindPtr(layouts.n, key, level.n) && DbGet(level.n, nameKey, stored) &&
+        EqualString(stored, name, false, true))
+      return true;
+    DbExists(layouts.n, key);
+  }
+  return false;
+}
+
+}  // namespace
+
+Boolean CanModifyLayout(FileRecord* file) {
+  switch (LockLayoutForEditing(file, true)) {
+    case kLayoutLocked:
+      return true;
+    case kLayoutNotPermitted:
+      ShowErrorAlert(kNotModifiableError);
+      return false;
+    case kLayoutInUse:
+      ShowErrorAlert(kLayoutInUseError);
+      return false;
+    case kLayoutFromLaterVersionResult:
+      ShowErrorAlert(kLaterVersionError);
+      return false;
+    default:
+      return false;
+  }
+}
+
+Boolean NewLayout(FileRecord* file, Boolean quiet, unsigned char* key, uint8_t* kind) {
+  *kind = kBlankLayout;
+  key[0] = 0;
+  Str255 name;
+  DefaultLayoutName(file, name);
+  if (quiet) return TakeNewLayout(file, name, key, false);
+  LayoutHeader header;
+  if (!NewLayoutDialog(file, name, kind, &header)) return false;
+  CloseCurrentLayout(file);
+  if (!TakeNewLayout(file, name, key, true)) return false;
+  LayoutWindowState* state = LayoutStateOf(file);
+  state->changed = true;
+  FetchLayoutCopy(file, key, LayoutCount(file), false, true);
+  ScopedFileNumber level;
+  KindKey headerKey;
+  MakeKindKey(headerKey, kLayoutHeaderKind);
+  if (OnLayoutLevel(file->userStateStore, key, level.n))
+    DbPutLayoutHeader(level.n, headerKey, reinterpret_cast<unsigned char*>(&header));
+  PublishLayout(file, key);
+  state->stateBits |= kLayoutsMenuStale;
+  return true;
+}
+
+void NewLayoutCommand(FileRecord* file) {
+  unsigned char key[kLayoutKeyMax + 1];
+  uint8_t kind = 0;
+  if (!NewLayout(file, false, key, &kind)) return;
+  GoToLayout(file, key);
+  const unsigned char kindZero[3] = {2, 1, 0};
+  BuildNewLayoutObjects(file, kind, kindZero);
+  ResetScrollPositions(file);
+  InvalidateStatusArea(file);
+}
+
+void DeleteLayout(Boolean confirm, FileRecord* file) {
+  if (!CanModifyLayout(file)) return;
+  if (confirm && !ConfirmAction(kConfirmDeleteLayout)) return;
+  LayoutWindowState* state = LayoutStateOf(file);
+  unsigned char key[kLayoutKeyMax + 1], lockName[kLayoutKeyMax + 8];
+  std::memcpy(key, state->currentLayoutKey, size_t(state->currentLayoutKey[0]) + 1);
+  LayoutLockName(key, lockName);
+  ChangeLockModeWait(file->mainFile, lockName, kLockExclusive);
+  if (!DeleteLayoutUnderLock(file->mainFile, lockName)) {
+    ShowErrorAlert(kOnlyLayoutError);
+    return;
+  }
+  state->changed = false;
+  state->stateBits |= kLayoutsMenuStale;
+  int32_t position = state->position;
+  SetLayoutCount(file, LayoutCount(file) - 1);
+  if (position > LayoutCount(file)) position = LayoutCount(file);
+  CloseCurrentLayout(file);
+  unsigned char next[kLayoutKeyMax + 1] = {0};
+  LayoutNameByNumber(next, &position, file);
+  GoToLayout(file, next);
+}
+
+void DuplicateLayout(FileRecord* file) {
+  if (!CanModifyLayout(file)) return;
+  PushCursor(kAbortableBusyCursor);
+  LayoutWindowState* state = LayoutStateOf(file);
+  unsigned char oldKey[kLayoutKeyMax + 1];
+  std::memcpy(oldKey, state->currentLayoutKey, size_t(state->currentLayoutKey[0]) + 1);
+  CloseCurrentLayout(file);
+  Str255 name = {0};
+  KindKey nameKey;
+  MakeKindKey(nameKey, kLayoutNameKind);
+  {
+    ScopedFileNumber level;
+    if (OnLayoutLevel(file->userStateStore, oldKey, level.n)) DbGet(level.n, nameKey, name);
+  }
+  gNamingFile = file;
+  MakeCopyName(name, kLayoutNameMax, LayoutNameTaken);
+  unsigned char key[kLayoutKeyMax + 1];
+  if (!TakeNewLayout(file, name, key, true)) {
+    PopCursor();
+    return;
+  }
+  state->changed = true;
+  FetchLayoutCopy(file, key, LayoutCount(file), false, false);
+  {
+    ScopedFileNumber from, to;
+    if (OnLayoutLevel(file->userStateStore, oldKey, from.n) &&
+        OnLayoutLevel(file->userStateStore, key, to.n)) {
+      DbCopyNode(from.n, to.n);
+      DbPut(to.n, nameKey, name);
+    }
+  }
+  LayoutHeader header;
+  KindKey headerKey;
+  MakeKindKey(headerKey, kLayoutHeaderKind);
+  {
+    ScopedFileNumber level;
+    if (OnLayoutLevel(file->userStateStore, key, level.n) &&
+        DbGetLayoutHeader(level.n, headerKey, reinterpret_cast<unsigned char*>(&header)) &&
+        (header.layoutFlags & kLayoutNotInMenu))
+      state->stateBits |= kLayoutsMenuStale;
+  }
+  state->stateBits |= kLayoutsMenuStale;
+  PublishLayout(file, key);
+  GoToLayout(file, key);
+  PopCursor();
+}

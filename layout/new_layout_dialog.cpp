@@ -1,0 +1,245 @@
+#include "new_layout_dialog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content_areas.h"
+#include "dialogs.h"
+#include "document_windows.h"
+#include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "error_alerts.h"
+#include "file_record.h"
+#include "layout_mode_passes.h"
+#include "list_control.h"
+#include "new_layout_fields.h"
+#include "new_layout_placement.h"
+#include "pstring.h"
+#include "scoped_file_number.h"
+#include "serial_key.h"
+#include "structure_catalog.h"
+
+namespace {
+
+constexpr int16_t kOK = 1, kCancel = 2;
+constexpr uint16_t kFieldOrderDialogFlags = 0x40;
+constexpr int16_t kLayoutNameMax = 63;
+constexpr int16_t kTooManyFieldsError = 3402;
+constexpr int16_t kMoveTextsList = 12, kMoveRightItem = 3, kClearItem = 4, kMoveItem = 5;
+constexpr int16_t kUnlimitedLines = 32767;
+
+// The header a new layout of kind gets (the printer's border as its margins).
+void PrepareHeader(FileRecord* file, uint8_t kind, Boolean inMenu, LayoutHeader* header) {
+  InitLayoutHeader(header);
+  header->layoutFlags = inMenu ? 0 : kLayoutNotInMenu;
+  if (kind == kColumnarReport || kind == kWideColumnar)
+    header->layoutFlags |= kLayoutListView | kLayoutLabelColumn;
+  if (kind == kLabelsLayout) header->layoutFlags |= kLayoutColumnsDown | kLayoutInColumns | kLayoutLabelColumn;
+  header->layoutWord4 = 0;
+  header->layoutWord6 = 2;
+  GetPageMargins(file, &header->margins, true);
+}
+
+// The working list of dialog 501: its level below kind 255, and the serial key of each
+// chosen row.
+struct FieldOrderState {
+  FileRecord* file = nullptr;
+  int16_t maximum = 0;
+  ListHandle fields = nullptr, chosen = nullptr;
+  std::vector<std::string> fieldKeys;  // field reference keys of the rows of item 5
+  std::vector<std::string> rowKeys;    // serial keys of the rows of item 6
+  FileNumber work = kNoFileNumber;
+};
+
+std::string Text(const unsigned char* key) {
+  return std::string(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
+}
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+int32_t RowCount(ListHandle list) { return list != nullptr ? ListPtr(list)->rowCount : 0; }
+
+void UpdateFieldOrderButtons(FieldOrderState& s) {
+  int32_t row = -1;
+  Str255 text;
+  if (ListGetSelection(s.fields, &row)) {
+    GetStrListItem(text, kMoveTextsList, kMoveRightItem);
+    EnableDItem(kFieldOrderMove, true);
+  } else if (ListGetSelection(s.chosen, &row)) {
+    GetStrListItem(text, kMoveTextsList, kClearItem);
+    EnableDItem(kFieldOrderMove, true);
+  } else {
+    GetStrListItem(text, kMoveTextsList, kMoveItem);
+    EnableDItem(kFieldOrderMove, false);
+  }
+  SetIText(kFieldOrderMove, text);
+  EnableDItem(kFieldOrderMoveAll, RowCount(s.fields) > 0);
+  EnableDItem(kFieldOrderClearAll, RowCount(s.chosen) > 0);
+}
+
+// Appends field row to the chosen list; false (3402 told) when the list is full.
+bool MoveField(FieldOrderState& s, int32_t row) {
+  if (row < 0 || size_t(row) >= s.fieldKeys.size()) return false;
+  if (RowCount(s.chosen) >= s.maximum) {
+    Str255 number;
+    ErrorNumberText(s.maximum, number);
+    ParamText(number, nullptr, nullptr, nullptr);
+    ShowErrorAlert(kTooManyFieldsError);
+    return false;
+  }
+  SerialKey serial;
+  if (!NextSerialKey(s.work, serial)) return false;
+  DbPut(s.work, serial, Bytes(s.fieldKeys[size_t(row)]));
+  Str255 name;
+  ListGetRowText(s.fields, row, name);
+  const int32_t at = RowCount(s.chosen);
+  if (!ListAddRows(s.chosen, at, 1)) return false;
+  ListSetRowText(s.chosen, at, name);
+  s.rowKeys.push_back(Text(serial));
+  return true;
+}
+
+void ClearChosen(FieldOrderState& s, int32_t row) {
+  if (row < 0 || size_t(row) >= s.rowKeys.size()) return;
+  DbDelete(s.work, Bytes(s.rowKeys[size_t(row)]));
+  s.rowKeys.erase(s.rowKeys.begin() + row);
+  ListDeleteRows(s.chosen, row, 1);
+}
+
+void FillFieldList(FieldOrderState& s) {
+  const DocumentWindowState* w = WindowStateOf(s.file);
+  s.fieldKeys = FieldsInViewOrder(s.file, w ? w->listOrdering : kCreationOrder);
+  std::vector<std::string> shown;
+  for (const std::string& ref : s.fieldKeys) {
+    Str255 relationship, key, name;
+    int16_t repetition = 1;
+    SplitFieldRefKey(Bytes(ref), relationship, key, &repetition);
+    FieldDisplayName(s.file, relationship, key, name);
+    const int32_t at = RowCount(s.fields);
+    if (!ListAddRows(s.fields, at, 1)) break;
+    ListSetRowText(s.fields, at, name);
+  }
+}
+
+// The chosen fields in row order under fresh serial keys of the hand-over level.
+void HandOverChosen(FieldOrderState& s) {
+  ScopedFileNumber handOver;
+  KindKey key;
+  MakeKindKey(key, kNewLayoutHandOverKind);
+  DbGetOrPutPtr(s.file->settingsWriteStore, key, handOver.n);
+  unsigned char value[256];
+  for (const std::string& row : s.rowKeys) {
+    SerialKey serial;
+    if (DbGet(s.work, Bytes(row), value) && NextSerialKey(handOver.n, serial)) DbPut(handOver.n, serial, value);
+  }
+}
+
+}  // namespace
+
+Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
+  FieldOrderState s;
+  s.file = file;
+  s.maximum = maximum;
+  ScopedFileNumber work;
+  KindKey workKey;
+  MakeKindKey(workKey, kFieldOrderWorkKind);
+  DbGetOrPutPtr(file->settingsWriteStore, workKey, work.n);
+  s.work = work.n;
+  DialogPtr dialog = GetNewDialog(kFieldOrderDialog, kFieldOrderDialogFlags);
+  int16_t item = kCancel;
+  if (dialog != nullptr && !DialogSetUpFailed(dialog)) {
+    Rect bounds = {0, 0, 150, 200};
+    s.fields = ListNew(dialog, &bounds, kFieldOrderFields, ListDefaultFont, ListDefaultSize, 0,
+                       kListBarInside, false);
+    Rect chosenBounds = {0, 0, 150, 200};
+    s.chosen = ListNew(dialog, &chosenBounds, kFieldOrderChosen, ListDefaultFont, ListDefaultSize, 0,
+                       kListBarInside, false);
+    if (s.fields != nullptr) InstallListItem(kFieldOrderFields, s.fields);
+    if (s.chosen != nullptr) InstallListItem(kFieldOrderChosen, s.chosen);
+  }
+  if (s.fields != nullptr && s.chosen != nullptr) {
+    FillFieldList(s);
+    UpdateFieldOrderButtons(s);
+    ShowDialog(dialog);
+    for (;;) {
+      ModalDialog(dialog, &item);
+      if (item == kOK || item == kCancel) break;
+      int32_t row = -1;
+      switch (item) {
+        case kFieldOrderFields:
+          if (ListGetSelection(s.fields, &row)) ListSelectRow(s.chosen, -1, false);
+          break;
+        case kFieldOrderChosen:
+          if (ListGetSelection(s.chosen, &row)) ListSelectRow(s.fields, -1, false);
+          break;
+        case kFieldOrderMove:
+          if (ListGetSelection(s.fields, &row))
+            MoveField(s, row);
+          else if (ListGetSelection(s.chosen, &row))
+            ClearChosen(s, row);
+          break;
+        case kFieldOrderMoveAll:
+          for (int32_t r = 0; r < RowCount(s.fields) && MoveField(s, r); ++r) {
+          }
+          break;
+        case kFieldOrderClearAll:
+          while (RowCount(s.chosen) > 0) ClearChosen(s, 0);
+          FocusDItem(kFieldOrderFields);
+          break;
+        default:
+          break;
+      }
+      UpdateFieldOrderButtons(s);
+    }
+  }
+  if (item == kOK) HandOverChosen(s);
+  if (s.fields != nullptr) ListDispose(&s.fields);
+  if (s.chosen != nullptr) ListDispose(&s.chosen);
+  if (dialog != nullptr) DisposeDialog(&dialog);
+  // The working list never outlives the dialog.
+  DbDelete(file->settingsWriteStore, workKey);
+  return item == kOK;
+}
+
+Boolean NewLayoutDialog(FileRecord* file, Str255 name, uint8_t* kind, LayoutHeader* header) {
+  DialogPtr dialog = GetNewDialog(kNewLayoutDialog, 0);
+  if (dialog == nullptr || DialogSetUpFailed(dialog)) {
+    if (dialog != nullptr) DisposeDialog(&dialog);
+    return false;
+  }
+  LimitDialogItemText(dialog, kNewLayoutName, kLayoutNameMax);
+  SetDialogItemText(dialog, kNewLayoutName, name);
+  AddRadioGroup(kNewLayoutFirstKind, kNewLayoutLastKind, kNewLayoutFirstKind, false);
+  SetItemChecked(kNewLayoutInMenu, true);
+  ShowDialog(dialog);
+  int16_t item = kCancel;
+  for (;;) {
+    ModalDialog(dialog, &item);
+    if (item == kOK || item == kCancel) break;
+    if (item >= kNewLayoutFirstKind && item <= kNewLayoutLastKind)
+      CheckRadioInGroup(kNewLayoutFirstKind, kNewLayoutLastKind, item, false);
+    else if (item == kNewLayoutInMenu)
+      ToggleItemCheck(kNewLayoutInMenu);
+  }
+  if (item == kOK) {
+    GetDialogItemText(dialog, kNewLayoutName, name);
+    if (name[0] > kLayoutNameMax) name[0] = kLayoutNameMax;
+    if (name[0] == 0) name[0] = 1, name[1] = ' ';
+    *kind = uint8_t(GetCheckedRadio(kNewLayoutFirstKind, kNewLayoutLastKind, false) - kNewLayoutFirstKind + 1);
+    PrepareHeader(file, *kind, IsItemChecked(kNewLayoutInMenu), header);
+  }
+  DisposeDialog(&dialog);
+  if (item != kOK) return false;
+  switch (*kind) {
+    case kColumnarReport:
+    case kWideColumnar:
+      return SpecifyFieldOrder(file, kUnlimitedLines);
+    case kLabelsLayout:
+      if (!LabelSetupDialog(file, header)) return false;
+      return LabelContentsDialog(file, LabelLineCount(file));
+    case kEnvelopeLayout:
+      return LabelContentsDialog(file, kUnlimitedLines);
+    default:
+      return true;
+  }
+}

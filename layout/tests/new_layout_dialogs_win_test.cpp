@@ -1,0 +1,127 @@
+// Under Wine, in-process: New Layout's dialogs (5014 and 501, the program's own templates,
+// found after the resource library's) driven by messages posted while their modal loops run.
+// Cancel in the field order dialog cancels the whole new layout.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "app_globals.h"
+#include "dialogs.h"
+#include "layout_commands.h"
+#include "new_layout_dialog.h"
+#include "new_layout_scene.h"
+#include "tb_resources.h"
+
+namespace {
+
+// One step of the script: the dialog it expects (by title), the items it clicks in order.
+struct Step {
+  std::string title;
+  std::deque<int> clicks;
+  bool seen = false;
+};
+std::deque<Step> gScript;
+std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
+
+void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = reinterpret_cast<HWND>(CurrentDialog);
+  if (d == nullptr || !IsWindowVisible(d) || gScript.empty()) return;
+  char text[256] = "";
+  GetWindowTextA(d, text, sizeof text);
+  Step& step = gScript.front();
+  if (step.title != text) return;
+  if (!step.seen) {
+    step.seen = true;
+    gSeen.push_back(text);
+    if (step.title == "New Layout") {
+      char name[256] = "";
+      GetDlgItemTextA(d, kNewLayoutName, name, sizeof name);
+      gSeen.push_back(std::string("name ") + name);
+      gSeen.push_back(std::string("standard ") +
+                      (SendDlgItemMessageA(d, kNewLayoutFirstKind, BM_GETCHECK, 0, 0) ? "on" : "off"));
+      gSeen.push_back(std::string("in menu ") +
+                      (SendDlgItemMessageA(d, kNewLayoutInMenu, BM_GETCHECK, 0, 0) ? "on" : "off"));
+    }
+  }
+  if (step.clicks.empty()) return;
+  const int item = step.clicks.front();
+  step.clicks.pop_front();
+  if (step.clicks.empty()) gScript.pop_front();
+  PostMessageA(d, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(d, item)));
+}
+
+class NewLayoutDialogs : public NewLayoutScene {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = LoadLibraryA("ZTRSRC.dll");
+    ResourceInstance = library_;
+    InitDialogs();
+  }
+  static void TearDownTestSuite() {
+    TermDialogs();
+    SetZTToolsResourceInstance(nullptr);
+    ResourceInstance = nullptr;
+    if (library_) FreeLibrary(library_);
+    library_ = nullptr;
+  }
+  void SetUp() override {
+    NewLayoutScene::SetUp();
+    ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
+    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY")) GTEST_SKIP() << "no display";
+    SetZTToolsResourceInstance(library_);
+    ModalActivity = kActivityAppActive;
+    Define(EveryTypeOfField());
+    gSeen.clear();
+  }
+  bool Run(std::deque<Step> script, unsigned char* key, uint8_t* kind) {
+    gScript = std::move(script);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, Drive);
+    const bool made = NewLayout(file, false, key, kind);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(gScript.empty()) << "steps left: " << gScript.size();
+    return made;
+  }
+  bool LevelExists(uint8_t kind) {
+    KindKey key;
+    MakeKindKey(key, kind);
+    return DbExists(file->settingsWriteStore, key);
+  }
+  static inline HMODULE library_ = nullptr;
+};
+
+TEST_F(NewLayoutDialogs, CancelInTheFieldOrderCancelsTheNewLayout) {
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  // A columnar report (item 7), OK; in the field order dialog a field moved, then Cancel.
+  const bool made = Run({{"New Layout", {7, 1}}, {"Specify Field Order", {9, 2}}}, key, &kind);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"New Layout", "name Layout #1", "standard on", "in menu on",
+                                             "Specify Field Order"}));
+  EXPECT_EQ(CountStoredLayouts(store.number()), 0);
+  EXPECT_FALSE(LevelExists(kFieldOrderWorkKind)) << "the working list outlives the dialog";
+  EXPECT_FALSE(LevelExists(kNewLayoutHandOverKind));
+}
+
+TEST_F(NewLayoutDialogs, OkInBothMakesTheLayoutWithTheChosenFields) {
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  // Extended columnar (item 8), and every field moved (item 9) before OK.
+  ASSERT_TRUE(Run({{"New Layout", {8, 1}}, {"Specify Field Order", {9, 1}}}, key, &kind));
+  EXPECT_EQ(kind, 4);
+  EXPECT_EQ(CountStoredLayouts(store.number()), 1);
+  EXPECT_FALSE(LevelExists(kFieldOrderWorkKind));
+  EXPECT_EQ(ChosenFields(file).size(), EveryTypeOfField().size());
+}
+
+TEST_F(NewLayoutDialogs, CancelInNewLayoutMakesNothing) {
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  EXPECT_FALSE(Run({{"New Layout", {2}}}, key, &kind));
+  EXPECT_EQ(CountStoredLayouts(store.number()), 0);
+}
+
+}  // namespace

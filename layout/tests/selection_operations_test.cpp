@@ -1,0 +1,166 @@
+// The selection operations as a table over a layout of a few objects: what each operation
+// leaves selected, where, of which type, and what Undo holds afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "document_windows.h"
+#include "fakes.h"
+#include "geometry_test_scene.h"
+#include "selection_operations.h"
+
+namespace {
+
+class SelectionOperationsTest : public GeometryScene {
+ protected:
+  void SetUp() override {
+    GeometryScene::SetUp();
+    WindowStateOf(file)->gridSpacing = 6;
+    SetLayoutHeight(500);
+  }
+  void Select(std::initializer_list<int16_t> indexes) {
+    for (int16_t i : indexes) At(i).stateFlags |= kObjectSelected;
+    LayoutStateOf(file)->selectedCount = int16_t(indexes.size());
+  }
+  int16_t Live() {
+    int16_t n = 0, count = 0;
+    Handle h = CachedLayoutObjects(slot_, &count);
+    for (int16_t i = 0; i < count; ++i) n += !(LayoutObjectAt(i, h)->stateFlags & kObjectDeleted);
+    return n;
+  }
+};
+
+LayoutObject Locked(LayoutObject o) {
+  o.optionFlags |= kObjectLocked;
+  return o;
+}
+
+LayoutObject FieldWith(Rect bounds, int16_t repetitions) {
+  LayoutObject o = ShapeObject(kRectangleObject, bounds);
+  o.objectType = kFieldObject;
+  o.field.repetitions = repetitions;
+  o.field.fieldKind = 1;
+  o.field.resultType = 1;
+  return o;
+}
+
+TEST_F(SelectionOperationsTest, OperationsOnTheSelection) {
+  struct Case {
+    const char* what;
+    std::vector<LayoutObject> objects;
+    std::initializer_list<int16_t> selected;
+    std::function<void(FileRecord*)> act;
+    std::vector<int16_t> selectedAfter;
+    std::vector<Rect> boundsAfter;  // of every object, in order
+    std::vector<uint8_t> typesAfter;
+    uint8_t undoAfter;
+  };
+  const Rect a{10, 10, 50, 50}, b{100, 20, 160, 60};
+  const Case cases[] = {
+      {"delete leaves a locked object selected",
+       {ShapeObject(kRectangleObject, a), Locked(ShapeObject(kOvalObject, b))},
+       {0, 1},
+       [](FileRecord* f) { DeleteSelectedObjects(f); },
+       {1},
+       {a, b},
+       {kRectangleObject, kOvalObject},
+       4},
+      {"duplicate after a move repeats the move's offset",
+       {ShapeObject(kRectangleObject, a)},
+       {0},
+       [](FileRecord* f) {
+         SelectObjectsByType(f, -1, true, false, 0);  // a click: the offset is the grid
+         MoveSelectedObjects(f, 20, 30, false);
+         DuplicateSelectedObjects(f, true);
+       },
+       {1},
+       {{30, 40, 70, 80}, {56, 76, 96, 116}},  // moved by (20, 30); the copy by (6 + 20, 6 + 30)
+       {kRectangleObject, kRectangleObject},
+       3},
+      {"duplicate after a click uses the grid",
+       {ShapeObject(kRectangleObject, a)},
+       {0},
+       [](FileRecord* f) { DuplicateSelectedObjects(f, false); },
+       {1},
+       {a, {16, 16, 56, 56}},
+       {kRectangleObject, kRectangleObject},
+       3},
+      {"a move past 8000 is taken back and Undo is empty",
+       {ShapeObject(kRectangleObject, a), ShapeObject(kOvalObject, b)},
+       {0, 1},
+       [](FileRecord* f) { MoveSelectedObjects(f, 7950, 0, false); },  // the oval would end at 8110
+       {0, 1},
+       {a, b},
+       {kRectangleObject, kOvalObject},
+       0},
+      {"resizing past a line's side mirrors it",
+       {ShapeObject(kRisingLineObject, {100, 10, 140, 50}), ShapeObject(kRectangleObject, {150, 10, 190, 50})},
+       {0, 1},
+       [](FileRecord* f) {
+         // The rectangle's right handle dragged past the line's left side: x' = 100 - 2/3 (x - 100).
+         const Rect before{100, 10, 190, 50}, after{100, 10, 40, 50};
+         ResizeSelectedObjects(f, &before, &after, 3, true);
+       },
+       {0, 1},
+       {{73, 10, 101, 50}, {40, 10, 67, 50}},  // the line's centre line is what is mapped
+       {kFallingLineObject, kRectangleObject},
+       9},
+      {"a field of 3 repetitions keeps 3",
+       {FieldWith({10, 10, 60, 70}, 3)},
+       {0},
+       [](FileRecord* f) {
+         const Rect before{10, 10, 60, 70}, after{10, 10, 110, 130};
+         ResizeSelectedObjects(f, &before, &after, 3, false);
+       },
+       {0},
+       {{10, 10, 110, 130}},
+       {kFieldObject},
+       9},
+  };
+  for (const Case& c : cases) {
+    Lay({});
+    for (const LayoutObject& o : c.objects) ASSERT_TRUE(AddCachedLayoutObject(slot_, &o));
+    Select(c.selected);
+    LayoutStateOf(file)->undoKind = 0;
+    c.act(file);
+    EXPECT_EQ(Selected(), c.selectedAfter) << c.what;
+    int16_t count = 0;
+    Handle h = CachedLayoutObjects(slot_, &count);
+    ASSERT_EQ(size_t(count), c.boundsAfter.size()) << c.what;
+    for (int16_t i = 0; i < count; ++i) {
+      const LayoutObject* o = LayoutObjectAt(i, h);
+      const Rect& r = c.boundsAfter[size_t(i)];
+      EXPECT_EQ(std::vector<int16_t>({o->bounds.left, o->bounds.top, o->bounds.right, o->bounds.bottom}),
+                std::vector<int16_t>({r.left, r.top, r.right, r.bottom}))
+          << c.what << ", object " << i;
+      EXPECT_EQ(o->objectType, c.typesAfter[size_t(i)]) << c.what << ", object " << i;
+      if (o->objectType == kFieldObject) EXPECT_EQ(o->field.repetitions, 3) << c.what;
+    }
+    EXPECT_EQ(LayoutStateOf(file)->undoKind, c.undoAfter) << c.what;
+    EXPECT_EQ(LayoutStateOf(file)->selectedCount, int16_t(c.selectedAfter.size())) << c.what;
+  }
+}
+
+TEST_F(SelectionOperationsTest, SelectingByTypeLeavesGroupMembersAndTheSkippedGroupAlone) {
+  Lay({ShapeObject(kRectangleObject, {0, 0, 10, 10}),              // 0
+       GroupMarker(kGroupBeginObject, {20, 0, 40, 10}, 4),        // 1
+       ShapeObject(kRectangleObject, {20, 0, 30, 10}),            // 2 a member
+       ShapeObject(kOvalObject, {30, 0, 40, 10}),                 // 3 a member
+       GroupMarker(kGroupEndObject, {20, 0, 40, 10}, 4),          // 4
+       ShapeObject(kOvalObject, {50, 0, 60, 10})});               // 5
+  SelectObjectsByType(file, -1, true, false, 1u << kRectangleObject);
+  EXPECT_EQ(Selected(), (std::vector<int16_t>{0}));
+  SelectObjectsByType(file, -1, true, false, 0);
+  EXPECT_EQ(Selected(), (std::vector<int16_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(CountSelectedObjects(file), 6);
+  // A click on the group: everything else deselected.
+  SelectObjectsByType(file, 4, false, false, 0);
+  EXPECT_EQ(Selected(), (std::vector<int16_t>{1, 2, 3, 4}));
+  EXPECT_EQ(LayoutStateOf(file)->selectedCount, 4);
+  EXPECT_EQ(DuplicateOffset.h, 6);
+  Rect bounds;
+  SelectionBounds(file, &bounds, true, false);
+  EXPECT_EQ(std::vector<int16_t>({bounds.left, bounds.right}), std::vector<int16_t>({20, 40}));
+}
+
+}  // namespace
