@@ -374,12 +374,17 @@ bool SetUp(SortDialog& d, const unsigned char* sortOrderKey) {
   MakePathLevel(file->settingsWriteStore, sortOrderKey, d.order);
   unsigned char key[256];
   DbRewind(d.order);
+  FileNumber saved = kNoFileNumber;
+  NewFileNumber(&saved);
   if (!DbNextKey(d.order, key) && file->settingsWriteStore != file->settingsStore &&
-      PathExists(file->settingsStore, sortOrderKey)) {
-    // A window without an order of its own starts from the file's saved one.
+      FindPathLevel(file->settingsStore, sortOrderKey, saved)) {
+    // A window without an order of its own starts from the file's saved one (in place of
+    // the empty level just made).
+    DeleteKeyPath(file->settingsWriteStore, sortOrderKey);
     DbMakeCopy(file->settingsStore, sortOrderKey, file->settingsWriteStore, sortOrderKey, 1);
     MakePathLevel(file->settingsWriteStore, sortOrderKey, d.order);
   }
+  FreeFileNumber(saved);
   DbRewind(d.order);
   d.dialog = GetNewDialog(kSortRecordsDialog, 0);
   if (!d.dialog) return false;

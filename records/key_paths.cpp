@@ -73,6 +73,9 @@ Boolean FindPathParent(FileNumber store, const unsigned char* path, FileNumber l
 }
 
 Boolean PathExists(FileNumber store, const unsigned char* path) {
+  // A one-component path names a record of the store itself (FindPathParent positions no
+  // level for it).
+  if (KeyComponentCount(path) == 1) return DbExists(store, path);
   FileNumber level = kNoFileNumber;
   NewFileNumber(&level);
   unsigned char last[256];

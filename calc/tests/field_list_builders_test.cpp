@@ -11,6 +11,7 @@
 
 #include "catalog_indexes.h"
 #include "catalog_paths.h"
+#include "container_values.h"
 #include "engine_record_layer.h"
 #include "fake_catalog.h"
 #include "field_list_builders.h"
@@ -22,6 +23,7 @@
 #include "sort_orders.h"
 #include "stored_record_access.h"
 #include "structure_catalog.h"
+#include "test_support.h"
 
 namespace {
 
@@ -77,9 +79,10 @@ std::string Folded(const char* name) {
   return s;
 }
 
-class FieldListBuilders : public ::testing::Test {
+class FieldListBuilders : public toolkit_test::WithResourceLibrary {
  protected:
   void SetUp() override {
+    WithResourceLibrary::SetUp();
     ResetFakeListWindow();
     fakes::ResetCatalog();
     file_ = FileRecord{};
@@ -242,6 +245,43 @@ TEST_F(FieldListBuilders, SortOrderRowsPutSummaryEntriesLast) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(t + 6), t[5]), rows[row].name);
   }
   EXPECT_EQ(ListPtr(second_)->rowCount, 40) << "the field list of the file itself";
+}
+
+TEST_F(FieldListBuilders, NamedDefinitionsInTheOrderOfTheItemList) {
+  DefineAll();
+  ASSERT_TRUE(EnsureDefinitionClasses(&file_));
+  FileNumber items = kNoFileNumber, names = kNoFileNumber;
+  ASSERT_TRUE(OpenDefinitionList(&file_, kValueListClass, true, &items));
+  ASSERT_TRUE(OpenDefinitionNameIndex(&file_, kValueListClass, true, &names));
+  // Positions 0..3 name items whose keys are not in that order; one has lost its name.
+  const struct {
+    int position;
+    const char* key;
+    const char* name;
+  } stored[] = {{2, "\x01" "C", "Sizes"}, {0, "\x01" "B", "Colours"}, {3, "\x01" "D", nullptr},
+                {1, "\x01" "A", "Weekdays"}};
+  for (const auto& e : stored) {
+    ASSERT_TRUE(DbPutLongKeyed(items, e.position, U(e.key)));
+    if (e.name) {
+      Str255 name;
+      name[0] = uint8_t(std::strlen(e.name));
+      std::memcpy(name + 1, e.name, name[0]);
+      DbPut(names, U(e.key), name);
+    }
+  }
+  FreeFileNumber(items);
+  FreeFileNumber(names);
+  ASSERT_TRUE(NewNamedDefinitionList(&file_, nullptr, 7, &list_, kValueListClass));
+  ASSERT_EQ(ListPtr(list_)->rowCount, 4);
+  const char* keys[] = {"B", "A", "C", "D"};
+  const char* shown[] = {"Colours", "Weekdays", "Sizes", "<Item Missing>"};
+  for (int32_t row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    Str255 t;
+    ListGetRowText(list_, row, t);
+    EXPECT_EQ(Text(t), keys[row]);
+    EXPECT_EQ(Shown(list_, row), shown[row]);
+  }
 }
 
 TEST_F(FieldListBuilders, PasswordListsNeedFullAccess) {

@@ -254,6 +254,57 @@ TEST_F(SortDialogTest, OnlyASummaryEntryKeepsTheDialogOpen) {
   EXPECT_EQ(gSeen.back(), "alert: You must include at least one non-summary field when sorting.");
 }
 
+TEST_F(SortDialogTest, AnEntryForADeletedFieldKeepsSortDisabledUntilRemoved) {
+  Store({{1, 99, kSortAscending}, {2, 1, kSortAscending}});
+  bool sortBefore = true, sortAfter = false;
+  uint8_t result = Run({
+      [&](HWND d) {
+        sortBefore = IsWindowEnabled(GetDlgItem(d, 1));
+        ClickRow(d, 7, 0);  // the entry of the missing field
+      },
+      [](HWND d) { Press(d, 3); },  // Clear
+      [&](HWND d) {
+        sortAfter = IsWindowEnabled(GetDlgItem(d, 1));
+        Press(d, 1);
+      },
+  });
+  EXPECT_FALSE(sortBefore);
+  EXPECT_TRUE(sortAfter);
+  EXPECT_EQ(result, kSortChosen);
+  ASSERT_EQ(gSeen.size(), 1u) << "the invalid order is reported as the dialog opens";
+  EXPECT_EQ(Stored(), (std::vector<StoredEntry>{{2, 1, kSortAscending}}));
+}
+
+TEST_F(SortDialogTest, AWindowWithoutAnOrderOfItsOwnStartsFromTheFilesSavedOne) {
+  // The file's saved order in its definitions store; the window's store apart and empty.
+  Store({{1, 3, kSortDescending}});
+  const char windowStore[] = "sort_window_store.db";
+  OSDelete(windowStore);
+  FileNumber window = kNoFileNumber;
+  NewFileNumber(&window);
+  Str255 name;
+  name[0] = uint8_t(sizeof windowStore - 1);
+  std::memcpy(name + 1, windowStore, name[0]);
+  ASSERT_TRUE(DbCreateFile(window, name, 0));
+  FileNumber saved = file_.settingsWriteStore;
+  file_.settingsWriteStore = window;
+  std::string shown;
+  uint8_t result = Run({
+      [&](HWND d) {
+        ListHandle order = ListOfItemWindow(GetDlgItem(d, 7));
+        shown = std::to_string(ListPtr(order)->rowCount);
+        Press(d, 2);
+      },
+  });
+  EXPECT_EQ(result, kSortNothing);
+  EXPECT_EQ(shown, "1");
+  EXPECT_EQ(Stored(), (std::vector<StoredEntry>{{1, 3, kSortDescending}})) << "copied to the window";
+  file_.settingsWriteStore = saved;
+  DbCloseFile(window);
+  FreeFileNumber(window);
+  OSDelete(windowStore);
+}
+
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
