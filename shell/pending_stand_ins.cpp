@@ -242,7 +242,6 @@ Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
 void TrackLastTypedWord(Boolean) {}
-Boolean HelpMode = 0;
 void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
