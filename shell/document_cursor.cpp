@@ -9,6 +9,7 @@
 #include "document_windows.h"
 #include "edit_session.h"
 #include "field_editing.h"
+#include "help.h"
 #include "file_record.h"
 #include "layout_mode_areas.h"
 #include "pending_services.h"

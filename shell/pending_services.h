@@ -329,11 +329,9 @@ Boolean LayoutSelectionPoint(FileRecord* file, Point* where);
 // Tab-order mode of the Set Tab Order dialog (on while the dialog edits the tab order).
 Boolean TabOrderModeOn();
 
-// --- spelling and help (browse/, shell/) -------------------------------------------
+// --- spelling (browse/) -----------------------------------------------------------
 // The start of the word before the caret becomes the tracked word (reset: anew).
 void TrackLastTypedWord(Boolean reset);
-// Context-help mode: the help pointer replaces the arrow while it is on.
-extern Boolean HelpMode;
 
 // --- scripts (scripting/) --------------------------------------------------------
 // (Halting and forgetting a closed file are built: script_engine.h.)
