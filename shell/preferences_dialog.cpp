@@ -10,6 +10,8 @@
 #include "dialogs.h"
 #include "document_tables.h"
 #include "file_record.h"
+#include "file_settings.h"
+#include "record_layer_services.h"
 #include "pending_services.h"
 #include "preferences.h"
 #include "status_line.h"
@@ -85,6 +87,58 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     return 0;
   }
   if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
+  return 0;
+}
+
+// --- Document (702) -----------------------------------------------------------------------
+constexpr int16_t kDocumentItems[] = {14, 17, 8, 9, 18, 19, 10, 11, 12, 13};
+constexpr int16_t kNoFileTextsList = 25000, kNoFileTextItem = 14;
+
+int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context) {
+  static uint8_t prefs[kDocumentPrefsBytes];
+  static bool editable = false;
+  FileRecord* file = reinterpret_cast<FileRecord*>(intptr_t(context));
+  if (message == kPanelShown) {
+    Str255 title = {0};
+    if (file != nullptr)
+      GetCurrentFileTitle(title);
+    else
+      GetIndString(title, kNoFileTextsList, kNoFileTextItem);
+    ParamTextRedraw(title, nullptr, nullptr, nullptr);
+    editable = file != nullptr && !file->readOnly;
+    std::memset(prefs, 0, sizeof prefs);
+    if (file != nullptr) ReadDocumentPrefs(file, prefs);
+    const uint16_t options = DocumentPrefsOptions(prefs);
+    SetCheck(d, 14, options & kPrefsSmartQuotes);
+    SetCheck(d, 8, options & kPrefsTryDefaultPassword);
+    // The default password is never shown in clear.
+    if (Is(d, 9, kEditTextItem)) {
+      SetPasswordItem(9, 31);
+      SetIText(9, prefs + kPrefsDefaultPassword);
+    }
+    for (int16_t i : kDocumentItems)
+      if (GetDialogItemKind(d, i) != kNoSuchItem) EnableDItem(i, editable);
+    if (editable && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    if (editable) {
+      const uint16_t options = DocumentPrefsOptions(prefs);
+      Str255 password = {0};
+      if (Is(d, 9, kEditTextItem)) GetIText(9, password);
+      else std::memcpy(password, prefs + kPrefsDefaultPassword, size_t(prefs[kPrefsDefaultPassword]) + 1);
+      UpdateDocumentPrefs(prefs, Checked(d, 14, options & kPrefsSmartQuotes),
+                          Checked(d, 8, options & kPrefsTryDefaultPassword), password);
+      StoreDocumentPrefs(file, prefs);
+      volatile uint8_t* wipe = password;
+      for (size_t i = 0; i < sizeof password; ++i) wipe[i] = 0;
+    }
+    ForgetPrefsPassword(prefs);
+    return 0;
+  }
+  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
+  if (item == 8 && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
   return 0;
 }
 
@@ -197,6 +251,8 @@ TabPanelProc PageProcedure(int16_t pageTemplate) {
   switch (pageTemplate) {
     case kGeneralPage:
       return GeneralPage;
+    case kDocumentPage:
+      return DocumentPage;
     case kLayoutPage:
       return LayoutPage;
     case kMemoryPage:
@@ -206,7 +262,7 @@ TabPanelProc PageProcedure(int16_t pageTemplate) {
     case kDialingPage:
       return DialingPage;
     default:
-      return nullptr;  // the Document page is not offered by the shipped panel set
+      return nullptr;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "dialog_window_test.h"
 #include "pending_services.h"
+#include "file_settings.h"
 #include "preferences.h"
 #include "status_line.h"
 #include "window_pictures.h"
@@ -38,6 +39,12 @@ int16_t LoadDialingLocation(DialingLocation* l) {
   return 2;
 }
 void WriteDialingLocation(int16_t, const DialingLocation*) { gSaved.push_back("dialing"); }
+// The Document page is not offered by the shipped panel set.
+void ReadDocumentPrefs(FileRecord*, uint8_t*) {}
+uint16_t DocumentPrefsOptions(const uint8_t*) { return 0; }
+void UpdateDocumentPrefs(uint8_t*, Boolean, Boolean, ConstStr255Param) {}
+Boolean StoreDocumentPrefs(FileRecord*, const uint8_t*) { return 1; }
+void ForgetPrefsPassword(uint8_t*) {}
 
 namespace {
 
