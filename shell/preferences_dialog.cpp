@@ -113,8 +113,9 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     SetCheck(d, 8, options & kPrefsTryDefaultPassword);
     // The default password is never shown in clear.
     if (Is(d, 9, kEditTextItem)) {
-      SetPasswordItem(9, 31);
+      LimitDialogItemText(d, 9, 31);
       SetIText(9, prefs + kPrefsDefaultPassword);
+      SendDlgItemMessageA(static_cast<HWND>(d), 9, EM_SETPASSWORDCHAR, '*', 0);
     }
     for (int16_t i : kDocumentItems)
       if (GetDialogItemKind(d, i) != kNoSuchItem) EnableDItem(i, editable);
