@@ -4,6 +4,8 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "file_settings.h"
+#include "lock_requests.h"
+#include "lock_table.h"
 #include "preferences.h"
 #include "stored_record_access.h"
 
@@ -45,4 +47,34 @@ void ReadDocumentPrefs(FileRecord* file, uint8_t* prefs) {
   for (size_t i = 0; i < sizeof record; ++i) copy[i] = 0;
   if (DocumentWindowState* state = WindowStateOf(file))
     state->documentOptions = DocumentPrefsOptions(prefs);
+}
+
+void UpdateDocumentPrefs(uint8_t* prefs, Boolean smartQuotes, Boolean tryPassword, ConstStr255Param password) {
+  uint16_t options = DocumentPrefsOptions(prefs);
+  options = uint16_t((options & ~(kPrefsSmartQuotes | kPrefsTryDefaultPassword)) | (smartQuotes ? kPrefsSmartQuotes : 0) |
+                     (tryPassword ? kPrefsTryDefaultPassword : 0));
+  std::memcpy(prefs + 2, &options, sizeof options);
+  prefs[0] = kDocumentPrefsBytes - 1;
+  ForgetPrefsPassword(prefs);
+  const uint8_t n = password == nullptr ? 0 : password[0] > 31 ? 31 : password[0];
+  prefs[kPrefsDefaultPassword] = n;
+  if (n) std::memcpy(prefs + kPrefsDefaultPassword + 1, password + 1, n);
+}
+
+Boolean StoreDocumentPrefs(FileRecord* file, const uint8_t* prefs) {
+  unsigned char level[6], key[6];
+  level[0] = 2;
+  level[1] = 1;
+  level[2] = 2;
+  MakeSettingsKey(24, key);
+  unsigned char record[256] = {};
+  std::memcpy(record, prefs, kDocumentPrefsBytes);
+  LockNameWait(file->settingsStore, level, kLockExclusive);
+  const Boolean stored = DbPutDocumentPrefs(file->settingsStore, key, record);
+  UnlockName(file->settingsStore, level);
+  volatile uint8_t* copy = record;
+  for (size_t i = 0; i < sizeof record; ++i) copy[i] = 0;
+  if (stored)
+    if (DocumentWindowState* state = WindowStateOf(file)) state->documentOptions = DocumentPrefsOptions(prefs);
+  return stored;
 }

@@ -118,6 +118,12 @@ constexpr uint16_t kPrefsTryDefaultPassword = 0x20;
 // and copies the options word into the window state.
 void ReadDocumentPrefs(FileRecord* file, uint8_t* prefs);
 uint16_t DocumentPrefsOptions(const uint8_t* prefs);
+// The Document page's changes: option bits 3 (smart quotes) and 5 (try the default
+// password) replaced, the others kept; the password (at most 31 characters) stored.
+constexpr uint16_t kPrefsSmartQuotes = 0x08;
+void UpdateDocumentPrefs(uint8_t* prefs, Boolean smartQuotes, Boolean tryPassword, ConstStr255Param password);
+// Writes the record under {2}{24} while holding the exclusive lock on {2}.
+Boolean StoreDocumentPrefs(FileRecord* file, const uint8_t* prefs);
 // Wipes the default password out of a copy of the preferences once it is not needed.
 void ForgetPrefsPassword(uint8_t* prefs);
 

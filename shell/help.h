@@ -33,6 +33,10 @@ void SetF1HelpState(uint8_t state);
 void ShowHelpContext(void* window, uint32_t id);
 // The help id of a menu item (a submenu title when isSubmenu); the file gives mode and
 // sharing.
+// A click (window coordinates) while context-help mode is on: the mode ends; on the front
+// document window the help of the element clicked is shown.
+struct WindowRecord;
+void DocumentHelpClick(Point point, WindowRecord* window);
 uint32_t MenuItemHelpId(void* menu, int16_t item, Boolean isSubmenu, FileRecord* file);
 void MenuHelpF1(void* menu, uint32_t flags, int16_t item, void* window);
 // WM_MENUSELECT of the frame: the item's status text.

@@ -204,7 +204,6 @@ void ImportExportCommand(FileRecord*, int16_t) {}
 void ObjectsMenuCommand(FileRecord*, int16_t) {}
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
-void PreferencesDialog() {}
 void HalvardAboutBox() {}
 
 // Until its owners land, a file is opened with full access and fields, nothing is

@@ -211,6 +211,8 @@ bool InstallTabPanels(int16_t item, TabPanelSet** panelSet, int16_t resourceId,
 // Setting the current panel's procedure shows that panel.
 void SetTabPanelProc(TabPanelSet* panelSet, int16_t index, int32_t context, TabPanelProc proc);
 int16_t GetCurrentTab(int16_t item);  // 0-based
+// The page template of panel index (0-based); 0 past the last panel.
+int16_t TabPanelDialogId(const TabPanelSet* panelSet, int16_t index);
 // False, changing nothing, for a bad index or when the panel left answers message 4
 // non-zero.
 bool SelectTabPanel(TabPanelSet* panelSet, int16_t index, int32_t context);

@@ -163,6 +163,11 @@ void SetTabPanelProc(TabPanelSet* set, int16_t index, int32_t context, TabPanelP
   }
 }
 
+int16_t TabPanelDialogId(const TabPanelSet* set, int16_t index) {
+  if (!set || index < 0 || size_t(index) >= set->panels.size()) return 0;
+  return int16_t(set->panels[size_t(index)].dialogId);
+}
+
 int16_t GetCurrentTab(int16_t item) {
   HWND tabs = CurrentDialog ? GetDlgItem(CurrentDialog, item) : nullptr;
   return tabs ? int16_t(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) : 0;

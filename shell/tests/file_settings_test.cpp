@@ -242,3 +242,32 @@ TEST_F(FileSettings, StatisticsAfterAnOpenAndACloseForTheModel) {
   if (const char* out = std::getenv("TESSORY_STATS_DUMP")) std::ofstream(out) << json;
 }
 }  // namespace
+
+// The Document page's changes to the record: bits 3 and 5 replaced, the others kept, the
+// password cut to 31 characters and the rest of the old one wiped.
+TEST(DocumentPrefsPage, ReplacesItsBitsAndThePassword) {
+  struct Case {
+    uint16_t before;
+    bool smart, tryPassword;
+    uint16_t after;
+  };
+  const Case cases[] = {{0x0003, true, true, 0x002B}, {0x002B, false, false, 0x0003}, {0xFFFF, false, true, 0xFFF7},
+                        {0x0010, true, false, 0x0018}};
+  for (const Case& c : cases) {
+    uint8_t prefs[kDocumentPrefsBytes] = {};
+    std::memcpy(prefs + 2, &c.before, 2);
+    std::memcpy(prefs + kPrefsDefaultPassword, "\x0Flong old secret", 16);
+    unsigned char password[40] = {3, 'a', 'b', 'c'};
+    UpdateDocumentPrefs(prefs, c.smart, c.tryPassword, password);
+    EXPECT_EQ(DocumentPrefsOptions(prefs), c.after) << c.before;
+    EXPECT_EQ(prefs[0], kDocumentPrefsBytes - 1);
+    EXPECT_EQ(prefs[kPrefsDefaultPassword], 3);
+    EXPECT_EQ(std::memcmp(prefs + kPrefsDefaultPassword + 1, "abc", 3), 0);
+    for (int i = kPrefsDefaultPassword + 4; i < kDocumentPrefsBytes; ++i) EXPECT_EQ(prefs[i], 0) << i;
+  }
+  uint8_t prefs[kDocumentPrefsBytes] = {};
+  unsigned char longPassword[256] = {40};
+  std::memset(longPassword + 1, 'p', 40);
+  UpdateDocumentPrefs(prefs, 0, 1, longPassword);
+  EXPECT_EQ(prefs[kPrefsDefaultPassword], 31);
+}

@@ -1,0 +1,314 @@
+// The Preferences dialog (700): the pages PANL 700 offers as tab panels, each handled by
+// the procedure of its own page template; Done on a page, or leaving it for another tab,
+// saves that page. A page sets only the items its template holds, of the kind it expects.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "app_globals.h"
+#include "dialogs.h"
+#include "document_tables.h"
+#include "file_record.h"
+#include "file_settings.h"
+#include "record_layer_services.h"
+#include "pending_services.h"
+#include "preferences.h"
+#include "status_line.h"
+#include "tb_resources.h"
+#include "tb_text.h"
+#include "tb_window_record.h"
+
+namespace {
+
+constexpr int16_t kPreferencesDialog = 700, kPanelSetId = 700, kTabItem = 3, kDoneItem = 1;
+constexpr int16_t kGeneralPage = 701, kDocumentPage = 702, kLayoutPage = 703, kMemoryPage = 704,
+                  kModemPage = 705, kDialingPage = 706;
+
+bool Is(DialogPtr dialog, int16_t item, int16_t kind) {
+  return (GetDialogItemKind(dialog, item) & 0x7F) == kind;
+}
+void SetCheck(DialogPtr d, int16_t item, bool on) {
+  if (Is(d, item, kCheckBoxItem)) SetItemChecked(item, on);
+}
+// The box's state, or keep when the page has no such box.
+bool Checked(DialogPtr d, int16_t item, bool keep) { return Is(d, item, kCheckBoxItem) ? IsItemChecked(item) : keep; }
+void SetBit(uint16_t bit, bool on) { PreferenceFlags = uint16_t(on ? PreferenceFlags | bit : PreferenceFlags & ~bit); }
+
+void SetEditText(DialogPtr d, int16_t item, const unsigned char* text, int16_t maximum) {
+  if (!Is(d, item, kEditTextItem)) return;
+  LimitDialogItemText(d, item, maximum);
+  SetIText(item, text);
+}
+void SetEditText(DialogPtr d, int16_t item, const char* windowsText, int16_t maximum) {
+  Str255 text;
+  const size_t n = strnlen(windowsText, 255);
+  std::memcpy(text + 1, windowsText, n);
+  text[0] = uint8_t(n);
+  MapText(text + 1, int16_t(n), 1);
+  SetEditText(d, item, text, maximum);
+}
+// The edit's text in the Windows set; keep when the page has no such edit.
+void EditText(DialogPtr d, int16_t item, char* out, size_t room) {
+  if (!Is(d, item, kEditTextItem)) return;
+  Str255 text;
+  GetIText(item, text);
+  MapText(text + 1, text[0], 0);
+  const size_t n = text[0] < room - 1 ? text[0] : room - 1;
+  std::memcpy(out, text + 1, n);
+  out[n] = 0;
+}
+
+// --- General (701) --------------------------------------------------------------------
+int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
+  if (message == kPanelShown) {
+    SavePreferencesCopy();
+    SetCheck(d, 16, PreferenceFlags & kPrefShowMacAccelerators);
+    SetCheck(d, 17, PreferenceFlags & kPrefDragAndDropText);
+    SetCheck(d, 22, !(PreferenceFlags & kPrefHideStatusLineHelp));
+    SetCheck(d, 8, !(PreferenceFlags & kHideTemplateDialogBit));
+    SetEditText(d, 15, UserName, 31);
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    SetBit(kPrefShowMacAccelerators, Checked(d, 16, PreferenceFlags & kPrefShowMacAccelerators));
+    SetBit(kPrefDragAndDropText, Checked(d, 17, PreferenceFlags & kPrefDragAndDropText));
+    SetBit(kPrefHideStatusLineHelp, !Checked(d, 22, !(PreferenceFlags & kPrefHideStatusLineHelp)));
+    SetBit(kHideTemplateDialogBit, !Checked(d, 8, !(PreferenceFlags & kHideTemplateDialogBit)));
+    if (Is(d, 15, kEditTextItem)) {
+      Str255 name;
+      GetIText(15, name);
+      if (name[0] > 31) name[0] = 31;
+      std::memcpy(UserName, name, size_t(name[0]) + 1);
+    }
+    SavePreferences();
+    ShowStatusLine(!(PreferenceFlags & kPrefHideStatusLineHelp));
+    return 0;
+  }
+  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
+  return 0;
+}
+
+// --- Document (702) -----------------------------------------------------------------------
+constexpr int16_t kDocumentItems[] = {14, 17, 8, 9, 18, 19, 10, 11, 12, 13};
+constexpr int16_t kNoFileTextsList = 25000, kNoFileTextItem = 14;
+
+int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context) {
+  static uint8_t prefs[kDocumentPrefsBytes];
+  static bool editable = false;
+  FileRecord* file = reinterpret_cast<FileRecord*>(intptr_t(context));
+  if (message == kPanelShown) {
+    Str255 title = {0};
+    if (file != nullptr)
+      GetCurrentFileTitle(title);
+    else
+      GetIndString(title, kNoFileTextsList, kNoFileTextItem);
+    ParamTextRedraw(title, nullptr, nullptr, nullptr);
+    editable = file != nullptr && !file->readOnly;
+    std::memset(prefs, 0, sizeof prefs);
+    if (file != nullptr) ReadDocumentPrefs(file, prefs);
+    const uint16_t options = DocumentPrefsOptions(prefs);
+    SetCheck(d, 14, options & kPrefsSmartQuotes);
+    SetCheck(d, 8, options & kPrefsTryDefaultPassword);
+    // The default password is never shown in clear.
+    if (Is(d, 9, kEditTextItem)) {
+      LimitDialogItemText(d, 9, 31);
+      SetIText(9, prefs + kPrefsDefaultPassword);
+      SendDlgItemMessageA(static_cast<HWND>(d), 9, EM_SETPASSWORDCHAR, '*', 0);
+    }
+    for (int16_t i : kDocumentItems)
+      if (GetDialogItemKind(d, i) != kNoSuchItem) EnableDItem(i, editable);
+    if (editable && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    if (editable) {
+      const uint16_t options = DocumentPrefsOptions(prefs);
+      Str255 password = {0};
+      if (Is(d, 9, kEditTextItem)) GetIText(9, password);
+      else std::memcpy(password, prefs + kPrefsDefaultPassword, size_t(prefs[kPrefsDefaultPassword]) + 1);
+      UpdateDocumentPrefs(prefs, Checked(d, 14, options & kPrefsSmartQuotes),
+                          Checked(d, 8, options & kPrefsTryDefaultPassword), password);
+      StoreDocumentPrefs(file, prefs);
+      volatile uint8_t* wipe = password;
+      for (size_t i = 0; i < sizeof password; ++i) wipe[i] = 0;
+    }
+    ForgetPrefsPassword(prefs);
+    return 0;
+  }
+  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
+  if (item == 8 && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+  return 0;
+}
+
+// --- Layout (703) -----------------------------------------------------------------------
+int32_t LayoutPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
+  if (message == kPanelShown) {
+    SavePreferencesCopy();
+    SetCheck(d, 8, PreferenceFlags & kPrefLockTools);
+    SetCheck(d, 9, PreferenceFlags & kPrefAddFieldsToLayout);
+    if (Is(d, 11, kRadioButtonItem) && Is(d, 12, kRadioButtonItem))
+      AddRadioGroup(11, 12, (PreferenceFlags & kPrefRoundedButtons) ? 11 : 12, false);
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    SetBit(kPrefLockTools, Checked(d, 8, PreferenceFlags & kPrefLockTools));
+    SetBit(kPrefAddFieldsToLayout, Checked(d, 9, PreferenceFlags & kPrefAddFieldsToLayout));
+    if (Is(d, 11, kRadioButtonItem) && Is(d, 12, kRadioButtonItem))
+      SetBit(kPrefRoundedButtons, GetCheckedRadio(11, 12, false) == 11);
+    SavePreferences();
+    return 0;
+  }
+  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
+  if (item == 11 || item == 12) CheckRadioInGroup(11, 12, item, false);
+  return 0;
+}
+
+// --- Memory (704) -----------------------------------------------------------------------
+int32_t MemoryPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
+  const bool radios = Is(d, 10, kRadioButtonItem) && Is(d, 11, kRadioButtonItem);
+  if (message == kPanelShown) {
+    SavePreferencesCopy();
+    if (radios) AddRadioGroup(10, 11, SaveIntervalCode == 0 ? 10 : 11, false);
+    if (Is(d, 17, kEditTextItem)) {
+      LimitDialogItemText(d, 17, 4);
+      SetEditItemLongRange(17, CacheSizeK, 0, 32767);
+    }
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    if (radios && GetCheckedRadio(10, 11, false) == 10) SaveIntervalCode = 0;
+    if (Is(d, 17, kEditTextItem)) CacheSizeK = int16_t(GetItemLong(17));
+    SetFlushInterval();
+    SavePreferences();
+    return 0;
+  }
+  if (radios && (item == 10 || item == 11)) CheckRadioInGroup(10, 11, item, false);
+  return 0;
+}
+
+// --- Modem (705) ------------------------------------------------------------------------
+void ShowModem(DialogPtr d, const ModemSettings& s) {
+  SetEditText(d, 8, s.setup, 40);
+  SetEditText(d, 9, s.prefix, 40);
+  SetEditText(d, 10, s.hangup, 40);
+}
+int32_t ModemPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
+  static ModemSettings settings;
+  if (message == kPanelShown) {
+    LoadModemSettings(&settings);
+    ShowModem(d, settings);
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    EditText(d, 8, settings.setup, sizeof settings.setup);
+    EditText(d, 9, settings.prefix, sizeof settings.prefix);
+    EditText(d, 10, settings.hangup, sizeof settings.hangup);
+    SaveModemSettings(&settings);
+    return 0;
+  }
+  if (item == 13 && Is(d, 13, kButtonItem)) {
+    DefaultModemSettings(&settings);
+    ShowModem(d, settings);
+  }
+  return 0;
+}
+
+// --- Dialing (706) ----------------------------------------------------------------------
+int32_t DialingPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
+  static DialingLocation location;
+  static int16_t number = 2;
+  if (message == kPanelShown) {
+    number = LoadDialingLocation(&location);
+    for (int i = 0; i < kDialingFields; ++i) {
+      SetEditText(d, int16_t(9 + i), location.remove[i], kDialingFieldMax);
+      SetEditText(d, int16_t(13 + i), location.insert[i], kDialingFieldMax);
+    }
+    SetEditText(d, 17, location.append, kDialingFieldMax);
+    return 0;
+  }
+  if (message != kPanelItemHit || item != kDoneItem) return 0;
+  const auto take = [d](int16_t field, Str255 out) {
+    if (Is(d, field, kEditTextItem)) {
+      GetIText(field, out);
+      if (out[0] > kDialingFieldMax) out[0] = kDialingFieldMax;
+    }
+  };
+  for (int i = 0; i < kDialingFields; ++i) {
+    take(int16_t(9 + i), location.remove[i]);
+    take(int16_t(13 + i), location.insert[i]);
+  }
+  take(17, location.append);
+  WriteDialingLocation(number, &location);
+  return 0;
+}
+
+TabPanelProc PageProcedure(int16_t pageTemplate) {
+  switch (pageTemplate) {
+    case kGeneralPage:
+      return GeneralPage;
+    case kDocumentPage:
+      return DocumentPage;
+    case kLayoutPage:
+      return LayoutPage;
+    case kMemoryPage:
+      return MemoryPage;
+    case kModemPage:
+      return ModemPage;
+    case kDialingPage:
+      return DialingPage;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// Set by tests that drive the dialog: called once it is shown.
+void (*PreferencesDialogShown)(DialogPtr dialog) = nullptr;
+
+void PreferencesDialog() {
+  FileRecord* file = CurrentFile;
+  DialogPtr dialog = GetNewDialog(kPreferencesDialog, 0);
+  if (dialog == nullptr) return;
+  ParamText(nullptr, nullptr, nullptr, nullptr);
+  TabPanelSet* panels = nullptr;
+  if (!InstallTabPanels(kTabItem, &panels, kPanelSetId, 0)) {
+    DisposeDialog(&dialog);
+    return;
+  }
+  const int32_t context = int32_t(reinterpret_cast<intptr_t>(file));
+  TabPanelProc procs[32] = {};
+  int16_t count = 0;
+  for (int16_t i = 0; i < 32; ++i) {
+    const int16_t page = TabPanelDialogId(panels, i);
+    if (page == 0) break;
+    procs[i] = PageProcedure(page);
+    count = int16_t(i + 1);
+  }
+  // The current panel last: setting its procedure shows it.
+  for (int16_t i = count - 1; i >= 0; --i) SetTabPanelProc(panels, i, context, procs[i]);
+  ShowDialog(dialog);
+  if (PreferencesDialogShown) PreferencesDialogShown(dialog);
+  int16_t current = 0;
+  for (;;) {
+    int16_t item = 0;
+    ModalDialog(dialog, &item);
+    if (item == kTabItem) {
+      const int16_t tab = GetCurrentTab(kTabItem);
+      if (tab != current && SelectTabPanel(panels, tab, context)) current = tab;
+      continue;
+    }
+    if (current < count && procs[current]) procs[current](dialog, item, kPanelItemHit, context);
+    if (item == kDoneItem) break;
+  }
+  DisposeTabPanels(&panels);
+  DisposeDialog(&dialog);
+  if (file != nullptr && file->window != nullptr && file->window->window != nullptr)
+    InvalidateRect(static_cast<HWND>(file->window->window), nullptr, FALSE);
+}

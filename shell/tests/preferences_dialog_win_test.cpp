@@ -1,0 +1,261 @@
+// Under Wine on a display: the Preferences dialog with the shipped panel set shows the tabs
+// General, Memory, Modem and Dialing; switching to Memory shows the Memory page, and Done
+// ends it. Screenshots of the General and Memory pages are kept.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialog_window_test.h"
+#include "pending_services.h"
+#include "document_tables.h"
+#include "file_record.h"
+#include "file_settings.h"
+#include "preferences.h"
+#include "status_line.h"
+#include "window_pictures.h"
+
+extern void (*PreferencesDialogShown)(DialogPtr dialog);
+
+// The preferences as the pages reach them, recorded (their keys are tested natively).
+namespace {
+std::vector<std::string> gSaved;
+}
+void ShowStatusLine(Boolean) {}
+Str31 UserName = {3, 'A', 'n', 'n'};
+int16_t SaveIntervalCode = 2;
+int16_t CacheSizeK = 512;
+void SavePreferencesCopy() {}
+void SavePreferences() { gSaved.push_back("preferences"); }
+void SetFlushInterval() {}
+void DefaultModemSettings(ModemSettings*) {}
+void LoadModemSettings(ModemSettings* s) { *s = ModemSettings{"ATZ", "DT", "+++ATH", 2400, "COM1"}; }
+void SaveModemSettings(const ModemSettings*) { gSaved.push_back("modem"); }
+int16_t LoadDialingLocation(DialingLocation* l) {
+  *l = DialingLocation{};
+  return 2;
+}
+void WriteDialingLocation(int16_t, const DialingLocation*) { gSaved.push_back("dialing"); }
+// The document preferences the Document page reads and stores.
+void ReadDocumentPrefs(FileRecord*, uint8_t* prefs) {
+  std::memset(prefs, 0, kDocumentPrefsBytes);
+  prefs[2] = kPrefsTryDefaultPassword;
+  std::memcpy(prefs + kPrefsDefaultPassword, "\x06secret", 7);
+}
+uint16_t DocumentPrefsOptions(const uint8_t* prefs) { return uint16_t(prefs[2] | prefs[3] << 8); }
+void UpdateDocumentPrefs(uint8_t*, Boolean, Boolean, ConstStr255Param) {}
+Boolean StoreDocumentPrefs(FileRecord*, const uint8_t*) {
+  gSaved.push_back("document prefs");
+  return 1;
+}
+void ForgetPrefsPassword(uint8_t*) {}
+
+namespace {
+
+std::string Shot(const char* name) {
+  const char* dir = std::getenv("TESSORY_SCREENSHOT_DIR");
+  return std::string(dir ? dir : ".") + "\\" + name;
+}
+
+struct Seen {
+  std::vector<std::string> tabs;
+  int currentAfterSwitch = -1;
+  std::string memoryText, generalText;
+  bool shotGeneral = false, shotMemory = false;
+} gSeen;
+
+HWND gDialog = nullptr;
+int gStep = 0;
+NMHDR gNotice{};
+
+std::string ItemText(int item) {
+  char text[256] = {0};
+  GetDlgItemTextA(gDialog, item, text, sizeof text);
+  return text;
+}
+
+void CALLBACK Step(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND tabs = GetDlgItem(gDialog, 3);
+  switch (gStep++) {
+    case 0: {
+      const int n = int(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char text[64] = {0};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tabs, TCM_GETITEMA, WPARAM(i), LPARAM(&item));
+        gSeen.tabs.push_back(text);
+      }
+      gSeen.generalText = ItemText(16);
+      UpdateWindow(gDialog);
+      gSeen.shotGeneral = SaveScreenPicture(Shot("preferences_general.png"));
+      // The Memory tab, as a click on it reports it.
+      SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+      gNotice = NMHDR{tabs, 3, UINT(TCN_SELCHANGE)};
+      PostMessageA(gDialog, WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&gNotice));
+      break;
+    }
+    case 1:
+      gSeen.currentAfterSwitch = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+      gSeen.memoryText = ItemText(17);
+      UpdateWindow(gDialog);
+      gSeen.shotMemory = SaveScreenPicture(Shot("preferences_memory.png"));
+      KillTimer(nullptr, timer);
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+      break;
+    default:
+      KillTimer(nullptr, timer);
+      break;
+  }
+}
+
+void Shown(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  gStep = 0;
+  SetTimer(nullptr, 0, 300, Step);
+}
+
+class PreferencesDialogTest : public DialogWindowTest {};
+
+TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndSwitchesToMemory) {
+  if (Stopped()) return;
+  PreferencesDialogShown = Shown;
+  gSeen = Seen{};
+  gSaved.clear();
+  PreferencesDialog();
+  PreferencesDialogShown = nullptr;
+  EXPECT_EQ(gSeen.tabs, (std::vector<std::string>{"General", "Memory", "Modem", "Dialing"}));
+  EXPECT_EQ(gSeen.generalText, "&Show all keyboard shortcuts in menus");
+  EXPECT_EQ(gSeen.currentAfterSwitch, 1);
+  EXPECT_EQ(gSeen.memoryText, "&during idle time");
+  EXPECT_TRUE(gSeen.shotGeneral);
+  EXPECT_TRUE(gSeen.shotMemory);
+  EXPECT_GE(gStep, 2);
+  // General saved when left for Memory, Memory when Done was pressed on it; nothing else.
+  EXPECT_EQ(gSaved, (std::vector<std::string>{"preferences", "preferences"}));
+}
+
+// --- a panel set offering the Document and Layout pages --------------------------------
+
+struct PageSeen {
+  std::vector<std::string> tabs;
+  bool passwordHidden = false;
+  std::string password;
+  bool lockChecked = false, roundedChecked = false;
+} gPage;
+
+// The dialog's visible control of that id whose class name holds the text (a page's item,
+// not a hidden one of another page).
+struct ControlSearch {
+  int id;
+  const char* kind;
+  HWND found;
+};
+BOOL CALLBACK MatchControl(HWND c, LPARAM data) {
+  auto* s = reinterpret_cast<ControlSearch*>(data);
+  char name[64] = {0};
+  GetClassNameA(c, name, sizeof name);
+  for (char* p = name; *p; ++p) *p = char(tolower(static_cast<unsigned char>(*p)));
+  if (GetDlgCtrlID(c) == s->id && std::strstr(name, s->kind) && IsWindowVisible(c)) {
+    s->found = c;
+    return FALSE;
+  }
+  return TRUE;
+}
+HWND Control(int id, const char* kind) {
+  ControlSearch s{id, kind, nullptr};
+  EnumChildWindows(gDialog, MatchControl, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+void CALLBACK PageStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND tabs = GetDlgItem(gDialog, 3);
+  switch (gStep++) {
+    case 0: {
+      for (int i = 0; i < int(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+        char text[64] = {0};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tabs, TCM_GETITEMA, WPARAM(i), LPARAM(&item));
+        gPage.tabs.push_back(text);
+      }
+      HWND edit = Control(9, "edit");
+      gPage.passwordHidden = edit && SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0) == '*';
+      gPage.password = ItemText(9);
+      UpdateWindow(gDialog);
+      SaveScreenPicture(Shot("preferences_document.png"));
+      SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+      gNotice = NMHDR{tabs, 3, UINT(TCN_SELCHANGE)};
+      PostMessageA(gDialog, WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&gNotice));
+      break;
+    }
+    case 1:
+      gPage.lockChecked = SendMessageA(Control(8, "button"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+      gPage.roundedChecked = SendMessageA(Control(11, "button"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+      // Clear "Add newly defined fields", choose rectangular buttons, then Done.
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 9)));
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 12)));
+      break;
+    case 2:
+      UpdateWindow(gDialog);
+      SaveScreenPicture(Shot("preferences_layout.png"));
+      KillTimer(nullptr, timer);
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+      break;
+    default:
+      KillTimer(nullptr, timer);
+      break;
+  }
+}
+
+void PageShown(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  gStep = 0;
+  SetTimer(nullptr, 0, 300, PageStep);
+}
+
+TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
+  if (Stopped()) return;
+  HMODULE shipped = static_cast<HMODULE>(ResourceInstance);
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  *std::strrchr(path, '\\') = 0;
+  HMODULE panels = LoadLibraryA((std::string(path) + "\\TESTPANL.DLL").c_str());
+  ASSERT_NE(panels, nullptr);
+  ResourceInstance = panels;
+  SetZTToolsResourceInstance(panels);
+  FileRecord file{};
+  CurrentFile = &file;
+  PreferenceFlags = uint16_t(kPrefLockTools | kPrefAddFieldsToLayout | kPrefRoundedButtons);
+  gSaved.clear();
+  gPage = PageSeen{};
+  PreferencesDialogShown = PageShown;
+  PreferencesDialog();
+  PreferencesDialogShown = nullptr;
+  CurrentFile = nullptr;
+  ResourceInstance = shipped;
+  SetZTToolsResourceInstance(shipped);
+  FreeLibrary(panels);
+  EXPECT_EQ(gPage.tabs, (std::vector<std::string>{"Document", "Layout"}));
+  EXPECT_TRUE(gPage.passwordHidden);
+  EXPECT_EQ(gPage.password, "secret");
+  EXPECT_TRUE(gPage.lockChecked);
+  EXPECT_TRUE(gPage.roundedChecked);
+  // The Document page stored its record when left; the Layout page saved its bits at Done.
+  EXPECT_EQ(gSaved, (std::vector<std::string>{"document prefs", "preferences"}));
+  EXPECT_EQ(PreferenceFlags, kPrefLockTools);
+  PreferenceFlags = 4;
+}
+
+}  // namespace
