@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app_globals.h"
+#include "dialog_window_test.h"
 #include "dialogs.h"
 #include "layout_commands.h"
 #include "new_layout_dialog.h"
@@ -56,22 +57,12 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
 
 class NewLayoutDialogs : public NewLayoutScene {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadLibraryA("ZTRSRC.dll");
-    ResourceInstance = library_;
-    InitDialogs();
-  }
-  static void TearDownTestSuite() {
-    TermDialogs();
-    SetZTToolsResourceInstance(nullptr);
-    ResourceInstance = nullptr;
-    if (library_) FreeLibrary(library_);
-    library_ = nullptr;
-  }
+  static void SetUpTestSuite() { library_ = StartDialogsOverLibrary(); }
+  static void TearDownTestSuite() { StopDialogsOverLibrary(&library_); }
   void SetUp() override {
     NewLayoutScene::SetUp();
     ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
-    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY")) GTEST_SKIP() << "no display";
+    if (NoDisplayForDialogs()) GTEST_SKIP() << "no display";
     SetZTToolsResourceInstance(library_);
     ModalActivity = kActivityAppActive;
     Define(EveryTypeOfField());

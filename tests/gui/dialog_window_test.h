@@ -14,25 +14,32 @@
 #include "dialogs.h"
 #include "tb_resources.h"
 
+// The resource library loaded and the dialog manager started over it, and stopped again:
+// once per suite.
+inline HMODULE StartDialogsOverLibrary() {
+  HMODULE library = LoadLibraryA("ZTRSRC.dll");
+  ResourceInstance = library;
+  SetZTToolsResourceInstance(library);
+  InitDialogs();
+  return library;
+}
+inline void StopDialogsOverLibrary(HMODULE* library) {
+  TermDialogs();
+  SetZTToolsResourceInstance(nullptr);
+  ResourceInstance = nullptr;
+  if (*library) FreeLibrary(*library);
+  *library = nullptr;
+}
+// Wine makes no windows without a display; the run under Xvfb insists on one.
+inline bool NoDisplayForDialogs() { return !std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY"); }
+
 class DialogWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    library_ = LoadLibraryA("ZTRSRC.dll");
-    ResourceInstance = library_;
-    SetZTToolsResourceInstance(library_);
-    InitDialogs();
-  }
-  static void TearDownTestSuite() {
-    TermDialogs();
-    SetZTToolsResourceInstance(nullptr);
-    ResourceInstance = nullptr;
-    if (library_) FreeLibrary(library_);
-    library_ = nullptr;
-  }
+  static void SetUpTestSuite() { library_ = StartDialogsOverLibrary(); }
+  static void TearDownTestSuite() { StopDialogsOverLibrary(&library_); }
   void SetUp() override {
     ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
-    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY"))
-      GTEST_SKIP() << "no display";
+    if (NoDisplayForDialogs()) GTEST_SKIP() << "no display";
     ModalActivity = kActivityAppActive;
   }
   // True when the base SetUp skipped or failed the test.
