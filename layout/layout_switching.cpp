@@ -16,6 +16,7 @@
 #include "layout_storage.h"
 #include "layout_window_state.h"
 #include "layouts_menu.h"
+#include "tb_menus.h"
 #include "scoped_file_number.h"
 #include "lock_requests.h"
 #include "lock_table.h"
@@ -190,6 +191,10 @@ void CloseFileLayouts(FileRecord* file) {
   if (state->layoutsLevel != kNoFileNumber) {
     FreeFileNumber(state->layoutsLevel);
     state->layoutsLevel = kNoFileNumber;
+  }
+  if (state->layoutsMenu != nullptr) {
+    M_DisposeMenu(state->layoutsMenu);
+    state->layoutsMenu = nullptr;
   }
 }
 

@@ -90,7 +90,11 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   // receives the parts and objects of a standard layout (every field the file already has).
   unsigned char layoutKey[kLayoutKeyMax + 1] = {0};
   uint8_t layoutKind = 0;
-  error = NewLayout(file, true, layoutKey, &layoutKind) ? 0 : MapEngineError(LastEngineError());
+  if (!NewLayout(file, true, layoutKey, &layoutKind)) {
+    // A refusal the engine gave no number for still undoes the file.
+    error = MapEngineError(LastEngineError());
+    if (error == 0) error = MapEngineError(-108);
+  }
   // 5.
   if (error == 0) error = CreateDocumentWindow(file, prefs, &settings, kOpenNormal);
   ForgetPrefsPassword(prefs);

@@ -482,7 +482,7 @@ TEST_F(OpenDocumentTest, ANewFileGetsAQuietStandardLayoutBuiltOnceItsWindowIsOpe
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(LogCount("NewLayout quiet"), 1);
   // Kind 1 (a standard form) over every field, named by the kind-0 key.
-  EXPECT_EQ(LogCount("BuildNewLayoutObjects 1 2.1.0"), 1);
+  EXPECT_EQ(LogCount("BuildNewLayoutObjects 1 2.1.0"), 1) << ::testing::PrintToString(fakes::Log());
   EXPECT_LT(LogIndex("NewLayout quiet"), LogIndex("BuildNewLayoutObjects 1 2.1.0"));
   EXPECT_LT(LogIndex("BuildNewLayoutObjects 1 2.1.0"), LogIndex("ShowOpenedWindow 0"));
   CloseOpened(file);

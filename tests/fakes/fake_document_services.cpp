@@ -114,7 +114,7 @@ Boolean NewLayout(FileRecord*, Boolean quiet, unsigned char* key, uint8_t* kind)
 }
 void BuildNewLayoutObjects(FileRecord*, uint8_t kind, ConstStr255Param fieldKey) {
   std::string key;
-  for (int i = 1; i <= fieldKey[0]; ++i) key += std::to_string(fieldKey[i]) + (i < fieldKey[0] ? "." : "");
+  for (int i = 0; i <= fieldKey[0]; ++i) key += std::to_string(fieldKey[i]) + (i < fieldKey[0] ? "." : "");
   Record("BuildNewLayoutObjects " + std::to_string(kind) + " " + key);
 }
 void UpdateStatusArea(FileRecord*) {}
