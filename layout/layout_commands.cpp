@@ -14,6 +14,7 @@
 #include "layout_storage.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
+#include "layouts_menu.h"
 #include "lock_requests.h"
 #include "lock_table.h"
 #include "new_layout_dialog.h"
@@ -65,6 +66,8 @@ Boolean TakeNewLayout(FileRecord* file, ConstStr255Param name, unsigned char* ke
     ScopedFileNumber level;
     DbGetOrPutPtr(file->mainFile, layoutsClass, level.n);
   }
+  // Counted before the new layout is in the order, should the count not be known yet.
+  const int32_t countBefore = LayoutCount(file);
   NewLockedId(file->mainFile, layoutsClass, key, name);
   if (key[0] == 0 || key[0] > kLayoutKeyMax) {
     key[0] = 0;
@@ -79,7 +82,7 @@ Boolean TakeNewLayout(FileRecord* file, ConstStr255Param name, unsigned char* ke
   creationLock[0] = uint8_t(creationLock[0] + editLock[0]);
   UnlockNameNotify(file->mainFile, creationLock);
   if (hold) TryLockName(file->mainFile, editLock, kLockUpdate);
-  SetLayoutCount(file, LayoutCount(file) + 1);
+  SetLayoutCount(file, countBefore + 1);
   return true;
 }
 
@@ -150,7 +153,7 @@ Boolean NewLayout(FileRecord* file, Boolean quiet, unsigned char* key, uint8_t* 
   if (OnLayoutLevel(file->userStateStore, key, level.n))
     DbPutLayoutHeader(level.n, headerKey, reinterpret_cast<unsigned char*>(&header));
   PublishLayout(file, key);
-  state->stateBits |= kLayoutsMenuStale;
+  UpdateLayoutsMenuItem(file, key, LayoutCount(file), false);
   return true;
 }
 
@@ -173,14 +176,15 @@ void DeleteLayout(Boolean confirm, FileRecord* file) {
   std::memcpy(key, state->currentLayoutKey, size_t(state->currentLayoutKey[0]) + 1);
   LayoutLockName(key, lockName);
   ChangeLockModeWait(file->mainFile, lockName, kLockExclusive);
+  const int32_t countBefore = LayoutCount(file);
   if (!DeleteLayoutUnderLock(file->mainFile, lockName)) {
     ShowErrorAlert(kOnlyLayoutError);
     return;
   }
   state->changed = false;
-  state->stateBits |= kLayoutsMenuStale;
   int32_t position = state->position;
-  SetLayoutCount(file, LayoutCount(file) - 1);
+  UpdateLayoutsMenuItem(file, key, position, true);
+  SetLayoutCount(file, countBefore - 1);
   if (position > LayoutCount(file)) position = LayoutCount(file);
   CloseCurrentLayout(file);
   unsigned char next[kLayoutKeyMax + 1] = {0};
@@ -210,7 +214,10 @@ void DuplicateLayout(FileRecord* file) {
     return;
   }
   state->changed = true;
-  FetchLayoutCopy(file, key, LayoutCount(file), false, false);
+  if (FileHasUserStore(file))
+    FetchLayoutCopy(file, key, LayoutCount(file), false, false);
+  else
+    UpdateLayoutsMenuItem(file, key, LayoutCount(file), false);
   {
     ScopedFileNumber from, to;
     if (OnLayoutLevel(file->userStateStore, oldKey, from.n) &&
@@ -229,7 +236,6 @@ void DuplicateLayout(FileRecord* file) {
         (header.layoutFlags & kLayoutNotInMenu))
       state->stateBits |= kLayoutsMenuStale;
   }
-  state->stateBits |= kLayoutsMenuStale;
   PublishLayout(file, key);
   GoToLayout(file, key);
   PopCursor();

@@ -15,6 +15,8 @@
 #include "layout_services.h"
 #include "layout_storage.h"
 #include "layout_window_state.h"
+#include "layouts_menu.h"
+#include "tb_menus.h"
 #include "scoped_file_number.h"
 #include "lock_requests.h"
 #include "lock_table.h"
@@ -175,6 +177,7 @@ Boolean OpenFileLayouts(const unsigned char* openKey, FileRecord* file) {
   else if (!DbGet(file->mainFile, lastKeyPath, key) || key[0] == 0 || key[0] > kLayoutKeyMax)
     NoLayoutKey(key);  // the lookup replaces it by an existing layout
   SwitchToLayout(file, key);
+  if (state->layoutsMenu == nullptr) BuildLayoutsMenu(file);
   return true;
 }
 
@@ -188,6 +191,10 @@ void CloseFileLayouts(FileRecord* file) {
   if (state->layoutsLevel != kNoFileNumber) {
     FreeFileNumber(state->layoutsLevel);
     state->layoutsLevel = kNoFileNumber;
+  }
+  if (state->layoutsMenu != nullptr) {
+    M_DisposeMenu(state->layoutsMenu);
+    state->layoutsMenu = nullptr;
   }
 }
 
@@ -213,7 +220,7 @@ int16_t LockLayoutForEditing(FileRecord* file, Boolean alreadyConfirmed) {
   return kLayoutDeleted;
 }
 
-Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t,
+Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t position,
                         Boolean lock, Boolean current) {
   if (!FileHasUserStore(file)) return true;
   LayoutWindowState* state = LayoutStateOf(file);
@@ -231,6 +238,7 @@ Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t,
     if (lock) UnlockName(file->mainFile, lockName);
   }
   PopCursor();
+  UpdateLayoutsMenuItem(file, key, position, false);
   if (current) state->stateBits &= uint8_t(~kLayoutChangedElsewhere);
   return true;
 }

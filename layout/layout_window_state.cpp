@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "tb_menus.h"
+
 namespace {
 
 std::map<const FileRecord*, LayoutWindowState>& States() {
@@ -28,4 +30,9 @@ LayoutWindowState* LayoutStateOf(const FileRecord* file) {
   return &it->second;
 }
 
-void ForgetLayoutState(const FileRecord* file) { States().erase(file); }
+void ForgetLayoutState(const FileRecord* file) {
+  auto it = States().find(file);
+  if (it == States().end()) return;
+  if (it->second.layoutsMenu != nullptr) M_DisposeMenu(it->second.layoutsMenu);
+  States().erase(it);
+}

@@ -13,6 +13,7 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct TbMenu;
 
 struct LayoutWindowState {
   EngineKey currentLayoutKey;  // empty: no layout chosen
@@ -33,6 +34,7 @@ struct LayoutWindowState {
   uint8_t editState;       // per-layout edit state, cleared on loading
   int32_t layoutCount;     // -1 while unknown
   FileNumber layoutsLevel; // on the layouts level of the layout store; kNoFileNumber: none
+  TbMenu* layoutsMenu;     // the window's layouts menu (BuildLayoutsMenu); nil: none yet
   WindowContentState content;
 };
 

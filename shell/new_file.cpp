@@ -9,8 +9,11 @@
 #include "error_alerts.h"
 #include "file_record.h"
 #include "file_settings.h"
+#include "layout_commands.h"
+#include "layout_storage.h"
 #include "lock_table.h"
 #include "menu_setup.h"
+#include "new_layout_objects.h"
 #include "open_files.h"
 #include "open_document.h"
 #include "password_prompt.h"
@@ -83,7 +86,15 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   AskAndCheckPassword(file, file->currentPassword, kEntireFileBit, 0, 0, 0);
   WriteCreationDate(file);
   StoreRecordCount(file->mainFile, 0);
-  error = NewLayout(file) ? 0 : MapEngineError(LastEngineError());
+  // The first layout is made quietly; the window's opening makes it current, and it then
+  // receives the parts and objects of a standard layout (every field the file already has).
+  unsigned char layoutKey[kLayoutKeyMax + 1] = {0};
+  uint8_t layoutKind = 0;
+  if (!NewLayout(file, true, layoutKey, &layoutKind)) {
+    // A refusal the engine gave no number for still undoes the file.
+    error = MapEngineError(LastEngineError());
+    if (error == 0) error = MapEngineError(-108);
+  }
   // 5.
   if (error == 0) error = CreateDocumentWindow(file, prefs, &settings, kOpenNormal);
   ForgetPrefsPassword(prefs);
@@ -101,7 +112,8 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
     ShowErrorAlert(error);
     return;
   }
-  BuildNewLayoutObjects(file);
+  const unsigned char kindZero[3] = {2, 1, 0};
+  BuildNewLayoutObjects(file, kStandardForm, kindZero);
   DbFlushBuffers();
   if (DocumentWindowState* state = WindowStateOf(file))
     if (state->drawingSuspended > 0) --state->drawingSuspended;

@@ -237,11 +237,8 @@ Boolean EnsureUserStoreRoot(FileRecord* file);
 Boolean DefinitionsPassCheck(FileRecord* file);
 void StoreOpeningDate(FileRecord* file);
 
-// A new file (records/, browse/, layout/): its creation date, the first standard layout and
-// its objects.
+// A new file (records/): its creation date.
 void WriteCreationDate(FileRecord* file);
-Boolean NewLayout(FileRecord* file);
-void BuildNewLayoutObjects(FileRecord* file);
 
 // --- data exchange (exchange/) -----------------------------------------------------
 FileRecord* ConvertForeignFile(OSType type, FileSpec* spec);

@@ -300,8 +300,6 @@ Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
 void WriteCreationDate(FileRecord*) {}
-Boolean NewLayout(FileRecord*) { return 1; }
-void BuildNewLayoutObjects(FileRecord*) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------

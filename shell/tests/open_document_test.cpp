@@ -472,4 +472,35 @@ TEST_F(OpenDocumentTest, ANewFilesWindowSettingsAsXxdReadsThem) {
   CloseOpened(file);
   ExpectNothingLeft("new file");
 }
+
+TEST_F(OpenDocumentTest, ANewFileGetsAQuietStandardLayoutBuiltOnceItsWindowIsOpen) {
+  FileSpec spec{};
+  PathToFileSpec((folder_ / "Layout.KPL").string().c_str(), spec);
+  fakes::Log().clear();
+  CreateNewFile(&spec, 1, 0);
+  FileRecord* file = CurrentFile;
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(LogCount("NewLayout quiet"), 1);
+  // Kind 1 (a standard form) over every field, named by the kind-0 key.
+  EXPECT_EQ(LogCount("BuildNewLayoutObjects 1 2.1.0"), 1) << ::testing::PrintToString(fakes::Log());
+  EXPECT_LT(LogIndex("NewLayout quiet"), LogIndex("BuildNewLayoutObjects 1 2.1.0"));
+  EXPECT_LT(LogIndex("BuildNewLayoutObjects 1 2.1.0"), LogIndex("ShowOpenedWindow 0"));
+  CloseOpened(file);
+  ExpectNothingLeft("new file with its layout");
+}
+
+TEST_F(OpenDocumentTest, ANewFileWhoseLayoutCannotBeMadeIsUndone) {
+  FileSpec spec{};
+  PathToFileSpec((folder_ / "NoLayout.KPL").string().c_str(), spec);
+  openfakes::Answer("NewLayout") = false;
+  fakes::Log().clear();
+  CurrentFile = nullptr;
+  CreateNewFile(&spec, 1, 0);
+  EXPECT_EQ(CurrentFile, nullptr);
+  EXPECT_EQ(LogCount("NewLayout quiet"), 1);
+  EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 0);
+  EXPECT_EQ(LogCount("DefineFields"), 0);
+  ExpectNothingLeft("layout refused");
+  openfakes::Reset();
+}
 }  // namespace

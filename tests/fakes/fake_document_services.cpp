@@ -22,7 +22,9 @@
 #include "dialogs.h"
 #include "tb_types.h"
 #include "tb_window_record.h"
+#include "layout_commands.h"
 #include "layout_switching.h"
+#include "new_layout_objects.h"
 #include "window_content.h"
 
 namespace {
@@ -101,8 +103,20 @@ Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
 void WriteCreationDate(FileRecord*) {}
-Boolean NewLayout(FileRecord*) { return 1; }
-void BuildNewLayoutObjects(FileRecord*) {}
+// A new file's first layout: the call and its arguments are recorded, and the layout is
+// made unless the test asks it to fail.
+Boolean NewLayout(FileRecord*, Boolean quiet, unsigned char* key, uint8_t* kind) {
+  Record(std::string("NewLayout ") + (quiet ? "quiet" : "dialog"));
+  *kind = 2;
+  key[0] = 1;
+  key[1] = 1;
+  return openfakes::Answer("NewLayout");
+}
+void BuildNewLayoutObjects(FileRecord*, uint8_t kind, ConstStr255Param fieldKey) {
+  std::string key;
+  for (int i = 0; i <= fieldKey[0]; ++i) key += std::to_string(fieldKey[i]) + (i < fieldKey[0] ? "." : "");
+  Record("BuildNewLayoutObjects " + std::to_string(kind) + " " + key);
+}
 void UpdateStatusArea(FileRecord*) {}
 FileRecord* ConvertForeignFile(OSType, FileSpec*) {
   Record("ConvertForeignFile");
