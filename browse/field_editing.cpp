@@ -170,6 +170,8 @@ void LoadFieldIntoEdit(const TextFormat* format) {
     setup.mode = (Edit.flags & kEditScrollBarField) ? 0 : 2;
     setup.zoom = TextZoomProc;
     QTESetRecord(Text(), &setup);
+    // The shared record draws into the owner's window, focused on its content area.
+    QTESetPort(Text(), CurrentPort);
     HUnlock(data);
   }
   DisposeFieldValue(&value);
@@ -245,6 +247,8 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
       QTEActivate(Text());
       MarkRulersDirty(EditOwner);
     }
+    // One click both enters the field and places the caret.
+    if (event != nullptr && event->what == kMouseDownEvent && EditActivity == kEditText) FieldClick(event);
     if (Text() != nullptr && (Edit.object.optionFlags & kSelectAllOnEntry) &&
         (event == nullptr || event->what != 1))
       QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
@@ -442,7 +446,10 @@ void EndFieldEditing() {
     if (EditOwner != nullptr) MarkRulersDirty(EditOwner);
   }
   RemoveHooks();
-  if (EditingTextRecord != nullptr) EmptyTextRecord(EditingTextRecord);
+  if (EditingTextRecord != nullptr) {
+    EmptyTextRecord(EditingTextRecord);
+    QTESetPort(EditingTextRecord, nullptr);  // the window may close before the next field
+  }
   PartialEditReset();
   PopPort();
 }

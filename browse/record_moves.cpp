@@ -8,6 +8,7 @@
 #include "edit_session.h"
 #include "edit_sessions.h"
 #include "error_alerts.h"
+#include "field_description.h"
 #include "field_editing.h"
 #include "field_validation.h"
 #include "field_values.h"
@@ -314,7 +315,10 @@ ErrorNumber EnterFieldObject(FileRecord* file, int16_t objectIndex, int16_t repe
   RememberLastRecord(Edit.cursor, 0);
   Edit.objectIndex = objectIndex;
   Edit.object = object;
-  ref.layoutObject = &Edit.object;
+  // The editor is handed the object's whole description, not the bare object.
+  FieldObjectDescription description;
+  DescribeFieldObject(file, objectIndex, &object, &description);
+  ref.layoutObject = &description;
   error = BeginFieldEditing(&ref, event, portalRow);
   if (error == 0 && scrollFirst && Edit.cursor != nullptr && file->shownCursor != nullptr)
     DrawRecordInView(file->shownCursor, 3, 4);

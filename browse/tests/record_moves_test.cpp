@@ -16,6 +16,7 @@
 #include "request_state.h"
 #include "summaries.h"
 #include "record_layer_services.h"
+#include "field_description.h"
 #include "field_input.h"
 #include "pending_services.h"
 #include "port_stack.h"
@@ -98,7 +99,17 @@ void EndFieldEditing() {
   Log("EndFieldEditing");
   if (EditActivity >= kEditText && EditActivity <= kEditPopUpMenu) EditActivity = 0;
 }
+void DescribeFieldObject(FileRecord*, int16_t index, const LayoutObject* object,
+                         FieldObjectDescription* description) {
+  *description = {};
+  description->index = index;
+  description->object = *object;
+}
 int16_t BeginFieldEditing(FieldRef* ref, const EventRecord*, int32_t row) {
+  // The editor reads the entered object through the description it is handed.
+  const auto* description = static_cast<const FieldObjectDescription*>(ref->layoutObject);
+  EXPECT_EQ(description->index, Edit.objectIndex);
+  EXPECT_EQ(std::memcmp(&description->object, &Edit.object, sizeof Edit.object), 0);
   Log("BeginFieldEditing " + std::to_string(Edit.objectIndex) + " " +
       std::to_string(ref->repetition) + " " + std::to_string(row));
   EditActivity = kEditText;

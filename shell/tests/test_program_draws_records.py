@@ -6,7 +6,9 @@ field areas, none in the empty body below them. In Preview (Ctrl+U) the window b
 is mid grey (0x8888) and, without a printer (Letter with 36-point margins), the page's margins
 are light grey (0xEEEE). A press on the status area's book moves the window to the second
 record (the layout area changes) and a press on its upper page back to the first (the area
-equals the baseline again)."""
+equals the baseline again). A click at the end of the Name field's text and typed keys (through
+the X server, as a user types) appear after the Name's end; Tab commits the value, and the
+Name field still shows them after going to the second record and back."""
 import os
 import subprocess
 import sys
@@ -28,6 +30,9 @@ MARGINS, OUTSIDE = (0xEE, 0xEE, 0xEE), (0x88, 0x88, 0x88)
 LAYOUT_WIDTH, LAYOUT_HEIGHT = 400, 140
 NAME_FIELD, CITY_FIELD = (20, 60, 200, 80), (220, 60, 380, 80)
 BLANK_BODY = (20, 90, 380, 135)
+TYPED = "xyz"
+# Inside the Name field's frame, right of where "Ada Lovelace" ends.
+NAME_TAIL = (140, 62, 196, 78)
 # The book's pages in the status area at scale 1.0 (FILLRECTDATA 300 regions 13 and 14, the
 # window's client coordinates): their centres.
 UPPER_PAGE, LOWER_PAGE = (25, 37), (25, 61)
@@ -158,6 +163,52 @@ def book_moves_the_record(gui, prog, origin, first):
           "(%s pixels differ)" % back.get("pixels"))
 
 
+def tail_dark(gui, origin, name):
+    """Dark pixels past the end of the first record's Name, inside the field's frame."""
+    return Picture(gui.screenshot(name, "root")).dark(origin, NAME_TAIL)
+
+
+def typing_changes_the_name(gui, prog, origin):
+    """Typed keys go into the clicked field, Tab commits them, and the record keeps them."""
+    before = tail_dark(gui, origin, "name_before")
+    check(before == 0, "past the Name's end the field is blank (%d dark pixels)" % before)
+    # Near the field's right edge, past the end of its text: the insertion point at the end.
+    gui.xdotool("mousemove", str(origin[0] + NAME_FIELD[2] - 4), str(origin[1] + 70))
+    gui.xdotool("click", "1")
+    gui.xdotool("type", "--delay", "60", TYPED)
+    typed = {}
+
+    def shown():
+        typed["dark"] = tail_dark(gui, origin, "name_typed")
+        return typed["dark"] > 10
+
+    try:
+        wait_until(shown, timeout=20, what="the typed text")
+    except HarnessError:
+        pass
+    check(typed.get("dark", 0) > 10, "typed keys appear after the Name's end (%s dark pixels)"
+          % typed.get("dark"))
+    gui.xdotool("key", "Tab")
+    time.sleep(1)
+    # Presses on the book, away from the fields: the window's content, not the field editor.
+    press_book(gui, prog, LOWER_PAGE)
+    time.sleep(2)
+    press_book(gui, prog, UPPER_PAGE)
+    again = {}
+
+    def kept():
+        again["dark"] = tail_dark(gui, origin, "name_again")
+        return again["dark"] > 10
+
+    try:
+        wait_until(kept, timeout=20, what="the changed record again")
+    except HarnessError:
+        pass
+    # Drawn by the renderer from the stored record now, no longer by the field editor.
+    check(again.get("dark", 0) > 10, "after Tab, another record and back the Name keeps the "
+          "typed text (%s dark pixels past its old end)" % again.get("dark"))
+
+
 def preview(gui, prog):
     frame = gui.wait_window(TITLE)
     gui.key(frame, "ctrl+u")
@@ -212,6 +263,7 @@ def main():
                           "(%s pixels differ)" % differing)
             if origin:
                 book_moves_the_record(gui, prog, origin, cut)
+                typing_changes_the_name(gui, prog, origin)
             preview(gui, prog)
             prog.quit(app)
     if check.failures:
