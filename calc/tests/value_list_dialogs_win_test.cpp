@@ -63,7 +63,9 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
   if (!d || !IsWindowVisible(d)) return;
   char title[80] = "";
   GetWindowTextA(d, title, sizeof title);
-  if (std::strcmp(title, "Define Value Lists") == 0) gDefineDialog = d;
+  if (std::strcmp(title, "Define Value Lists") == 0 ||
+      std::strncmp(title, "Edit Value List", 15) == 0)
+    gDefineDialog = d;
   if (d != gDefineDialog) {
     Str255 p0, p1;
     GetParamTextString(0, p0);
@@ -269,6 +271,40 @@ TEST_F(ValueListDialogs, ValuesOverTheLimitAreCutAndTheUserIsTold) {
   bool told = false;
   for (const std::string& a : gAlerts) told |= a.find("32760") != std::string::npos;
   EXPECT_TRUE(told);
+}
+
+TEST_F(ValueListDialogs, EditValueListStoresTheValuesAndKeepsTheFlags) {
+  CreateTwoLists();
+  unsigned char key[8];
+  ASSERT_TRUE(FindDefinitionByName(&file_, kValueListClass,
+                                   reinterpret_cast<const unsigned char*>("\x05Sizes"), key));
+  std::string title;
+  gSteps = {
+      [&](HWND d) {
+        char text[80] = "";
+        GetWindowTextA(d, text, sizeof text);
+        title = text;
+        Type(d, 3, "S\r\nM\r\nL\r\nXL");
+      },
+      [](HWND d) { Press(d, 1); },
+  };
+  gNext = 0;
+  gDefineDialog = nullptr;
+  std::vector<Stored> before = StoredLists();
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, RunNextStep);
+  EditValueListDialog(&file_, key);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(title, "Edit Value List \"Sizes\"");
+  std::vector<Stored> after = StoredLists();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].values, "S\rM\rL\rXL");
+  EXPECT_EQ(after[1].definition, before[1].definition);
+  EXPECT_EQ(after[0], before[0]);
+  unsigned char classKey[4];
+  MakeClassKey(kValueListClass, classKey);
+  for (const LockEntry& e : file_.localLockContext->entries)
+    EXPECT_FALSE(e.name[0] == classKey[0] && std::memcmp(e.name + 1, classKey + 1, classKey[0]) == 0)
+        << "the class lock is given back";
 }
 
 TEST_F(ValueListDialogs, TheChooserMenuListsTheValueListsAndDefineForThoseWhoMay) {
