@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "stored_record_access.h"
 #include "tb_memory.h"
 #include "value_list_dialogs.h"
+#include "window_pictures.h"
 
 // Specify Fields' file button is not pressed here.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
@@ -305,6 +308,32 @@ TEST_F(ValueListDialogs, EditValueListStoresTheValuesAndKeepsTheFlags) {
   for (const LockEntry& e : file_.localLockContext->entries)
     EXPECT_FALSE(e.name[0] == classKey[0] && std::memcmp(e.name + 1, classKey + 1, classKey[0]) == 0)
         << "the class lock is given back";
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The dialog with real rows, Sizes selected, equals the approved picture byte for byte.
+TEST_F(ValueListDialogs, TheFilledDialogEqualsItsBaseline) {
+  CreateTwoLists();
+  const std::string shot = "define_value_lists.bmp";
+  bool saved = false;
+  Run({[&](HWND d) {
+    UpdateWindow(d);
+    saved = SaveClientPicture(d, shot);
+    Press(d, kDefinitionDoneItem);
+  }}, "Sizes");
+  ASSERT_TRUE(saved);
+  const std::string baseline = VALUE_LISTS_BASELINE;
+  const std::string expected = FileBytes(baseline);
+  if (expected.empty()) {
+    std::ofstream(baseline + ".new", std::ios::binary) << FileBytes(shot);
+    FAIL() << "no baseline yet: the picture is at " << baseline << ".new";
+  }
+  EXPECT_TRUE(FileBytes(shot) == expected) << "the dialog differs from " << baseline
+                                            << "; the picture is " << shot;
 }
 
 TEST_F(ValueListDialogs, TheChooserMenuListsTheValueListsAndDefineForThoseWhoMay) {
