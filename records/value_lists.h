@@ -104,6 +104,6 @@ Handle DescribeValueList(FileRecord* file, const unsigned char* itemKey, StringP
                          StringPtr fieldName, StringPtr fileName);
 Boolean ValueListUsesField(FileRecord* file, const unsigned char* itemKey);
 void InitValueLists();
-// The value-list editor on a custom list (dialog 5019) for window; declared until the value-list
-// dialogs are built.
-void EditValueListDialog(FileRecord* window, const unsigned char* itemKey);
+// The value-list editor on a custom list (dialog 5019) of the file, under the class lock
+// (calc/value_list_edit_dialog.cpp, Windows build).
+void EditValueListDialog(FileRecord* file, const unsigned char* itemKey);

@@ -488,9 +488,6 @@ Boolean ML_RecordSound(Point, uint32_t, Handle* sound) {
 }
 void ML_SndPlay(Handle) {}
 
-// --- the record layer's value-list dialogs (records/) ------------------------------------
-void EditValueListDialog(FileRecord*, const unsigned char*) {}
-
 // --- layout mode passes not built yet (layout/) -------------------------------------------
 Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
 void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,

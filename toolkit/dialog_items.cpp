@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialog_records.h"
+#include "tb_memory.h"
 #include "number_utils.h"
 #include "tb_text.h"
 #include "text_utils.h"
@@ -462,6 +463,59 @@ void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum) {
   }
   SetCurrentDialog(previous);
   if (HWND now = ItemControl(dialog, item)) SendMessageA(now, EM_LIMITTEXT, WPARAM(maximum), 0);
+}
+
+void SetMultiLineEditItem(int16_t item, bool verticalScrollBar) {
+  if (DialogItemRecord* r = EditRecord(item)) {
+    r->flags |= kItemMultiLine;
+    r->edit.vScroll = verticalScrollBar ? 1 : 0;
+    RecreateEditItem(CurrentDialog, r);
+    // The control counts a line end as two characters: its own limit stays above the
+    // item's, whose length filter tells the user.
+    if (HWND now = Item(item)) SendMessageA(now, EM_LIMITTEXT, WPARAM(2 * 32768), 0);
+  }
+}
+
+Handle GetItemTextHandle(int16_t item, int32_t limit, bool* cut) {
+  if (cut) *cut = false;
+  HWND c = Item(item);
+  int n = c ? GetWindowTextLengthA(c) : 0;
+  std::string buf(size_t(n) + 1, '\0');
+  if (c) n = GetWindowTextA(c, buf.data(), n + 1);
+  int32_t j = 0;
+  for (int i = 0; i < n; ++i) {
+    // Line ends are one CR in the program.
+    if (buf[i] == '\r' && i + 1 < n && buf[i + 1] == '\n') ++i;
+    if (j == limit) {
+      if (cut) *cut = true;
+      break;
+    }
+    buf[size_t(j++)] = buf[i] == '\n' ? '\r' : buf[i];
+  }
+  MapText(buf.data(), j, 1);
+  Handle h = NewHandle(j);
+  if (h && j > 0) std::memcpy(*h, buf.data(), size_t(j));
+  return h;
+}
+
+void SetItemTextBytes(int16_t item, const void* text, int32_t length) {
+  HWND c = Item(item);
+  if (!c) return;
+  std::string mapped(static_cast<const char*>(text), size_t(length > 0 ? length : 0));
+  MapText(mapped.data(), int32_t(mapped.size()), 0);
+  bool multi = GetWindowLongA(c, GWL_STYLE) & ES_MULTILINE;
+  std::string out;
+  out.reserve(mapped.size() + 64);
+  for (char ch : mapped) {
+    out.push_back(ch);
+    if (multi && ch == '\r') out.push_back('\n');
+  }
+  SetWindowTextA(c, out.c_str());
+  MarkEditItemChanged(item, false);
+}
+
+void SelectItemText(int16_t item, int32_t start, int32_t end) {
+  if (HWND c = Item(item)) SendMessageA(c, EM_SETSEL, WPARAM(start), LPARAM(end));
 }
 
 void SetPasswordItem(int16_t item, int16_t maximum) {

@@ -187,6 +187,15 @@ bool IsEditItemChanged(int16_t item);
 void HideDialogItemAway(DialogPtr dialog, int16_t item);
 // Limits an edit item to a number of characters.
 void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum);
+// Makes an edit item of the current dialog a multi-line one (Return starts a new line).
+void SetMultiLineEditItem(int16_t item, bool verticalScrollBar);
+// The whole text of an item of the current dialog in a new handle (the caller's), CR line
+// ends, at most limit bytes; *cut (may be nil) tells that text was left off.
+Handle GetItemTextHandle(int16_t item, int32_t limit, bool* cut);
+// Selects characters start to end of an edit item of the current dialog (-1: to the end).
+void SelectItemText(int16_t item, int32_t start, int32_t end);
+// Sets an item's text of any length (CR line ends); the changed mark is cleared.
+void SetItemTextBytes(int16_t item, const void* text, int32_t length);
 // Makes an edit item of the current dialog a password item: its characters are hidden and
 // at most maximum (up to 255) are taken.
 void SetPasswordItem(int16_t item, int16_t maximum);

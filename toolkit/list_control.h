@@ -11,8 +11,8 @@
 #include "tb_window_record.h"
 
 struct FileRecord;
-struct IndexWalker;
-struct ValueListIterator;
+struct IndexWalkerRecord;  // index_walker.h (IndexWalker)
+struct ValueListIteratorRecord;  // value_lists.h (ValueListIterator)
 
 typedef Handle ListHandle;
 
@@ -69,8 +69,8 @@ struct ListRowSource {
   int32_t cachedRow;  // -1 = none
   unsigned char cachedKey[64];
   unsigned char text[32];
-  IndexWalker* walker;
-  ValueListIterator* iterator;
+  IndexWalkerRecord* walker;
+  ValueListIteratorRecord* iterator;
 };
 
 struct ListRecord {
