@@ -9,6 +9,11 @@
 #include "print_engine_state.h"
 #include "preview_pages.h"
 #include "print_job_run.h"
+#include "content_areas.h"
+#include "related_lists.h"
+#include "status_area.h"
+#include "window_content.h"
+#include "window_scroll_bars.h"
 
 namespace {
 std::map<const FileRecord*, PreviewState>& States() {
@@ -20,10 +25,16 @@ void DeletePageIndex(FileRecord* file) {
   if (file && file->settingsWriteStore != kNoFileNumber)
     DbDelete(file->settingsWriteStore, PreviewPageIndexKey);
 }
+
+// The content draws the page the window is on.
+void SetCurrentPage(FileRecord* file, PreviewState* p, int32_t page) {
+  p->currentPage = page;
+  ContentStateOf(file)->previewPage = page;
+}
 }  // namespace
 
 PreviewState* PreviewStateOf(const FileRecord* file) {
-  auto [it, made] = States().try_emplace(file, PreviewState{1, 0, 0, 0});
+  auto [it, made] = States().try_emplace(file, PreviewState{1, 0, 0, 0, 0, 100});
   return &it->second;
 }
 
@@ -36,7 +47,16 @@ void ResetPreviewPages(FileRecord* file) {
   if (file == nullptr) return;
   ForgetPreviewPicture(file);
   DeletePageIndex(file);
-  *PreviewStateOf(file) = PreviewState{1, 0, 0, 0};
+  PreviewState* p = PreviewStateOf(file);
+  SetCurrentPage(file, p, 1);
+  p->pageNumber = 0;
+  p->pagesKnown = 0;
+  p->flags = 0;
+  p->requestedPage = 0;
+  FlushRelatedLists(file);
+  InvalidateStatusArea(file);
+  InvalidateWindowContent(file);
+  UpdateScrollRanges(file);
 }
 
 int32_t PreviewPageCount(FileRecord* file, Boolean exact) {
@@ -44,7 +64,7 @@ int32_t PreviewPageCount(FileRecord* file, Boolean exact) {
   if (p->flags & kPreviewInvalid) {
     ForgetPreviewPicture(file);
     DeletePageIndex(file);
-    p->currentPage = 1;
+    SetCurrentPage(file, p, 1);
     p->pagesKnown = 0;
     return 0;
   }
@@ -55,12 +75,14 @@ void GoToPreviewPage(int32_t* page, FileRecord* file) {
   PreviewState* p = PreviewStateOf(file);
   const int32_t known = PreviewPageCount(file, true);
   const bool complete = (p->flags & kPreviewComplete) != 0;
-  p->currentPage = std::max<int32_t>(1, complete ? std::min(*page, known)
-                                                 : std::min(*page, kPreviewPageMax));
+  SetCurrentPage(file, p, std::max<int32_t>(1, complete ? std::min(*page, known)
+                                                 : std::min(*page, kPreviewPageMax)));
   if (*page > known && !complete) {
     p->flags |= kPreviewCountToRequest;
     p->requestedPage = std::min(*page, kPreviewPageMax);
     PrintJob(file, kCountPagesMode);
+    SetCurrentPage(file, p, p->currentPage);
     *page = p->currentPage;
   }
+  InvalidateWindowContent(file);
 }

@@ -18,14 +18,17 @@ struct PreviewState {
   int32_t pagesKnown;
   uint8_t flags;
   int32_t requestedPage;
+  int32_t pageNumber;  // what the page-number symbol shows on the current page
+  int16_t otherZoom;   // the zoom of the other modes while Preview shows, Preview's else
 };
 
 // The file's entry (made the first time); never nil.
 PreviewState* PreviewStateOf(const FileRecord* file);
 void ForgetPreviewState(const FileRecord* file);
 
-// Forgets the window's pagination: the page index and snapshot deleted, page 1, nothing
-// known, no flags.
+// Forgets the window's pagination: the cached picture, the page index and snapshot deleted,
+// page 1, nothing known, no flags; the status area and the content redrawn, the scroll
+// ranges updated with both positions kept.
 void ResetPreviewPages(FileRecord* file);
 // With kPreviewInvalid the pagination is reset (the flag stays) and 0 returned; else the
 // pages known, one more when not exact and the pagination is not complete.

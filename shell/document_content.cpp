@@ -11,6 +11,7 @@
 #include "menu_rules.h"
 #include "pending_services.h"
 #include "port_stack.h"
+#include "preview_mode.h"
 #include "status_regions.h"
 #include "tb_window_record.h"
 #include "layout_mode_areas.h"
@@ -82,6 +83,5 @@ void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   SetModeAreaRoutines(kBrowseMode, BrowseContentRect, BrowseContentExtent);
   SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);
-  // Preview lays its page out as Layout mode does until Preview's own areas land.
-  SetModeAreaRoutines(kPreviewMode, LayoutContentRect, LayoutContentExtent);
+  SetModeAreaRoutines(kPreviewMode, PreviewContentRect, PreviewPageSize);
 }

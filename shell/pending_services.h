@@ -304,8 +304,6 @@ extern void* ActiveTextEdit;
 // Draws the file's current record in the content.
 void DrawRecordInView(FileRecord* file, int16_t part, int16_t how);
 void ScrollToCurrentRecord(FileRecord* file);
-// Preview: the cached page picture, the current page and the stored page index go.
-void LeavePreviewMode(FileRecord* file);
 void ReleaseWindowRecordState(FileRecord* file);
 
 // --- layout mode (layout/) -------------------------------------------------------

@@ -225,7 +225,6 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
 void ScrollToCurrentRecord(FileRecord*) {}
-void LeavePreviewMode(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord* file) {
   file->shownCursor = nullptr;
   if (file->recordCursor != nullptr) CloseRecordCursor(&file->recordCursor);

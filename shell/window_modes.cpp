@@ -5,6 +5,7 @@
 #include "file_record.h"
 #include "menu_setup.h"
 #include "pending_services.h"
+#include "preview_mode.h"
 #include "request_state.h"
 #include "record_layer_services.h"
 #include "script_engine.h"
@@ -40,7 +41,7 @@ Boolean LeaveWindowMode(FileRecord* file) {
       LeaveLayoutMode(file);
       break;
     case kPreviewMode:
-      LeavePreviewMode(file);
+      LeavePreview(file);
       break;
     default:
       break;
@@ -58,7 +59,7 @@ void EnterWindowMode(FileRecord* file) {
       EnterLayoutMode(file);
       break;
     case kPreviewMode:
-      ResetPreviewPages(file);
+      EnterPreview(file);
       break;
     default:
       break;

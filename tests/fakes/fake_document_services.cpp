@@ -16,6 +16,7 @@
 #include "file_record.h"
 #include "open_files.h"
 #include "pending_services.h"
+#include "preview_mode.h"
 #include "script_engine.h"
 #include "temp_files.h"
 #include "program_halt.h"
@@ -223,7 +224,8 @@ void InvalidateWindowContent(FileRecord*) {}
 Boolean IsCommandEnabled(FileRecord*, int16_t, int16_t) { return 1; }
 void LayoutScrollBars(FileRecord*, Boolean) {}
 void LeaveLayoutMode(FileRecord*) {}
-void LeavePreviewMode(FileRecord*) {}
+void LeavePreview(FileRecord*) {}
+void EnterPreview(FileRecord*) {}
 Boolean ListViewShown(FileRecord*) { return 0; }
 void MarkRulersDirty(FileRecord*) {}
 void NewRecordCommand(FileRecord*, Boolean, Boolean) { Record("NewRecordCommand"); }

@@ -11,6 +11,7 @@
 #include "document_window_fakes.h"
 #include "frame_queries.h"
 #include "pending_services.h"
+#include "preview_mode.h"
 #include "shell_fakes.h"
 #include "tb_events.h"
 #include "tb_window_record.h"
@@ -85,7 +86,8 @@ Boolean WaitForGuestsToClose(FileRecord* file) {
 void ReloadRequestsInFind(FileRecord* file) { Record("ReloadRequestsInFind " + Name(file)); }
 void SelectCursorForMode(FileRecord* file) { Record("SelectCursorForMode " + Name(file)); }
 void ScrollToCurrentRecord(FileRecord* file) { Record("ScrollToCurrentRecord " + Name(file)); }
-void LeavePreviewMode(FileRecord* file) { Record("LeavePreviewMode " + Name(file)); }
+void LeavePreview(FileRecord* file) { Record("LeavePreview " + Name(file)); }
+void EnterPreview(FileRecord* file) { Record("EnterPreview " + Name(file)); }
 void ReleaseWindowRecordState(FileRecord* file) { Record("ReleaseWindowRecordState " + Name(file)); }
 void LeaveLayoutMode(FileRecord* file) { Record("LeaveLayoutMode " + Name(file)); }
 void EnterLayoutMode(FileRecord* file) { Record("EnterLayoutMode " + Name(file)); }

@@ -130,9 +130,6 @@ Boolean TrackTSquare(Point) {
   fakes::Log().push_back("TrackTSquare");
   return 0;
 }
-void DrawPreviewPage(FileRecord*, int32_t page, Boolean draw) {
-  fakes::Log().push_back("DrawPreviewPage " + std::to_string(page) + (draw ? " draw" : ""));
-}
 void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
 // The toolbox's unit conversion, modelled: inches and centimetres times the resolution.
 Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
