@@ -14,6 +14,7 @@
 #include "layout_test_store.h"
 #include "layout_window_state.h"
 #include "object_records.h"
+#include "object_text_records.h"
 #include "scoped_file_number.h"
 #include "stored_byte_order.h"
 #include "tab_order.h"
@@ -51,7 +52,7 @@ class FieldIndexTest : public LayoutStoreTest {
  protected:
   void SetUp() override {
     LayoutStoreTest::SetUp();
-    fakes::ClearObjectTexts();
+    objecttext::ClearObjectTexts();
     OpenAsFile(&file_);
   }
   void TearDown() override {
@@ -69,8 +70,17 @@ class FieldIndexTest : public LayoutStoreTest {
     }
     ShowStored(stored);
   }
+  // The texts remembered so far, written into the layout of key.
+  void WriteTexts(const std::string& key) {
+    ScopedFileNumber layouts;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    ASSERT_TRUE(DbFindPtr(store.number(), levelsKey, layouts.n));
+    ASSERT_TRUE(objecttext::WriteObjectTexts(layouts.n, K(key)));
+  }
   void ShowStored(const std::string& stored) {
     layoutKey_ = MakeLayout(1, stored);
+    WriteTexts(layoutKey_);
     SwitchToLayout(&file_, K(layoutKey_));
   }
   LayoutObject ObjectAt(int16_t i) {
