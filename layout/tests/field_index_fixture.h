@@ -9,6 +9,7 @@
 #include "browse_fakes.h"
 #include "draw_hints.h"
 #include "field_index.h"
+#include "kind_keys.h"
 #include "layout_objects.h"
 #include "layout_switching.h"
 #include "layout_test_store.h"
@@ -101,8 +102,15 @@ class FieldIndexTest : public LayoutStoreTest {
       return out;
     std::function<void(FileNumber, const std::string&)> walk = [&](FileNumber n, const std::string& path) {
       unsigned char key[256];
+      // Rewinding stands on the kind-0 key once the key constants are made, and the keys
+      // that follow skip it: a field numbered 0 is an entry too.
+      KindKey first;
+      MakeKindKey(first, 0);
+      bool takeFirst = RewindKey[0] != 0 && DbExists(n, first);
       DbRewind(n);
-      while (DbNextKey(n, key)) {
+      while (takeFirst || DbNextKey(n, key)) {
+        if (takeFirst) std::memcpy(key, first, size_t(first[0]) + 1);
+        takeFirst = false;
         std::string here = path + (path.empty() ? "" : "/") + Hex(key, size_t(key[0]) + 1);
         ScopedFileNumber child;
         if (DbFindPtr(n, key, child.n)) {
