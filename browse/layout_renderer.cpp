@@ -154,7 +154,7 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
               !CrossesPrintBand(&textRect);
   FieldValue stored = {};
   stored.data = NewHandle(0);
-  if (stored.data) ReadObjectText(CurrentFile, CurrentLayoutSlot(), &o, &stored);
+  if (stored.data) ReadObjectText(&stored, &o, CurrentLayoutSlot(), CurrentFile);
   const unsigned char* bytes = stored.data ? reinterpret_cast<unsigned char*>(*stored.data) : nullptr;
   Str255 line = {0};
   QTEHandle styled = DrawingTextRecord;
@@ -166,6 +166,7 @@ void DrawTextObject(const Rect* layoutBounds, Rect zoomed) {
     if (o.text.textOptions & kTextHasMergeFields)
       ExpandTextSymbols(CurrentFile, styled, DrawOption(kDrawFieldNames), true);
   }
+  DisposeFieldValue(&stored);
   if (stored.data) DisposeHandle(stored.data);
   bool sized = !fast && (o.text.textOptions & kTextSizeToText);
   if (sized) {

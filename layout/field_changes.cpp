@@ -85,9 +85,10 @@ Boolean TextObjectShowsName(FileRecord* file, int16_t slot, const LayoutObject* 
   FieldValue text{};
   text.data = NewHandle(0);
   if (text.data == nullptr) return false;
-  Boolean same = ReadObjectText(file, slot, object, &text) && text.length == name[0] &&
+  Boolean same = ReadObjectText(&text, object, slot, file) && text.length == name[0] &&
                  text.length <= GetHandleSize(text.data) &&
                  std::memcmp(*text.data, name + 1, name[0]) == 0;
+  DisposeFieldValue(&text);
   DisposeHandle(text.data);
   return same;
 }

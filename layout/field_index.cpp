@@ -63,13 +63,14 @@ void IndexMergeFields(const Rebuilding& r, const LayoutObject* object) {
   FieldValue text{};
   text.data = NewHandle(0);
   if (text.data == nullptr) return;
-  if (ReadObjectText(r.file, r.slot, object, &text) && text.length > 0 &&
+  if (ReadObjectText(&text, object, r.slot, r.file) && text.length > 0 &&
       text.length <= GetHandleSize(text.data)) {
     HLock(text.data);
     ScanMergeFields(reinterpret_cast<const unsigned char*>(*text.data), text.length,
                     IndexMergeField, const_cast<Rebuilding*>(&r));
     HUnlock(text.data);
   }
+  DisposeFieldValue(&text);
   DisposeHandle(text.data);
 }
 

@@ -105,7 +105,7 @@ void WriteText(FileRecord* file, LayoutObject* o, const unsigned char* bytes, in
   const int16_t slot = LayoutStateOf(file)->layoutSlot;
   int16_t count = 0;
   Handle objects = CachedLayoutObjects(slot, &count);
-  WriteObjectText(file, slot, o, &value);
+  WriteObjectText(&value, o, slot, file);
   // Writing may have given the object its data key: the array holds it too.
   objects = CachedLayoutObjects(slot, &count);
   if (objects != nullptr && count > 0) *LayoutObjectAt(int16_t(count - 1), objects) = *o;

@@ -270,7 +270,7 @@ void AssignFieldToObject(FileRecord* file, int16_t index, const FieldRef* field,
       if (text.data != nullptr) {
         std::memcpy(*text.data, name + 1, name[0]);
         text.length = name[0];
-        WriteObjectText(file, slot, &label, &text);
+        WriteObjectText(&text, &label, slot, file);
         DisposeHandle(text.data);
         objects = CachedLayoutObjects(slot, &count);
         if (objects != nullptr && count > 0) *LayoutObjectAt(count - 1, objects) = label;

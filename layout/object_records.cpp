@@ -5,6 +5,7 @@
 #include "damaged_file.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "field_values.h"
 #include "layout_object_cache.h"
 #include "layout_objects.h"
 #include "layout_window_state.h"
@@ -114,6 +115,23 @@ Boolean WriteObjectStyle(const unsigned char* style, LayoutObject* object, int16
   std::memcpy(stored, style, size_t(size));
   if (object->objectType != kPortalObject) SwapObjectStyle(stored, size);
   return DbPutData(StyleLevelNumber(), object->dataKey, stored, int16_t(size));
+}
+
+Boolean ReadObjectText(FieldValue* text, const LayoutObject* object, int16_t slot, FileRecord* file) {
+  unsigned char key[256];
+  if (HasDataKey(object) && ObjectRecordKey(object, nullptr, key) && SelectCachedLayout(slot))
+    return ReadStoredTextValue(file, TextLevelNumber(), key, text);
+  text->length = 0;
+  if (text->text != nullptr) text->text[0] = 0;
+  return false;
+}
+
+Boolean WriteObjectText(const FieldValue* text, LayoutObject* object, int16_t slot, FileRecord* file) {
+  unsigned char key[256];
+  if (!TakeObjectDataKey(object, slot) || !ObjectRecordKey(object, nullptr, key) ||
+      !SelectCachedLayout(slot))
+    return false;
+  return WriteStoredTextValue(file, TextLevelNumber(), key, text);
 }
 
 Boolean ReadObjectParaScrap(Handle* handle, const unsigned char* suffix, const LayoutObject* object,

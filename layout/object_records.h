@@ -11,6 +11,7 @@
 #include "file_numbers.h"
 #include "tb_types.h"
 
+struct FieldValue;
 struct FileRecord;
 struct LayoutObject;
 
@@ -33,6 +34,14 @@ Boolean ReadObjectStyle(unsigned char* buffer, const LayoutObject* object, int16
 // Writes the style of the object's type and size (166 field; 18, or 138 with merge fields,
 // text; 18 portal, unswapped); other types write nothing (false).
 Boolean WriteObjectStyle(const unsigned char* style, LayoutObject* object, int16_t slot);
+
+// A text object's text (text level, key dataKey) with its style runs, file the value's
+// holder. False with an empty value when it has none or it cannot be read; the caller
+// disposes the value (DisposeFieldValue) and its handle.
+Boolean ReadObjectText(FieldValue* text, const LayoutObject* object, int16_t slot, FileRecord* file);
+// Writes the text and its style runs (an empty text deletes it), giving the object a dataKey
+// first when it has none; false when nothing was written.
+Boolean WriteObjectText(const FieldValue* text, LayoutObject* object, int16_t slot, FileRecord* file);
 
 // One record of the text level: dataKey followed by suffix (nil: none). Field objects: the
 // paragraph scrap suffix converts a scrap, kind 21 a 16-bit array, anything else raw bytes;

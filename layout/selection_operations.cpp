@@ -287,20 +287,21 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
     if (isText) {
       text.holder = file;
       text.data = NewHandle(0);
-      ReadObjectText(file, slot, source, &text);
+      ReadObjectText(&text, source, slot, file);
     }
     // A picture's copy shares its stored value: one more use instead of a copy.
     if (source->objectType == kPictureObject && source->dataKey[0] != 0)
       RetainMultiPart(file, kLayoutPictureClass, source->dataKey);
     if (AddObjectToLayout(file, &copy, &style) >= 0) {
       if (isText) {
-        WriteObjectText(file, slot, &copy, &text);
+        WriteObjectText(&text, &copy, slot, file);
         int16_t n = 0;
         Handle now = CachedLayoutObjects(slot, &n);
         if (now != nullptr && n > 0) *LayoutObjectAt(n - 1, now) = copy;
       }
       InvalidateObject(&copy, file);
     }
+    DisposeFieldValue(&text);
     if (text.data != nullptr) DisposeHandle(text.data);
   }
   SelectionChanged(file, false, true);

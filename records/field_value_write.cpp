@@ -79,56 +79,6 @@ uint16_t PrepareValueStyle(const FieldRef* ref, const FieldValue* value) {
   return value->styleMask;
 }
 
-int16_t WriteStoredValue(FileNumber level, const unsigned char* key, const FieldValue* value,
-                         uint16_t mask) {
-  unsigned char runsKey[256], paraKey[256], maskKey[256];
-  StyleRunsKey(key, runsKey);
-  ParagraphStyleKey(key, paraKey);
-  StyleMaskKey(key, maskKey);
-  // Style entries of an earlier value would dress the new one.
-  DbDelete(level, runsKey);
-  DbDelete(level, paraKey);
-  DbDelete(level, maskKey);
-  const unsigned char* bytes = ValueBytes(value);
-  int32_t length = bytes != nullptr ? value->length : 0;
-  if (length <= 0) {
-    DbDelete(level, key);
-    return 0;
-  }
-  if (length <= 255 && mask == 0) {
-    unsigned char text[256];
-    text[0] = uint8_t(length);
-    std::memcpy(text + 1, bytes, size_t(length));
-    return DbPut(level, key, text) ? 0 : 2;
-  }
-  Handle whole = nullptr;
-  if (PtrToHand(bytes, &whole, length) != noErr) return 2;
-  bool written = DbBigPut(level, key, whole, length);
-  DisposeHandle(whole);
-  if (!written) return 2;
-  bool styled = false;
-  if ((mask & kStyleRunMask) && value->styleRuns != nullptr) {
-    Handle runs = value->styleRuns;
-    if (HandToHand(&runs) == noErr) {
-      if (!value->runsInMemoryOrder || SwapStyleRunsHandle(false, runs))
-        styled = DbBigPut(level, runsKey, runs, GetHandleSize(runs)) || styled;
-      DisposeHandle(runs);
-    }
-  }
-  if ((mask & kParagraphMask) && value->paraStyle != nullptr) {
-    Handle para = value->paraStyle;
-    if (HandToHand(&para) == noErr) {
-      styled = DbPutParaScrap(level, paraKey, para) || styled;
-      DisposeHandle(para);
-    }
-  }
-  if (styled) {
-    unsigned char bytes2[2] = {uint8_t((mask & 0x7F) | 0x80), uint8_t(mask >> 8)};
-    DbPutData(level, maskKey, bytes2, 2);
-  }
-  return 0;
-}
-
 // The item key a container value names: its bytes are the key's text.
 void ContainerItemKey(const FieldValue* value, unsigned char* key) {
   const unsigned char* bytes = ValueBytes(value);

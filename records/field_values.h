@@ -78,6 +78,15 @@ int16_t GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value);
 // failed write leaves the stored value as it was.
 int16_t SetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value, Boolean asTyped,
                       FieldErrorCallback callback);
+// A text stored at key of level (a short record, or a big record with its style entries),
+// outside any record: the texts of layout objects. Reading makes file the value's holder and
+// gives false, with an empty value, when there is none or it cannot be read; the caller
+// disposes the value (DisposeFieldValue). Writing replaces what was there (an empty value
+// deletes it); false when it could not be written.
+Boolean ReadStoredTextValue(FileRecord* file, FileNumber level, const unsigned char* key,
+                            FieldValue* value);
+Boolean WriteStoredTextValue(FileRecord* file, FileNumber level, const unsigned char* key,
+                             const FieldValue* value);
 void SetFieldValueHook(RecordCursor* cursor, Boolean isRead, FieldValueHook hook);
 // The cursor the field is read or written on: the given one, or for a field of another file
 // a new cursor the caller closes. 0, 2 (no free cursor), 103, 101.

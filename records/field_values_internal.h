@@ -17,3 +17,11 @@ const unsigned char* ValueBytes(const FieldValue* value);
 // data (grown, or set to the exact size by exactSize). False when the handle cannot be sized.
 bool StoreValueBytes(FieldValue* value, const unsigned char* bytes, int32_t length);
 void FreeValueStyles(FieldValue* value);
+// The value stored at key of level into value (holder set): 0, 2 out of memory, -1 a big
+// record that cannot be read. A missing entry reads as an empty value.
+int16_t ReadStoredValue(FieldValue* value, const unsigned char* storageKey, FileNumber level,
+                        FileRecord* holder);
+// Replaces the entry and its style entries by value, with the style entries mask names: 0, or
+// 2 when it could not be written.
+int16_t WriteStoredValue(FileNumber level, const unsigned char* key, const FieldValue* value,
+                         uint16_t mask);

@@ -414,12 +414,6 @@ void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *o
 // --- browse, preview and printing (browse/) -------------------------------------------
 
 // --- layout mode (layout/) ------------------------------------------------------------
-// No text object has its text read yet.
-Boolean ReadObjectText(FileRecord*, int16_t, const LayoutObject*, FieldValue* text) {
-  if (text != nullptr) text->length = 0;
-  return 0;
-}
-Boolean WriteObjectText(FileRecord*, int16_t, LayoutObject*, const FieldValue*) { return 0; }
 // The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }

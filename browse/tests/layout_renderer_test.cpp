@@ -237,7 +237,7 @@ TEST_F(LayoutRendererTest, OnlyNotPrintedObjectsGetTheBoundaryFrame) {
 
 TEST_F(LayoutRendererTest, TextWithoutAPenGetsAHairlineFrameWithElement6) {
   LayoutObject text = Text({10, 10, 200, 30}, 1);
-  fakes::SetObjectText(text.dataKey, "Note");
+  objecttext::SetObjectText(text.dataKey, "Note");
   UseLayout({text});
   DrawPart();
   EXPECT_EQ(Count("FrameRect"), 0);
@@ -249,7 +249,7 @@ TEST_F(LayoutRendererTest, TextWithoutAPenGetsAHairlineFrameWithElement6) {
 // Option 0x20: the object takes its expanded text's size, one pixel around it.
 TEST_F(LayoutRendererTest, ATextSizedToItsTextTakesTheExpandedTextsSize) {
   LayoutObject text = Text({10, 10, 300, 100}, 1, 0x0020 | 0x0008);
-  fakes::SetObjectText(text.dataKey, "Page ##");
+  objecttext::SetObjectText(text.dataKey, "Page ##");
   UseLayout({text});
   AddDrawOption(&LayoutDrawOptions, kDrawTextFrames);
   DrawPart();
@@ -289,8 +289,8 @@ TEST_F(LayoutRendererTest, TheOverlayFramesEnterableFieldsAndClearsRedrawMarks) 
 
 TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
   LayoutObject plain = Text({10, 10, 200, 30}, 1), symbols = Text({10, 40, 200, 60}, 2, 0x0008);
-  fakes::SetObjectText(plain.dataKey, "Invoice");
-  fakes::SetObjectText(symbols.dataKey, "Page ##");
+  objecttext::SetObjectText(plain.dataKey, "Invoice");
+  objecttext::SetObjectText(symbols.dataKey, "Page ##");
   UseLayout({plain, symbols});
   DrawPart();
   EXPECT_TRUE(Drew("Invoice"));
@@ -301,7 +301,7 @@ TEST_F(LayoutRendererTest, TextObjectsOneLineAndWithSymbols) {
 // that fit the text rectangle and each line is centred in it.
 TEST_F(LayoutRendererTest, AMultiLineCentredTextWrapsAndCentresAsTheEngineMeasuresIt) {
   LayoutObject text = Text({10, 10, 110, 200}, 1, 0x0001);
-  fakes::SetObjectText(text.dataKey, "Centred words wrap here");
+  objecttext::SetObjectText(text.dataKey, "Centred words wrap here");
   TextFormat format = {};
   format.size = 12;
   format.flags = kAlignCentre;
@@ -334,7 +334,7 @@ TEST_F(LayoutRendererTest, AMultiLineCentredTextWrapsAndCentresAsTheEngineMeasur
 // around it, and a value inserted right after it, keep the text's colour.
 TEST_F(LayoutRendererTest, ANegativeNumberIsDrawnInTheNegativeColourRun) {
   LayoutObject text = Text({10, 10, 400, 40}, 1, 0x0008);
-  fakes::SetObjectText(text.dataKey, "Due " + MergeField(2) + MergeField(1) + " now");
+  objecttext::SetObjectText(text.dataKey, "Due " + MergeField(2) + MergeField(1) + " now");
   fakes::SetStoredValue(file_, Key(2), 1, "-12");
   fakes::SetStoredValue(file_, Key(1), 1, "Ada");
   TextFormat format = {};

@@ -146,11 +146,11 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
   LayoutObject name = Field({36, 140, 336, 160}, 1);
   LayoutObject total = Text({36, 355, 336, 375}, 4);
   LayoutObject page = Text({36, 390, 336, 410}, 5, kTextHasMergeFields);
-  fakes::SetObjectText(report.dataKey, "Customer List");
-  fakes::SetObjectText(continued.dataKey, "Customers continued");
-  fakes::SetObjectText(record.dataKey, "Record @@");
-  fakes::SetObjectText(total.dataKey, "Group total");
-  fakes::SetObjectText(page.dataKey, "Page ##");
+  objecttext::SetObjectText(report.dataKey, "Customer List");
+  objecttext::SetObjectText(continued.dataKey, "Customers continued");
+  objecttext::SetObjectText(record.dataKey, "Record @@");
+  objecttext::SetObjectText(total.dataKey, "Group total");
+  objecttext::SetObjectText(page.dataKey, "Page ##");
   fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
   std::vector<LayoutObject> objects = {report, continued, record, name, total, page};
   const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
@@ -199,8 +199,8 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
 TEST_F(PrintLayoutTest, PreviewResumesFromTheSnapshot) {
   LayoutObject record = Text({36, 110, 336, 130}, 3, kTextHasMergeFields);
   LayoutObject page = Text({36, 690, 336, 710}, 5, kTextHasMergeFields);
-  fakes::SetObjectText(record.dataKey, "Record @@");
-  fakes::SetObjectText(page.dataKey, "Page ##");
+  objecttext::SetObjectText(record.dataKey, "Record @@");
+  objecttext::SetObjectText(page.dataKey, "Page ##");
   const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
   UseLayout({record, page}, std::vector<TestPart>{{kPartHeader, 100, kTransparentPattern, white, {}},
                                                   {kPartBody, 580, kTransparentPattern, white, {0}},

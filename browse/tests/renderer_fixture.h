@@ -16,12 +16,14 @@
 #include "fake_field_values.h"
 #include "fakes.h"
 #include "file_record.h"
+#include "kind_keys.h"
 #include "layout_object_cache.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
 #include "local_store.h"
 #include "merge_field_text.h"
 #include "object_records.h"
+#include "object_text_records.h"
 #include "pending_services.h"
 #include "renderer_state.h"
 #include "shared_text_edit.h"
@@ -97,11 +99,12 @@ class RendererFixture : public testing::Test {
     fakes::Reset();
     fakes::ResetCatalog();
     fakes::ResetFieldValues();
-    fakes::ClearObjectTexts();
+    objecttext::ClearObjectTexts();
     fakes::AddField(TestFile(), "Name", Key(1), 1, 1);
     fakes::AddField(TestFile(), "Amount", Key(2), 1, 2);
     store_ = std::make_unique<LocalStore>("renderer_test.kpl");
     ASSERT_TRUE(store_->created());
+    InitKindKeys();
     InitLayoutObjectCache();
     Renderer = {};
     Renderer.editedObjectIndex = -1;
@@ -151,6 +154,7 @@ class RendererFixture : public testing::Test {
     FreeFileNumber(f);
     int16_t slot = LoadLayoutObjects(store_->number(), K(level), K(objectsKey), false);
     ASSERT_GE(slot, 0);
+    ASSERT_TRUE(objecttext::WriteObjectTexts(slot));
     LayoutStateOf(file_)->layoutSlot = slot;
     PartList* parts = PartListOf(file_);
     parts->parts = NewHandleClear(Size(sizeof(LayoutPart) * std::max<size_t>(1, partList.size())));

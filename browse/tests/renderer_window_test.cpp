@@ -87,10 +87,10 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   LayoutObject balance = Text({130, 210, 390, 230}, 4, 0x0008);
   std::vector<LayoutObject> objects = {header, label,   name, narrow,  wide,    bevelled, oval,
                                        rounded, hairline, line, missing, boxes, centred, balance};
-  fakes::SetObjectText(header.dataKey, "Customers");
-  fakes::SetObjectText(label.dataKey, "Name:");
-  fakes::SetObjectText(centred.dataKey, "Centred words wrap");
-  fakes::SetObjectText(balance.dataKey, "Balance " + MergeField(2) + " due " + MergeField(1));
+  objecttext::SetObjectText(header.dataKey, "Customers");
+  objecttext::SetObjectText(label.dataKey, "Name:");
+  objecttext::SetObjectText(centred.dataKey, "Centred words wrap");
+  objecttext::SetObjectText(balance.dataKey, "Balance " + MergeField(2) + " due " + MergeField(1));
   fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
   fakes::SetStoredValue(file_, Key(2), 1, "-1234567");
   TestPart headerPart = {kPartHeader, 40, kSolidPattern, {0xC0, 0xE0, 0xFF, 0}, {0}};

@@ -32,8 +32,9 @@ class FieldChangesTest : public FieldIndexTest {
         stored += std::string(reinterpret_cast<const char*>(&o), sizeof o);
       }
       keys_.push_back(MakeLayout(n, stored));
-      fakes::SetObjectText(objects[2].dataKey, "Name");
-      fakes::SetObjectText(objects[3].dataKey, "Name:");
+      objecttext::SetObjectText(objects[2].dataKey, "Name");
+      objecttext::SetObjectText(objects[3].dataKey, "Name:");
+      WriteTexts(keys_.back());
     }
     SwitchToLayout(&file_, K(keys_[0]));
     ASSERT_TRUE(HasIndex(keys_[0]));
@@ -50,8 +51,9 @@ class FieldChangesTest : public FieldIndexTest {
     return o;
   }
 
-  // The stored objects of layout n (1-based).
-  std::vector<LayoutObject> Objects(int n) {
+  // The stored objects of layout n (1-based), described into described when given (texts
+  // are read while the layout's slot is loaded).
+  std::vector<LayoutObject> Objects(int n, std::vector<std::string>* described = nullptr) {
     std::vector<LayoutObject> out;
     ScopedFileNumber layouts;
     unsigned char levelsKey[6];
@@ -63,6 +65,8 @@ class FieldChangesTest : public FieldIndexTest {
     int16_t count = 0;
     Handle h = CachedLayoutObjects(slot, &count);
     for (int16_t i = 0; h != nullptr && i < count; ++i) out.push_back(*LayoutObjectAt(i, h));
+    if (described != nullptr)
+      for (const LayoutObject& o : out) described->push_back(Describe(o, slot));
     if (slot >= 0) FreeCachedLayout(slot);
     return out;
   }
@@ -89,12 +93,13 @@ class FieldChangesTest : public FieldIndexTest {
     for (const std::string& l : fakes::Log()) n += l.rfind(prefix, 0) == 0;
     return n;
   }
-  std::string Describe(const LayoutObject& o) {
+  std::string Describe(const LayoutObject& o, int16_t slot) {
     if (o.objectType == kTextObject) {
       FieldValue text{};
       text.data = NewHandle(0);
-      ReadObjectText(&file_, -1, &o, &text);
+      ReadObjectText(&text, &o, slot, &file_);
       std::string s = "text " + std::string(*text.data, size_t(text.length));
+      DisposeFieldValue(&text);
       DisposeHandle(text.data);
       return s;
     }
@@ -104,7 +109,7 @@ class FieldChangesTest : public FieldIndexTest {
   }
   std::vector<std::string> Described(int n) {
     std::vector<std::string> out;
-    for (const LayoutObject& o : Objects(n)) out.push_back(Describe(o));
+    Objects(n, &out);
     return out;
   }
 

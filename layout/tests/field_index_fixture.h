@@ -9,11 +9,13 @@
 #include "browse_fakes.h"
 #include "draw_hints.h"
 #include "field_index.h"
+#include "kind_keys.h"
 #include "layout_objects.h"
 #include "layout_switching.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
 #include "object_records.h"
+#include "object_text_records.h"
 #include "scoped_file_number.h"
 #include "stored_byte_order.h"
 #include "tab_order.h"
@@ -51,7 +53,7 @@ class FieldIndexTest : public LayoutStoreTest {
  protected:
   void SetUp() override {
     LayoutStoreTest::SetUp();
-    fakes::ClearObjectTexts();
+    objecttext::ClearObjectTexts();
     OpenAsFile(&file_);
   }
   void TearDown() override {
@@ -69,8 +71,17 @@ class FieldIndexTest : public LayoutStoreTest {
     }
     ShowStored(stored);
   }
+  // The texts remembered so far, written into the layout of key.
+  void WriteTexts(const std::string& key) {
+    ScopedFileNumber layouts;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    ASSERT_TRUE(DbFindPtr(store.number(), levelsKey, layouts.n));
+    ASSERT_TRUE(objecttext::WriteObjectTexts(layouts.n, K(key)));
+  }
   void ShowStored(const std::string& stored) {
     layoutKey_ = MakeLayout(1, stored);
+    WriteTexts(layoutKey_);
     SwitchToLayout(&file_, K(layoutKey_));
   }
   LayoutObject ObjectAt(int16_t i) {
@@ -91,8 +102,15 @@ class FieldIndexTest : public LayoutStoreTest {
       return out;
     std::function<void(FileNumber, const std::string&)> walk = [&](FileNumber n, const std::string& path) {
       unsigned char key[256];
+      // Rewinding stands on the kind-0 key once the key constants are made, and the keys
+      // that follow skip it: a field numbered 0 is an entry too.
+      KindKey first;
+      MakeKindKey(first, 0);
+      bool takeFirst = RewindKey[0] != 0 && DbExists(n, first);
       DbRewind(n);
-      while (DbNextKey(n, key)) {
+      while (takeFirst || DbNextKey(n, key)) {
+        if (takeFirst) std::memcpy(key, first, size_t(first[0]) + 1);
+        takeFirst = false;
         std::string here = path + (path.empty() ? "" : "/") + Hex(key, size_t(key[0]) + 1);
         ScopedFileNumber child;
         if (DbFindPtr(n, key, child.n)) {

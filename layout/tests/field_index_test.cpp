@@ -16,7 +16,7 @@ namespace {
 TEST_F(FieldIndexTest, StoredIndexEqualsTheListWorkedOutFromTheObjectTable) {
   IndexFixture f = ReadIndexFixture();
   ASSERT_FALSE(f.entries.empty());
-  fakes::SetObjectText(reinterpret_cast<const uint8_t*>(f.textKey.data()), f.text);
+  objecttext::SetObjectText(reinterpret_cast<const uint8_t*>(f.textKey.data()), f.text);
   ShowStored(f.objects);
   EXPECT_EQ(StoredIndex(), f.entries);
   // The member's top-left lies in the portal's first row; the field outside keeps -1.
@@ -198,7 +198,7 @@ TEST_F(FieldIndexTest, LookupCases) {
   text.dataKey[1] = 0x33;
   text.text.textOptions = kTextHasMergeFields;
   text.text.fill.pattern = kTransparentPattern;
-  fakes::SetObjectText(text.dataKey, merge);
+  objecttext::SetObjectText(text.dataKey, merge);
   Show({Field({10, 10, 60, 50}, 5, 2), Field({70, 120, 120, 180}, 5, 3), text,
         Field({130, 10, 180, 30}, 6, 1, 9)});
   auto fields = [&](Boolean fieldsOnly) {

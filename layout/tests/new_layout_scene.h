@@ -51,7 +51,6 @@ class NewLayoutScene : public LayoutStoreTest {
   void SetUp() override {
     LayoutStoreTest::SetUp();
     UseTestStringLists();
-    fakes::ClearObjectTexts();
     file = &FileTable[0];
     OpenAsFile(file);
     file->zoom = 100;
@@ -126,8 +125,9 @@ class NewLayoutScene : public LayoutStoreTest {
   std::string TextOf(const LayoutObject& o) {
     FieldValue text{};
     text.data = NewHandle(0);
-    ReadObjectText(file, LayoutStateOf(file)->layoutSlot, &o, &text);
+    ReadObjectText(&text, &o, LayoutStateOf(file)->layoutSlot, file);
     std::string s(*text.data, size_t(text.length));
+    DisposeFieldValue(&text);
     DisposeHandle(text.data);
     return s;
   }

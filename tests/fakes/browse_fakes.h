@@ -25,9 +25,6 @@ void SetFileFields(const std::vector<FakeLayoutField>& fields);
 int LayoutFieldIteratorOpens();
 void ResetLayoutFields();
 
-// The stored text of the text object with dataKey (length byte first).
-void SetObjectText(const uint8_t* dataKey, const std::string& text);
-void ClearObjectTexts();
 // One line per container value drawn: "container FLAGS l,t,r,b VALUE".
 std::vector<std::string>& ContainerDrawings();
 // How often Layout mode's rulers were marked for update.

@@ -9,6 +9,7 @@
 #include "fakes.h"
 #include "format_records.h"
 #include "layout_fakes.h"
+#include "object_text_records.h"
 #include "layout_mode_passes.h"
 #include "selection_operations.h"
 #include "layout_services.h"
@@ -162,12 +163,12 @@ Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char* 
   fakes::Log().push_back("RemoveSubSummariesOnField " + std::to_string(fieldKey[fieldKey[0]]));
   return 0;
 }
-void ReflowTextObject(FileRecord*, LayoutObject* object, ConstStr255Param text, int16_t, FormatAttribute,
+void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot, FormatAttribute,
                       Boolean, Boolean, Boolean) {
   if (text == nullptr) return;
   const std::string now(reinterpret_cast<const char*>(text + 1), text[0]);
   fakes::Log().push_back("ReflowTextObject " + now);
-  fakes::SetObjectText(object->dataKey, now);
+  objecttext::WriteText(object, slot, now, file);
 }
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject* object) {
   return fakes::ListViewBodyTop() < 0 || object->bounds.top >= fakes::ListViewBodyTop();
