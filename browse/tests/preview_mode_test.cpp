@@ -93,7 +93,7 @@ class PreviewModeTest : public RendererFixture {
   void SetUp() override {
     RendererFixture::SetUp();
     LayoutObject record = Text({36, 110, 336, 130}, 3, kTextHasMergeFields);
-    fakes::SetObjectText(record.dataKey, "Record @@");
+    objecttext::SetObjectText(record.dataKey, "Record @@");
     const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
     UseLayout({record}, std::vector<TestPart>{{kPartHeader, 100, kTransparentPattern, white, {}},
                                               {kPartBody, 580, kTransparentPattern, white, {0}},
