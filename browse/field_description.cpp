@@ -8,13 +8,8 @@
 #include "object_records.h"
 #include "text_format_font.h"
 
-void DescribeFieldObject(FileRecord* file, int16_t index, const LayoutObject* object,
-                         FieldObjectDescription* description) {
-  *description = {};
-  description->index = index;
-  description->object = *object;
-  // The renderer's defaults for what the object's style does not say.
-  unsigned char style[kFieldStyleSize] = {};
+void ReadFieldStyleOverDefaults(unsigned char* style, const LayoutObject* object, int16_t slot) {
+  std::memset(style, 0, kFieldStyleSize);
   TextFormat defaults = {};
   defaults.size = 12;
   defaults.flags = kAlignLeft;
@@ -22,7 +17,16 @@ void DescribeFieldObject(FileRecord* file, int16_t index, const LayoutObject* ob
   style[kStylePen] = kTransparentPattern;
   style[kStyleFill] = kTransparentPattern;
   style[kStyleBaseline] = kTransparentPattern;
-  ReadObjectStyle(style, object, LayoutStateOf(file)->layoutSlot);
+  ReadObjectStyle(style, object, slot);
+}
+
+void DescribeFieldObject(FileRecord* file, int16_t index, const LayoutObject* object,
+                         FieldObjectDescription* description) {
+  *description = {};
+  description->index = index;
+  description->object = *object;
+  unsigned char style[kFieldStyleSize];
+  ReadFieldStyleOverDefaults(style, object, LayoutStateOf(file)->layoutSlot);
   std::memcpy(&description->format, style, sizeof description->format);
   FillFormat fill{};
   std::memcpy(&fill, style + kStyleFill, sizeof fill);

@@ -9,6 +9,7 @@
 #include "draw_primitives.h"
 #include "edit_session.h"
 #include "exchange_drawing.h"
+#include "field_description.h"
 #include "field_geometry.h"
 #include "geometry.h"
 #include "field_value_text.h"
@@ -67,15 +68,7 @@ struct FieldDrawing {
 int8_t Signed(uint8_t width) { return int8_t(width); }
 
 void ReadStyleRecord(unsigned char* style) {
-  std::memset(style, 0, kFieldStyleSize);
-  TextFormat defaults = {};
-  defaults.size = 12;
-  defaults.flags = kAlignLeft;
-  std::memcpy(style, &defaults, sizeof defaults);
-  style[kStylePen] = kTransparentPattern;
-  style[kStyleFill] = kTransparentPattern;
-  style[kStyleBaseline] = kTransparentPattern;
-  ReadObjectStyle(style, &Renderer.object, CurrentLayoutSlot());
+  ReadFieldStyleOverDefaults(style, &Renderer.object, CurrentLayoutSlot());
 }
 
 void Prepare(FieldDrawing* d) {
