@@ -68,10 +68,10 @@ void TakeSelectedField(Specify& d, ListHandle list, unsigned char* field) {
 
 void ChooseFile(Specify& d) {
   OSType type = 0;
-  FileSpec spec{};
-  if (!OpenFileDialog(kOpenAnyFile, &type, &spec)) return;
+  FileSpec place{};
+  if (!OpenFileDialog(kOpenAnyFile, &type, &place)) return;
   Boolean wasOpen = false;
-  FileRecord* chosen = OpenReferencedFile(d.defining, &spec, kOpenReferencedMode, &wasOpen, 0);
+  FileRecord* chosen = OpenReferencedFile(d.defining, &place, kOpenReferencedMode, &wasOpen, 0);
   if (chosen == nullptr || chosen == d.fieldFile) return;
   if (chosen == d.defining) {
     if (d.copy.fileReference[0]) ReleaseFileReference(d.defining, d.copy.fileReference);
