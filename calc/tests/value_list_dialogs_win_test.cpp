@@ -15,6 +15,7 @@
 
 #include "container_values.h"
 #include "definition_list_dialog.h"
+#include "dialog_test_file.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
 #include "engine_keys.h"
@@ -103,18 +104,8 @@ class ValueListDialogs : public DialogWindowTest {
     InitKindKeys();
     DbStartEngine();
     path_ = "value_list_dialogs_test.db";
-    OSDelete(path_.c_str());
-    NewFileNumber(&number_);
-    Str255 name;
-    name[0] = uint8_t(path_.size());
-    std::memcpy(name + 1, path_.data(), path_.size());
-    ASSERT_TRUE(DbCreateFile(number_, name, 0));
-    file_.mainFile = file_.settingsStore = file_.userStateStore = file_.settingsWriteStore =
-        file_.temporaryStore = number_;
-    file_.fileLockLevel = kFileLockNotHeld;
-    LockContext* local = NewLockContext(&LocalLockContexts);
-    InitLockContext(local, &file_, nullptr, number_);
-    file_.localLockContext = local;
+    OpenDialogTestFile(path_, &number_, &file_);
+    if (HasFatalFailure()) return;
     SetCurrentPrivilegeWord(&file_, kFullAccess);
     ASSERT_TRUE(EnsureDefinitionClasses(&file_));
     gSteps.clear();
@@ -124,14 +115,7 @@ class ValueListDialogs : public DialogWindowTest {
     gSaveFirstAnswer = 3;
   }
   void TearDown() override {
-    while (CurrentDialog) {
-      DialogPtr d = CurrentDialog;
-      DisposeDialog(&d);
-    }
-    DisposeLockContexts(&LocalLockContexts);
-    DbCloseFile(number_);
-    FreeFileNumber(number_);
-    OSDelete(path_.c_str());
+    CloseDialogTestFile(path_, number_);
   }
   // The dialog with the list named select (may be nil) selected first.
   void Run(std::vector<Step> steps, const char* select = nullptr) {

@@ -12,6 +12,7 @@
 
 #include "container_values.h"
 #include "definition_list_dialog.h"
+#include "dialog_test_file.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
 #include "engine_keys.h"
@@ -104,18 +105,8 @@ class DefinitionListDialog : public DialogWindowTest {
     InitKindKeys();
     DbStartEngine();
     path_ = "definition_list_test.db";
-    OSDelete(path_.c_str());
-    NewFileNumber(&number_);
-    Str255 name;
-    name[0] = uint8_t(path_.size());
-    std::memcpy(name + 1, path_.data(), path_.size());
-    ASSERT_TRUE(DbCreateFile(number_, name, 0));
-    file_.mainFile = file_.settingsStore = file_.userStateStore = file_.settingsWriteStore =
-        file_.temporaryStore = number_;
-    file_.fileLockLevel = kFileLockNotHeld;
-    LockContext* local = NewLockContext(&LocalLockContexts);
-    InitLockContext(local, &file_, nullptr, number_);
-    file_.localLockContext = local;
+    OpenDialogTestFile(path_, &number_, &file_);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(EnsureDefinitionClasses(&file_));
     gSteps.clear();
     gNext = 0;
@@ -126,17 +117,10 @@ class DefinitionListDialog : public DialogWindowTest {
     gAcceptClose = true;
   }
   void TearDown() override {
-    while (CurrentDialog) {
-      DialogPtr d = CurrentDialog;
-      DisposeDialog(&d);
-    }
     FreeFileNumber(gItems);
     FreeFileNumber(gNames);
     gItems = gNames = kNoFileNumber;
-    DisposeLockContexts(&LocalLockContexts);
-    DbCloseFile(number_);
-    FreeFileNumber(number_);
-    OSDelete(path_.c_str());
+    CloseDialogTestFile(path_, number_);
   }
   Boolean Run(std::vector<Step> steps) {
     gSteps = std::move(steps);
