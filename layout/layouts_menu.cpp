@@ -16,6 +16,7 @@
 #include "scoped_file_number.h"
 #include "stored_record_access.h"
 #include "tb_menus.h"
+#include "ampersands.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void SetLayoutItem(MenuHandle menu, int16_t item, ConstStr255Param stored, Boole
     std::memcpy(name, stored, size_t(stored[0]) + 1);
   else
     GetStrListItem(name, kLayoutNamesList, kDefaultLayoutNameItem);
+  DoubleAmpersands(name);  // a name's "&" is shown, not taken as a mnemonic
   SetItem(menu, item, name);
   SetItemCmd(menu, item, leftOut ? kLeftOutMark : 0);
 }

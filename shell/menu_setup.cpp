@@ -12,6 +12,7 @@
 #include "record_layer_services.h"
 #include "script_engine.h"
 #include "tb_resources.h"
+#include "ampersands.h"
 
 MenuHandle MenuTable[kLastTableMenu + 1];
 uint8_t MenuContext = 1;
@@ -237,19 +238,8 @@ void AdjustMenus(FileRecord* file, int16_t menuId) {
 }
 
 void MenuItemPlainText(MenuHandle menu, int16_t item, Str255 text) {
-  Str255 raw;
-  GetItem(menu, item, raw);
-  uint8_t n = 0;
-  for (int i = 1; i <= raw[0]; ++i) {
-    uint8_t c = raw[i];
-    if (c == '\t') break;
-    if (c == '&') {
-      if (i < raw[0] && raw[i + 1] == '&')
-        ++i;  // "&&" is one ampersand
-      else
-        continue;
-    }
-    text[++n] = raw[i];
-  }
-  text[0] = n;
+  GetItem(menu, item, text);
+  for (int i = 1; i <= text[0]; ++i)
+    if (text[i] == '\t') text[0] = uint8_t(i - 1);
+  StripAmpersands(text, true);
 }

@@ -27,6 +27,7 @@
 #include "tb_menus.h"
 #include "tb_resources.h"
 #include "tb_window_record.h"
+#include "ampersands.h"
 #include "window_frame_state.h"
 #include "window_scroll_bars.h"
 #include "zoom_rules.h"
@@ -115,12 +116,10 @@ void ModeItemText(uint8_t mode, Str255 text) {
   text[0] = 0;
   MenuHandle menu = MenuTable[kModeMenuId];
   if (!menu) return;
-  Str255 item;
-  GetItem(menu, int16_t(mode + 1), item);
-  int n = 0;
-  for (int i = 1; i <= item[0] && item[i] != '\t'; ++i)
-    if (item[i] != '&') text[++n] = item[i];
-  text[0] = uint8_t(n);
+  GetItem(menu, int16_t(mode + 1), text);
+  for (int i = 1; i <= text[0]; ++i)
+    if (text[i] == '\t') text[0] = uint8_t(i - 1);
+  StripAmpersands(text, false);
 }
 
 Boolean ListViewStrip(FileRecord* file) {
@@ -295,12 +294,9 @@ void DrawLabelButton(HDC dc, const Rect& region, int16_t listId, int16_t item, B
     RECT r = Win(region);
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
   }
-  Str255 text, shown;
-  GetIndString(text, listId, item);
-  int n = 0;
-  for (int i = 1; i <= text[0]; ++i)
-    if (text[i] != '&') shown[++n] = text[i];
-  shown[0] = uint8_t(n);
+  Str255 shown;
+  GetIndString(shown, listId, item);
+  StripAmpersands(shown, false);
   Text(dc, shown, (region.left + region.right) / 2,
        (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1, TA_CENTER);
 }
@@ -326,12 +322,9 @@ void DrawStatusButtonsOn(HDC dc, FileRecord* file) {
   const Rect& omit = StatusRegions[30];
   RECT box{omit.left, omit.top + 3, omit.left + 13, omit.top + 16};
   DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK);
-  Str255 text, shown;
-  GetIndString(text, 3000, 1);
-  int n = 0;
-  for (int i = 1; i <= text[0]; ++i)
-    if (text[i] != '&') shown[++n] = text[i];
-  shown[0] = uint8_t(n);
+  Str255 shown;
+  GetIndString(shown, 3000, 1);
+  StripAmpersands(shown, false);
   Text(dc, shown, omit.left + 16, omit.top + 3 + StatusFontAscent, 1);
 }
 

@@ -139,12 +139,13 @@ TEST_F(LayoutsMenuTest, ARenamedLayoutsItemTakesItsNewName) {
     ASSERT_TRUE(DbFindPtr(index.n, K(b), entry.n));
     KindKey nameKey;
     MakeKindKey(nameKey, 1);
-    DbPut(entry.n, nameKey, K(std::string("\x07Summary")));
+    DbPut(entry.n, nameKey, K(std::string("\x0bSales & Tax")));
   }
   LeaveOut(b);
   fakes::Log().clear();
   UpdateLayoutsMenuItem(file, K(b), 2, false);
-  EXPECT_EQ(Items(), (Names{"A", "Summary*"}));
+  // The menu shows "&" literally, not as a mnemonic.
+  EXPECT_EQ(Items(), (Names{"A", "Sales && Tax*"}));
   // Not the current layout: the pop-up is left alone.
   for (const std::string& line : fakes::Log()) EXPECT_NE(line, "DrawStatusLayoutPopup");
   UpdateLayoutsMenuItem(file, K(a), 1, false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ampersands.h"
 #include "fakes.h"
 #include "tb_resources.h"
 #include "test_support.h"
@@ -109,6 +110,42 @@ TEST(TruncateWithEllipsis, Lengths) {
     TruncateWithEllipsis(s, c.n);
     EXPECT_EQ(c.want, S(s)) << c.text;
   }
+}
+
+TEST(Ampersands, DoubledAndStripped) {
+  struct Case {
+    const char* text;
+    const char* doubled;
+    const char* stripped;
+    const char* strippedKeeping;
+  } cases[] = {{"", "", "", ""},
+               {"Sales & Costs", "Sales && Costs", "Sales  Costs", "Sales  Costs"},
+               {"&File", "&&File", "File", "File"},
+               {"A&&B", "A&&&&B", "AB", "A&B"},
+               {"end&", "end&&", "end", "end"}};
+  for (const Case& c : cases) {
+    Str255 s;
+    Put(c.text, s);
+    DoubleAmpersands(s);
+    EXPECT_EQ(c.doubled, S(s)) << c.text;
+    Put(c.text, s);
+    StripAmpersands(s, false);
+    EXPECT_EQ(c.stripped, S(s)) << c.text;
+    Put(c.text, s);
+    StripAmpersands(s, true);
+    EXPECT_EQ(c.strippedKeeping, S(s)) << c.text;
+  }
+  // A doubled name shown in a menu reads back as the name.
+  Str255 s;
+  Put("R&D && Co", s);
+  DoubleAmpersands(s);
+  StripAmpersands(s, true);
+  EXPECT_EQ("R&D && Co", S(s));
+  // Doubling never runs past 255 bytes.
+  std::string amps(200, '&');
+  Put(amps.c_str(), s);
+  DoubleAmpersands(s);
+  EXPECT_EQ(255, s[0]);
 }
 
 }  // namespace
