@@ -119,6 +119,7 @@ void SwitchToLayout(FileRecord* file, ConstStr255Param key) {
     std::memcpy(state->currentLayoutKey, wanted, size_t(wanted[0]) + 1);
     state->reload = false;
   }
+  NoteCurrentLayout(file);
   Boolean fetched = FetchLayoutCopy(file, state->currentLayoutKey, state->position,
                                     !state->changed, true);
   if (state->layoutSlot < 0) LoadCurrentLayout(file, fetched);
@@ -336,6 +337,7 @@ void LayoutChanged(FileRecord* file, uint8_t kind, const unsigned char* key) {
     if (state->layoutCount > 0) --state->layoutCount;
     if (state->position > state->layoutCount && state->layoutCount >= 0)
       state->position = state->layoutCount;
+    NoteCurrentLayout(file);
     state->stateBits |= kLayoutsMenuStale;
   }
   if (SameLayoutKey(key, state->currentLayoutKey)) {

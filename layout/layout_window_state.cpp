@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "file_record.h"
 #include "tb_menus.h"
 
 namespace {
@@ -28,6 +29,16 @@ LayoutWindowState* LayoutStateOf(const FileRecord* file) {
     it->second.layoutsLevel = kNoFileNumber;
   }
   return &it->second;
+}
+
+void NoteCurrentLayout(FileRecord* file) {
+  const LayoutWindowState* state = LayoutStateOf(file);
+  static_assert(sizeof file->currentLayoutKey > kLayoutKeyMax);
+  const size_t n = state->currentLayoutKey[0] <= kLayoutKeyMax ? state->currentLayoutKey[0] : 0;
+  std::memset(file->currentLayoutKey, 0, sizeof file->currentLayoutKey);
+  std::memcpy(file->currentLayoutKey, state->currentLayoutKey, n + 1);
+  file->currentLayoutKey[0] = uint8_t(n);
+  file->currentLayoutNumber = state->position > 0 ? int16_t(state->position) : int16_t(-1);
 }
 
 void ForgetLayoutState(const FileRecord* file) {

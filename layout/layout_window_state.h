@@ -41,5 +41,8 @@ struct LayoutWindowState {
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked
 // for. Never nil.
 LayoutWindowState* LayoutStateOf(const FileRecord* file);
+// Copies the current layout's key and position into the file's record, where the record
+// layer, Browse and the status area read them.
+void NoteCurrentLayout(FileRecord* file);
 // Forgets the file's entry (the file is closing).
 void ForgetLayoutState(const FileRecord* file);

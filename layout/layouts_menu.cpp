@@ -95,7 +95,10 @@ void WalkOrder(FileRecord* file, FileNumber store, MenuHandle menu, int16_t* ite
     if (!DbGet(order.n, number, key) || key[0] == 0 || key[0] > kLayoutKeyMax) continue;
     ++*position;
     if (*position > 32000) break;
-    if (SameLayoutKey(key, state->currentLayoutKey)) state->position = *position;
+    if (SameLayoutKey(key, state->currentLayoutKey)) {
+      state->position = *position;
+      NoteCurrentLayout(file);
+    }
     Str255 name = {0};
     Boolean marked = false;
     if (haveIndex) ReadIndexEntry(index.n, key, name, &marked);
@@ -193,4 +196,48 @@ void UpdateLayoutsMenuItem(FileRecord* file, const unsigned char* key, int32_t p
   }
   SetLayoutItem(menu, int16_t(position), name, marked);
   if (position == state->position) DrawStatusLayoutPopup(file);
+}
+
+TbMenu* PrepareLayoutsMenu(FileRecord* file) {
+  LayoutWindowState* state = LayoutStateOf(file);
+  const Boolean flagged = (file->pendingWork & kPendingRebuildLayoutsMenu) != 0 ||
+                          (state->stateBits & kLayoutsMenuStale) != 0 ||
+                          state->layoutsMenu == nullptr;
+  if (flagged) {
+    file->pendingWork &= uint16_t(~kPendingRebuildLayoutsMenu);
+    BuildLayoutsMenu(file);
+  }
+  MenuHandle menu = state->layoutsMenu;
+  for (int16_t item = 1; menu != nullptr && item <= CountMItems(menu); ++item)
+    CheckItem(menu, item, item == state->position);
+  return menu;
+}
+
+void LayoutMenuText(FileRecord* file, const unsigned char* key, int32_t position, Str255 text) {
+  text[0] = 0;
+  LayoutWindowState* state = LayoutStateOf(file);
+  if (key != nullptr && SameLayoutKey(key, state->currentLayoutKey)) {
+    position = state->position;
+  } else if (key != nullptr) {
+    EngineKey found;
+    std::memcpy(found, key, size_t(key[0]) + 1);
+    position = FindLayoutByName(found, file);
+    if (!SameLayoutKey(found, key)) position = 0;
+  }
+  MenuHandle menu = state->layoutsMenu;
+  if (menu == nullptr || position < 1 || position > LayoutCount(file) ||
+      position > CountMItems(menu))
+    return;
+  GetItem(menu, int16_t(position), text);
+  StripAmpersands(text, true);  // the item doubles a name's "&"
+}
+
+Boolean LayoutInMenu(int32_t position, FileRecord* file) {
+  MenuHandle menu = LayoutStateOf(file)->layoutsMenu;
+  if (menu == nullptr || position < 1 || position > LayoutCount(file) ||
+      position > CountMItems(menu))
+    return false;
+  int16_t mark = 0;
+  GetItemCmd(menu, int16_t(position), &mark);
+  return mark != kLeftOutMark;
 }

@@ -8,6 +8,7 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct TbMenu;
 
 // Menu 100, the window's layouts menu.
 constexpr int16_t kLayoutsMenuId = 100;
@@ -19,3 +20,14 @@ void BuildLayoutsMenu(FileRecord* file);
 // changed or (deleted) removed; rebuilds the whole menu when the item counts do not agree.
 void UpdateLayoutsMenuItem(FileRecord* file, const unsigned char* key, int32_t position,
                            Boolean deleted);
+
+// The menu as the status area's layout pop-up shows it: rebuilt first when it is stale (the
+// window's pending bit or the layout state's own bit), the current layout's item checked.
+// Nil when the window has no layouts menu.
+TbMenu* PrepareLayoutsMenu(FileRecord* file);
+// The menu text of a layout (its name, "&" shown as itself): the current layout's position
+// for the current key, another key's position looked up (0 when the lookup found another
+// layout); empty for a position outside the layouts. key nil: position as given.
+void LayoutMenuText(FileRecord* file, const unsigned char* key, int32_t position, Str255 text);
+// True when position names a layout whose item carries no exclusion mark.
+Boolean LayoutInMenu(int32_t position, FileRecord* file);

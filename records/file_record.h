@@ -55,6 +55,7 @@ constexpr uint8_t kPreviewMode = 3;
 constexpr uint16_t kPendingCloseRequested = 0x02;
 constexpr uint16_t kPendingDeferredDeletions = 0x20;
 constexpr uint16_t kPendingRecordChanges = 0x40;
+constexpr uint16_t kPendingRebuildLayoutsMenu = 0x0400;  // before the layout pop-up is used
 
 struct FileRecord {
   // The five stores of the file.

@@ -58,6 +58,7 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   ErrorNumber error = 0;
   // 1.
   file->sortState = settings->sortState;
+  file->pendingWork |= kPendingNewWindow;
   if (state) {
     state->viewOptions = settings->viewOptions;
     file->viewOptions = settings->viewOptions;

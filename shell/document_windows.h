@@ -18,6 +18,9 @@ struct WindowRecord;
 constexpr uint16_t kPendingCloseNow = 0x0002;
 constexpr uint16_t kPendingCloseWhenNoScript = 0x0004;
 constexpr uint16_t kPendingRedrawCurrentRecord = 0x1000;
+// A new window's work: its Scripts menu (0x0010), reloading the current layout (0x0200)
+// and rebuilding the layouts menu before the layout pop-up is used (0x0400).
+constexpr uint16_t kPendingNewWindow = 0x0610;
 
 // Per document window state kept beside its file record, by slot.
 struct DocumentWindowState {

@@ -370,7 +370,6 @@ void GetFrameScreenRect(Rect* rect) {
 int16_t CaptionHeight() { return int16_t(GetSystemMetrics(SM_CYCAPTION)); }
 // The status area draws no format panel yet.
 void DrawStatusFormatPanel(FileRecord*) {}
-void DrawStatusLayoutPopup(FileRecord*) {}
 // Until the font defaults are read: Helvetica (the toolbox maps it) at 12, the small
 // interface font MS Sans Serif at 8.
 const InterfaceFonts* GetInterfaceFonts() {

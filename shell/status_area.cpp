@@ -13,6 +13,7 @@
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
+#include "layouts_menu.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
 #include "pending_services.h"
@@ -111,16 +112,6 @@ void Button(HDC dc, const Rect& region, Boolean pressed) {
   DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 }
 
-// A mode's item text of the Mode menu without "&" and without the shortcut after the tab.
-void ModeItemText(uint8_t mode, Str255 text) {
-  text[0] = 0;
-  MenuHandle menu = MenuTable[kModeMenuId];
-  if (!menu) return;
-  GetItem(menu, int16_t(mode + 1), text);
-  for (int i = 1; i <= text[0]; ++i)
-    if (text[i] == '\t') text[0] = uint8_t(i - 1);
-  StripAmpersands(text, false);
-}
 
 Boolean ListViewStrip(FileRecord* file) {
   return (file->mode == kBrowseMode || file->mode == kFindMode) && ListViewShown(file);
@@ -192,6 +183,30 @@ Boolean BeginStatusAreaDrawing(FileRecord* file) {
   }
   FocusFileWindow(file, 1);
   return 1;
+}
+
+void ModeItemText(uint8_t mode, Str255 text) {
+  text[0] = 0;
+  MenuHandle menu = MenuTable[kModeMenuId];
+  if (!menu) return;
+  GetItem(menu, int16_t(mode + 1), text);
+  for (int i = 1; i <= text[0]; ++i)
+    if (text[i] == '\t') text[0] = uint8_t(i - 1);
+  StripAmpersands(text, false);
+}
+
+void LayoutPopUpRegion(FileRecord* file, Rect* region) {
+  *region = StatusRegions[0];
+  if (ListViewStrip(file)) region->right = int16_t(region->right - 4);
+}
+
+void DrawStatusLayoutPopup(FileRecord* file) {
+  HWND window = WindowOf(file);
+  if (!window || !StatusShown(file)) return;
+  Rect region;
+  LayoutPopUpRegion(file, &region);
+  const RECT r = Win(region);
+  InvalidateRect(window, &r, FALSE);
 }
 
 void InvalidateStatusArea(FileRecord* file) {
@@ -329,14 +344,12 @@ void DrawStatusButtonsOn(HDC dc, FileRecord* file) {
 }
 
 void DrawLayoutPopUp(HDC dc, FileRecord* file) {
-  Rect region = StatusRegions[0];
-  if (ListViewStrip(file)) region.right = int16_t(region.right - 4);
+  Rect region;
+  LayoutPopUpRegion(file, &region);
   Button(dc, region, 0);
-  unsigned char name[17];
-  const unsigned char* key = file->currentLayoutKey;
-  const int n = key[0] < 15 ? key[0] : 15;
-  name[0] = uint8_t(n);
-  std::memcpy(name + 1, key + 1, size_t(n));
+  Str255 name;
+  PrepareLayoutsMenu(file);
+  LayoutMenuText(file, file->currentLayoutKey, 0, name);
   Text(dc, name, region.left + 4, (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1);
 }
 

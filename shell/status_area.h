@@ -37,6 +37,14 @@ void DrawBottomBar(FileRecord* file);
 void DrawStatusButtons(FileRecord* file);
 void DrawBook(FileRecord* file, int32_t current, int32_t count, Boolean dragging);
 void InvalidateStatusArea(FileRecord* file);
+// The layout pop-up's place: region 0, 4 pixels narrower in Browse and Find list view.
+void LayoutPopUpRegion(FileRecord* file, Rect* region);
+// Redraws the layout pop-up with the current layout's name.
+void DrawStatusLayoutPopup(FileRecord* file);
+// Pops up the window's layouts menu at the layout pop-up and goes to the layout chosen.
+void LayoutPopUpClick(FileRecord* file);
+// A mode's item text of the Mode menu without "&" and without the shortcut after the tab.
+void ModeItemText(uint8_t mode, Str255 text);
 // The Continue and Cancel buttons of a paused script's status area.
 void InvalidateStatusButtons(FileRecord* file);
 

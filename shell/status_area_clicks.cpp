@@ -15,6 +15,10 @@
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
+#include "layout_storage.h"
+#include "layout_switching.h"
+#include "layouts_menu.h"
+#include "popup_menus.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
 #include "pending_services.h"
@@ -96,12 +100,10 @@ void ModePopUp(FileRecord* file) {
   for (int16_t item = 1; item <= 4; ++item) {
     if (ML_IsItemAbsent(mode, item)) continue;
     Str255 text;
-    GetItem(mode, item, text);
+    ModeItemText(uint8_t(item - 1), text);
     char shown[256];
-    int n = 0;
-    for (int i = 1; i <= text[0] && text[i] != '\t'; ++i)
-      if (text[i] != '&') shown[n++] = char(text[i]);
-    shown[n] = 0;
+    std::memcpy(shown, text + 1, text[0]);
+    shown[text[0]] = 0;
     UINT flags = MF_STRING | (ItemEnabled(mode, item) ? MF_ENABLED : MF_GRAYED);
     if (item == file->mode + 1) flags |= MF_CHECKED;
     AppendMenuA(menu, flags, UINT(kModePopUpMenuId) << 4 | UINT(item), shown);
@@ -346,6 +348,24 @@ Boolean BottomBarClick(FileRecord* file, Point point, Boolean fromKeyboard) {
   return 0;
 }
 
+void LayoutPopUpClick(FileRecord* file) {
+  HWND window = WindowOf(file);
+  MenuHandle menu = window ? PrepareLayoutsMenu(file) : nullptr;
+  if (!menu) return;
+  Rect region;
+  LayoutPopUpRegion(file, &region);
+  POINT at{region.right + 1, region.top + 1};
+  ClientToScreen(window, &at);
+  const uint32_t chosen = DoPopUpMenu(0, window, 0, 2, int16_t(at.x), int16_t(at.y), menu);
+  int32_t position = int32_t(chosen & 0xFFFF);
+  if (chosen == 0 || position == file->currentLayoutNumber) return;
+  unsigned char key[256];
+  std::memcpy(key, file->currentLayoutKey, size_t(file->currentLayoutKey[0]) + 1);
+  LayoutNameByNumber(key, &position, file);
+  GoToLayout(file, key);
+  DrawStatusLayoutPopup(file);
+}
+
 void StatusAreaClick(FileRecord* file, Point point) {
   if (!file || ScriptEngine.running) return;
   LayoutBottomBar(file);
@@ -353,7 +373,12 @@ void StatusAreaClick(FileRecord* file, Point point) {
   Rect strip;
   StatusStripRect(file, &strip);
   if (point.h < 0 || point.h >= strip.right || point.v < 0 || point.v >= strip.bottom) return;
-  // The layout pop-up and Layout mode's panels wait for Layout mode's routines.
+  Rect popUp;
+  LayoutPopUpRegion(file, &popUp);
+  if (Inside(popUp, point)) {
+    LayoutPopUpClick(file);
+    return;
+  }
   if (file->mode == kLayoutMode) {
     if (BookClick(file, point)) return;
     if (!DeactivateFieldEditor(file, 1)) return;
@@ -435,6 +460,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
   if (!file || !FrameStateOf(file)) return;
   LayoutBottomBar(file);
   if (modifiers & kFunctionKeyModifier) {
+    if (key == kVkF2 && StatusShown(file)) LayoutPopUpClick(file);
     if (key == kVkF3) {
       const Rect& r = StatusRegions[(modifiers & kShiftModifier) ? kZoomOut : kZoomIn];
       BottomBarClick(file, Point{r.left, r.top}, 1);

@@ -82,6 +82,52 @@ TEST_F(LayoutsMenuTest, ListsTheLayoutsInLayoutOrderAndFindsTheCurrentOne) {
   EXPECT_EQ(Items(), (Names{"Invoices*", "Layout #"}));
 }
 
+TEST_F(LayoutsMenuTest, ThePopUpsMenuTextsMarksAndTheFilesCurrentLayout) {
+  const std::string first = Make(1, "R&D");
+  const std::string second = Make(2, "Hidden");
+  const std::string third = Make(3, "");
+  LeaveOut(second);
+  SwitchToLayout(file, K(third));
+  // The record layer and the status area read the current layout from the file's record.
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(file->currentLayoutKey), third.size()), third);
+  // Rebuilt when the window flags it, the current item checked, the flag taken.
+  file->pendingWork |= kPendingRebuildLayoutsMenu;
+  MenuHandle menu = PrepareLayoutsMenu(file);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(file->pendingWork & kPendingRebuildLayoutsMenu, 0);
+  EXPECT_EQ(file->currentLayoutNumber, 3);
+  int16_t mark = 0;
+  GetItemMark(menu, 3, &mark);
+  EXPECT_NE(mark, 0);
+  GetItemMark(menu, 1, &mark);
+  EXPECT_EQ(mark, 0);
+  Str255 text;
+  struct Case {
+    const std::string* key;
+    int32_t position;
+    const char* want;
+  } cases[] = {{&first, 0, "R&D"},      {nullptr, 2, "Hidden"}, {&third, 1, "Layout #"},
+               {nullptr, 4, ""},        {nullptr, 0, ""}};
+  for (const Case& c : cases) {
+    LayoutMenuText(file, c.key ? K(*c.key) : nullptr, c.position, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), c.want) << c.position;
+  }
+  // A key that is no longer there names no layout.
+  const std::string gone = std::string("\x02\x01", 2) + char(9);
+  LayoutMenuText(file, K(gone), 1, text);
+  EXPECT_EQ(text[0], 0);
+  EXPECT_TRUE(LayoutInMenu(1, file));
+  EXPECT_FALSE(LayoutInMenu(2, file));  // left out of the menu
+  EXPECT_TRUE(LayoutInMenu(3, file));
+  EXPECT_FALSE(LayoutInMenu(0, file));
+  EXPECT_FALSE(LayoutInMenu(4, file));
+  SwitchToLayout(file, K(first));
+  PrepareLayoutsMenu(file);
+  GetItemMark(menu, 3, &mark);
+  EXPECT_EQ(mark, 0);
+  EXPECT_EQ(file->currentLayoutNumber, 1);
+}
+
 TEST_F(LayoutsMenuTest, OneItemIsBroughtUpToDateOrTheMenuRebuilt) {
   struct Case {
     const char* what;

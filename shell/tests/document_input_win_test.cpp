@@ -112,6 +112,11 @@ Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t number) {
   return 1;
 }
 void DoMenuCommand(FileRecord*, int16_t, int16_t) {}
+TbMenu* PrepareLayoutsMenu(FileRecord*) { return nullptr; }
+void LayoutMenuText(FileRecord*, const unsigned char*, int32_t, Str255 text) { text[0] = 0; }
+uint32_t DoPopUpMenu(int32_t, void*, uint16_t, int16_t, int16_t, int16_t, TbMenu*) { return 0; }
+void LayoutNameByNumber(unsigned char*, int32_t*, FileRecord*) {}
+void GoToLayout(FileRecord*, const unsigned char*) {}
 void AdjustMenus(FileRecord*, int16_t) { gCalls.push_back("AdjustMenus"); }
 void MarkRulersDirty(FileRecord*) { gCalls.push_back("MarkRulersDirty"); }
 int16_t PrepareFileSpelling(FileRecord*, Boolean warn) {

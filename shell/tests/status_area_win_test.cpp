@@ -93,6 +93,27 @@ Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t number) {
   gCursor.recordNumber = number;
   return 1;
 }
+// The layouts menu: the pop-up answers gChosen; names are the key's text.
+uint32_t gChosen = 0;
+TbMenu* PrepareLayoutsMenu(FileRecord*) {  // painting asks too: not recorded
+  static TbMenu* menu = ML_GetMenu(100);
+  return menu;
+}
+void LayoutMenuText(FileRecord*, const unsigned char* key, int32_t, Str255 text) {
+  std::memcpy(text, key, size_t(key[0]) + 1);
+}
+uint32_t DoPopUpMenu(int32_t, void*, uint16_t, int16_t, int16_t left, int16_t top, TbMenu*) {
+  gCalls.push_back("DoPopUpMenu");
+  return gChosen;
+}
+void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord*) {
+  key[0] = 2;
+  key[1] = 'L';
+  key[2] = uint8_t('0' + *position);
+}
+void GoToLayout(FileRecord*, const unsigned char* key) {
+  gCalls.push_back("GoToLayout " + std::string(reinterpret_cast<const char*>(key + 1), key[0]));
+}
 void DoMenuCommand(FileRecord*, int16_t menu, int16_t item) {
   gCalls.push_back("DoMenuCommand " + std::to_string(menu) + " " + std::to_string(item));
 }
@@ -472,6 +493,27 @@ TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
   StatusAreaClick(file_, Centre(25));
   EXPECT_EQ(file_->zoom, 100);
   ScriptEngine.running = 0;
+}
+
+TEST_F(StatusAreaWindow, TheLayoutPopUpGoesToTheLayoutChosenFromTheClickOrF2) {
+  file_->currentLayoutNumber = 1;
+  gChosen = uint32_t(100) << 16 | 3;
+  StatusAreaClick(file_, Centre(0));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"DoPopUpMenu", "GoToLayout L3"}));
+  // The current layout chosen again, or nothing chosen: no switch.
+  for (uint32_t chosen : {uint32_t(100) << 16 | 1, uint32_t(0)}) {
+    gCalls.clear();
+    gChosen = chosen;
+    StatusAreaKey(file_, kVkF2, kFunctionKeyModifier);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"DoPopUpMenu"}));
+  }
+  // F2 does nothing while the status area is hidden.
+  gCalls.clear();
+  gChosen = uint32_t(100) << 16 | 2;
+  WindowStateOf(file_)->viewOptions = 0;
+  file_->viewOptions = 0;
+  StatusAreaKey(file_, kVkF2, kFunctionKeyModifier);
+  EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(StatusAreaWindow, ADragNearTheEdgeScrollsByTheSquareOfItsDistance) {
