@@ -33,7 +33,6 @@
 #include "layout_services.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
-#include "page_metrics.h"
 #include "preview_pages.h"
 #include "content_areas.h"
 #include "record_view_services.h"
@@ -165,7 +164,6 @@ void SetFileSharing(Boolean, FileRecord*) {}
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 void ScrollActiveEditIntoView(Boolean) {}
-Boolean PageSetupDialog(FileRecord*) { return 0; }
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
@@ -333,18 +331,6 @@ void ResetWindowRecordState(FileRecord* file) {
   if (count > 0) GoToCursorRecord(cursor, 1);
   file->recordCursor = cursor;
   file->shownCursor = cursor;
-}
-// The file's page setup fitted to the printer (browse), its page and paper kept for the
-// window's content until the file record carries them.
-void LoadDocumentPageSetup(FileRecord* file) {
-  PageGeometry geometry{};
-  const unsigned char ownSetup[1] = {0};
-  LoadDocumentPageSetup(file->settingsStore, ownSetup, &geometry);
-  WindowContentState* content = ContentStateOf(file);
-  content->pageRect = Rect{0, 0, geometry.pageWidth, geometry.pageHeight};
-  content->paperRect = geometry.paperRect;
-  content->horizontalResolution = geometry.horizontalResolution;
-  content->verticalResolution = geometry.verticalResolution;
 }
 void RecordMaintenancePass(FileRecord*) {}
 Boolean TextRulerApplies(FileRecord*) { return 0; }
