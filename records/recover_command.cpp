@@ -6,6 +6,7 @@
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "error_alerts.h"
+#include "key_paths.h"
 #include "open_files.h"
 #include "record_layer_internal.h"
 #include "recover_run.h"
@@ -34,6 +35,7 @@ constexpr char kDatabaseTypes[] =
 const unsigned char kFieldsWorkKey[] = {5, 4, 'F', 'l', 'd', 's'};
 const unsigned char kLibraryWorkKey[] = {4, 3, 'L', 'i', 'b'};
 const unsigned char kRecoveredMarkerKey[] = {3, 2, 0xFF, 0xFE};
+const unsigned char kContainerItemsPath[] = {4, 1, 31, 1, 5};  // (31)(5)
 
 // A script step that names its file, and one that runs without dialogs.
 bool ScriptNamesFile() {
@@ -115,10 +117,11 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
   int16_t result = HBRebuildFile(&run.progress, damagedPath, target.workPath, run.rebuilt);
   if (result != 0) return result;
   DbFlushBuffers();
-  TemporaryNumber file, fields, library;
+  TemporaryNumber file, fields, library, containers;
   run.file = file.n;
   run.fields = fields.n;
   run.library = library.n;
+  run.containers = containers.n;
   Str255 workName;
   CopyTargetName(&target, workName);
   if (!DbOpenFile(run.file, workName, 0, 0, 0)) {
@@ -129,8 +132,10 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
   DbPutKey(run.file, kRecoveredMarkerKey);
   DbPutPtr(run.file, kFieldsWorkKey, run.fields);
   DbPutPtr(run.file, kLibraryWorkKey, run.library);
+  MakePathLevel(run.file, kContainerItemsPath, run.containers);
   void (*const steps[])(RecoverRun*) = {RecoverSettings, RecoverRecords, RecoverLayouts,
-                                        RecoverFields,   RecoverScripts, RecoverValueIndexes};
+                                        RecoverFields,   RecoverScripts, RecoverLibraries,
+                                        RecoverValueIndexes};
   for (auto step : steps)
     if (!run.cancelled) step(&run);
   int16_t failure = 0;
@@ -147,6 +152,7 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
   // The work levels' numbers hold the store open too: it closes with the last of them.
   DbUnbind(run.fields);
   DbUnbind(run.library);
+  DbUnbind(run.containers);
   DbCloseFile(run.file);
   EndProgress(&run.progress);
   if (!run.cancelled && failure == 0) failure = CommitCopyTarget(&target);
