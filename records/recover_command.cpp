@@ -6,17 +6,21 @@
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "error_alerts.h"
+#include "help_ids.h"
 #include "key_paths.h"
 #include "open_files.h"
 #include "record_layer_internal.h"
 #include "recover_run.h"
 #include "script_engine.h"
+#include "tb_file_dialog.h"
 #include "tb_resources.h"
 #include "tb_system.h"
 #include "tb_text.h"
 
 namespace {
 
+constexpr int16_t kDamagedFileTemplate = 4003;  // "Open Damaged File", its help context too
+constexpr int16_t kNewFileTemplate = 3999;      // "New File", its help context too
 constexpr int16_t kPromptList = 17;
 constexpr int16_t kRecoveredPrompt = 7;
 constexpr int16_t kRecoveredSuffix = 8;
@@ -48,6 +52,14 @@ bool ScriptWithoutDialogs() {
 
 bool IsOpen(const FileSpec& spec) { return FindOpenFile(spec, false, false) != nullptr; }
 
+// The open dialog's filter: a file open in the program (or not on a local disk) is not
+// taken, and the dialog asks again.
+Boolean IsOpenOrNotLocal(const char* path) {
+  FileSpec spec{};
+  PathToFileSpec(path, spec);
+  return spec.kind != kLocalFileSpec || IsOpen(spec);
+}
+
 }  // namespace
 
 Boolean ChooseDamagedFile(FileSpec* spec) {
@@ -56,16 +68,15 @@ Boolean ChooseDamagedFile(FileSpec* spec) {
     return true;
   }
   StdFileReply reply{};
-  for (;;) {
-    ML_StdFile(kStdFileOpen, nullptr, nullptr, kDatabaseTypes, nullptr, &reply);
-    if (!reply.good) break;
-    FileSpec chosen{};
-    PathToFileSpec(reply.path, chosen);
-    if (chosen.kind == kLocalFileSpec && !IsOpen(chosen)) {
-      *spec = chosen;
-      return true;
-    }
-    SysBeep(1);  // an open file is not offered
+  StdFileOptions options{nullptr, kDamagedFileTemplate, 1, IsOpenOrNotLocal};
+  PushHelpContext(kDamagedFileTemplate);
+  ML_StdFileCustom(kStdFileOpen, nullptr, nullptr, kDatabaseTypes, nullptr, &options, &reply);
+  PopHelpContext();
+  FileSpec chosen{};
+  if (reply.good) PathToFileSpec(reply.path, chosen);
+  if (reply.good && chosen.kind == kLocalFileSpec && !IsOpen(chosen)) {
+    *spec = chosen;
+    return true;
   }
   ShowErrorAlert(kCancelled);
   return false;
@@ -83,7 +94,10 @@ Boolean NameRecoveredFile(const FileSpec* oldSpec, FileSpec* newSpec) {
       std::memcpy(chosen.name, name, size_t(name[0]) + 1);
     } else {
       StdFileReply reply{};
-      ML_StdFile(kStdFileSave, prompt, name, kDatabaseTypes, nullptr, &reply);
+      StdFileOptions options{nullptr, kNewFileTemplate, 1, nullptr};
+      PushHelpContext(kNewFileTemplate);
+      ML_StdFileCustom(kStdFileSave, prompt, name, kDatabaseTypes, nullptr, &options, &reply);
+      PopHelpContext();
       if (!reply.good) break;
       PathToFileSpec(reply.path, chosen);
       if (chosen.kind != kLocalFileSpec) break;
