@@ -11,6 +11,8 @@
 #include "key_paths.h"
 #include "kind_keys.h"
 #include "record_deletion.h"
+#include "pstring.h"
+#include "record_changes.h"
 #include "record_file_fixture.h"
 #include "tb_memory.h"
 
@@ -65,9 +67,12 @@ class ContainerUses : public Records {
     DisposeHandle(h);
     return result;
   }
+  // The use count in the database store (a guest's local copy may be behind).
   uint32_t Uses(const std::string& item) {
+    FileRecord local = file;
+    local.settingsStore = local.mainFile;
     ContainerValue h;
-    if (!ReadMultiPartHeader(&file, kContainerFieldClass, U(item), &h, false, false)) return 0;
+    if (!ReadMultiPartHeader(&local, kContainerFieldClass, U(item), &h, false, false)) return 0;
     return h.useCount;
   }
   // A committed record holding the picture in its container field and the other picture in
@@ -136,6 +141,29 @@ TEST_F(ContainerUses, ReplacingADuplicatesPictureTakesOnlyTheDuplicatesUse) {
   EXPECT_EQ(Uses(picture), 1u);
   EXPECT_EQ(Uses(third), 1u);
   CloseRecordCursor(&c);
+}
+
+// A guest's global values live in its own store and hold uses of the host's containers
+// while its window is up.
+TEST_F(ContainerUses, AGuestsGlobalValuesHoldUsesWhileItsWindowIsUp) {
+  std::string picture = StorePicture("the guest's logo");  // its one use: some record's
+  {
+    TemporaryNumber globals;
+    unsigned char path[8];
+    PStrConcat2(path, FieldDefinitionsClassKey, OrderTreeKey);
+    MakePathLevel(tempStore, path, globals.n);
+    ASSERT_TRUE(DbPut(globals.n, U(FieldKey(kGlobalPicture)), U(picture)));
+  }
+  // The guest reads its definitions and keeps its global values in a store of its own.
+  file.settingsStore = file.settingsWriteStore = tempStore;
+  ASSERT_TRUE(FileIsGuest(&file));
+  CopyGlobalValues(&file, true);
+  EXPECT_EQ(Uses(picture), 2u);
+  CopyGlobalValues(&file, false);
+  EXPECT_EQ(Uses(picture), 1u);
+  file.settingsStore = file.settingsWriteStore = mainStore;
+  CopyGlobalValues(&file, true);  // a local file: its global values are counted already
+  EXPECT_EQ(Uses(picture), 1u);
 }
 
 TEST_F(ContainerUses, TheFilesContainerFieldsComeOneByOneInKeyOrder) {
