@@ -7,14 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "dialog_window_test.h"
 #include "file_paths.h"
 #include "file_record.h"
 #include "save_copy.h"
+#include "tb_resources.h"
 
 namespace {
 
@@ -82,11 +83,21 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(d, IDOK)));
 }
 
-class SaveCopyDialog : public DialogWindowTest {
+class SaveCopyDialog : public ::testing::Test {
  protected:
+  // The dialog's template and texts come from the built resource library.
+  static void SetUpTestSuite() {
+    library_ = LoadLibraryA("ZTRSRC.dll");
+    SetZTToolsResourceInstance(library_);
+  }
+  static void TearDownTestSuite() {
+    SetZTToolsResourceInstance(nullptr);
+    if (library_) FreeLibrary(library_);
+    library_ = nullptr;
+  }
   void SetUp() override {
-    DialogWindowTest::SetUp();
-    if (Stopped()) return;
+    ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
+    if (!std::getenv("DISPLAY") && !std::getenv("TESSORY_REQUIRE_DISPLAY")) GTEST_SKIP() << "no display";
     gSeen = Seen{};
     char folder[MAX_PATH];
     GetCurrentDirectoryA(sizeof folder, folder);
@@ -94,6 +105,7 @@ class SaveCopyDialog : public DialogWindowTest {
     DeleteFileA((std::string(folder) + "\\Mine.KPL").c_str());
     PathToFileSpec(path.c_str(), file.spec);
   }
+  static inline HMODULE library_ = nullptr;
   FileRecord file{};
   std::string path;
 };
