@@ -10,6 +10,7 @@
 #include "error_alerts.h"
 #include "file_record.h"
 #include "layout_mode_passes.h"
+#include "layout_picture_uses.h"
 #include "layout_services.h"
 #include "layout_storage.h"
 #include "layout_switching.h"
@@ -181,6 +182,8 @@ void DeleteLayout(Boolean confirm, FileRecord* file) {
     ShowErrorAlert(kOnlyLayoutError);
     return;
   }
+  // The deleted layout's pictures give up their uses (its objects are still the current ones).
+  RetainLayoutPictures(file, false);
   state->changed = false;
   int32_t position = state->position;
   UpdateLayoutsMenuItem(file, key, position, true);
@@ -238,5 +241,6 @@ void DuplicateLayout(FileRecord* file) {
   }
   PublishLayout(file, key);
   GoToLayout(file, key);
+  RetainLayoutPictures(file, true);  // the copy's pictures are the original's, one use more
   PopCursor();
 }

@@ -118,6 +118,25 @@ Boolean FetchDefinitionFromHost(FileRecord* record, int16_t definitionClass,
 void LockDefinitionClass(FileRecord* record, int16_t definitionClass);
 void UnlockDefinitionClass(FileRecord* record, int16_t definitionClass);
 
+// Uses held by records and global values.
+struct RecordCursor;
+// The level of the file's container field markers ({3}{15} of its database store) into
+// fieldList; false when the file has none.
+Boolean FindContainerFieldList(FileRecord* record, FileNumber fieldList);
+// One use more (retain) or less of every item that the container fields of fieldList name in
+// a record level (or the global values level), repetitions included; an item whose last use
+// goes is deleted.
+void AdjustRecordContainerUses(FileRecord* record, FileNumber containerFields,
+                               FileNumber recordLevel, Boolean retain);
+// After records were deleted in bulk: every item of the container pool gets as its use
+// count its layout uses plus the global values that still name it; an item left without
+// uses is deleted.
+void RecountContainerUses(FileRecord* record);
+// The next field of the cursor's file (after fieldKey, or the first with restart) whose
+// type is container, with its name; false when there is none.
+Boolean NextContainerField(RecordCursor* cursor, unsigned char* fieldKey, StringPtr fieldName,
+                           Boolean restart);
+
 // Named definitions (classes 4 and 5): the user's order of items and their names.
 // A new file number walking the item list / the item names (the caller frees it).
 Boolean OpenDefinitionList(FileRecord* record, int16_t definitionClass, Boolean user,

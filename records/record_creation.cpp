@@ -1,6 +1,7 @@
 // Creating records and find requests, duplicating them, and the host's side of a new record.
 #include <cstring>
 
+#include "container_values.h"
 #include "cursor_stack.h"
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
@@ -236,6 +237,11 @@ void CopyRecordData(RecordCursor* source, RecordCursor* destination) {
       if (DbExists(from, SerialCounterKey)) DbPutKey(to, SerialCounterKey);
       DbRewind(from);
       while (DbNextKey(from, key)) DbMakeCopy(from, key, to, key, 1);
+      // The copy names the same stored containers: each gains the copy's use.
+      TemporaryNumber containerFields;
+      if (!destination->isRequests && destination->file->hasStoredContainerFields &&
+          FindContainerFieldList(destination->file, containerFields.n))
+        AdjustRecordContainerUses(destination->file, containerFields.n, to, true);
       ReleaseCursorPtr(destination, &to);
     }
     ReleaseCursorPtr(source, &from);

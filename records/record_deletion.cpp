@@ -37,21 +37,6 @@ struct DeleteWalk {
   unsigned char lastDeleted[8];
 };
 
-// Uses of the stored container values the record names go: for every container field (a
-// marker of {3}{15}), each of its entries in the record level.
-void ReleaseContainerUses(FileRecord* file, FileNumber markers, FileNumber recordLevel) {
-  unsigned char field[256], key[256];
-  Str255 value;
-  DbRewind(markers);
-  while (DbNextKey(markers, field)) {
-    DbRewind(recordLevel);
-    while (DbNext(recordLevel, key, value)) {
-      bool ofField = key[0] >= field[0] && std::memcmp(key + 1, field + 1, field[0]) == 0;
-      if (ofField && value[0] > 0) ReleaseMultiPart(file, kContainerFieldClass, value);
-    }
-  }
-}
-
 int16_t DeleteEach(void* data, RecordCursor* cursor) {
   DeleteWalk* walk = static_cast<DeleteWalk*>(data);
   DeleteState* state = walk->state;
@@ -106,23 +91,6 @@ void EmptyFieldIndexes(FileNumber store) {
 
 void DeleteAllRecordsFast(FileRecord* file) {
   PushCursor(kWaitCursor);
-  {
-    TemporaryNumber markers, records, level;
-    unsigned char path[8];
-    unsigned char marks[3];
-    MakeKindKey(marks, 15);
-    PStrConcat2(path, FieldDefinitionsClassKey, marks);
-    if (file->hasStoredContainerFields && FindPathLevel(file->mainFile, path, markers.n) &&
-        DbFindPtr(file->mainFile, ClassItemsKey, records.n)) {
-      unsigned char id[256];
-      DbRewind(records.n);
-      while (DbNextKey(records.n, id))
-        if (DbFindPtr(records.n, id, level.n)) {
-          ReleaseContainerUses(file, markers.n, level.n);
-          DbExists(records.n, id);
-        }
-    }
-  }
   if (!(file->privilegeFlags & kMayEditRecords)) {
     // Ids start again: a created-by-me marker left behind would let this user edit another
     // user's record made later under the same id.
@@ -143,6 +111,9 @@ void DeleteAllRecordsFast(FileRecord* file) {
   DbDelete(ListStoreFor(file, FoundSetKey), FoundSetKey);
   DbDelete(file->temporaryStore, ClassItemsKey);
   DbDelete(file->mainFile, SerialCounterKey);  // the id counter {0}: ids start again
+  // No record is left to hold a container use: what remains is the layouts' and the
+  // global values'.
+  if (file->hasContainerFields) RecountContainerUses(file);
   file->recordCount = 0;
   file->foundCount = 0;
   file->hasFoundSet = 0;
@@ -180,11 +151,8 @@ void DeleteCollected(DeleteState* state, FileRecord* file, bool skip) {
       DeleteAllRecordsFast(file);
     } else {
       TemporaryNumber markers;
-      unsigned char path[8], marks[3];
-      MakeKindKey(marks, 15);
-      PStrConcat2(path, FieldDefinitionsClassKey, marks);
       state->hasContainerList =
-          file->hasStoredContainerFields && FindPathLevel(file->mainFile, path, markers.n) ? 1 : 0;
+          file->hasStoredContainerFields && FindContainerFieldList(file, markers.n) ? 1 : 0;
       state->containerList = state->hasContainerList ? markers.n : kNoFileNumber;
       DeleteWalk walk{state, file->sortState != kUnsorted, 0, {0}};
       EnterFileLockExclusive(file, true);
@@ -233,7 +201,7 @@ int16_t DeleteOneRecord(DeleteState* state, RecordCursor* cursor) {
     TemporaryNumber records, level;
     if (DbFindPtr(file->mainFile, ClassItemsKey, records.n) &&
         DbFindPtr(records.n, cursor->recordId, level.n))
-      ReleaseContainerUses(file, state->containerList, level.n);
+      AdjustRecordContainerUses(file, state->containerList, level.n, false);
   }
   SetIndexLock(file->mainFile, true, 2);
   if (FileIsLocal(file)) UnindexRecord(cursor->recordId, file->mainFile);

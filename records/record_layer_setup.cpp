@@ -1,6 +1,7 @@
 // Setting up and tearing down a file's record layer with its window, and the global values
 // each user keeps in the found-set store.
 #include "catalog_indexes.h"
+#include "container_values.h"
 #include "engine_record_layer.h"
 #include "field_indexes.h"
 #include "file_record.h"
@@ -8,11 +9,21 @@
 #include "record_changes.h"
 
 void CopyGlobalValues(FileRecord* file, Boolean take) {
-  if (!take || file->settingsStore == file->settingsWriteStore) return;
-  TemporaryNumber from, to;
-  if (!DbFindPtr(file->settingsStore, FieldDefinitionsClassKey, from.n)) return;
-  DbGetOrPutPtr(file->settingsWriteStore, FieldDefinitionsClassKey, to.n);
-  DbCopySubtree(from.n, to.n, OrderTreeKey);
+  if (take && file->settingsStore != file->settingsWriteStore) {
+    TemporaryNumber from, to;
+    if (DbFindPtr(file->settingsStore, FieldDefinitionsClassKey, from.n)) {
+      DbGetOrPutPtr(file->settingsWriteStore, FieldDefinitionsClassKey, to.n);
+      DbCopySubtree(from.n, to.n, OrderTreeKey);
+    }
+  }
+  // A guest's own global values hold uses of the host's stored containers while its
+  // window is up.
+  if (!file->hasContainerFields || !FileIsGuest(file)) return;
+  TemporaryNumber containerFields, definitions, globals;
+  if (FindContainerFieldList(file, containerFields.n) &&
+      DbFindPtr(file->settingsWriteStore, FieldDefinitionsClassKey, definitions.n) &&
+      DbFindPtr(definitions.n, OrderTreeKey, globals.n))
+    AdjustRecordContainerUses(file, containerFields.n, globals.n, take);
 }
 
 void SetUpFileRecordLayer(FileRecord* file, Boolean setUp) {

@@ -2,6 +2,7 @@
 // changed them (the edit buffer, {2}{3} + record id).
 #include <cstring>
 
+#include "container_values.h"
 #include "deferred_container_releases.h"
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+constexpr uint8_t kContainerType = 5;
+
 bool IsGlobalKey(FileRecord* file, ConstStr255Param storageKey) {
   uint8_t type = 0;
   Str255 fieldKey;
@@ -27,10 +30,27 @@ bool IsGlobalKey(FileRecord* file, ConstStr255Param storageKey) {
   return kind == kFieldKindGlobal;
 }
 
+// A container field's value written in the edit holds a use of its item; put back to what
+// it held before, that use goes (the saved value's use was kept until the commit).
+void ReleaseRevertedContainer(FileRecord* holder, ConstStr255Param storageKey, FileNumber target,
+                              FileNumber buffer) {
+  Str255 fieldKey, current, saved;
+  std::memcpy(fieldKey, storageKey, size_t(storageKey[0]) + 1);
+  int16_t repetition = 1;
+  SplitRepetition(fieldKey, &repetition);
+  uint8_t kind = 0, type = 0;
+  GetFieldKindAndType(holder, fieldKey, &kind, &type);
+  if (type != kContainerType || !DbGet(target, storageKey, current) || current[0] == 0) return;
+  if (!DbGet(buffer, storageKey, saved)) saved[0] = 0;
+  if (!SameKey(current, saved)) ReleaseMultiPart(holder, kContainerFieldClass, current);
+}
+
 // Copies the saved entry back over the field's entry in target. An empty marker means the
 // field was empty.
-void RestoreSavedFieldValue(ConstStr255Param storageKey, FileNumber target, FileNumber buffer) {
+void RestoreSavedFieldValue(FileRecord* holder, ConstStr255Param storageKey, FileNumber target,
+                            FileNumber buffer) {
   if (target == kNoFileNumber) return;
+  ReleaseRevertedContainer(holder, storageKey, target, buffer);
   unsigned char data[kMaxRecordData];
   int16_t length = 0;
   bool marker = DbGetData(buffer, storageKey, data, &length) && length == 0;
@@ -68,7 +88,7 @@ int16_t RevertRecord(RecordCursor* cursor) {
       while (DbNextKey(buffer, key)) {
         if (SameKey(key, NoRecordId)) continue;
         if (IsGlobalKey(cursor->file, key)) continue;
-        RestoreSavedFieldValue(key, level, buffer);
+        RestoreSavedFieldValue(cursor->file, key, level, buffer);
       }
       ReleaseCursorPtr(cursor, &buffer);
     }
@@ -91,7 +111,7 @@ void RevertField(RecordCursor* cursor, FieldRef* ref) {
     unsigned char key[256];
     FieldStorageKey(ref, cursor, key);
     if (DbExists(buffer, key)) {
-      RestoreSavedFieldValue(key, level, buffer);
+      RestoreSavedFieldValue(ref->holder != nullptr ? ref->holder : cursor->file, key, level, buffer);
       DbDelete(buffer, key);
       DropDeferredContainerReleases(cursor, key);
     }

@@ -6,16 +6,21 @@
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "error_alerts.h"
+#include "help_ids.h"
+#include "key_paths.h"
 #include "open_files.h"
 #include "record_layer_internal.h"
 #include "recover_run.h"
 #include "script_engine.h"
+#include "tb_file_dialog.h"
 #include "tb_resources.h"
 #include "tb_system.h"
 #include "tb_text.h"
 
 namespace {
 
+constexpr int16_t kDamagedFileTemplate = 4003;  // "Open Damaged File", its help context too
+constexpr int16_t kNewFileTemplate = 3999;      // "New File", its help context too
 constexpr int16_t kPromptList = 17;
 constexpr int16_t kRecoveredPrompt = 7;
 constexpr int16_t kRecoveredSuffix = 8;
@@ -34,6 +39,7 @@ constexpr char kDatabaseTypes[] =
 const unsigned char kFieldsWorkKey[] = {5, 4, 'F', 'l', 'd', 's'};
 const unsigned char kLibraryWorkKey[] = {4, 3, 'L', 'i', 'b'};
 const unsigned char kRecoveredMarkerKey[] = {3, 2, 0xFF, 0xFE};
+const unsigned char kContainerItemsPath[] = {4, 1, 31, 1, 5};  // (31)(5)
 
 // A script step that names its file, and one that runs without dialogs.
 bool ScriptNamesFile() {
@@ -46,6 +52,14 @@ bool ScriptWithoutDialogs() {
 
 bool IsOpen(const FileSpec& spec) { return FindOpenFile(spec, false, false) != nullptr; }
 
+// The open dialog's filter: a file open in the program (or not on a local disk) is not
+// taken, and the dialog asks again.
+Boolean IsOpenOrNotLocal(const char* path) {
+  FileSpec spec{};
+  PathToFileSpec(path, spec);
+  return spec.kind != kLocalFileSpec || IsOpen(spec);
+}
+
 }  // namespace
 
 Boolean ChooseDamagedFile(FileSpec* spec) {
@@ -54,16 +68,15 @@ Boolean ChooseDamagedFile(FileSpec* spec) {
     return true;
   }
   StdFileReply reply{};
-  for (;;) {
-    ML_StdFile(kStdFileOpen, nullptr, nullptr, kDatabaseTypes, nullptr, &reply);
-    if (!reply.good) break;
-    FileSpec chosen{};
-    PathToFileSpec(reply.path, chosen);
-    if (chosen.kind == kLocalFileSpec && !IsOpen(chosen)) {
-      *spec = chosen;
-      return true;
-    }
-    SysBeep(1);  // an open file is not offered
+  StdFileOptions options{nullptr, kDamagedFileTemplate, 1, IsOpenOrNotLocal};
+  PushHelpContext(kDamagedFileTemplate);
+  ML_StdFileCustom(kStdFileOpen, nullptr, nullptr, kDatabaseTypes, nullptr, &options, &reply);
+  PopHelpContext();
+  FileSpec chosen{};
+  if (reply.good) PathToFileSpec(reply.path, chosen);
+  if (reply.good && chosen.kind == kLocalFileSpec && !IsOpen(chosen)) {
+    *spec = chosen;
+    return true;
   }
   ShowErrorAlert(kCancelled);
   return false;
@@ -81,7 +94,10 @@ Boolean NameRecoveredFile(const FileSpec* oldSpec, FileSpec* newSpec) {
       std::memcpy(chosen.name, name, size_t(name[0]) + 1);
     } else {
       StdFileReply reply{};
-      ML_StdFile(kStdFileSave, prompt, name, kDatabaseTypes, nullptr, &reply);
+      StdFileOptions options{nullptr, kNewFileTemplate, 1, nullptr};
+      PushHelpContext(kNewFileTemplate);
+      ML_StdFileCustom(kStdFileSave, prompt, name, kDatabaseTypes, nullptr, &options, &reply);
+      PopHelpContext();
       if (!reply.good) break;
       PathToFileSpec(reply.path, chosen);
       if (chosen.kind != kLocalFileSpec) break;
@@ -115,10 +131,11 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
   int16_t result = HBRebuildFile(&run.progress, damagedPath, target.workPath, run.rebuilt);
   if (result != 0) return result;
   DbFlushBuffers();
-  TemporaryNumber file, fields, library;
+  TemporaryNumber file, fields, library, containers;
   run.file = file.n;
   run.fields = fields.n;
   run.library = library.n;
+  run.containers = containers.n;
   Str255 workName;
   CopyTargetName(&target, workName);
   if (!DbOpenFile(run.file, workName, 0, 0, 0)) {
@@ -129,8 +146,10 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
   DbPutKey(run.file, kRecoveredMarkerKey);
   DbPutPtr(run.file, kFieldsWorkKey, run.fields);
   DbPutPtr(run.file, kLibraryWorkKey, run.library);
+  MakePathLevel(run.file, kContainerItemsPath, run.containers);
   void (*const steps[])(RecoverRun*) = {RecoverSettings, RecoverRecords, RecoverLayouts,
-                                        RecoverFields,   RecoverScripts, RecoverValueIndexes};
+                                        RecoverFields,   RecoverScripts, RecoverLibraries,
+                                        RecoverValueIndexes};
   for (auto step : steps)
     if (!run.cancelled) step(&run);
   int16_t failure = 0;
@@ -147,6 +166,7 @@ int16_t RecoverFile(const FileSpec* damaged, const FileSpec* recovered, RecoverC
   // The work levels' numbers hold the store open too: it closes with the last of them.
   DbUnbind(run.fields);
   DbUnbind(run.library);
+  DbUnbind(run.containers);
   DbCloseFile(run.file);
   EndProgress(&run.progress);
   if (!run.cancelled && failure == 0) failure = CommitCopyTarget(&target);

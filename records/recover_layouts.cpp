@@ -1,6 +1,7 @@
 // Recover's layouts and scripts steps: every layout gets its name, header and levels, at
 // least one layout is left, and only scripts with a name and steps are kept.
 #include <cstring>
+#include <vector>
 
 #include "engine.h"
 #include "engine_record_layer.h"
@@ -11,6 +12,7 @@
 #include "serial_key.h"
 #include "stored_byte_order.h"
 #include "stored_record_access.h"
+#include "tb_memory.h"
 #include "tb_resources.h"
 
 namespace {
@@ -37,7 +39,81 @@ void EnsureLevel(FileNumber parent, const unsigned char* key) {
   DbPutPtr(parent, key, level.n);
 }
 
-void CheckLayout(FileNumber layout) {
+// Offsets in a layout object (memory order), and the types this step looks at.
+constexpr int kObjectTypeAt = 16;
+constexpr int kObjectKeyAt = 24;  // a picture's stored container, with its length byte
+constexpr int kObjectKeyRoom = 6;
+constexpr uint8_t kPictureObject = 2;
+constexpr uint8_t kGroupEndObject = 8;
+constexpr uint8_t kGroupBeginObject = 9;
+
+// From the last object to the first: a picture whose stored container is gone is deleted,
+// and every kept picture uses its container once. When an object inside a group went, or
+// the group markers do not balance, every group marker goes too.
+void CheckPictureObjects(RecoverRun* run, FileNumber layout) {
+  Handle objects = nullptr;
+  if (!DbGetLayoutObjects(layout, LayoutObjectListKey, &objects) || objects == nullptr) return;
+  const int32_t count = int32_t(GetHandleSize(objects) / kLayoutObjectSize);
+  HLock(objects);
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(*objects);
+  // Nesting, read from the first object on: inside[i] when i lies within a group.
+  std::vector<bool> inside(size_t(count), false), gone(size_t(count), false);
+  int depth = 0;
+  bool balanced = true, anyMarker = false;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t type = bytes[i * kLayoutObjectSize + kObjectTypeAt];
+    if (type == kGroupBeginObject) {
+      anyMarker = true;
+      ++depth;
+    } else if (type == kGroupEndObject) {
+      anyMarker = true;
+      if (depth == 0) balanced = false; else --depth;
+    } else {
+      inside[size_t(i)] = depth > 0;
+    }
+  }
+  if (depth != 0) balanced = false;
+  bool changed = false, insideGone = false;
+  for (int32_t i = count - 1; i >= 0; --i) {
+    const unsigned char* object = bytes + i * kLayoutObjectSize;
+    if (object[kObjectTypeAt] != kPictureObject) continue;
+    unsigned char key[kObjectKeyRoom + 1] = {0};
+    const uint8_t length = object[kObjectKeyAt];
+    if (length > 0 && length < kObjectKeyRoom) std::memcpy(key, object + kObjectKeyAt, size_t(length) + 1);
+    if (key[0] > 0 && IsStoredContainer(run, key)) {
+      NoteContainerUse(run, key, true);
+      continue;
+    }
+    gone[size_t(i)] = true;
+    changed = true;
+    insideGone = insideGone || inside[size_t(i)];
+  }
+  if (anyMarker && (insideGone || !balanced)) {
+    for (int32_t i = 0; i < count; ++i) {
+      const uint8_t type = bytes[i * kLayoutObjectSize + kObjectTypeAt];
+      if (type == kGroupBeginObject || type == kGroupEndObject) gone[size_t(i)] = true;
+    }
+    changed = true;
+  }
+  if (changed) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      if (gone[size_t(i)]) continue;
+      if (kept != i)
+        std::memmove(bytes + kept * kLayoutObjectSize, bytes + i * kLayoutObjectSize,
+                     kLayoutObjectSize);
+      ++kept;
+    }
+    HUnlock(objects);
+    SetHandleSize(objects, Size(kept) * kLayoutObjectSize);
+    DbPutLayoutObjects(layout, LayoutObjectListKey, objects);
+  } else {
+    HUnlock(objects);
+  }
+  DisposeHandle(objects);
+}
+
+void CheckLayout(RecoverRun* run, FileNumber layout) {
   Str255 name;
   if (!DbGet(layout, ItemOneKey, name)) {
     GetIndString(name, kWordsList, kCopyWordItem);
@@ -77,6 +153,7 @@ void CheckLayout(FileNumber layout) {
       DbExists(parts.n, key);
     }
   }
+  CheckPictureObjects(run, layout);
   DbDelete(layout, LayoutFieldIndexKey);
 }
 
@@ -117,7 +194,7 @@ void RecoverLayouts(RecoverRun* run) {
       DbDelete(items.n, key);
       continue;
     }
-    CheckLayout(layout.n);
+    CheckLayout(run, layout.n);
     ++kept;
     std::memcpy(last, key, size_t(key[0]) + 1);
     DbExists(items.n, key);
@@ -130,7 +207,7 @@ void RecoverLayouts(RecoverRun* run) {
   unsigned char fresh[10] = {0};
   if (!NextSerialKey(layouts.n, fresh)) SerialKeyFromValue(1, fresh);
   DbPutPtr(items.n, fresh, layout.n);
-  CheckLayout(layout.n);
+  CheckLayout(run, layout.n);
   SetLevelCounter(layouts.n, fresh);
   DbPut(run->file, kFirstLayoutSettingKey, fresh);
 }

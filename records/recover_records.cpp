@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int16_t kRecordsStep = 4;
-constexpr uint8_t kFirstMarkKind = 252;  // a record's marks from (252) on stay as they are
+constexpr uint8_t kFirstMarkKind = 252;
+constexpr uint8_t kContainerType = 5;  // a record's marks from (252) on stay as they are
 const unsigned char kGlobalValuesKey[] = {4, 1, 3, 1, 8};  // {3}{8}
 const unsigned char kGlobalValuesKind[] = {2, 1, 8};
 
@@ -59,6 +60,18 @@ void CheckValues(RecoverRun* run, FileNumber values) {
       // A repetition beyond the field's last one: nothing the user could see.
       DbDelete(values, key);
       continue;
+    }
+    // A container field's value names a stored container, which it then uses.
+    FieldDefinition definition;
+    if (FD_GetFieldDefinition(records::EngineId(run->file), fieldKey,
+                              reinterpret_cast<uint8_t*>(&definition)) &&
+        definition.type == kContainerType) {
+      if (!IsStoredContainer(run, value)) {
+        DbDelete(values, key);
+        ++run->counts.valuesSkipped;
+        continue;
+      }
+      NoteContainerUse(run, value, false);
     }
     ++kept;
   }

@@ -12,6 +12,7 @@ struct RecoverRun {
   FileNumber file = kNoFileNumber;  // the new file's store
   FileNumber fields = kNoFileNumber;   // the work level "Flds"
   FileNumber library = kNoFileNumber;  // the work level "Lib"
+  FileNumber containers = kNoFileNumber;  // the stored containers (31)(5)
   int32_t rebuilt[4] = {};  // kilobytes, records, layouts, scripts
   RecoverCounts counts{};
   int32_t recordsKept = 0;
@@ -36,9 +37,18 @@ void SetLevelCounter(FileNumber level, const unsigned char* lastKey);
 // Key bytes compared as length-prefixed strings: <0, 0, >0.
 int ComparePrefixed(const unsigned char* a, const unsigned char* b);
 
+// Whether itemKey names a stored container of (31)(5).
+bool IsStoredContainer(RecoverRun* run, const unsigned char* itemKey);
+// One use of the stored container itemKey noted in "Lib": from a record (or a global
+// value), or from a layout's picture.
+void NoteContainerUse(RecoverRun* run, const unsigned char* itemKey, bool fromLayout);
+
 void RecoverSettings(RecoverRun* run);
 void RecoverRecords(RecoverRun* run);
 void RecoverLayouts(RecoverRun* run);
 void RecoverFields(RecoverRun* run);
 void RecoverScripts(RecoverRun* run);
+// The four definition classes: items without a header, containers no record or layout
+// uses, and lists and names of items that are gone; use counts set from "Lib".
+void RecoverLibraries(RecoverRun* run);
 void RecoverValueIndexes(RecoverRun* run);

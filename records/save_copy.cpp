@@ -13,6 +13,7 @@
 #include "open_files.h"
 #include "pending_services.h"
 #include "script_engine.h"
+#include "tb_file_dialog.h"
 #include "tb_resources.h"
 #include "tb_system.h"
 #include "tb_text.h"
@@ -33,16 +34,39 @@ constexpr ErrorNumber kOpenedFromHost = 903;
 constexpr char kCopyFileTypes[] =
     "Tessory Runtime Files (*.KPL;*.ZT)\0*.KPL;*.ZT\0All Files (*.*)\0*.*\0";
 
+constexpr int16_t kSaveCopyTemplate = 5037;
+constexpr int16_t kKindChoiceItem = 1138;
+constexpr int16_t kFirstKindText = 2021;  // then 2022 and 2023, in SaveCopyKind order
+constexpr int16_t kKindTextRoom = 41;
+constexpr int16_t kCopyTypesEntry = 1;
+
+// The save dialog's state while it runs: the spec its names are made from, the name it
+// suggests now, and the kind chosen before the last change, plus one.
+struct CopyDialogState {
+  FileSpec spec;
+  Str255 suggested;
+  int16_t previousPlusOne;
+};
+CopyDialogState gCopyDialog{};
+
+// The suggested name for a kind: " Clone" after the name for a clone, " Copy" otherwise.
+void SuggestNameForKind(const FileSpec& spec, uint8_t kind, Str255 name) {
+  SuggestTargetName(spec, kPromptList, kind == kCloneCopy ? kCloneSuffix : kCopySuffix, name);
+}
+
 // The save dialog: true with spec set to the chosen file.
 bool AskCopyTarget(FileSpec* spec) {
-  Str255 prompt, suggested;
+  Str255 prompt;
   GetIndString(prompt, kPromptList, kCreateCopyPrompt);
-  SuggestTargetName(*spec, kPromptList, CopyKindChoice == kCloneCopy ? kCloneSuffix : kCopySuffix,
-                    suggested);
+  gCopyDialog.spec = *spec;
+  SuggestNameForKind(*spec, CopyKindChoice, gCopyDialog.suggested);
+  gCopyDialog.previousPlusOne = int16_t(CopyKindChoice + 1);
   PushHelpContext(kSaveCopyHelp);
   StdFileReply reply{};
+  StdFileOptions options{SaveCopyHook, kSaveCopyTemplate, kCopyTypesEntry, nullptr};
   // An open file chosen here is refused afterwards (800), the file itself included.
-  ML_StdFile(kStdFileSave, prompt, suggested, kCopyFileTypes, nullptr, &reply);
+  ML_StdFileCustom(kStdFileSave, prompt, gCopyDialog.suggested, kCopyFileTypes, nullptr,
+                   &options, &reply);
   PopHelpContext();
   if (!reply.good) return false;
   FileSpec chosen{};
@@ -50,6 +74,15 @@ bool AskCopyTarget(FileSpec* spec) {
   if (chosen.kind != kLocalFileSpec) return false;
   *spec = chosen;
   return true;
+}
+
+// The name the dialog suggests follows the kind, unless the user typed another.
+void FollowKindWithName(void* dialog, uint8_t kind) {
+  Str255 typed;
+  ML_StdFileGetName(dialog, typed);
+  if (!EqualString(typed, gCopyDialog.suggested, false, true)) return;
+  SuggestNameForKind(gCopyDialog.spec, kind, gCopyDialog.suggested);
+  ML_StdFileSetName(dialog, gCopyDialog.suggested);
 }
 
 // Dialog 6928 with Cancel as its default button: true for OK.
@@ -70,6 +103,32 @@ bool AskProceedWithoutRoom() {
 }
 
 }  // namespace
+
+uintptr_t SaveCopyHook(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+  if (message == kStdFileInitMessage) {
+    for (int16_t kind = 0; kind <= kCloneCopy; ++kind) {
+      Str255 text;
+      if (!ML_GetTableString(GetZTToolsResourceInstance(), uint16_t(kFirstKindText + kind), text))
+        text[0] = 0;
+      if (text[0] >= kKindTextRoom) text[0] = kKindTextRoom - 1;  // a 41-byte buffer
+      ML_StdFileAddChoice(dialog, kKindChoiceItem, text);
+    }
+    ML_StdFileSetChoice(dialog, kKindChoiceItem, CopyKindChoice);
+    gCopyDialog.previousPlusOne = int16_t(CopyKindChoice + 1);
+  } else if (message == kStdFileCommandMessage && (wParam & 0xFFFF) == uintptr_t(kKindChoiceItem) &&
+             ((wParam >> 16) & 0xFFFF) == kStdFileChoiceChanged) {
+    const int16_t choice = ML_StdFileGetChoice(dialog, kKindChoiceItem);
+    if (choice >= 0 && choice <= kCloneCopy) {
+      const int16_t before = gCopyDialog.previousPlusOne;
+      CopyKindChoice = uint8_t(choice);
+      gCopyDialog.previousPlusOne = int16_t(choice + 1);
+      const bool wasClone = before == kCloneCopy + 1;
+      if (wasClone && choice != kCloneCopy) FollowKindWithName(dialog, CopyKindChoice);
+      if (!wasClone && choice == kCloneCopy) FollowKindWithName(dialog, CopyKindChoice);
+    }
+  }
+  return 0;
+}
 
 Boolean CheckCopyDiskSpace(FileRecord* file, const FileSpec* target) {
   char path[kFileSpecPathRoom];

@@ -21,6 +21,12 @@ enum SaveCopyKind : uint8_t { kPlainCopy = 0, kCompressedCopy = 1, kCloneCopy = 
 // by every SaveACopyAs.
 extern uint8_t CopyKindChoice;
 
+// The save dialog's hook: fills the kind pop-up (combo box 1138) with the three kinds and
+// selects CopyKindChoice; a new selection becomes CopyKindChoice, and switching to or from
+// the clone replaces the suggested name (" Clone" / " Copy") unless the user typed another.
+// Always 0.
+uintptr_t SaveCopyHook(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
 // With ask the save dialog chooses spec and kind (their values on entry are the starting
 // point); without it both are used as given. With copyNow the copy is made. True when a
 // target was chosen (always without ask), whatever became of the copy; the procedures

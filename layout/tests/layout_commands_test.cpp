@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "container_values.h"
 #include "layout_commands.h"
+#include "layout_picture_uses.h"
+#include "new_objects.h"
 #include "new_layout_scene.h"
 
 namespace {
@@ -80,6 +83,48 @@ TEST_F(LayoutCommandsTest, CopiesAreNamedCopyThenCountedUp) {
   DuplicateLayout(file);
   EXPECT_EQ(NameOf(Current()), "Layout #1 Copy3");
   EXPECT_EQ(CountStoredLayouts(store.number()), 4);
+}
+
+// A picture on a layout holds one use of its stored picture, each further layout showing it
+// one more; deleting a layout gives its uses back, the last one taking the picture with it.
+TEST_F(LayoutCommandsTest, ALayoutsPicturesCountOneUseForEachLayoutThatShowsThem) {
+  const std::string first = NewQuiet();
+  NewQuiet();  // a second layout, so that both copies can go
+  SwitchToLayout(file, K(first));
+  LayoutObject object{};
+  ObjectStyle style{};
+  const Rect bounds{10, 10, 60, 40};
+  InitObjectFromDefaults(file, kPictureObject, &bounds, &object, &style, nullptr);
+  ContainerValue picture;
+  ClearContainerValue(&picture);
+  Handle bytes = nullptr;
+  const char data[] = "a picture on the layout";
+  PtrToHand(data, &bytes, sizeof data);
+  ASSERT_TRUE(AddContainerPart(&picture, "PICT", bytes, false));
+  ASSERT_GE(AddPictureObject(file, &object, &style, &picture), 0);
+  DisposeContainerParts(&picture);
+  std::string key(reinterpret_cast<char*>(object.dataKey), size_t(object.dataKey[0]) + 1);
+  ASSERT_GT(key.size(), 1u);
+  auto uses = [&]() {
+    ContainerValue h;
+    if (!ReadMultiPartHeader(file, kLayoutPictureClass, K(key), &h, false, false)) return std::pair<uint32_t, uint32_t>{0, 0};
+    return std::pair<uint32_t, uint32_t>{h.useCount, h.layoutUseCount};
+  };
+  EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{1, 1}));
+  int32_t position = 0;
+  unsigned char found[8];
+  ASSERT_TRUE(NextLayoutPictureKey(file, &position, found, true));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(found), size_t(found[0]) + 1), key);
+  EXPECT_FALSE(NextLayoutPictureKey(file, &position, found, false));
+
+  RetainLayoutPictures(file, true);  // a second layout showing them, as a duplicate is
+  EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{2, 2}));
+  RetainLayoutPictures(file, false);
+  EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{1, 1}));
+  SwitchToLayout(file, K(first));
+  DeleteLayout(false, file);
+  EXPECT_EQ(CountStoredLayouts(store.number()), 1);
+  EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{0, 0}));  // gone with its last layout
 }
 
 }  // namespace

@@ -5,29 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "tb_file_dialog.h"
 #include "tb_system.h"
 #include "tb_text.h"
 
 namespace {
-
-std::string WindowsText(ConstStr255Param s) {
-  if (!s) return "";
-  std::string t(reinterpret_cast<const char*>(s + 1), s[0]);
-  MapText(t.data(), int32_t(t.size()), kMapMacToWindows);
-  return t;
-}
-
-void FillReply(const char* path, StdFileReply* reply) {
-  lstrcpynA(reply->path, path, sizeof reply->path);
-  const char* name = std::strrchr(path, '\\');
-  name = name ? name + 1 : path;
-  size_t n = std::strlen(name);
-  if (n > 255) n = 255;
-  reply->name[0] = uint8_t(n);
-  std::memcpy(reply->name + 1, name, n);
-  MapText(reply->name + 1, int32_t(n), kMapWindowsToMac);
-  reply->good = 1;
-}
 
 struct CountryOfLanguage {
   WORD language;
@@ -67,30 +49,7 @@ void ML_InvalRect(void* window, const Rect* r) {
 
 void ML_StdFile(int16_t mode, ConstStr255Param prompt, ConstStr255Param suggestedName,
                 const char* filterList, void* owner, StdFileReply* reply) {
-  if (!reply) return;
-  std::memset(reply, 0, sizeof *reply);
-  char file[MAX_PATH] = "";
-  std::string title = WindowsText(prompt);
-  std::string name = WindowsText(suggestedName);
-  lstrcpynA(file, name.c_str(), MAX_PATH);
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = static_cast<HWND>(owner);
-  ofn.lpstrFilter = filterList;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  BOOL ok;
-  if (mode == kStdFileSave) {
-    ofn.Flags |= OFN_OVERWRITEPROMPT;
-    ok = GetSaveFileNameA(&ofn);
-    if (ok) reply->replacing = GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES;
-  } else {
-    ofn.Flags |= OFN_FILEMUSTEXIST;
-    ok = GetOpenFileNameA(&ofn);
-  }
-  if (ok) FillReply(file, reply);
+  ML_StdFileCustom(mode, prompt, suggestedName, filterList, owner, nullptr, reply);
 }
 
 void StdFileOpenDialog(ConstStr255Param prompt, StdFileFilterProc filter, const char* typeList,

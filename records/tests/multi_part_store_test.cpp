@@ -295,6 +295,7 @@ TEST_F(MultiPartStore, AReplacedPictureKeepsItsUseUntilTheCommitSoThatARevertFin
   EndRecordEdit(c);
   EXPECT_EQ(Get(c, Ref(5)), first.substr(1));
   EXPECT_EQ(Uses(first), 1u);
+  EXPECT_EQ(Uses(second), 1u);  // the reverted value's use went with it
   // Replaced twice within one edit, back to the first, then committed: nothing changes.
   ASSERT_EQ(BeginRecordEdit(c, true), 0);
   ASSERT_EQ(write(c, second, &file), 0);

@@ -6,17 +6,22 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "container_values.h"
 #include "copy_fakes.h"
 #include "copy_fixture.h"
 #include "file_settings.h"
 #include "open_files.h"
 #include "recover.h"
 #include "script_engine.h"
+#include "stored_byte_order.h"
+#include "stored_record_access.h"
+#include "tb_memory.h"
 #include "test_resources.h"
 
 using namespace copytest;
@@ -519,4 +524,180 @@ TEST_F(Recover, TheValuesOfIndexedFieldsAreIndexedAgain) {
   DbRewind(index.n);
   while (DbNextKey(index.n, key)) values.push_back(std::string(reinterpret_cast<char*>(key + 1), key[0]));
   EXPECT_NE(std::find(values.begin(), values.end(), "PERSON"), values.end()) << values.size();
+}
+
+namespace {
+
+// A file record over one bare store, for storing containers into a test file.
+FileRecord StoreOnly(FileNumber store) {
+  FileRecord f{};
+  f.mainFile = f.settingsStore = f.userStateStore = f.settingsWriteStore = f.temporaryStore = store;
+  return f;
+}
+
+// A one-part stored picture with its use count set to uses; its key.
+std::string StorePicture(FileNumber store, const std::string& bytes, uint32_t uses) {
+  FileRecord f = StoreOnly(store);
+  ContainerValue v;
+  ClearContainerValue(&v);
+  Handle h = nullptr;
+  PtrToHand(bytes.data(), &h, Size(bytes.size()));
+  AddContainerPart(&v, "PICT", h, false);
+  FinishContainerHeader(&v);
+  unsigned char key[8] = {};
+  EXPECT_TRUE(StoreMultiPart(&f, kContainerFieldClass, key, &v, true, false, false));
+  DisposeContainerParts(&v);
+  ContainerValue header;
+  for (uint32_t u = 1; u < uses; ++u) RetainMultiPart(&f, kContainerFieldClass, key);
+  EXPECT_TRUE(ReadMultiPartHeader(&f, kContainerFieldClass, key, &header, false, false));
+  EXPECT_EQ(header.useCount, uses);
+  return std::string(reinterpret_cast<char*>(key), size_t(key[0]) + 1);
+}
+
+void DefineContainerField(FileNumber store, uint64_t key, uint8_t kind, const char* name) {
+  TemporaryNumber items, field;
+  Level(store, {Key1(3), Key1(5)}, items.n);
+  DbPutPtr(items.n, U(Serial(key)), field.n);
+  DbPut(field.n, U(Key1(1)), U(Str(name)));
+  FieldDefinition definition{};
+  definition.kind = kind;
+  definition.type = 5;
+  definition.access = 1;
+  definition.repetitions = 1;
+  FD_PutFieldDefinition(records::EngineId(store), U(Serial(key)),
+                        reinterpret_cast<uint8_t*>(&definition));
+}
+
+// Picture objects (and group markers) written as layout 1's object list.
+void PutLayoutObjects(FileNumber store, const std::vector<std::pair<uint8_t, std::string>>& objects) {
+  Handle h = NewHandleClear(Size(objects.size()) * kLayoutObjectSize);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    unsigned char* object = reinterpret_cast<unsigned char*>(*h) + i * kLayoutObjectSize;
+    object[16] = objects[i].first;
+    object[4] = uint8_t(i);  // something to tell the objects apart by
+    std::memcpy(object + 24, objects[i].second.data(), objects[i].second.size());
+  }
+  TemporaryNumber layout;
+  Level(store, {Key1(4), Key1(5), Serial(1)}, layout.n);
+  ASSERT_TRUE(DbPutLayoutObjects(layout.n, U(Key1(4)), h));
+  DisposeHandle(h);
+}
+
+// The stored containers of a store: key -> (use count, layout use count).
+std::map<std::string, std::pair<uint32_t, uint32_t>> Containers(FileNumber store) {
+  std::map<std::string, std::pair<uint32_t, uint32_t>> found;
+  TemporaryNumber items;
+  if (!Level(store, {Key1(31), Key1(5)}, items.n)) return found;
+  FileRecord f = StoreOnly(store);
+  unsigned char key[256];
+  DbRewind(items.n);
+  std::vector<std::string> keys;
+  while (DbNextKey(items.n, key)) keys.emplace_back(reinterpret_cast<char*>(key), key[0] + 1);
+  for (const std::string& k : keys) {
+    ContainerValue header;
+    if (ReadMultiPartHeader(&f, kContainerFieldClass, U(k), &header, false, false))
+      found[k] = {header.useCount, header.layoutUseCount};
+  }
+  return found;
+}
+
+}  // namespace
+
+// Every container a kept record, global value or layout picture still names stays, with
+// its uses counted again; one nothing names goes, and so does a value or a picture object
+// naming a container that is not there.
+TEST_F(Recover, ContainersStillUsedStayWithTheirUsesAndUnusedOnesGo) {
+  static std::string used, orphan, onLayout, global;
+  MakeFile(3, [](FileNumber store) {
+    DefineContainerField(store, 3, kFieldKindStored, "Photo");
+    DefineContainerField(store, 4, kFieldKindGlobal, "Logo");
+    used = StorePicture(store, "a used picture", 7);  // a count gone wrong
+    orphan = StorePicture(store, "a picture nothing names", 1);
+    onLayout = StorePicture(store, "a picture on the layout", 1);
+    global = StorePicture(store, "the global picture", 1);
+    TemporaryNumber values;
+    for (uint64_t r : {1, 2}) {
+      Level(store, {Key1(5), Serial(r)}, values.n);
+      DbPut(values.n, U(Serial(3)), U(used));
+    }
+    Level(store, {Key1(5), Serial(3)}, values.n);
+    DbPut(values.n, U(Serial(3)), U(std::string("\x02zz", 3)));  // no such container
+    TemporaryNumber definitions;
+    Level(store, {Key1(3)}, definitions.n);
+    DbGetOrPutPtr(definitions.n, U(Key1(8)), values.n);
+    DbPut(values.n, U(Serial(4)), U(global));
+    PutLayoutObjects(store, {{2, onLayout}, {2, std::string("\x02zz", 3)}, {5, ""}});
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  EXPECT_EQ(counts.recordsSkipped, 0);
+  EXPECT_EQ(counts.valuesSkipped, 1);
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  EXPECT_TRUE(DbVerify(recovered.number()));
+  using Uses = std::pair<uint32_t, uint32_t>;
+  EXPECT_EQ(Containers(recovered.number()),
+            (std::map<std::string, Uses>{{used, {2, 0}}, {onLayout, {1, 1}}, {global, {1, 0}}}));
+  // The values naming kept containers are still there; the one naming nothing is not.
+  TemporaryNumber values;
+  unsigned char v[256];
+  for (uint64_t r : {1, 2}) {
+    ASSERT_TRUE(Level(recovered.number(), {Key1(5), Serial(r)}, values.n));
+    ASSERT_TRUE(DbGet(values.n, U(Serial(3)), v)) << r;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(v), v[0] + 1), used);
+  }
+  ASSERT_TRUE(Level(recovered.number(), {Key1(5), Serial(3)}, values.n));
+  EXPECT_FALSE(DbGet(values.n, U(Serial(3)), v));
+  // The layout keeps its good picture and its rectangle, and loses the picture of nothing.
+  TemporaryNumber layout;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5), Serial(1)}, layout.n));
+  Handle objects = nullptr;
+  ASSERT_TRUE(DbGetLayoutObjects(layout.n, U(Key1(4)), &objects));
+  ASSERT_EQ(GetHandleSize(objects), 2 * kLayoutObjectSize);
+  const unsigned char* o = reinterpret_cast<unsigned char*>(*objects);
+  EXPECT_EQ(o[16], 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(o + 24), size_t(o[24]) + 1), onLayout);
+  EXPECT_EQ(o[kLayoutObjectSize + 16], 5);
+  EXPECT_EQ(o[kLayoutObjectSize + 4], 2);
+  DisposeHandle(objects);
+  // The signature index lists exactly the kept containers.
+  TemporaryNumber signatures;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(31), Key1(1)}, signatures.n));
+  size_t listed = 0;
+  unsigned char key[256];
+  TemporaryNumber level;
+  DbRewind(signatures.n);
+  while (DbNextKey(signatures.n, key)) {
+    if (DbFindPtr(signatures.n, key, level.n)) {
+      unsigned char item[256];
+      DbRewind(level.n);
+      while (DbNextKey(level.n, item)) ++listed;
+    }
+    DbExists(signatures.n, key);
+  }
+  EXPECT_EQ(listed, 3u);
+}
+
+// A picture object inside a group that goes takes every group marker with it.
+TEST_F(Recover, APictureLostInsideAGroupTakesTheGroupMarkersAlong) {
+  static std::string kept;
+  MakeFile(1, [](FileNumber store) {
+    kept = StorePicture(store, "a kept picture", 1);
+    PutLayoutObjects(store, {{9, ""}, {2, std::string("\x02zz", 3)}, {2, kept}, {8, ""}, {5, ""}});
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber layout;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5), Serial(1)}, layout.n));
+  Handle objects = nullptr;
+  ASSERT_TRUE(DbGetLayoutObjects(layout.n, U(Key1(4)), &objects));
+  ASSERT_EQ(GetHandleSize(objects), 2 * kLayoutObjectSize);
+  const unsigned char* o = reinterpret_cast<unsigned char*>(*objects);
+  EXPECT_EQ(o[16], 2);
+  EXPECT_EQ(o[kLayoutObjectSize + 16], 5);
+  DisposeHandle(objects);
+  using Uses = std::pair<uint32_t, uint32_t>;
+  EXPECT_EQ(Containers(recovered.number()), (std::map<std::string, Uses>{{kept, {1, 1}}}));
 }
