@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <utility>
+
+#include "container_values.h"
 #include "error_numbers.h"
+#include "field_dependencies.h"
 #include "evaluator_internal.h"
 #include "formula_byte_code.h"
 #include "record_cursors.h"
@@ -88,6 +92,19 @@ static double RoundTripFifteenDigits(double x) {
 
 static Boolean IsTextEntry(const CalcValue& entry) { return entry.hasHandle; }
 
+int16_t CompareContainerEntries(const CalcValue* left, const CalcValue* right) {
+  if (!left->hasHandle || !right->hasHandle || !left->owner || !right->owner) return -2;
+  // The entry holds the item's key: a length byte and at most five bytes.
+  unsigned char a[8], b[8];
+  for (auto [entry, key] : {std::pair{left, a}, std::pair{right, b}}) {
+    int32_t n = CalcTextLength(entry);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(*entry->payload.handle);
+    if (n < 2 || n > 6 || bytes[0] != n - 1) return -2;
+    std::memcpy(key, bytes, size_t(n));
+  }
+  return CompareMultiParts(left->owner, right->owner, kContainerFieldClass, a, b);
+}
+
 // 0 =, 1 >, 2 >=: true or false.
 static Boolean CompareEntries(EvalContext* context, int mode) {
   CalcStack* stack = &context->stack;
@@ -102,11 +119,10 @@ static Boolean CompareEntries(EvalContext* context, int mode) {
       greater = left.payload.number > right.payload.number;
     }
   } else if (left.kind == ck::kContainer && right.kind == ck::kContainer) {
-    // Two stored items are the same when they name the same item of the same file.
-    if (left.hasHandle && right.hasHandle && left.status == right.status && left.status == kValue) {
-      int32_t n = CalcTextLength(&left);
-      equal = left.owner == right.owner && n == CalcTextLength(&right) &&
-              std::memcmp(*left.payload.handle, *right.payload.handle, size_t(n)) == 0;
+    if (left.status == right.status && left.status == kValue) {
+      int16_t order = CompareContainerEntries(&left, &right);
+      equal = order == 0;
+      greater = order == 1;
     }
     if (mode == 0) left.status = kValue;
   } else {
@@ -334,6 +350,15 @@ Boolean HasLaterRepetition(EvalContext* context, FieldRef* ref, int16_t* repetit
   return false;
 }
 
+// A calculation the dependency table lists as giving one value for every repetition is read
+// at its first.
+static Boolean SameInEveryRepetition(const FieldRef* ref) {
+  uint8_t kind = ref->definition.kind;
+  if (kind != kFieldKindStoredCalculation && kind != kFieldKindUnstoredCalculation) return false;
+  FileRecord* file = ref->holder ? ref->holder : ref->base;
+  return file != nullptr && IsFixedRepetitionField(file, ref->fieldKey);
+}
+
 void PushFieldValue(EvalContext* context, ConstStr255Param key, int16_t repetition) {
   FieldRef ref;
   Boolean resolved = FieldRefFromKey(context->file, key, &ref);
@@ -347,7 +372,7 @@ void PushFieldValue(EvalContext* context, ConstStr255Param key, int16_t repetiti
     readable = resolved && repetition > 0 && SetFieldRefRepetition(&ref, repetition);
   } else {
     int16_t r = CalculatedRepetition(context);
-    if (r > 1 && resolved &&
+    if (r > 1 && resolved && !SameInEveryRepetition(&ref) &&
         ((ref.definition.entryOptions & kEntryRepeating) || !context->repeatingFieldsOnly))
       readable = SetFieldRefRepetition(&ref, r);
   }
