@@ -216,8 +216,10 @@ static void PushText(EvalContext* context, uint8_t) {
 
 static void PushNumber(EvalContext* context, uint8_t) {
   const uint8_t* b = context->code + context->pc;
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | b[i];
+  // Two 32-bit halves: on this 32-bit target a 64-bit shift per byte costs several times more.
+  uint32_t high = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+  uint32_t low = uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7];
+  uint64_t bits = uint64_t(high) << 32 | low;
   double value;
   std::memcpy(&value, &bits, sizeof value);
   SetCalcNumber(PushCalcValue(context), RoundTripFifteenDigits(value), ck::kNumber, kConstant);
@@ -478,7 +480,8 @@ void WriteResult(EvalContext* context, CalcValue* entry, FieldValue* result) {
   int16_t type = context->field ? context->field->definition.type : ck::kText;
   const uint8_t* formats = FormatsForFile(context->file);
   result->holder = context->file;
-  Str255 text = {0};
+  Str255 text;  // only its length byte is read before it is written
+  text[0] = 0;
   if (type == ck::kText || (type == ck::kNumber && entry->hasHandle && entry->kind != ck::kContainer)) {
     if (entry->kind == ck::kContainer) {
       WriteResultBytes(result, text, 0);
@@ -513,10 +516,25 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
                      Boolean ownFileAccess, Boolean repeatingFieldsOnly) {
   result->length = 0;
   if (result->text) result->text[0] = 0;
-  EvalContext context{};
+  // Every member set one by one: clearing the whole record costs more than the evaluation of a
+  // small formula.
+  EvalContext context;
+  context.stack.top = 0;
+  context.stack.capacity = 0;
+  context.stack.error = 0;
+  context.stack.entries = nullptr;
+  context.stack.entriesPointer = nullptr;
+  context.code = nullptr;
+  context.codeLength = 0;
+  context.pc = 0;
   context.field = field;
   context.cursor = cursor;
+  context.givenCursor = nullptr;
+  context.givenRelationship[0] = 0;
   context.file = field ? field->holder : nullptr;
+  context.moreRepetitions = false;
+  context.moreAnswered = false;
+  context.failed = false;
   RecordCursor* parent = throughParent ? GetParentCursor(cursor) : nullptr;
   if (parent != nullptr) {
     context.cursor = parent;
