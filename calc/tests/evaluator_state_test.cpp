@@ -3,6 +3,10 @@
 // groups worked out by hand, and containers compared by their stored items.
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "container_values.h"
 #include "formula_evaluator.h"
 #include "key_paths.h"
@@ -18,6 +22,28 @@
 #include "test_library.h"
 
 namespace {
+
+// The screen and the system as the test expects Status to give them: under Windows what the
+// system says, natively what the test sets.
+struct Machine {
+  std::string depth, height, width, version;
+};
+Machine ExpectedMachine() {
+#ifdef _WIN32
+  HDC dc = GetDC(nullptr);
+  int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  ReleaseDC(nullptr, dc);
+  DWORD v = GetVersion();
+  return {std::to_string(bits), std::to_string(GetSystemMetrics(SM_CYSCREEN)),
+          std::to_string(GetSystemMetrics(SM_CXSCREEN)),
+          std::to_string(LOBYTE(LOWORD(v))) + "." + std::to_string(HIBYTE(LOWORD(v)))};
+#else
+  SetScreenDepthForHost(16);
+  SetScreenSizeForHost(800, 600);
+  SetSystemVersionForHost(4, 10);
+  return {"16", "600", "800", "4.10"};
+#endif
+}
 
 std::string FieldCode(int field) { return std::string("\x07\x02\x01", 3) + char(field); }
 
@@ -92,9 +118,7 @@ TEST_F(EvaluatorState, StatusFlagsInASetUpState) {
   file.requestCount = 2;
   HostUserName[0] = 4;
   std::memcpy(HostUserName + 1, "Hild", 4);
-  SetScreenDepthForHost(16);
-  SetScreenSizeForHost(800, 600);
-  SetSystemVersionForHost(4, 10);
+  const Machine machine = ExpectedMachine();
   // A running script with its name record, its last error and the last message's button.
   const unsigned char scriptKey[] = {2, 1, 7};
   unsigned char path[32];
@@ -150,11 +174,11 @@ TEST_F(EvaluatorState, StatusFlagsInASetUpState) {
       {22, kBrowseMode, "2"},
       {23, kFindMode, "2"},
       {23, kBrowseMode, "0"},
-      {24, kBrowseMode, "16"},
-      {25, kBrowseMode, "600"},
-      {26, kBrowseMode, "800"},
+      {24, kBrowseMode, machine.depth},
+      {25, kBrowseMode, machine.height},
+      {26, kBrowseMode, machine.width},
       {27, kBrowseMode, "Print Report"},
-      {29, kBrowseMode, "4.10"},
+      {29, kBrowseMode, machine.version},
       {31, kBrowseMode, "1"},
       {32, kBrowseMode, "Ragna"},
       {0, kBrowseMode, "0"},
