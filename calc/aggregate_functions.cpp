@@ -7,7 +7,9 @@
 #include "evaluator_internal.h"
 #include "formula_byte_code.h"
 #include "number_utils.h"
+#include "file_record.h"
 #include "record_cursors.h"
+#include "sort_orders.h"
 #include "tb_memory.h"
 #include "tb_numbers.h"
 #include "text_values.h"
@@ -249,10 +251,18 @@ void GetSummaryHandler(EvalContext* c, uint8_t) {
       summary.definition.kind != kFieldKindSummary)
     return;
   entry->kind = summary.definition.type;
-  // Without a sort order, a break field other than the summary itself gives no break
-  // position and so no value.
-  if (summaryKey[0] != breakKey[0] || std::memcmp(summaryKey + 1, breakKey + 1, summaryKey[0]) != 0)
-    return;
+  // The summary itself as break field: the whole found set. Any other field gives the
+  // group of its position in the sort order, when the file is sorted by it.
+  int16_t breakPosition = 0;
+  if (summaryKey[0] != breakKey[0] ||
+      std::memcmp(summaryKey + 1, breakKey + 1, summaryKey[0]) != 0) {
+    FieldRef breakField;
+    if (c->file == nullptr || c->file->sortState == kUnsorted ||
+        !FieldRefFromKey(c->file, breakKey, &breakField) || breakField.relationshipId[0] != 0)
+      return;
+    SortOrderPosition(c->file, breakKey, &breakPosition);
+    if (breakPosition <= 0) return;
+  }
   Handle data = NewHandle(0);
   if (!data) {
     c->stack.error = 1;
@@ -260,7 +270,7 @@ void GetSummaryHandler(EvalContext* c, uint8_t) {
   }
   FieldValue value;
   InitFieldValue(nullptr, data, 0, &value);
-  ErrorNumber error = GetSummaryValue(c->cursor, &summary, 0, 4, &value);
+  ErrorNumber error = GetSummaryValue(c->cursor, &summary, breakPosition, 4, &value);
   int32_t length = value.length;
   if (length > int32_t(GetHandleSize(data))) length = GetHandleSize(data);
   if (error == 0 && length > 0) {

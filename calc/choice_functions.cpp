@@ -1,13 +1,8 @@
-// If, Case and Choose with their status rules, IsEmpty and IsValid, and Status.
+// If, Case and Choose with their status rules, IsEmpty and IsValid.
 #include <cstring>
 
-#include "eng_intl.h"
 #include "evaluator_internal.h"
-#include "file_record.h"
-#include "intl_formats.h"
 #include "number_utils.h"
-#include "pstring.h"
-#include "tb_time.h"
 
 using namespace calc_status;
 namespace ck = calc_kind;
@@ -118,73 +113,6 @@ void IsValidHandler(EvalContext* c, uint8_t) {
   SetCalcNumber(&x, valid ? 1 : 0, ck::kNumber, kValue);
 }
 
-void StatusText(EvalContext* c, CalcValue* x, ConstStr255Param text) {
-  SetCalcText(&c->stack, x, text + 1, text[0], text[0] ? kValue : kEmpty);
-}
-
-int32_t SecondsNow() {
-  uint32_t now = 0;
-  GetDateTime(&now);
-  return int32_t(now % 86400u);
-}
-
-// Flags that need the windows, scripts, layouts or the network give the value they have
-// when none of those is at work here.
-void StatusHandler(EvalContext* c, uint8_t) {
-  CalcValue& x = CalcTop(&c->stack);
-  int32_t flag = IntegerPartToLong(NumberOf(c, &x));
-  FileRecord* file = c->file;
-  Str255 text = {0};
-  double number = 0;
-  uint8_t kind = ck::kNumber;
-  switch (flag) {
-    case 1:
-      GetStrListItem(text, 18, 9);
-      StatusText(c, &x, text);
-      return;
-    case 2: {
-      uint32_t now = 0;
-      GetDateTime(&now);
-      int32_t days = 0;
-      SecondsToValue(3, now, &days);
-      number = days;
-      kind = ck::kDate;
-      break;
-    }
-    case 4: case 5: case 8: case 11: case 19: case 27: case 32:
-      StatusText(c, &x, text);
-      return;
-    case 9:
-      GetStrListItem(text, 10046,
-                     int16_t(LanguageMenuItem(SystemFormatBlock()[kFormatIndexLanguage]) + 1));
-      StatusText(c, &x, text);
-      return;
-    case 14:
-      number = file ? (file->mode < 2 ? file->mode : 2) : 0;
-      break;
-    case 15:
-      number = (file && file->shared) ? (FileIsGuest(file) ? 2 : 1) : 0;
-      break;
-    case 17:
-      number = 2;
-      break;
-    case 30:
-      number = SecondsNow();
-      kind = ck::kTime;
-      break;
-    case 31: {
-      int32_t guests = 0;
-      if (file)
-        for (LockContext* slot : file->guestSlots) guests += slot != nullptr;
-      number = 1 + guests;
-      break;
-    }
-    default:
-      break;
-  }
-  SetCalcNumber(&x, number, kind, kConstant);
-}
-
 }  // namespace
 
 CalcHandler ChoiceFunctionHandler(uint8_t opcode) {
@@ -194,7 +122,7 @@ CalcHandler ChoiceFunctionHandler(uint8_t opcode) {
     case 50: return IfHandler;
     case 52: return IsEmptyHandler;
     case 53: return IsValidHandler;
-    case 87: return StatusHandler;
+    case 87: return StatusFlagHandler;
     default: return nullptr;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "computed_fields.h"
+#include "field_dependencies.h"
 #include "field_values.h"
 #include "formula_evaluator.h"
 #include "kind_keys.h"
@@ -42,6 +43,10 @@ int16_t ComputeFieldResult(RecordCursor* cursor, FieldRef* field, int16_t summar
     return 0;
   }
   if (StackSpace() < kCalculationStackNeed) return 2;
+  // Repetitions after the first of a calculation that gives one value for all are empty.
+  if (field->repetition > 1 && field->holder &&
+      IsFixedRepetitionField(field->holder, field->fieldKey))
+    return 0;
   Handle code = nullptr;
   int32_t size = GetFieldFormula(field->holder, field->fieldKey, CalculationFormulaKey, &code);
   if (size <= 0) {

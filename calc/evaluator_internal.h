@@ -43,6 +43,8 @@ CalcHandler TextFunctionHandler(uint8_t opcode);
 CalcHandler DateFunctionHandler(uint8_t opcode);
 CalcHandler AggregateFunctionHandler(uint8_t opcode);
 CalcHandler ChoiceFunctionHandler(uint8_t opcode);
+// Status (opcode 87).
+void StatusFlagHandler(EvalContext* context, uint8_t opcode);
 
 // Int, Round and Truncate: the value nudged just above itself, written with digits fraction
 // digits (negative: tens, hundreds ...) and read back.
@@ -103,6 +105,11 @@ void EndArguments(ArgumentIteration* iteration);
 // given cursor, or (nil) on the cursor the evaluation reads that field with.
 void ReadFieldIntoEntry(EvalContext* context, FieldRef* ref, CalcValue* entry,
                         RecordCursor* cursor = nullptr);
+
+// Two container entries' stored items compared by the multi-part store: 0 the same item or
+// equal contents, 1 the left's parts total more bytes, -1 fewer; -2 when either holds no
+// item reference.
+int16_t CompareContainerEntries(const CalcValue* left, const CalcValue* right);
 
 // The program's seed of Random.
 extended* CalcRandomSeed();

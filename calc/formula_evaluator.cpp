@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <utility>
+
+#include "container_values.h"
 #include "error_numbers.h"
+#include "field_dependencies.h"
 #include "evaluator_internal.h"
 #include "formula_byte_code.h"
 #include "record_cursors.h"
@@ -88,6 +92,19 @@ static double RoundTripFifteenDigits(double x) {
 
 static Boolean IsTextEntry(const CalcValue& entry) { return entry.hasHandle; }
 
+int16_t CompareContainerEntries(const CalcValue* left, const CalcValue* right) {
+  if (!left->hasHandle || !right->hasHandle || !left->owner || !right->owner) return -2;
+  // The entry holds the item's key: a length byte and at most five bytes.
+  unsigned char a[8], b[8];
+  for (auto [entry, key] : {std::pair{left, a}, std::pair{right, b}}) {
+    int32_t n = CalcTextLength(entry);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(*entry->payload.handle);
+    if (n < 2 || n > 6 || bytes[0] != n - 1) return -2;
+    std::memcpy(key, bytes, size_t(n));
+  }
+  return CompareMultiParts(left->owner, right->owner, kContainerFieldClass, a, b);
+}
+
 // 0 =, 1 >, 2 >=: true or false.
 static Boolean CompareEntries(EvalContext* context, int mode) {
   CalcStack* stack = &context->stack;
@@ -102,11 +119,10 @@ static Boolean CompareEntries(EvalContext* context, int mode) {
       greater = left.payload.number > right.payload.number;
     }
   } else if (left.kind == ck::kContainer && right.kind == ck::kContainer) {
-    // Two stored items are the same when they name the same item of the same file.
-    if (left.hasHandle && right.hasHandle && left.status == right.status && left.status == kValue) {
-      int32_t n = CalcTextLength(&left);
-      equal = left.owner == right.owner && n == CalcTextLength(&right) &&
-              std::memcmp(*left.payload.handle, *right.payload.handle, size_t(n)) == 0;
+    if (left.status == right.status && left.status == kValue) {
+      int16_t order = CompareContainerEntries(&left, &right);
+      equal = order == 0;
+      greater = order == 1;
     }
     if (mode == 0) left.status = kValue;
   } else {
@@ -200,8 +216,10 @@ static void PushText(EvalContext* context, uint8_t) {
 
 static void PushNumber(EvalContext* context, uint8_t) {
   const uint8_t* b = context->code + context->pc;
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | b[i];
+  // Two 32-bit halves: on this 32-bit target a 64-bit shift per byte costs several times more.
+  uint32_t high = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+  uint32_t low = uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7];
+  uint64_t bits = uint64_t(high) << 32 | low;
   double value;
   std::memcpy(&value, &bits, sizeof value);
   SetCalcNumber(PushCalcValue(context), RoundTripFifteenDigits(value), ck::kNumber, kConstant);
@@ -334,6 +352,15 @@ Boolean HasLaterRepetition(EvalContext* context, FieldRef* ref, int16_t* repetit
   return false;
 }
 
+// A calculation the dependency table lists as giving one value for every repetition is read
+// at its first.
+static Boolean SameInEveryRepetition(const FieldRef* ref) {
+  uint8_t kind = ref->definition.kind;
+  if (kind != kFieldKindStoredCalculation && kind != kFieldKindUnstoredCalculation) return false;
+  FileRecord* file = ref->holder ? ref->holder : ref->base;
+  return file != nullptr && IsFixedRepetitionField(file, ref->fieldKey);
+}
+
 void PushFieldValue(EvalContext* context, ConstStr255Param key, int16_t repetition) {
   FieldRef ref;
   Boolean resolved = FieldRefFromKey(context->file, key, &ref);
@@ -347,7 +374,7 @@ void PushFieldValue(EvalContext* context, ConstStr255Param key, int16_t repetiti
     readable = resolved && repetition > 0 && SetFieldRefRepetition(&ref, repetition);
   } else {
     int16_t r = CalculatedRepetition(context);
-    if (r > 1 && resolved &&
+    if (r > 1 && resolved && !SameInEveryRepetition(&ref) &&
         ((ref.definition.entryOptions & kEntryRepeating) || !context->repeatingFieldsOnly))
       readable = SetFieldRefRepetition(&ref, r);
   }
@@ -453,7 +480,8 @@ void WriteResult(EvalContext* context, CalcValue* entry, FieldValue* result) {
   int16_t type = context->field ? context->field->definition.type : ck::kText;
   const uint8_t* formats = FormatsForFile(context->file);
   result->holder = context->file;
-  Str255 text = {0};
+  Str255 text;  // only its length byte is read before it is written
+  text[0] = 0;
   if (type == ck::kText || (type == ck::kNumber && entry->hasHandle && entry->kind != ck::kContainer)) {
     if (entry->kind == ck::kContainer) {
       WriteResultBytes(result, text, 0);
@@ -488,10 +516,25 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
                      Boolean ownFileAccess, Boolean repeatingFieldsOnly) {
   result->length = 0;
   if (result->text) result->text[0] = 0;
-  EvalContext context{};
+  // Every member set one by one: clearing the whole record costs more than the evaluation of a
+  // small formula.
+  EvalContext context;
+  context.stack.top = 0;
+  context.stack.capacity = 0;
+  context.stack.error = 0;
+  context.stack.entries = nullptr;
+  context.stack.entriesPointer = nullptr;
+  context.code = nullptr;
+  context.codeLength = 0;
+  context.pc = 0;
   context.field = field;
   context.cursor = cursor;
+  context.givenCursor = nullptr;
+  context.givenRelationship[0] = 0;
   context.file = field ? field->holder : nullptr;
+  context.moreRepetitions = false;
+  context.moreAnswered = false;
+  context.failed = false;
   RecordCursor* parent = throughParent ? GetParentCursor(cursor) : nullptr;
   if (parent != nullptr) {
     context.cursor = parent;

@@ -106,7 +106,7 @@ void ExactHandler(EvalContext* c, uint8_t) {
   CalcValue& b = Argument(c, 2, 2);
   Boolean same = false;
   if (a.kind == ck::kContainer && b.kind == ck::kContainer) {
-    same = a.hasHandle && b.hasHandle && a.owner == b.owner && TextOf(c, &a) == TextOf(c, &b);
+    same = CompareContainerEntries(&a, &b) == 0;
   } else {
     int16_t setA = a.codeSet, setB = b.codeSet;
     std::string ta = TextOf(c, &a), tb = TextOf(c, &b);

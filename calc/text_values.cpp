@@ -17,10 +17,16 @@ void WholeNumberText(double value, StringPtr text) {
   uint64_t n = uint64_t(std::fabs(value));
   uint8_t digits[20];
   int count = 0;
-  do {
+  // 64-bit division is a library call on this target: the digits below 2^32 go by 32 bits.
+  while (n > 0xFFFFFFFFu) {
     digits[count++] = uint8_t('0' + n % 10);
     n /= 10;
-  } while (n > 0);
+  }
+  uint32_t small = uint32_t(n);
+  do {
+    digits[count++] = uint8_t('0' + small % 10);
+    small /= 10;
+  } while (small > 0);
   int length = 0;
   if (value < 0) text[++length] = '-';
   while (count > 0) text[++length] = digits[--count];

@@ -40,6 +40,8 @@ struct ScriptState {
   ErrorNumber previousError;
 };
 extern ScriptState ScriptEngine;
+// While a script runs or is paused: its name (its name record); else empty.
+void RunningScriptName(Str255 name);
 
 // One waiting caller. loopDepth is the number of loop records open when its sub-script
 // started: the callee's records above it are dropped when the caller is returned to.

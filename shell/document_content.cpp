@@ -12,6 +12,7 @@
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preview_mode.h"
+#include "status_flag_answers.h"
 #include "status_regions.h"
 #include "tb_window_record.h"
 #include "layout_mode_areas.h"
@@ -81,6 +82,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
+  InstallStatusFlagAnswers();
   SetModeAreaRoutines(kBrowseMode, BrowseContentRect, BrowseContentExtent);
   SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);
   SetModeAreaRoutines(kPreviewMode, PreviewContentRect, PreviewPageSize);

@@ -267,8 +267,6 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
-void CopyUserName(StringPtr text) { text[0] = 0; }
-
 
 // --- the record layer's validation alert (records/) -------------------------------------
 void ShowValidationAlert(const FieldRef*, int16_t*) {}

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app_globals.h"
+#include "record_layer_services.h"
 #include "startup.h"
 #include "tb_identity.h"
 #include "tb_profile.h"
@@ -33,4 +34,8 @@ void LoadUserName() {
     UserName[0] = n;
     std::memcpy(UserName + 1, unknown + 1, n);
   }
+}
+
+void CopyUserName(StringPtr text) {
+  std::memcpy(text, UserName, size_t(UserName[0]) + 1);
 }

@@ -56,6 +56,17 @@ ErrorNumber GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
   value->length = int32_t(v.size());
   return 0;
 }
+// The rest of the field references' unit, which the evaluator's other services reach.
+Boolean FieldRefFromParts(FileRecord* base, const unsigned char*, const unsigned char* key,
+                          FieldRef* ref) {
+  return FieldRefFromKey(base, key, ref);
+}
+void FieldStorageKey(const FieldRef* ref, const RecordCursor*, unsigned char* key) {
+  std::memcpy(key, ref->fieldKey, 3);
+}
+void CopyFieldValue(const FieldValue* source, FieldValue* destination) { *destination = *source; }
+void SetFieldValueHook(RecordCursor*, Boolean, FieldValueHook) {}
+void XlatFieldValueForFile(FieldValue*, Boolean, uint8_t, FileRecord*) {}
 ErrorNumber GetSummaryValue(RecordCursor*, FieldRef*, int16_t, int16_t, FieldValue* value) {
   value->length = 0;
   return 0;

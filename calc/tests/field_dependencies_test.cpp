@@ -10,12 +10,16 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc_test_support.h"
 #include "catalog_paths.h"
 #include "engine_record_layer.h"
+#include "fake_field_values.h"
 #include "field_dependencies.h"
+#include "field_values.h"
+#include "formula_evaluator.h"
 #include "structure_catalog.h"
 
 using namespace calc_test;
@@ -267,6 +271,48 @@ TEST_F(FieldDependencies, PseudoSourcesAndRepetitionInvariantCalculations) {
   for (const Entry& e : ListOf({Key(2)})) types[e.dependent] = e.type;
   EXPECT_EQ(types[Key(21)], 1);
   EXPECT_EQ(types[Key(22)], 0);
+}
+
+// In a later repetition of a calculation, a calculation the table lists as the same in
+// every repetition is read at its first; any other non-repeating field is empty there.
+TEST_F(FieldDependencies, RepetitionInvariantCalculationsReadTheirFirstRepetition) {
+  fakes::ResetFieldValues();
+  fakes::SetStoredValue(TestFile(), Key(2), 1, "4");
+  const std::vector<std::tuple<std::string, std::string, std::string>> calcs = {
+      {"Five", Key(20), "5"}, {"PerRow", Key(22), "A + 1"}};
+  for (const auto& [name, key, formula] : calcs) {
+    ASSERT_EQ(DefineCalculation(name, key, formula), 0);
+    fakes::SetCalculationCode(TestFile(), key, Compile(formula).code, false);
+  }
+  RebuildDependencies(TestFile());
+  ASSERT_TRUE(IsFixedRepetitionField(TestFile(), U(Key(20))));
+  ASSERT_FALSE(IsFixedRepetitionField(TestFile(), U(Key(22))));
+  auto run = [](const std::string& formula, int16_t repetition) {
+    Compiled c = Compile(formula);
+    EXPECT_TRUE(c.ok) << formula;
+    FieldRef field{};
+    field.holder = field.base = TestFile();
+    std::memcpy(field.fieldKey, Key(30).data(), 3);
+    field.repetition = repetition;
+    field.definition.kind = kFieldKindUnstoredCalculation;
+    field.definition.type = 2;
+    field.definition.access = 1;
+    field.definition.repetitions = 3;
+    field.definition.entryOptions = kEntryRepeating;
+    Handle code = HandleOf(c.code), data = NewHandle(0);
+    FieldValue value;
+    InitFieldValue(nullptr, data, 0, &value);
+    EvaluateFormula(nullptr, &field, &value, code, nullptr, false, false, true, false);
+    std::string out(*data, size_t(value.length));
+    DisposeFieldValue(&value);
+    DisposeHandle(data);
+    DisposeHandle(code);
+    return out;
+  };
+  EXPECT_EQ(run("Five * 2", 1), "10");
+  EXPECT_EQ(run("Five * 2", 2), "10");
+  EXPECT_EQ(run("PerRow", 1), "5");
+  EXPECT_EQ(run("PerRow", 2), "");
 }
 
 TEST_F(FieldDependencies, ChangedFieldsCollectTheStoredCalculationsToRecompute) {

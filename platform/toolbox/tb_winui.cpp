@@ -65,3 +65,5 @@ void WinUiFillRectColor(GrafPtr port, const Rect* r, const RGBColor* color) {
 
 void ML_GetSystemColor(int16_t index, RGBColor* color) { tb::DeviceSystemColor(index, color); }
 int16_t ML_ScreenDepth(void) { return tb::DeviceScreenDepth(); }
+void ML_ScreenSize(int16_t* width, int16_t* height) { tb::DeviceScreenSize(width, height); }
+void ML_SystemVersion(int16_t* major, int16_t* minor) { tb::DeviceSystemVersion(major, minor); }

@@ -51,4 +51,10 @@ void ML_GetSystemColor(int16_t index, RGBColor* color);
 // Bits per pixel of the screen (native: set by SetScreenDepthForHost, 24 at first).
 int16_t ML_ScreenDepth(void);
 void SetScreenDepthForHost(int16_t bits);
+// The screen in pixels (GetSystemMetrics SM_CXSCREEN, SM_CYSCREEN; native: 1024 by 768 until
+// set) and the system's major and minor version (GetVersion; native: 4.0 until set).
+void ML_ScreenSize(int16_t* width, int16_t* height);
+void ML_SystemVersion(int16_t* major, int16_t* minor);
+void SetScreenSizeForHost(int16_t width, int16_t height);
+void SetSystemVersionForHost(int16_t major, int16_t minor);
 TB_END_C

@@ -7,6 +7,8 @@
 namespace tb {
 namespace {
 int16_t gScreenDepth = 24;
+int16_t gScreenWidth = 1024, gScreenHeight = 768;
+int16_t gMajorVersion = 4, gMinorVersion = 0;
 }
 
 void DeviceFrameControl(GrafPort*, const Rect&, uint16_t, uint16_t) {}
@@ -40,7 +42,25 @@ void DeviceSystemColor(int16_t index, RGBColor* color) {
 
 int16_t DeviceScreenDepth() { return gScreenDepth; }
 void SetScreenDepth(int16_t bits) { gScreenDepth = bits; }
+void DeviceScreenSize(int16_t* width, int16_t* height) {
+  *width = gScreenWidth;
+  *height = gScreenHeight;
+}
+void DeviceSystemVersion(int16_t* major, int16_t* minor) {
+  *major = gMajorVersion;
+  *minor = gMinorVersion;
+}
+void SetScreenSize(int16_t width, int16_t height) {
+  gScreenWidth = width;
+  gScreenHeight = height;
+}
+void SetSystemVersion(int16_t major, int16_t minor) {
+  gMajorVersion = major;
+  gMinorVersion = minor;
+}
 
 }  // namespace tb
 
 void SetScreenDepthForHost(int16_t bits) { tb::SetScreenDepth(bits); }
+void SetScreenSizeForHost(int16_t width, int16_t height) { tb::SetScreenSize(width, height); }
+void SetSystemVersionForHost(int16_t major, int16_t minor) { tb::SetSystemVersion(major, minor); }

@@ -16,4 +16,6 @@ void DeviceTextState(GrafPort* port, const std::string& windowsText, const Rect&
 void DeviceFillColor(GrafPort* port, const Rect& r, const RGBColor& color);
 void DeviceSystemColor(int16_t index, RGBColor* color);
 int16_t DeviceScreenDepth();
+void DeviceScreenSize(int16_t* width, int16_t* height);
+void DeviceSystemVersion(int16_t* major, int16_t* minor);
 }  // namespace tb

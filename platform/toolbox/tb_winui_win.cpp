@@ -94,6 +94,19 @@ int16_t DeviceScreenDepth() {
   return int16_t(bits);
 }
 
+void DeviceScreenSize(int16_t* width, int16_t* height) {
+  *width = int16_t(GetSystemMetrics(SM_CXSCREEN));
+  *height = int16_t(GetSystemMetrics(SM_CYSCREEN));
+}
+
+void DeviceSystemVersion(int16_t* major, int16_t* minor) {
+  DWORD version = GetVersion();
+  *major = int16_t(LOBYTE(LOWORD(version)));
+  *minor = int16_t(HIBYTE(LOWORD(version)));
+}
+
 }  // namespace tb
 
 void SetScreenDepthForHost(int16_t) {}
+void SetScreenSizeForHost(int16_t, int16_t) {}
+void SetSystemVersionForHost(int16_t, int16_t) {}
