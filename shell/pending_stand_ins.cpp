@@ -272,10 +272,6 @@ void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 void CopyUserName(StringPtr text) { text[0] = 0; }
 
 
-// --- the record layer's validation alert (records/) -------------------------------------
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
-
-
 // ======================================================================================
 // What opening database files calls of owners not built yet.
 // ======================================================================================
