@@ -95,7 +95,7 @@ ErrorNumber CommitEditedRecord(Boolean recurse, Boolean validate, Boolean sameRe
       // The record is about to go: a failure is no reason to stay.
       if (CheckRecordValidation(record, failing, nullptr) != 0) RevertRecord(record);
     } else {
-      const ErrorNumber error = CheckRecordValidation(record, failing, ShowValidationAlert);
+      const ErrorNumber error = CheckRecordValidation(record, failing, ReportValidationFailure);
       if (error != 0) return error;
     }
   }

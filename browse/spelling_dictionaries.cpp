@@ -6,12 +6,9 @@
 #include <string>
 
 #include "engine.h"
-#include "engine_record_layer.h"
-#include "stored_record_access.h"
-#include "tb_memory.h"
 #include "file_record.h"
 #include "kind_keys.h"
-#include "stored_byte_order.h"
+#include "spelling_dictionary_records.h"
 #include "tb_identity.h"
 #include "tb_profile.h"
 #include "tb_resources.h"
@@ -26,8 +23,6 @@ constexpr uint16_t kMainDictionaryKeyString = 10045;  // "Main Dictionary"
 constexpr uint16_t kUserDictionaryKeyString = 10046;  // "User Dictionary"
 constexpr int16_t kDictionaryNamesList = 25100;
 constexpr int kPathRoom = 260;
-constexpr int kStoredHeadSize = 18;
-constexpr int kStoredPathSlot = (kSpellingDictionariesSize - kStoredHeadSize) / 2;
 
 std::map<const FileRecord*, SpellingDictionaries>& FileSettings() {
   static std::map<const FileRecord*, SpellingDictionaries> settings;
@@ -97,11 +92,19 @@ bool ReplaceUnusable(SpellingDictionaries* settings) {
   return mainUsable && userUsable;
 }
 
-void PutWord(unsigned char* at, int16_t v) { std::memcpy(at, &v, 2); }
-int16_t GetWord(const unsigned char* at) {
-  int16_t v;
-  std::memcpy(&v, at, 2);
-  return v;
+// What a file's record may set: settings out of their range fall back to their defaults, and
+// only a path that keeps the rule is taken (the rest stays empty).
+void TakeStoredSettings(const SpellingDictionaries& stored, SpellingDictionaries* s) {
+  *s = stored;
+  s->dictionaryWords[0] = s->dictionaryWords[1] = 0;
+  if (s->typingCheck < kTypingCheckBeep || s->typingCheck > kTypingCheckOff) s->typingCheck = kTypingCheckOff;
+  if (s->placement != kPlacementUser) s->placement = kPlacementAutomatic;
+  s->contextPaneShown = s->contextPaneShown != 0;
+  for (FileSpec* spec : {&s->mainDictionary, &s->userDictionary}) {
+    char path[kFileSpecPathRoom];
+    const uint32_t kind = spec == &s->mainDictionary ? kMainDictionaryKind : kUserDictionaryKind;
+    if (!SpecPath(spec, path) || !IsAcceptableDictionaryPath(path, kind)) EmptySpec(spec);
+  }
 }
 
 }  // namespace
@@ -188,62 +191,16 @@ SpellingDictionaries* FileSpellingSettings(FileRecord* file) {
 
 void ForgetFileSpellingSettings(FileRecord* file) { FileSettings().erase(file); }
 
-void PackSpellingDictionaries(const SpellingDictionaries* s, unsigned char* stored) {
-  std::memset(stored, 0, kSpellingDictionariesSize);
-  // The memory rectangle; the head's converter puts it in stored order.
-  PutWord(stored + 0, s->dialogRect.left);
-  PutWord(stored + 2, s->dialogRect.top);
-  PutWord(stored + 4, s->dialogRect.right);
-  PutWord(stored + 6, s->dialogRect.bottom);
-  PutWord(stored + 8, s->typingCheck);
-  PutWord(stored + 10, s->placement);
-  stored[12] = s->unused;
-  stored[13] = s->contextPaneShown;
-  SwapSpellingHead(stored);
-  char path[kFileSpecPathRoom];
-  if (SpecPath(&s->mainDictionary, path)) std::strncpy(reinterpret_cast<char*>(stored + kStoredHeadSize), path, kStoredPathSlot - 1);
-  if (SpecPath(&s->userDictionary, path))
-    std::strncpy(reinterpret_cast<char*>(stored + kStoredHeadSize + kStoredPathSlot), path, kStoredPathSlot - 1);
-}
-
-Boolean UnpackSpellingDictionaries(const unsigned char* stored, int32_t size, SpellingDictionaries* s) {
-  if (size != kSpellingDictionariesSize) return false;
-  unsigned char head[kStoredHeadSize];
-  std::memcpy(head, stored, sizeof head);
-  SwapSpellingHead(head);
-  std::memset(s, 0, sizeof *s);
-  s->dialogRect = Rect{GetWord(head), GetWord(head + 2), GetWord(head + 4), GetWord(head + 6)};
-  s->typingCheck = GetWord(head + 8);
-  s->placement = GetWord(head + 10);
-  if (s->typingCheck < kTypingCheckBeep || s->typingCheck > kTypingCheckOff) s->typingCheck = kTypingCheckOff;
-  if (s->placement != kPlacementUser) s->placement = kPlacementAutomatic;
-  s->unused = head[12];
-  s->contextPaneShown = head[13] != 0;
-  for (int which = 0; which < 2; ++which) {
-    char path[kStoredPathSlot];
-    std::memcpy(path, stored + kStoredHeadSize + which * kStoredPathSlot, sizeof path);
-    path[sizeof path - 1] = 0;
-    FileSpec* spec = which == 0 ? &s->mainDictionary : &s->userDictionary;
-    // Only what keeps the rule is taken from the file; the rest stays empty.
-    if (IsAcceptableDictionaryPath(path, which == 0 ? kMainDictionaryKind : kUserDictionaryKind))
-      PathToFileSpec(path, *spec);
-  }
-  return true;
-}
-
 void LoadFileSpellingSettings(FileRecord* file) {
   SpellingDictionaries settings = DefaultDictionaries;
-  // The record is larger than one engine record: it is kept as a big record.
-  Handle stored = nullptr;
-  int32_t size = 0;
-  if (!FileIsGuest(file) && DbBigGet(file->settingsStore, SpellingDictionariesKey, &stored, &size) &&
-      UnpackSpellingDictionaries(reinterpret_cast<unsigned char*>(*stored), size, &settings)) {
+  SpellingDictionaries stored;
+  if (!FileIsGuest(file) && ReadSpellingBlock(file, SpellingDictionariesKey, &stored)) {
+    TakeStoredSettings(stored, &settings);
     if (ReplaceUnusable(&settings)) {
       DefaultDictionaries.mainDictionary = settings.mainDictionary;
       DefaultDictionaries.userDictionary = settings.userDictionary;
     }
   }
-  if (stored != nullptr) DisposeHandle(stored);
   *FileSpellingSettings(file) = settings;
 }
 
@@ -256,11 +213,7 @@ void AdoptDictionarySettings(SpellingDictionaries* settings) {
 
 void StoreFileSpellingSettings(FileRecord* file) {
   if (FileIsGuest(file) || file->readOnly) return;
-  Handle stored = NewHandle(kSpellingDictionariesSize);
-  if (stored == nullptr) return;
-  PackSpellingDictionaries(FileSpellingSettings(file), reinterpret_cast<unsigned char*>(*stored));
-  DbBigPut(file->settingsWriteStore, SpellingDictionariesKey, stored, kSpellingDictionariesSize);
-  DisposeHandle(stored);
+  DbPutSpellingDictionaries(file->settingsWriteStore, SpellingDictionariesKey, FileSpellingSettings(file));
 }
 
 Boolean UserDictionaryExists(const SpellingDictionaries* settings) {

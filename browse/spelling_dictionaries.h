@@ -12,6 +12,7 @@
 
 #include "error_numbers.h"
 #include "file_paths.h"
+#include "spelling_dictionary_records.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -26,17 +27,6 @@ constexpr int16_t kPlacementUser = 10;
 // Dictionary kinds.
 constexpr uint32_t kMainDictionaryKind = 0x484D6474;  // 'HMdt'
 constexpr uint32_t kUserDictionaryKind = 0x48556474;  // 'HUdt'
-
-struct SpellingDictionaries {
-  Rect dialogRect;  // left, top, right, bottom; (-1, -1, -1, -1): the front-end places it
-  int16_t typingCheck;
-  int16_t placement;
-  uint8_t unused;
-  uint8_t contextPaneShown;
-  int16_t dictionaryWords[2];
-  FileSpec mainDictionary;  // empty name: none
-  FileSpec userDictionary;
-};
 
 extern SpellingDictionaries DefaultDictionaries;
 
@@ -69,9 +59,3 @@ void StoreFileSpellingSettings(FileRecord* file);
 // nil: the default. The user dictionary can be read; the main dictionary is named.
 Boolean UserDictionaryExists(const SpellingDictionaries* settings);
 Boolean FileHasMainDictionary(const SpellingDictionaries* settings);
-
-// The stored record (kSpellingDictionariesSize bytes, stored order) and back; a record of
-// another size is not read.
-void PackSpellingDictionaries(const SpellingDictionaries* settings, unsigned char* stored);
-Boolean UnpackSpellingDictionaries(const unsigned char* stored, int32_t size,
-                                   SpellingDictionaries* settings);

@@ -22,9 +22,14 @@ void ErrorNumberText(int32_t number, StringPtr text);
 
 // Reports an error; 0 does nothing. Codes below 3000 become the script's last error.
 void ShowErrorAlert(ErrorNumber code);
-// The standard reporter of validation failures: the validation alert for the field; error
-// becomes 1 when the user chose to revert.
-void ShowValidationAlert(const FieldRef* field, int16_t* error);
+// The standard reporter of validation failures (500 .. 509), a FieldErrorCallback: the
+// validation alert for the field. *code becomes 0 when the user accepts the value (only with
+// the right to override data entry warnings and a field that is not strict), 1 when the user
+// reverts the field; nothing is shown while a script captures errors.
+void ReportValidationFailure(const FieldRef* field, int16_t* code);
+// Set by the caller before it hands ReportValidationFailure on: whether Revert Field is
+// offered (never for a global field).
+extern Boolean ValidationRevertAllowed;
 // True when item 1 was chosen, or for 0 and unknown codes.
 Boolean ConfirmAction(int16_t actionCode);
 // The item hit of a three-button choice alert; 1 for unknown codes.

@@ -268,10 +268,6 @@ Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
 
-// --- the record layer's validation alert (records/) -------------------------------------
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
-
-
 // ======================================================================================
 // What opening database files calls of owners not built yet.
 // ======================================================================================

@@ -20,7 +20,7 @@
 
 // The neighbours of moving between fields that these tests never reach.
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
+void ReportValidationFailure(const FieldRef*, int16_t*) {}
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 Boolean PointInBodyPart(FileRecord*, Point) { return 1; }

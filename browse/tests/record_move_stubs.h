@@ -19,6 +19,6 @@ Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* index, int16_t* repetiti
 Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 void ScrollToCurrentRecord(FileRecord*) {}
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
+void ReportValidationFailure(const FieldRef*, int16_t*) {}
 Rect PopUpExclusionRect;
 uint32_t PopUpMenuInPort(uint16_t, int16_t, int32_t, int16_t, int16_t, MenuHandle) { return 0; }

@@ -130,7 +130,7 @@ Boolean ConfirmAction(int16_t code) {
   Log("ConfirmAction " + std::to_string(code));
   return gConfirm;
 }
-void ShowValidationAlert(const FieldRef*, int16_t*) {}
+void ReportValidationFailure(const FieldRef*, int16_t*) {}
 int16_t CheckRecordValidation(RecordCursor*, StringPtr, FieldErrorCallback callback) {
   Log(std::string("CheckRecordValidation ") + (callback ? "alert" : "silent"));
   return gValidationError;

@@ -57,7 +57,9 @@ TEST(DictionaryPaths, OnlyLocalDictionaryFilesKeepTheRule) {
   EXPECT_FALSE(IsAcceptableDictionaryPath(nullptr, kUserDictionaryKind));
 }
 
-TEST(DictionaryPaths, TheStoredRecordKeepsOnlyAcceptablePaths) {
+// The record layer keeps what the file says; the rule is applied when a file's settings are
+// taken (AFileNamingANetworkUserDictionaryFallsBackToTheDefault).
+TEST(DictionaryPaths, TheStoredRecordIsBigEndianWithItsPaths) {
   SpellingDictionaries s{};
   s.dialogRect = Rect{10, 20, 300, 400};
   s.typingCheck = kTypingCheckFlash;
@@ -73,7 +75,7 @@ TEST(DictionaryPaths, TheStoredRecordKeepsOnlyAcceptablePaths) {
   EXPECT_EQ(stored[3], 10);
   EXPECT_EQ(stored[9], kTypingCheckFlash);
   SpellingDictionaries back{};
-  ASSERT_TRUE(UnpackSpellingDictionaries(stored, kSpellingDictionariesSize, &back));
+  UnpackSpellingDictionaries(stored, &back);
   EXPECT_EQ(back.dialogRect.left, 10);
   EXPECT_EQ(back.dialogRect.bottom, 400);
   EXPECT_EQ(back.typingCheck, kTypingCheckFlash);
@@ -82,8 +84,8 @@ TEST(DictionaryPaths, TheStoredRecordKeepsOnlyAcceptablePaths) {
   char path[kFileSpecPathRoom];
   ASSERT_GT(FileSpecToPath(back.mainDictionary, path), 0);
   EXPECT_STREQ(path, "C:\\Dict\\usenglsh.msp");
-  EXPECT_EQ(back.userDictionary.name[0], 0);  // the network path is not taken
-  EXPECT_FALSE(UnpackSpellingDictionaries(stored, 100, &back));
+  ASSERT_GT(FileSpecToPath(back.userDictionary, path), 0);
+  EXPECT_STREQ(path, "\\\\server\\share\\user.usp");
 }
 
 class TypingChecks : public ::testing::Test {
@@ -244,8 +246,9 @@ TEST_F(DictionaryFiles, AFileNamingANetworkUserDictionaryFallsBackToTheDefault) 
   unsigned char stored[kSpellingDictionariesSize];
   PackSpellingDictionaries(&own, stored);
   // The stored record is written by hand: the network path goes in as it is.
-  std::memset(stored + 18 + 776, 0, 776);
-  std::strcpy(reinterpret_cast<char*>(stored + 18 + 776), "\\\\server\\share\\user.usp");
+  unsigned char* userPath = stored + kSpellingHeadSize + kSpellingEntrySize + kSpellingNameRoom;
+  std::memset(userPath, 0, kSpellingPathRoom);
+  std::strcpy(reinterpret_cast<char*>(userPath), "\\\\server\\share\\user.usp");
   Handle record = nullptr;
   ASSERT_EQ(PtrToHand(stored, &record, kSpellingDictionariesSize), 0);
   ASSERT_TRUE(DbBigPut(file.settingsWriteStore, SpellingDictionariesKey, record, kSpellingDictionariesSize));

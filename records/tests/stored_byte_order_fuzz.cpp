@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "spelling_dictionary_records.h"
 #include "stored_byte_order.h"
 
 namespace {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++data;
   --size;
   // Value records are held in a Str255: 256 bytes whatever their length byte says.
-  switch (selector % 24) {
+  switch (selector % 25) {
     case 0:
       RoundTrip(data, size, 256, Swapped<SwapWordKey>);
       break;
@@ -131,6 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SwapWordArray(int32_t(n / 2), p);
         return true;
       });
+      break;
+    }
+    case 23: {  // the spelling record read into memory and written again
+      std::vector<unsigned char> stored(kSpellingDictionariesSize, 0), again(stored.size());
+      std::memcpy(stored.data(), data, size < stored.size() ? size : stored.size());
+      SpellingDictionaries first, second;
+      UnpackSpellingDictionaries(stored.data(), &first);
+      Check(first.mainDictionary.name[0] == 0 || first.mainDictionary.kind <= kLocalFileSpec);
+      PackSpellingDictionaries(&first, again.data());
+      Check(std::memcmp(again.data(), stored.data(), 14) == 0);  // the head as it was
+      UnpackSpellingDictionaries(again.data(), &second);
+      Check(std::memcmp(&first.dialogRect, &second.dialogRect, sizeof first.dialogRect) == 0);
+      Check(first.typingCheck == second.typingCheck && first.placement == second.placement);
+      Check(first.contextPaneShown == second.contextPaneShown);
       break;
     }
     default:
