@@ -222,12 +222,16 @@ void DuplicateLayout(FileRecord* file) {
   else
     UpdateLayoutsMenuItem(file, key, LayoutCount(file), false);
   {
-    ScopedFileNumber from, to;
-    if (OnLayoutLevel(file->userStateStore, oldKey, from.n) &&
-        OnLayoutLevel(file->userStateStore, key, to.n)) {
+    // The copy is made at the two layouts' records in the layouts level: the old layout's
+    // record with everything below it becomes the new one's, then takes the new name.
+    ScopedFileNumber from, to, named;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    if (DbFindPtr(file->userStateStore, levelsKey, from.n) &&
+        DbFindPtr(file->userStateStore, levelsKey, to.n) && DbExists(from.n, oldKey) &&
+        DbExists(to.n, key))
       DbCopyNode(from.n, to.n);
-      DbPut(to.n, nameKey, name);
-    }
+    if (OnLayoutLevel(file->userStateStore, key, named.n)) DbPut(named.n, nameKey, name);
   }
   LayoutHeader header;
   KindKey headerKey;

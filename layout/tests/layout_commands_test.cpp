@@ -72,10 +72,26 @@ TEST_F(LayoutCommandsTest, TheOnlyLayoutIsKept) {
 TEST_F(LayoutCommandsTest, CopiesAreNamedCopyThenCountedUp) {
   const std::string first = NewQuiet();
   SwitchToLayout(file, K(first));
+  LayoutObject object{};
+  ObjectStyle style{};
+  const Rect bounds{10, 10, 60, 40};
+  InitObjectFromDefaults(file, kRectangleObject, &bounds, &object, &style, nullptr);
+  ASSERT_GE(AddObjectToLayout(file, &object, &style), 0);
+  LeaveLayout(file, false);
+  auto objects = [&]() {
+    Handle array = nullptr;
+    int16_t count = -1;
+    if (!AcquireLayoutObjects(file, &array, &count)) return int16_t(-1);
+    ReleaseLayoutObjects(file, &array);
+    return count;
+  };
+  const int16_t original = objects();
+  ASSERT_GT(original, 0);
   DuplicateLayout(file);
   const std::string copy = Current();
   EXPECT_NE(copy, first);
   EXPECT_EQ(NameOf(copy), "Layout #1 Copy");
+  EXPECT_EQ(objects(), original) << "the copy shows the original's objects";
   SwitchToLayout(file, K(first));
   DuplicateLayout(file);
   EXPECT_EQ(NameOf(Current()), "Layout #1 Copy2");
@@ -120,6 +136,12 @@ TEST_F(LayoutCommandsTest, ALayoutsPicturesCountOneUseForEachLayoutThatShowsThem
   RetainLayoutPictures(file, true);  // a second layout showing them, as a duplicate is
   EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{2, 2}));
   RetainLayoutPictures(file, false);
+  EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{1, 1}));
+  // A duplicate shows the picture too; deleting it gives its use back.
+  LeaveLayout(file, false);
+  DuplicateLayout(file);
+  EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{2, 2}));
+  DeleteLayout(false, file);
   EXPECT_EQ(uses(), (std::pair<uint32_t, uint32_t>{1, 1}));
   SwitchToLayout(file, K(first));
   DeleteLayout(false, file);
