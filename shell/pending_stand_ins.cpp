@@ -163,8 +163,6 @@ void SetFileSharing(FileRecord*) {}
 void SetFileSharing(Boolean, FileRecord*) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
-Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
-void ScrollActiveEditIntoView(Boolean) {}
 Boolean PageSetupDialog(FileRecord*) { return 0; }
 void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
@@ -176,6 +174,8 @@ void SpellingMenuCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}
+// No object of a layout is edited in place until Layout mode edits them.
+void EndLayoutObjectEditing() {}
 void ApplyToSelection(FileRecord*, int16_t) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }

@@ -6,7 +6,9 @@
 #include "file_record.h"
 #include "popup_menus.h"
 
-Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+// Layout mode's end of its object editing, counted.
+int LayoutObjectEditingEnded = 0;
+void EndLayoutObjectEditing() { ++LayoutObjectEditingEnded; }
 int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
 Boolean FirstInTabOrder(FileRecord*, int16_t* index, int16_t* repetition) {
   *index = *repetition = -1;
