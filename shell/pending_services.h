@@ -150,6 +150,7 @@ Boolean PageSetupDialog(FileRecord* file);
 Boolean PrintDialog(FileRecord* file, int16_t kind);
 void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
+// The Sort command (built: record_commands.h).
 void SortCommand(FileRecord* file);
 void RelookupCommand(FileRecord* file, Boolean confirm);
 void ReplaceCommand(FileRecord* file);

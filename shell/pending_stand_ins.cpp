@@ -164,7 +164,6 @@ void SetFileSharing(Boolean, FileRecord*) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 Boolean PageSetupDialog(FileRecord*) { return 0; }
-void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
@@ -266,8 +265,6 @@ void SizePaletteKey(int16_t, uint16_t) {}
 
 // --- browse: the content view's conversions ----------------------------------------------
 void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point); }
-Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
-void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
 void CopyUserName(StringPtr text) { text[0] = 0; }
 

@@ -18,7 +18,6 @@ Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* index, int16_t* repetiti
   *index = *repetition = -1;
   return 0;
 }
-Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 void ShowValidationAlert(const FieldRef*, int16_t*) {}
