@@ -9,6 +9,7 @@
 #include "edit_session.h"
 #include "edit_sessions.h"
 #include "edit_access.h"
+#include "edit_scrolling.h"
 #include "error_alerts.h"
 #include "field_geometry.h"
 #include "field_input.h"
@@ -246,6 +247,9 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     LoadFieldIntoEdit(&description->format);
     InstallHooks();
     if (!FullRedrawPending() && EditActivity == kEditText && Text() != nullptr) {
+      // Entered from the keyboard (Tab, a command): the field is brought into view first.
+      if ((event == nullptr || event->what != kMouseDownEvent) && !ScriptEngine.running)
+        ScrollActiveEditIntoView(0, 0);
       QTEActivate(Text());
       MarkRulersDirty(EditOwner);
     }
