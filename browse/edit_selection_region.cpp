@@ -28,8 +28,8 @@ void SelectionRects(QTEHandle te, RgnHandle region) {
   const int32_t first = LineOfOffset(te, start, lines), last = LineOfOffset(te, end, lines);
   int32_t top = dest.top;
   for (int32_t line = 0; line < first; ++line) top += QTELineHeight(te, line);
-  RgnHandle piece = ML_NewRgn();
-  if (piece == nullptr) return;
+  RgnHandle band = ML_NewRgn();
+  if (band == nullptr) return;
   for (int32_t line = first; line <= last; ++line) {
     const int32_t bottom = top + QTELineHeight(te, line);
     const int16_t left = line == first ? QTEOffsetToPoint(te, start).h : dest.left;
@@ -37,12 +37,12 @@ void SelectionRects(QTEHandle te, RgnHandle region) {
     Rect r{std::max(left, view.left), int16_t(std::max<int32_t>(top, view.top)),
            std::min(right, view.right), int16_t(std::min<int32_t>(bottom, view.bottom))};
     if (r.left < r.right && r.top < r.bottom) {
-      ML_RectRgn(piece, &r);
-      ML_UnionRgn(region, piece, region);
+      ML_RectRgn(band, &r);
+      ML_UnionRgn(region, band, region);
     }
     top = bottom;
   }
-  ML_DisposeRgn(piece);
+  ML_DisposeRgn(band);
 }
 
 }  // namespace
