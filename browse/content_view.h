@@ -81,11 +81,16 @@ void BrowseContentRect(FileRecord* file, Rect* rect, Point* origin, uint8_t area
 void BrowseContentExtent(FileRecord* file, int32_t* width, int32_t* height);
 void RoundToRowHeight(FileRecord* file, int32_t* amount);
 
-// Declared here until the content view has them (the program: shell/pending_stand_ins.cpp):
-// a window point into layout units for the part it lies in; whether a point lies in the body
-// part's range.
+// Declared here until the content view has it (the program: shell/pending_stand_ins.cpp): a
+// window point into layout units for the part it lies in.
 void WindowPointToLayout(FileRecord* file, uint8_t partType, Point* point);
+// A point of the layout (layout units) where a list view repeats its records: always in form
+// view; in list view inside the body part's range while there are records; false without a
+// body part.
 Boolean PointInBodyPart(FileRecord* file, Point point);
-// After the found set or the current record changed; list view scrolled to the current row.
+// After the found set or the current record changed (Browse and Find): the list view synced
+// to its scroll bars with its margin, the status area, and with redrawRecord the current
+// record (only its changed objects while a key waits). drawNow draws at once unless the whole
+// content is pending; else the margin and the status area are invalidated.
 void RefreshFoundSetView(FileRecord* file, Boolean drawNow, Boolean redrawRecord);
 void ScrollToCurrentRecord(FileRecord* file);

@@ -29,6 +29,8 @@ constexpr uint8_t kEditKindField = 1;
 constexpr uint8_t kEditKindLayout = 2;
 constexpr uint8_t kEditKindTabOrder = 3;
 constexpr uint8_t kEditKindSizePalette = 4;
+// A small text edit of another owner; ended like a tab-order number or a Size value.
+constexpr uint8_t kEditKindSmallText = 5;
 
 // Edit flags.
 constexpr uint16_t kEditReadOnly = 0x0001;
@@ -51,7 +53,7 @@ constexpr uint8_t kStylePopUpMenu = 2;
 constexpr uint8_t kStyleCheckBoxes = 3;
 constexpr uint8_t kStyleRadioButtons = 4;
 constexpr uint8_t kStyleScrollBar = 5;
-// Option word of a field object: select the entire contents on entry.
+// Entry options of a field object (its entry flags): select the entire contents on entry.
 constexpr uint16_t kSelectAllOnEntry = 0x0002;
 
 extern uint8_t EditActivity;

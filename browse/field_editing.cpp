@@ -9,6 +9,8 @@
 #include "edit_session.h"
 #include "edit_sessions.h"
 #include "edit_access.h"
+#include "edit_scrolling.h"
+#include "error_alerts.h"
 #include "field_geometry.h"
 #include "field_input.h"
 #include "file_record.h"
@@ -20,11 +22,13 @@
 #include "record_cursors.h"
 #include "script_engine.h"
 #include "shared_text_edit.h"
+#include "spelling_session.h"
 #include "tb_memory.h"
 #include "tb_ports.h"
 #include "tb_qte.h"
 #include "tb_events.h"
 #include "tb_system.h"
+#include "tb_time.h"
 #include "text_format_rules.h"
 #include "zoom.h"
 
@@ -244,14 +248,23 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     LoadFieldIntoEdit(&description->format);
     InstallHooks();
     if (!FullRedrawPending() && EditActivity == kEditText && Text() != nullptr) {
+      // Entered from the keyboard (Tab, a command): the field is brought into view first.
+      if ((event == nullptr || event->what != kMouseDownEvent) && !ScriptEngine.running)
+        ScrollActiveEditIntoView(0, 0);
       QTEActivate(Text());
       MarkRulersDirty(EditOwner);
     }
     // One click both enters the field and places the caret.
-    if (event != nullptr && event->what == kMouseDownEvent && EditActivity == kEditText) FieldClick(event);
-    if (Text() != nullptr && (Edit.object.optionFlags & kSelectAllOnEntry) &&
-        (event == nullptr || event->what != 1))
-      QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
+    const uint32_t clickStart = TickCount();
+    const bool pressed = event != nullptr && event->what == kMouseDownEvent;
+    if (pressed && EditActivity == kEditText) FieldClick(event);
+    if (Text() != nullptr && EditActivity == kEditText) {
+      int32_t start = 0, end = 0;
+      QTEGetSelect(Text(), &start, &end);
+      if (SelectAllOnEntry(Edit.object.field.entryFlags, event != nullptr ? event->what : 0,
+                           start != end, uint32_t(TickCount() - clickStart), GetDblTime()))
+        QTESetSelect(Text(), 0, QTEGetTextLen(Text()));
+    }
   }
   // Check boxes entered from the keyboard start on their first item; pop-up lists, and
   // pop-up menus entered from the keyboard, open their values at the next idle step, at
@@ -267,6 +280,14 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
   PopPort();
   if ((Edit.flags & kEditPopUpPending) && !ScriptEngine.running) FieldIdle();
   return 0;
+}
+
+Boolean SelectAllOnEntry(uint16_t entryFlags, int16_t eventWhat, Boolean leftSelection,
+                         uint32_t ticksSinceClick, uint32_t doubleClickTicks) {
+  if (!(entryFlags & kSelectAllOnEntry)) return 0;
+  // A press that dragged out a selection counts as released: the user chose what to select.
+  const bool released = eventWhat == kMouseUpEvent || (eventWhat == kMouseDownEvent && leftSelection);
+  return !released && ticksSinceClick < doubleClickTicks / 2;
 }
 
 int16_t GatherEditText(FieldValue* value, Boolean selectionOnly) {
@@ -379,7 +400,10 @@ int16_t CommitFieldEdit(Boolean final, int16_t validationMode, Boolean silent) {
   if (EditKind != kEditKindField || EditActivity < kEditText || EditActivity > kEditPopUpMenu)
     return 0;
   if (!Edit.changed) return 0;
-  FieldErrorCallback reporter = silent ? SilentValidation : nullptr;
+  FieldErrorCallback reporter = silent ? SilentValidation : ReportValidationFailure;
+  // The field has changed: Revert Field is offered unless a spelling session runs or the
+  // record is new.
+  ValidationRevertAllowed = CurrentSpelling == nullptr && !CursorRecordIsNew(Edit.cursor);
   FileRecord* f = HookFile();
   f->writeHook = nullptr;
   int16_t result = 0;

@@ -11,3 +11,6 @@
 #include "layout_objects.h"
 #include "object_records.h"
 #include "tb_types.h"
+
+// Layout mode ends its own editing of a text or OLE object of the edit owner's layout.
+void EndLayoutObjectEditing();

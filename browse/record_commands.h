@@ -34,5 +34,9 @@ Boolean OmitMultipleDialog(FileRecord* file, int32_t* count);
 void OmitCommand(FileRecord* file, Boolean withDialog);
 // Deletes the found set (or all records), reporting the records other users held.
 void DeleteFoundRecordsCommand(FileRecord* file, Boolean confirm);
+// Sort: the field left with commit, the Sort Records dialog on the window's stored order,
+// the window's list sorted (an error shown) or unsorted as chosen, record 1 shown, and in
+// Preview the pages counted again. Nothing after the dialog when neither was chosen.
+void SortCommand(FileRecord* file);
 // Puts the current record (request) back as it was when it was last entered.
 void RevertRecordCommand(FileRecord* file, Boolean confirm);

@@ -49,6 +49,15 @@ ErrorNumber GoToRecordAndField(FileRecord* file, int32_t recordNumber, int32_t p
                                int16_t objectIndex, int16_t repetition, const EventRecord* event);
 ErrorNumber GoToFieldInRecord(RecordCursor* cursor, int32_t portalRow, int16_t objectIndex,
                               int16_t repetition);
+// The cursor's record made current in its own file's window (the edited field entered again
+// on it); a record outside a subset found set, with showAllWhenMissing, after all records
+// are shown. Errors are shown; true on success.
+Boolean GoToCursorRecordInFile(RecordCursor* cursor, Boolean showAllWhenMissing);
+// The field of a reference key entered on the cursor's record (a related cursor: through its
+// parent, the key given the cursor's relationship); an empty key leaves the field. portalRow
+// 0: the related cursor's record, the edited portal row, or 1. 102 when the layout does not
+// show the field.
+ErrorNumber GoToFieldByName(RecordCursor* cursor, int32_t portalRow, const unsigned char* fieldRefKey);
 // The object showing the field of a field reference key on the current layout; 102 none.
 ErrorNumber FindFieldObjectByKey(FileRecord* file, const unsigned char* fieldRefKey,
                                  int16_t* objectIndex, int16_t* repetition);

@@ -14,7 +14,7 @@
 #include "tb_memory.h"
 #include "tb_text.h"
 
-SpellingSession* CurrentSpelling = nullptr;
+
 
 namespace {
 

@@ -190,6 +190,10 @@ bool RowRecordsError(const ErrorAlertRow* row) {
 
 }  // namespace
 
+// Told by whoever hands ReportValidationFailure on (kept here, with the alerts every caller
+// links, so that a caller with its own reporter does not bring in the standard one).
+Boolean ValidationRevertAllowed = false;
+
 void ErrorNumberText(int32_t number, StringPtr text) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%ld", long(number));

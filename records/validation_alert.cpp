@@ -14,7 +14,6 @@
 #include "structure_catalog.h"
 #include "tb_text.h"
 
-Boolean ValidationRevertAllowed = false;
 
 namespace {
 

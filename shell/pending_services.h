@@ -133,6 +133,7 @@ void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
 
 // --- browse, preview and printing (browse/) --------------------------------------
+// The field editor's end of any edit (built: field_editing.h).
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
 // Goes to a record or request by number, entering the same field again when one of the
 // window's fields is being edited; errors are shown; true on success.
@@ -141,7 +142,7 @@ Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber);
 void PerformFind(FileRecord* file);
 // The Omit box of the current find request: set, cleared or toggled.
 void SetRequestOmit(FileRecord* file, Boolean toggle, Boolean omit);
-// Scrolls the active edit into view (all of it with whole).
+// Scrolls the active edit into view (all of it with whole; built: edit_scrolling.h).
 void ScrollActiveEditIntoView(Boolean whole);
 Boolean ValueListPopupOpen();
 void EndValueListPopup();
@@ -149,6 +150,7 @@ Boolean PageSetupDialog(FileRecord* file);
 Boolean PrintDialog(FileRecord* file, int16_t kind);
 void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
+// The Sort command (built: record_commands.h).
 void SortCommand(FileRecord* file);
 void RelookupCommand(FileRecord* file, Boolean confirm);
 void ReplaceCommand(FileRecord* file);

@@ -162,9 +162,6 @@ void SetFileSharing(FileRecord*) {}
 void SetFileSharing(Boolean, FileRecord*) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
-Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
-void ScrollActiveEditIntoView(Boolean) {}
-void SortCommand(FileRecord*) {}
 void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
@@ -174,6 +171,8 @@ void SpellingMenuCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}
+// No object of a layout is edited in place until Layout mode edits them.
+void EndLayoutObjectEditing() {}
 void ApplyToSelection(FileRecord*, int16_t) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
@@ -264,8 +263,6 @@ void SizePaletteKey(int16_t, uint16_t) {}
 
 // --- browse: the content view's conversions ----------------------------------------------
 void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point); }
-Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
-void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 
 
 // ======================================================================================

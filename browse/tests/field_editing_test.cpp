@@ -15,6 +15,9 @@
 #include "shared_text_edit.h"
 #include "structure_catalog.h"
 #include "catalog_paths.h"
+#include "tb_events.h"
+#include "tb_qte.h"
+#include "tb_regions.h"
 #include "fake_record_neighbours.h"
 #include "input_neighbour_stubs.h"
 
@@ -59,6 +62,25 @@ class FieldEditing : public browsetest::EditingRecords {
   }
   // The committed record's stored entry of field n.
   std::string StoredField(int n) { return Stored(recordId_, FieldKey(n)); }
+  // A strictly validated number field n that takes 1 to 10 only.
+  void DefineRangeField(int n) {
+    Define(n, kFieldKindStored, kNumber);
+    MakeFieldLevel(n);
+    FieldDefinition d;
+    ReadFieldDefinition(&file, U(FieldKey(n)), &d);
+    d.validation = kValidateInRange | kValidateStrict;
+    ASSERT_TRUE(StoreFieldDefinition(&file, U(FieldKey(n)), &d));
+    EntryOptions options{};
+    options.validationType = 2;
+    ASSERT_TRUE(PutFieldEntryOptions(&file, U(FieldKey(n)), &options));
+    std::string range(130, '\0');
+    range[0] = char(129);
+    range[1] = 1;
+    range[2] = '1';
+    range[65] = 2;
+    range[66] = '1', range[67] = '0';
+    ASSERT_TRUE(PutFieldValidation(&file, U(FieldKey(n)), U(range)));
+  }
   void MakeFieldLevel(int n) {
     catalog::ScopedNumber fields, level;
     catalog::GetOrMakeKindLevel(mainStore, 3, 5, fields.n);
@@ -120,23 +142,7 @@ TEST_F(FieldEditing, ClearingANonEmptyFieldStoresEmpty) {
 }
 
 TEST_F(FieldEditing, AValidationFailureKeepsTheTextAndChanged) {
-  Define(20, kFieldKindStored, kNumber);
-  MakeFieldLevel(20);
-  FieldDefinition d;
-  ReadFieldDefinition(&file, U(FieldKey(20)), &d);
-  d.validation = kValidateInRange | kValidateStrict;
-  ASSERT_TRUE(StoreFieldDefinition(&file, U(FieldKey(20)), &d));
-  EntryOptions options{};
-  options.validationType = 2;
-  ASSERT_TRUE(PutFieldEntryOptions(&file, U(FieldKey(20)), &options));
-  std::string range(130, '\0');
-  range[0] = char(129);
-  range[1] = 1;
-  range[2] = '1';
-  range[65] = 2;
-  range[66] = '1', range[67] = '0';
-  ASSERT_TRUE(PutFieldValidation(&file, U(FieldKey(20)), U(range)));
-
+  DefineRangeField(20);
   Enter(20);
   EXPECT_EQ(Type("11"), 0);
   EXPECT_EQ(CommitFieldEdit(1, 0, 0), 503);
@@ -246,6 +252,187 @@ TEST_F(FieldEditing, ResetsKeepOrClearTheOwner) {
   EndTextEditSession();
   EXPECT_EQ(EditOwner, nullptr);
   EXPECT_EQ(Edit.oleObject, nullptr);
+}
+
+// Enter, Tab and a click elsewhere all end the field through the deactivation: the typed text
+// and its record are committed and the session is over.
+TEST_F(FieldEditing, DeactivatingWithCommitStoresTheTextAndEndsTheRecordsEdit) {
+  const int16_t sessions = OpenEditSessions;
+  Enter(1);
+  EXPECT_EQ(Type("Beta"), 0);
+  EXPECT_TRUE(DeactivateFieldEditor(&file, 1));
+  EXPECT_EQ(EditKind, kEditKindNone);
+  EXPECT_EQ(EditActivity, kEditNone);
+  EXPECT_EQ(EditOwner, nullptr);
+  EXPECT_EQ(file.readHook, nullptr);
+  EXPECT_EQ(file.writeHook, nullptr);
+  EXPECT_FALSE(CursorIsEditing(cursor_));
+  EXPECT_EQ(OpenEditSessions, sessions);
+  EXPECT_EQ(QTEGetTextLen(EditingTextRecord), 0);
+  EXPECT_EQ(Get(cursor_, Ref(1)), "Beta");
+  // Read back through a cursor of its own: what the file holds now.
+  RecordCursor* other = nullptr;
+  ASSERT_TRUE(OpenFileCursor(&file, recordId_, AllRecordsKey, false, &other));
+  EXPECT_EQ(Get(other, Ref(1)), "Beta");
+  CloseRecordCursor(&other);
+}
+
+TEST_F(FieldEditing, AFailedValidationKeepsTheFieldActiveUntilTheValueIsMended) {
+  DefineRangeField(20);
+  Enter(20);
+  EXPECT_EQ(Type("11"), 0);
+  EXPECT_FALSE(DeactivateFieldEditor(&file, 1)) << "the user stays in the field";
+  EXPECT_EQ(EditKind, kEditKindField);
+  EXPECT_EQ(EditActivity, kEditText);
+  EXPECT_EQ(EditOwner, &file);
+  EXPECT_TRUE(Edit.changed);
+  EXPECT_EQ(EditText(), "11");
+  EXPECT_EQ(file.writeHook != nullptr, true);
+  EXPECT_EQ(Get(cursor_, Ref(20)), "11") << "reads of the field still see the edit";
+  // Asked again, it validates again; a mended value is stored and the field left.
+  EXPECT_FALSE(DeactivateFieldEditor(&file, 1));
+  EXPECT_EQ(Type("7"), 0);
+  EXPECT_TRUE(DeactivateFieldEditor(&file, 1));
+  EXPECT_EQ(EditKind, kEditKindNone);
+  EXPECT_FALSE(CursorIsEditing(cursor_));
+  EXPECT_EQ(Get(cursor_, Ref(20)), "7");
+}
+
+TEST_F(FieldEditing, DeactivatingWithoutCommitLeavesAFieldAsItIs) {
+  Enter(1);
+  EXPECT_EQ(Type("pending"), 0);
+  EXPECT_TRUE(DeactivateFieldEditor(&file, 0));
+  EXPECT_EQ(EditKind, kEditKindField);
+  EXPECT_EQ(EditActivity, kEditText);
+  EXPECT_TRUE(Edit.changed);
+  EXPECT_EQ(EditText(), "pending");
+  EXPECT_TRUE(DeactivateFieldEditor(&file, 1));
+  EXPECT_EQ(Get(cursor_, Ref(1)), "pending");
+}
+
+TEST_F(FieldEditing, EnteringAnEmptyFieldAndDeactivatingWritesAndLocksNothing) {
+  const int16_t sessions = OpenEditSessions;
+  Enter(7);
+  EXPECT_TRUE(DeactivateFieldEditor(&file, 1));
+  EXPECT_EQ(EditKind, kEditKindNone);
+  EXPECT_FALSE(CursorIsEditing(cursor_));
+  EXPECT_FALSE(CursorRecordModified(cursor_));
+  EXPECT_EQ(OpenEditSessions, sessions);
+  EXPECT_EQ(StoredField(7), "missing");
+}
+
+// The other owners' edits are always ended, and the answer is always true.
+TEST_F(FieldEditing, DeactivatingEndsTheOtherKindsOfEdit) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    bool layoutAsked;
+  };
+  const Case cases[] = {{"nothing edited", kEditKindNone, false},
+                        {"a layout's object", kEditKindLayout, true},
+                        {"a tab-order number", kEditKindTabOrder, false},
+                        {"a Size palette value", kEditKindSizePalette, false},
+                        {"another small text", kEditKindSmallText, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FullEditReset();
+    LayoutObjectEditingEnded = 0;
+    if (c.kind != kEditKindNone) BeginTextEditSession(&file, EditingTextRecord, c.kind, 0);
+    for (Boolean commit : {Boolean(0), Boolean(1)}) {
+      if (c.kind != kEditKindNone && c.kind != kEditKindLayout)
+        BeginTextEditSession(&file, EditingTextRecord, c.kind, 0);
+      EXPECT_TRUE(DeactivateFieldEditor(&file, commit));
+      if (c.kind != kEditKindLayout) {
+        EXPECT_EQ(EditKind, kEditKindNone);
+        EXPECT_EQ(ActiveTextEdit, nullptr);
+        EXPECT_EQ(EditOwner, nullptr);
+      }
+    }
+    EXPECT_EQ(LayoutObjectEditingEnded, c.layoutAsked ? 2 : 0) << "Layout mode ends its own";
+  }
+  FullEditReset();
+}
+
+// Select the entire contents on entry: from the keyboard always; a click only while it is
+// quick, and a press that dragged out a selection of its own keeps it.
+TEST(SelectAllOnEntry, ByHowTheFieldWasEntered) {
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    int16_t event;
+    bool leftSelection;
+    uint32_t ticks;
+    bool selectsAll;
+  };
+  const uint32_t dbl = 30;
+  const Case cases[] = {
+      {"not asked", 0, 0, false, 0, false},
+      {"other entry flags only", 0x0005, 0, false, 0, false},
+      {"tab or script", kSelectAllOnEntry, 0, false, 0, true},
+      {"a key", kSelectAllOnEntry, kKeyDownEvent, false, 0, true},
+      {"a quick click", kSelectAllOnEntry, kMouseDownEvent, false, 3, true},
+      {"a click held to half the double-click time", kSelectAllOnEntry, kMouseDownEvent, false, 15, false},
+      {"a drag selection", kSelectAllOnEntry, kMouseDownEvent, true, 0, false},
+      {"a release", kSelectAllOnEntry, kMouseUpEvent, false, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bool(SelectAllOnEntry(c.flags, c.event, c.leftSelection, c.ticks, dbl)), c.selectsAll) << c.what;
+}
+
+TEST_F(FieldEditing, TheEntryOptionSelectsAllWhenTheFieldIsEnteredByTab) {
+  PlainFieldObject({10, 10, 210, 30}, 0, kSelectAllOnEntry);
+  description_.object.optionFlags = 0;  // a locked object says nothing about selecting
+  ASSERT_EQ(EnterDescribed(1), 0);
+  int32_t start = -1, end = -1;
+  QTEGetSelect(EditingTextRecord, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 5) << "all of \"Alpha\"";
+  EndFieldEditing();
+  PlainFieldObject({10, 10, 210, 30});
+  description_.object.optionFlags = kSelectAllOnEntry;
+  ASSERT_EQ(EnterDescribed(1), 0);
+  QTEGetSelect(EditingTextRecord, &start, &end);
+  EXPECT_EQ(start, end) << "the object's own options do not select";
+}
+
+TEST_F(FieldEditing, TheSelectionRegionIsTheSelectedTextOrTheFrame) {
+  Enter(1);
+  EXPECT_EQ(Type("ab\rcd\ref"), 0);
+  const Rect place{10, 20, 210, 200};
+  QTESetDestRect(EditingTextRecord, &place);
+  QTESetViewRect(EditingTextRecord, &place);
+  QTECalText(EditingTextRecord);
+  ASSERT_EQ(QTENumLines(EditingTextRecord), 3);
+  RgnHandle region = ML_NewRgn();
+  ASSERT_NE(region, nullptr);
+  // From inside the first line to inside the second: the first line's rest and the second's
+  // start; the third line is not touched.
+  QTESetSelect(EditingTextRecord, 1, 4);
+  EXPECT_TRUE(SelectionRegion(region, 1));
+  Rect bounds{};
+  ML_GetRegionBounds(region, &bounds);
+  const int16_t first = QTELineHeight(EditingTextRecord, 0), second = QTELineHeight(EditingTextRecord, 1);
+  EXPECT_EQ(bounds.top, place.top);
+  EXPECT_EQ(bounds.bottom, place.top + first + second);
+  EXPECT_EQ(bounds.left, place.left);
+  EXPECT_EQ(bounds.right, place.right);
+  EXPECT_FALSE(ML_PtInRgn(Point{int16_t(QTEOffsetToPoint(EditingTextRecord, 1).h - 1), int16_t(place.top + 2)}, region))
+      << "the first line before the selection's start";
+  EXPECT_TRUE(ML_PtInRgn(Point{int16_t(place.right - 1), int16_t(place.top + 2)}, region));
+  EXPECT_TRUE(ML_PtInRgn(Point{place.left, int16_t(place.top + first + 2)}, region));
+  // No selection: nothing to carry as text; the frame otherwise.
+  QTESetSelect(EditingTextRecord, 2, 2);
+  SelectionRegion(region, 1);
+  EXPECT_TRUE(ML_EmptyRgn(region));
+  Rect view{}, frame{};
+  ASSERT_TRUE(ActiveEditBounds(&view, &frame));
+  SelectionRegion(region, 0);
+  ML_GetRegionBounds(region, &bounds);
+  EXPECT_EQ(bounds.left, frame.left);
+  EXPECT_EQ(bounds.top, frame.top);
+  EXPECT_EQ(bounds.right, frame.right);
+  EXPECT_EQ(bounds.bottom, frame.bottom);
+  ML_DisposeRgn(region);
 }
 
 }  // namespace

@@ -235,3 +235,33 @@ TEST_F(ListGeometry, ExtentAndPageSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a list view repeats its records: the body part's rows, while there are records.
+TEST_F(ListGeometry, PointsInTheBodyPart) {
+  struct Case {
+    const char* what;
+    bool list;
+    int16_t bodyTop, rowHeight, v;
+    int32_t records;
+    bool inBody;
+  } cases[] = {
+      {"form view, anywhere", false, 40, 20, 500, 0, true},
+      {"the body's top line", true, 40, 20, 40, 3, true},
+      {"the body's last line", true, 40, 20, 59, 3, true},
+      {"just below the body", true, 40, 20, 60, 3, false},
+      {"the header above", true, 40, 20, 39, 3, false},
+      {"an empty found set", true, 40, 20, 45, 0, false},
+      {"no body part", true, 40, 0, 40, 3, false},
+  };
+  for (const Case& c : cases) {
+    view_->viewFlags = c.list ? kContentListView : 0;
+    view_->bodyTop = c.bodyTop;
+    view_->rowHeight = c.rowHeight;
+    file_.foundCount = c.records;
+    EXPECT_EQ(bool(PointInBodyPart(&file_, Point{100, c.v})), c.inBody) << c.what;
+  }
+}
+
+}  // namespace

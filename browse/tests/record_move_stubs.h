@@ -6,7 +6,9 @@
 #include "file_record.h"
 #include "popup_menus.h"
 
-Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+// Layout mode's end of its object editing, counted.
+int LayoutObjectEditingEnded = 0;
+void EndLayoutObjectEditing() { ++LayoutObjectEditingEnded; }
 int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
 Boolean FirstInTabOrder(FileRecord*, int16_t* index, int16_t* repetition) {
   *index = *repetition = -1;
@@ -16,7 +18,6 @@ Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* index, int16_t* repetiti
   *index = *repetition = -1;
   return 0;
 }
-Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 void ScrollToCurrentRecord(FileRecord*) {}
 void ReportValidationFailure(const FieldRef*, int16_t*) {}

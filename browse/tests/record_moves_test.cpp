@@ -116,9 +116,10 @@ int16_t BeginFieldEditing(FieldRef* ref, const EventRecord*, int32_t row) {
   return 0;
 }
 void EndPortalRowSelection() { Log("EndPortalRowSelection"); }
+Boolean gDeactivates = true;
 Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   Log(std::string("DeactivateFieldEditor ") + (commit ? "1" : "0"));
-  return 1;
+  return gDeactivates;
 }
 Boolean ActiveEditBounds(Rect*, Rect*) { return 0; }
 
@@ -202,9 +203,26 @@ Boolean SetFieldRefRepetition(FieldRef* ref, int16_t r) {
   ref->repetition = r;
   return 1;
 }
-void SplitFieldRefKey(ConstStr255Param, StringPtr r, StringPtr f, int16_t* rep) {
-  r[0] = f[0] = 0;
+// Field reference keys as the tests write them: "relationship:field", or "field" alone.
+void SplitFieldRefKey(ConstStr255Param key, StringPtr r, StringPtr f, int16_t* rep) {
+  const std::string k(reinterpret_cast<const char*>(key) + 1, key[0]);
+  const size_t colon = k.find(':');
+  const std::string rel = colon == std::string::npos ? "" : k.substr(0, colon);
+  const std::string field = colon == std::string::npos ? k : k.substr(colon + 1);
+  r[0] = uint8_t(rel.size());
+  std::memcpy(r + 1, rel.data(), rel.size());
+  f[0] = uint8_t(field.size());
+  std::memcpy(f + 1, field.data(), field.size());
   *rep = 1;
+}
+Boolean HasRelationshipPart(ConstStr255Param key) {
+  return std::memchr(key + 1, ':', key[0]) != nullptr;
+}
+void MakeFieldRefKey(ConstStr255Param relationship, ConstStr255Param field, int16_t, StringPtr key) {
+  const std::string k = std::string(reinterpret_cast<const char*>(relationship) + 1, relationship[0]) + ":" +
+                        std::string(reinterpret_cast<const char*>(field) + 1, field[0]);
+  key[0] = uint8_t(k.size());
+  std::memcpy(key + 1, k.data(), k.size());
 }
 int16_t NewRecordOrRequest(RecordCursor*, Boolean duplicate, Boolean) {
   Log(std::string("NewRecordOrRequest ") + (duplicate ? "1" : "0"));
@@ -288,9 +306,12 @@ Boolean FirstInTabOrder(FileRecord*, unsigned char* key, Boolean forward, int16_
   *r = gTab[size_t(next - 1)].second;
   return 1;
 }
-int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, const unsigned char*,
-                                int16_t, Boolean, Boolean) {
-  return -1;
+int16_t gFieldObject = -1;
+int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char* relationship,
+                                const unsigned char* field, int16_t, Boolean, Boolean) {
+  Log("FindFieldObjectOnLayout " + std::string(reinterpret_cast<const char*>(relationship) + 1, relationship[0]) +
+      "/" + std::string(reinterpret_cast<const char*>(field) + 1, field[0]));
+  return gFieldObject;
 }
 // Repetitions stacked downwards in equal bands.
 void RepetitionFrameRect(const Rect* bounds, int16_t, int16_t shown, int16_t repetition, Rect* frame,
@@ -392,7 +413,19 @@ void AskFindFailure(FileRecord*, int16_t message, Boolean* stopped, Boolean* mod
   *modify = gFindAnswer != 3;
 }
 void InvalidateSummaries(FileRecord*) {}
-void Unsort(FileRecord*, const unsigned char*) {}
+int gUnsorted = 0;
+void Unsort(FileRecord*, const unsigned char*) { ++gUnsorted; }
+uint8_t gSortAnswer = 0;
+ErrorNumber gSortError = 0;
+uint8_t DoSortDialog(FileRecord*, const unsigned char* orderKey) {
+  Log("DoSortDialog " + std::to_string(orderKey[2]));
+  return gSortAnswer;
+}
+ErrorNumber SortRecords(FileRecord*, const unsigned char* list, const unsigned char*) {
+  Log("SortRecords " + std::to_string(list[2]));
+  return gSortError;
+}
+KindKey SortOrderKey = {2, 1, 10};
 void AdjustCursorPositions(FileRecord*, const unsigned char*, int32_t, int32_t, Boolean, Boolean) {}
 // The kind keys the commands name, as the record layer makes them.
 KindKey FoundSetKey = {2, 1, 7};
@@ -428,6 +461,11 @@ class RecordMoves : public testing::Test {
  protected:
   void SetUp() override {
     gLog.clear();
+    gDeactivates = true;
+    gFieldObject = -1;
+    gUnsorted = 0;
+    gSortAnswer = 0;
+    gSortError = 0;
     gCommitTextError = gValidationError = 0;
     gEditing = true;
     gConfirm = true;
@@ -1120,6 +1158,111 @@ TEST_F(RecordMoves, AnotherRecordKeepsTheEditedField) {
             0);
   EXPECT_FALSE(ShowCurrentRecordKeepField(&file_, 40));
   EXPECT_EQ(gLog.back(), "ShowErrorAlert 101");
+}
+
+// Sort asks the dialog only once the field is left, and shows record 1 after a sort or an
+// unsort; neither chosen changes nothing.
+TEST_F(RecordMoves, SortRunsTheDialogThenSortsOrUnsortsTheWindowsList) {
+  struct Case {
+    const char* what;
+    Boolean leaves;
+    uint8_t answer;
+    bool foundSet;
+    ErrorNumber error;
+    std::vector<std::string> seen;
+    int unsorted;
+  } cases[] = {
+      {"the field cannot be left", 0, 1, false, 0, {"DeactivateFieldEditor 1"}, 0},
+      {"neither chosen", 1, 0, false, 0, {"DeactivateFieldEditor 1", "DoSortDialog 10"}, 0},
+      {"sort all records", 1, 1, false, 0,
+       {"DeactivateFieldEditor 1", "DoSortDialog 10", "SortRecords 13", "GoToCursorRecord 1"}, 0},
+      {"sort the found set", 1, 1, true, 0,
+       {"DeactivateFieldEditor 1", "DoSortDialog 10", "SortRecords 7", "GoToCursorRecord 1"}, 0},
+      {"a sort that fails", 1, 1, false, 404,
+       {"DeactivateFieldEditor 1", "DoSortDialog 10", "SortRecords 13", "ShowErrorAlert 404",
+        "GoToCursorRecord 1"}, 0},
+      {"unsort", 1, 2, true, 0, {"DeactivateFieldEditor 1", "DoSortDialog 10", "GoToCursorRecord 1"}, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ClearEditState();
+    gLog.clear();
+    gDeactivates = c.leaves;
+    gSortAnswer = c.answer;
+    gSortError = c.error;
+    file_.hasFoundSet = c.foundSet;
+    SortCommand(&file_);
+    std::vector<std::string> seen;
+    for (const std::string& line : gLog)
+      if (line.rfind("RefreshFoundSetView", 0) != 0 && line.rfind("DrawRecordInView", 0) != 0 &&
+          line.rfind("ClearEditState", 0) != 0)
+        seen.push_back(line);
+    EXPECT_EQ(seen, c.seen) << c.what;
+    EXPECT_EQ(gUnsorted, c.unsorted) << c.what;
+    if (c.answer != 0 && c.leaves) EXPECT_EQ(cursor_.recordNumber, 1) << c.what;
+  }
+}
+
+TEST_F(RecordMoves, ACursorsRecordIsShownInItsFileAndAllRecordsWhenItIsOutsideTheFoundSet) {
+  ClearEditState();
+  RecordCursor other = cursor_;
+  SetNumber(&other, 7);
+  EXPECT_TRUE(GoToCursorRecordInFile(&other, 0));
+  EXPECT_EQ(cursor_.recordNumber, 7);
+  // Record 12 of 20 is not among the 10 found.
+  file_.recordCount = 20;
+  file_.hasFoundSet = 1;
+  SetNumber(&other, 12);
+  gLog.clear();
+  EXPECT_FALSE(GoToCursorRecordInFile(&other, 0));
+  EXPECT_EQ(gLog.back(), "ShowErrorAlert 101");
+  gLog.clear();
+  EXPECT_TRUE(GoToCursorRecordInFile(&other, 1));
+  EXPECT_EQ(cursor_.recordNumber, 12);
+  EXPECT_NE(std::find(gLog.begin(), gLog.end(), "ShowAllRecords"), gLog.end());
+  // The edited field is entered again on the record.
+  gObjects = {Field({0, 0, 9, 9}, 1), Field({0, 10, 9, 19}, 1)};
+  ClaimFieldEditing(&file_);
+  EditActivity = kEditText;
+  Edit.objectIndex = 1;
+  Edit.field.repetition = 1;
+  SetNumber(&other, 3);
+  gLog.clear();
+  EXPECT_TRUE(GoToCursorRecordInFile(&other, 0));
+  EXPECT_EQ(cursor_.recordNumber, 3);
+  EXPECT_NE(std::find(gLog.begin(), gLog.end(), "BeginFieldEditing 1 1 1"), gLog.end());
+}
+
+TEST_F(RecordMoves, AFieldByItsKeyIsFoundOnTheLayoutThroughARelatedCursorsParent) {
+  ClearEditState();
+  gObjects = {Field({0, 0, 9, 9}, 1), Field({0, 10, 9, 19}, 1)};
+  const unsigned char name[] = {4, 'n', 'a', 'm', 'e'};
+  // Not on the layout: 102.
+  EXPECT_EQ(GoToFieldByName(&cursor_, 0, name), 102);
+  EXPECT_EQ(gLog.back(), "FindFieldObjectOnLayout /name");
+  gFieldObject = 1;
+  gLog.clear();
+  EXPECT_EQ(GoToFieldByName(&cursor_, 0, name), 0);
+  EXPECT_NE(std::find(gLog.begin(), gLog.end(), "BeginFieldEditing 1 1 1"), gLog.end());
+  // A related cursor: its parent's window, the key given the cursor's relationship.
+  FileRecord related{};
+  RecordCursor child{};
+  child.file = &related;
+  child.parent = &cursor_;
+  child.relationshipId[0] = 2, child.relationshipId[1] = 'r', child.relationshipId[2] = 'x';
+  SetNumber(&child, 2);
+  ClearEditState();
+  gLog.clear();
+  EXPECT_EQ(GoToFieldByName(&child, 0, name), 0);
+  EXPECT_NE(std::find(gLog.begin(), gLog.end(), "FindFieldObjectOnLayout rx/name"), gLog.end());
+  EXPECT_EQ(EditOwner, &file_) << "the parent's window is edited";
+  // An empty key leaves the field.
+  gLog.clear();
+  const unsigned char none[] = {0};
+  EXPECT_EQ(GoToFieldByName(&cursor_, 0, none), 0);
+  EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(),
+                          [](const std::string& l) { return l.rfind("BeginFieldEditing", 0) == 0; }),
+            0);
 }
 
 }  // namespace

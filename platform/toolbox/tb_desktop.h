@@ -25,6 +25,8 @@ Boolean ML_TakeEscapeKey(void);
 // Removes one queued message in [first, last] of the calling thread; false when none.
 Boolean ML_TakeQueuedMessage(uint32_t first, uint32_t last, uint32_t* message, uint32_t* wParam,
                              int32_t* lParam);
+// A keyboard message waits in the calling thread's queue (it stays there).
+Boolean ML_KeyMessageWaiting(void);
 
 int16_t ML_ScreenDpi(void);  // LOGPIXELSY of the screen
 // The screen's colours: the palette size on a palette device, else NUMCOLORS (negative

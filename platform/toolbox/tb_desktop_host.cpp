@@ -60,6 +60,7 @@ Boolean ML_TakeEscapeKey(void) {
 }
 
 Boolean ML_TakeQueuedMessage(uint32_t, uint32_t, uint32_t*, uint32_t*, int32_t*) { return 0; }
+Boolean ML_KeyMessageWaiting(void) { return 0; }
 
 int16_t ML_ScreenDpi(void) { return gDpi; }
 int32_t ML_DisplayColorCount(void) { return gDisplayColors; }

@@ -48,6 +48,11 @@ Boolean ML_TakeQueuedMessage(uint32_t first, uint32_t last, uint32_t* message, u
   return 1;
 }
 
+Boolean ML_KeyMessageWaiting(void) {
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) ? 1 : 0;
+}
+
 int32_t ML_DisplayColorCount(void) {
   HDC dc = GetDC(nullptr);
   if (!dc) return -1;

@@ -6,6 +6,7 @@
 #include "tb_types.h"
 
 constexpr int16_t kMouseDownEvent = 1;
+constexpr int16_t kMouseUpEvent = 2;
 constexpr int16_t kKeyDownEvent = 3;
 
 // Modifier bits.
