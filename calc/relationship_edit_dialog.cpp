@@ -186,17 +186,8 @@ Boolean EditRelationship(FileRecord* file, ConstStr255Param id, RelationshipReco
         break;
       continue;
     }
-    switch (item) {
-      case kChangeFileItem:
-        ChangeFile(e);
-        break;
-      case kDeletesCheck:
-      case kCreatesCheck:
-        ToggleItemCheck(item);
-        break;
-      default:
-        break;
-    }
+    // The dialog manager turns a check box over as it is hit; its state is read at OK.
+    if (item == kChangeFileItem) ChangeFile(e);
     UpdateOk(e);
   }
   ListDispose(&e.here);

@@ -35,6 +35,7 @@
 #include "stored_byte_order.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
+#include "tb_text.h"
 
 namespace {
 FileSpec gChosenFile{};  // what the Open File dialog answers; an empty name: Cancel
@@ -65,6 +66,9 @@ std::string Key(int n) { return std::string{2, 1, char(n)}; }
 void Press(HWND dialog, int item) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
 }
+
+// A click on a check box: the dialog manager turns it over as the item is hit.
+void Click(HWND dialog, int item) { Press(dialog, item); }
 
 void Type(HWND dialog, int item, const std::string& text) {
   HWND edit = GetDlgItem(dialog, item);
@@ -112,6 +116,13 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
     std::string shown;
     EnumChildWindows(d, AddChildText, LPARAM(&shown));
     if (shown.empty()) return;  // the modeless prompt over the Open File dialog
+    // Texts the alert substitutes when it draws them.
+    for (int16_t n = 0; n < 2; ++n) {
+      Str255 value;
+      GetParamTextString(n, value);
+      const std::string mark = "^" + std::to_string(n);
+      for (size_t at; (at = shown.find(mark)) != std::string::npos;) shown.replace(at, 2, Text(value));
+    }
     gAlerts.push_back(shown);
     Press(d, GetDlgItem(d, 2) ? gConfirmAnswer : 1);
     return;
@@ -245,7 +256,7 @@ class RelationshipDialogs : public DialogWindowTest {
           if (!name.empty()) Type(d, 4, name);
           ClickKey(d, 11, here);
           ClickKey(d, 12, there);
-          for (int c : checks) Press(d, c);
+          for (int c : checks) Click(d, c);
           Press(d, 1);
         },
     };
@@ -262,14 +273,14 @@ TEST_F(RelationshipDialogs, CreateEditDuplicateAndDeleteAreStored) {
         fileShown = ItemText(d, 10);
         ClickKey(d, 11, Key(1));
         ClickKey(d, 12, Key(1));
-        Press(d, 13);
+        Click(d, 13);
         Press(d, 1);
       },
       // Edit the new one: renamed with trailing spaces, the second option too.
       [](HWND d) { Press(d, kDefinitionStoreItem); },
       [](HWND d) {
         Type(d, 4, "Invoice Lines  ");
-        Press(d, 15);
+        Click(d, 15);
         Press(d, 1);
       },
       [](HWND d) { Press(d, kDefinitionDuplicateItem); },
@@ -316,7 +327,8 @@ TEST_F(RelationshipDialogs, CreateEditDuplicateAndDeleteAreStored) {
   ASSERT_TRUE(NextRelationship(&invoices_.file, &index, nullptr, id, &record));
   EXPECT_TRUE(ResolveFileReference(&invoices_.file, kFileReferenceClass, record.fileReference,
                                    spec, true, false));
-  EXPECT_EQ(Text(spec.name), "Lines.KPL");
+  EXPECT_TRUE(EqualString(spec.name, U(std::string("\x09Lines.KPL")), false, true))
+      << Text(spec.name);
 }
 
 TEST_F(RelationshipDialogs, ARelationshipToTheFileItselfKeepsNoReference) {
@@ -338,7 +350,7 @@ TEST_F(RelationshipDialogs, CancelledNewAndEditChangeNothing) {
        [](HWND d) { Press(d, kDefinitionStoreItem); },
        [](HWND d) {
          Type(d, 4, "Renamed");
-         Press(d, 13);
+         Click(d, 13);
          Press(d, 2);
        },
        [](HWND d) { Press(d, kDefinitionDoneItem); }},
