@@ -236,10 +236,11 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
   Str255 key;
   FileNumber temporary = kNoFileNumber;
   NewFileNumber(&temporary);
-  // Named definitions keep their item keys as rows; the source walks the item list, whose
-  // keys are positions, so the row's key is all it needs.
+  // Named definitions (and the relationship table) keep their item keys as rows; the source
+  // walks the item list, whose keys are positions, so the row's key is all it needs.
   bool positioned = PositionStored(list, row, key);
-  if (!positioned && s->rowKind == 14 && KeysInRows(list) && key[0] > 0) positioned = true;
+  if (!positioned && (s->rowKind == 14 || s->rowKind == 15) && KeysInRows(list) && key[0] > 0)
+    positioned = true;
   if (positioned) {
     KindKey nameKey;
     MakeKindKey(nameKey, 1);

@@ -23,6 +23,7 @@
 #include "file_references.h"
 #include "kind_keys.h"
 #include "list_control.h"
+#include "list_internal.h"
 #include "list_window.h"
 #include "lock_table.h"
 #include "open_file_dialog.h"
@@ -266,6 +267,7 @@ class RelationshipDialogs : public DialogWindowTest {
 
 TEST_F(RelationshipDialogs, CreateEditDuplicateAndDeleteAreStored) {
   std::string proposed, fileShown;
+  std::vector<std::string> rows;
   std::vector<Step> steps = {
       [](HWND d) { Press(d, kDefinitionCreateItem); },
       [&](HWND d) {
@@ -284,9 +286,22 @@ TEST_F(RelationshipDialogs, CreateEditDuplicateAndDeleteAreStored) {
         Press(d, 1);
       },
       [](HWND d) { Press(d, kDefinitionDuplicateItem); },
-      [](HWND d) { Press(d, kDefinitionDoneItem); },
+      [&](HWND d) {
+        ListHandle list = ListOfItemWindow(GetDlgItem(d, kDefinitionListItem));
+        for (int32_t row = 0; list && row < ListPtr(list)->rowCount; ++row) {
+          Str255 text;
+          list_detail::StoredRows->text(list, row, text);
+          rows.push_back(Text(text));
+        }
+        Press(d, kDefinitionDoneItem);
+      },
   };
   Run(steps);
+  // Each row shows the name, the match fields and the related file.
+  ASSERT_EQ(rows.size(), 2u);
+  for (const std::string& cell : {"Invoice Lines", "Invoice ID = ::Line Invoice", "Lines.KPL"})
+    EXPECT_NE(rows[0].find(cell), std::string::npos) << cell << " in " << rows[0];
+  EXPECT_NE(rows[1].find("Invoice Lines Copy"), std::string::npos) << rows[1];
   EXPECT_EQ(proposed, "Lines") << "the file's title without its extension";
   EXPECT_EQ(fileShown, "Lines.KPL");
   EXPECT_EQ(gOpenDialogCalls, 1);
@@ -517,6 +532,47 @@ TEST_F(RelationshipDialogs, ThePopupListsTheRelationships) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(CountMItems(menu), 1);
   EXPECT_EQ(GetPopupItemValue(22), 0);
+  DisposeRelationshipPopup(&menu);
+  DisposeDialog(&dialog);
+}
+
+// The pop-up's last item runs Define Relationships; what the dialog leaves selected is the
+// choice, and the menu is made again from what is stored.
+TEST_F(RelationshipDialogs, ThePopupsDefineItemRunsTheDialogAndRebuildsTheMenu) {
+  RelationshipRecord record;
+  MakeRelationshipRecord(&record, U(Key(1)), U(std::string{0}), U(Key(1)), nullptr, 0, true);
+  fakes::StoreRelationship(&invoices_.file, "Line Items", Key(7), record);
+  fakes::StoreRelationship(&invoices_.file, "Payments", Key(8), record);
+  LoadRelationships(&invoices_.file);
+  DialogPtr dialog = GetNewDialog(8110, 0);
+  ASSERT_NE(dialog, nullptr);
+  MenuHandle menu = nullptr;
+  CreateRelationshipPopup(U(Key(8)), true, &menu, dialog, 22, &invoices_.file);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(CountMItems(menu), 6);
+  SetPopupItemValue(22, 6);
+  // Payments, selected when the dialog opens, is deleted; Line Items is left selected.
+  gSteps = {[](HWND d) { Press(d, kDefinitionDeleteItem); },
+            [](HWND d) { Press(d, kDefinitionDoneItem); }};
+  gNext = 0;
+  Str255 id;
+  PStrCopy(U(Key(8)), id);
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, RunNextStep);
+  const Boolean changed = HandleRelationshipPopup(id, true, menu, dialog, 22, &invoices_.file);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(gNext, gSteps.size());
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Bytes(id), Key(7));
+  std::vector<std::string> shown;
+  for (int16_t i = 1; i <= CountMItems(menu); ++i) {
+    Str255 text;
+    GetItem(menu, i, text);
+    shown.push_back(Text(text));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Current File (\"Invoices.KPL\")", "-", "Line Items",
+                                             "-", "Define Relationships..."}));
+  EXPECT_EQ(GetPopupItemValue(22), 3);
+  EXPECT_EQ(StoredNames(), std::vector<std::string>{"Line Items"});
   DisposeRelationshipPopup(&menu);
   DisposeDialog(&dialog);
 }
