@@ -48,6 +48,17 @@ bool Indexable(const FileRecord* file, const FieldDefinition& d) {
          d.type <= 4 && file->readOnly == 0 && (d.indexState & 2) == 0;
 }
 
+}  // namespace
+
+Boolean FieldCanBeIndexed(FileRecord* file, const unsigned char* fieldKey) {
+  if (file == nullptr || fieldKey == nullptr || fieldKey[0] == 0) return false;
+  FieldDefinition d;
+  if (!ReadFieldDefinition(file, fieldKey, &d)) return false;
+  return (d.indexState & 1) != 0 || Indexable(file, d);
+}
+
+namespace {
+
 // Marks or unmarks the field as indexed and drops the engine's cached copy.
 void WriteIndexedBit(FileRecord* file, const unsigned char* fieldKey, bool indexed) {
   FieldDefinition d;

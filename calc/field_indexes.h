@@ -36,6 +36,8 @@ ErrorNumber BuildFieldIndex(FileNumber fileNumber, const unsigned char* fieldKey
                             ProgressRecord* progress);
 // Drops the engine's cached definition of one field (nil: of every field).
 void FlushFieldDefinitions(FileRecord* file, const unsigned char* fieldKey);
+// True when the field is indexed or an index of it can be built.
+Boolean FieldCanBeIndexed(FileRecord* file, const unsigned char* fieldKey);
 // An index value of a text field as display text, in place; nothing on a host.
 void TextIndexKeyToText(FileNumber fileNumber, const unsigned char* fieldKey, StringPtr text);
 // Command 43 for a guest: operation 0 invert (a record key, a field key or empty, further

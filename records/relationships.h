@@ -95,3 +95,25 @@ Boolean RelationshipFromStored(const unsigned char* stored, RelationshipRecord* 
 // formula; a confirmation). Each goes to the definition alert, which may clear it. False when
 // one stays.
 Boolean CheckRelationshipName(FileRecord* file, ConstStr255Param name, ConstStr255Param existingId);
+
+// What the relationship dialogs change without a window (relationship_edits.cpp).
+// True when the user may define relationships in the file: not read-only, access to the
+// entire file.
+Boolean MayDefineRelationships(const FileRecord* file);
+// The table entry of a relationship stored or stored again: the entry of the same id is
+// replaced, else the first free one is taken, else one is appended (false when memory runs
+// out). The entry is unresolved until its next use.
+Boolean PutRelationshipEntry(FileRecord* file, ConstStr255Param id, const RelationshipRecord& record);
+// The entry of a deleted relationship becomes a free slot.
+void FreeRelationshipEntry(FileRecord* file, ConstStr255Param id);
+// The name proposed for a new relationship to the file titled title: without extension
+// (compared without case) and cut to 60 characters.
+void ProposedRelationshipName(ConstStr255Param title, ConstStr255Param extension, StringPtr name);
+// The relationship pop-up's item for id: its 0-based place in the class's item list + 1
+// (+ 2 more below the current-file item and its separator); an empty id is item 1 with the
+// current-file item; 0 none.
+int16_t RelationshipPopupItem(FileRecord* file, ConstStr255Param id, Boolean withCurrentFile);
+// The id at a pop-up item: empty for the current-file item (true); false for an item that
+// is no relationship.
+Boolean RelationshipIdAtPopupItem(FileRecord* file, int16_t item, Boolean withCurrentFile,
+                                  StringPtr id);

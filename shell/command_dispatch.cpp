@@ -18,6 +18,7 @@
 #include "print_job_run.h"
 #include "record_layer_services.h"
 #include "recover.h"
+#include "relationship_dialogs.h"
 #include "save_copy.h"
 #include "script_engine.h"
 #include "style_choice.h"
@@ -81,7 +82,10 @@ void FileMenuCommand(FileRecord* file, int16_t item) {
       if (file) DefineFields(file);
       break;
     case 6:
-      if (file) DefineRelationships(file);
+      if (file) {
+        unsigned char selected[8] = {0};
+        DefineRelationships(file, selected);
+      }
       break;
     case 7:
       if (file) ChangePasswordDialog(file);

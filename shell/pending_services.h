@@ -128,7 +128,6 @@ void ClearQuitState();
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
-void DefineRelationships(FileRecord* file);
 void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
 

@@ -156,7 +156,6 @@ void ClearQuitState() {}
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
-void DefineRelationships(FileRecord*) {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
 void SetFileSharing(Boolean, FileRecord*) {}

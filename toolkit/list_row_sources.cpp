@@ -4,10 +4,13 @@
 
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "file_paths.h"
+#include "file_record.h"
 #include "file_numbers.h"
 #include "list_control.h"
 #include "list_internal.h"
 #include "password_records.h"
+#include "relationships.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr int16_t kOrderIcons = 560;
 constexpr int16_t kTypeNames = 2, kMissingTexts = 4, kOptionTexts = 5, kEntryKinds = 51,
                   kValidationTypes = 52, kItemMissingList = 950;
+constexpr int16_t kFileMissingItem = 15;  // "<File Missing>" of kMissingTexts
 
 ListRowSource* SourceOf(ListHandle list) {
   Handle h = ListPtr(list)->rowSource;
@@ -192,6 +196,34 @@ void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 ro
 
 }  // namespace
 
+namespace {
+
+// A relationship row: its name; its match fields ("here = ::there"); its related file's title.
+// A relationship that is not resolved has a blank match cell and "<File Missing>".
+void RelationshipCells(FileRecord* file, ConstStr255Param id, Str255 text) {
+  Str255 name, match{}, title{}, here, there;
+  GetRelationshipName(file, id, name);  // "<Relationship Missing>" when gone
+  AppendListCell(text, name);
+  FileRecord* related = nullptr;
+  if (file != nullptr && GetRelatedFile(file, id, false, &related) &&
+      GetRelationshipMatchFields(file, id, here, there)) {
+    Str255 shown;
+    FieldDisplayNameWithRepetition(file, here, shown);
+    Append(match, shown, 255);
+    AppendC(match, " = ::", 255);
+    FieldDisplayNameWithRepetition(related, there, shown);
+    Append(match, shown, 255);
+    GetFileSpecTitle(&related->spec, title);
+  } else {
+    AppendC(match, " ", 255);
+    GetIndString(title, kMissingTexts, kFileMissingItem);
+  }
+  AppendListCell(text, match);
+  AppendListCell(text, title);
+}
+
+}  // namespace
+
 namespace list_detail {
 
 void StoredRowText(ListHandle list, int32_t row, Str255 text) {
@@ -204,10 +236,11 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
   Str255 key;
   FileNumber temporary = kNoFileNumber;
   NewFileNumber(&temporary);
-  // Named definitions keep their item keys as rows; the source walks the item list, whose
-  // keys are positions, so the row's key is all it needs.
+  // Named definitions (and the relationship table) keep their item keys as rows; the source
+  // walks the item list, whose keys are positions, so the row's key is all it needs.
   bool positioned = PositionStored(list, row, key);
-  if (!positioned && s->rowKind == 14 && KeysInRows(list) && key[0] > 0) positioned = true;
+  if (!positioned && (s->rowKind == 14 || s->rowKind == 15) && KeysInRows(list) && key[0] > 0)
+    positioned = true;
   if (positioned) {
     KindKey nameKey;
     MakeKindKey(nameKey, 1);
@@ -282,8 +315,11 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
           AppendListCell(text, value);
         }
         break;
+      case 15:
+        RelationshipCells(s->file, key, text);
+        break;
       default:
-        break;  // passwords, relationships and orders are not shown yet
+        break;  // passwords and orders are not shown yet
     }
   }
   FreeFileNumber(temporary);

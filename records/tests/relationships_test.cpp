@@ -16,6 +16,7 @@
 #include "local_store.h"
 #include "lock_table.h"
 #include "open_files.h"
+#include "password_records.h"
 #include "pstring.h"
 #include "relationship_fixtures.h"
 #include "relationships.h"
@@ -328,6 +329,129 @@ TEST_F(Relationships, NamesAreCheckedForLengthColonsAndUniqueness) {
                                          c.existing.empty() ? nullptr : U(c.existing))),
               c.accepted);
   }
+}
+
+// What the dialogs change in the table: a stored relationship replaces its own entry, takes
+// the first free one or is appended; a deleted one becomes free and is skipped.
+TEST_F(Relationships, StoredAndDeletedRelationshipsKeepTheTableInStep) {
+  OpenTestFile orders("rel_edits.db");
+  Relate(orders, "Line Items", Key({2, 1, 1}), nullptr, Key({2, 1, 2}), Key({2, 1, 3}), 0);
+  Relate(orders, "Payments", Key({2, 1, 4}), nullptr, Key({2, 1, 5}), Key({2, 1, 6}), 0);
+  LoadRelationships(&orders.file);
+  ASSERT_EQ(orders.file.relationshipCount, 2);
+  auto ids = [&] {
+    std::vector<std::string> out;
+    int16_t index = -1;
+    Str255 id;
+    while (NextRelationship(&orders.file, &index, nullptr, id)) out.push_back(Bytes(id));
+    return out;
+  };
+  RelationshipRecord record;
+  MakeRelationshipRecord(&record, U(Key({2, 1, 7})), U(Key({0})), U(Key({2, 1, 8})), nullptr,
+                         kRelationshipCreatesRelated, true);
+  // Stored again: the same entry, the new record, unresolved.
+  FileRecord* related = nullptr;
+  ASSERT_TRUE(GetRelatedFile(&orders.file, U(Key({2, 1, 4})), true, &related));
+  ASSERT_TRUE(PutRelationshipEntry(&orders.file, U(Key({2, 1, 4})), record));
+  EXPECT_EQ(orders.file.relationshipCount, 2);
+  EXPECT_FALSE(GetRelatedFile(&orders.file, U(Key({2, 1, 4})), false, &related));
+  Str255 here, there;
+  ASSERT_TRUE(GetRelationshipMatchFields(&orders.file, U(Key({2, 1, 4})), here, there));
+  EXPECT_EQ(Bytes(here), Key({2, 1, 7}));
+  EXPECT_EQ(Bytes(there), Key({2, 1, 8}));
+  // Deleted: free and skipped; the next new one takes that slot; then one is appended.
+  FreeRelationshipEntry(&orders.file, U(Key({2, 1, 1})));
+  EXPECT_EQ(ids(), std::vector<std::string>{Key({2, 1, 4})});
+  EXPECT_EQ(ResolveRelationship(&orders.file, U(Key({2, 1, 1})), nullptr, nullptr, nullptr, nullptr, 0), 103);
+  ASSERT_TRUE(PutRelationshipEntry(&orders.file, U(Key({2, 1, 9})), record));
+  EXPECT_EQ(orders.file.relationshipCount, 2);
+  EXPECT_EQ(ids(), (std::vector<std::string>{Key({2, 1, 9}), Key({2, 1, 4})}));
+  ASSERT_TRUE(PutRelationshipEntry(&orders.file, U(Key({2, 1, 10})), record));
+  EXPECT_EQ(orders.file.relationshipCount, 3);
+  EXPECT_EQ(ids(), (std::vector<std::string>{Key({2, 1, 9}), Key({2, 1, 4}), Key({2, 1, 10})}));
+  int16_t options = 0;
+  ASSERT_TRUE(GetRelationshipOptions(&orders.file, U(Key({2, 1, 10})), &options));
+  EXPECT_EQ(options, kRelationshipCreatesRelated);
+  // An id that is no key changes nothing.
+  EXPECT_FALSE(PutRelationshipEntry(&orders.file, U(Key({0})), record));
+  EXPECT_FALSE(PutRelationshipEntry(&orders.file, U(Key({6, 1, 1, 1, 1, 1, 1})), record));
+  EXPECT_EQ(orders.file.relationshipCount, 3);
+}
+
+TEST(RelationshipDialogRules, TheProposedNameDropsTheDatabaseExtensionAndIsCut) {
+  const struct {
+    std::string title, extension, name;
+  } cases[] = {
+      {"Lines.KPL", ".KPL", "Lines"},
+      {"lines.kpl", ".KPL", "lines"},
+      {"Lines.KPLX", ".KPL", "Lines.KPLX"},
+      {"Lines.DB", ".KPL", "Lines.DB"},
+      {"Lines", ".KPL", "Lines"},
+      {".KPL", ".KPL", ".KPL"},  // nothing would be left
+      {"Lines.KPL", "", "Lines.KPL"},
+      {std::string(70, 'L') + ".KPL", ".KPL", std::string(60, 'L')},
+      {std::string(58, 'L') + ".ZT", ".KPL", std::string(58, 'L') + ".Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Str255 title, extension, name;
+    CStrToPStrMax(c.title.c_str(), 255, title);
+    CStrToPStrMax(c.extension.c_str(), 255, extension);
+    ProposedRelationshipName(title, extension, name);
+    EXPECT_EQ(Str(name), c.name);
+  }
+}
+
+TEST(RelationshipDialogRules, DefiningNeedsAccessToTheEntireFileAndAWritableFile) {
+  const struct {
+    PrivilegeWord word;
+    uint8_t readOnly;
+    bool may;
+  } cases[] = {
+      {kFullAccess, 0, true},
+      {kFullAccess, 1, false},
+      {kPrivilegeEntireFile, 0, true},
+      {uint16_t(kFullAccess & ~kPrivilegeEntireFile), 0, false},
+      {kPrivilegeBrowse, 0, false},
+  };
+  for (const auto& c : cases) {
+    FileRecord file{};
+    SetCurrentPrivilegeWord(&file, c.word);
+    file.readOnly = c.readOnly;
+    EXPECT_EQ(bool(MayDefineRelationships(&file)), c.may) << c.word << " " << int(c.readOnly);
+  }
+  EXPECT_FALSE(MayDefineRelationships(nullptr));
+}
+
+// The pop-up's items: the relationships in item-list order, below the current-file item
+// and its separator when it has one.
+TEST_F(Relationships, PopupItemsFollowTheItemList) {
+  OpenTestFile orders("rel_popup.db");
+  Relate(orders, "Line Items", Key({2, 1, 1}), nullptr, Key({2, 1, 2}), Key({2, 1, 3}), 0);
+  Relate(orders, "Payments", Key({2, 1, 4}), nullptr, Key({2, 1, 5}), Key({2, 1, 6}), 0);
+  const struct {
+    std::string id;
+    bool withCurrent;
+    int16_t item;
+  } cases[] = {
+      {Key({0}), true, 1},           {Key({0}), false, 0},
+      {Key({2, 1, 1}), false, 1},    {Key({2, 1, 4}), false, 2},
+      {Key({2, 1, 1}), true, 3},     {Key({2, 1, 4}), true, 4},
+      {Key({2, 1, 7}), true, 0},     {Key({6, 1, 1, 1, 1, 1, 1}), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id.size()) + " " + std::to_string(c.withCurrent));
+    EXPECT_EQ(RelationshipPopupItem(&orders.file, U(c.id), c.withCurrent), c.item);
+    if (c.item == 0) continue;
+    Str255 id;
+    EXPECT_TRUE(RelationshipIdAtPopupItem(&orders.file, c.item, c.withCurrent, id));
+    EXPECT_EQ(Bytes(id), c.id);
+  }
+  Str255 id;
+  EXPECT_FALSE(RelationshipIdAtPopupItem(&orders.file, 2, true, id)) << "the separator";
+  EXPECT_FALSE(RelationshipIdAtPopupItem(&orders.file, 3, false, id)) << "past the last";
+  EXPECT_FALSE(RelationshipIdAtPopupItem(&orders.file, 0, false, id));
+  EXPECT_EQ(id[0], 0);
 }
 
 }  // namespace

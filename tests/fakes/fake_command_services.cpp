@@ -12,6 +12,7 @@
 #include "print_job_run.h"
 #include "record_layer_services.h"
 #include "recover.h"
+#include "relationship_dialogs.h"
 #include "save_copy.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
@@ -92,7 +93,7 @@ void PostFrameMessage(uint32_t message) { Record("PostFrameMessage " + std::to_s
 void ChangePasswordDialog(FileRecord* file) {
   Record(std::string("ChangePasswordDialog") + " " + FileText(file));
 }
-void DefineRelationships(FileRecord* file) {
+void DefineRelationships(FileRecord* file, unsigned char*) {
   Record(std::string("DefineRelationships") + " " + FileText(file));
 }
 void DefineFields(FileRecord* file) { Record(std::string("DefineFields") + " " + FileText(file)); }
