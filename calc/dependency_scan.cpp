@@ -9,6 +9,7 @@
 #include "file_record.h"
 #include "formula_byte_code.h"
 #include "pstring.h"
+#include "relationships.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 
@@ -20,7 +21,6 @@ namespace {
 constexpr uint8_t kFormulaTextRecord = 5;  // a summary's options
 constexpr uint8_t kCompiledFormulaRecord = 6;
 constexpr uint8_t kEntryOptionsRecord = 7;
-constexpr uint8_t kLookupRecord = 8;
 
 // Entry option bits.
 constexpr uint16_t kAutoValue = 0x0001;
@@ -87,12 +87,10 @@ Boolean ReadSummaryFields(FileRecord* file, ConstStr255Param fieldKey, unsigned 
 }
 
 Boolean ReadLookupRelationship(FileRecord* file, ConstStr255Param fieldKey, unsigned char* id) {
-  Number level;
   id[0] = 0;
-  if (!FieldRecordKey(file, fieldKey, level.n)) return false;
-  unsigned char key[4], lookup[256];
-  Kind(kLookupRecord, key);
-  if (!DbGet(level.n, key, lookup) || lookup[0] < 13) return false;
+  // Through the catalog, which reads the record in its stored form.
+  Str255 lookup;
+  if (!GetFieldLookup(file, fieldKey, lookup) || lookup[0] < kLookupDefinitionLength) return false;
   uint8_t n = lookup[8] > 5 ? 5 : lookup[8];
   id[0] = n;
   std::memcpy(id + 1, lookup + 9, n);
@@ -111,11 +109,12 @@ uint8_t AutoEnteredValue(FileRecord* file, ConstStr255Param fieldKey) {
   return options[0];
 }
 
-// Relationship match fields are resolved by the relationships; until they are, none is
-// known and the entries that name them are left out.
-bool MatchFieldHere(FileRecord*, ConstStr255Param, unsigned char* matchField) {
+// The relationship's match field in this file; false when the relationship is unknown or
+// names none.
+bool MatchFieldHere(FileRecord* file, ConstStr255Param relationshipId, unsigned char* matchField) {
+  unsigned char there[256];
   matchField[0] = 0;
-  return false;
+  return GetRelationshipMatchFields(file, relationshipId, matchField, there) && matchField[0] != 0;
 }
 
 void RelatedReference(DependencyContext* c, ConstStr255Param relationshipId,
@@ -222,8 +221,12 @@ void ProcessFieldDefinitions(DependencyContext* c, Boolean all, ConstStr255Param
   Kind(kRecordChecks, checksKey);
   Number checks;
   if (rebuild) DbPutPtr(c->file->settingsStore, checksKey, checks.n);
-  // Relationships of the file feed their match fields: none known until the relationships
-  // can be walked.
+  // A field feeding a relationship's match field lists the relationship itself.
+  int16_t index = -1;
+  unsigned char relationship[256], match[256];
+  while (NextRelationship(c->file, &index, nullptr, relationship))
+    if (MatchFieldHere(c->file, relationship, match))
+      AddDependency(c, match, relationship, kRelationshipDependent);
   Number fields;
   if (!catalog::FindKindLevel(c->file->settingsStore, 3, 5, fields.n)) return;
   unsigned char field[256];

@@ -12,9 +12,11 @@
 #include "dependency_scan.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "field_definition_changes.h"
 #include "file_record.h"
 #include "formula_byte_code.h"
 #include "progress.h"
+#include "related_lists.h"
 #include "pstring.h"
 #include "relationships.h"
 #include "structure_catalog.h"
@@ -131,14 +133,7 @@ void ClassifyCalculations(DependencyContext* c) {
 
 // Definitions: the changed kind of a calculation that may not be stored.
 void MakeCollectedUnstored(DependencyContext* c) {
-  for (const Key& field : KeysOf(c->unstored)) {
-    FieldDefinition definition;
-    if (!ReadFieldDefinition(c->file, U(field), &definition)) continue;
-    if (definition.kind != kFieldKindStoredCalculation) continue;
-    definition.kind = kFieldKindUnstoredCalculation;
-    definition.indexState = 0;
-    StoreFieldDefinition(c->file, U(field), &definition);
-  }
+  for (const Key& field : KeysOf(c->unstored)) MakeCalculationUnstored(c->file, U(field));
 }
 
 void WriteShown(FileNumber level, FileNumber all, const Key& field, uint8_t kind) {
@@ -373,6 +368,8 @@ Boolean CollectDependentFields(FileRecord* file, FileNumber changedSet, Boolean 
 void ClearDependentFields(FileRecord* file) {
   Number table;
   if (TableOf(file, table.n)) DbDelete(table.n, U(Kind(kCollected)));
+  // Recomputed values may change what related lists match.
+  FlushRelatedLists(file);
 }
 
 Boolean ReadDependents(FileRecord* file, ConstStr255Param source, DependentEntry* entries,

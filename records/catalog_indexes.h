@@ -33,3 +33,20 @@ void CreateFieldIndexLevel(FileNumber store, ConstStr255Param fieldKey);
 Boolean RepairFieldIndexes(FileRecord* file);
 // Sets the presence flags of the file record from its stores.
 void UpdateStructureFlags(FileRecord* file);
+
+// The definitions cursor: a file number at the file's field levels {3}{5} in the store
+// definitions are read from. One number is kept and re-pointed; a nested use while it is out
+// gets a number of its own. False (no number) when the file has no field levels.
+Boolean OpenFieldDefinitionsCursor(FileRecord* file, FileNumber* cursor);
+// The kept number is only marked free; any other is freed.
+void ReleaseFieldDefinitionsCursor(FileNumber cursor);
+// Forgets the file the kept number serves and closes it.
+void DropFieldDefinitionsCursor();
+// Before a store closes: the kept number lets go of it.
+void ForgetDefinitionsCursorOfStore(FileNumber store);
+// A field's own level through the definitions cursor; false when missing.
+Boolean FindFieldLevelCached(FileRecord* file, ConstStr255Param fieldKey, FileNumber level);
+// When a file's record layer is set up: the cursor dropped, the presence flags read again.
+void RefreshStructureFlags(FileRecord* file);
+// When it is torn down: the cursor dropped and the engine's cached definitions flushed.
+void FlushStructureCaches(FileRecord* file);

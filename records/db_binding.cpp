@@ -1,6 +1,7 @@
 // Binding file numbers to stores, and opening, creating and closing store files.
 #include <cstring>
 
+#include "catalog_indexes.h"
 #include "engine_record_layer.h"
 #include "file_commands.h"
 #include "host_call.h"
@@ -157,6 +158,7 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
 void DbCloseFile(FileNumber fileNumber) {
   FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
   if (entry == nullptr) return;
+  ForgetDefinitionsCursorOfStore(fileNumber);
   if (IsLocalKind(entry->Kind)) {
     ReleaseLocalId(entry);
   } else if (entry->Kind == kFileNumberOnHost) {

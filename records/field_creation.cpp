@@ -1,4 +1,4 @@
-// Creating, duplicating and deleting fields, and making a stored calculation unstored.
+// Creating, duplicating and deleting fields.
 #include <cstring>
 
 #include "access_privileges.h"
@@ -162,20 +162,4 @@ int16_t DeleteField(FileRecord* file, ConstStr255Param fieldKey, DefinitionError
   RemoveFieldFromLists(file, fieldKey, false);
   PopCursor();
   return 0;
-}
-
-void MakeCalculationUnstored(FileRecord* file, ConstStr255Param fieldKey) {
-  FieldDefinition definition;
-  if (!ReadFieldDefinition(file, fieldKey, &definition)) return;
-  if (definition.kind != kFieldKindStoredCalculation) return;
-  FieldChangeRecord change;
-  ReadFieldChange(file, fieldKey, &change);
-  if (definition.indexState & 1) CreateFieldIndexLevel(file->mainFile, fieldKey);
-  definition.indexState = 0;
-  definition.kind = kFieldKindUnstoredCalculation;
-  StoreFieldDefinition(file, fieldKey, &definition);
-  change.bytes[kChangeRemoveValues] = change.bytes[kChangeSummaries] =
-      change.bytes[kChangeRefreshObjects] = 1;
-  WriteFieldChange(file, fieldKey, &change);
-  MarkStructureChanged(file);
 }

@@ -95,8 +95,10 @@ void StoreDataOptions(FieldDraft* draft) {
     DeleteFieldRecord(file, key, NextSerialValueKey);
   KeepText(draft, (entry & kEntryData) && draft->autoEnterData[0] > 0, AutoEnterDataKey,
            draft->autoEnterData);
-  if (validation & kValidateRange)
+  if (validation & kValidateRange) {
+    OrderValidationRange(file, key, draft->validationRange);
     PutFieldValidation(file, key, draft->validationRange);
+  }
   else
     DeleteFieldRecord(file, key, ValidationParametersKey);
   if (entry & kEntryLookup) {

@@ -1,8 +1,10 @@
 // Field names: the name index, finding a field by its typed name, and display names.
 #include <cstring>
 
+#include "catalog_indexes.h"
 #include "catalog_paths.h"
 #include "engine_record_layer.h"
+#include "field_values.h"
 #include "file_record.h"
 #include "pstring.h"
 #include "relationships.h"
@@ -96,7 +98,7 @@ Boolean GetFieldName(FileRecord* file, ConstStr255Param fieldKey, StringPtr name
   catalog::ScopedNumber level;
   unsigned char nameRecord[4];
   MakeKindKey(nameRecord, kFieldNameRecord);
-  if (catalog::FindFieldLevel(file->settingsWriteStore, fieldKey, level.n) &&
+  if (FindFieldLevelCached(file, fieldKey, level.n) &&
       DbGet(level.n, nameRecord, name) && name[0] > 0)
     return true;
   name[0] = 0;
@@ -145,4 +147,25 @@ Boolean FieldDisplayNameWithRepetition(FileRecord* file, ConstStr255Param refKey
     }
   }
   return found;
+}
+
+Boolean GetFieldRefName(const FieldRef* ref, StringPtr name) {
+  name[0] = 0;
+  const unsigned char* key = ref->fieldKey;
+  // The record-level key {2, 1, 0} names the record, not a field.
+  if (key[0] == 2 && key[1] == 1 && key[2] == 0) return false;
+  FileRecord* holder = ref->holder != nullptr ? ref->holder : ref->base;
+  if (key[0] != 0 && holder != nullptr && GetFieldName(holder, key, name)) return true;
+  UnknownText(name);
+  return false;
+}
+
+Boolean SameFieldRef(const FieldRef* a, const FieldRef* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr) return false;
+  if (a->holder != b->holder || a->repetition != b->repetition) return false;
+  const uint8_t length = a->fieldKey[0];
+  if (length != b->fieldKey[0]) return false;
+  return std::memcmp(a->fieldKey + 1, b->fieldKey + 1,
+                     length < kMaxFieldKeyLength ? length : kMaxFieldKeyLength) == 0;
 }

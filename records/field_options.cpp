@@ -2,6 +2,7 @@
 // and formulas.
 #include <cstring>
 
+#include "catalog_indexes.h"
 #include "catalog_paths.h"
 #include "engine_record_layer.h"
 #include "file_record.h"
@@ -18,7 +19,7 @@ constexpr int kSummaryWrittenHead = 19;
 
 // level := the field's own level in the store options are read from.
 bool ReadLevel(FileRecord* file, ConstStr255Param fieldKey, FileNumber level) {
-  return file != nullptr && catalog::FindFieldLevel(file->settingsWriteStore, fieldKey, level);
+  return file != nullptr && FindFieldLevelCached(file, fieldKey, level);
 }
 
 bool WriteLevel(FileRecord* file, ConstStr255Param fieldKey, FileNumber level) {

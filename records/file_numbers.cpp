@@ -36,7 +36,14 @@ FileNumberEntry* GetFileNumberEntry(FileNumber fileNumber) {
 
 FileNumber FileNumberHighWater() { return gHighWater; }
 
+namespace {
+uint32_t gTableResets = 0;
+}  // namespace
+
+uint32_t FileNumberTableResets() { return gTableResets; }
+
 void ResetFileNumberTable() {
+  ++gTableResets;
   for (FileNumberEntry& entry : gTable) {
     entry.Kind = kFileNumberFree;
     entry.HostSession = 0;

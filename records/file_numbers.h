@@ -39,6 +39,8 @@ FileNumberEntry* GetFileNumberEntry(FileNumber fileNumber);
 FileNumber FileNumberHighWater();
 
 void ResetFileNumberTable();
+// How often the table was reset: a number kept across a reset is no longer its holder's.
+uint32_t FileNumberTableResets();
 void NewFileNumber(FileNumber* fileNumber);
 void FreeFileNumber(FileNumber fileNumber);
 void FreeGuestFileNumbers(int16_t guestId);

@@ -53,6 +53,9 @@ static_assert(offsetof(IntlFormatRecord, longDateElements) == 561, "element code
 
 // The system's formats, read again from the Windows locale.
 void LoadSystemFormats();
+// After the Windows settings changed: the system's formats read again, then each open file
+// whose formats are set up chooses again between its own and the system's.
+void ReloadSystemFormats();
 const uint8_t* SystemFormatBlock();
 const IntlFormatRecord* SystemFormatRecord();
 // System-only settings: currency symbol (Str3), flags (0x80 leading zero, 0x20 negative

@@ -26,18 +26,28 @@ void CopyGlobalValues(FileRecord* file, Boolean take) {
     AdjustRecordContainerUses(file, containerFields.n, globals.n, take);
 }
 
+void RefreshStructureFlags(FileRecord* file) {
+  DropFieldDefinitionsCursor();
+  UpdateStructureFlags(file);
+}
+
+void FlushStructureCaches(FileRecord* file) {
+  DropFieldDefinitionsCursor();
+  FlushFieldDefinitions(file, nullptr);
+}
+
 void SetUpFileRecordLayer(FileRecord* file, Boolean setUp) {
   file->readHook = nullptr;
   file->writeHook = nullptr;
   if (setUp) {
     file->cursorList = nullptr;
     file->cachedCopyCount = 0;
-    UpdateStructureFlags(file);
+    RefreshStructureFlags(file);
     DbDelete(file->temporaryStore, NotificationQueueKey);
     file->pendingWork &= uint16_t(~kPendingRecordChanges);
     CopyGlobalValues(file, true);
   } else {
     CopyGlobalValues(file, false);
-    FlushFieldDefinitions(file, nullptr);
+    FlushStructureCaches(file);
   }
 }

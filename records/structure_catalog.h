@@ -78,6 +78,12 @@ Boolean FieldDisplayName(FileRecord* file, ConstStr255Param relationshipId,
                          ConstStr255Param fieldKey, StringPtr text);
 // As FieldDisplayName for a whole reference key, with "-" and the repetition above 1.
 Boolean FieldDisplayNameWithRepetition(FileRecord* file, ConstStr255Param refKey, StringPtr text);
+struct FieldRef;
+// The name of the field a reference names, in the file holding it; "<unknown>" and false when
+// it names no field, an empty name and false for the record-level key.
+Boolean GetFieldRefName(const FieldRef* ref, StringPtr name);
+// The same reference, or the same holding file, field key and repetition.
+Boolean SameFieldRef(const FieldRef* a, const FieldRef* b);
 
 // The field's definition (a repetition suffix on the key is ignored). A missing field reads
 // as zeroed with the file's index language and code set, access 1 and one repetition, and
@@ -99,8 +105,16 @@ void GetFieldKindAndType(FileRecord* file, ConstStr255Param fieldKey, uint8_t* k
 // Repetitions of a repeating field, else 1.
 int16_t GetFieldRepetitions(FileRecord* file, ConstStr255Param fieldKey);
 
-// A calculation's formula text regenerated in a new handle (false and nil when the field has
-// none); its owner has not landed (the native tests link a fake).
+// A formula text record (kind 5 or 25) as display text: when *text already holds a text, its
+// size; else the stored text is read into *text (made when nil) and shown with the file's
+// current names and separators, at most maximum bytes. The regeneration has one display form,
+// so the two display flags change nothing. The size, 0 when there is no text. Built with the
+// formula compiler (the record layer's native tests link a fake).
+int32_t GetFieldFormulaText(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param textKind,
+                            Handle* text, Boolean firstDisplayFlag, Boolean secondDisplayFlag,
+                            int32_t maximum);
+// A calculation's or auto-enter calculation's formula (kind 5) shown whole in a new handle;
+// false and nil when the field has none.
 Boolean GetFieldFormulaText(FileRecord* file, ConstStr255Param fieldKey, Handle* text);
 
 // Option records of a field, below its level {3}{5} + field key: read from the file's
@@ -157,6 +171,10 @@ Boolean PutSerialNextValue(FileRecord* file, ConstStr255Param fieldKey, ConstStr
 Boolean PutFieldText(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param kindKey,
                      ConstStr255Param text);
 Boolean PutFieldValidation(FileRecord* file, ConstStr255Param fieldKey, ConstStr255Param range);
+// A range before it is stored: bounds in the wrong order by the field's sort key are swapped,
+// unless the upper one sorts like an empty text; when either bound is empty both are cleared.
+// Built with the sort keys.
+void OrderValidationRange(FileRecord* file, ConstStr255Param fieldKey, StringPtr range);
 Boolean PutFieldEntryOptions(FileRecord* file, ConstStr255Param fieldKey,
                              const EntryOptions* options);
 // Formula text and compiled code under their two kinds; a nil handle leaves that record.

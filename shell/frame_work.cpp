@@ -48,7 +48,7 @@ Boolean FrameCommand(uint16_t commandId) {
 void ApplyPendingChanges() {
   const uint8_t changes = PendingChanges;
   if (!(changes & (kFontsChanged | kIntlSettingsChanged))) return;
-  if (changes & kIntlSettingsChanged) LoadSystemFormats();
+  if (changes & kIntlSettingsChanged) ReloadSystemFormats();
   for (int16_t slot = 0; FileTable && slot < kDocumentSlots; ++slot) {
     FileRecord* file = &FileTable[slot];
     if (!file->window) continue;

@@ -23,7 +23,6 @@ struct FileSpec;
 
 // --- the record layer (records/) ------------------------------------------------------
 // (The engine's start and stop are built: engine_record_layer.h.)
-void InitFormatWords();
 void InitValueLists();
 // Rewrites the font-menu cache file from the installed fonts (mode 0).
 void UpdateFontFile(int16_t mode);
@@ -35,7 +34,6 @@ void SetHostChunkUnpacker(HostChunkUnpacker unpacker);
 void UnpackHostChunk(const uint8_t* chunk, int32_t length);
 
 // --- the calculation engine (calc/) ---------------------------------------------------
-void InitFieldDefinitionCache();
 void InitCalcTables();
 
 // --- the dialog manager (toolkit/) ----------------------------------------------------

@@ -77,25 +77,16 @@
 #include "tb_window_record.h"
 
 // --- the record layer (records/) ------------------------------------------------------
-void InitFormatWords() {}
 void UpdateFontFile(int16_t) {}
 void SetHostChunkUnpacker(HostChunkUnpacker) {}
 void UnpackHostChunk(const uint8_t*, int32_t) {}
 
 // --- the calculation engine (calc/) ---------------------------------------------------
-void InitFieldDefinitionCache() {}
 void InitCalcTables() {}
 
 // --- the dialog manager's neighbours in the shell ------------------------------------
 void ClearModalWindowState() {}
 void* ModelessDialog = nullptr;
-
-// --- field options (records/) ----------------------------------------------------------
-// No formula texts until the field definition code lands.
-Boolean GetFieldFormulaText(FileRecord*, ConstStr255Param, Handle* text) {
-  *text = nullptr;
-  return 0;
-}
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 // What the Print dialog asks of the script engine and the linked objects

@@ -1,6 +1,7 @@
 // The initialisers of every part of the program, in their fixed order.
 #include "app_globals.h"
 #include "document_tables.h"
+#include "field_indexes.h"
 #include "intl_formats.h"
 #include "kind_keys.h"
 #include "layout_object_cache.h"
@@ -51,9 +52,9 @@ Boolean InitUnits() {
   RtSeedRandom(now);
 
   InitToolkitUtilities();
-  InitFormatWords();
+  InitLocaleStrings();
   LoadSystemFormats();
-  InitFieldDefinitionCache();
+  InitEngineContexts();
   OrderTreeInitCursors();
   InitCalcTables();
   InitColors(ColorDisplay);

@@ -17,9 +17,12 @@
 #include "catalog_paths.h"
 #include "engine_record_layer.h"
 #include "fake_field_values.h"
+#include "field_change_records.h"
 #include "field_dependencies.h"
 #include "field_values.h"
 #include "formula_evaluator.h"
+#include "kind_keys.h"
+#include "relationship_fixtures.h"
 #include "structure_catalog.h"
 
 using namespace calc_test;
@@ -225,6 +228,14 @@ TEST_F(FieldDependencies, CalculationsOverRelatedGlobalOrSummaryFieldsBecomeUnst
   EXPECT_EQ(KindOf(Key(22)), 4);
   EXPECT_EQ(KindOf(Key(23)), 4);
   EXPECT_EQ(KindOf(Key(24)), 2);
+  // Each made unstored has its stored values removed when the change ends.
+  for (const std::string& f : {Key(20), Key(22)}) {
+    FieldChangeRecord change;
+    ASSERT_TRUE(ReadFieldChange(TestFile(), U(f), &change)) << Hex(f);
+    EXPECT_EQ(change.bytes[kChangeRemoveValues], 1);
+  }
+  FieldChangeRecord untouched;
+  EXPECT_FALSE(ReadFieldChange(TestFile(), U(Key(24)), &untouched));
   // The related field's level lists the calculation and what depends on it, with the kind.
   const std::string orders = Key(1), qty = Key(1);
   std::vector<Entry> shown = ListOf({Kind(251), orders, qty});
@@ -403,6 +414,56 @@ TEST_F(FieldDependencies, SummariesEntryOptionsAndRecordLevelChecks) {
   DbRewind(checks.n);
   while (DbNextKey(checks.n, key)) checked.insert(KeyOf(key));
   EXPECT_EQ(checked, (std::set<std::string>{Key(5), Key(11)}));
+}
+
+TEST_F(FieldDependencies, FieldsFeedingAMatchFieldListTheRelationship) {
+  // Orders matches on Code, a calculation over A and B; Price looks up through Orders and Far
+  // reads a related field.
+  const std::string orders = Key(1);
+  ASSERT_EQ(DefineCalculation("Code", Key(20), "A & B"), 0);
+  fakes::SetRelationshipMatch(TestFile(), orders, Key(20), Key(1), 0);
+  SetOptions(Key(6), 0x0400, 0);
+  uint8_t lookup[14] = {13, 0};
+  std::memcpy(lookup + 2, Key(1).data(), 3);  // copied from Qty
+  std::memcpy(lookup + 8, orders.data(), 3);
+  ASSERT_TRUE(PutFieldLookup(TestFile(), U(Key(6)), lookup));
+  ASSERT_EQ(DefineCalculation("Far", Key(21), "Orders::Qty * 2"), 0);
+  RebuildDependencies(TestFile());
+  auto namesRelationship = [&](const std::string& source) {
+    int found = 0;
+    for (const Entry& e : ListOf({source}))
+      if (e.type == 4 && e.dependent == orders) ++found;
+    return found;
+  };
+  // The match field itself, and through the closure every field it is computed from, once.
+  EXPECT_EQ(namesRelationship(Key(20)), 1);
+  EXPECT_EQ(namesRelationship(Key(2)), 1);
+  EXPECT_EQ(namesRelationship(Key(3)), 1);
+  EXPECT_EQ(namesRelationship(Key(7)), 0);
+  // The lookup and the related calculation follow the match field.
+  EXPECT_EQ(DependentsOf(Key(20)), (std::set<std::string>{Key(6), Key(21)}));
+  EXPECT_TRUE(DependentsOf(Key(2)).count(Key(6)));
+  EXPECT_TRUE(InLevel({Kind(255)}, Key(6)));
+  // A lookup through the relationship feeding its own match field is what the relationship
+  // dialogs refuse.
+  EXPECT_TRUE(LookupFeedsMatchField(TestFile(), U(orders), U(Key(20)), U(Key(6))));
+  EXPECT_FALSE(LookupFeedsMatchField(TestFile(), U(orders), U(Key(20)), U(Key(21))));
+  // Rebuilding again gives the same table.
+  std::vector<std::string> first = DumpTable();
+  RebuildDependencies(TestFile());
+  EXPECT_EQ(DumpTable(), first);
+}
+
+TEST_F(FieldDependencies, ClearingTheRecomputedFieldsDropsTheRelatedLists) {
+  InitKindKeys();
+  RebuildDependencies(TestFile());
+  catalog::ScopedNumber lists, parent;
+  unsigned char listsKey[4] = {2, 1, 15};
+  DbPutPtr(TestFile()->temporaryStore, listsKey, lists.n);
+  DbPutPtr(lists.n, U(Key(7)), parent.n);
+  ASSERT_TRUE(DbExists(TestFile()->temporaryStore, listsKey));
+  ClearDependentFields(TestFile());
+  EXPECT_FALSE(DbExists(TestFile()->temporaryStore, listsKey));
 }
 
 TEST_F(FieldDependencies, RelatedUsesAreAllowedThroughAnExistingRelationshipOnly) {

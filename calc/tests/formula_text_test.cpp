@@ -6,7 +6,10 @@
 #include <string>
 
 #include "calc_test_support.h"
+#include "catalog_paths.h"
+#include "engine_record_layer.h"
 #include "formula_text.h"
+#include "structure_catalog.h"
 
 using namespace calc_test;
 
@@ -27,6 +30,10 @@ std::string Shown(const std::string& stored, int32_t limit = 1 << 30) {
   EXPECT_EQ(size, int32_t(out.size()));
   DisposeHandle(h);
   return out;
+}
+
+const unsigned char* U8(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
 }
 
 std::string Upper(std::string s) {
@@ -115,6 +122,53 @@ TEST_F(FormulaText, OnlyEscapesBeforeTheLimitAreShown) {
   std::string stored("\0\0\1 \0\0\2", 7);
   EXPECT_EQ(Shown(stored, 1), std::string("and \0\0\2", 7));
   EXPECT_EQ(Shown(stored), "and or");
+}
+
+TEST_F(FormulaText, AFieldsStoredFormulaIsShownWithCurrentNamesAndCutToTheMaximum) {
+  Compiled c = Compile("Price * Rate + Orders::Qty");
+  ASSERT_TRUE(c.ok);
+  fakes::AddField(TestFile(), "Net", Key(20), 2);
+  {
+    catalog::ScopedNumber level;
+    ASSERT_TRUE(catalog::FindFieldLevel(TestFile()->settingsStore, U8(Key(20)), level.n));
+    unsigned char kind[4] = {2, 1, 5};
+    ASSERT_TRUE(DbPutData(level.n, kind, c.stored.data(), int16_t(c.stored.size())));
+  }
+  Handle text = nullptr;
+  ASSERT_TRUE(GetFieldFormulaText(TestFile(), U8(Key(20)), &text));
+  EXPECT_EQ(BytesOf(text), "Price * Rate + Orders::Qty");
+  DisposeHandle(text);
+  fakes::RenameField(TestFile(), Key(6), "Cost");
+  ASSERT_TRUE(GetFieldFormulaText(TestFile(), U8(Key(20)), &text));
+  EXPECT_EQ(BytesOf(text), "Cost * Rate + Orders::Qty");
+  DisposeHandle(text);
+
+  const unsigned char kindKey[4] = {2, 1, 5};
+  struct Case {
+    int32_t maximum;
+    std::string shown;
+  } cases[] = {{4, "Cost"}, {2, "Co"}, {0, ""}, {25, "Cost * Rate + Orders::Qty"}, {1000, "Cost * Rate + Orders::Qty"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.maximum);
+    Handle h = nullptr;
+    EXPECT_EQ(GetFieldFormulaText(TestFile(), U8(Key(20)), kindKey, &h, false, false, k.maximum),
+              int32_t(k.shown.size()));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(BytesOf(h), k.shown);
+    DisposeHandle(h);
+  }
+  // A handle that already holds a text is left as it is.
+  Handle held = HandleOf("kept");
+  EXPECT_EQ(GetFieldFormulaText(TestFile(), U8(Key(20)), kindKey, &held, false, false, 100), 4);
+  EXPECT_EQ(BytesOf(held), "kept");
+  DisposeHandle(held);
+  // No formula: nothing, and no handle left behind.
+  EXPECT_FALSE(GetFieldFormulaText(TestFile(), U8(Key(2)), &text));
+  EXPECT_EQ(text, nullptr);
+  const unsigned char validationKind[4] = {2, 1, 25};
+  Handle none = nullptr;
+  EXPECT_EQ(GetFieldFormulaText(TestFile(), U8(Key(20)), validationKind, &none, false, false, 100), 0);
+  if (none) DisposeHandle(none);
 }
 
 TEST_F(FormulaText, ReplaceTextRangeResizesAndMovesTheTail) {

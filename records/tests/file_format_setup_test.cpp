@@ -13,6 +13,7 @@
 #include "file_record.h"
 #include "intl_formats.h"
 #include "local_store.h"
+#include "open_files.h"
 #include "structure_catalog.h"
 #include "tb_fonts.h"
 #include "tb_menus.h"
@@ -94,6 +95,25 @@ TEST_F(FormatSetUp, TheWindowMayAskOnlyInModesZeroAndFour) {
     EXPECT_EQ(FileFormatBlockOf(&file), file.formatBlock);
     ReleaseFileFormats(&file);
   }
+}
+
+// After a settings change every open file whose formats are set up chooses again, without
+// being allowed to ask; a file not set up yet is left alone.
+TEST_F(FormatSetUp, ReloadingTheSystemFormatsMakesEachOpenFilesChoiceAgain) {
+  ASSERT_EQ(SetUpFileFormats(&file, 0), 0);
+  FileRecord notSetUp{};
+  FileRecord* const before = OpenFileList;
+  OpenFileList = &notSetUp;
+  notSetUp.nextOpenFile = &file;
+  file.nextOpenFile = nullptr;
+  fakes::Log().clear();
+  fakes::ChooseSystemFormats(true);
+  ReloadSystemFormats();
+  EXPECT_EQ(fakes::Log(), std::vector<std::string>{"ApplyFileFormats 0"});
+  EXPECT_EQ(file.formatsInUse, SystemFormatBlock());
+  EXPECT_EQ(notSetUp.formatsInUse, nullptr);
+  EXPECT_EQ(SystemFormatBlock()[0], kFileFormatBlockSize - 1);
+  OpenFileList = before;
 }
 
 TEST_F(FormatSetUp, TheFileCopyLivesInTheFileRecordAndTheChoiceDecidesWhichIsUsed) {

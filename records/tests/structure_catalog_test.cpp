@@ -9,7 +9,9 @@
 #include "file_record.h"
 #include "local_store.h"
 #include "pstring.h"
+#include "field_values.h"
 #include "structure_catalog.h"
+#include "catalog_indexes.h"
 #include "catalog_paths.h"
 #include "kind_keys.h"
 #include "tb_memory.h"
@@ -273,6 +275,93 @@ TEST_F(Catalog, DisplayNamesQualifyByRelationshipAndNameWhatIsMissing) {
   EXPECT_EQ(S(text), "<File Missing>");
   EXPECT_FALSE(GetFieldName(&file, U(Bytes({0})), text));
   EXPECT_EQ(text[0], 0);
+}
+
+TEST_F(Catalog, FieldReferencesAreNamedInTheirHoldingFileAndComparedByFileKeyAndRepetition) {
+  AddField(&file, "Amount Due", Bytes({2, 1, 1}));
+  AddField(&related, "Unit Price", Bytes({2, 1, 4}));
+  auto ref = [](FileRecord* holder, FileRecord* base, const std::string& key, int16_t repetition) {
+    FieldRef r{};
+    r.holder = holder;
+    r.base = base;
+    std::memcpy(r.fieldKey, key.data(), key.size());
+    r.repetition = repetition;
+    return r;
+  };
+  struct Case {
+    FieldRef r;
+    bool found;
+    std::string name;
+  } cases[] = {
+      {ref(&file, &file, Bytes({2, 1, 1}), 1), true, "Amount Due"},
+      {ref(&related, &file, Bytes({2, 1, 4}), 3), true, "Unit Price"},  // the holder's name
+      {ref(nullptr, &file, Bytes({2, 1, 1}), 1), true, "Amount Due"},
+      {ref(&file, &file, Bytes({2, 1, 4}), 1), false, "<unknown>"},
+      {ref(nullptr, nullptr, Bytes({2, 1, 1}), 1), false, "<unknown>"},
+      {ref(&file, &file, Bytes({0}), 1), false, "<unknown>"},
+      {ref(&file, &file, Bytes({2, 1, 0}), 1), false, ""},  // the record itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Str255 name;
+    EXPECT_EQ(bool(GetFieldRefName(&c.r, name)), c.found);
+    EXPECT_EQ(S(name), c.name);
+  }
+
+  FieldRef a = ref(&related, &file, Bytes({2, 1, 4}), 2);
+  FieldRef viaOther = ref(&related, &related, Bytes({2, 1, 4}), 2);  // reached another way
+  FieldRef otherRepetition = ref(&related, &file, Bytes({2, 1, 4}), 3);
+  FieldRef otherFile = ref(&file, &file, Bytes({2, 1, 4}), 2);
+  FieldRef otherKey = ref(&related, &file, Bytes({2, 1, 5}), 2);
+  FieldRef longerKey = ref(&related, &file, Bytes({3, 1, 4, 0}), 2);
+  EXPECT_TRUE(SameFieldRef(&a, &a));
+  EXPECT_TRUE(SameFieldRef(&a, &viaOther));
+  EXPECT_FALSE(SameFieldRef(&a, &otherRepetition));
+  EXPECT_FALSE(SameFieldRef(&a, &otherFile));
+  EXPECT_FALSE(SameFieldRef(&a, &otherKey));
+  EXPECT_FALSE(SameFieldRef(&a, &longerKey));
+  EXPECT_FALSE(SameFieldRef(&a, nullptr));
+}
+
+TEST_F(Catalog, TheDefinitionsCursorIsKeptForOneFileAndNestedUsesGetTheirOwn) {
+  DropFieldDefinitionsCursor();
+  FileNumber none = kNoFileNumber;
+  EXPECT_FALSE(OpenFieldDefinitionsCursor(&file, &none));  // no field levels yet
+  EXPECT_EQ(none, kNoFileNumber);
+  AddField(&file, "Amount Due", Bytes({2, 1, 1}));
+  AddField(&related, "Unit Price", Bytes({2, 1, 1}));
+  FileNumber first = kNoFileNumber, nested = kNoFileNumber, again = kNoFileNumber;
+  ASSERT_TRUE(OpenFieldDefinitionsCursor(&file, &first));
+  ASSERT_TRUE(OpenFieldDefinitionsCursor(&file, &nested));
+  EXPECT_NE(nested, first);
+  EXPECT_TRUE(DbExists(nested, U(Bytes({2, 1, 1}))));
+  ReleaseFieldDefinitionsCursor(nested);
+  ReleaseFieldDefinitionsCursor(first);
+  ASSERT_TRUE(OpenFieldDefinitionsCursor(&related, &again));
+  EXPECT_EQ(again, first);  // the kept number, pointed at the other file
+  ReleaseFieldDefinitionsCursor(again);
+  // Reads through the kept number follow whichever file asks.
+  Str255 name;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(GetFieldName(&file, U(Bytes({2, 1, 1})), name));
+    EXPECT_EQ(S(name), "Amount Due");
+    ASSERT_TRUE(GetFieldName(&related, U(Bytes({2, 1, 1})), name));
+    EXPECT_EQ(S(name), "Unit Price");
+  }
+  // The file's stores changed under the same record: the old level is not used.
+  const FileNumber before = file.settingsWriteStore;
+  file.settingsWriteStore = related.settingsWriteStore;
+  ASSERT_TRUE(GetFieldName(&file, U(Bytes({2, 1, 1})), name));
+  EXPECT_EQ(S(name), "Unit Price");
+  file.settingsWriteStore = before;
+  RefreshStructureFlags(&file);
+  EXPECT_TRUE(file.hasFields);
+  ASSERT_TRUE(GetFieldName(&file, U(Bytes({2, 1, 1})), name));
+  EXPECT_EQ(S(name), "Amount Due");
+  FlushStructureCaches(&file);
+  ASSERT_TRUE(GetFieldName(&file, U(Bytes({2, 1, 1})), name));
+  EXPECT_EQ(S(name), "Amount Due");
+  DropFieldDefinitionsCursor();
 }
 
 TEST_F(Catalog, DefinitionsRoundTripThroughTheEngineAndMissingOnesReadAsDefaults) {

@@ -77,7 +77,7 @@ TEST_F(FrameWork, PendingChangesAppliedOnce) {
   PendingChanges = kIntlSettingsChanged;
   ApplyPendingChanges();
   EXPECT_EQ(PendingChanges, 0);
-  EXPECT_EQ(shellfakes::Calls(), (std::vector<std::string>{"LoadSystemFormats"}));
+  EXPECT_EQ(shellfakes::Calls(), (std::vector<std::string>{"ReloadSystemFormats"}));
   shellfakes::Reset();
   ApplyPendingChanges();
   EXPECT_TRUE(shellfakes::Calls().empty());

@@ -1,5 +1,5 @@
-// A field's formula text, set by tests (fake_catalog.h): the stored
-// options whose owners have not landed.
+// A field's formula text, set by tests (fake_catalog.h), for tests that do not link the
+// formula compiler that shows the stored text.
 #include <cstring>
 #include <map>
 #include <string>

@@ -28,8 +28,9 @@ void Record(const std::string& call) { shellfakes::Calls().push_back(call); }
 
 void DbStartEngine() { Record("DbStartEngine"); }
 void DbStopEngine() { Record("DbStopEngine"); }
-void InitFormatWords() { Record("InitFormatWords"); }
+void InitLocaleStrings() { Record("InitLocaleStrings"); }
 void LoadSystemFormats() { Record("LoadSystemFormats"); }
+void ReloadSystemFormats() { Record("ReloadSystemFormats"); }
 void OrderTreeInitCursors() { Record("OrderTreeInitCursors"); }
 void InitOpenFiles() { Record("InitOpenFiles"); }
 void InitRecordCursors() { Record("InitRecordCursors"); }
@@ -43,7 +44,7 @@ Boolean NetworkStart(Str255 message) {
 void NetworkStop() { Record("NetworkStop"); }
 void SetHostChunkUnpacker(HostChunkUnpacker unpacker) { Record("SetHostChunkUnpacker"); }
 void UnpackHostChunk(const uint8_t* chunk, int32_t length) { Record("UnpackHostChunk"); }
-void InitFieldDefinitionCache() { Record("InitFieldDefinitionCache"); }
+void InitEngineContexts() { Record("InitEngineContexts"); }
 void InitCalcTables() { Record("InitCalcTables"); }
 void InitToolkitUtilities() { Record("InitToolkitUtilities"); }
 void CloseToolkitUtilities() { Record("CloseToolkitUtilities"); }
