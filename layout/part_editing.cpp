@@ -26,10 +26,11 @@ bool ReadPart(FileNumber partLevel, const std::string& key, LayoutPart* part) {
   if (!DbFindPtr(partLevel, k, entry.n)) return false;
   KindKey recordKey;
   MakeKindKey(recordKey, kPartRecordKind);
-  unsigned char record[256];
+  unsigned char record[256] = {};
   if (!DbGetPartRecord(entry.n, recordKey, record)) return false;
   std::memcpy(part, record, kPartStoredSize);
-  return part->breakField[0] <= kBreakFieldKeyMax;
+  // A record of another length, or a break field key that does not fit, is damaged.
+  return part->length == kPartStoredSize - 1 && part->breakField[0] <= kBreakFieldKeyMax;
 }
 
 bool WritePart(FileNumber partLevel, const std::string& key, const LayoutPart& part) {
@@ -41,6 +42,7 @@ bool WritePart(FileNumber partLevel, const std::string& key, const LayoutPart& p
   MakeKindKey(recordKey, kPartRecordKind);
   unsigned char record[kPartStoredSize];
   std::memcpy(record, &part, kPartStoredSize);
+  record[0] = kPartStoredSize - 1;
   return DbPutPartRecord(entry.n, recordKey, record);
 }
 
