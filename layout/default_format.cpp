@@ -8,6 +8,7 @@
 #include "layout_services.h"
 #include "layout_window_state.h"
 #include "pstring.h"
+#include "selection_format.h"
 #include "stored_record_access.h"
 #include "tb_styles.h"
 #include "text_format_font.h"
@@ -109,6 +110,7 @@ void InitDefaultFormat(FileRecord* file, Boolean store) {
 }
 
 void LoadDefaultFormat(FileRecord* file) {
+  ClearSelectionFormat();
   KindKey key;
   MakeKindKey(key, kDefaultFormatKind);
   unsigned char* format = Bytes(&gDefaultFormat);

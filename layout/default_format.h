@@ -14,7 +14,8 @@ extern DefaultFormat gDefaultFormat;
 // conventions, graphic format 5, a solid black pen, no fill); with store set also written
 // to the file's window store. Finally the system font is entered into the file's font list.
 void InitDefaultFormat(FileRecord* file, Boolean store);
-// Makes gDefaultFormat the file's stored default: from the read-settings store; for a guest
+// Clears what the last merge of a selection left (selection_format.h) and makes
+// gDefaultFormat the file's stored default: from the read-settings store; for a guest
 // without one, the host's record (copied into the window store once); else the defaults,
 // stored. Then the pen and fill copy of the window's state.
 void LoadDefaultFormat(FileRecord* file);

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint8_t kContainerResult = 5;
-constexpr FormatAttribute kNoAttribute = -1;
 
 bool SameComponent(const uint8_t* a, const unsigned char* b) {
   return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
@@ -55,7 +54,7 @@ bool ChangeObject(FileRecord* file, int16_t slot, int16_t i, const unsigned char
       if (o.objectType != kTextObject || previousName == nullptr || name == nullptr ||
           !TextObjectShowsName(file, slot, &o, previousName))
         return false;
-      ReflowTextObject(file, &o, name, slot, kNoAttribute, false, false, false);
+      ReflowTextObject(file, &o, name, slot, kNoFormatAttribute, false, false, false);
       break;
     case kFieldTypeChanged:
       if (!ShowsOwnField(&o, fieldKey)) return false;

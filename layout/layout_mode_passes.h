@@ -7,6 +7,8 @@
 
 #include "band_operations.h"
 #include "field_repetitions.h"
+#include "part_editing.h"
+#include "text_reflow.h"
 #include "selection_operations.h"
 #include "file_numbers.h"
 #include "format_records.h"
@@ -48,14 +50,6 @@ void HideRulerPointerMarks(FileRecord* file);
 // The Size palette shows a position or a rectangle (layout units) while something is dragged.
 void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);
-// Removes or retypes the stored sub-summary parts of the layout level that break on the
-// field; true when a part changed.
-Boolean RemoveSubSummariesOnField(FileRecord* file, FileNumber layoutLevel,
-                                  const unsigned char* fieldKey);
-// Lays out a text object again; with text it becomes the object's new text, its style kept.
-void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot,
-                      FormatAttribute attribute, Boolean noExpansion, Boolean fixedWidth,
-                      Boolean noWrap);
 
 struct LayoutHeader;
 // The label dialogs of a new labels or envelope layout: the label measurements (the label

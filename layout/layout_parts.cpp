@@ -114,7 +114,7 @@ void LoadLayoutParts(FileRecord* file, FileNumber layoutLevel) {
     while (list->count < records && DbNextKey(level.n, key)) {
       if (!DbFindPtr(level.n, key, entry.n)) continue;
       LayoutPart* part = PartAt(list, list->count);
-      unsigned char record[256];
+      unsigned char record[256] = {};  // a short record reads as zeros past its end
       if (!DbGetPartRecord(entry.n, recordKey, record)) continue;
       std::memcpy(part, record, kPartStoredSize);
       if (part->breakField[0] > kBreakFieldKeyMax) {  // no key of ours is that long

@@ -6,6 +6,7 @@
 #include "engine_keys.h"
 #include "engine_record_layer.h"
 #include "field_values.h"
+#include "format_records.h"
 #include "layout_object_cache.h"
 #include "layout_objects.h"
 #include "layout_window_state.h"
@@ -13,6 +14,9 @@
 #include "stored_byte_order.h"
 #include "stored_record_access.h"
 #include "tb_memory.h"
+#include "tb_qte.h"
+#include "tb_styles.h"
+#include "text_format_rules.h"
 
 const unsigned char kParaScrapSuffix[4] = {3, 2, 0xFF, 0x01};
 const unsigned char kTabNumbersSuffix[3] = {2, 1, 21};
@@ -185,6 +189,32 @@ Boolean WriteObjectParaScrap(Handle handle, const unsigned char* suffix, LayoutO
     default:
       return DbBigPut(texts, key, handle, GetHandleSize(handle));
   }
+}
+
+void LoadObjectParaStyle(int16_t slot, const LayoutObject* object, const TextFormat* format,
+                         ParaStyle* style) {
+  DefaultParaStyleForFormat(format, style);
+  if (!(format->flags & kOwnParagraphStyle)) return;
+  Handle scrap = nullptr;
+  if (!ReadObjectParaScrap(&scrap, kParaScrapSuffix, object, slot)) return;
+  QTEParaScrapToParaStyle(scrap, style);  // an unsound scrap leaves the default
+  DisposeHandle(scrap);
+}
+
+void StoreObjectParaStyle(int16_t slot, LayoutObject* object, TextFormat* format,
+                          const ParaStyle* style) {
+  const bool container = object->objectType == kFieldObject && object->field.resultType == 5;
+  if (container || QTEIsDefaultParaStyle(style, TextAlignmentOfFormat(format),
+                                         LineSpacingOfFormat(format))) {
+    format->flags = uint16_t(format->flags & ~kOwnParagraphStyle);
+    WriteObjectParaScrap(nullptr, kParaScrapSuffix, object, slot);
+    return;
+  }
+  Handle scrap = QTEParaScrapFromParaStyle(style);
+  if (scrap == nullptr) return;
+  format->flags = uint16_t(format->flags | kOwnParagraphStyle);
+  WriteObjectParaScrap(scrap, kParaScrapSuffix, object, slot);
+  DisposeHandle(scrap);  // left in stored order by the write
 }
 
 Handle ReadObjectWordList(FileRecord* file, const LayoutObject* object, int16_t* count) {

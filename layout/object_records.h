@@ -14,6 +14,8 @@
 struct FieldValue;
 struct FileRecord;
 struct LayoutObject;
+struct ParaStyle;
+struct TextFormat;
 
 // Suffix of the paragraph scrap: the component {0xFF, 0x01}.
 extern const unsigned char kParaScrapSuffix[4];
@@ -53,6 +55,17 @@ Boolean ReadObjectParaScrap(Handle* handle, const unsigned char* suffix, const L
 // caller disposes it); a 16-bit array is swapped back. False when nothing was written.
 Boolean WriteObjectParaScrap(Handle handle, const unsigned char* suffix, LayoutObject* object,
                              int16_t slot);
+
+// The object's paragraph style: the default one its text format implies, or, when the
+// format says the object has one of its own (flags bit 5), the first paragraph of its
+// stored paragraph scrap (a missing or unsound scrap leaves the default).
+void LoadObjectParaStyle(int16_t slot, const LayoutObject* object, const TextFormat* format,
+                         ParaStyle* style);
+// Keeps style as the object's own paragraph style (bit 5 set, the scrap written), or, for a
+// container field or a style that is the default for the format's alignment and spacing,
+// clears bit 5 and deletes the stored scrap.
+void StoreObjectParaStyle(int16_t slot, LayoutObject* object, TextFormat* format,
+                          const ParaStyle* style);
 
 // A portal's stored list of 16-bit object indexes in the file's current layout: always a
 // new handle (empty when there is none), count = size / 2; the caller disposes it.

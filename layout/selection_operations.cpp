@@ -28,7 +28,6 @@ DuplicateOffsetRecord DuplicateOffset = {0, 0, 0};
 
 namespace {
 
-constexpr FormatAttribute kNoAttribute = -1;
 // Undo kinds (the Edit menu's texts are STR_ 20 kind + 3).
 constexpr uint8_t kUndoNew = 2, kUndoDuplicate = 3, kUndoDelete = 4, kUndoPaste = 7,
                   kUndoResize = 9, kUndoMove = 10, kUndoLock = 13, kUndoImport = 15, kUndoCopy = 16;
@@ -412,7 +411,7 @@ void ResizeSelectedObjects(FileRecord* file, const Rect* oldRect, const Rect* ne
         case kTextObject:
           MapRect(&o->bounds, *oldRect, *newRect);
           Normalise(&o->bounds);
-          ReflowTextObject(file, o, nullptr, slot, kNoAttribute, false, false, false);
+          ReflowTextObject(file, o, nullptr, slot, kNoFormatAttribute, false, false, false);
           break;
         case kFieldObject: {
           const int16_t n = o->field.repetitions == 0 ? 1 : o->field.repetitions;

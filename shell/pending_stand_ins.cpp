@@ -448,9 +448,6 @@ Boolean ML_RecordSound(Point, uint32_t, Handle* sound) {
 void ML_SndPlay(Handle) {}
 
 // --- layout mode passes not built yet (layout/) -------------------------------------------
-Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char*) { return 0; }
-void ReflowTextObject(FileRecord*, LayoutObject*, ConstStr255Param, int16_t, FormatAttribute, Boolean,
-                      Boolean, Boolean) {}
 // No label dialogs yet: a labels or envelope layout is cancelled.
 Boolean LabelSetupDialog(FileRecord*, LayoutHeader*) { return 0; }
 int16_t LabelLineCount(FileRecord*) { return 0; }

@@ -9,6 +9,7 @@
 #include "file_record.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
+#include "selection_format.h"
 #include "stored_record_access.h"
 #include "tb_fonts.h"
 #include "test_resources.h"
@@ -88,6 +89,22 @@ TEST_F(DefaultFormatTest, ANewFileGetsTheProgramDefaultsStored) {
   EXPECT_EQ(stored.substr(450, 2), std::string("\x00\x01", 2));
   // The window's pen and fill copy.
   EXPECT_EQ(std::memcmp(LayoutStateOf(&file)->penAndFill, &f.pen, 12), 0);
+}
+
+TEST_F(DefaultFormatTest, LoadingClearsWhatTheLastSelectionLeft) {
+  AddAttribute(&gMixedAttributes, kFontAttribute);
+  AddAttribute(&gMixedAttributes, kPortalSetupAttribute);
+  AddAttribute(&gMixedAttributes, 39);
+  gSelectionSummary = {3, 0x0801, 0x3A, 0x3E, 0x0002, 0x0008, {3, 1, 2, 3}};
+  LoadDefaultFormat(&file);
+  const FormatAttributeSet none{};
+  EXPECT_EQ(std::memcmp(&gMixedAttributes, &none, sizeof none), 0);
+  EXPECT_EQ(gSelectionSummary.fieldCount, 0);
+  EXPECT_EQ(gSelectionSummary.objectTypeMask, 0);
+  EXPECT_EQ(gSelectionSummary.fieldKindMask, 0);
+  EXPECT_EQ(gSelectionSummary.resultTypeMask, 0);
+  EXPECT_EQ(gSelectionSummary.optionFlags, 0);
+  EXPECT_EQ(gSelectionSummary.textOptions, 0);
 }
 
 TEST_F(DefaultFormatTest, AStoredDefaultIsLoadedAsStored) {

@@ -5,6 +5,9 @@
 #include "field_index_fixture.h"
 #include "field_values.h"
 #include "layout_mode_services.h"
+#include "layout_parts.h"
+#include "shared_text_edit.h"
+#include "stored_record_access.h"
 #include "structure_catalog.h"
 
 namespace {
@@ -15,6 +18,7 @@ class FieldChangesTest : public FieldIndexTest {
  public:
   void SetUp() override {
     FieldIndexTest::SetUp();
+    InitSharedTextEdit();  // the labels are laid out again in its formatting record
     for (int n : {1, 2, 3}) {
       std::vector<LayoutObject> objects = {
           Field({10, 10, 60, 90}, 5, 4),                    // 0 own, four repetitions
@@ -32,12 +36,64 @@ class FieldChangesTest : public FieldIndexTest {
         stored += std::string(reinterpret_cast<const char*>(&o), sizeof o);
       }
       keys_.push_back(MakeLayout(n, stored));
+      StoreParts(keys_.back());
       objecttext::SetObjectText(objects[2].dataKey, "Name");
       objecttext::SetObjectText(objects[3].dataKey, "Name:");
       WriteTexts(keys_.back());
     }
     SwitchToLayout(&file_, K(keys_[0]));
     ASSERT_TRUE(HasIndex(keys_[0]));
+  }
+
+  // A header, a leading sub-summary on field 5 and the body, stored on the layout's level.
+  void StoreParts(const std::string& key) {
+    ScopedFileNumber layouts, level;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    ASSERT_TRUE(DbFindPtr(store.number(), levelsKey, layouts.n));
+    ASSERT_TRUE(DbFindPtr(layouts.n, K(key), level.n));
+    const std::pair<uint8_t, int16_t> parts[] = {
+        {kPartHeader, 40}, {kPartLeadingSubSummary, 30}, {kPartBody, 200}};
+    int16_t top = 0;
+    for (auto [type, height] : parts) {
+      LayoutPart part;
+      InitPartRecord(&part);
+      part.partType = type;
+      part.partTop = top;
+      part.partHeight = height;
+      if (type == kPartLeadingSubSummary) std::memcpy(part.breakField, FieldKey(5).data(), 3);
+      top = int16_t(top + height);
+      unsigned char entry[256];
+      ASSERT_TRUE(StorePartRecord(&part, level.n, entry));
+    }
+  }
+  // The stored parts of layout n (1-based) as "type top height".
+  std::vector<std::string> StoredParts(int n) {
+    std::vector<std::string> out;
+    ScopedFileNumber layouts, level, parts, entry;
+    unsigned char levelsKey[6];
+    LayoutsLevelKey(levelsKey);
+    if (!DbFindPtr(store.number(), levelsKey, layouts.n) ||
+        !DbFindPtr(layouts.n, K(keys_[size_t(n - 1)]), level.n) ||
+        !DbFindPtr(level.n, K(KindKeyOf(kPartLevelKind)), parts.n))
+      return out;
+    unsigned char key[256];
+    DbRewind(parts.n);
+    while (DbNextKey(parts.n, key)) {
+      unsigned char record[256];
+      if (!DbFindPtr(parts.n, key, entry.n) || !DbGetPartRecord(entry.n, K(KindKeyOf(2)), record))
+        continue;
+      LayoutPart p;
+      std::memcpy(&p, record, kPartStoredSize);
+      out.push_back(std::to_string(p.partType) + " " + std::to_string(p.partTop) + " " +
+                    std::to_string(p.partHeight));
+    }
+    return out;
+  }
+
+  void TearDown() override {
+    DisposeSharedTextEdit();
+    FieldIndexTest::TearDown();
   }
 
   static LayoutObject Label(Rect bounds, uint8_t dataKey) {
@@ -125,29 +181,29 @@ TEST_F(FieldChangesTest, CodesZeroToThreeOnEveryLayout) {
     FieldChangeCode change;
     std::function<void(FieldChangesTest*)> define;
     std::vector<std::string> expected;
-    int subSummaryCalls;
+    bool subSummaryGone;
   } cases[] = {
       {"0 deleted: its own objects and the labels that are exactly its name go", kFieldDeleted,
        [](FieldChangesTest*) {},
        {"field 5 related x4 kind 1 type 1 style 3", "text Name:", "field 6 x1 kind 1 type 1 style 0"},
-       3},
+       true},
       {"1 renamed: only the label that was exactly the old name", kFieldRenamed, [](FieldChangesTest*) {},
        {"field 5 x4 kind 1 type 1 style 0", "field 5 related x4 kind 1 type 1 style 3", "text Title",
         "text Name:", "field 6 x1 kind 1 type 1 style 0", "field 5 x-4 kind 1 type 1 style 0",
         "field 5 x1 kind 1 type 1 style 0"},
-       0},
+       false},
       {"2 retyped to a container: kind and type, no display style", kFieldTypeChanged,
        [](FieldChangesTest* t) { t->Define(1, 5, 1); },
        {"field 5 x4 kind 1 type 5 style 0", "field 5 related x4 kind 1 type 1 style 3", "text Name",
         "text Name:", "field 6 x1 kind 1 type 1 style 0", "field 5 x-4 kind 1 type 5 style 0",
         "field 5 x1 kind 1 type 5 style 0"},
-       3},
+       true},
       {"3 fewer repetitions: cut to two, the sign kept, fewer untouched", kFieldRepetitionsLowered,
        [](FieldChangesTest* t) { t->Define(1, 1, 2); },
        {"field 5 x2 kind 1 type 1 style 0", "field 5 related x4 kind 1 type 1 style 3", "text Name",
         "text Name:", "field 6 x1 kind 1 type 1 style 0", "field 5 x-2 kind 1 type 1 style 0",
         "field 5 x1 kind 1 type 1 style 0"},
-       0},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,8 +213,12 @@ TEST_F(FieldChangesTest, CodesZeroToThreeOnEveryLayout) {
     fakes::Log().clear();
     ApplyFieldChangeToLayouts(&file_, K(FieldKey(5)), c.change, c.change == kFieldDeleted ? kName : kTitle,
                               kName);
-    for (int n : {1, 2, 3}) EXPECT_EQ(Described(n), c.expected) << "layout " << n;
-    EXPECT_EQ(Count("RemoveSubSummariesOnField 5"), c.subSummaryCalls);
+    const std::vector<std::string> kept = {"1 0 40", "3 40 30", "4 70 200"};
+    const std::vector<std::string> gone = {"1 0 40", "4 40 230"};  // the body took its band
+    for (int n : {1, 2, 3}) {
+      EXPECT_EQ(Described(n), c.expected) << "layout " << n;
+      EXPECT_EQ(StoredParts(n), c.subSummaryGone ? gone : kept) << "layout " << n;
+    }
     EXPECT_FALSE(HasIndex(keys_[0]));                  // changed: the index goes
     EXPECT_TRUE(LayoutStateOf(&file_)->reload);       // the window's layout is read again
   }

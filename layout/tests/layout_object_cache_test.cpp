@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "file_record.h"
+#include "format_records.h"
 #include "layout_objects.h"
 #include "layout_test_store.h"
 #include "object_records.h"
 #include "layout_window_state.h"
 #include "stored_record_access.h"
+#include "tb_qte.h"
 #include "tb_styles.h"
 
 namespace {
@@ -378,6 +380,67 @@ TEST_F(LayoutCache, TextLevelRecordsByTypeAndSuffix) {
   EXPECT_FALSE(WriteObjectParaScrap(some, longSuffix, &field, slot));
   DisposeHandle(some);
   ForgetLayoutState(&file);
+}
+
+TEST_F(LayoutCache, AParagraphStyleOfItsOwnIsKeptAsTheObjectsScrap) {
+  int16_t slot = LoadLayout(MakeLayoutLevel(5, nullptr));
+  const Fixture& scrap = FixtureNamed("para_scrap");
+  ASSERT_EQ(scrap.stored.size(), 2u + 4 + 272);
+  ParaStyle own;
+  std::memcpy(&own, scrap.memory.data() + 6, sizeof own);
+  LayoutObject field = Owner(kFieldObject);
+  field.field.resultType = 1;
+  TextFormat format{};
+  format.flags = kAlignLeft | kSingleSpacing;
+  StoreObjectParaStyle(slot, &field, &format, &own);
+  EXPECT_EQ(format.flags, kAlignLeft | kSingleSpacing | kOwnParagraphStyle);
+  // Stored as Python's struct packs it big-endian, under the data key and {0xFF, 0x01}.
+  ASSERT_GE(field.dataKey[0], 1);
+  std::string key(reinterpret_cast<const char*>(field.dataKey), size_t(field.dataKey[0]) + 1);
+  key += "\x02\xFF\x01";  // the component {0xFF, 0x01} with its length
+  key[0] = char(key.size() - 1);
+  Handle stored = nullptr;
+  int32_t size = 0;
+  ASSERT_TRUE(DbBigGet(TextLevelNumber(), U(key), &stored, &size));
+  EXPECT_EQ(HandleBytes(stored), scrap.stored);
+  DisposeHandle(stored);
+  ParaStyle loaded;
+  std::memset(&loaded, 0x55, sizeof loaded);
+  LoadObjectParaStyle(slot, &field, &format, &loaded);
+  EXPECT_EQ(std::memcmp(&loaded, &own, sizeof own), 0);
+
+  // Without flags bit 5 the format's own default applies, whatever is stored.
+  TextFormat plain{};
+  plain.flags = kAlignCentre | kDoubleSpacing;
+  LoadObjectParaStyle(slot, &field, &plain, &loaded);
+  EXPECT_EQ(loaded.alignment, 1);
+  EXPECT_EQ(loaded.lineSpacing, 0x20000);
+  EXPECT_EQ(loaded.tabCount, 0);
+  EXPECT_EQ(loaded.leftIndent, 0);
+
+  // An unsound stored scrap (25 tab stops) reads as the default.
+  std::string bad = scrap.stored;
+  bad[2 + 4 + 29] = 25;
+  Handle damaged = HandleOf(bad);
+  ASSERT_TRUE(DbBigPut(TextLevelNumber(), U(key), damaged, GetHandleSize(damaged)));
+  DisposeHandle(damaged);
+  LoadObjectParaStyle(slot, &field, &format, &loaded);
+  EXPECT_EQ(loaded.alignment, 0);
+  EXPECT_EQ(loaded.tabCount, 0);
+
+  // The default style for the format's alignment and spacing is not kept: the scrap goes.
+  ParaStyle standard;
+  QTEMakeDefaultParaStyle(&standard, 0, 0x10000);
+  StoreObjectParaStyle(slot, &field, &format, &standard);
+  EXPECT_EQ(format.flags, kAlignLeft | kSingleSpacing);
+  EXPECT_FALSE(DbExists(TextLevelNumber(), U(key)));
+
+  // A container field keeps none, even of a style that is not the default.
+  field.field.resultType = 5;
+  format.flags |= kOwnParagraphStyle;
+  StoreObjectParaStyle(slot, &field, &format, &own);
+  EXPECT_EQ(format.flags & kOwnParagraphStyle, 0);
+  EXPECT_FALSE(DbExists(TextLevelNumber(), U(key)));
 }
 
 TEST_F(LayoutCache, StoredDataCopiesAsideAndBack) {

@@ -12,6 +12,8 @@
 #include "layout_parts.h"
 #include "layout_test_store.h"
 #include "layout_window_state.h"
+#include "part_editing.h"
+#include "scoped_file_number.h"
 #include "stored_record_access.h"
 
 namespace {
@@ -56,6 +58,23 @@ class LayoutPartsTest : public LayoutStoreTest {
     return f;
   }
 
+  // The stored 32-byte records of the part level in key order, and their count.
+  std::string StoredParts(FileNumber f, int* count) {
+    std::string out;
+    *count = 0;
+    ScopedFileNumber parts, entry;
+    if (!DbFindPtr(f, K(KindKeyOf(10)), parts.n)) return out;
+    unsigned char key[256];
+    DbRewind(parts.n);
+    while (DbNextKey(parts.n, key)) {
+      unsigned char value[256];
+      if (!DbFindPtr(parts.n, key, entry.n) || !DbGet(entry.n, K(KindKeyOf(2)), value)) continue;
+      out += std::string(reinterpret_cast<char*>(value), 32);
+      ++*count;
+    }
+    return out;
+  }
+
   std::string level_;
   FileRecord file_{};
 };
@@ -88,6 +107,42 @@ TEST_F(LayoutPartsTest, APartIsStoredAsTheThirtyTwoBytesStructPacked) {
   EXPECT_TRUE(PartListOf(&file_)->labelsStale);
   FreeFileNumber(entry);
   FreeFileNumber(parts);
+  FreeFileNumber(f);
+}
+
+TEST_F(LayoutPartsTest, SubSummariesOnARemovedFieldGiveTheirBandToTheNextPart) {
+  const Fixture& before = FixtureNamed("subsummary_before");
+  const Fixture& after = FixtureNamed("subsummary_after");
+  ASSERT_EQ(before.memory.size(), 6 * 32u);
+  FileNumber f = OnLayoutLevel();
+  for (size_t at = 0; at < before.memory.size(); at += 32) {
+    LayoutPart part;
+    InitPartRecord(&part);
+    std::memcpy(&part, before.memory.data() + at, 32);
+    unsigned char key[256];
+    ASSERT_TRUE(StorePartRecord(&part, f, key));
+  }
+  int count = 0;
+  ASSERT_EQ(StoredParts(f, &count), before.stored);
+  const unsigned char field[] = {2, 1, 5};
+  EXPECT_TRUE(RemoveSubSummariesOnField(&file_, f, field));
+  // The leading one's band went to the next part (the same field through a relationship is
+  // another break); the last part became a trailing grand summary with no break field.
+  EXPECT_EQ(StoredParts(f, &count), after.stored);
+  EXPECT_EQ(count, 5);
+  // Nothing is left to change, and another field changes nothing.
+  EXPECT_FALSE(RemoveSubSummariesOnField(&file_, f, field));
+  const unsigned char none[] = {2, 1, 7};
+  EXPECT_FALSE(RemoveSubSummariesOnField(&file_, f, none));
+  EXPECT_EQ(StoredParts(f, &count), after.stored);
+  FreeFileNumber(f);
+}
+
+TEST_F(LayoutPartsTest, ALayoutWithoutPartsHasNoSubSummaryToRemove) {
+  FileNumber f = OnLayoutLevel();
+  const unsigned char field[] = {2, 1, 5};
+  EXPECT_FALSE(RemoveSubSummariesOnField(&file_, f, field));
+  EXPECT_FALSE(RemoveSubSummariesOnField(&file_, f, nullptr));
   FreeFileNumber(f);
 }
 

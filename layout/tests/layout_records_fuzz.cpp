@@ -1,6 +1,7 @@
 // Loads arbitrary stored layout records from a real local store: object lists (then every
-// object's style and text-level records), style records of each object type, and default
-// formats. Byte 0 of an input chooses the record, byte 1 an object type; the rest is the
+// object's style and text-level records), style records of each object type, default
+// formats, a field's paragraph scrap read as its paragraph style, and part records walked
+// by the sub-summary removal. Byte 0 of an input chooses the record, byte 1 an object type; the rest is the
 // stored record. Checks: no access outside a record (ASan), no undefined behaviour, and a
 // loaded list is one that can be scanned; damage is only ever reported through the alert.
 #include <cstddef>
@@ -16,9 +17,12 @@
 #include "layout_fakes.h"
 #include "layout_object_cache.h"
 #include "layout_objects.h"
+#include "format_records.h"
 #include "object_records.h"
+#include "part_editing.h"
 #include "stored_record_access.h"
 #include "tb_memory.h"
+#include "tb_styles.h"
 
 namespace {
 
@@ -100,6 +104,52 @@ void LoadDefault(const uint8_t* data, size_t size) {
   DbGetDefaultFormat(gStore, kDefault, reinterpret_cast<unsigned char*>(&gDefaultFormat));
 }
 
+void LoadParaStyle(const uint8_t* data, size_t size) {
+  PutList(nullptr, 0);
+  int16_t slot = LoadLayoutObjects(gStore, kLevel, kObjects, false);
+  if (slot < 0 || !SelectCachedLayout(slot)) std::abort();
+  LayoutObject field;
+  std::memset(&field, 0, sizeof field);
+  field.objectType = kFieldObject;
+  if (!TakeObjectDataKey(&field, slot)) std::abort();
+  unsigned char key[16];
+  std::memcpy(key, field.dataKey, size_t(field.dataKey[0]) + 1);
+  std::memcpy(key + 1 + key[0], kParaScrapSuffix + 1, kParaScrapSuffix[0]);
+  key[0] = uint8_t(key[0] + kParaScrapSuffix[0]);
+  Handle h = NewHandle(Size(size));
+  if (size > 0) std::memcpy(*h, data, size);
+  DbBigPut(TextLevelNumber(), key, h, Size(size));
+  DisposeHandle(h);
+  TextFormat format{};
+  format.flags = kOwnParagraphStyle;
+  ParaStyle style;
+  LoadObjectParaStyle(slot, &field, &format, &style);
+  FreeCachedLayout(slot);
+}
+
+// 32-byte stored part records, one entry each, then the removal of the sub-summaries on
+// field {2,1,5}.
+void LoadParts(const uint8_t* data, size_t size) {
+  FileNumber level = kNoFileNumber, parts = kNoFileNumber, entry = kNoFileNumber;
+  NewFileNumber(&level);
+  NewFileNumber(&parts);
+  NewFileNumber(&entry);
+  DbGetOrPutPtr(gStore, kLevel, level);
+  const unsigned char partsKey[] = {2, 1, 10}, recordKey[] = {2, 1, 2};
+  DbGetOrPutPtr(level, partsKey, parts);
+  for (size_t at = 0, n = 1; at < size && n < 100; at += 32, ++n) {
+    const unsigned char entryKey[] = {2, 1, uint8_t(n)};
+    DbGetOrPutPtr(parts, entryKey, entry);
+    const size_t length = size - at < 32 ? size - at : 32;
+    DbPutData(entry, recordKey, data + at, int16_t(length));
+  }
+  const unsigned char field[] = {2, 1, 5};
+  RemoveSubSummariesOnField(nullptr, level, field);
+  FreeFileNumber(entry);
+  FreeFileNumber(parts);
+  FreeFileNumber(level);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -111,15 +161,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   fakes::Log().clear();
   DbDelete(gStore, kLevel);  // each input starts from an empty layout level
-  switch (data[0] % 3) {
+  switch (data[0] % 5) {
     case 0:
       LoadList(data + 2, size - 2);
       break;
     case 1:
       LoadStyle(data[1], data + 2, size - 2);
       break;
-    default:
+    case 2:
       LoadDefault(data + 2, size - 2);
+      break;
+    case 3:
+      LoadParaStyle(data + 2, size - 2);
+      break;
+    default:
+      LoadParts(data + 2, size - 2);
       break;
   }
   return 0;

@@ -158,18 +158,6 @@ void SizePaletteShowRect(const Rect* r, Boolean) {
                          std::to_string(r->top) + " " + std::to_string(r->right) + " " +
                          std::to_string(r->bottom));
 }
-// Group bookkeeping, repetitions, sub-summaries and text reflow of the passes not built yet.
-Boolean RemoveSubSummariesOnField(FileRecord*, FileNumber, const unsigned char* fieldKey) {
-  fakes::Log().push_back("RemoveSubSummariesOnField " + std::to_string(fieldKey[fieldKey[0]]));
-  return 0;
-}
-void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot, FormatAttribute,
-                      Boolean, Boolean, Boolean) {
-  if (text == nullptr) return;
-  const std::string now(reinterpret_cast<const char*>(text + 1), text[0]);
-  fakes::Log().push_back("ReflowTextObject " + now);
-  objecttext::WriteText(object, slot, now, file);
-}
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject* object) {
   return fakes::ListViewBodyTop() < 0 || object->bounds.top >= fakes::ListViewBodyTop();
 }

@@ -11,6 +11,10 @@ objects: one object list holding one object of each type 0 to 11 (a group around
 field_style, text_style_short, text_style_long, portal_style: the style record sizes.
 default_before, default_memory: a stored default format and a memory one;
 default_after_<n>: the stored record after storing attribute n from the memory one.
+subsummary_before, subsummary_after: a part level's records in key order before and after the
+sub-summaries on field {2,1,5} are removed.
+para_scrap: a one-paragraph scrap (count, first character, the 272-byte paragraph style) of a
+centred style with indents, spacings and two tab stops.
 """
 import os
 import random
@@ -116,6 +120,44 @@ def default_format():
                 both("H", [u()]), same(raw(2)), both("h", [w()]), same(raw(2)), same(key()))
 
 
+def part_record(fmt_order, kind, flags, top, height, break_field, fill=(1, 0, 0xFF, 0x80, 0x00, 0)):
+    head = struct.pack(fmt_order + "BBHhhh", 31, kind, flags, 0, top, height)
+    return head + break_field + bytes(16 - len(break_field)) + bytes(fill)
+
+
+def sub_summary_parts():
+    """The parts before and after removing the sub-summaries on field {2,1,5}: a removed
+    part's band goes to the part after it, and a last one becomes a trailing grand summary."""
+    own = bytes([2, 1, 5])
+    related = bytes([6, 5, 0, 1, 9, 1, 5])  # the same field through relationship {2,1,9}
+    other = bytes([2, 1, 6])
+    before = [(1, 0, 0, 40, b""), (3, 0x0045, 40, 30, own), (3, 0, 70, 20, related),
+              (4, 0, 90, 100, b""), (5, 0, 190, 20, other), (5, 0x0001, 210, 25, own)]
+    after = [(1, 0, 0, 40, b""), (3, 0, 40, 50, related), (4, 0, 90, 100, b""),
+             (5, 0, 190, 20, other), (6, 0, 210, 25, b"")]
+
+    def records(parts):
+        return (b"".join(part_record(">", *p) for p in parts),
+                b"".join(part_record("<", *p) for p in parts))
+    return records(before), records(after)
+
+
+def para_scrap():
+    def fixed(x):
+        return int(round(x * 65536)) & 0xFFFFFFFF
+
+    def pack(order):
+        head = struct.pack(order + "hi", 1, 0)
+        style = struct.pack(order + "6IBBBbhh", fixed(3), fixed(-0.5), fixed(1), fixed(1.5),
+                            fixed(2), 0, 0, 1, 1, 1, 2, 0)
+        tabs = struct.pack(order + "hhhhI", 1, ord("."), 0, 0, fixed(72))
+        tabs += struct.pack(order + "hhhhI", 3, 0, ord("."), 0, fixed(144.5))
+        tabs += bytes(12 * 18)
+        assert len(style + tabs) == 272
+        return head + style + tabs
+    return pack(">"), pack("<")
+
+
 def layout_requests():
     # The guest's number as the host handed it out, in the host's memory order.
     def header(command):
@@ -162,6 +204,10 @@ def main():
     part = struct.pack(">BBHhhhh", 31, 3, 0x0045, 2, 40, 60, 0), struct.pack("<BBHhhhh", 31, 3, 0x0045, 2, 40, 60, 0)
     tail = bytes([4, 0, 1, 0x0B, 0x21]) + bytes(11) + bytes([1, 0, 0xFF, 0x80, 0x00, 0])
     put("part", (part[0][:10] + tail, part[1][:10] + tail))
+    before, after = sub_summary_parts()
+    put("subsummary_before", before)
+    put("subsummary_after", after)
+    put("para_scrap", para_scrap())
     for what, request, reply in layout_requests():
         put("layout_request_" + what, (request, reply))
     put("field_style", join(text_format(), number_format(), date_format(), time_format(),
