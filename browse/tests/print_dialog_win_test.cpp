@@ -1,8 +1,8 @@
 // Under Wine with a printer, in process: the Print dialog on a file without records but
 // with scripts, whose stored range is 5 to 3. A timer drives the open dialog: it reads the
 // range, the default button and the choice list, chooses an unavailable choice, and tries
-// "Number pages from" 0, then cancels. Exit 0 when all held, 1 otherwise, 77 without a
-// printer.
+// "Number pages from" 0, then cancels. Then Print Setup on a file's own setup in a local
+// store, cancelled and confirmed. Exit 0 when all held, 1 otherwise, 77 without a printer.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "content_areas.h"
+#include "local_store.h"
+#include "pending_services.h"
 #include "fake_print_dialog_services.h"
 #include "file_record.h"
 #include "page_setup.h"
@@ -96,6 +99,55 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
+// Presses a button of the Print Setup dialog once it is up; another dialog after 10 s is ended.
+int SetupButton = IDCANCEL;
+int SetupTicks = 0;
+bool SetupSeen = false;
+void CALLBACK PressSetupButton(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = FindWindowA(nullptr, "Print Setup");
+  if (dialog == nullptr && ++SetupTicks < 200) return;
+  if (dialog == nullptr)
+    dialog = GetActiveWindow();
+  else
+    SetupSeen = true;
+  KillTimer(nullptr, id);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(SetupButton, BN_CLICKED),
+               LPARAM(GetDlgItem(dialog, SetupButton)));
+}
+
+Boolean RunPrintSetup(FileRecord* file, int button) {
+  SetupButton = button;
+  SetupTicks = 0;
+  SetupSeen = false;
+  SetTimer(nullptr, 0, 50, PressSetupButton);
+  return PageSetupDialog(file);
+}
+
+// Print Setup on the file: Cancel keeps the window's page; OK stores the setup in the file and
+// the window takes the printer's page, which the file gives back when it is opened again.
+void CheckPrintSetup() {
+  EngineSession engine;
+  LocalStore store("print_setup_dialog_test.kpl");
+  Check(store.created(), "the test store was not made");
+  FileRecord file{};
+  file.settingsStore = file.settingsWriteStore = store.number();
+  const Rect tiny = {0, 0, 1, 1};
+  ContentStateOf(&file)->pageRect = tiny;
+  Check(!RunPrintSetup(&file, IDCANCEL), "a cancelled Print Setup answered true");
+  Check(SetupSeen, "the Print Setup dialog did not open");
+  Check(ContentStateOf(&file)->pageRect.right == 1, "a cancelled Print Setup changed the page");
+  Check(RunPrintSetup(&file, IDOK), "Print Setup with OK answered false");
+  Check(SetupSeen, "the Print Setup dialog did not open again");
+  const Rect page = ContentStateOf(&file)->pageRect;
+  Check(page.right > 400 && page.bottom > 600, "the page is not the printer's page in points");
+  ContentStateOf(&file)->pageRect = tiny;
+  LoadDocumentPageSetup(&file);
+  Check(ContentStateOf(&file)->pageRect.right == page.right &&
+            ContentStateOf(&file)->pageRect.bottom == page.bottom,
+        "the stored setup does not give the chosen page back");
+  std::printf("print setup page %d x %d\n", int(page.right), int(page.bottom));
+}
+
 }  // namespace
 
 int main() {
@@ -124,6 +176,7 @@ int main() {
   Boolean printed = PrintDialogOnSetup(&file, kPrintWithDialog, &setup);
   Check(!printed, "a cancelled dialog printed");
   DisposePageSetup(&setup);
+  CheckPrintSetup();
   for (const std::string& f : Failures) std::printf("FAIL: %s\n", f.c_str());
   std::printf("%s\n", Failures.empty() ? "print dialog behaved" : "print dialog failed");
   return Failures.empty() ? 0 : 1;
