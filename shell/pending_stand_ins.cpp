@@ -211,7 +211,6 @@ void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void ScrollToCurrentRecord(FileRecord*) {}
 void ReleaseWindowRecordState(FileRecord* file) {
   file->shownCursor = nullptr;
   if (file->recordCursor != nullptr) CloseRecordCursor(&file->recordCursor);

@@ -11,6 +11,14 @@
 #include "file_record.h"
 #include "port_stack.h"
 #include "document_tables.h"
+#include "record_cursors.h"
+#include "window_scroll_bars.h"
+
+// The window's scroll bar as the list view's scrolling sees it.
+int32_t gScrollValue = 0;
+int32_t gScrolledBy = 0;
+int32_t VerticalScrollValue(FileRecord*) { return gScrollValue; }
+void ScrollWindowBy(FileRecord*, int32_t, int32_t dv) { gScrolledBy += dv; }
 
 namespace {
 
@@ -239,6 +247,38 @@ TEST_F(ListGeometry, ExtentAndPageSteps) {
 namespace {
 
 // Where a list view repeats its records: the body part's rows, while there are records.
+// The current record's row is brought into sight by the least scroll; a related cursor's record
+// is its parent's; a form view does not scroll.
+TEST_F(ListGeometry, TheCurrentRecordsRowIsScrolledIntoSight) {
+  struct Case {
+    int16_t zoom;
+    int32_t record, scroll, scrolledBy;
+    bool list;
+  } cases[] = {
+      {100, 1, 0, 0, true},      {100, 20, 0, 0, true},    {100, 21, 0, 20, true},
+      {100, 30, 0, 200, true},   {100, 5, 300, -220, true}, {100, 16, 300, 0, true},
+      {200, 30, 0, 800, true},   {50, 30, 0, 0, true},      {100, 30, 0, 0, false},
+  };
+  RecordCursor cursor{};
+  cursor.file = &file_;
+  RecordCursor related{};
+  related.file = &file_;
+  related.parent = &cursor;
+  file_.shownCursor = &related;
+  file_.foundCount = 100;
+  for (const Case& c : cases) {
+    file_.zoom = c.zoom;
+    view_->viewFlags = c.list ? kContentListView : 0;
+    cursor.recordNumber = c.record;
+    related.recordNumber = 99;  // not the row that counts
+    gScrollValue = c.scroll;
+    gScrolledBy = 0;
+    ScrollToCurrentRecord(&file_);
+    EXPECT_EQ(gScrolledBy, c.scrolledBy) << "record " << c.record << " at " << c.zoom;
+  }
+  file_.shownCursor = nullptr;
+}
+
 TEST_F(ListGeometry, PointsInTheBodyPart) {
   struct Case {
     const char* what;
