@@ -22,6 +22,7 @@
 #include "file_paths.h"
 #include "file_record.h"
 #include "file_references.h"
+#include "key_paths.h"
 #include "kind_keys.h"
 #include "list_control.h"
 #include "list_internal.h"
@@ -474,6 +475,48 @@ TEST_F(RelationshipDialogs, ALookupThroughTheRelationshipCannotBecomeItsMatchFie
   ASSERT_EQ(Stored().size(), 1u);
   EXPECT_EQ(Stored()[0].here, Key(2)) << "only the accepted field is stored";
   EXPECT_EQ(before[0].here, Key(1));
+}
+
+// A copy that cannot be stored (the item counter of the relationships is damaged) leaves no
+// use of the original's file reference behind.
+TEST_F(RelationshipDialogs, ADuplicateThatIsNotStoredGivesItsFileReferenceBack) {
+  std::vector<Step> steps = NewRelationship("Invoice Lines", Key(1), Key(1), {});
+  steps.push_back([](HWND d) { Press(d, kDefinitionDoneItem); });
+  Run(steps);
+  const std::vector<StoredRelationship> before = Stored();
+  ASSERT_EQ(before.size(), 1u);
+  RelationshipRecord record{};
+  int16_t index = -1;
+  Str255 id;
+  ASSERT_TRUE(NextRelationship(&invoices_.file, &index, nullptr, id, &record));
+  ASSERT_NE(record.fileReference[0], 0);
+  auto uses = [&] {
+    ContainerValue header{};
+    ClearContainerValue(&header);
+    EXPECT_TRUE(ReadMultiPartHeader(&invoices_.file, kFileReferenceClass, record.fileReference,
+                                    &header, false, false));
+    return header.useCount;
+  };
+  ASSERT_EQ(uses(), 1u);
+  FileRecord& f = invoices_.file;
+  const FileNumber store = FileHasUserStore(&f) ? f.userStateStore : f.mainFile;
+  unsigned char path[16], kindKey[4], counterKey[4];
+  MakeClassKey(kRelationshipClass, path);
+  MakeKindKey(kindKey, 5);  // the class's items
+  PStrAppend(path, kindKey);
+  FileNumber items = kNoFileNumber;
+  NewFileNumber(&items);
+  MakePathLevel(store, path, items);
+  MakeKindKey(counterKey, 0);
+  const unsigned char damaged[12] = {11, 0};
+  DbPut(items, counterKey, damaged);
+  FreeFileNumber(items);
+
+  Run({[](HWND d) { Press(d, kDefinitionDuplicateItem); },
+       [](HWND d) { Press(d, kDefinitionDoneItem); }},
+      "Invoice Lines");
+  EXPECT_EQ(Stored(), before) << "no copy was stored";
+  EXPECT_EQ(uses(), 1u) << "the copy's use was given back";
 }
 
 TEST_F(RelationshipDialogs, ARelatedFileWhosePasswordDoesNotAllowItIsNotUsed) {
