@@ -35,6 +35,10 @@ const unsigned char kEmpty[1] = {0};
 // The callback's memory across calls, handed to the driver as its context.
 struct DefineRelationshipsWork {
   unsigned char deletedId[8];  // between Delete and its -8: the id going
+  // Between Duplicate and the copy's -6: the file reference the copy took a use of. The
+  // driver stores the copy after Duplicate; when that fails no -6 follows, and the next
+  // message gives the use back.
+  unsigned char duplicateUse[6];
   Str255 title;                // the file's title: ^1 of the dialog's caption
 };
 
@@ -193,6 +197,11 @@ void DefineRelationships(FileRecord* file, unsigned char* selectedId) {
 }
 
 Boolean DefineRelationshipsCallback(int16_t message, DefinitionDialogState* s) {
+  unsigned char* duplicateUse = Work(s).duplicateUse;
+  if (duplicateUse[0] != 0) {
+    if (message != kDefinitionCreated) ReleaseFileReference(s->file, duplicateUse);
+    duplicateUse[0] = 0;
+  }
   switch (message) {
     case kDefinitionLeave:
       s->saveBeforeSwitching = 0;
@@ -230,8 +239,9 @@ Boolean DefineRelationshipsCallback(int16_t message, DefinitionDialogState* s) {
       return false;
     case kDefinitionDuplicateItem: {
       RelationshipRecord record;
-      if (CurrentRecord(s, &record) && record.fileReference[0])
-        RetainFileReference(s->file, record.fileReference);
+      if (CurrentRecord(s, &record) && record.fileReference[0] &&
+          RetainFileReference(s->file, record.fileReference))
+        std::memcpy(duplicateUse, record.fileReference, sizeof record.fileReference);
       return true;
     }
     case kDefinitionDeleteItem: {

@@ -17,10 +17,12 @@
 #include "dialogs.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "field_dependencies.h"
 #include "fake_catalog.h"
 #include "file_paths.h"
 #include "file_record.h"
 #include "file_references.h"
+#include "key_paths.h"
 #include "kind_keys.h"
 #include "list_control.h"
 #include "list_internal.h"
@@ -299,7 +301,7 @@ TEST_F(RelationshipDialogs, CreateEditDuplicateAndDeleteAreStored) {
   Run(steps);
   // Each row shows the name, the match fields and the related file.
   ASSERT_EQ(rows.size(), 2u);
-  for (const std::string& cell : {"Invoice Lines", "Invoice ID = ::Line Invoice", "Lines.KPL"})
+  for (const char* cell : {"Invoice Lines", "Invoice ID = ::Line Invoice", "Lines.KPL"})
     EXPECT_NE(rows[0].find(cell), std::string::npos) << cell << " in " << rows[0];
   EXPECT_NE(rows[1].find("Invoice Lines Copy"), std::string::npos) << rows[1];
   EXPECT_EQ(proposed, "Lines") << "the file's title without its extension";
@@ -423,6 +425,98 @@ TEST_F(RelationshipDialogs, RefusalsAreShownWithTheirTexts) {
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Invoice Lines", "Logos"}));
   EXPECT_EQ(Stored()[1].here, Key(3));
   EXPECT_EQ(Stored()[1].there, Key(2));
+}
+
+// Total looks up through the relationship, so it follows the relationship's match field;
+// making Total that match field would have the lookup feed itself, and OK refuses it.
+TEST_F(RelationshipDialogs, ALookupThroughTheRelationshipCannotBecomeItsMatchField) {
+  std::vector<Step> steps = NewRelationship("Invoice Lines", Key(1), Key(1), {});
+  steps.push_back([](HWND d) { Press(d, kDefinitionDoneItem); });
+  Run(steps);
+  unsigned char id[8] = {0};
+  Str255 name;
+  CStrToPStrMax("Invoice Lines", 255, name);
+  ASSERT_TRUE(FindDefinitionByName(&invoices_.file, kRelationshipClass, name, id));
+  ASSERT_TRUE(id[0] >= 1 && id[0] <= 5);
+  FieldDefinition definition;
+  ASSERT_TRUE(ReadFieldDefinition(&invoices_.file, U(Key(3)), &definition));
+  definition.entryOptions |= 0x0400;  // looked up
+  ASSERT_TRUE(StoreFieldDefinition(&invoices_.file, U(Key(3)), &definition));
+  uint8_t lookup[kLookupDefinitionLength + 1] = {kLookupDefinitionLength, 0};
+  std::memcpy(lookup + 2, Key(3).data(), 3);  // copied from the lines' Amount
+  std::memcpy(lookup + 8, id, size_t(id[0]) + 1);
+  ASSERT_TRUE(PutFieldLookup(&invoices_.file, U(Key(3)), lookup));
+  RebuildDependencies(&invoices_.file);
+  const std::vector<StoredRelationship> before = Stored();
+
+  bool stillOpen = false;
+  Run({[](HWND d) { Press(d, kDefinitionStoreItem); },
+       [](HWND d) {
+         ClickKey(d, 11, Key(3));
+         Press(d, 1);
+       },
+       [&](HWND d) {
+         char title[120] = "";
+         GetWindowTextA(d, title, sizeof title);
+         stillOpen = std::strcmp(title, "Edit Relationship") == 0;
+         // Another field of this file is still accepted.
+         ClickKey(d, 11, Key(2));
+         Press(d, 1);
+       },
+       [](HWND d) { Press(d, kDefinitionDoneItem); }},
+      "Invoice Lines");
+  EXPECT_TRUE(stillOpen) << "the edit stays open after the refusal";
+  ASSERT_EQ(gAlerts.size(), 2u) << "the refusal, then the container field's confirmation";
+  EXPECT_NE(gAlerts[1].find("\"Logo\" is a container field"), std::string::npos) << gAlerts[1];
+  EXPECT_NE(gAlerts[0].find("\"Total\", which is a match field in this relationship, is also the "
+                            "destination of a lookup. This circular definition is not allowed."),
+            std::string::npos)
+      << gAlerts[0];
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_EQ(Stored()[0].here, Key(2)) << "only the accepted field is stored";
+  EXPECT_EQ(before[0].here, Key(1));
+}
+
+// A copy that cannot be stored (the item counter of the relationships is damaged) leaves no
+// use of the original's file reference behind.
+TEST_F(RelationshipDialogs, ADuplicateThatIsNotStoredGivesItsFileReferenceBack) {
+  std::vector<Step> steps = NewRelationship("Invoice Lines", Key(1), Key(1), {});
+  steps.push_back([](HWND d) { Press(d, kDefinitionDoneItem); });
+  Run(steps);
+  const std::vector<StoredRelationship> before = Stored();
+  ASSERT_EQ(before.size(), 1u);
+  RelationshipRecord record{};
+  int16_t index = -1;
+  Str255 id;
+  ASSERT_TRUE(NextRelationship(&invoices_.file, &index, nullptr, id, &record));
+  ASSERT_NE(record.fileReference[0], 0);
+  auto uses = [&] {
+    ContainerValue header{};
+    ClearContainerValue(&header);
+    EXPECT_TRUE(ReadMultiPartHeader(&invoices_.file, kFileReferenceClass, record.fileReference,
+                                    &header, false, false));
+    return header.useCount;
+  };
+  ASSERT_EQ(uses(), 1u);
+  FileRecord& f = invoices_.file;
+  const FileNumber store = FileHasUserStore(&f) ? f.userStateStore : f.mainFile;
+  unsigned char path[16], kindKey[4], counterKey[4];
+  MakeClassKey(kRelationshipClass, path);
+  MakeKindKey(kindKey, 5);  // the class's items
+  PStrAppend(path, kindKey);
+  FileNumber items = kNoFileNumber;
+  NewFileNumber(&items);
+  MakePathLevel(store, path, items);
+  MakeKindKey(counterKey, 0);
+  const unsigned char damaged[12] = {11, 0};
+  DbPut(items, counterKey, damaged);
+  FreeFileNumber(items);
+
+  Run({[](HWND d) { Press(d, kDefinitionDuplicateItem); },
+       [](HWND d) { Press(d, kDefinitionDoneItem); }},
+      "Invoice Lines");
+  EXPECT_EQ(Stored(), before) << "no copy was stored";
+  EXPECT_EQ(uses(), 1u) << "the copy's use was given back";
 }
 
 TEST_F(RelationshipDialogs, ARelatedFileWhosePasswordDoesNotAllowItIsNotUsed) {
