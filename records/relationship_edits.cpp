@@ -56,16 +56,7 @@ Boolean PutRelationshipEntry(FileRecord* file, ConstStr255Param id,
     entries[freeSlot] = entry;
     return true;
   }
-  if (file->relationshipCount == INT16_MAX) return false;
-  const Size size = Size(sizeof(RelationshipEntry)) * (file->relationshipCount + 1);
-  if (file->relationshipTable == nullptr) {
-    file->relationshipTable = NewHandle(size);
-    if (file->relationshipTable == nullptr) return false;
-  } else if (MemSetHandleSize(file->relationshipTable, size) != 0) {
-    return false;  // out of memory: the entry is not added
-  }
-  Entries(file)[file->relationshipCount++] = entry;
-  return true;
+  return AppendRelationshipEntry(file, entry);
 }
 
 void FreeRelationshipEntry(FileRecord* file, ConstStr255Param id) {

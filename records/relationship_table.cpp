@@ -49,19 +49,6 @@ void CopyKey(const unsigned char* key, StringPtr out) {
   if (out != nullptr) std::memcpy(out, key, size_t(key[0]) + 1);
 }
 
-// One entry more at the end; false (table unchanged) when memory runs out.
-Boolean AppendEntry(FileRecord* file, const RelationshipEntry& entry) {
-  if (file->relationshipCount == INT16_MAX) return false;
-  const Size size = Size(sizeof(RelationshipEntry)) * (file->relationshipCount + 1);
-  if (file->relationshipTable == nullptr) {
-    file->relationshipTable = NewHandle(size);
-    if (file->relationshipTable == nullptr) return false;
-  } else if (MemSetHandleSize(file->relationshipTable, size) != 0) {
-    return false;
-  }
-  Entries(file)[file->relationshipCount++] = entry;
-  return true;
-}
 
 // The item's relationship record; false when the part is missing or not a relationship.
 Boolean ReadRelationshipPart(FileRecord* file, const unsigned char* itemKey,
@@ -94,7 +81,7 @@ void LoadRelationshipTable(FileRecord* file) {
       } else {
         entry = RelationshipEntry{};  // a free slot: skipped by every search
       }
-      if (!AppendEntry(file, entry)) break;  // out of memory: keep what was read
+      if (!AppendRelationshipEntry(file, entry)) break;  // out of memory: keep what was read
     }
     FreeFileNumber(list);
   }
@@ -165,6 +152,19 @@ RelationshipEntry* ResolveEntry(FileRecord* file, ConstStr255Param id, Boolean o
 void RelationshipMissingText(StringPtr text) { GetStrListItem(text, 4, 17); }
 
 }  // namespace
+
+Boolean AppendRelationshipEntry(FileRecord* file, const RelationshipEntry& entry) {
+  if (file->relationshipCount == INT16_MAX) return false;
+  const Size size = Size(sizeof(RelationshipEntry)) * (file->relationshipCount + 1);
+  if (file->relationshipTable == nullptr) {
+    file->relationshipTable = NewHandle(size);
+    if (file->relationshipTable == nullptr) return false;
+  } else if (MemSetHandleSize(file->relationshipTable, size) != 0) {
+    return false;
+  }
+  Entries(file)[file->relationshipCount++] = entry;
+  return true;
+}
 
 Boolean LoadRelationships(FileRecord* file) {
   FreeReferringList(file);

@@ -104,6 +104,8 @@ Boolean MayDefineRelationships(const FileRecord* file);
 // replaced, else the first free one is taken, else one is appended (false when memory runs
 // out). The entry is unresolved until its next use.
 Boolean PutRelationshipEntry(FileRecord* file, ConstStr255Param id, const RelationshipRecord& record);
+// One entry more at the end of the file's table; false (table unchanged) when memory runs out.
+Boolean AppendRelationshipEntry(FileRecord* file, const RelationshipEntry& entry);
 // The entry of a deleted relationship becomes a free slot.
 void FreeRelationshipEntry(FileRecord* file, ConstStr255Param id);
 // The name proposed for a new relationship to the file titled title: without extension
