@@ -30,7 +30,8 @@ Boolean GrowCalcStack(CalcStack* stack, int16_t count, Boolean creating) {
     stack->capacity = 0;
     stack->entriesPointer = nullptr;
     Size size = Size(count) * Size(sizeof(CalcValue));
-    if (gSpareCount > 0 && GetHandleSize(gSpare[gSpareCount - 1]) == size) {
+    // Only stacks of one block are kept (see DisposeCalcStack).
+    if (count == kCalcStackBlock && gSpareCount > 0) {
       stack->entries = gSpare[--gSpareCount];
       stack->capacity = count;
       stack->entriesPointer = reinterpret_cast<CalcValue*>(*stack->entries);
@@ -160,18 +161,6 @@ void CalcToText(CalcStack* stack, CalcValue* entry) {
   SetCalcText(stack, entry, text + 1, text[0], text[0] ? kValue : kEmpty);
 }
 
-void CombineStatus(CalcStack* stack) {
-  CalcValue& left = CalcEntry(stack, int16_t(stack->top - 1));
-  uint8_t right = CalcTop(stack).status;
-  if (stack->alwaysEvaluate)
-    left.status = kValue;
-  else if (left.status == kValue || right == kValue)
-    left.status = kValue;
-  else if (left.status == kEmpty || right == kEmpty)
-    left.status = kEmpty;
-  else if (left.status == kInvalid || right == kInvalid)
-    left.status = kInvalid;
-}
 
 void ChangeCaseOfEntry(CalcStack* stack, CalcValue* entry, int16_t mode) {
   CalcToText(stack, entry);

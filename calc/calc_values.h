@@ -70,8 +70,20 @@ void DisposeCalcValue(CalcValue* entry);
 void CopyCalcValue(CalcValue* destination, const CalcValue* source);
 void CalcToNumber(CalcStack* stack, CalcValue* entry);
 void CalcToText(CalcStack* stack, CalcValue* entry);
-// Left (below the top) takes the combined status of left and the top.
-void CombineStatus(CalcStack* stack);
+// Left (below the top) takes the combined status of left and the top. Inline: every operator
+// runs it.
+inline void CombineStatus(CalcStack* stack) {
+  CalcValue& left = stack->entriesPointer[stack->top - 2];
+  uint8_t right = stack->entriesPointer[stack->top - 1].status;
+  if (stack->alwaysEvaluate)
+    left.status = calc_status::kValue;
+  else if (left.status == calc_status::kValue || right == calc_status::kValue)
+    left.status = calc_status::kValue;
+  else if (left.status == calc_status::kEmpty || right == calc_status::kEmpty)
+    left.status = calc_status::kEmpty;
+  else if (left.status == calc_status::kInvalid || right == calc_status::kInvalid)
+    left.status = calc_status::kInvalid;
+}
 void ChangeCaseOfEntry(CalcStack* stack, CalcValue* entry, int16_t mode);
 Boolean IsNearlyZero(double x);
 void ZeroIfNearlyZero(CalcValue* entry);

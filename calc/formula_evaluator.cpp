@@ -214,14 +214,19 @@ static void PushText(EvalContext* context, uint8_t) {
   SetCalcText(&context->stack, entry, operand + 1, operand[0], kConstant);
 }
 
-static void PushNumber(EvalContext* context, uint8_t) {
-  const uint8_t* b = context->code + context->pc;
+// A constant's eight big-endian bytes as the double they hold.
+static inline double ConstantOperand(const uint8_t* b) {
   // Two 32-bit halves: on this 32-bit target a 64-bit shift per byte costs several times more.
   uint32_t high = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
   uint32_t low = uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7];
   uint64_t bits = uint64_t(high) << 32 | low;
   double value;
   std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+static void PushNumber(EvalContext* context, uint8_t) {
+  double value = ConstantOperand(context->code + context->pc);
   SetCalcNumber(PushCalcValue(context), RoundTripFifteenDigits(value), ck::kNumber, kConstant);
 }
 
@@ -563,6 +568,44 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
   while (ok && context.pc < length) {
     int32_t start = context.pc;
     uint8_t opcode = context.code[start];
+    // The commonest instructions done in place: a constant pushed, and the four operators on
+    // two entries that are numbers already. Their results are those of the handlers below.
+    if (opcode == op::kNumber && length - start >= 9) {
+      double value = RoundTripFifteenDigits(ConstantOperand(context.code + start + 1));
+      CalcValue* entry = &stack->entriesPointer[stack->top++];
+      entry->owner = stack->owner;
+      entry->codeSet = stack->codeSet;
+      entry->hasHandle = 0;
+      entry->kind = ck::kNumber;
+      entry->status = kConstant;
+      entry->payload.number = value;
+      context.pc = start + 9;
+      if (stack->top >= stack->capacity - kCalcStackReserve &&
+          !GrowCalcStack(stack, kCalcStackBlock, false)) {
+        ok = false;
+        break;
+      }
+      continue;
+    }
+    if (opcode <= op::kDivide && stack->top >= 2) {
+      CalcValue& left = stack->entriesPointer[stack->top - 2];
+      CalcValue& right = stack->entriesPointer[stack->top - 1];
+      if (!left.hasHandle && !right.hasHandle) {
+        double a = left.payload.number, b = right.payload.number;
+        switch (opcode) {
+          case op::kAdd: a = a + b; break;
+          case op::kSubtract: a = a - b; break;
+          case op::kMultiply: a = a * b; break;
+          default: a = a / b; break;
+        }
+        left.payload.number = a;
+        CombineStatus(stack);
+        right.kind = 0;
+        --stack->top;
+        context.pc = start + 1;
+        continue;
+      }
+    }
     int32_t size = FormulaInstructionLength(context.code, length, start);
     if (opcode > op::kLastFunction || size == 0 || !table.rows[opcode].handler) {
       ok = false;

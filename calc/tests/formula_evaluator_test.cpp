@@ -61,6 +61,20 @@ TEST_F(Evaluator, OperatorsAndConstants) {
   });
 }
 
+// Operators on numbers and on texts read as numbers give the same results, in any mixture.
+TEST_F(Evaluator, OperatorsOnTextsAndNumbersAgree) {
+  ExpectAll({
+      {"\"3\" * 2", "6"},
+      {"3 * \"2\"", "6"},
+      {"\"3\" * \"2\"", "6"},
+      {"1.5 + 2.25 - \"0.75\"", "3"},
+      {"\"x\" + 1", ""},  // a text that is no number is empty
+      {"10 / 4 * 2 - 1", "4"},
+      {"(1 + 2) * (3 - 4) / 2", "-1.5"},
+      {"0.1 * 3", ".3"},
+  });
+}
+
 TEST_F(Evaluator, TextFunctions) {
   ExpectAll({
       {"Position(\"Banana\"; \"AN\"; 1; 2)", "4"},
