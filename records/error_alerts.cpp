@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs.h"
+#include "failing_field.h"
 #include "lock_table.h"
 #include "pstring.h"
 #include "record_layer_services.h"

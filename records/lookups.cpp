@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine_record_layer.h"
+#include "failing_field.h"
 #include "field_follow_ups.h"
 #include "field_values.h"
 #include "field_values_internal.h"
@@ -69,7 +70,10 @@ int16_t FindLookupRecord(Lookup* lookup, FieldRef* target, RecordCursor* cursor,
   FieldValue value;
   InitFieldValue(text, nullptr, 0, &value);
   int16_t result = GetFieldValue(cursor, &lookup->match, &value);
-  if (result == 0 && value.length == 0) result = 510;
+  if (result == 0 && value.length == 0) {
+    SetFailingField(&lookup->match);
+    result = 510;
+  }
   if (result == 0) {
     FieldDefinition there;
     ReadFieldDefinition(lookup->related, lookup->matchThere, &there);
@@ -153,8 +157,10 @@ int16_t ApplyLookup(FieldRef* ref, RecordCursor* cursor, Boolean allRepetitions)
       ResolveRelationship(ref->holder, lookup.relationshipId, &lookup.related, matchHere,
                           lookup.matchThere, &options, 0) != 0 ||
       lookup.related == nullptr || matchHere[0] == 0 || lookup.matchThere[0] == 0 ||
-      !FieldRefFromParts(ref->holder, nullptr, matchHere, &lookup.match))
+      !FieldRefFromParts(ref->holder, nullptr, matchHere, &lookup.match)) {
+    SetFailingRelationship(ref->holder, lookup.relationshipId);
     return 407;
+  }
   FieldRef target = *ref;
   if (!IsRepeating(&lookup.match)) {
     SetFieldRefRepetition(&target, 1);

@@ -40,10 +40,7 @@ Boolean TextEditActive();
 
 // The shell's menu commands, issued for a window's file.
 void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
-// Names put into alerts: the display name of the field whose check failed, the name of
-// the relationship of the failing check, and the title of the current file.
-void GetFailingFieldName(unsigned char* name);
-void GetFailingRelationshipName(unsigned char* name);
+// The title of the current file, put into alerts.
 void GetCurrentFileTitle(unsigned char* title);
 
 struct RecordCursor;

@@ -4,6 +4,7 @@
 
 #include "content_drawing.h"
 #include "engine_record_layer.h"
+#include "failing_field.h"
 #include "field_values.h"
 #include "file_record.h"
 #include "key_paths.h"
@@ -40,7 +41,10 @@ int16_t FindRelatedRecords(RecordCursor* related, ConstStr255Param parentMatchKe
   RecordCursor* parent = related->parent;
   if (parent == nullptr) return 407;
   FieldRef match;
-  if (!FieldRefFromParts(parent->file, nullptr, parentMatchKey, &match)) return 407;
+  if (!FieldRefFromParts(parent->file, nullptr, parentMatchKey, &match)) {
+    SetFailingRelationship(parent->file, related->relationshipId);
+    return 407;
+  }
   return BuildRelatedList(parent, &match, related->listFileNumber, related->listKey, related->file,
                           relatedMatchKey, firstId);
 }

@@ -5,6 +5,7 @@
 
 #include "content_drawing.h"
 #include "engine_record_layer.h"
+#include "failing_field.h"
 #include "field_values.h"
 #include "file_record.h"
 #include "key_paths.h"
@@ -21,6 +22,16 @@ namespace {
 constexpr int16_t kRelationshipInvalid = 407;
 constexpr int16_t kMatchValueInvalid = 510;
 constexpr uint16_t kAutoEnterSerial = 0x0002;
+
+// The two refusals name what the alert shows: the relationship, or the parent's match field.
+int16_t RelationshipInvalid(RecordCursor* parent, ConstStr255Param relationshipId) {
+  SetFailingRelationship(parent->file, relationshipId);
+  return kRelationshipInvalid;
+}
+int16_t MatchValueInvalid(const FieldRef* parentMatch) {
+  SetFailingField(parentMatch);
+  return kMatchValueInvalid;
+}
 
 // A value read into a handle of its own, disposed with it.
 struct HeldValue {
@@ -62,28 +73,26 @@ int16_t CreateRelatedRecord(RecordCursor* cursor) {
   FileRecord* related = nullptr;
   Str255 here, there;
   int16_t options = 0;
+  FieldRef parentMatch, relatedMatch;
   if (ResolveRelationship(parent->file, cursor->relationshipId, &related, here, there, &options, 0) !=
           0 ||
-      related != cursor->file)
-    return kRelationshipInvalid;
-  FieldRef parentMatch, relatedMatch;
-  if (!FieldRefFromParts(parent->file, nullptr, here, &parentMatch) ||
+      related != cursor->file || !FieldRefFromParts(parent->file, nullptr, here, &parentMatch) ||
       !FieldRefFromParts(cursor->file, nullptr, there, &relatedMatch) ||
       relatedMatch.definition.kind != kFieldKindStored)
-    return kRelationshipInvalid;
+    return RelationshipInvalid(parent, cursor->relationshipId);
   HeldValue match;
   if (match.text == nullptr || GetFieldValue(parent, &parentMatch, &match.value) != 0)
-    return kMatchValueInvalid;
+    return MatchValueInvalid(&parentMatch);
   XlatFieldValueForFile(&match.value, false, parentMatch.definition.type, cursor->file);
   bool empty = match.value.length <= 0;
   if (empty) {
     if (parentMatch.definition.kind != kFieldKindStored ||
         !(relatedMatch.definition.entryOptions & kAutoEnterSerial))
-      return kMatchValueInvalid;
+      return MatchValueInvalid(&parentMatch);
   } else {
     Str255 line;
     match.FirstLine(line);
-    if (!HasSortKey(cursor->file, relatedMatch.fieldKey, line)) return kMatchValueInvalid;
+    if (!HasSortKey(cursor->file, relatedMatch.fieldKey, line)) return MatchValueInvalid(&parentMatch);
   }
   int16_t result = NewRecordOrRequest(cursor, false, false);
   if (result != 0) return result;

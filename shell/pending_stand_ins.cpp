@@ -206,8 +206,6 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
 void ML_StopWinScrap() {}
 
 // --- alert names the record layer reads (browse/) ----------------------------------
-void GetFailingFieldName(unsigned char* name) { name[0] = 0; }
-void GetFailingRelationshipName(unsigned char* name) { name[0] = 0; }
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------

@@ -301,13 +301,13 @@ TEST(ErrorNumbers, ScriptCodes) {
 }
 
 TEST_F(ErrorAlerts, EveryRowShowsItsDialogIconAndText) {
-  fakes::SetAlertNames("Amount", "Invoices", "Sales.KPL");
+  fakes::SetCurrentFileTitle("Sales.KPL");
   Str255 holder = {5, 'M', 'a', 'r', 'i', 't'};
   std::memcpy(LockHolderName, holder, 6);
   for (const AlertCase& c : kAlerts) {
     for (int code = c.first; code <= c.last; ++code) {
       fakes::Reset();
-      fakes::SetAlertNames("Amount", "Invoices", "Sales.KPL");
+      fakes::SetCurrentFileTitle("Sales.KPL");
       ShowErrorAlert(ErrorNumber(code));
       if (c.dialog == 0 || code == 2011) {  // no alert (2011: no string resource 2000 here)
         EXPECT_FALSE(Logged("AlertBeep 0") || Logged("AlertBeep 1")) << code;
@@ -329,11 +329,10 @@ TEST_F(ErrorAlerts, EveryRowShowsItsDialogIconAndText) {
   struct Named {
     int code;
     const char* first;
-  } named[] = {{301, "Marit"},  {304, "Marit"},  {305, "Marit"},   {3401, "Marit"},
-               {402, "Amount"}, {510, "Amount"}, {407, "Invoices"}};
+  } named[] = {{301, "Marit"}, {304, "Marit"}, {305, "Marit"}, {3401, "Marit"}};
   for (const Named& n : named) {
     fakes::Reset();
-    fakes::SetAlertNames("Amount", "Invoices", "Sales.KPL");
+    fakes::SetCurrentFileTitle("Sales.KPL");
     ShowErrorAlert(ErrorNumber(n.code));
     ASSERT_EQ(LastParams().size(), 4u) << n.code;
     EXPECT_EQ(LastParams()[0], n.first) << n.code;

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "catalog_paths.h"
+#include "engine_keys.h"
+#include "error_alerts.h"
 #include "fake_record_neighbours.h"
+#include "fakes.h"
 #include "relationship_fixtures.h"
 #include "field_dependencies.h"
 #include "field_follow_ups.h"
@@ -308,6 +311,33 @@ TEST_F(Lookups, BrokenDefinitionsGiveTheirErrors) {
   Define(14, kFieldKindStored, recordtest::kContainer);
   UseLookup(0, FieldKey(14));  // a container into a text field
   EXPECT_EQ(LookUp("A").first, 102);
+}
+
+// The alert of a failed lookup names the empty match field (510) or the lookup's
+// relationship when it cannot be followed (407).
+TEST_F(Lookups, AFailedLookupsAlertNamesItsMatchFieldOrRelationship) {
+  {  // field 10, the match field here, is called "Code"
+    catalog::ScopedNumber fields, level;
+    catalog::GetOrMakeKindLevel(mainStore, 3, 5, fields.n);
+    DbGetOrPutPtr(fields.n, U(FieldKey(10)), level.n);
+    unsigned char nameRecord[4];
+    MakeKindKey(nameRecord, 1);
+    ASSERT_TRUE(DbPut(level.n, nameRecord, U(std::string("\x04" "Code"))));
+  }
+  UseLookup(0x01);
+  ASSERT_EQ(LookUp("").first, 510);
+  fakes::Reset();
+  ShowErrorAlert(510);
+  EXPECT_EQ(fakes::ParamText0(), "Code");
+
+  const std::string broken = std::string("\x02\x01\x08", 3);
+  fakes::AddRelationshipTo(&file, "Old Prices", broken, &file);
+  fakes::SetRelationshipMatch(&file, broken, FieldKey(40), FieldKey(11), 0);  // no field 40
+  UseLookup(0, "", broken);
+  ASSERT_EQ(LookUp("A").first, 407);
+  fakes::Reset();
+  ShowErrorAlert(407);
+  EXPECT_EQ(fakes::ParamText0(), "Old Prices");
 }
 
 class TodayUpdate : public FollowUps {

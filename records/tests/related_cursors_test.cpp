@@ -15,7 +15,9 @@
 
 #include "catalog_paths.h"
 #include "edit_sessions.h"
+#include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "error_alerts.h"
 #include "fake_transports.h"
 #include "fakes.h"
 #include "field_dependencies.h"
@@ -431,6 +433,47 @@ TEST_F(RelatedCursors, ARelatedRecordNeedsAMatchValueAndAStoredMatchField) {
   CloseRecordCursor(&related);
   CloseRecordCursor(&parent);
   EXPECT_EQ(Lines()->recordCount, 0);
+  EXPECT_EQ(OpenEditSessions, 0);
+}
+
+// The alert of a refused related record names the parent's match field (510) or the
+// relationship (407).
+TEST_F(RelatedCursors, ARefusedRelatedRecordsAlertNamesTheFieldOrTheRelationship) {
+  {  // the parent's match field is called "Order Code"
+    catalog::ScopedNumber fields, level;
+    catalog::GetOrMakeKindLevel(Orders()->settingsStore, 3, 5, fields.n);
+    DbGetOrPutPtr(fields.n, U(FieldKey(kLink)), level.n);
+    unsigned char nameRecord[4];
+    MakeKindKey(nameRecord, 1);
+    ASSERT_TRUE(DbPut(level.n, nameRecord, U(std::string("\x0aOrder Code"))));
+  }
+  RecordCursor* parent = OrderCursor(NewRecord(Orders(), "", ""));
+  RecordCursor* related = nullptr;
+  ASSERT_EQ(OpenRelatedCursor(parent, U(kLines), 1, &related), 101);
+  ASSERT_EQ(CreateRelatedRecord(related), 510);
+  CloseRecordCursor(&related);
+  CloseRecordCursor(&parent);
+  fakes::Reset();
+  ShowErrorAlert(510);
+  EXPECT_EQ(fakes::ParamText0(), "Order Code");
+
+  const std::string toTotal = std::string("\x02\x01\x23", 3);
+  Define(Lines(), kTotal, kFieldKindUnstoredCalculation, 1);
+  fakes::AddRelationshipTo(Orders(), "Order Totals", toTotal, Lines());
+  fakes::SetRelationshipMatch(Orders(), toTotal, FieldKey(kLink), FieldKey(kTotal),
+                              kRelationshipCreatesRelated);
+  parent = OrderCursor(NewRecord(Orders(), "", "x"));
+  ASSERT_EQ(OpenRelatedCursor(parent, U(toTotal), 1, &related), 101);
+  ASSERT_EQ(CreateRelatedRecord(related), 407);
+  CloseRecordCursor(&related);
+  CloseRecordCursor(&parent);
+  fakes::Reset();
+  ShowErrorAlert(407);
+  EXPECT_EQ(fakes::ParamText0(), "Order Totals");
+  // The field's name stays what the last refusal named.
+  fakes::Reset();
+  ShowErrorAlert(510);
+  EXPECT_EQ(fakes::ParamText0(), "Order Code");
   EXPECT_EQ(OpenEditSessions, 0);
 }
 

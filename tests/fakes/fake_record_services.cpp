@@ -15,7 +15,7 @@ namespace {
 uint32_t gTicks = 0;
 Boolean (*gModuleLoader)(unsigned char* block) = nullptr;
 uint32_t gTickStep = 0;
-std::string gFieldName, gRelationshipName, gFileTitle;
+std::string gFileTitle;
 bool gTextEdit = false;
 bool gSystemFormatsChosen = false;
 
@@ -38,9 +38,7 @@ void SetScriptState(bool running, int16_t step, uint32_t options) {
   ScriptEngine.currentStep.code = uint8_t(step);
   ScriptEngine.currentStep.options = options;
 }
-void SetAlertNames(const char* fieldName, const char* relationshipName, const char* fileTitle) {
-  gFieldName = fieldName;
-  gRelationshipName = relationshipName;
+void SetCurrentFileTitle(const char* fileTitle) {
   gFileTitle = fileTitle;
 }
 void SetTextEditActive(bool active) { gTextEdit = active; }
@@ -51,8 +49,6 @@ void ResetRecordServices() {
   gTicks = 0;
   gTickStep = 0;
   SetScriptState(false, 0, 0);
-  gFieldName.clear();
-  gRelationshipName.clear();
   gFileTitle.clear();
   gTextEdit = false;
   gSystemFormatsChosen = false;
@@ -76,8 +72,4 @@ void UnloadNetworkModule() { Log().push_back("UnloadNetworkModule"); }
 
 Boolean TextEditActive() { return fakes::gTextEdit; }
 
-void GetFailingFieldName(unsigned char* name) { fakes::CopyName(fakes::gFieldName, name); }
-void GetFailingRelationshipName(unsigned char* name) {
-  fakes::CopyName(fakes::gRelationshipName, name);
-}
 void GetCurrentFileTitle(unsigned char* title) { fakes::CopyName(fakes::gFileTitle, title); }

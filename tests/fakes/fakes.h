@@ -51,8 +51,8 @@ bool SystemFormatsChosen();
 
 // Script state that error capture reads.
 void SetScriptState(bool running, int16_t step, uint32_t options);
-// Names the alerts ask for.
-void SetAlertNames(const char* fieldName, const char* relationshipName, const char* fileTitle);
+// The current file's title the alerts ask for.
+void SetCurrentFileTitle(const char* fileTitle);
 // Whether a text edit is active (false by default).
 void SetTextEditActive(bool active);
 
