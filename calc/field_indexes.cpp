@@ -13,6 +13,7 @@
 #include "lock_table.h"
 #include "open_files.h"
 #include "pstring.h"
+#include "record_changes.h"
 #include "record_indexing.h"
 #include "relational_match.h"
 #include "record_layer_internal.h"
@@ -177,6 +178,9 @@ ErrorNumber BuildFieldIndex(FileNumber fileNumber, const unsigned char* fieldKey
 
   Ptr request = records::IsOnHost(file->mainFile) ? NewPtrClear(kIndexRequestSize) : nullptr;
   UseFileFormats(&LocalIndexContext, file);
+
+  // Records other users added or deleted must be in the list of all records before it is walked.
+  while (file->pendingWork & kPendingRecordChanges) ProcessRecordChangeQueue(file);
 
   unsigned char indexKey[256], marker[256];
   IndexKeyOf(fieldKey, indexKey);

@@ -29,14 +29,6 @@ FileNumber OwnAllRecordsStore(FileRecord* file) {
   return FileHasUserStore(file) ? file->userStateStore : kNoFileNumber;
 }
 
-void RefreshRelatingViews(FileRecord* file, const unsigned char* recordId) {
-  if (file->relatingFileCount <= 0) return;
-  RecordCursor* cursor = nullptr;
-  if (!OpenFileCursor(file, recordId, AllRecordsKey, false, &cursor)) return;
-  UpdateRelatedViews(false, 1, nullptr, cursor, file);
-  CloseRecordCursor(&cursor);
-}
-
 bool InFoundSet(FileRecord* file, const unsigned char* recordId) {
   TemporaryNumber found;
   return DbFindPtr(ListStoreFor(file, FoundSetKey), FoundSetKey, found.n) && DbExists(found.n, recordId);
@@ -95,11 +87,11 @@ void ApplyRecordDeleted(const unsigned char* recordId, FileRecord* file) {
     if (file->foundCount > 0) file->foundCount--;
     file->recordChangeFlags |= kRecordsChanged;
     AdjustCursorPositions(file, nullptr, 0, 0, false, false);
-    RemoveFromFoundSet(file, recordId, file->sortState != kUnsorted, true);
+    TakeRecordOutOfView(file, recordId);
   } else {
     AdjustCursorPositions(file, AllRecordsKey, 0, 0, false, false);
     // A window showing every record stands on it: it moves to a neighbour.
-    if (!file->hasFoundSet) RemoveFromFoundSet(file, recordId, file->sortState != kUnsorted, true);
+    if (!file->hasFoundSet) TakeRecordOutOfView(file, recordId);
   }
   if (SameKey(file->lastRecordId, recordId)) {
     file->lastRecordId[0] = 0;

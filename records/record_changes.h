@@ -34,6 +34,11 @@ void ApplyRecordAdded(const unsigned char* recordId, FileRecord* file);
 // Nothing while one of this user's cursors edits the record: its own commit replaces it.
 void ApplyRecordChanged(const unsigned char* recordId, FileRecord* file);
 void ApplyRecordDeleted(const unsigned char* recordId, FileRecord* file);
+// The windows' side of an applied change, kept apart so that the queue links without the
+// found-set, related-view and field-value code. Other open files relating to this one have
+// their related views of the record refreshed; a deleted record leaves the window's view.
+void RefreshRelatingViews(FileRecord* file, const unsigned char* recordId);
+void TakeRecordOutOfView(FileRecord* file, const unsigned char* recordId);
 // Host side of deleting a record: unlisted and its level removed. False when it had no level.
 Boolean HostRemoveRecord(const unsigned char* recordId, FileNumber store);
 // The same in the shape of the locked-item services (recordKey: the record id).

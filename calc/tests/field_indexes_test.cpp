@@ -21,6 +21,7 @@
 #include "index_walker.h"
 #include "kind_keys.h"
 #include "lock_table.h"
+#include "record_changes.h"
 #include "record_indexing.h"
 #include "record_layer_internal.h"
 #include "structure_catalog.h"
@@ -339,6 +340,43 @@ TEST_F(FieldIndexes, CancelledBuildLeavesNothingBehind) {
   fakes::Log().clear();
   EXPECT_EQ(BuildFieldIndex(main, kField, nullptr), 0);
   EXPECT_TRUE(fakes::Log().empty());
+}
+
+// Records other users added or deleted before the build are taken in first: the index holds
+// the added record and not the deleted one, over as many paced passes as the queue needs.
+TEST_F(FieldIndexes, QueuedRecordChangesAreInTheBuiltIndex) {
+  user = CreateStore("field_indexes_user.db");
+  UseStores(main, user);
+  // The engine reads the field's definition from the file itself.
+  file.settingsWriteStore = main;
+  Define(1, 1);
+  file.settingsWriteStore = user;
+  for (uint32_t i = 1; i <= 4; i++) AddRecord(i, "kept" + std::to_string(i), main, user);
+  // Record 9 was added elsewhere: its level exists but this user's list does not name it yet.
+  AddRecord(9, "added", main, main);
+  file.recordCount--;
+  unsigned char added[8], gone[8], changed[8];
+  MakeLongKey(9, added);
+  MakeLongKey(2, gone);
+  MakeLongKey(3, changed);
+  QueueRecordChange(added, kRecordAddedElsewhere, &file);
+  QueueRecordChange(gone, kRecordDeletedElsewhere, &file);
+  QueueRecordChange(changed, kRecordChangedElsewhere, &file);
+  // 100 ticks a reading: passes are refused, then stop after one entry each.
+  LastChangePassTick = 0;
+  fakes::Ticks() = 0;
+  fakes::SetTicksPerReading(100);
+  fakes::Log().clear();
+  EXPECT_EQ(BuildFieldIndex(main, kField, nullptr), 0);
+  fakes::SetTicksPerReading(0);
+  EXPECT_EQ(file.pendingWork & kPendingRecordChanges, 0);
+  EXPECT_EQ(file.recordCount, 4);
+  EXPECT_TRUE(DbExists(main, U(IndexKey())));
+  // Walked in the file's own index, not a user's copy of it.
+  file.userStateStore = main;
+  std::set<std::string> entries;
+  for (const auto& [value, entry] : WalkField(true)) entries.insert(entry);
+  EXPECT_EQ(entries, (std::set<std::string>{"added", "kept1", "kept3", "kept4"}));
 }
 
 // A running find's progress record is told what is indexed and given back afterwards.
