@@ -11,6 +11,7 @@
 #include "file_settings.h"
 #include "frame_queries.h"
 #include "default_format.h"
+#include "intl_formats.h"
 #include "layout_switching.h"
 #include "lock_requests.h"
 #include "open_document.h"
@@ -70,8 +71,12 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
     state->alignFirst = settings->alignFirst;
     state->alignSecond = settings->alignSecond;
   }
-  // 2.
-  FindFileLanguage(file);
+  // 2. The file's own formats (a fresh file's fields take its language), then the window's
+  // choice between them and the system's; only opens of modes 0 and 4 may ask the user.
+  if (const int16_t formats = SetUpFileFormats(file, mode)) {
+    PopCursor();
+    return formats;  // 804: a read-only file without stored formats
+  }
   EnterFileLockShared(file, 1);
   LoadDefaultFormat(file);
   ComputeContentRect(file);

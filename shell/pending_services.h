@@ -224,10 +224,8 @@ void TellFilesOfOpenedFile(FileRecord* file);
 // The New File dialog and the engine file it creates, registered in a free slot.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec);
 
-// What a new document window loads of the file (records/, calc/): the predominant
-// language, the counts of file
+// What a new document window loads of the file (records/, calc/): the counts of file
 // command 23 (records, layouts; *records -1 when unknown).
-void FindFileLanguage(FileRecord* file);
 void CountRecordsAndLayouts(FileRecord* file, Boolean firstWindow, int32_t* records,
                             int16_t* layouts);
 // The per-user store's root record: made for a writable file; false for a read-only file

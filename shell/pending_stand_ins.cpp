@@ -266,7 +266,6 @@ void TellFilesOfOpenedFile(FileRecord*) {}
 Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
 // The Open dialog of the record layer: none yet, so nothing is chosen.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return 0; }
-void FindFileLanguage(FileRecord*) {}
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;

@@ -21,6 +21,7 @@
 #include "fakes.h"
 #include "file_numbers.h"
 #include "file_settings.h"
+#include "intl_formats.h"
 #include "lock_table.h"
 #include "open_document.h"
 #include "open_files.h"
@@ -61,6 +62,16 @@ std::string NameOf(const FileRecord* file) {
 int LogIndex(const std::string& line) {
   auto it = std::find(fakes::Log().begin(), fakes::Log().end(), line);
   return it == fakes::Log().end() ? -1 : int(it - fakes::Log().begin());
+}
+
+// A step probe: the file being opened reads as the engine opened it read-only (as from a
+// locked volume) from step 6 on.
+ErrorNumber OpenedReadOnly(int16_t at) {
+  if (at != 6) return 0;
+  for (int i = 0; i < kDocumentSlots; ++i)
+    if (FileTable[i].mainFile != kFreeFileSlot)
+      if (FileNumberEntry* entry = GetFileNumberEntry(FileTable[i].mainFile)) entry->ReadOnly = 1;
+  return 0;
 }
 
 class OpenDocumentTest : public ::testing::Test {
@@ -295,6 +306,71 @@ TEST_F(OpenDocumentTest, AClosedWindowsFileLeavesTheTableAndOpensAnew) {
   EXPECT_EQ(LogCount("BringWindowForward"), 0);
   EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 1);
   EXPECT_EQ(OpenFileList, again);
+}
+
+// An opened file's formats are set up with its window; only an open of mode 0 or 4 lets the
+// window's choice ask the user. A change of the system's settings makes every open file with
+// formats choose again, without asking.
+TEST_F(OpenDocumentTest, AnOpenedFilesFormatsAreSetUpAndFollowASettingsChange) {
+  const std::string shown = MakeDatabase("Shown.KPL", "Dex 3.0");
+  const std::string hidden = MakeDatabase("Hidden.KPL", "Dex 3.0");
+  const struct {
+    uint8_t mode;
+    const char* logged;
+  } cases[] = {{kOpenNormal, "ApplyFileFormats 1"},     {kOpenHidden, "ApplyFileFormats 0"},
+               {kOpenHiddenCopy, "ApplyFileFormats 0"}, {kOpenPrint, "ApplyFileFormats 0"},
+               {kOpenHostsFirst, "ApplyFileFormats 1"}};
+  for (const auto& c : cases) {
+    fakes::Log().clear();
+    FileRecord* file = nullptr;
+    ASSERT_EQ(Open(shown, &file, c.mode), 0) << int(c.mode);
+    EXPECT_EQ(LogCount(c.logged), 1) << int(c.mode);
+    EXPECT_EQ(LogCount("ApplyFileFormats 0") + LogCount("ApplyFileFormats 1"), 1) << int(c.mode);
+    EXPECT_EQ(file->formatsLoaded, 1) << int(c.mode);
+    EXPECT_EQ(file->formatsInUse, file->formatBlock) << int(c.mode);
+    EXPECT_EQ(std::memcmp(file->formatBlock, SystemFormatBlock(), kFileFormatBlockSize), 0);
+    CloseOpened(file);
+  }
+
+  FileRecord* first = nullptr;
+  FileRecord* second = nullptr;
+  ASSERT_EQ(Open(shown, &first), 0);
+  ASSERT_EQ(Open(hidden, &second, kOpenHidden), 0);
+  fakes::Log().clear();
+  fakes::ChooseSystemFormats(true);
+  ReloadSystemFormats();
+  EXPECT_EQ(LogCount("ApplyFileFormats 0"), 2);
+  EXPECT_EQ(LogCount("ApplyFileFormats 1"), 0);
+  EXPECT_EQ(first->formatsInUse, SystemFormatBlock());
+  EXPECT_EQ(second->formatsInUse, SystemFormatBlock());
+
+  // A closed file has left the open-file table: only the other one chooses again.
+  CloseOpened(second);
+  fakes::Log().clear();
+  ReloadSystemFormats();
+  EXPECT_EQ(LogCount("ApplyFileFormats 0"), 1);
+  CloseOpened(first);
+  ExpectNothingLeft("formats");
+}
+
+// A file the engine opened read-only cannot be given the formats it lacks: 804, and the open
+// is undone. Once a writable open has stored them, a read-only open uses them.
+TEST_F(OpenDocumentTest, AReadOnlyFileWithoutStoredFormatsIsRefused) {
+  const std::string path = MakeDatabase("ReadOnly.KPL", "Dex 3.0");
+  OpenStepProbe = OpenedReadOnly;
+  FileRecord* file = nullptr;
+  EXPECT_EQ(Open(path, &file), 804);
+  EXPECT_EQ(file, nullptr);
+  ExpectNothingLeft("read-only without formats");
+
+  OpenStepProbe = nullptr;
+  ASSERT_EQ(Open(path, &file), 0);
+  CloseOpened(file);
+  OpenStepProbe = OpenedReadOnly;
+  ASSERT_EQ(Open(path, &file), 0);
+  EXPECT_TRUE(file->readOnly);
+  EXPECT_EQ(file->formatsLoaded, 1);
+  OpenStepProbe = nullptr;
 }
 
 TEST_F(OpenDocumentTest, PrintModePostsThePrintCommand) {

@@ -95,7 +95,6 @@ Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
 }
 
 // --- what the window's making loads --------------------------------------------------------
-void FindFileLanguage(FileRecord*) {}
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;
