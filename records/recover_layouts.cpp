@@ -41,16 +41,53 @@ void EnsureLevel(FileNumber parent, const unsigned char* key) {
 
 // Offsets in a layout object (memory order), and the types this step looks at.
 constexpr int kObjectTypeAt = 16;
-constexpr int kObjectKeyAt = 24;  // a picture's stored container, with its length byte
+constexpr int kObjectKeyAt = 24;  // the data key (a picture: its stored container), length byte first
 constexpr int kObjectKeyRoom = 6;
+constexpr int kFieldKeyAt = 38;
+constexpr int kRelationshipKeyAt = 44;
+constexpr uint8_t kFieldObject = 0;
+constexpr uint8_t kTextObject = 1;
 constexpr uint8_t kPictureObject = 2;
 constexpr uint8_t kGroupEndObject = 8;
 constexpr uint8_t kGroupBeginObject = 9;
 
-// From the last object to the first: a picture whose stored container is gone is deleted,
+// A key of an object, copied out with its length byte; false when it does not fit its room.
+bool ObjectKey(const unsigned char* object, int at, unsigned char* key) {
+  std::memset(key, 0, kObjectKeyRoom + 1);
+  const uint8_t length = object[at];
+  if (length >= kObjectKeyRoom) return false;
+  std::memcpy(key, object + at, size_t(length) + 1);
+  return true;
+}
+
+// An object's own stored records are keyed by its data key: the style record in the style
+// level, a text object's text in the text level. A field object with no data key yet shows
+// the default style, so only a data key that is damaged or whose records are gone condemns it.
+bool ObjectRecordsSound(FileNumber styles, FileNumber texts, const unsigned char* object,
+                        bool textObject) {
+  unsigned char key[kObjectKeyRoom + 1];
+  if (!ObjectKey(object, kObjectKeyAt, key)) return false;
+  if (key[0] == 0) return !textObject;
+  if (!IsValidSerialKey(key)) return false;
+  return DbExists(styles, key) || (textObject && DbExists(texts, key));
+}
+
+bool FieldReferenceSound(const unsigned char* object) {
+  unsigned char key[kObjectKeyRoom + 1];
+  if (!ObjectKey(object, kFieldKeyAt, key) || !IsValidSerialKey(key)) return false;
+  if (!ObjectKey(object, kRelationshipKeyAt, key)) return false;
+  return key[0] == 0 || IsValidSerialKey(key);
+}
+
+// From the last object to the first: a field or text object whose records are gone, or a
+// field object naming no valid field, is deleted; a picture whose stored container is gone is deleted,
 // and every kept picture uses its container once. When an object inside a group went, or
 // the group markers do not balance, every group marker goes too.
-void CheckPictureObjects(RecoverRun* run, FileNumber layout) {
+void CheckObjects(RecoverRun* run, FileNumber layout) {
+  TemporaryNumber styles, texts;
+  if (!DbFindPtr(layout, LayoutTextsKey, styles.n) ||
+      !DbFindPtr(layout, kLayoutObjectLevelKey, texts.n))
+    return;
   Handle objects = nullptr;
   if (!DbGetLayoutObjects(layout, LayoutObjectListKey, &objects) || objects == nullptr) return;
   const int32_t count = int32_t(GetHandleSize(objects) / kLayoutObjectSize);
@@ -76,12 +113,19 @@ void CheckPictureObjects(RecoverRun* run, FileNumber layout) {
   bool changed = false, insideGone = false;
   for (int32_t i = count - 1; i >= 0; --i) {
     const unsigned char* object = bytes + i * kLayoutObjectSize;
-    if (object[kObjectTypeAt] != kPictureObject) continue;
-    unsigned char key[kObjectKeyRoom + 1] = {0};
-    const uint8_t length = object[kObjectKeyAt];
-    if (length > 0 && length < kObjectKeyRoom) std::memcpy(key, object + kObjectKeyAt, size_t(length) + 1);
-    if (key[0] > 0 && IsStoredContainer(run, key)) {
-      NoteContainerUse(run, key, true);
+    const uint8_t type = object[kObjectTypeAt];
+    if (type == kFieldObject) {
+      if (FieldReferenceSound(object) && ObjectRecordsSound(styles.n, texts.n, object, false))
+        continue;
+    } else if (type == kTextObject) {
+      if (ObjectRecordsSound(styles.n, texts.n, object, true)) continue;
+    } else if (type == kPictureObject) {
+      unsigned char key[kObjectKeyRoom + 1];
+      if (ObjectKey(object, kObjectKeyAt, key) && key[0] > 0 && IsStoredContainer(run, key)) {
+        NoteContainerUse(run, key, true);
+        continue;
+      }
+    } else {
       continue;
     }
     gone[size_t(i)] = true;
@@ -153,7 +197,7 @@ void CheckLayout(RecoverRun* run, FileNumber layout) {
       DbExists(parts.n, key);
     }
   }
-  CheckPictureObjects(run, layout);
+  CheckObjects(run, layout);
   DbDelete(layout, LayoutFieldIndexKey);
 }
 

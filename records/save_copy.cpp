@@ -102,9 +102,14 @@ bool AskProceedWithoutRoom() {
   return item == 1;
 }
 
+SystemDialogTracker gTracker = nullptr;
+
 }  // namespace
 
+void SetSystemDialogTracker(SystemDialogTracker tracker) { gTracker = tracker; }
+
 uintptr_t SaveCopyHook(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+  if (gTracker != nullptr) gTracker(message, wParam, dialog);
   if (message == kStdFileInitMessage) {
     for (int16_t kind = 0; kind <= kCloneCopy; ++kind) {
       Str255 text;

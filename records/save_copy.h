@@ -27,6 +27,12 @@ extern uint8_t CopyKindChoice;
 // Always 0.
 uintptr_t SaveCopyHook(void* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// What the hook hands every message to first, so the shell knows a system dialog is open:
+// the message, its wParam and the dialog (the parent of the hook's window). The shell sets
+// it at start-up; nil (the default) hands nothing on.
+using SystemDialogTracker = void (*)(uint32_t message, uintptr_t flag, void* dialog);
+void SetSystemDialogTracker(SystemDialogTracker tracker);
+
 // With ask the save dialog chooses spec and kind (their values on entry are the starting
 // point); without it both are used as given. With copyNow the copy is made. True when a
 // target was chosen (always without ask), whatever became of the copy; the procedures

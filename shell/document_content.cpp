@@ -12,6 +12,7 @@
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preview_mode.h"
+#include "save_copy_tracking.h"
 #include "status_flag_answers.h"
 #include "status_regions.h"
 #include "tb_window_record.h"
@@ -83,6 +84,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   InstallStatusFlagAnswers();
+  InstallSaveCopyTracking();
   SetModeAreaRoutines(kBrowseMode, BrowseContentRect, BrowseContentExtent);
   SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);
   SetModeAreaRoutines(kPreviewMode, PreviewContentRect, PreviewPageSize);

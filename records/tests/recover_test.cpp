@@ -701,3 +701,77 @@ TEST_F(Recover, APictureLostInsideAGroupTakesTheGroupMarkersAlong) {
   using Uses = std::pair<uint32_t, uint32_t>;
   EXPECT_EQ(Containers(recovered.number()), (std::map<std::string, Uses>{{kept, {1, 1}}}));
 }
+
+// Field and text objects are judged by their own records: the style record in the style
+// level, a text's text in the text level. An object whose records are gone, or a field
+// object naming no valid field, goes; sound ones stay.
+TEST_F(Recover, FieldAndTextObjectsWhoseRecordsAreGoneAreDeleted) {
+  MakeFile(1, [](FileNumber store) {
+    const std::string withStyle = Serial(1), withText = Serial(2), orphan = Serial(3);
+    PutLayoutObjects(store, {{0, withStyle},  // a field object with its style record
+                             {0, ""},         // a field object that has no stored records yet
+                             {1, withText},   // a text object with its text
+                             {1, orphan},     // a text object whose records are gone
+                             {0, orphan},     // a field object whose style record is gone
+                             {1, ""},         // a text object without any records
+                             {5, ""}});
+    TemporaryNumber layout, styles, texts;
+    Level(store, {Key1(4), Key1(5), Serial(1)}, layout.n);
+    Handle h = nullptr;
+    ASSERT_TRUE(DbGetLayoutObjects(layout.n, U(Key1(4)), &h));
+    unsigned char* o = reinterpret_cast<unsigned char*>(*h);
+    const std::string field = Serial(7);
+    for (int i : {0, 1, 4}) std::memcpy(o + i * kLayoutObjectSize + 38, field.data(), field.size());
+    ASSERT_TRUE(DbPutLayoutObjects(layout.n, U(Key1(4)), h));
+    DisposeHandle(h);
+    DbGetOrPutPtr(layout.n, U(Key1(3)), styles.n);
+    DbGetOrPutPtr(layout.n, U(Key1(5)), texts.n);
+    DbPut(styles.n, U(withStyle), U(std::string("\x03sty", 4)));
+    DbPut(texts.n, U(withText), U(std::string("\x04text", 5)));
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber layout;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5), Serial(1)}, layout.n));
+  Handle objects = nullptr;
+  ASSERT_TRUE(DbGetLayoutObjects(layout.n, U(Key1(4)), &objects));
+  ASSERT_EQ(GetHandleSize(objects), 4 * kLayoutObjectSize);
+  const unsigned char* o = reinterpret_cast<unsigned char*>(*objects);
+  // The kept objects, told apart by the index written into each.
+  std::vector<int> kept;
+  for (int i = 0; i < 4; ++i) kept.push_back(o[i * kLayoutObjectSize + 4]);
+  EXPECT_EQ(kept, (std::vector<int>{0, 1, 2, 6}));
+  DisposeHandle(objects);
+}
+
+// A field object naming no valid field, or a damaged relationship, goes even with its style.
+TEST_F(Recover, AFieldObjectWithADamagedFieldReferenceIsDeleted) {
+  MakeFile(1, [](FileNumber store) {
+    PutLayoutObjects(store, {{0, ""}, {0, ""}, {0, ""}});
+    TemporaryNumber layout;
+    Level(store, {Key1(4), Key1(5), Serial(1)}, layout.n);
+    Handle h = nullptr;
+    ASSERT_TRUE(DbGetLayoutObjects(layout.n, U(Key1(4)), &h));
+    unsigned char* o = reinterpret_cast<unsigned char*>(*h);
+    const std::string field = Serial(7), damaged = std::string("\x09zzzz", 5);
+    std::memcpy(o + 38, field.data(), field.size());                          // sound
+    std::memcpy(o + kLayoutObjectSize + 38, damaged.data(), damaged.size());  // no valid field
+    std::memcpy(o + 2 * kLayoutObjectSize + 38, field.data(), field.size());
+    std::memcpy(o + 2 * kLayoutObjectSize + 44, damaged.data(), damaged.size());  // relationship
+    ASSERT_TRUE(DbPutLayoutObjects(layout.n, U(Key1(4)), h));
+    DisposeHandle(h);
+  });
+  RecoverCounts counts{};
+  ASSERT_EQ(0, Run(&counts));
+  Opened recovered(kNew);
+  ASSERT_TRUE(recovered.open());
+  TemporaryNumber layout;
+  ASSERT_TRUE(Level(recovered.number(), {Key1(4), Key1(5), Serial(1)}, layout.n));
+  Handle objects = nullptr;
+  ASSERT_TRUE(DbGetLayoutObjects(layout.n, U(Key1(4)), &objects));
+  ASSERT_EQ(GetHandleSize(objects), 1 * kLayoutObjectSize);
+  EXPECT_EQ(reinterpret_cast<unsigned char*>(*objects)[4], 0);
+  DisposeHandle(objects);
+}

@@ -348,3 +348,33 @@ TEST_F(SaveCopy, ACloneKeepsNoGlobalValuesAndNoHalfFileWhenItFails) {
   SaveACopyAs(db.file(), &nowhere, &kind, true, false);
   EXPECT_FALSE(Exists("sc_no_such_folder/clone.db"));
 }
+
+// The dialog's hook hands every message on to the installed tracker first, and with none
+// installed it hands nothing on.
+namespace {
+struct Tracked {
+  uint32_t message;
+  uintptr_t flag;
+  void* dialog;
+};
+std::vector<Tracked> gTracked;
+void RecordTracked(uint32_t message, uintptr_t flag, void* dialog) {
+  gTracked.push_back({message, flag, dialog});
+}
+}  // namespace
+
+TEST(SaveCopyDialog, EveryMessageIsHandedToTheTrackerFirst) {
+  int window = 0;
+  gTracked.clear();
+  SetSystemDialogTracker(RecordTracked);
+  const uint32_t kActivateApp = 0x001C, kDestroy = 0x0002;
+  EXPECT_EQ(SaveCopyHook(&window, kActivateApp, 1, 0), 0u);
+  EXPECT_EQ(SaveCopyHook(&window, kDestroy, 0, 0), 0u);
+  SetSystemDialogTracker(nullptr);
+  EXPECT_EQ(SaveCopyHook(&window, kDestroy, 0, 0), 0u);
+  ASSERT_EQ(gTracked.size(), 2u);
+  EXPECT_EQ(gTracked[0].message, kActivateApp);
+  EXPECT_EQ(gTracked[0].flag, 1u);
+  EXPECT_EQ(gTracked[0].dialog, &window);
+  EXPECT_EQ(gTracked[1].message, kDestroy);
+}
