@@ -56,14 +56,14 @@ void LoadTableString(uint16_t id, char* text, int32_t size) {
   if (ML_LoadString(nullptr, id, text, size) <= 0) text[0] = 0;
 }
 
-void EmptySpec(FileSpec* spec) {
-  std::memset(spec, 0, sizeof *spec);
+void EmptySpec(FileSpec* fileSpec) {
+  std::memset(fileSpec, 0, sizeof *fileSpec);
 }
 
-bool SpecPath(const FileSpec* spec, char* path) {
+bool SpecPath(const FileSpec* fileSpec, char* path) {
   path[0] = 0;
-  if (spec->name[0] == 0) return false;
-  return FileSpecToPath(*spec, path) > 0;
+  if (fileSpec->name[0] == 0) return false;
+  return FileSpecToPath(*fileSpec, path) > 0;
 }
 
 // The folder and the Windows form of the bare name, joined; false past 260 characters.
@@ -100,10 +100,10 @@ void TakeStoredSettings(const SpellingDictionaries& stored, SpellingDictionaries
   if (s->typingCheck < kTypingCheckBeep || s->typingCheck > kTypingCheckOff) s->typingCheck = kTypingCheckOff;
   if (s->placement != kPlacementUser) s->placement = kPlacementAutomatic;
   s->contextPaneShown = s->contextPaneShown != 0;
-  for (FileSpec* spec : {&s->mainDictionary, &s->userDictionary}) {
+  for (FileSpec* fileSpec : {&s->mainDictionary, &s->userDictionary}) {
     char path[kFileSpecPathRoom];
-    const uint32_t kind = spec == &s->mainDictionary ? kMainDictionaryKind : kUserDictionaryKind;
-    if (!SpecPath(spec, path) || !IsAcceptableDictionaryPath(path, kind)) EmptySpec(spec);
+    const uint32_t kind = fileSpec == &s->mainDictionary ? kMainDictionaryKind : kUserDictionaryKind;
+    if (!SpecPath(fileSpec, path) || !IsAcceptableDictionaryPath(path, kind)) EmptySpec(fileSpec);
   }
 }
 
@@ -132,12 +132,12 @@ Boolean IsAcceptableDictionaryPath(const char* path, uint32_t kind) {
   return EndsWith(p, kind == kUserDictionaryKind ? ".usp" : ".msp");
 }
 
-Boolean DictionaryFileUsable(const FileSpec* spec, uint32_t kind) {
+Boolean DictionaryFileUsable(const FileSpec* fileSpec, uint32_t kind) {
   char path[kFileSpecPathRoom];
-  return SpecPath(spec, path) && PathUsable(path, kind);
+  return SpecPath(fileSpec, path) && PathUsable(path, kind);
 }
 
-Boolean FindDictionaryPath(FileSpec* spec, uint32_t kind, ErrorNumber* error) {
+Boolean FindDictionaryPath(FileSpec* fileSpec, uint32_t kind, ErrorNumber* error) {
   if (error != nullptr) *error = 0;
   char section[256], key[256], value[kPathRoom];
   LoadTableString(kPreferencesSectionString, section, sizeof section);
@@ -146,26 +146,26 @@ Boolean FindDictionaryPath(FileSpec* spec, uint32_t kind, ErrorNumber* error) {
   ML_GetHalvardProfileString(section, key, "", value, sizeof value, nullptr);
   if (value[0] != 0) {
     if (PathUsable(value, kind)) {
-      PathToFileSpec(value, *spec);
-      return spec->kind != 0;
+      PathToFileSpec(value, *fileSpec);
+      return fileSpec->kind != 0;
     }
     ML_WriteHalvardProfileString(section, key, "", nullptr);  // stale or unacceptable
   }
   // The bare name, in the maker's folder, then in the program's own.
   char name[256];
-  std::memcpy(name, spec->name + 1, spec->name[0]);
-  name[spec->name[0]] = 0;
-  MapText(name, spec->name[0], 0);
+  std::memcpy(name, fileSpec->name + 1, fileSpec->name[0]);
+  name[fileSpec->name[0]] = 0;
+  MapText(name, fileSpec->name[0], 0);
   const bool bare = name[0] != 0 && std::strpbrk(name, "\\/:") == nullptr;
   char folder[kPathRoom], path[kPathRoom];
   for (int place = 0; bare && place < 2; ++place) {
     int32_t n = place == 0 ? GetHalvardDir(folder, sizeof folder) : GetProgramFolder(folder, sizeof folder);
     if (n <= 0 || !JoinPath(folder, name, path) || !PathUsable(path, kind)) continue;
     ML_WriteHalvardProfileString(section, key, path, nullptr);
-    PathToFileSpec(path, *spec);
-    if (spec->kind != 0) return true;
+    PathToFileSpec(path, *fileSpec);
+    if (fileSpec->kind != 0) return true;
   }
-  EmptySpec(spec);
+  EmptySpec(fileSpec);
   return false;
 }
 

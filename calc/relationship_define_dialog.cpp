@@ -176,13 +176,13 @@ Boolean LocateRelatedFile(FileRecord* file, FileRecord** related) {
   DialogPtr prompt = OpenDialog(kLocateRelatedFileDialogId, kDialogShowAtOnce);
   ShowDialog(prompt);
   OSType type = 0;
-  FileSpec spec{};
-  const Boolean chosen = OpenFileDialog(kDatabaseFilesOnly, &type, &spec) && type == kDatabaseType;
+  FileSpec fileSpec{};
+  const Boolean chosen = OpenFileDialog(kDatabaseFilesOnly, &type, &fileSpec) && type == kDatabaseType;
   if (prompt != nullptr) DisposeDialog(&prompt);
   ParamText(p0, p1, p2, p3);
   if (!chosen) return false;
   Boolean wasOpen = 0;
-  *related = OpenReferencedFile(file, &spec, kRelatedOpenMode, &wasOpen, kRelatedOpenOptions);
+  *related = OpenReferencedFile(file, &fileSpec, kRelatedOpenMode, &wasOpen, kRelatedOpenOptions);
   return *related != nullptr;
 }
 

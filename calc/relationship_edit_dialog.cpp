@@ -51,10 +51,10 @@ bool SameKey(ConstStr255Param a, ConstStr255Param b) {
 // The file the record's reference names, opened; the file itself for an empty reference.
 FileRecord* ReferencedFile(FileRecord* file, const unsigned char* reference) {
   if (reference[0] == 0) return file;
-  FileSpec spec{};
-  if (!ResolveFileReference(file, kFileReferenceClass, reference, spec, true, false)) return nullptr;
+  FileSpec fileSpec{};
+  if (!ResolveFileReference(file, kFileReferenceClass, reference, fileSpec, true, false)) return nullptr;
   Boolean wasOpen = 0;
-  return OpenReferencedFile(file, &spec, kRelatedOpenMode, &wasOpen, kRelatedOpenOptions);
+  return OpenReferencedFile(file, &fileSpec, kRelatedOpenMode, &wasOpen, kRelatedOpenOptions);
 }
 
 // A related file is used only when the user may edit its relationships.

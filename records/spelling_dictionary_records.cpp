@@ -22,24 +22,24 @@ int16_t GetWord(const unsigned char* at) {
   return v;
 }
 
-void PackDictionary(const FileSpec& spec, unsigned char* entry) {
-  std::memcpy(entry, spec.name, size_t(spec.name[0]) + 1);
-  if (spec.kind != kLocalFileSpec) return;  // only a local file has a path
+void PackDictionary(const FileSpec& fileSpec, unsigned char* entry) {
+  std::memcpy(entry, fileSpec.name, size_t(fileSpec.name[0]) + 1);
+  if (fileSpec.kind != kLocalFileSpec) return;  // only a local file has a path
   char path[kFileSpecPathRoom];
-  if (FileSpecToPath(spec, path) > 0)
+  if (FileSpecToPath(fileSpec, path) > 0)
     std::memcpy(entry + kSpellingNameRoom, path, std::strlen(path) + 1);
 }
 
-void UnpackDictionary(const unsigned char* entry, FileSpec* spec) {
+void UnpackDictionary(const unsigned char* entry, FileSpec* fileSpec) {
   char path[kSpellingPathRoom + 1];
   std::memcpy(path, entry + kSpellingNameRoom, kSpellingPathRoom);
   path[kSpellingPathRoom] = 0;
   if (path[0] != 0) {
-    PathToFileSpec(path, *spec);  // one that no FileSpec holds gives none
+    PathToFileSpec(path, *fileSpec);  // one that no FileSpec holds gives none
     return;
   }
-  std::memset(spec, 0, sizeof *spec);
-  std::memcpy(spec->name, entry, size_t(entry[0]) + 1);  // known by its name alone
+  std::memset(fileSpec, 0, sizeof *fileSpec);
+  std::memcpy(fileSpec->name, entry, size_t(entry[0]) + 1);  // known by its name alone
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ FileSpec gChosenFile{};  // what the Open File dialog answers; an empty name: Ca
 int gOpenDialogCalls = 0;
 }  // namespace
 
-Boolean OpenFileDialog(uint16_t, OSType* type, FileSpec* spec) {
+Boolean OpenFileDialog(uint16_t, OSType* type, FileSpec* fileSpec) {
   ++gOpenDialogCalls;
   if (gChosenFile.name[0] == 0) return false;
-  *spec = gChosenFile;
+  *fileSpec = gChosenFile;
   *type = 0x5A544442;  // a database file
   return true;
 }
@@ -338,14 +338,14 @@ TEST_F(RelationshipDialogs, CreateEditDuplicateAndDeleteAreStored) {
   while (NextRelationship(&invoices_.file, &index, nullptr, id)) ++count;
   EXPECT_EQ(count, 1) << "the deleted one left the table";
   // Its file reference is still named by the one left.
-  FileSpec spec{};
+  FileSpec fileSpec{};
   RelationshipRecord record{};
   index = -1;
   ASSERT_TRUE(NextRelationship(&invoices_.file, &index, nullptr, id, &record));
   EXPECT_TRUE(ResolveFileReference(&invoices_.file, kFileReferenceClass, record.fileReference,
-                                   spec, true, false));
-  EXPECT_TRUE(EqualString(spec.name, U(std::string("\x09Lines.KPL")), false, true))
-      << Text(spec.name);
+                                   fileSpec, true, false));
+  EXPECT_TRUE(EqualString(fileSpec.name, U(std::string("\x09Lines.KPL")), false, true))
+      << Text(fileSpec.name);
 }
 
 TEST_F(RelationshipDialogs, ARelationshipToTheFileItselfKeepsNoReference) {

@@ -111,10 +111,10 @@ class SaveCopyDialog : public ::testing::Test {
 };
 
 TEST_F(SaveCopyDialog, TheKindPopUpFollowsTheChoiceAndTheSuggestedNameFollowsTheKind) {
-  FileSpec spec = file.spec;
+  FileSpec fileSpec = file.spec;
   int16_t kind = 1;
   SetTimer(nullptr, 0, 50, Drive);
-  const Boolean chosen = SaveACopyAs(&file, &spec, &kind, false, true);
+  const Boolean chosen = SaveACopyAs(&file, &fileSpec, &kind, false, true);
   ASSERT_TRUE(gSeen.found) << "the dialog with the kind pop-up never came up";
   EXPECT_EQ(gSeen.title, "Create Copy");
   EXPECT_EQ(gSeen.kinds, (std::vector<std::string>{"copy of current file",
@@ -129,7 +129,7 @@ TEST_F(SaveCopyDialog, TheKindPopUpFollowsTheChoiceAndTheSuggestedNameFollowsThe
   EXPECT_TRUE(chosen);
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(CopyKindChoice, 2);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(spec.name + 1), spec.name[0]), "Mine.KPL");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(fileSpec.name + 1), fileSpec.name[0]), "Mine.KPL");
 }
 
 }  // namespace

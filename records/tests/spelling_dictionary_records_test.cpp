@@ -47,14 +47,14 @@ SpellingDictionaries FixtureValues() {
   return s;
 }
 
-std::string PathOf(const FileSpec& spec) {
+std::string PathOf(const FileSpec& fileSpec) {
   char path[kFileSpecPathRoom];
-  FileSpecToPath(spec, path);
+  FileSpecToPath(fileSpec, path);
   return path;
 }
 
-std::string NameOf(const FileSpec& spec) {
-  return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+std::string NameOf(const FileSpec& fileSpec) {
+  return std::string(reinterpret_cast<const char*>(fileSpec.name + 1), fileSpec.name[0]);
 }
 
 void PutRaw(FileNumber store, const std::string& bytes) {
