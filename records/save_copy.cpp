@@ -40,26 +40,26 @@ constexpr int16_t kFirstKindText = 2021;  // then 2022 and 2023, in SaveCopyKind
 constexpr int16_t kKindTextRoom = 41;
 constexpr int16_t kCopyTypesEntry = 1;
 
-// The save dialog's state while it runs: the spec its names are made from, the name it
+// The save dialog's state while it runs: the file its names are made from, the name it
 // suggests now, and the kind chosen before the last change, plus one.
 struct CopyDialogState {
-  FileSpec spec;
+  FileSpec source;
   Str255 suggested;
   int16_t previousPlusOne;
 };
 CopyDialogState gCopyDialog{};
 
 // The suggested name for a kind: " Clone" after the name for a clone, " Copy" otherwise.
-void SuggestNameForKind(const FileSpec& spec, uint8_t kind, Str255 name) {
-  SuggestTargetName(spec, kPromptList, kind == kCloneCopy ? kCloneSuffix : kCopySuffix, name);
+void SuggestNameForKind(const FileSpec& target, uint8_t kind, Str255 name) {
+  SuggestTargetName(target, kPromptList, kind == kCloneCopy ? kCloneSuffix : kCopySuffix, name);
 }
 
-// The save dialog: true with spec set to the chosen file.
-bool AskCopyTarget(FileSpec* spec) {
+// The save dialog: true with *target set to the chosen file.
+bool AskCopyTarget(FileSpec* target) {
   Str255 prompt;
   GetIndString(prompt, kPromptList, kCreateCopyPrompt);
-  gCopyDialog.spec = *spec;
-  SuggestNameForKind(*spec, CopyKindChoice, gCopyDialog.suggested);
+  gCopyDialog.source = *target;
+  SuggestNameForKind(*target, CopyKindChoice, gCopyDialog.suggested);
   gCopyDialog.previousPlusOne = int16_t(CopyKindChoice + 1);
   PushHelpContext(kSaveCopyHelp);
   StdFileReply reply{};
@@ -72,7 +72,7 @@ bool AskCopyTarget(FileSpec* spec) {
   FileSpec chosen{};
   PathToFileSpec(reply.path, chosen);
   if (chosen.kind != kLocalFileSpec) return false;
-  *spec = chosen;
+  *target = chosen;
   return true;
 }
 
@@ -81,7 +81,7 @@ void FollowKindWithName(void* dialog, uint8_t kind) {
   Str255 typed;
   ML_StdFileGetName(dialog, typed);
   if (!EqualString(typed, gCopyDialog.suggested, false, true)) return;
-  SuggestNameForKind(gCopyDialog.spec, kind, gCopyDialog.suggested);
+  SuggestNameForKind(gCopyDialog.source, kind, gCopyDialog.suggested);
   ML_StdFileSetName(dialog, gCopyDialog.suggested);
 }
 
@@ -149,11 +149,11 @@ Boolean CheckCopyDiskSpace(FileRecord* file, const FileSpec* target) {
   return yes;
 }
 
-Boolean SaveACopyAs(FileRecord* file, FileSpec* spec, int16_t* kind, Boolean copyNow,
+Boolean SaveACopyAs(FileRecord* file, FileSpec* target, int16_t* kind, Boolean copyNow,
                     Boolean ask) {
   Boolean result = false;
   CopyKindChoice = uint8_t(*kind & 0xFF);
-  bool chosen = !ask || AskCopyTarget(spec);
+  bool chosen = !ask || AskCopyTarget(target);
   if (!chosen) {
     ShowErrorAlert(kCancelled);
   } else {
@@ -161,9 +161,9 @@ Boolean SaveACopyAs(FileRecord* file, FileSpec* spec, int16_t* kind, Boolean cop
     *kind = CopyKindChoice;
     FileRecord* open = nullptr;
     if (!copyNow) {
-    } else if (FindOpenFileForSpec(*spec, &open)) {
+    } else if (FindOpenFileForSpec(*target, &open)) {
       // Never over an open file, the source itself included.
-      SetFileErrorParams(kCancelled, spec);
+      SetFileErrorParams(kCancelled, target);
       ShowErrorAlert(kTargetIsOpen);
     } else if (!FileIsLocal(file)) {
       ShowErrorAlert(kOpenedFromHost);
@@ -172,9 +172,9 @@ Boolean SaveACopyAs(FileRecord* file, FileSpec* spec, int16_t* kind, Boolean cop
       const Boolean singleUser = IsSingleUserFile(file);
       if (WaitForGuestsToClose(file)) {
         switch (CopyKindChoice) {
-          case kPlainCopy: PlainCopy(file, spec, singleUser); break;
-          case kCompressedCopy: CompressedCopy(file, spec, singleUser); break;
-          case kCloneCopy: CloneFile(file, spec); break;
+          case kPlainCopy: PlainCopy(file, target, singleUser); break;
+          case kCompressedCopy: CompressedCopy(file, target, singleUser); break;
+          case kCloneCopy: CloneFile(file, target); break;
           default: break;
         }
       }
