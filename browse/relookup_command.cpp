@@ -36,15 +36,19 @@ struct RelookupWalk {
   ErrorNumber error;
 };
 
-// One record of the found set; records that could not be changed are counted, the walk
-// goes on past every error.
-int16_t RelookupEach(void* data, RecordCursor* cursor) {
-  auto* walk = static_cast<RelookupWalk*>(data);
-  const ErrorNumber error = RelookupRecord(walk->field, cursor);
+// Records that could not be changed are counted for the report; a record deleted meanwhile
+// is passed over; any other error is shown after the walk.
+void Tally(RelookupWalk* walk, ErrorNumber error) {
   if (error == kRecordInUse || error == kAccessDenied)
     walk->inUse++;
   else if (error != 0 && error != kRecordMissing)
     walk->error = error;
+}
+
+// One record of the found set; the walk goes on past every error.
+int16_t RelookupEach(void* data, RecordCursor* cursor) {
+  auto* walk = static_cast<RelookupWalk*>(data);
+  Tally(walk, RelookupRecord(walk->field, cursor));
   return 0;
 }
 
@@ -95,10 +99,11 @@ void RelookupCommand(FileRecord* file, Boolean confirm) {
     ShowErrorAlert(error);
     return;
   }
-  error = RelookupRecord(&field, Edit.cursor);
+  // Its errors come again, counted once, when the walk reaches it in the found set.
+  RelookupRecord(&field, Edit.cursor);
   if (!LeaveRecordEdit(1, 1, 1, nullptr)) return;
   FlushRelatedLists(file);
-  RelookupWalk walk{&field, 0, error};
+  RelookupWalk walk{&field, 0, 0};
   int32_t skipped = 0;
   const int16_t walked =
       ForEachRecord(file, file->hasFoundSet ? FoundSetKey : AllRecordsKey, nullptr,

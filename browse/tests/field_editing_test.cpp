@@ -23,6 +23,7 @@
 #include "input_neighbour_stubs.h"
 #include "field_follow_ups.h"
 #include "relationship_fixtures.h"
+#include "pstring.h"
 #include "relookup_command.h"
 #include "fakes.h"
 #include "kind_keys.h"
@@ -533,6 +534,20 @@ TEST_F(Relookup, TheEditedRecordAndTheFoundSetCopyThePricesTheirCodesHaveNow) {
   EXPECT_EQ(Copied(priceA_), "") << "a record without a code keeps its empty copy";
   EXPECT_EQ(Dialogs(), std::vector<std::string>{});
   EXPECT_FALSE(CursorIsEditing(cursor_));
+}
+
+TEST_F(Relookup, ARecordThePasswordMayNotChangeIsReportedAndTheOthersGoOn) {
+  // Without the right to edit records only those created in this session may change.
+  file.privilegeFlags = uint8_t(file.privilegeFlags & ~kMayEditRecords);
+  unsigned char marker[256];
+  PStrConcat2(marker, U(shown_), SessionCreatedRecordsKey);
+  DbPutKey(file.temporaryStore, marker);
+  Enter(20);
+  RelookupCommand(&file, 0);
+  EXPECT_EQ(Copied(shown_), "1.75");
+  EXPECT_EQ(Copied(other_), "2.00");
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{"1561"});
+  EXPECT_EQ(fakes::ParamText0(), "1");
 }
 
 TEST_F(Relookup, TheQuestionNamesTheFieldAndTheRecordsAndCancelChangesNothing) {
