@@ -27,15 +27,6 @@ constexpr uint8_t kRelationshipDependent = 4;
 constexpr uint16_t kAnyEntryOption = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0010 | 0x0400;
 constexpr uint16_t kAlwaysEvaluate = 0x0020;
 
-std::vector<DependentEntry> DependentsOf(FileRecord* file, ConstStr255Param source) {
-  std::vector<DependentEntry> entries(size_t(CountDependents(file, source)));
-  int16_t count = 0;
-  if (!entries.empty())
-    ReadDependents(file, source, entries.data(), int16_t(entries.size()), &count);
-  entries.resize(size_t(count));
-  return entries;
-}
-
 bool IsKindKey(ConstStr255Param key, uint8_t kind) {
   return key[0] == 2 && key[1] == 1 && key[2] == kind;
 }
@@ -72,6 +63,15 @@ void ApplyDependent(RecordCursor* cursor, FieldRef* ref, FieldValue* value, Hand
 }
 
 }  // namespace
+
+std::vector<DependentEntry> DependentsOf(FileRecord* file, ConstStr255Param source) {
+  std::vector<DependentEntry> entries(size_t(CountDependents(file, source)));
+  int16_t count = 0;
+  if (!entries.empty())
+    ReadDependents(file, source, entries.data(), int16_t(entries.size()), &count);
+  entries.resize(size_t(count));
+  return entries;
+}
 
 int16_t UpdateDependentFields(RecordCursor* cursor, ConstStr255Param source, int16_t repetition,
                               Boolean applyAutoEnter, Boolean redrawOnly, Boolean global) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "field_dependencies.h"
 #include "field_values.h"
 #include "file_numbers.h"
 #include "tb_types.h"
@@ -37,12 +39,20 @@ void RunFieldFollowUps(RecordCursor* cursor, FieldRef* ref, int16_t* result, Boo
 // fails keeps its value.
 int16_t UpdateDependentFields(RecordCursor* cursor, ConstStr255Param source, int16_t repetition,
                               Boolean applyAutoEnter, Boolean redrawOnly, Boolean global);
+// The entries of the source's list in the file's dependency table, in list order.
+std::vector<DependentEntry> DependentsOf(FileRecord* file, ConstStr255Param source);
 // One field's auto-enter value or lookup; value is the caller's work value (emptied here).
 void AutoEnterFieldValue(FieldRef* ref, FieldValue* value, RecordCursor* cursor,
                          Boolean enterValues, Boolean allRepetitions);
 // 0, or 407 (no lookup, relationship or match field), 510 (empty match value), 202, 102
 // (source field missing or a container on one side only), 3000 (no match, nothing copied).
 int16_t ApplyLookup(FieldRef* ref, RecordCursor* cursor, Boolean allRepetitions);
+// True when the field of the file is the match field here of at least one lookup.
+Boolean IsLookupMatchField(ConstStr255Param fieldKey, FileRecord* file);
+// Copies the related values anew into every repetition of the cursor's lookup fields that
+// match on the field; a record without a related record keeps its values. The caller holds
+// the record's edit session. 0, or the last error of a lookup (see ApplyLookup).
+int16_t RelookupFromField(ConstStr255Param fieldKey, RecordCursor* cursor);
 // The handler of file command 42 (host, or this program for a local file). A request whose
 // field key or value text does not lie inside it is answered empty and changes nothing.
 void RunSerialNumberCommand(unsigned char* buffer, FileNumber fileNumber, int16_t* length);

@@ -1,6 +1,7 @@
 // Lookups: a field copies the value of a field of the related record that matches this
 // record through a relationship, with the lookup's choices for when nothing matches.
 #include <cstring>
+#include <vector>
 
 #include "engine_record_layer.h"
 #include "failing_field.h"
@@ -26,6 +27,8 @@ constexpr uint8_t kNoMatchUseValue = 0x04;
 constexpr uint8_t kCopyEmpty = 0x08;
 constexpr uint8_t kContainerType = 5;
 constexpr int16_t kNoRelatedRecord = 3000;
+constexpr uint16_t kLookupOption = 0x0400;
+constexpr uint8_t kRelationshipDependent = 4;
 
 struct Lookup {
   uint8_t choices;
@@ -140,26 +143,58 @@ int16_t CopyLookupValue(Boolean allRepetitions, RecordCursor* cursor, ConstStr25
   return error;
 }
 
+// The field's lookup with its relationship resolved; 407 when it has none, or the
+// relationship or the match field here cannot be followed.
+int16_t ReadLookup(const FieldRef* ref, Lookup* lookup) {
+  Str255 definition;
+  GetFieldLookup(ref->holder, ref->fieldKey, definition);
+  *lookup = Lookup{};
+  lookup->choices = definition[1];
+  Component(definition, 2, lookup->sourceField);
+  Component(definition, 8, lookup->relationshipId);
+  Str255 matchHere;
+  matchHere[0] = 0;
+  lookup->matchThere[0] = 0;
+  int16_t options = 0;
+  if (lookup->relationshipId[0] == 0 || lookup->sourceField[0] == 0 ||
+      ResolveRelationship(ref->holder, lookup->relationshipId, &lookup->related, matchHere,
+                          lookup->matchThere, &options, 0) != 0 ||
+      lookup->related == nullptr || matchHere[0] == 0 || lookup->matchThere[0] == 0 ||
+      !FieldRefFromParts(ref->holder, nullptr, matchHere, &lookup->match))
+    return 407;
+  return 0;
+}
+
+bool SameKey(ConstStr255Param a, ConstStr255Param b) {
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+// The lookup fields that match on fieldKey here: the dependents of the field that have a
+// lookup whose relationship's match field in this file is the field itself (a lookup that
+// only uses the field through a calculation is not one of them).
+std::vector<FieldRef> LookupsMatchingOn(ConstStr255Param fieldKey, FileRecord* file) {
+  std::vector<FieldRef> lookups;
+  for (const DependentEntry& e : DependentsOf(file, fieldKey)) {
+    if (e.type == kRelationshipDependent) continue;
+    FieldRef ref;
+    if (!FieldRefFromParts(file, nullptr, e.dependent, &ref)) continue;
+    if (!(ref.definition.entryOptions & kLookupOption)) continue;
+    Lookup lookup;
+    if (ReadLookup(&ref, &lookup) != 0 || !SameKey(lookup.match.fieldKey, fieldKey)) continue;
+    bool listed = false;
+    for (const FieldRef& l : lookups) listed = listed || SameKey(l.fieldKey, ref.fieldKey);
+    if (!listed) lookups.push_back(ref);
+  }
+  return lookups;
+}
+
 }  // namespace
 
 int16_t ApplyLookup(FieldRef* ref, RecordCursor* cursor, Boolean allRepetitions) {
-  Str255 definition;
-  GetFieldLookup(ref->holder, ref->fieldKey, definition);
-  Lookup lookup{};
-  lookup.choices = definition[1];
-  Component(definition, 2, lookup.sourceField);
-  Component(definition, 8, lookup.relationshipId);
-  Str255 matchHere;
-  matchHere[0] = 0;
-  lookup.matchThere[0] = 0;
-  int16_t options = 0;
-  if (lookup.relationshipId[0] == 0 || lookup.sourceField[0] == 0 ||
-      ResolveRelationship(ref->holder, lookup.relationshipId, &lookup.related, matchHere,
-                          lookup.matchThere, &options, 0) != 0 ||
-      lookup.related == nullptr || matchHere[0] == 0 || lookup.matchThere[0] == 0 ||
-      !FieldRefFromParts(ref->holder, nullptr, matchHere, &lookup.match)) {
+  Lookup lookup;
+  if (int16_t error = ReadLookup(ref, &lookup); error != 0) {
     SetFailingRelationship(ref->holder, lookup.relationshipId);
-    return 407;
+    return error;
   }
   FieldRef target = *ref;
   if (!IsRepeating(&lookup.match)) {
@@ -179,4 +214,20 @@ int16_t ApplyLookup(FieldRef* ref, RecordCursor* cursor, Boolean allRepetitions)
     if (!SetFieldRefRepetition(&target, int16_t(target.repetition + 1))) break;
   }
   return error;
+}
+
+Boolean IsLookupMatchField(ConstStr255Param fieldKey, FileRecord* file) {
+  return !LookupsMatchingOn(fieldKey, file).empty();
+}
+
+int16_t RelookupFromField(ConstStr255Param fieldKey, RecordCursor* cursor) {
+  int16_t result = 0;
+  for (FieldRef& target : LookupsMatchingOn(fieldKey, cursor->file)) {
+    target.definition.access = 1;  // as any change of the match field would copy them
+    SetFieldRefRepetition(&target, 1);
+    const int16_t error = ApplyLookup(&target, cursor, true);
+    // A record without a related one keeps what it has.
+    if (error != 0 && error != kNoRelatedRecord) result = error;
+  }
+  return result;
 }

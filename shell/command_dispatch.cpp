@@ -13,6 +13,7 @@
 #include "found_set_view.h"
 #include "request_state.h"
 #include "record_commands.h"
+#include "relookup_command.h"
 #include "port_stack.h"
 #include "preferences.h"
 #include "print_job_run.h"

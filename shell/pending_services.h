@@ -149,7 +149,6 @@ void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
 // The Sort command (built: record_commands.h).
 void SortCommand(FileRecord* file);
-void RelookupCommand(FileRecord* file, Boolean confirm);
 void ReplaceCommand(FileRecord* file);
 void EnterFindField(FileRecord* file);
 void TypeEscapeIntoText(FileRecord* file);

@@ -152,7 +152,6 @@ void SetFileSharing(FileRecord*) {}
 void SetFileSharing(Boolean, FileRecord*) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
-void RelookupCommand(FileRecord*, Boolean) {}
 void ReplaceCommand(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
 void TypeEscapeIntoText(FileRecord*) {}

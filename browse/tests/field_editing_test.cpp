@@ -3,6 +3,7 @@
 // writes of the edited field from elsewhere, and the clip the renderer draws through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,13 @@
 #include "tb_regions.h"
 #include "fake_record_neighbours.h"
 #include "input_neighbour_stubs.h"
+#include "field_follow_ups.h"
+#include "relationship_fixtures.h"
+#include "pstring.h"
+#include "relookup_command.h"
+#include "fakes.h"
+#include "kind_keys.h"
+#include "field_dependencies.h"
 
 namespace {
 
@@ -433,6 +441,142 @@ TEST_F(FieldEditing, TheSelectionRegionIsTheSelectedTextOrTheFrame) {
   EXPECT_EQ(bounds.right, frame.right);
   EXPECT_EQ(bounds.bottom, frame.bottom);
   ML_DisposeRgn(region);
+}
+
+// Relookup over a real store: Copy (23) looks Price (22) up through "Prices", the file to
+// itself, where Code (20) here matches Item (21) there.
+class Relookup : public FieldEditing {
+ protected:
+  const std::string kPrices = std::string("\x02\x01\x07", 3);
+  void SetUp() override {
+    FieldEditing::SetUp();
+    fakes::ResetRelationships();
+    for (int n : {20, 21, 22, 23}) Define(n, kFieldKindStored, kText);
+    Name(1, "Name");
+    Name(20, "Code");
+    MakeFieldLevel(23);
+    FieldDefinition d;
+    ReadFieldDefinition(&file, U(FieldKey(23)), &d);
+    d.entryOptions = uint16_t(d.entryOptions | 0x0400);
+    ASSERT_TRUE(StoreFieldDefinition(&file, U(FieldKey(23)), &d));
+    fakes::AddRelationshipTo(&file, "Prices", kPrices, &file);
+    fakes::SetRelationshipMatch(&file, kPrices, FieldKey(20), FieldKey(21), 0);
+    std::string lookup(14, '\0');
+    lookup[0] = 13;
+    const std::string source = FieldKey(22);
+    std::memcpy(&lookup[2], source.data(), source.size());
+    std::memcpy(&lookup[8], kPrices.data(), kPrices.size());
+    ASSERT_TRUE(PutFieldLookup(&file, U(FieldKey(23)), U(lookup)));
+    RebuildDependencies(&file);
+    priceA_ = Add({{21, "A"}, {22, "1.50"}});
+    priceB_ = Add({{21, "B"}, {22, "2.00"}});
+    other_ = Add({{20, "B"}, {23, "2.00"}});
+    shown_ = Add({{1, "Beta"}, {20, "A"}, {23, "1.50"}});
+    // The prices change after the copies were made.
+    Change(priceA_, 22, "1.75");
+    Change(priceB_, 22, "2.25");
+    ShowRecord(shown_);
+    fakes::Reset();
+  }
+  void TearDown() override {
+    FieldEditing::TearDown();
+    fakes::ResetRelationships();
+  }
+  void Name(int n, const std::string& name) {
+    catalog::ScopedNumber fields, level;
+    catalog::GetOrMakeKindLevel(mainStore, 3, 5, fields.n);
+    DbGetOrPutPtr(fields.n, U(FieldKey(n)), level.n);
+    unsigned char nameRecord[4];
+    MakeKindKey(nameRecord, 1);
+    ASSERT_TRUE(DbPut(level.n, nameRecord, U(std::string(1, char(name.size())) + name)));
+  }
+  std::string Add(const std::vector<std::pair<int, std::string>>& values) {
+    RecordCursor* c = NewRecordCursor();
+    for (const auto& [n, text] : values) EXPECT_EQ(Set(c, Ref(n), text), 0);
+    EndRecordEdit(c);
+    unsigned char id[kMaxRecordIdLength + 1] = {};
+    GetCursorRecordId(c, id);
+    CloseRecordCursor(&c);
+    return std::string(reinterpret_cast<char*>(id), size_t(id[0]) + 1);
+  }
+  void Change(const std::string& id, int n, const std::string& text) {
+    RecordCursor* c = nullptr;
+    ASSERT_TRUE(OpenFileCursor(&file, U(id), AllRecordsKey, false, &c));
+    EXPECT_EQ(Set(c, Ref(n), text), 0);
+    EndRecordEdit(c);
+    CloseRecordCursor(&c);
+  }
+  std::string Copied(const std::string& id) {
+    RecordCursor* c = nullptr;
+    EXPECT_TRUE(OpenFileCursor(&file, U(id), AllRecordsKey, false, &c));
+    std::string value = Get(c, Ref(23));
+    CloseRecordCursor(&c);
+    return value;
+  }
+  // The alerts and questions shown (the progress dialog is none of them).
+  std::vector<std::string> Dialogs() {
+    std::vector<std::string> shown;
+    for (const std::string& line : fakes::Log())
+      if (line.rfind("GetNewDialog ", 0) == 0 && line.rfind("GetNewDialog 287", 0) != 0)
+        shown.push_back(line.substr(13, line.find(' ', 13) - 13));
+    return shown;
+  }
+  std::string priceA_, priceB_, other_, shown_;
+};
+
+TEST_F(Relookup, TheEditedRecordAndTheFoundSetCopyThePricesTheirCodesHaveNow) {
+  ASSERT_EQ(Copied(shown_), "1.50");
+  ASSERT_EQ(Copied(other_), "2.00");
+  Enter(20);
+  RelookupCommand(&file, 0);
+  EXPECT_EQ(Copied(shown_), "1.75");
+  EXPECT_EQ(Copied(other_), "2.25");
+  EXPECT_EQ(Copied(priceA_), "") << "a record without a code keeps its empty copy";
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{});
+  EXPECT_FALSE(CursorIsEditing(cursor_));
+}
+
+TEST_F(Relookup, ARecordThePasswordMayNotChangeIsReportedAndTheOthersGoOn) {
+  // Without the right to edit records only those created in this session may change.
+  file.privilegeFlags = uint8_t(file.privilegeFlags & ~kMayEditRecords);
+  unsigned char marker[256];
+  PStrConcat2(marker, U(shown_), SessionCreatedRecordsKey);
+  DbPutKey(file.temporaryStore, marker);
+  Enter(20);
+  RelookupCommand(&file, 0);
+  EXPECT_EQ(Copied(shown_), "1.75");
+  EXPECT_EQ(Copied(other_), "2.00");
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{"1561"});
+  EXPECT_EQ(fakes::ParamText0(), "1");
+}
+
+TEST_F(Relookup, TheQuestionNamesTheFieldAndTheRecordsAndCancelChangesNothing) {
+  Enter(20);
+  fakes::ModalItems().push_back(2);
+  RelookupCommand(&file, 1);
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{"1532"});
+  EXPECT_EQ(fakes::ParamText0(), "Code");
+  const std::vector<std::string>& log = fakes::Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "ParamText Code||" + std::to_string(file.recordCount) + "|"), log.end());
+  EXPECT_EQ(file.recordCount, 5);
+  EXPECT_EQ(Copied(shown_), "1.50");
+  EXPECT_EQ(Copied(other_), "2.00");
+  // Inside a script step performed without dialog nothing is asked.
+  fakes::Reset();
+  FieldRef code = Ref(20);
+  fakes::SetScriptState(true, 40, 0x20);
+  EXPECT_TRUE(ConfirmRelookup(&code, &file));
+  fakes::SetScriptState(false, 0, 0);
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{});
+}
+
+TEST_F(Relookup, InAFieldNoLookupMatchesOnTheAlertNamesTheField) {
+  Enter(1);
+  RelookupCommand(&file, 1);
+  EXPECT_EQ(Dialogs(), std::vector<std::string>{"1533"});
+  EXPECT_EQ(fakes::ParamText0(), "Name");
+  EXPECT_EQ(Copied(shown_), "1.50");
+  EXPECT_EQ(Copied(other_), "2.00");
 }
 
 }  // namespace

@@ -340,6 +340,43 @@ TEST_F(Lookups, AFailedLookupsAlertNamesItsMatchFieldOrRelationship) {
   EXPECT_EQ(fakes::ParamText0(), "Old Prices");
 }
 
+// Relookup: Copy (13) looks Price up through Wanted (10). A relookup on Wanted copies what
+// the related record has now into every repetition the source has; a code without a related
+// record keeps its copy; a field no lookup matches on changes nothing.
+TEST_F(Lookups, ARelookupOnTheMatchFieldCopiesTheRelatedValuesAnew) {
+  Options(13, 0x0400);
+  UseLookup(0);
+  RebuildDependencies(&file);
+  EXPECT_TRUE(IsLookupMatchField(U(FieldKey(10)), &file));
+  for (int n : {11, 12, 13}) EXPECT_FALSE(IsLookupMatchField(U(FieldKey(n)), &file)) << n;
+  struct Case {
+    const char* what;
+    const char* wanted;
+    int from;  // the field relooked up from
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"the match field", "A", 10, {"1.50", "1.60", "old"}},
+      {"a code without a related record", "B", 10, {"old", "old", "old"}},
+      {"the related value empty: not copied", "C", 10, {"3.00", "old", "old"}},
+      {"a field no lookup matches on", "A", 11, {"old", "old", "old"}},
+      {"the lookup field itself", "A", 13, {"old", "old", "old"}},
+  };
+  for (const Case& c : cases) {
+    RecordCursor* r = NewRecordCursor();
+    ASSERT_EQ(Set(r, Ref(10), c.wanted), 0);
+    for (int16_t n = 1; n <= 3; ++n) ASSERT_EQ(Set(r, Ref(13, n), "old"), 0);
+    EndRecordEdit(r);
+    ASSERT_EQ(BeginRecordEdit(r, false), 0);
+    EXPECT_EQ(RelookupFromField(U(FieldKey(c.from)), r), 0) << c.what;
+    EndRecordEdit(r);
+    std::vector<std::string> values;
+    for (int16_t n = 1; n <= 3; ++n) values.push_back(Get(r, Ref(13, n)));
+    EXPECT_EQ(values, c.values) << c.what;
+    CloseRecordCursor(&r);
+  }
+}
+
 class TodayUpdate : public FollowUps {
  protected:
   static uint32_t gNow;

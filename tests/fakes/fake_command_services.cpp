@@ -13,6 +13,7 @@
 #include "record_layer_services.h"
 #include "recover.h"
 #include "relationship_dialogs.h"
+#include "relookup_command.h"
 #include "save_copy.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
