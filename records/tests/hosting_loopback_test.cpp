@@ -338,8 +338,8 @@ FileNumber LocalStore(const std::string& path) {
 }
 
 // The designer (full access): a new layout's key, a copy published without the layout's edit
-// lock that the host does not take, one published under the lock that it does. The key goes
-// to the parent.
+// lock that the host does not take, one published under the lock that it does, and a whole
+// layouts level it does not take. The key goes to the parent.
 [[noreturn]] void RunDesigner(const AddrBlock& host, const std::string& localPath, int report) {
   alarm(60);
   uint16_t session = 0;
@@ -357,6 +357,11 @@ FileNumber LocalStore(const std::string& path) {
   if (!TryLockName(f, editLock, kLockUpdate)) _exit(84);
   PublishCopy(f, local, key, "under the lock");
   if (HostLayoutName(f, key) != "under the lock") _exit(85);
+  // The whole layouts level, with a layout more, sent over the host's: no one lock covers it.
+  const unsigned char other[] = {2, 1, 'X'};
+  PublishCopy(f, local, other, "not locked by anyone");
+  DbCopySubtree(local, f, kLayoutsLevel);
+  if (HostLayoutName(f, other) != "<none>") _exit(86);
   UnlockName(f, editLock);
   WriteAll(report, key, size_t(key[0]) + 1);
   _exit(0);
