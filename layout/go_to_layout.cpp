@@ -1,5 +1,5 @@
 // Showing another layout in a window: the edit ended, the switch, then the status area, the
-// content and its scroll positions, and the menus brought up to date.
+// content and its scroll positions, the undo kind cleared and the menus brought up to date.
 #include <cstring>
 
 #include "file_record.h"
@@ -21,6 +21,7 @@ void GoToLayout(FileRecord* file, ConstStr255Param key) {
   SwitchToLayout(file, key);
   if (file->mode == kLayoutMode) {
     DrawStatusLayoutPopup(file);
+    DrawStatusFormatPanel(file);
     SelectionChanged(file, 0, 0);
   } else if ((state->header.layoutFlags & kLayoutListView) != listBefore) {
     ComputeContentRect(file);
@@ -38,5 +39,7 @@ void GoToLayout(FileRecord* file, ConstStr255Param key) {
   } else if (file->mode == kPreviewMode) {
     ResetPreviewPages(file);
   }
+  // Whatever could be undone belonged to the layout just left.
+  RecordUndoAction(file, nullptr, 0);
   AdjustMenus(file, 0);
 }

@@ -9,6 +9,7 @@
 #include "engine_record_layer.h"
 #include "error_alerts.h"
 #include "file_record.h"
+#include "layout_design_checks.h"
 #include "layout_mode_passes.h"
 #include "layout_picture_uses.h"
 #include "layout_services.h"
@@ -78,7 +79,7 @@ Boolean TakeNewLayout(FileRecord* file, ConstStr255Param name, unsigned char* ke
   creationLock[0] = uint8_t(layoutsClass[0]);
   std::memcpy(creationLock + 1, layoutsClass + 1, layoutsClass[0]);
   unsigned char editLock[kLayoutKeyMax + 8];
-  LayoutLockName(key, editLock);
+  LayoutEditLockName(key, editLock);
   std::memcpy(creationLock + 1 + creationLock[0], editLock + 1, editLock[0]);
   creationLock[0] = uint8_t(creationLock[0] + editLock[0]);
   UnlockNameNotify(file->mainFile, creationLock);
@@ -175,7 +176,7 @@ void DeleteLayout(Boolean confirm, FileRecord* file) {
   LayoutWindowState* state = LayoutStateOf(file);
   unsigned char key[kLayoutKeyMax + 1], lockName[kLayoutKeyMax + 8];
   std::memcpy(key, state->currentLayoutKey, size_t(state->currentLayoutKey[0]) + 1);
-  LayoutLockName(key, lockName);
+  LayoutEditLockName(key, lockName);
   ChangeLockModeWait(file->mainFile, lockName, kLockExclusive);
   const int32_t countBefore = LayoutCount(file);
   if (!DeleteLayoutUnderLock(file->mainFile, lockName)) {

@@ -9,6 +9,7 @@
 #include "field_index.h"
 #include "file_record.h"
 #include "layout_access.h"
+#include "layout_design_checks.h"
 #include "layout_mode_passes.h"
 #include "layout_object_cache.h"
 #include "layout_parts.h"
@@ -61,18 +62,6 @@ Boolean LayoutLevelExists(FileNumber store, const unsigned char* key) {
   return layouts.n != kNoFileNumber && DbFindPtr(store, levelsKey, layouts.n) &&
          DbExists(layouts.n, key);
 }
-
-}  // namespace
-
-void LayoutLockName(const unsigned char* key, unsigned char* name) {
-  unsigned char kind[4];
-  MakeKindKey(kind, 5);
-  name[0] = uint8_t(kind[0] + key[0]);
-  std::memcpy(name + 1, kind + 1, kind[0]);
-  std::memcpy(name + 1 + kind[0], key + 1, key[0]);
-}
-
-namespace {
 
 void LoadCurrentLayout(FileRecord* file, Boolean fetched) {
   LayoutWindowState* state = LayoutStateOf(file);
@@ -144,7 +133,7 @@ void LeaveLayout(FileRecord* file, Boolean keep) {
   }
   if (keep) return;
   unsigned char lockName[kLayoutKeyMax + 4];
-  LayoutLockName(state->currentLayoutKey, lockName);
+  LayoutEditLockName(state->currentLayoutKey, lockName);
   ChangeLockModeWait(file->mainFile, lockName, kLockExclusive);
   PublishLayout(file, state->currentLayoutKey);
   UnlockNameNotify(file->mainFile, lockName);
@@ -210,7 +199,7 @@ int16_t LockLayoutForEditing(FileRecord* file, Boolean alreadyConfirmed) {
   if (!confirmed && FileHasUserStore(file)) confirmed = !ConfirmAction(kSaveLayoutChangeQuestion);
   if (!confirmed) return kLayoutInUse;
   unsigned char lockName[kLayoutKeyMax + 4];
-  LayoutLockName(state->currentLayoutKey, lockName);
+  LayoutEditLockName(state->currentLayoutKey, lockName);
   if (!TryLockName(file->mainFile, lockName, kLockUpdate)) return kLayoutInUse;
   if (LayoutLevelExists(file->mainFile, state->currentLayoutKey)) {
     state->changed = true;
@@ -233,7 +222,7 @@ Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t posi
   ScopedFileNumber from, to;
   if (OnLayoutsLevel(file->mainFile, from.n) && OnLayoutsLevel(LayoutStore(file), to.n)) {
     unsigned char lockName[kLayoutKeyMax + 4];
-    LayoutLockName(key, lockName);
+    LayoutEditLockName(key, lockName);
     if (lock) LockNameWait(file->mainFile, lockName, kLockShared);
     DbCopySubtree(from.n, to.n, key);
     if (lock) UnlockName(file->mainFile, lockName);

@@ -37,10 +37,6 @@ Boolean OpenFileLayouts(const unsigned char* openKey, FileRecord* file);
 // last current one.
 void CloseFileLayouts(FileRecord* file);
 
-// The name of a layout's edit lock: kind 5 and the layout key (room for 4 more bytes than
-// a layout key).
-void LayoutLockName(const unsigned char* key, unsigned char* name);
-
 // Edit lock results.
 constexpr int16_t kLayoutLocked = 0, kLayoutNotPermitted = 1, kLayoutInUse = 2,
                   kLayoutDeleted = 3, kLayoutFromLaterVersionResult = 4;

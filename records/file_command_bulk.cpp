@@ -7,6 +7,7 @@
 #include "file_command_serve.h"
 #include "file_commands.h"
 #include "file_numbers.h"
+#include "layout_design_checks.h"
 #include "lock_table.h"
 
 namespace {
@@ -83,7 +84,12 @@ Boolean ServeBulkCommand(uint8_t command, unsigned char* buffer, FileNumber file
       if (context->bulkCursor != kNoFileNumber) PackChunk(context, buffer, flags, length);
       return true;
     case kUnpackFirstCommand: {
-      if (GetFileNumberEntry(fileNumber)->ReadOnly != 0) return true;
+      // Refused unpacks take nothing, nor do the chunks that follow them.
+      if (GetFileNumberEntry(fileNumber)->ReadOnly != 0 ||
+          !MayUnpackLevel(fileNumber, buffer + 4)) {
+        EndTransfer(context);
+        return true;
+      }
       int32_t dataOffset = 5 + buffer[4];
       if (!NewTransferCursor(context, fileNumber)) return false;
       if (LocalPutPtr(id, buffer + 4, LocalStoreId(context->bulkCursor)) != kEngNoErr) {

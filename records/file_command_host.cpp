@@ -104,6 +104,7 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
     return true;
   }
   InitLockContext(context, file, guest, number);
+  context->privileges = privileges;  // what the host's handlers allow this open
   *slot = context;
   // Without a right to change anything the guest's numbers (and those made from them) are
   // read-only: the handlers write nothing for them, whatever the guest sends.

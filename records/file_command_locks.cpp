@@ -12,6 +12,7 @@
 #include "file_commands.h"
 #include "file_numbers.h"
 #include "host_guest_protocol.h"
+#include "layout_design_checks.h"
 #include "lock_table.h"
 #include "locked_items.h"
 #include "serial_key.h"
@@ -101,6 +102,7 @@ Boolean ServeNewLockedId(unsigned char* buffer, FileNumber fileNumber, int16_t* 
   if (secondAt < *length) std::memcpy(secondName, buffer + secondAt, size_t(buffer[secondAt]) + 1);
   *length = 0;
   // Everything that can refuse is checked before the serial counter moves.
+  if (!MayTakeNewLockedId(levelName)) return true;  // no layout key without the design right
   const unsigned char kindFive[] = {1, 5};
   unsigned char serialSpace[kSerialKeyMaxLength + 1];
   std::memset(serialSpace, 0xFF, sizeof serialSpace);
@@ -149,6 +151,11 @@ Boolean ServeNewLockedId(unsigned char* buffer, FileNumber fileNumber, int16_t* 
 Boolean ServeDeleteLayout(unsigned char* buffer, FileNumber fileNumber, int16_t* length) {
   LockEntry entry = NamedEntry(buffer);
   *length = 0;
+  if (!MayDeleteLayout()) {  // refused, whatever locks the guest holds
+    buffer[0] = 0;
+    *length = 1;
+    return true;
+  }
   if (!HoldsLock(entry.name)) return NotHeld(length);
   unsigned char head[256], last[256];
   SplitLastComponent(entry.name, head, last);

@@ -9,6 +9,7 @@
 #include "file_record.h"
 #include "key_paths.h"
 #include "kind_keys.h"
+#include "layout_design_checks.h"
 #include "lock_table.h"
 
 Boolean CheckGuestPassword(FileRecord* file, ConstStr255Param password, PrivilegeWord* word) {
@@ -62,26 +63,6 @@ int KeyOffset(uint8_t command) {
   }
 }
 
-// True when the number addresses the root level of its file's main store.
-Boolean AtFileRoot(FileNumber fileNumber) {
-  const int16_t id = LocalStoreId(fileNumber);
-  if (id < 0 || CurrentFileRecord == nullptr) return false;
-  const int16_t root = LocalStoreId(CurrentFileRecord->mainFile);
-  if (root < 0) return false;
-  // Same level whatever the positions within it: both copies rewound, then compared.
-  int16_t a = -1, b = -1;
-  Boolean same = false;
-  if (LocalGetNewId(&a) == kEngNoErr && LocalGetNewId(&b) == kEngNoErr &&
-      LocalCopyPtr(id, a) == kEngNoErr && LocalCopyPtr(root, b) == kEngNoErr) {
-    LocalGet(a, RewindKey, nullptr, nullptr);
-    LocalGet(b, RewindKey, nullptr, nullptr);
-    same = LocalEqPtr(a, b);
-  }
-  if (a >= 0) LocalFreeId(a);
-  if (b >= 0) LocalFreeId(b);
-  return same;
-}
-
 }  // namespace
 
 Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, FileNumber fileNumber) {
@@ -92,7 +73,8 @@ Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, File
   const Boolean passwordsFirst = key[0] >= 2 && PasswordsClassKey[0] == 2 &&
                                  key[1] == PasswordsClassKey[1] && key[2] == PasswordsClassKey[2];
   if (!(passwordsFirst || (wholeLevel && command == kPackFirstCommand))) return false;
-  return AtFileRoot(fileNumber);
+  const unsigned char root[1] = {0};
+  return AddressesMainLevel(fileNumber, root);
 }
 
 Boolean HandleReadOnlyWrite(unsigned char* request, uint8_t command, FileNumber fileNumber,

@@ -29,6 +29,7 @@ void InitLockContext(LockContext* context, FileRecord* file, GuestSession* owner
   context->bulkCursor = kNoFileNumber;
   context->bulkStoreId = 0;
   context->unpackContinuation = 0;
+  context->privileges = kFullAccess;
 }
 
 void DisposeLockContext(LockContext** list, LockContext* context) {

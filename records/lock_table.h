@@ -7,6 +7,7 @@
 
 #include "file_numbers.h"
 #include "file_record.h"
+#include "password_records.h"
 #include "tb_types.h"
 
 struct GuestSession;
@@ -34,6 +35,9 @@ struct LockContext {
   int16_t bulkStoreId;
   int16_t unpackContinuation;
   FileNumber fileNumber;  // the number the owner holds for the file (notice address)
+  // What the owner's password allows, as the host found it at the open (everything for the
+  // host's own user); the host's handlers check a guest's rights against it.
+  PrivilegeWord privileges;
 };
 
 // Lock synchronization errors (FatalFileError shows alert 813 and the program continues).
@@ -51,7 +55,7 @@ extern Str255 LockHolderName;
 extern Str255 HostUserName;
 
 // Allocates a context, links it at the head of the list and returns it (InitLockContext
-// sets its contents); nil when memory runs out.
+// sets its contents, with every privilege); nil when memory runs out.
 LockContext* NewLockContext(LockContext** list);
 void InitLockContext(LockContext* context, FileRecord* file, GuestSession* owner,
                      FileNumber fileNumber);

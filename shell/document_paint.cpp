@@ -6,6 +6,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "pending_services.h"
+#include "pending_updates.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
 #include "script_engine.h"

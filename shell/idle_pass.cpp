@@ -7,6 +7,7 @@
 #include "file_record.h"
 #include "host_guest_protocol.h"
 #include "pending_services.h"
+#include "pending_updates.h"
 #include "record_layer_services.h"
 #include "tb_time.h"
 #include "tb_window_record.h"

@@ -330,10 +330,8 @@ void TrackLastTypedWord(Boolean reset);
 Boolean FileHasCloseScript(FileRecord* file);
 void PerformCloseScript(FileRecord* file);
 
-// --- the toolkit's deferred updates (toolkit/) -----------------------------------
-// Adds the window's update region to its pending region and validates the window.
-void DeferWindowUpdate(WindowRecord* window);
-void FlushPendingUpdate(WindowRecord* window);
+// --- the toolkit's window queries (toolkit/) -------------------------------------
+// (Postponed updates are built: pending_updates.h.)
 Boolean WindowHasVisibleArea(WindowRecord* window);
 
 // --- the toolkit's menu item state (toolkit/) ------------------------------------

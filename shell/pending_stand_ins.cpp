@@ -226,11 +226,6 @@ void TrackLastTypedWord(Boolean) {}
 void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
-// Until updates are deferred, a postponed update is simply dropped.
-void DeferWindowUpdate(WindowRecord* window) {
-  if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
-}
-void FlushPendingUpdate(WindowRecord*) {}
 Boolean WindowHasVisibleArea(WindowRecord* window) {
   return window && window->window && IsWindowVisible(static_cast<HWND>(window->window)) &&
          !IsIconic(static_cast<HWND>(window->window));

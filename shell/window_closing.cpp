@@ -13,6 +13,7 @@
 #include "menu_setup.h"
 #include "menu_state.h"
 #include "pending_services.h"
+#include "pending_updates.h"
 #include "record_layer_services.h"
 #include "script_engine.h"
 #include "tb_window_record.h"

@@ -58,8 +58,9 @@ class GoToLayoutTest : public LayoutStoreTest {
     Lines out;
     for (const std::string& l : fakes::Log())
       for (const char* name : {"DeactivateFieldEditor", "ComputeContentRect", "InvalidateStatusArea",
-                               "DrawStatusLayoutPopup", "SelectionChanged", "ResetScrollPositions",
-                               "ScrollToCurrentRecord", "ResetPreviewPages", "AdjustMenus"})
+                               "DrawStatusLayoutPopup", "DrawStatusFormatPanel", "SelectionChanged",
+                               "ResetScrollPositions", "ScrollToCurrentRecord", "ResetPreviewPages",
+                               "RecordUndoAction", "AdjustMenus"})
         if (l.rfind(name, 0) == 0) out.push_back(l);
     return out;
   }
@@ -79,14 +80,15 @@ TEST_F(GoToLayoutTest, BrowseToAListLayoutRecomputesTheContentAndKeepsTheScrollP
   GoToLayout(&file_, K(keys_[1]));
   EXPECT_EQ(Current(), keys_[1]);
   EXPECT_EQ(Calls(), (Lines{"DeactivateFieldEditor 1", "ComputeContentRect", "InvalidateStatusArea",
-                            "ScrollToCurrentRecord", "AdjustMenus file 0"}));
+                            "ScrollToCurrentRecord", "RecordUndoAction 0", "AdjustMenus file 0"}));
   EXPECT_EQ(fakes::ScrollRangeUpdates(), ranges + 1);
   EXPECT_EQ(ContentViewOf(&file_)->contentPending, 1);
   // Back to the form: the scroll positions go back to the top left.
   fakes::Log().clear();
   GoToLayout(&file_, K(keys_[0]));
   EXPECT_EQ(Calls(), (Lines{"DeactivateFieldEditor 1", "ComputeContentRect", "InvalidateStatusArea",
-                            "ResetScrollPositions", "ScrollToCurrentRecord", "AdjustMenus file 0"}));
+                            "ResetScrollPositions", "ScrollToCurrentRecord", "RecordUndoAction 0",
+                            "AdjustMenus file 0"}));
 }
 
 TEST_F(GoToLayoutTest, LayoutModeAndPreviewRefreshTheirOwnParts) {
@@ -95,10 +97,10 @@ TEST_F(GoToLayoutTest, LayoutModeAndPreviewRefreshTheirOwnParts) {
     Lines calls;
   };
   for (const Case& c :
-       {Case{kLayoutMode, {"DeactivateFieldEditor 1", "DrawStatusLayoutPopup", "SelectionChanged 0 0",
-                           "AdjustMenus file 0"}},
+       {Case{kLayoutMode, {"DeactivateFieldEditor 1", "DrawStatusLayoutPopup", "DrawStatusFormatPanel",
+                           "SelectionChanged 0 0", "RecordUndoAction 0", "AdjustMenus file 0"}},
         Case{kPreviewMode, {"DeactivateFieldEditor 1", "ComputeContentRect", "InvalidateStatusArea",
-                            "ResetPreviewPages", "AdjustMenus file 0"}}}) {
+                            "ResetPreviewPages", "RecordUndoAction 0", "AdjustMenus file 0"}}}) {
     SwitchToLayout(&file_, K(keys_[0]));
     ForgetContentView(&file_);
     file_.mode = c.mode;

@@ -2,7 +2,9 @@
 // instance on a loopback address: the host serves a file from its network poll; one guest
 // edits a record under its lock, another hears of it through a notice; a guest whose
 // password only lets it browse writes nothing and reads no password record, whatever it
-// sends; a wrong password opens nothing. And a load: sixteen guests, 10 000 edits, each in
+// sends; a wrong password opens nothing; a clerk, whose password lets it edit records but not
+// design layouts, gets no layout key and changes no layout, and a designer's published copy
+// of a layout is taken only under that layout's edit lock. And a load: sixteen guests, 10 000 edits, each in
 // the host's file afterwards and none in another guest's record.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,7 +28,10 @@
 #include "host_guest_protocol.h"
 #include "key_paths.h"
 #include "kind_keys.h"
+#include "layout_design_checks.h"
+#include "lock_requests.h"
 #include "lock_table.h"
+#include "locked_items.h"
 #include "password_records.h"
 #include "record_changes.h"
 #include "request_fields.h"
@@ -41,7 +46,14 @@ const uint8_t kReaderKey[] = {2, 1, 'C'};
 // The file's password items: (23)(5)(5) and a one-byte item key.
 const uint8_t kOwnerItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 1};
 const uint8_t kReaderItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 2};
+const uint8_t kClerkItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 3};
 const uint8_t kPasswordsClass[] = {2, 1, 23};
+constexpr PrivilegeWord kClerkWord =
+    kPrivilegeBrowse | kPrivilegeEditRecords | kPrivilegeCreateRecords;
+// The layouts class, its layouts level (one level per layout key) and a layout's name.
+const uint8_t kLayoutsClass[] = {2, 1, 4};
+const uint8_t kLayoutsLevel[] = {4, 1, 4, 1, 5};
+const uint8_t kLayoutNameKey[] = {2, 1, 1};
 
 TestNode gNode;
 std::string gAddress;
@@ -160,8 +172,18 @@ FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& passw
   return f;
 }
 
-// The host: "Orders" with two passwords, served until the parent says so; then exits 0
-// when the store holds the first guest's record and nothing the browsing guest sent.
+// The host's layouts level, and what it does for Delete Layout: a file of two layouts.
+FileNumber gHostLayouts = kNoFileNumber;
+int32_t TwoLayouts(FileNumber) { return 2; }
+Boolean DeleteHostLayout(FileNumber, const unsigned char* key) {
+  return DbDeleteFound(gHostLayouts, key);
+}
+const LockedItemServices kLayoutServices = {nullptr, nullptr, TwoLayouts, DeleteHostLayout,
+                                            nullptr};
+
+// The host: "Orders" with three passwords and an empty layouts level, served until the
+// parent says so; then exits 0 when the store holds the first guest's record and nothing the
+// browsing guest sent.
 [[noreturn]] void RunHost(const std::string& path, int report, int control) {
   alarm(60);  // never outlive a broken test
   if (!StartNetworking(2)) _exit(20);
@@ -175,7 +197,8 @@ FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& passw
     PrivilegeWord word;
   };
   for (const Item& item : {Item{kOwnerItem, "Owner", kFullAccess},
-                           Item{kReaderItem, "Reader", kPrivilegeBrowse}}) {
+                           Item{kReaderItem, "Reader", kPrivilegeBrowse},
+                           Item{kClerkItem, "Clerk", kClerkWord}}) {
     Str255 text;
     text[0] = uint8_t(std::strlen(item.password));
     std::memcpy(text + 1, item.password, text[0]);
@@ -185,6 +208,13 @@ FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& passw
     MakePathLevel(store, item.key, level.n);
     if (!DbPutPrivilegeRecord(level.n, PrivilegeRecordsKey, record)) _exit(22);
   }
+  {
+    TemporaryNumber layoutsClass;
+    DbGetOrPutPtr(store, kLayoutsClass, layoutsClass.n);
+  }
+  NewFileNumber(&gHostLayouts);
+  DbGetOrPutPtr(store, kLayoutsLevel, gHostLayouts);
+  SetLockedItemServices(&kLayoutServices);
   WriteAll(report, &gNode.block, sizeof gNode.block);
   fcntl(control, F_SETFL, O_NONBLOCK);
   char c = 0;
@@ -274,6 +304,95 @@ FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& passw
   _exit(0);
 }
 
+// A guest's copy of a layout with name, published to the host's layouts level as the layout
+// code publishes it (command 26 with the layout key).
+void PublishCopy(FileNumber f, FileNumber local, const unsigned char* key, const char* name) {
+  TemporaryNumber layouts, level, hostLayouts;
+  DbGetOrPutPtr(local, kLayoutsLevel, layouts.n);
+  DbGetOrPutPtr(layouts.n, key, level.n);
+  Str255 text;
+  text[0] = uint8_t(std::strlen(name));
+  std::memcpy(text + 1, name, text[0]);
+  if (!DbPut(level.n, kLayoutNameKey, text)) _exit(89);
+  if (!DbFindPtr(f, kLayoutsLevel, hostLayouts.n)) _exit(88);
+  DbCopySubtree(layouts.n, hostLayouts.n, key);
+}
+
+// The name of the layout of key in the host's layouts level; "<none>" without that layout.
+std::string HostLayoutName(FileNumber f, const unsigned char* key) {
+  TemporaryNumber hostLayouts, level;
+  if (!DbFindPtr(f, kLayoutsLevel, hostLayouts.n) || !DbFindPtr(hostLayouts.n, key, level.n))
+    return "<none>";
+  return Get(level.n, kLayoutNameKey);
+}
+
+// A guest's own store for its copies of layouts.
+FileNumber LocalStore(const std::string& path) {
+  FileNumber local = kNoFileNumber;
+  NewFileNumber(&local);
+  Str255 name;
+  name[0] = uint8_t(path.size());
+  std::memcpy(name + 1, path.data(), path.size());
+  OSDelete(path.c_str());
+  return DbCreateFile(local, name, 0) ? local : kNoFileNumber;
+}
+
+// The designer (full access): a new layout's key, a copy published without the layout's edit
+// lock that the host does not take, one published under the lock that it does, and a whole
+// layouts level it does not take. The key goes to the parent.
+[[noreturn]] void RunDesigner(const AddrBlock& host, const std::string& localPath, int report) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(6, host, "Owner", &session);
+  if (f == kNoFileNumber) _exit(80);
+  FileNumber local = LocalStore(localPath);
+  if (local == kNoFileNumber) _exit(81);
+  unsigned char key[256] = {0};
+  NewLockedId(f, kLayoutsClass, key, reinterpret_cast<const unsigned char*>("\x06Layout"));
+  if (key[0] == 0 || key[0] > 5) _exit(82);
+  PublishCopy(f, local, key, "without the lock");
+  if (HostLayoutName(f, key) != "<none>") _exit(83);
+  unsigned char editLock[16];
+  LayoutEditLockName(key, editLock);
+  if (!TryLockName(f, editLock, kLockUpdate)) _exit(84);
+  PublishCopy(f, local, key, "under the lock");
+  if (HostLayoutName(f, key) != "under the lock") _exit(85);
+  // The whole layouts level, with a layout more, sent over the host's: no one lock covers it.
+  const unsigned char other[] = {2, 1, 'X'};
+  PublishCopy(f, local, other, "not locked by anyone");
+  DbCopySubtree(local, f, kLayoutsLevel);
+  if (HostLayoutName(f, other) != "<none>") _exit(86);
+  UnlockName(f, editLock);
+  WriteAll(report, key, size_t(key[0]) + 1);
+  _exit(0);
+}
+
+// The clerk: may edit and create records, not design layouts. It gets no layout key, and
+// holding a layout's edit lock it neither publishes a copy of it nor deletes it.
+[[noreturn]] void RunClerk(const AddrBlock& host, const std::string& localPath,
+                           const std::vector<unsigned char>& layoutKey) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(7, host, "Clerk", &session);
+  if (f == kNoFileNumber) _exit(140);
+  const FileNumberEntry* entry = GetFileNumberEntry(f);
+  if (entry->ReadOnly != 0 || entry->HostPrivileges != kClerkWord) _exit(141);
+  FileNumber local = LocalStore(localPath);
+  if (local == kNoFileNumber) _exit(142);
+  unsigned char key[256] = {0};
+  NewLockedId(f, kLayoutsClass, key, reinterpret_cast<const unsigned char*>("\x05" "Clerk"));
+  if (key[0] != 0) _exit(143);
+  unsigned char editLock[16];
+  LayoutEditLockName(layoutKey.data(), editLock);
+  if (!TryLockName(f, editLock, kLockUpdate)) _exit(144);
+  PublishCopy(f, local, layoutKey.data(), "from the clerk");
+  if (HostLayoutName(f, layoutKey.data()) != "under the lock") _exit(145);
+  if (DeleteLayoutUnderLock(f, editLock)) _exit(146);
+  if (HostLayoutName(f, layoutKey.data()) != "under the lock") _exit(147);
+  UnlockName(f, editLock);
+  _exit(0);
+}
+
 int Wait(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
@@ -284,16 +403,19 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   signal(SIGPIPE, SIG_IGN);
   const std::string path = "hosting_" + std::to_string(::getpid()) + ".db";
   const std::string temp = "hosting_temp_" + std::to_string(::getpid()) + ".db";
+  const std::string designerStore = "hosting_designer_" + std::to_string(::getpid()) + ".db";
+  const std::string clerkStore = "hosting_clerk_" + std::to_string(::getpid()) + ".db";
   OSDelete(path.c_str());
   OSDelete(temp.c_str());
   int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);
   ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
   ASSERT_EQ(LocalFreeId(id), 0);
-  int report[2], control[2], watched[2];
+  int report[2], control[2], watched[2], designed[2];
   ASSERT_EQ(pipe(report), 0);
   ASSERT_EQ(pipe(control), 0);
   ASSERT_EQ(pipe(watched), 0);
+  ASSERT_EQ(pipe(designed), 0);
   pid_t host = fork();
   ASSERT_GE(host, 0);
   if (host == 0) RunHost(path, report[1], control[0]);
@@ -314,6 +436,21 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   pid_t reader = fork();
   if (reader == 0) RunReader(block);
   EXPECT_EQ(Wait(reader), 0);
+  pid_t designer = fork();
+  if (designer == 0) RunDesigner(block, designerStore, designed[1]);
+  close(designed[1]);
+  std::vector<unsigned char> layoutKey(1, 0);
+  const bool keyRead = ReadAll(designed[0], layoutKey.data(), 1) && layoutKey[0] <= 5;
+  if (keyRead) {
+    layoutKey.resize(size_t(layoutKey[0]) + 1);
+    ReadAll(designed[0], layoutKey.data() + 1, layoutKey[0]);
+  }
+  EXPECT_EQ(Wait(designer), 0);
+  if (keyRead) {
+    pid_t clerk = fork();
+    if (clerk == 0) RunClerk(block, clerkStore, layoutKey);
+    EXPECT_EQ(Wait(clerk), 0);
+  }
   WriteAll(control[1], "q", 1);
   EXPECT_EQ(Wait(host), 0);
 
@@ -325,9 +462,30 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   int16_t n = 0;
   ASSERT_TRUE(LocalGet(id, kRecordKey, data, &n));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size_t(n)), "from guest A");
+  // Its layouts level holds the one layout, as the designer published it under the lock.
+  int16_t layouts = 0, level = 0;
+  ASSERT_EQ(LocalGetNewId(&layouts), 0);
+  ASSERT_EQ(LocalGetNewId(&level), 0);
+  ASSERT_TRUE(LocalGetPtr(id, kLayoutsLevel, layouts));
+  std::vector<std::string> found;
+  uint8_t key[256];
+  LocalGet(layouts, RewindKey, nullptr, nullptr);
+  while (LocalNext(layouts, key, nullptr, nullptr)) {
+    const std::vector<unsigned char> k(key, key + key[0] + 1);
+    std::string name = "<no level>";
+    if (LocalGetPtr(layouts, k.data(), level) && LocalGet(level, kLayoutNameKey, data, &n))
+      name = std::string(reinterpret_cast<char*>(data), size_t(n));
+    found.push_back(std::string(k.begin(), k.end()) + " " + name);  // the walk goes on after k
+  }
+  EXPECT_EQ(found, std::vector<std::string>{std::string(layoutKey.begin(), layoutKey.end()) +
+                                            " under the lock"});
+  LocalFreeId(level);
+  LocalFreeId(layouts);
   LocalFreeId(id);
   OSDelete(path.c_str());
   OSDelete(temp.c_str());
+  OSDelete(designerStore.c_str());
+  OSDelete(clerkStore.c_str());
 }
 
 constexpr int kGuests = 16;

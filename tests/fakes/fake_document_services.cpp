@@ -16,6 +16,7 @@
 #include "file_record.h"
 #include "open_files.h"
 #include "pending_services.h"
+#include "pending_updates.h"
 #include "preview_mode.h"
 #include "script_engine.h"
 #include "temp_files.h"

@@ -11,6 +11,7 @@
 #include "document_window_fakes.h"
 #include "frame_queries.h"
 #include "pending_services.h"
+#include "pending_updates.h"
 #include "preview_mode.h"
 #include "shell_fakes.h"
 #include "tb_events.h"
