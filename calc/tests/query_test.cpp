@@ -125,6 +125,71 @@ TEST_F(Query, MatchesAndLookups) {
   EXPECT_EQ(LookupMatch(mainStore, U(P("50")), U(Key(kAmount)), tempStore, 2, id), kNoMatch);
 }
 
+// The engine says "no index" again after a build that reported success (its own definition is
+// not marked indexed while the file's says so, as a host's stays after a guest's build): one
+// build, one retry, then the scan decides; matches and lookups fail rather than loop.
+TEST_F(Query, NoIndexAfterABuildEndsInTheScan) {
+  AddRecords({{"anna smith", "10"}, {"bert", "20"}, {"anna maria", "30"}});
+  FileNumber definitions = Create("query_test_definitions.db");
+  file.settingsStore = file.settingsWriteStore = definitions;
+  Define(kName, kFieldKindStored, 1, 1);
+  Define(kAmount, kFieldKindStored, 2, 1);
+  EXPECT_EQ(BuildFieldIndex(mainStore, U(Key(kName)), nullptr), 0);  // "already indexed"
+  EXPECT_EQ(Find({"1=anna"}), "1,3");
+  EXPECT_EQ(Find({"2=>15"}), "2,3");
+  EXPECT_EQ(Find({"1=anna;2=<20", "1=bert"}), "1,2");
+  EXPECT_EQ(Find({"!1=maria"}), "1,2");
+  EXPECT_EQ(FindValueInIndex(mainStore, U(P("bert")), U(Key(kName)), tempStore, nullptr), 0);
+  unsigned char listKey[] = {2, 1, 77};
+  EXPECT_EQ(MatchValueIntoList(mainStore, U(P("bert")), U(Key(kName)), tempStore, listKey, nullptr), kNoMatch);
+  Str255 id;
+  EXPECT_EQ(LookupMatch(mainStore, U(P("20")), U(Key(kAmount)), tempStore, 0, id), kNoMatch);
+  file.settingsStore = file.settingsWriteStore = mainStore;
+  DbCloseFile(definitions);
+  OSDelete("query_test_definitions.db");
+}
+
+// The same on a host that answers every command 4 with "no index": the guest's build finds the
+// field indexed, asks once more and gives up.
+TEST_F(Query, HostAnsweringNoIndexIsAskedTwice) {
+  fakes::InstallLoopTransport();
+  int finds = 0, builds = 0;
+  fakes::SetHostCallHandler([&](uint16_t, std::vector<uint8_t>& buffer) {
+    uint8_t command = buffer.size() > 2 ? buffer[2] : 0;
+    buffer.clear();  // locks granted
+    if (command == kLookupMatchCommand) {
+      finds++;
+      buffer.assign(5, 0);
+      buffer[0] = 2;
+      buffer[2] = uint8_t(kNoHostList & 0xFF);
+      buffer[3] = uint8_t(kNoHostList >> 8);
+    } else if (command == kIndexCommand) {
+      builds++;
+    }
+    return int16_t(0);
+  });
+  FileNumber host = kNoFileNumber;
+  NewFileNumber(&host);
+  FileNumberEntry* entry = GetFileNumberEntry(host);
+  entry->Kind = kFileNumberOnHost;
+  entry->EngineRef = 0x0102;
+  entry->HostSession = 3;
+  file.mainFile = host;
+  Define(kName, kFieldKindStored, 1, 1);
+  unsigned char listKey[] = {2, 1, 77};
+  EXPECT_EQ(MatchValueIntoList(host, U(P("bert")), U(Key(kName)), tempStore, listKey, nullptr), kNoMatch);
+  EXPECT_EQ(finds, 2);
+  Str255 id;
+  EXPECT_EQ(LookupMatch(host, U(P("bert")), U(Key(kName)), tempStore, 0, id), kNoMatch);
+  EXPECT_EQ(finds, 4);
+  EXPECT_EQ(FindValueInIndex(host, U(P("bert")), U(Key(kName)), tempStore, nullptr), 0);
+  EXPECT_EQ(finds, 6);
+  EXPECT_EQ(builds, 0);  // the field's definition says indexed: nothing to build
+  file.mainFile = mainStore;
+  entry->Kind = kFileNumberReserved;
+  FreeFileNumber(host);
+}
+
 // Command 4 on the host: requests cut anywhere are answered with no list and nothing read
 // past their end.
 TEST_F(Query, ServedFindRequestsCutShort) {
