@@ -404,3 +404,141 @@ TEST_F(Summaries, ReadThroughTheFieldLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout the summaries are drawn in: a header, a leading sub-summary by name, the body, a
+// trailing sub-summary by amount and a trailing grand summary.
+uint8_t TestLayoutParts(FileRecord*, int16_t index, unsigned char* breakField) {
+  breakField[0] = 0;
+  const int by[] = {0, kName, 0, kAmount, 0};
+  const uint8_t kinds[] = {kOtherSummaryPart, kSubSummaryPart, kBodySummaryPart, kSubSummaryPart,
+                           kOtherSummaryPart};
+  if (index < 0 || index > 4) return kNoSummaryPart;
+  if (by[index] != 0) std::memcpy(breakField, Key(by[index]).data(), 3);
+  return kinds[index];
+}
+
+class SummaryParts : public Summaries {
+ protected:
+  uint8_t slot = kNoOrderTreeSlot;
+  void SetUp() override {
+    Summaries::SetUp();
+    SetSummaryPartAnswer(TestLayoutParts);
+    // Sorted by name: a (records 1, 3, 5: 1 + 3 + 5) then b (2, 4: 2 + 4).
+    AddRecords({{"a", "1"}, {"b", "2"}, {"a", "3"}, {"b", "4"}, {"a", "5"}});
+    FoundAll();
+    ASSERT_EQ(SortBy({kName}), 0);
+    OrderTreeOpenCursor(&slot);
+    ASSERT_NE(slot, kNoOrderTreeSlot);
+  }
+  void TearDown() override {
+    SetSummaryPartAnswer(nullptr);
+    OrderTreeCloseCursor(slot);
+    Summaries::TearDown();
+  }
+  // The caller's tree cursor on a record, as drawing a part leaves it.
+  void CursorAt(uint32_t record) {
+    unsigned char key[256], id[8];
+    MakeLongKey(record, id);
+    ASSERT_TRUE(OrderTreeFirst(mainStore, slot, key));
+    ASSERT_TRUE(OrderTreeSeek(slot, key, id));
+  }
+  std::string InPart(const std::string& summary, uint32_t record, int16_t part, uint8_t mode = kSummaryNormal,
+                     Boolean* cancelled = nullptr) {
+    unsigned char id[8];
+    MakeLongKey(record, id);
+    Str255 value;
+    Boolean c = ComputeSummary(&file, id, U(summary), part, value, mode, 2, slot);
+    if (cancelled != nullptr) *cancelled = c;
+    return S(value);
+  }
+  std::vector<std::string> Begun() {
+    std::vector<std::string> out;
+    for (const std::string& line : fakes::Log())
+      if (line.rfind("Begin", 0) == 0) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(SummaryParts, EachPartGivesItsLevel) {
+  struct Case {
+    int16_t part, level;
+  } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, -1}, {3, kNotInSortOrder}, {4, 0}, {5, -1}};
+  for (const Case& c : cases) EXPECT_EQ(SummaryLevelOfPart(&file, c.part), c.level) << c.part;
+  SetSummaryPartAnswer(nullptr);
+  for (const Case& c : cases) EXPECT_EQ(SummaryLevelOfPart(&file, c.part), -1) << c.part;
+}
+
+// A total: the whole found set in the header, the body and the grand summary, its group in the
+// sub-summary by name, nothing in the one by a field the order does not hold. A running total:
+// through the record in the body, through the end of its group in the sub-summary.
+TEST_F(SummaryParts, PlainAndRunningTotalsByPart) {
+  std::string total = Summary(1, 0, kAmount), running = Summary(1, 1, kAmount);
+  struct Case {
+    uint32_t record;
+    int16_t part;
+    const char* total;
+    const char* running;
+  } cases[] = {
+      {3, 0, "15", "15"}, {3, 1, "9", "9"}, {4, 1, "6", "15"}, {3, 2, "15", "4"},
+      {5, 2, "15", "9"},  {2, 2, "15", "11"}, {4, 3, "", ""},  {1, 4, "15", "15"},
+  };
+  for (const Case& c : cases) {
+    CursorAt(c.record);
+    EXPECT_EQ(InPart(total, c.record, c.part), c.total) << c.record << " in " << c.part;
+    CursorAt(c.record);
+    EXPECT_EQ(InPart(running, c.record, c.part), c.running) << c.record << " in " << c.part;
+  }
+}
+
+// In a summary sort the caller's cursor is moved onto the record first (modes 0 to 2); modes
+// 3 and 4 take the group it stands in.
+TEST_F(SummaryParts, SummarySortPlacesTheCursorOnTheRecord) {
+  std::string total = Summary(1, 0, kAmount);
+  CursorAt(1);
+  EXPECT_EQ(InPart(total, 4, 1), "9");  // not a summary sort: the caller's place counts
+  file.summarySort = 1;
+  InvalidateSortedSummaries(&file);
+  CursorAt(1);
+  EXPECT_EQ(InPart(total, 4, 1), "6");
+  EXPECT_EQ(InPart(total, 1, 1, kSummaryKeepCursor), "6");  // still on record 4
+  EXPECT_EQ(InPart(total, 1, 1, kSummaryAtLevel), "6");
+  EXPECT_EQ(InPart(total, 1, 1), "9");
+  EXPECT_EQ(InPart(total, 4, 1, kSummaryAtLevel), "9");  // and now on record 1
+  // A record the order tree does not hold has no group.
+  EXPECT_EQ(InPart(total, 99, 1), "");
+}
+
+// Summaries show their progress dialogs, whole found set and group; none while the window
+// prints or counts pages. Escape stops them either way, also without a progress record.
+TEST_F(SummaryParts, ProgressShownAndSilentWhilePrinting) {
+  std::string total = Summary(1, 0, kAmount);
+  fakes::Log().clear();
+  EXPECT_EQ(InPart(total, 1, 0), "15");
+  CursorAt(2);
+  EXPECT_EQ(InPart(total, 2, 1), "6");
+  EXPECT_EQ(Begun(), (std::vector<std::string>{"BeginProgress 290 1 1", "BeginProgress 293 1 0"}));
+  for (uint32_t job : {1u, 2u}) {
+    InvalidateSummaries(&file);
+    file.printJob = job;
+    fakes::Log().clear();
+    EXPECT_EQ(InPart(total, 1, 0), "15");
+    CursorAt(2);
+    EXPECT_EQ(InPart(total, 2, 1), "6");
+    EXPECT_EQ(Begun(), (std::vector<std::string>{"BeginSilentProgress", "BeginSilentProgress"}));
+  }
+  for (uint32_t job : {1u, 0u}) {
+    InvalidateSummaries(&file);
+    file.printJob = job;
+    fakes::StopProgressAfter(1);
+    Boolean cancelled = false;
+    EXPECT_EQ(InPart(total, 1, 0, kSummaryNormal, &cancelled), "?") << job;
+    EXPECT_TRUE(cancelled) << job;
+    fakes::StopProgressAfter(-1);
+    EXPECT_EQ(InPart(total, 1, 0), "15") << job;  // a cancelled value is computed again
+  }
+  file.printJob = 0;
+}
+
+}  // namespace
