@@ -1,7 +1,8 @@
 // Finds, matches, sort keys and summaries on small files: the edge cases of the find
 // requests (no criterion, omit first, "!" on an unstored calculation, date texts), the term
-// checks, lists reused from one find to the next, relational matches and lookups, command 4
-// cut short, the sort keys' inversion, escape and custom order, and the sort order's checks.
+// checks, lists reused from one find to the next, relational matches and lookups, "no index"
+// after a build, command 4 cut short, the sort keys' inversion, escape and custom order, the
+// sort order's checks; summaries by layout part, in a summary sort and while printing.
 #include "query_fixture.h"
 
 namespace {
