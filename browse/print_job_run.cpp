@@ -197,6 +197,9 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   J.file = file;
   J.mode = mode;
   J.countOnly = mode == kCountPagesMode;
+  // Summaries computed for the job's pages run without dialogs of their own.
+  const uint32_t savedPrintJob = file->printJob;
+  file->printJob = mode;
   LeaveLayout(file, false);
   // The window's page area is the port counting (and measuring) draws into.
   PushPort();
@@ -230,6 +233,7 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   }
   ClearDrawOptions(&LayoutDrawOptions);
   file->zoom = J.savedZoom;
+  file->printJob = savedPrintJob;
   CurrentFile = savedFile;
   PopPort();
 }

@@ -31,6 +31,12 @@ uint8_t EngineFindOrMatch(FileNumber fileNumber, uint8_t mode, ConstStr255Param 
   return uint8_t(r);
 }
 
+// What a build on "no index" leaves the find: 0 built, so the search is tried once more.
+uint8_t BuildFailure(ErrorNumber built) {
+  if (built == 1) return kMatchCancelled;
+  return built != 0 ? kMatchNotIndexable : 0;
+}
+
 // Copies a string of the request at *at when all its bytes lie before end.
 bool ReadString(const unsigned char* request, int32_t end, int32_t* at, unsigned char* out,
                 int maximum) {
@@ -61,7 +67,7 @@ uint8_t LocalFindOrMatch(FileNumber fileNumber, uint8_t mode, ConstStr255Param t
                          const unsigned char* fieldKey) {
   unsigned char id[256] = {0};
   if (recordId != nullptr) PStrCopy(recordId, id);
-  for (;;) {
+  for (bool built = false;; built = true) {
     SetIndexLock(fileNumber, true, kLockShared);
     uint8_t r = EngineFindOrMatch(fileNumber, mode, text, recordId != nullptr ? id : nullptr,
                                   target, fieldKey, &LocalIndexContext);
@@ -71,9 +77,12 @@ uint8_t LocalFindOrMatch(FileNumber fileNumber, uint8_t mode, ConstStr255Param t
         PStrCopy(id, const_cast<unsigned char*>(recordId));
       return r;
     }
-    ErrorNumber built = BuildFieldIndex(fileNumber, fieldKey, progress);
-    if (built == 1) return kMatchCancelled;
-    if (built != 0) return kMatchNotIndexable;
+    // "No index" again after a build that succeeded: the definition the engine reads was not
+    // marked indexed (a host's, after this guest built its index). Another build would change
+    // nothing; the field counts as unindexable and the scan decides.
+    if (built) return kMatchNotIndexable;
+    uint8_t failed = BuildFailure(BuildFieldIndex(fileNumber, fieldKey, progress));
+    if (failed != 0) return failed;
   }
 }
 
@@ -83,7 +92,7 @@ uint8_t RemoteFindOrMatch(FileNumber fileNumber, uint8_t mode, FileNumber* resul
   *resultList = kNoFileNumber;
   uint8_t result = 0;
   int16_t length = 0;
-  for (;;) {
+  for (bool built = false;; built = true) {
     request[3] = 0;
     request[4] = mode;
     request[5] = 0;
@@ -109,10 +118,10 @@ uint8_t RemoteFindOrMatch(FileNumber fileNumber, uint8_t mode, FileNumber* resul
     SetIndexLock(fileNumber, false, kLockShared);
     result = length >= 1 ? request[0] : uint8_t(kMatchNotIndexable);
     if (result != 2) break;
+    if (built) return kMatchNotIndexable;  // as above: one build, one retry
     const FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
-    ErrorNumber built = entry != nullptr ? BuildFieldIndex(fileNumber, fieldKey, nullptr) : 1;
-    if (built == 1) return kMatchCancelled;
-    if (built != 0) return kMatchNotIndexable;
+    uint8_t failed = BuildFailure(entry != nullptr ? BuildFieldIndex(fileNumber, fieldKey, nullptr) : 1);
+    if (failed != 0) return failed;
   }
   if (length < 4) return result;
   int16_t list = int16_t(request[2] | (request[3] << 8));

@@ -1,6 +1,7 @@
 // Which records of a file hold exactly this value (or meet this find criterion) in this
-// field: the engine's index search locally, file command 4 for a file on a host. The index is
-// built first when it is missing.
+// field: the engine's index search locally, file command 4 for a file on a host. A missing
+// index is built once and the search tried once more; "no index" again gives 3 (not
+// indexable), which a find answers with its record-by-record scan.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,8 @@ Boolean StopOnUncomputable = false;
 
 namespace {
 
+SummaryPartAnswer PartAnswer = nullptr;
+
 constexpr int16_t kWholeProgressDialog = 290;
 constexpr int16_t kGroupProgressDialog = 293;
 constexpr int kCheckpointEvery = 100;
@@ -168,9 +170,11 @@ void TakeRecord(Job* job, const unsigned char* recordId, Accumulator* acc) {
   }
 }
 
+// Every record is a chance to stop, with a dialog or silently (printing, or no memory for the
+// progress record).
 bool Tick(Job* job, int32_t remaining) {
   job->counted++;
-  if (job->progress != nullptr && !ProgressIdle(job->progress, job->countUp ? job->counted : remaining)) {
+  if (!ProgressIdle(job->progress, job->countUp ? job->counted : remaining)) {
     job->cancelled = true;
     return false;
   }
@@ -417,7 +421,28 @@ done:
   FreeFileNumber(cache);
 }
 
+// In a summary sort the caller's cursor may stand anywhere: it is put on the record, stepping
+// from the first record of the order tree. False when the record is not in the tree.
+bool MoveTreeCursorTo(FileRecord* file, uint8_t treeCursor, const unsigned char* recordId) {
+  if (GetOrderTreeCursor(treeCursor) == nullptr) return false;
+  unsigned char id[256];
+  return OrderTreeFirst(file->settingsWriteStore, treeCursor, id) && OrderTreeSeek(treeCursor, id, recordId);
+}
+
 }  // namespace
+
+void SetSummaryPartAnswer(SummaryPartAnswer answer) { PartAnswer = answer; }
+
+int16_t SummaryLevelOfPart(FileRecord* file, int16_t partIndex) {
+  unsigned char breakField[256] = {0};
+  uint8_t kind = partIndex >= 0 && PartAnswer != nullptr ? PartAnswer(file, partIndex, breakField) : kNoSummaryPart;
+  if (kind == kSubSummaryPart) {
+    int16_t position = 0;
+    SortOrderPosition(file, breakField, &position);
+    return position;
+  }
+  return kind == kOtherSummaryPart ? 0 : -1;
+}
 
 Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const unsigned char* summaryField,
                        int16_t partOrLevel, StringPtr value, uint8_t mode, uint8_t resultType,
@@ -434,7 +459,7 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
   bool subtotaled = job.type == kSummaryFraction && job.options.option != 0;
   if ((job.weighted || subtotaled) && !FieldRefFromKey(file, job.options.secondField + 1, &job.second)) return false;
 
-  int16_t level = mode == kSummaryAtLevel ? partOrLevel : partOrLevel < 0 ? -1 : 0;
+  int16_t level = mode == kSummaryAtLevel ? partOrLevel : SummaryLevelOfPart(file, partOrLevel);
   int16_t secondLevel = 0;
   if (subtotaled) {
     SortOrderPosition(file, job.options.secondField + 1, &secondLevel);
@@ -446,10 +471,16 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
     return false;
   }
 
+  if (level == 0) running = false;  // a running value of the whole found set is its total
+  bool usesTree = level > 0 || (running && level < 0 && file->sortState != kUnsorted);
+  bool summarySort = file->summarySort != 0 && file->sortState == kSorted;
+  if (usesTree && summarySort && mode != kSummaryKeepCursor && mode != kSummaryAtLevel &&
+      !MoveTreeCursorTo(file, treeCursor, recordId))
+    return false;
+
   // The cache key of this value.
   unsigned char path[256], key[256];
   if (!GroupPath(treeCursor, level, path)) return false;
-  if (level == 0) running = false;  // a running value of the whole found set is its total
   bool cached = job.type != kSummaryFraction;
   const unsigned char* cacheField = job.type == kSummaryTotal && !running ? job.options.summarisedField + 1 : summaryField;
   Str255 text;
@@ -488,9 +519,13 @@ Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const un
   job.direct = records::IsLocal(file->mainFile) && DbFindPtr(file->mainFile, ClassItemsKey, job.records);
   bool group = level > 0;
   job.countUp = group;
-  BeginProgress(&job.progress, true, group ? kGroupProgressDialog : kWholeProgressDialog,
-                group ? 0 : file->foundCount, group ? 0 : 1);
-  if (job.progress != nullptr) {
+  // A page being printed or counted shows no dialog of its own.
+  if (file->printJob != 0)
+    BeginSilentProgress(&job.progress, true);
+  else
+    BeginProgress(&job.progress, true, group ? kGroupProgressDialog : kWholeProgressDialog,
+                  group ? 0 : file->foundCount, group ? 0 : 1);
+  if (job.progress != nullptr && job.progress != kSilentNotCancellable) {
     Str255 name;
     FieldDisplayNameWithRepetition(file, summaryField, name);
     SetProgressParams(job.progress, name, nullptr, nullptr, nullptr);

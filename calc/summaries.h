@@ -35,9 +35,28 @@ constexpr uint8_t kSummaryAtLevel = 4;
 extern Boolean SummariesAllowed;
 extern Boolean StopOnUncomputable;
 
-// True when the user cancelled. partOrLevel: -1 per record (or no part), 0 the whole found
-// set; with mode 4 the sort level of the group. treeCursor: the caller's order-tree slot at
-// the record (sorted found sets).
+// What a layout part is to the summaries drawn in it. The layouts are above the calculation
+// engine, so the program installs their answer: the kind of part partIndex of the file's
+// current layout, with a sub-summary's break field key (at most 15 bytes after its length
+// byte); kNoSummaryPart when the index names no part of a loaded part list.
+constexpr uint8_t kNoSummaryPart = 0;
+constexpr uint8_t kBodySummaryPart = 1;
+constexpr uint8_t kSubSummaryPart = 2;
+constexpr uint8_t kOtherSummaryPart = 3;
+typedef uint8_t (*SummaryPartAnswer)(FileRecord* file, int16_t partIndex, unsigned char* breakField);
+// nil removes it: every part index then counts as no part.
+void SetSummaryPartAnswer(SummaryPartAnswer answer);
+// The level a part gives: a sub-summary its break field's place in the sort order
+// (kNotInSortOrder when the field is not in it), the body and no part -1 (per record), any
+// other part 0 (the whole found set).
+int16_t SummaryLevelOfPart(FileRecord* file, int16_t partIndex);
+
+// True when the user cancelled. partOrLevel: the index of the layout part being drawn (-1
+// none), its level as SummaryLevelOfPart gives it; with mode 4 the sort level itself.
+// treeCursor: the caller's order-tree slot at the record (sorted found sets); in a summary
+// sort it is first moved onto recordId, except in modes 3 and 4. While the file prints or
+// counts pages (its printJob word set) the walk shows no progress dialog; Escape still stops
+// it.
 Boolean ComputeSummary(FileRecord* file, const unsigned char* recordId, const unsigned char* summaryField,
                        int16_t partOrLevel, StringPtr value, uint8_t mode, uint8_t resultType,
                        uint8_t treeCursor);

@@ -15,6 +15,7 @@
 #include "save_copy_tracking.h"
 #include "status_flag_answers.h"
 #include "status_regions.h"
+#include "summary_part_answer.h"
 #include "tb_window_record.h"
 #include "layout_mode_areas.h"
 #include "layout_services.h"
@@ -84,6 +85,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   InstallStatusFlagAnswers();
+  InstallSummaryPartAnswer();
   InstallSaveCopyTracking();
   SetModeAreaRoutines(kBrowseMode, BrowseContentRect, BrowseContentExtent);
   SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);

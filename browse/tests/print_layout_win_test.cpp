@@ -40,6 +40,7 @@ int kRecords = 7;  // Preview's test walks many more
 int NextRecord = 0;
 int PageLocks = 0;
 int FirstCalls = 0, ResumeCalls = 0, Steps = 0;
+uint32_t PrintJobWord = 0;  // the file's printJob word as the job's first record is asked for
 std::string ManyId(int n) { return std::to_string(n + 1); }
 
 void SetId(unsigned char* id, const char* text) {
@@ -52,6 +53,7 @@ Boolean OpenJobRecords(FileRecord*) { return true; }
 void CloseJobRecords() {}
 Boolean FirstJobRecord(unsigned char* id) {
   ++FirstCalls;
+  PrintJobWord = PrintState.file != nullptr ? PrintState.file->printJob : 0;
   SetId(id, kRecords == 7 ? kIds[0] : ManyId(0).c_str());
   NextRecord = 1;
   return true;
@@ -183,8 +185,11 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
   PrintOptionsRecord.printChoice = kPrintBrowsedRecords;
   PrintOptionsRecord.pageNumberOffset = offset;
 
+  PrintJobWord = 0;
   PrintJob(file_, kPrintMode);
   EXPECT_EQ(PrintState.error, 0);
+  EXPECT_EQ(PrintJobWord, uint32_t(kPrintMode)) << "set while the job prints";
+  EXPECT_EQ(file_->printJob, 0u) << "and clear after";
   EXPECT_EQ(PageLocks, 0) << "every page's lock released";
   EXPECT_EQ(file_->zoom, 100) << "the window's zoom back";
   std::printf("pages laid out %d, title-footer %d\n", int(PrintState.pageCounter - 1),
@@ -229,6 +234,8 @@ TEST_F(PrintLayoutTest, PreviewResumesFromTheSnapshot) {
   EXPECT_TRUE(preview->flags & kPreviewSnapshotStored);
   EXPECT_FALSE(preview->flags & (kPreviewComplete | kPreviewInvalid));
   EXPECT_EQ(FirstCalls, 1);
+  EXPECT_EQ(PrintJobWord, uint32_t(kCountPagesMode)) << "set while the pages are counted";
+  EXPECT_EQ(file_->printJob, 0u) << "and clear after";
   const int stepsTo40 = Steps;
 
   wanted = 60;

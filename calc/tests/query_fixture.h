@@ -18,6 +18,7 @@
 #include "value_list_fixture.h"
 #include "fakes.h"
 #include "field_indexes.h"
+#include "file_commands.h"
 #include "find_requests.h"
 #include "intl_formats.h"
 #include "kind_keys.h"
@@ -88,10 +89,11 @@ class Query : public ::testing::Test {
     EXPECT_TRUE(DbCreateFile(n, U(name), 0));
     return n;
   }
-  void Define(int field, uint8_t kind, uint8_t type) {
+  void Define(int field, uint8_t kind, uint8_t type, uint8_t indexState = 0) {
     FieldDefinition d{};
     d.kind = kind;
     d.type = type;
+    d.indexState = indexState;
     d.access = 1;
     d.repetitions = 1;
     StoreFieldDefinition(&file, U(Key(field)), &d);

@@ -1,7 +1,8 @@
 // Finds, matches, sort keys and summaries on small files: the edge cases of the find
 // requests (no criterion, omit first, "!" on an unstored calculation, date texts), the term
-// checks, lists reused from one find to the next, relational matches and lookups, command 4
-// cut short, the sort keys' inversion, escape and custom order, and the sort order's checks.
+// checks, lists reused from one find to the next, relational matches and lookups, "no index"
+// after a build, command 4 cut short, the sort keys' inversion, escape and custom order, the
+// sort order's checks; summaries by layout part, in a summary sort and while printing.
 #include "query_fixture.h"
 
 namespace {
@@ -123,6 +124,71 @@ TEST_F(Query, MatchesAndLookups) {
   EXPECT_EQ(LookupMatch(mainStore, U(P("25")), U(Key(kAmount)), tempStore, 2, id), 0);
   EXPECT_EQ(IdOf(id), 3u);
   EXPECT_EQ(LookupMatch(mainStore, U(P("50")), U(Key(kAmount)), tempStore, 2, id), kNoMatch);
+}
+
+// The engine says "no index" again after a build that reported success (its own definition is
+// not marked indexed while the file's says so, as a host's stays after a guest's build): one
+// build, one retry, then the scan decides; matches and lookups fail rather than loop.
+TEST_F(Query, NoIndexAfterABuildEndsInTheScan) {
+  AddRecords({{"anna smith", "10"}, {"bert", "20"}, {"anna maria", "30"}});
+  FileNumber definitions = Create("query_test_definitions.db");
+  file.settingsStore = file.settingsWriteStore = definitions;
+  Define(kName, kFieldKindStored, 1, 1);
+  Define(kAmount, kFieldKindStored, 2, 1);
+  EXPECT_EQ(BuildFieldIndex(mainStore, U(Key(kName)), nullptr), 0);  // "already indexed"
+  EXPECT_EQ(Find({"1=anna"}), "1,3");
+  EXPECT_EQ(Find({"2=>15"}), "2,3");
+  EXPECT_EQ(Find({"1=anna;2=<20", "1=bert"}), "1,2");
+  EXPECT_EQ(Find({"!1=maria"}), "1,2");
+  EXPECT_EQ(FindValueInIndex(mainStore, U(P("bert")), U(Key(kName)), tempStore, nullptr), 0);
+  unsigned char listKey[] = {2, 1, 77};
+  EXPECT_EQ(MatchValueIntoList(mainStore, U(P("bert")), U(Key(kName)), tempStore, listKey, nullptr), kNoMatch);
+  Str255 id;
+  EXPECT_EQ(LookupMatch(mainStore, U(P("20")), U(Key(kAmount)), tempStore, 0, id), kNoMatch);
+  file.settingsStore = file.settingsWriteStore = mainStore;
+  DbCloseFile(definitions);
+  OSDelete("query_test_definitions.db");
+}
+
+// The same on a host that answers every command 4 with "no index": the guest's build finds the
+// field indexed, asks once more and gives up.
+TEST_F(Query, HostAnsweringNoIndexIsAskedTwice) {
+  fakes::InstallLoopTransport();
+  int finds = 0, builds = 0;
+  fakes::SetHostCallHandler([&](uint16_t, std::vector<uint8_t>& buffer) {
+    uint8_t command = buffer.size() > 2 ? buffer[2] : 0;
+    buffer.clear();  // locks granted
+    if (command == kLookupMatchCommand) {
+      finds++;
+      buffer.assign(5, 0);
+      buffer[0] = 2;
+      buffer[2] = uint8_t(kNoHostList & 0xFF);
+      buffer[3] = uint8_t(kNoHostList >> 8);
+    } else if (command == kIndexCommand) {
+      builds++;
+    }
+    return int16_t(0);
+  });
+  FileNumber host = kNoFileNumber;
+  NewFileNumber(&host);
+  FileNumberEntry* entry = GetFileNumberEntry(host);
+  entry->Kind = kFileNumberOnHost;
+  entry->EngineRef = 0x0102;
+  entry->HostSession = 3;
+  file.mainFile = host;
+  Define(kName, kFieldKindStored, 1, 1);
+  unsigned char listKey[] = {2, 1, 77};
+  EXPECT_EQ(MatchValueIntoList(host, U(P("bert")), U(Key(kName)), tempStore, listKey, nullptr), kNoMatch);
+  EXPECT_EQ(finds, 2);
+  Str255 id;
+  EXPECT_EQ(LookupMatch(host, U(P("bert")), U(Key(kName)), tempStore, 0, id), kNoMatch);
+  EXPECT_EQ(finds, 4);
+  EXPECT_EQ(FindValueInIndex(host, U(P("bert")), U(Key(kName)), tempStore, nullptr), 0);
+  EXPECT_EQ(finds, 6);
+  EXPECT_EQ(builds, 0);  // the field's definition says indexed: nothing to build
+  file.mainFile = mainStore;
+  entry->Kind = kFileNumberReserved;
+  FreeFileNumber(host);
 }
 
 // Command 4 on the host: requests cut anywhere are answered with no list and nothing read
@@ -336,6 +402,144 @@ TEST_F(Summaries, ReadThroughTheFieldLayer) {
   EXPECT_EQ(GetFieldValue(file.recordCursor, &ref, &v), 0);
   EXPECT_EQ(S(text), "7.5");
   DisposeFieldValue(&v);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout the summaries are drawn in: a header, a leading sub-summary by name, the body, a
+// trailing sub-summary by amount and a trailing grand summary.
+uint8_t TestLayoutParts(FileRecord*, int16_t index, unsigned char* breakField) {
+  breakField[0] = 0;
+  const int by[] = {0, kName, 0, kAmount, 0};
+  const uint8_t kinds[] = {kOtherSummaryPart, kSubSummaryPart, kBodySummaryPart, kSubSummaryPart,
+                           kOtherSummaryPart};
+  if (index < 0 || index > 4) return kNoSummaryPart;
+  if (by[index] != 0) std::memcpy(breakField, Key(by[index]).data(), 3);
+  return kinds[index];
+}
+
+class SummaryParts : public Summaries {
+ protected:
+  uint8_t slot = kNoOrderTreeSlot;
+  void SetUp() override {
+    Summaries::SetUp();
+    SetSummaryPartAnswer(TestLayoutParts);
+    // Sorted by name: a (records 1, 3, 5: 1 + 3 + 5) then b (2, 4: 2 + 4).
+    AddRecords({{"a", "1"}, {"b", "2"}, {"a", "3"}, {"b", "4"}, {"a", "5"}});
+    FoundAll();
+    ASSERT_EQ(SortBy({kName}), 0);
+    OrderTreeOpenCursor(&slot);
+    ASSERT_NE(slot, kNoOrderTreeSlot);
+  }
+  void TearDown() override {
+    SetSummaryPartAnswer(nullptr);
+    OrderTreeCloseCursor(slot);
+    Summaries::TearDown();
+  }
+  // The caller's tree cursor on a record, as drawing a part leaves it.
+  void CursorAt(uint32_t record) {
+    unsigned char key[256], id[8];
+    MakeLongKey(record, id);
+    ASSERT_TRUE(OrderTreeFirst(mainStore, slot, key));
+    ASSERT_TRUE(OrderTreeSeek(slot, key, id));
+  }
+  std::string InPart(const std::string& summary, uint32_t record, int16_t part, uint8_t mode = kSummaryNormal,
+                     Boolean* cancelled = nullptr) {
+    unsigned char id[8];
+    MakeLongKey(record, id);
+    Str255 value;
+    Boolean c = ComputeSummary(&file, id, U(summary), part, value, mode, 2, slot);
+    if (cancelled != nullptr) *cancelled = c;
+    return S(value);
+  }
+  std::vector<std::string> Begun() {
+    std::vector<std::string> out;
+    for (const std::string& line : fakes::Log())
+      if (line.rfind("Begin", 0) == 0) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(SummaryParts, EachPartGivesItsLevel) {
+  struct Case {
+    int16_t part, level;
+  } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, -1}, {3, kNotInSortOrder}, {4, 0}, {5, -1}};
+  for (const Case& c : cases) EXPECT_EQ(SummaryLevelOfPart(&file, c.part), c.level) << c.part;
+  SetSummaryPartAnswer(nullptr);
+  for (const Case& c : cases) EXPECT_EQ(SummaryLevelOfPart(&file, c.part), -1) << c.part;
+}
+
+// A total: the whole found set in the header, the body and the grand summary, its group in the
+// sub-summary by name, nothing in the one by a field the order does not hold. A running total:
+// through the record in the body, through the end of its group in the sub-summary.
+TEST_F(SummaryParts, PlainAndRunningTotalsByPart) {
+  std::string total = Summary(1, 0, kAmount), running = Summary(1, 1, kAmount);
+  struct Case {
+    uint32_t record;
+    int16_t part;
+    const char* total;
+    const char* running;
+  } cases[] = {
+      {3, 0, "15", "15"}, {3, 1, "9", "9"}, {4, 1, "6", "15"}, {3, 2, "15", "4"},
+      {5, 2, "15", "9"},  {2, 2, "15", "11"}, {4, 3, "", ""},  {1, 4, "15", "15"},
+  };
+  for (const Case& c : cases) {
+    CursorAt(c.record);
+    EXPECT_EQ(InPart(total, c.record, c.part), c.total) << c.record << " in " << c.part;
+    CursorAt(c.record);
+    EXPECT_EQ(InPart(running, c.record, c.part), c.running) << c.record << " in " << c.part;
+  }
+}
+
+// In a summary sort the caller's cursor is moved onto the record first (modes 0 to 2); modes
+// 3 and 4 take the group it stands in.
+TEST_F(SummaryParts, SummarySortPlacesTheCursorOnTheRecord) {
+  std::string total = Summary(1, 0, kAmount);
+  CursorAt(1);
+  EXPECT_EQ(InPart(total, 4, 1), "9");  // not a summary sort: the caller's place counts
+  file.summarySort = 1;
+  InvalidateSortedSummaries(&file);
+  CursorAt(1);
+  EXPECT_EQ(InPart(total, 4, 1), "6");
+  EXPECT_EQ(InPart(total, 1, 1, kSummaryKeepCursor), "6");  // still on record 4
+  EXPECT_EQ(InPart(total, 1, 1, kSummaryAtLevel), "6");
+  EXPECT_EQ(InPart(total, 1, 1), "9");
+  EXPECT_EQ(InPart(total, 4, 1, kSummaryAtLevel), "9");  // and now on record 1
+  // A record the order tree does not hold has no group.
+  EXPECT_EQ(InPart(total, 99, 1), "");
+}
+
+// Summaries show their progress dialogs, whole found set and group; none while the window
+// prints or counts pages. Escape stops them either way, also without a progress record.
+TEST_F(SummaryParts, ProgressShownAndSilentWhilePrinting) {
+  std::string total = Summary(1, 0, kAmount);
+  fakes::Log().clear();
+  EXPECT_EQ(InPart(total, 1, 0), "15");
+  CursorAt(2);
+  EXPECT_EQ(InPart(total, 2, 1), "6");
+  EXPECT_EQ(Begun(), (std::vector<std::string>{"BeginProgress 290 1 1", "BeginProgress 293 1 0"}));
+  for (uint32_t job : {1u, 2u}) {
+    InvalidateSummaries(&file);
+    file.printJob = job;
+    fakes::Log().clear();
+    EXPECT_EQ(InPart(total, 1, 0), "15");
+    CursorAt(2);
+    EXPECT_EQ(InPart(total, 2, 1), "6");
+    EXPECT_EQ(Begun(), (std::vector<std::string>{"BeginSilentProgress", "BeginSilentProgress"}));
+  }
+  for (uint32_t job : {1u, 0u}) {
+    InvalidateSummaries(&file);
+    file.printJob = job;
+    fakes::StopProgressAfter(1);
+    Boolean cancelled = false;
+    EXPECT_EQ(InPart(total, 1, 0, kSummaryNormal, &cancelled), "?") << job;
+    EXPECT_TRUE(cancelled) << job;
+    fakes::StopProgressAfter(-1);
+    EXPECT_EQ(InPart(total, 1, 0), "15") << job;  // a cancelled value is computed again
+  }
+  file.printJob = 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The part list of a window's layout: the 32-byte stored record against Python's struct,
-// storing and loading a list, the queries, the default positions and the height changes.
+// storing and loading a list, the queries, the default positions and the height changes; the
+// kinds of part the summaries are told.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "part_editing.h"
 #include "scoped_file_number.h"
 #include "stored_record_access.h"
+#include "summaries.h"
+#include "summary_part_answer.h"
 
 namespace {
 
@@ -136,6 +139,42 @@ TEST_F(LayoutPartsTest, SubSummariesOnARemovedFieldGiveTheirBandToTheNextPart) {
   EXPECT_FALSE(RemoveSubSummariesOnField(&file_, f, none));
   EXPECT_EQ(StoredParts(f, &count), after.stored);
   FreeFileNumber(f);
+}
+
+// What a summary drawn in each part is told: the part's kind and a sub-summary's break field,
+// from the loaded list only; an index outside it, or no list, is no part (nothing is loaded).
+TEST_F(LayoutPartsTest, SummariesAreToldEachPartsKindAndBreakField) {
+  DisposeLayoutParts(&file_);
+  unsigned char field[256] = {3, 9, 9, 9};
+  EXPECT_EQ(SummaryPartOf(&file_, 0, field), kNoSummaryPart);
+  EXPECT_EQ(field[0], 0);
+  EXPECT_EQ(PartListOf(&file_)->parts, nullptr);
+  AddParts({{kPartTitleHeader, 30}, {kPartHeader, 40}, {kPartLeadingGrandSummary, 20},
+            {kPartLeadingSubSummary, 20}, {kPartBody, 60}, {kPartTrailingSubSummary, 20},
+            {kPartTrailingGrandSummary, 20}, {kPartFooter, 30}, {kPartTitleFooter, 30}});
+  const unsigned char name[] = {2, 1, 5}, related[] = {5, 2, 0, 1, 1, 7};
+  std::memcpy(Part(3)->breakField, name, sizeof name);
+  std::memcpy(Part(5)->breakField, related, sizeof related);
+  struct Case {
+    int16_t index;
+    uint8_t kind;
+    std::string breakField;
+  } cases[] = {
+      {0, kOtherSummaryPart, ""}, {1, kOtherSummaryPart, ""},  {2, kOtherSummaryPart, ""},
+      {3, kSubSummaryPart, "\x01\x05"}, {4, kBodySummaryPart, ""},
+      {5, kSubSummaryPart, std::string("\x02\x00\x01\x01\x07", 5)},
+      {6, kOtherSummaryPart, ""}, {7, kOtherSummaryPart, ""}, {8, kOtherSummaryPart, ""},
+      {9, kNoSummaryPart, ""},   {-1, kNoSummaryPart, ""},
+  };
+  for (const Case& c : cases) {
+    field[0] = 0;
+    EXPECT_EQ(SummaryPartOf(&file_, c.index, field), c.kind) << c.index;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(field + 1), field[0]), c.breakField) << c.index;
+  }
+  // A break field key too long for a part is none.
+  Part(3)->breakField[0] = 16;
+  EXPECT_EQ(SummaryPartOf(&file_, 3, field), kSubSummaryPart);
+  EXPECT_EQ(field[0], 0);
 }
 
 TEST_F(LayoutPartsTest, ALayoutWithoutPartsHasNoSubSummaryToRemove) {
