@@ -5,6 +5,7 @@
 
 #include "delimited_text.h"
 #include "dialogs.h"
+#include "dif_reader.h"
 #include "engine.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
@@ -22,6 +23,7 @@
 #include "import_state.h"
 #include "import_types.h"
 #include "script_engine.h"
+#include "sylk_reader.h"
 #include "tb_memory.h"
 
 namespace {
@@ -70,6 +72,7 @@ Boolean OpenImportSource() {
       ReportFileError(error);
       return false;
     }
+    if (type == kImportSylk) LoadSylkTables();
     return true;
   }
   // Database files and translators are read by their own sources, not here.
@@ -78,11 +81,17 @@ Boolean OpenImportSource() {
 }
 
 void CloseImportSource() {
-  if (IsFileFormat(CurrentImport.type)) CloseExchangeReader();
+  if (!IsFileFormat(CurrentImport.type)) return;
+  if (CurrentImport.type == kImportSylk) ReleaseSylkTables();
+  CloseExchangeReader();
 }
 
 Boolean ListSourceFieldNames(std::vector<std::string>* names) {
   names->clear();
+  if (CurrentImport.type == kImportDif) {
+    RewindImportSource(kImportDif);
+    return ReadDifLabels(names);
+  }
   if (CurrentImport.type != kImportMerge) return false;
   RewindImportSource(kImportMerge);
   StartImportSource(kImportTabs);  // the name line read as one record of values
