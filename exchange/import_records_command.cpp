@@ -18,6 +18,7 @@
 #include "import_file_choice.h"
 #include "import_order.h"
 #include "import_run.h"
+#include "import_scan.h"
 #include "import_settings.h"
 #include "import_source.h"
 #include "import_state.h"
@@ -86,7 +87,9 @@ void CloseImportSource() {
   CloseExchangeReader();
 }
 
-Boolean ListSourceFieldNames(std::vector<std::string>* names) {
+namespace {
+
+Boolean ReadSourceNames(std::vector<std::string>* names) {
   names->clear();
   if (CurrentImport.type == kImportDif) {
     RewindImportSource(kImportDif);
@@ -99,6 +102,19 @@ Boolean ListSourceFieldNames(std::vector<std::string>* names) {
   while (ReadDelimitedValue(kImportMerge) && v.recordNumber <= 1)
     names->push_back(std::string(*v.value, size_t(v.valueSize)).substr(0, 255));
   return !names->empty();
+}
+
+}  // namespace
+
+Boolean ListSourceFieldNames(std::vector<std::string>* names) {
+  Boolean any = ReadSourceNames(names);
+  // Kept in the import's scratch level for the mapping: texts of kind 1.
+  if (CurrentImport.target != nullptr) {
+    std::vector<SourceFieldName> kept;
+    for (const std::string& n : *names) kept.push_back(SourceFieldName{1, 1, n});
+    StoreSourceFieldNames(CurrentImport.target, kept);
+  }
+  return any;
 }
 
 Boolean ImportMappingDialog(FileRecord* file) {
@@ -166,6 +182,8 @@ Boolean ImportRecordsCommand(FileRecord* file) {
       // 9, 10. Auto-enter and lookup tables of the file decide on the options dialog.
       if (file->hasCreationDependencies || file->hasModificationDependencies)
         CurrentImport.autoEnter = true;
+      std::vector<std::string> names;
+      ListSourceFieldNames(&names);
       if (CurrentImport.quiet || ImportMappingDialog(file)) {
         RunImport(file);
         imported = true;
