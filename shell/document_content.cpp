@@ -19,6 +19,7 @@
 #include "layout_mode_areas.h"
 #include "layout_services.h"
 #include "layout_storage.h"
+#include "locked_item_services.h"
 #include "layout_switching.h"
 #include "window_content.h"
 
@@ -83,6 +84,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
+  InstallProgramLockedItemServices(LayoutLockedItemServices());
   InstallStatusFlagAnswers();
   InstallSaveCopyTracking();
   SetModeAreaRoutines(kBrowseMode, BrowseContentRect, BrowseContentExtent);
