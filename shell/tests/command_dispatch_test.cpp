@@ -229,6 +229,8 @@ TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
     return HandlerCalls();
   };
   EXPECT_EQ(step(4, 6), (std::vector<std::string>{"NewRecordCommand file 0 0"}));
+  // The Import Records step is menu 20 item 1, as the step table maps it.
+  EXPECT_EQ(step(20, 1), (std::vector<std::string>{"ImportRecordsCommand file"}));
   EXPECT_EQ(step(4, 1), (std::vector<std::string>{"SetWindowMode file 0", "PauseScript"}));
   ScriptEngine.running = 0;
   ScriptEngine.currentStep.options = 0;
