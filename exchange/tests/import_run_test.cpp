@@ -579,6 +579,43 @@ TEST_F(Import, TheCommandTurnsReplaceIntoAddWhenTheFileHasNoRecords) {
   fakes::SetOpenFileAnswer(false, spec, 0);
 }
 
+TEST_F(Import, TheCommandReadsTheSpreadsheetFormatsByTheirContent) {
+  AddNamed("A");
+  AddNamed("B");
+  std::string wks;
+  auto word = [&](int v) { wks += char(v & 0xFF), wks += char((v >> 8) & 0xFF); };
+  auto record = [&](int type, int length) { word(type), word(length); };
+  record(0, 2), word(0x0406);
+  record(6, 8), word(0), word(0), word(1), word(0);
+  record(0x0F, 9), wks += std::string("\xFF\0\0\0\0'Ann\0", 10);
+  wks.pop_back();
+  record(0x0D, 7), wks += std::string("\x71\x01\0\0\0", 5), word(-3 & 0xFFFF);
+  record(1, 0);
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"command.slk", "ID;PTessory Dex\r\nC;Y1;X1;K\"a\"\r\nC;X2;K1.50\r\nE\r\n", {{"a", "1.50"}}},
+      {"command.dif",
+       "TABLE\r\n0,1\r\n\"t\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+       "-1,0\r\nBOT\r\n1,0\r\n\"b\"\r\n0,2\r\nV\r\n-1,0\r\nEOD\r\n",
+       {{"a", "1.50"}, {"b", "2"}}},
+      {"command.wk1", wks, {{"a", "1.50"}, {"b", "2"}, {"Ann", "-3"}}},
+  };
+  for (const Case& c : cases) {
+    std::string path = TempPath(c.name);
+    WriteBytes(path, c.bytes);
+    FileSpec spec;
+    fakes::LocalSpec(path, spec);
+    fakes::SetOpenFileAnswer(true, spec, kImportAll);
+    EXPECT_TRUE(ImportRecordsCommand(&file)) << c.name;
+    EXPECT_EQ(c.rows, Rows()) << c.name;
+    // The scratch level went with the import.
+    EXPECT_TRUE(ReadSourceFieldNames(&file).empty()) << c.name;
+    fakes::SetOpenFileAnswer(false, spec, 0);
+  }
+}
+
 TEST_F(Import, TheCommandNeedsAPrivilegeToImport) {
   AddNamed("A");
   std::string path = TempPath("refused.csv");
