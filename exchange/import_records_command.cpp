@@ -5,6 +5,7 @@
 
 #include "delimited_text.h"
 #include "dialogs.h"
+#include "dif_reader.h"
 #include "engine.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
@@ -17,11 +18,13 @@
 #include "import_file_choice.h"
 #include "import_order.h"
 #include "import_run.h"
+#include "import_scan.h"
 #include "import_settings.h"
 #include "import_source.h"
 #include "import_state.h"
 #include "import_types.h"
 #include "script_engine.h"
+#include "sylk_reader.h"
 #include "tb_memory.h"
 
 namespace {
@@ -70,6 +73,7 @@ Boolean OpenImportSource() {
       ReportFileError(error);
       return false;
     }
+    if (type == kImportSylk) LoadSylkTables();
     return true;
   }
   // Database files and translators are read by their own sources, not here.
@@ -78,11 +82,19 @@ Boolean OpenImportSource() {
 }
 
 void CloseImportSource() {
-  if (IsFileFormat(CurrentImport.type)) CloseExchangeReader();
+  if (!IsFileFormat(CurrentImport.type)) return;
+  if (CurrentImport.type == kImportSylk) ReleaseSylkTables();
+  CloseExchangeReader();
 }
 
-Boolean ListSourceFieldNames(std::vector<std::string>* names) {
+namespace {
+
+Boolean ReadSourceNames(std::vector<std::string>* names) {
   names->clear();
+  if (CurrentImport.type == kImportDif) {
+    RewindImportSource(kImportDif);
+    return ReadDifLabels(names);
+  }
   if (CurrentImport.type != kImportMerge) return false;
   RewindImportSource(kImportMerge);
   StartImportSource(kImportTabs);  // the name line read as one record of values
@@ -90,6 +102,19 @@ Boolean ListSourceFieldNames(std::vector<std::string>* names) {
   while (ReadDelimitedValue(kImportMerge) && v.recordNumber <= 1)
     names->push_back(std::string(*v.value, size_t(v.valueSize)).substr(0, 255));
   return !names->empty();
+}
+
+}  // namespace
+
+Boolean ListSourceFieldNames(std::vector<std::string>* names) {
+  Boolean any = ReadSourceNames(names);
+  // Kept in the import's scratch level for the mapping: texts of kind 1.
+  if (CurrentImport.target != nullptr) {
+    std::vector<SourceFieldName> kept;
+    for (const std::string& n : *names) kept.push_back(SourceFieldName{1, 1, n});
+    StoreSourceFieldNames(CurrentImport.target, kept);
+  }
+  return any;
 }
 
 Boolean ImportMappingDialog(FileRecord* file) {
@@ -157,6 +182,8 @@ Boolean ImportRecordsCommand(FileRecord* file) {
       // 9, 10. Auto-enter and lookup tables of the file decide on the options dialog.
       if (file->hasCreationDependencies || file->hasModificationDependencies)
         CurrentImport.autoEnter = true;
+      std::vector<std::string> names;
+      ListSourceFieldNames(&names);
       if (CurrentImport.quiet || ImportMappingDialog(file)) {
         RunImport(file);
         imported = true;

@@ -53,10 +53,6 @@ struct ImportMapping {
 };
 ImportMapping Mapping;
 
-bool IsDelimited(OSType type) {
-  return type == kImportTabs || type == kImportCommas || type == kImportBasic || type == kImportMerge;
-}
-
 void ParamNumber(int32_t n, StringPtr text) { ErrorNumberText(n, text); }
 
 void TitleAndCount(int32_t count) {
@@ -140,11 +136,7 @@ Boolean ReadImportValue() {
   v.valueSize = 0;
   v.kind = 1;
   if (CurrentImport.endOfData) return false;
-  Boolean more = false;
-  if (IsDelimited(CurrentImport.type))
-    more = ReadDelimitedValue(CurrentImport.type);
-  else if (CurrentImport.type == kImportDatabase)
-    more = ReadDatabaseValue();
+  Boolean more = ReadSourceValue(CurrentImport.type);
   if (!more) CurrentImport.endOfData = true;
   return more;
 }

@@ -2,11 +2,15 @@
 #include "import_source.h"
 
 #include "cursor_stack.h"
+#include "database_source.h"
 #include "delimited_text.h"
+#include "dif_reader.h"
 #include "engine.h"
 #include "exchange_reader.h"
 #include "file_errors.h"
 #include "import_types.h"
+#include "sylk_reader.h"
+#include "wks_reader.h"
 
 ImportState CurrentImport = {};
 ImportRecord CurrentImportRecord = {};
@@ -40,7 +44,22 @@ void StartImportSource(OSType type) {
   CurrentImportRecord.recordNumber = 0;
   CurrentImportRecord.fieldIndex = 0;
   CurrentImportRecord.repetition = 1;
-  if (IsDelimited(type)) StartDelimited(type);  // after the record number: merge files set it
+  // After the record number: merge and DIF files set it.
+  if (IsDelimited(type)) StartDelimited(type);
+  else if (type == kImportSylk) StartSylk();
+  else if (type == kImportDif) StartDif();
+  else if (type == kImportWks) StartWks();
+}
+
+Boolean ReadSourceValue(OSType type) {
+  CurrentImportRecord.text = nullptr;
+  CurrentImportRecord.valueSize = 0;
+  if (IsDelimited(type)) return ReadDelimitedValue(type);
+  if (type == kImportSylk) return ReadSylkValue();
+  if (type == kImportDif) return ReadDifValue();
+  if (type == kImportWks) return ReadWksValue();
+  if (type == kImportDatabase) return ReadDatabaseValue();
+  return false;
 }
 
 Boolean DescribeImportSource(ImportState& info, OSType type) {
@@ -53,9 +72,12 @@ Boolean DescribeImportSource(ImportState& info, OSType type) {
   }
   PushCursor(kWaitCursor);
   Boolean described = false;
-  if (IsDelimited(type)) {
+  if (IsFileFormat(type)) {
     RewindImportSource(type);
-    described = DescribeDelimited(type, info);
+    if (IsDelimited(type)) described = DescribeDelimited(type, info);
+    else if (type == kImportSylk) described = DescribeSylk(info);
+    else if (type == kImportDif) described = DescribeDif(info);
+    else described = DescribeWks(info);
   }
   if (!described) ReportFileError(10);
   PopCursor();

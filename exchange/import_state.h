@@ -48,6 +48,7 @@ struct ImportRecord {
   int32_t recordNumber;  // 1-based; a jump by more than 1 marks empty source records
   int32_t fieldIndex;    // 1-based position in the source record
   int32_t repetition;    // 1 for plain values
+  int16_t reserved[3];   // a spreadsheet date's month, day, year, or a time's hours, minutes, seconds
   uint8_t kind;          // data type for a database source; 1 otherwise
   StringPtr text;     // a value given as a Str255; cleared by the readers that fill `value`
   Handle value;       // 64 KB: the value's bytes

@@ -162,6 +162,8 @@ const LockedItemServices kLayoutItemServices = {nullptr, RegisterLayoutItem, Cou
 
 }  // namespace
 
+const LockedItemServices& LayoutLockedItemServices() { return kLayoutItemServices; }
+
 void InstallLayoutCommandHandlers() {
   SetFileCommandHandler(kLayoutPositionCommand, ServeLayoutByNameCommand);
   SetFileCommandHandler(kLayoutAtPositionCommand, ServeLayoutByNumberCommand);

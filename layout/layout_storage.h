@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "file_numbers.h"
+#include "locked_items.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -63,6 +64,9 @@ void ServeLayoutByNumberCommand(unsigned char* request, FileNumber fileNumber, i
 // Hands both handlers to the command interpreter, and the creation and deletion of layouts
 // under their locks (file commands 30 and 31) to the lock table (start-up).
 void InstallLayoutCommandHandlers();
+// Layout mode's half of the locked-item services (layouts and their items; no record
+// entries): the program installs it beside the record layer's.
+const LockedItemServices& LayoutLockedItemServices();
 // The layouts of a store, counted in its order level.
 int32_t CountStoredLayouts(FileNumber store);
 

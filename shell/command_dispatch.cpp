@@ -11,6 +11,7 @@
 #include "pending_services.h"
 #include "record_moves.h"
 #include "found_set_view.h"
+#include "import_records_command.h"
 #include "request_state.h"
 #include "record_commands.h"
 #include "relookup_command.h"
@@ -381,8 +382,12 @@ void DispatchToOwner(FileRecord* file, int16_t menuId, int16_t item) {
       break;
     case 20:
       // A picture or movie goes into the field being edited: it stays active.
-      if (file && DeactivateFieldEditor(file, item == 1 || item == 4))
-        ImportExportCommand(file, item);
+      if (file && DeactivateFieldEditor(file, item == 1 || item == 4)) {
+        if (item == 1)
+          ImportRecordsCommand(file);
+        else
+          ImportExportCommand(file, item);
+      }
       break;
     case 21:
       if (file) ObjectsMenuCommand(file, item);

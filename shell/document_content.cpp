@@ -20,6 +20,7 @@
 #include "layout_mode_areas.h"
 #include "layout_services.h"
 #include "layout_storage.h"
+#include "locked_item_services.h"
 #include "layout_switching.h"
 #include "window_content.h"
 
@@ -84,6 +85,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
+  InstallProgramLockedItemServices(LayoutLockedItemServices());
   InstallStatusFlagAnswers();
   InstallSummaryPartAnswer();
   InstallSaveCopyTracking();

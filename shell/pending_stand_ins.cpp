@@ -19,6 +19,7 @@
 #include "copy_target.h"
 #include "file_settings.h"
 #include "file_type_detection.h"
+#include "translator_host.h"
 #include "open_file_dialog.h"
 #include "tb_text.h"
 #include "file_commands.h"
@@ -121,8 +122,6 @@ void EndDdeConversation() {}
 Boolean TextEditActive() { return 0; }
 
 // --- data exchange (exchange/) --------------------------------------------------------
-// No import of records runs until Import Records lands.
-Boolean ImportRunning = 0;
 void InitClipboard() {}
 void InitMovies() {}
 void ExitMovies() {}
@@ -271,7 +270,13 @@ void WriteCreationDate(FileRecord*) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
-OSType DetectFileType(const FileSpec&) { return 0x5A544442; }  // 'ZTDB'
+// No translator is installed until the translator host lands.
+int16_t TranslatorCount(void) { return 0; }
+OSType TranslatorType(int16_t) { return 0; }
+const uint8_t* TranslatorExtensions(int16_t, int32_t* size) {
+  *size = 0;
+  return nullptr;
+}
 FileRecord* ConvertForeignFile(OSType, FileSpec*) { return nullptr; }
 void ReadImportExportSettings(FileRecord*) {}
 void ZtOleNewDoc(FileRecord*) {}

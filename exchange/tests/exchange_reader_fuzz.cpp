@@ -1,5 +1,5 @@
-// Arbitrary bytes as a file: detection and the four delimited readers end, and stay within
-// their buffers. The first byte picks the character set of the reading.
+// Arbitrary bytes as a file: detection, the four delimited readers and the SYLK, DIF and WKS
+// readers end, and stay within their buffers. The first byte picks the character set of the reading.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileSpec spec;
   fakes::LocalSpec(path, spec);
   DetectFileType(spec);
-  for (OSType type : {kImportTabs, kImportCommas, kImportBasic, kImportMerge}) {
-    // Every value consumes at least one character, so a file gives at most one value
+  for (OSType type : {kImportTabs, kImportCommas, kImportBasic, kImportMerge, kImportSylk, kImportDif,
+                      kImportWks}) {
+    // Every value consumes at least one character (a WKS cell a record), so a file gives at most one value
     // more than it has bytes (and none past 255 per line end); more is a hang.
     auto in = exchangetest::ReadAll(path, type, charset, 2 * size + 4);
     if (in.values.size() > 2 * size + 2) __builtin_trap();

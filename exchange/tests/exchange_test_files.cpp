@@ -12,6 +12,8 @@
 #include "export_buffer.h"
 #include "file_paths.h"
 #include "import_source.h"
+#include "import_types.h"
+#include "sylk_reader.h"
 #include "tb_memory.h"
 
 namespace exchangetest {
@@ -54,19 +56,22 @@ Import ReadAll(const std::string& path, OSType type, uint8_t charset, size_t lim
   if (OpenExchangeReader(spec) != noErr) return result;
   result.opened = true;
   ImportState info = {};
-  DescribeImportSource(info, type);
+  if (type == kImportSylk) LoadSylkTables();
+  result.described = DescribeImportSource(info, type);
   result.fields = info.fieldsPerRecord;
   result.records = info.recordCount;
   CurrentImportRecord = {};
   CurrentImportRecord.value = NewHandle(kImportValueLimit);
   StartImportSource(type);
-  while (result.values.size() < limit && ReadDelimitedValue(type)) {
+  while (result.values.size() < limit && ReadSourceValue(type)) {
     const ImportRecord& v = CurrentImportRecord;
-    result.values.push_back({v.recordNumber, v.fieldIndex, v.repetition,
-                             std::string(*v.value, size_t(v.valueSize))});
+    std::string text = v.text != nullptr ? std::string(reinterpret_cast<const char*>(v.text + 1), v.text[0])
+                                         : std::string(*v.value, size_t(v.valueSize));
+    result.values.push_back({v.recordNumber, v.fieldIndex, v.repetition, text});
   }
   DisposeHandle(CurrentImportRecord.value);
   CurrentImportRecord.value = nullptr;
+  if (type == kImportSylk) ReleaseSylkTables();
   CloseExchangeReader();
   return result;
 }

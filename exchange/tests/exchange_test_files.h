@@ -30,6 +30,7 @@ struct Value {
 // value (at most limit).
 struct Import {
   bool opened = false;
+  bool described = false;
   int32_t fields = 0, records = 0;
   std::vector<Value> values;
 };

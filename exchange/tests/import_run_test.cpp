@@ -17,10 +17,14 @@
 #include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_errors.h"
+#include "field_drafts.h"
 #include "foreign_file_conversion.h"
+#include "formula_completion.h"
+#include "formula_text.h"
 #include "import_order.h"
 #include "import_records_command.h"
 #include "import_run.h"
+#include "import_scan.h"
 #include "import_settings.h"
 #include "import_source.h"
 #include "import_state.h"
@@ -314,6 +318,165 @@ TEST_F(Import, ANewFileFromAMergeFileIsNamedByItsHeader) {
   EXPECT_EQ("City", P(fields[1].name));
 }
 
+TEST_F(Import, ANewFileFromADifFileIsNamedByItsLabels) {
+  std::string path = TempPath("labels.dif");
+  WriteBytes(path,
+             "TABLE\r\n0,1\r\n\"Parts\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\n"
+             "LABEL\r\n1,0\r\n\"Part\"\r\nLABEL\r\n2,0\r\n\"Qty\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+             "-1,0\r\nBOT\r\n1,0\r\n\"Bolt\"\r\n0,5\r\nV\r\n-1,0\r\nBOT\r\n1,0\r\n\"Nut\"\r\n0,12\r\nV\r\n"
+             "-1,0\r\nEOD\r\n");
+  OpenSource(path, kImportDif, kImportAddMode);
+  EXPECT_EQ(2, ConvertIntoNewFile(&file));
+  std::vector<TargetField> fields = ReadTargetFields(&file);
+  ASSERT_EQ(2u, fields.size());
+  EXPECT_EQ("Part", P(fields[0].name));
+  EXPECT_EQ("Qty", P(fields[1].name));
+  for (const TargetField& f : fields)
+    keys.push_back(std::string(reinterpret_cast<const char*>(f.fieldKey), f.fieldKey[0] + 1));
+  std::vector<std::vector<std::string>> expected = {{"Bolt", "5"}, {"Nut", "12"}};
+  EXPECT_EQ(expected, Rows());
+}
+
+TEST_F(Import, SylkRowsBecomeRecords) {
+  AddNamed("Name");
+  AddNamed("Price");
+  ASSERT_TRUE(BuildImportFieldOrder(&file));
+  std::string path = TempPath("rows.slk");
+  WriteBytes(path, "ID;PTessory Dex\r\nB;Y00000003;X2\r\nC;Y1;X1;K\"Bolt\"\r\nC;X2;K19.50\r\n"
+                   "C;Y3;X1;K\"a;;b\"\r\nC;X2;K2\r\nE\r\n");
+  OpenSource(path, kImportSylk, kImportAddMode);
+  EXPECT_EQ(3, CurrentImport.recordCount);
+  RunImport(&file);
+  std::vector<std::vector<std::string>> expected = {{"Bolt", "19.50"}, {"", ""}, {"a;b", "2"}};
+  EXPECT_EQ(expected, Rows());
+}
+
+TEST_F(Import, TheScanKeepsEachRecordShown) {
+  AddNamed("A");
+  std::string path = TempPath("scan.tab");
+  WriteBytes(path, "a1\ta2\r\nb1\tb2\r\nc1\r\n");
+  OpenSource(path, kImportTabs, kImportAddMode);
+  std::vector<std::string> names;
+  EXPECT_FALSE(ListSourceFieldNames(&names));
+  ImportScan scan;
+  ASSERT_TRUE(BeginImportScan(&file, &scan));
+  EXPECT_EQ(1, scan.shown);
+  EXPECT_EQ((std::vector<std::string>{"a1", "a2"}), scan.values);
+  EXPECT_FALSE(scan.previousEnabled);
+  EXPECT_TRUE(scan.nextEnabled);
+  EXPECT_FALSE(ScanPreviousRecord(&file, &scan));
+  ASSERT_TRUE(ScanNextRecord(&file, &scan));
+  Str255 text;
+  ScanPositionText(scan, CurrentImport.recordCount, text);
+  EXPECT_EQ("Record 2 of 3", P(text));
+  ASSERT_TRUE(ScanNextRecord(&file, &scan));
+  EXPECT_EQ((std::vector<std::string>{"c1"}), scan.values);
+  EXPECT_TRUE(scan.previousEnabled);
+  EXPECT_FALSE(scan.nextEnabled);  // the known last record
+  EXPECT_FALSE(ScanNextRecord(&file, &scan));
+  // Going back reads the kept records, not the file.
+  CloseExchangeReader();
+  ASSERT_TRUE(ScanPreviousRecord(&file, &scan));
+  EXPECT_EQ((std::vector<std::string>{"b1", "b2"}), scan.values);
+  EXPECT_TRUE(scan.nextEnabled);
+  ASSERT_TRUE(ScanNextRecord(&file, &scan));
+  EXPECT_EQ((std::vector<std::string>{"c1"}), scan.values);
+  ReleaseImportScan(&file, &scan);
+  ScanPositionText(ImportScan{3}, 0, text);
+  EXPECT_EQ("Record 3 of ?", P(text));
+}
+
+TEST_F(Import, ASourcesNamesAreRecordZeroOfTheScan) {
+  AddNamed("Name");
+  std::string path = TempPath("names.mer");
+  WriteBytes(path, "Name,City\r\nAda,London\r\n");
+  OpenSource(path, kImportMerge, kImportAddMode);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListSourceFieldNames(&names));
+  std::vector<SourceFieldName> kept = ReadSourceFieldNames(&file);
+  ASSERT_EQ(2u, kept.size());
+  EXPECT_EQ("Name", kept[0].name);
+  EXPECT_EQ("City", kept[1].name);
+  EXPECT_EQ(1, kept[1].type);
+  EXPECT_EQ(1, kept[1].kind);
+  ImportScan scan;
+  ASSERT_TRUE(BeginImportScan(&file, &scan));
+  EXPECT_EQ(0, scan.shown);
+  EXPECT_EQ((std::vector<std::string>{"Name", "City"}), scan.values);
+  Str255 text;
+  ScanPositionText(scan, CurrentImport.recordCount, text);
+  EXPECT_EQ("Field Names", P(text));
+  EXPECT_FALSE(scan.previousEnabled);
+  ASSERT_TRUE(ScanNextRecord(&file, &scan));
+  EXPECT_EQ((std::vector<std::string>{"Ada", "London"}), scan.values);
+  EXPECT_FALSE(scan.nextEnabled);
+  ASSERT_TRUE(ScanPreviousRecord(&file, &scan));
+  EXPECT_EQ(0, scan.shown);
+  // Names of a database source keep their type and kind; a new list replaces the old.
+  ASSERT_TRUE(StoreSourceFieldNames(&file, {{2, 1, "Qty"}, {5, 1, "Photo"}, {1, 5, "Note"}}));
+  kept = ReadSourceFieldNames(&file);
+  ASSERT_EQ(3u, kept.size());
+  EXPECT_EQ(5, kept[1].type);
+  EXPECT_EQ(5, kept[2].kind);
+  EXPECT_EQ("Note", kept[2].name);
+  ReleaseImportScan(&file, &scan);
+}
+
+TEST_F(Import, NumberedReferencesOfFormulasAreCompleted) {
+  AddNamed("Price", kFieldKindStored, 2);
+  AddNamed("Qty", kFieldKindStored, 2);
+  const std::string total = AddNamed("Total", kFieldKindUnstoredCalculation, 2);
+  const std::string wrong = AddNamed("Wrong", kFieldKindUnstoredCalculation, 2);
+  // A formula as a translator describes it, stored before completion.
+  auto store = [&](const std::string& key, const std::string& raw) {
+    unsigned char k[16];
+    std::memcpy(k, key.data(), key.size());
+    FieldDraft draft;
+    OpenFieldDraft(&file, k, &draft);
+    LoadFieldDraftOptions(&draft);
+    LoadFieldDraftFormula(true, &draft);
+    PtrAndHand(raw.data(), draft.formulaText, Size(raw.size()));
+    PtrAndHand("\x01", draft.formulaCode, 1);  // a stand-in code, so that the records are written
+    StoreFieldDraft(&draft);
+    DisposeFieldDraft(&draft);
+  };
+  auto formula = [&](const std::string& key) {
+    Handle text = nullptr;
+    EXPECT_TRUE(GetFieldFormulaText(&file, U(key), &text));
+    std::string s(*text, size_t(GetHandleSize(text)));
+    DisposeHandle(text);
+    return s;
+  };
+  ASSERT_TRUE(BeginStructureChange(&file));
+  store(total, "\x01\x01" "1*\x01\x01" "2");
+  store(wrong, "\x01\x01" "9+\x01\x01" "1");
+  EXPECT_EQ(1, CompleteImportedFormulas(&file));
+  EndStructureChange(&file);
+  // Stored text holds the field as an escape; its display text names it.
+  Handle shown = nullptr;
+  ASSERT_TRUE(GetFieldFormulaText(&file, U(total), &shown));
+  RegenerateFormulaText(&file, shown, int32_t(GetHandleSize(shown)));
+  EXPECT_EQ("Price*Qty", std::string(*shown, size_t(GetHandleSize(shown))).substr(0, 9));
+  DisposeHandle(shown);
+  EXPECT_EQ(std::string("\x01\x01" "9+\x01\x01" "1"), formula(wrong));  // did not compile: kept
+}
+
+TEST_F(Import, ReferencesOutsideTheFieldsReadAsUnknown) {
+  AddNamed("A");
+  AddNamed("B");
+  struct Case {
+    std::string text, expected;
+  } cases[] = {{"\x01\x01" "2", "B"},
+               {"\x01\x01" "0", "???"},
+               {"\x01\x01" "3", "???"},
+               {"\x01\x02" "-1", "???"},
+               {"\x01\x0a" "4294967297", "???"},
+               {"x\x01\x05" "1", "x???"},
+               {"\x01", "???"},
+               {"(\x01\x01" "1)", "(A)"}};
+  for (const Case& c : cases) EXPECT_EQ(c.expected, ResolveFieldNumbers(&file, c.text)) << c.expected;
+}
+
 TEST_F(Import, ANewFileEnlargesAFieldToTheRepetitionsItsSourceHas) {
   std::string path = TempPath("repeats.tab");
   WriteBytes(path, "a\x1d" "b\tx\r\nc\x1d" "d\x1d" "e\x1d" "f\ty\r\n");
@@ -414,6 +577,43 @@ TEST_F(Import, TheCommandTurnsReplaceIntoAddWhenTheFileHasNoRecords) {
   EXPECT_EQ(expected, Rows());
   EXPECT_FALSE(ImportRunning);
   fakes::SetOpenFileAnswer(false, spec, 0);
+}
+
+TEST_F(Import, TheCommandReadsTheSpreadsheetFormatsByTheirContent) {
+  AddNamed("A");
+  AddNamed("B");
+  std::string wks;
+  auto word = [&](int v) { wks += char(v & 0xFF), wks += char((v >> 8) & 0xFF); };
+  auto record = [&](int type, int length) { word(type), word(length); };
+  record(0, 2), word(0x0406);
+  record(6, 8), word(0), word(0), word(1), word(0);
+  record(0x0F, 9), wks += std::string("\xFF\0\0\0\0'Ann\0", 10);
+  wks.pop_back();
+  record(0x0D, 7), wks += std::string("\x71\x01\0\0\0", 5), word(-3 & 0xFFFF);
+  record(1, 0);
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"command.slk", "ID;PTessory Dex\r\nC;Y1;X1;K\"a\"\r\nC;X2;K1.50\r\nE\r\n", {{"a", "1.50"}}},
+      {"command.dif",
+       "TABLE\r\n0,1\r\n\"t\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+       "-1,0\r\nBOT\r\n1,0\r\n\"b\"\r\n0,2\r\nV\r\n-1,0\r\nEOD\r\n",
+       {{"a", "1.50"}, {"b", "2"}}},
+      {"command.wk1", wks, {{"a", "1.50"}, {"b", "2"}, {"Ann", "-3"}}},
+  };
+  for (const Case& c : cases) {
+    std::string path = TempPath(c.name);
+    WriteBytes(path, c.bytes);
+    FileSpec spec;
+    fakes::LocalSpec(path, spec);
+    fakes::SetOpenFileAnswer(true, spec, kImportAll);
+    EXPECT_TRUE(ImportRecordsCommand(&file)) << c.name;
+    EXPECT_EQ(c.rows, Rows()) << c.name;
+    // The scratch level went with the import.
+    EXPECT_TRUE(ReadSourceFieldNames(&file).empty()) << c.name;
+    fakes::SetOpenFileAnswer(false, spec, 0);
+  }
 }
 
 TEST_F(Import, TheCommandNeedsAPrivilegeToImport) {

@@ -178,6 +178,30 @@ TEST_F(Dispatch, FileCommandsEndEditingFirst) {
   EXPECT_TRUE(Run(0x211).empty());
 }
 
+TEST_F(Dispatch, ImportRecordsIsTheFirstImportExportItem) {
+  // Field editing ends with a commit first; the other items keep their stand-in.
+  EXPECT_EQ(Run(0x1401), (std::vector<std::string>{"ImportRecordsCommand file"}));
+  EXPECT_EQ(Run(0x1402), (std::vector<std::string>{"ImportExportCommand file 2"}));
+  EXPECT_EQ(Run(0x1404), (std::vector<std::string>{"ImportExportCommand file 4"}));
+  shellfakes::Reset();
+  HandleCommandId(0x1401);
+  const std::vector<std::string>& calls = shellfakes::Calls();
+  auto at = [&](const std::string& name) {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i] == name) return int(i);
+    return -1;
+  };
+  ASSERT_GE(at("DeactivateFieldEditor file 1"), 0);
+  EXPECT_LT(at("DeactivateFieldEditor file 1"), at("ImportRecordsCommand file"));
+  shellfakes::Reset();
+  shellfakes::SetAnswer("DeactivateFieldEditor", 0);
+  HandleCommandId(0x1401);
+  EXPECT_TRUE(HandlerCalls().empty());
+  // Without a document window nothing is imported.
+  shellfakes::FrontWindow = nullptr;
+  EXPECT_TRUE(Run(0x1401).empty());
+}
+
 TEST_F(Dispatch, CloseGoesThroughTheWindow) {
   EXPECT_EQ(Run(0x203), (std::vector<std::string>{"PostCloseToActiveChild"}));
 }
@@ -205,6 +229,8 @@ TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
     return HandlerCalls();
   };
   EXPECT_EQ(step(4, 6), (std::vector<std::string>{"NewRecordCommand file 0 0"}));
+  // The Import Records step is menu 20 item 1, as the step table maps it.
+  EXPECT_EQ(step(20, 1), (std::vector<std::string>{"ImportRecordsCommand file"}));
   EXPECT_EQ(step(4, 1), (std::vector<std::string>{"SetWindowMode file 0", "PauseScript"}));
   ScriptEngine.running = 0;
   ScriptEngine.currentStep.options = 0;

@@ -263,6 +263,10 @@ void SelectAllContents(FileRecord* file, Boolean variant) {
   Record(std::string("SelectAllContents") + " " + FileText(file) + " " +
          std::to_string(int(variant)));
 }
+Boolean ImportRecordsCommand(FileRecord* file) {
+  Record(std::string("ImportRecordsCommand") + " " + FileText(file));
+  return shellfakes::Answer("ImportRecordsCommand");
+}
 void ImportExportCommand(FileRecord* file, int16_t item) {
   Record(std::string("ImportExportCommand") + " " + FileText(file) + " " +
          std::to_string(int(item)));
