@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "tb_ports.h"
+#include "tb_window_record.h"
 
 struct DialogItemRecord;
 
@@ -47,7 +48,12 @@ constexpr uint8_t kListItemRecord = 1;
 constexpr uint8_t kEditOptionsRecord = 3;
 constexpr uint8_t kProgressRecord = 4;
 constexpr uint8_t kPasswordRecord = 5;
+constexpr uint8_t kIndexedBitmapRecord = 6;
+constexpr uint8_t kBitmapRecord = 7;
+constexpr uint8_t kSystemIconRecord = 8;
 constexpr uint8_t kAlertIconRecord = 9;
+constexpr uint8_t kColourPopupRecord = 10;
+constexpr uint8_t kUserPortRecord = 11;
 
 struct DialogItemRecord {
   DialogItemRecord* next;
@@ -73,6 +79,18 @@ struct DialogItemRecord {
     struct {
       int16_t alertKind;
     } icon;
+    struct {
+      int16_t id;     // the bitmap, or the base of an indexed one
+      int16_t index;  // kIndexedBitmapRecord only
+    } bitmap;
+    struct {
+      int16_t which;  // 0 hand, 1 asterisk, 2 exclamation
+    } systemIcon;
+    struct {
+      WindowRecord* port;  // a fixed block over the "ZT3DlogPort" window
+      GrafPtr savedPort;
+      UserItemProc proc;  // nil until set
+    } userPort;
     struct {
       void* list;  // ListHandle
       Rect handleColumn, checkColumn;
@@ -105,14 +123,42 @@ HWND GetDItemRect(HWND dialog, int16_t item, RECT* rect);
 int16_t ItemKind(HWND control);  // the "ItemType" property
 void DrawSpecialItems(HWND dialog, HDC dc);
 
+// Pictures and user-item ports (item_pictures.cpp).
+void RegisterUserItemPortClass();
+void DrawPictureItem(HWND dialog, const DialogItemRecord* record, HDC dc);
+// Closes a port record's port and destroys its window (the record itself stays).
+void DisposeUserItemPort(DialogItemRecord* record);
+
+// Static texts keep their template text beside the window (dialog_items.cpp): it is what
+// they show, with their dialog's parameter texts, whenever they are drawn.
+void SetStaticSource(HWND control, const char* windowsText);
+void MoveStaticSource(HWND from, HWND to);
+void ForgetStaticSource(HWND control);
+// Text set on a static from outside the dialog manager becomes its template text.
+void NoteStaticTextSet(HWND control, const char* windowsText);
+// The template text with the dialog's parameter texts, in the Windows set; false when
+// the control keeps none.
+bool StaticShownText(HWND dialog, HWND control, Str255 text);
+
 // The control classes (edit_items.cpp).
 void RegisterDialogClasses();
 // A new control of the class in the old one's place, Z order and id; the old control is
 // destroyed. Answers the old control when the new one cannot be made.
 HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle);
+// Static texts in "ZT3DlogStat" and buttons in "ZT3DlogButton" with DialogFont.
+HWND RecreateAsStaticText(HWND control);
+HWND RecreateAsButton(HWND control);
 // The edit item re-created in the filtering class with the record's options; false
 // (and the dialog marked failed) when the item has no control at all.
 bool RecreateEditItem(HWND dialog, DialogItemRecord* record);
+
+// Drawing of items (item_drawing.cpp). DrawItemText draws a Windows-set text; grayed
+// text is embossed (a highlight one pixel right and down under the shadow) unless
+// noEmboss.
+void DrawItemText(ConstStr255Param text, UINT format, bool noEmboss, bool grayed, const RECT* rect,
+                  HDC dc);
+// A static text of a shown dialog in the dialog style, embossed grey when disabled.
+void DrawStaticItem(HWND control, HDC dc);
 
 // Removes characters from the middle of text until it fits the rectangle with "..." in
 // their place; ends at "..." alone when even one character is too wide.
