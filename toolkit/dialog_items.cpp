@@ -768,9 +768,21 @@ bool IsItemHit(uint32_t* command, HWND control) {
     return code != EN_ERRSPACE;
   }
   if (r && r->kind == kPopupRecord) {
-    if (code == CBN_DROPDOWN) PopupDropped = 1;
-    if (code == CBN_CLOSEUP) PopupDropped = 0;
-    return code == CBN_EDITCHANGE;
+    switch (code) {
+      case CBN_SELCHANGE:
+        // Only a choice of the user's: a selection the program made is no hit.
+        return r->popup.chosenByUser != 0;
+      case CBN_EDITCHANGE:
+        return true;
+      case CBN_DROPDOWN:
+        PopupDropped = 1;
+        break;
+      case CBN_CLOSEUP:
+        PopupDropped = 0;
+        if (c) SendMessageA(c, CB_SETCURSEL, WPARAM(r->popup.current - 1), 0);
+        break;
+    }
+    return false;
   }
   if (r) {
     ReturnAndEscapeStep(dialog, command);

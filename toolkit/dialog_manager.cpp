@@ -757,6 +757,11 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
       }
       return FALSE;
+    case WM_DRAWITEM:
+      if (!IsWindowVisible(window)) return FALSE;
+      return DrawPopupEntry(window, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_MEASUREITEM:
+      return MeasurePopupEntry(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_NOTIFY:
       if (!visibleCurrent) return FALSE;
       ItemHit = int16_t(wParam);

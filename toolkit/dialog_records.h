@@ -62,6 +62,17 @@ struct DialogItemRecord {
   uint8_t kind;
   union {
     struct {
+      int16_t current;     // 1-based, 0 = none
+      int16_t itemHeight;  // from WM_MEASUREITEM
+      uint8_t isMenu;      // else a list control
+      uint8_t plainFont;   // DialogPlainFont, else DialogFont
+      void* source;        // MenuHandle or ListHandle
+      uint8_t separators;  // "-" and "(-" entries are separator lines
+      uint8_t chosenByUser;
+      uint8_t ampersands;  // "&" markers are taken out of the entries
+      int16_t maxLength;   // of a drop-down's text
+    } popup;
+    struct {
       int16_t maxLength;
       int32_t longMin, longMax;
       double realMin, realMax;
@@ -122,6 +133,18 @@ HWND ItemControl(HWND dialog, int16_t item);
 HWND GetDItemRect(HWND dialog, int16_t item, RECT* rect);
 int16_t ItemKind(HWND control);  // the "ItemType" property
 void DrawSpecialItems(HWND dialog, HDC dc);
+
+// Pop-up menu items (popup_items.cpp): the owner-drawn entries and the combo's procedure.
+LRESULT CALLBACK PopupComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam);
+extern WNDPROC SystemComboProc;
+bool MeasurePopupEntry(HWND dialog, MEASUREITEMSTRUCT* measure);  // false: no pop-up
+bool DrawPopupEntry(HWND dialog, const DRAWITEMSTRUCT* draw);
+// The entry's text (Windows set, "&" removed when the record says so); true when the
+// entry cannot be chosen (a separator line, a disabled menu item or a header row).
+bool IsPopupEntryDisabled(const DialogItemRecord* record, int16_t entry, Str255 text);
+// From the 0-based *index, the nearest entry before (backwards) or after it that can be
+// chosen, 0-based in *index; false when there is none.
+bool FindEnabledPopupEntry(HWND combo, int32_t* index, bool backwards);
 
 // Pictures and user-item ports (item_pictures.cpp).
 void RegisterUserItemPortClass();

@@ -14,9 +14,8 @@ namespace {
 
 constexpr int16_t kRangeAlert = 18096;
 constexpr int16_t kLengthAlert = 18097;
-constexpr LPARAM kDeleteAllEntries = 2147483647;
 
-WNDPROC gSystemEdit, gSystemButton, gSystemStatic, gSystemCombo;
+WNDPROC gSystemEdit, gSystemButton, gSystemStatic;
 bool gFocusChangeValidation = true;
 
 // A real maximum admits values a hair above it (the slack of the extended format),
@@ -259,12 +258,6 @@ bool StaticEnabled(HWND control) {
 
 // The system's static never paints itself: the dialog manager draws it in the dialog
 // style with its parameter texts.
-LRESULT CALLBACK PopupComboProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  // Only the dialog manager's own clearing deletes entries.
-  if (m == CB_DELETESTRING && lp != kDeleteAllEntries) return CB_ERR;
-  return CallWindowProcA(gSystemCombo, w, m, wp, lp);
-}
-
 LRESULT CALLBACK StaticItemProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_PAINT: {
@@ -320,7 +313,7 @@ void RegisterDialogClasses() {
   RegisterSuperclass("Edit", "ZT3DlogEdit", EditItemProc, &gSystemEdit);
   RegisterSuperclass("Button", "ZT3DlogButton", ButtonItemProc, &gSystemButton);
   RegisterSuperclass("Static", "ZT3DlogStat", StaticItemProc, &gSystemStatic);
-  RegisterSuperclass("Combobox", "ZT3DlogCombo", PopupComboProc, &gSystemCombo);
+  RegisterSuperclass("Combobox", "ZT3DlogCombo", PopupComboProc, &SystemComboProc);
   RegisterUserItemPortClass();
 }
 
