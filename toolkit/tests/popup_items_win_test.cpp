@@ -229,6 +229,43 @@ TEST_F(PopupItems, ClosingTheListPutsTheCurrentEntryBack) {
   EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 3);
 }
 
+// In the dropped list the keys move over every entry, but only an entry that can be chosen
+// becomes the current one and a hit; Return closes the list on it.
+TEST_F(PopupItems, TheDroppedListChoosesOnlyWhatCanBeChosen) {
+  InstallPopupMenuItem(kPopup, 0, 1, menu_, 0, false, true);
+  ShowDialog(dialog_);
+  SetFocus(Combo());
+  Pump();
+  SendMessageA(Combo(), CB_SHOWDROPDOWN, TRUE, 0);
+  int16_t item = 0;
+  ModalDialogStep(dialog_, nullptr, &item);
+  ASSERT_TRUE(SendMessageA(Combo(), CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(PopupDropped);
+  struct Step {
+    const char* what;
+    int selected;
+    bool hit;
+    int16_t current;
+  } steps[] = {
+      {"onto the separator", 1, false, 1},
+      {"onto the disabled entry", 2, false, 1},
+      {"onto an entry that can be chosen", 3, true, 4},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    PostMessageA(Combo(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(Hit(), step.hit ? kPopup : 0);
+    EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), step.selected);
+    EXPECT_EQ(GetPopupItemValue(kPopup), step.current);
+  }
+  PostMessageA(Combo(), WM_KEYDOWN, VK_RETURN, 1);
+  Hit();
+  EXPECT_FALSE(SendMessageA(Combo(), CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_FALSE(PopupDropped);
+  EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(GetPopupItemValue(kPopup), 4);
+}
+
 // Each drawing state of an entry, drawn into a bitmap of its own.
 TEST_F(PopupItems, EntriesAreDrawnByTheirState) {
   InstallPopupMenuItem(kPopup, 0, 1, menu_, 0, false, true);
