@@ -266,6 +266,45 @@ TEST_F(PopupItems, TheDroppedListChoosesOnlyWhatCanBeChosen) {
   EXPECT_EQ(GetPopupItemValue(kPopup), 4);
 }
 
+std::vector<COLORREF> ClientPixels(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  HDC source = GetDC(w);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(source, x, y));
+  ReleaseDC(w, source);
+  return pixels;
+}
+
+// The closed combo paints its current entry through the dialog's drawing, and again when
+// the value changes.
+TEST_F(PopupItems, TheClosedPopupShowsItsCurrentEntry) {
+  InstallPopupMenuItem(kPopup, 0, 4, menu_, 0, false, true);
+  ShowDialog(dialog_);
+  SetFocus(GetDlgItem(dialog_, kOk));
+  UpdateWindow(dialog_);
+  Pump();
+  std::vector<COLORREF> three = ClientPixels(Combo());
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  auto texts = [&](const std::vector<COLORREF>& p) {
+    int n = 0;
+    for (COLORREF c : p) n += c == text;
+    return n;
+  };
+  EXPECT_GT(texts(three), 0);
+  SetPopupItemValue(kPopup, 1);
+  UpdateWindow(Combo());
+  Pump();
+  std::vector<COLORREF> one = ClientPixels(Combo());
+  EXPECT_GT(texts(one), 0);
+  EXPECT_FALSE(one == three);
+  SetPopupItemValue(kPopup, 4);
+  UpdateWindow(Combo());
+  Pump();
+  EXPECT_TRUE(ClientPixels(Combo()) == three);
+}
+
 // Each drawing state of an entry, drawn into a bitmap of its own.
 TEST_F(PopupItems, EntriesAreDrawnByTheirState) {
   InstallPopupMenuItem(kPopup, 0, 1, menu_, 0, false, true);
