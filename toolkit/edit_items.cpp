@@ -296,7 +296,6 @@ LRESULT CALLBACK StaticItemProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(gSystemStatic, w, m, wp, lp);
 }
 
-
 void RegisterSuperclass(const char* system, const char* name, WNDPROC proc, WNDPROC* keep) {
   WNDCLASSA c;
   if (!GetClassInfoA(nullptr, system, &c)) return;  // a class that cannot be read is skipped
