@@ -91,9 +91,12 @@ void InitHelp(void* helpCursor) {
   std::memcpy(HelpFilePath, path.c_str(), path.size() < sizeof HelpFilePath ? path.size() + 1 : sizeof HelpFilePath);
   HelpFilePath[sizeof HelpFilePath - 1] = 0;
   ClearHelpContexts();
+  // The dialog manager reads the stack through a hook: the toolkit links no shell code.
+  SetWindowHelpContextSource(TopHelpContext);
 }
 
 void QuitHelp(void* window) {
+  SetWindowHelpContextSource(nullptr);
   if (gHook != nullptr) UnhookWindowsHookEx(gHook);
   gHook = nullptr;
   CallWinHelp(window, HELP_QUIT, 0);

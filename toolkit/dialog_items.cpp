@@ -59,17 +59,18 @@ void ReadText(HWND control, Str255 text, int max) {
   std::memcpy(text + 1, buf, n);
 }
 
+// True while the dialog manager itself sets a static's window text.
+bool gSettingOwnText = false;
+
 void ShowStaticSubstituted(HWND dialog, HWND control) {
-  auto it = gStaticSources.find(control);
-  if (it == gStaticSources.end()) return;
   Str255 s;
-  size_t n = it->second.size() > 255 ? 255 : it->second.size();
-  s[0] = uint8_t(n);
-  std::memcpy(s + 1, it->second.data(), n);
-  SubstituteParams(dialog, s);
+  if (!StaticShownText(dialog, control, s)) return;
   char out[256];
-  ToWindows(s, out);
+  std::memcpy(out, s + 1, s[0]);
+  out[s[0]] = 0;
+  gSettingOwnText = true;
   SetWindowTextA(control, out);
+  gSettingOwnText = false;
   InvalidateRect(control, nullptr, TRUE);
 }
 
@@ -153,12 +154,41 @@ void ParseItemKind(void* controlPtr, DialogPtr dialog) {
     SubstituteParams(dialog, s);
     ToWindows(s, text);
   }
-  if (kind == kStaticTextItem) {
-    std::string source(text);
-    MapText(source.data(), int32_t(source.size()), 1);
-    gStaticSources[control] = source;
-  }
+  if (kind == kStaticTextItem) SetStaticSource(control, text);
+  gSettingOwnText = true;
   SetWindowTextA(control, text);
+  gSettingOwnText = false;
+}
+
+void SetStaticSource(HWND control, const char* windowsText) {
+  std::string source(windowsText);
+  MapText(source.data(), int32_t(source.size()), kMapWindowsToMac);
+  gStaticSources[control] = source;
+}
+
+void MoveStaticSource(HWND from, HWND to) {
+  auto it = gStaticSources.find(from);
+  if (it == gStaticSources.end()) return;
+  std::string source = std::move(it->second);
+  gStaticSources.erase(it);
+  gStaticSources[to] = std::move(source);
+}
+
+void ForgetStaticSource(HWND control) { gStaticSources.erase(control); }
+
+void NoteStaticTextSet(HWND control, const char* windowsText) {
+  if (!gSettingOwnText && gStaticSources.count(control)) SetStaticSource(control, windowsText);
+}
+
+bool StaticShownText(HWND dialog, HWND control, Str255 text) {
+  auto it = gStaticSources.find(control);
+  if (it == gStaticSources.end()) return false;
+  size_t n = it->second.size() > 255 ? 255 : it->second.size();
+  text[0] = uint8_t(n);
+  std::memcpy(text + 1, it->second.data(), n);
+  SubstituteParams(dialog, text);
+  MapText(text + 1, text[0], kMapMacToWindows);
+  return true;
 }
 
 int16_t GetDialogItemKind(DialogPtr dialog, int16_t item) {
@@ -209,6 +239,7 @@ void DisposeItemRecords(HWND dialog, int16_t aboveId) {
     }
     *link = r->next;
     if (r->kind == kProgressRecord && r->progress.bar) DestroyWindow(r->progress.bar);
+    if (r->kind == kUserPortRecord || r->kind == kColourPopupRecord) DisposeUserItemPort(r);
     if (r->item != 0) {
       if (HWND c = GetDlgItem(dialog, r->item)) {
         if (!IsWindowVisible(c)) ShowWindow(c, SW_SHOWNA);
@@ -590,7 +621,8 @@ void EnableDItem(int16_t item, bool enable) {
     EnableWindow(c, enable);
     if (r)
       r->flags = enable ? uint16_t(r->flags | kItemEnabled) : uint16_t(r->flags & ~kItemEnabled);
-    SendMessageA(c, WM_PAINT, 0, 0);
+    // Repainted at once (a bare WM_PAINT would find nothing to paint).
+    RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   } else if (r) {
     EnableWindow(c, enable);
     bool was = r->flags & kItemEnabled;
@@ -681,6 +713,15 @@ void ShowDItem(DialogPtr dialog, int16_t item) {
     InvalidateRect(dialog, nullptr, FALSE);
     return;
   }
+  // Pictures stand for their hidden control: bitmaps are drawn at once, icons at the next
+  // paint.
+  if (rec && (rec->kind == kBitmapRecord || rec->kind == kIndexedBitmapRecord ||
+              rec->kind == kSystemIconRecord)) {
+    RECT now = {r.left - kParkingOffset, r.top, r.right - kParkingOffset, r.bottom};
+    InvalidateRect(dialog, &now, TRUE);
+    if (rec->kind != kSystemIconRecord) UpdateWindow(dialog);
+    return;
+  }
   ShowWindow(c, SW_SHOW);
 }
 
@@ -727,9 +768,21 @@ bool IsItemHit(uint32_t* command, HWND control) {
     return code != EN_ERRSPACE;
   }
   if (r && r->kind == kPopupRecord) {
-    if (code == CBN_DROPDOWN) PopupDropped = 1;
-    if (code == CBN_CLOSEUP) PopupDropped = 0;
-    return code == CBN_EDITCHANGE;
+    switch (code) {
+      case CBN_SELCHANGE:
+        // Only a choice of the user's: a selection the program made is no hit.
+        return r->popup.chosenByUser != 0;
+      case CBN_EDITCHANGE:
+        return true;
+      case CBN_DROPDOWN:
+        PopupDropped = 1;
+        break;
+      case CBN_CLOSEUP:
+        PopupDropped = 0;
+        if (c) SendMessageA(c, CB_SETCURSEL, WPARAM(r->popup.current - 1), 0);
+        break;
+    }
+    return false;
   }
   if (r) {
     ReturnAndEscapeStep(dialog, command);
@@ -871,6 +924,9 @@ void DrawSpecialItems(HWND dialog, HDC dc) {
       if (icon) DrawIcon(dc, 10, 8, LoadIconA(nullptr, icon));
     } else if (r->kind == kProgressRecord) {
       DrawProgressItem(dialog, r, dc);
+    } else if (r->kind == kBitmapRecord || r->kind == kIndexedBitmapRecord ||
+               r->kind == kSystemIconRecord) {
+      DrawPictureItem(dialog, r, dc);
     }
   }
 }

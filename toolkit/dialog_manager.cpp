@@ -10,6 +10,7 @@
 
 #include "app_globals.h"
 #include "cursor_stack.h"
+#include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "list_window.h"
 #include "pending_services.h"
@@ -177,9 +178,11 @@ void InitDialogs() {
     if (auto reg = reinterpret_cast<RegisterListClassProc>(reinterpret_cast<void*>(
             GetProcAddress(static_cast<HMODULE>(ResourceInstance), "_RegisterListClass@4"))))
       reg(ListWindowProc);
+  MakeDialogFonts();
 }
 
 void TermDialogs() {
+  FreeDialogFonts();
   for (ATOM* a : {&ItemTypeAtom, &DlogVisibleAtom, &ItemEnableAtom}) {
     if (*a) GlobalDeleteAtom(*a);
     *a = 0;
@@ -318,6 +321,15 @@ DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags) {
     int id = GetDlgCtrlID(child);
     if (id > highest && id < 0x8000) highest = int16_t(id);
   }
+  // Texts and buttons in the program's classes, each in its place in the Z order.
+  for (int16_t id = 1; id > 0 && id <= highest; ++id) {
+    HWND c = GetDlgItem(dialog, id);
+    if (!c) continue;
+    if (ItemKind(c) == kStaticTextItem)
+      RecreateAsStaticText(c);
+    else if (ItemKind(c) == kButtonItem)
+      RecreateAsButton(c);
+  }
   record->cancelItem = FindCancelItem(dialog, highest);
 
   LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
@@ -388,6 +400,7 @@ void ShowDialog(DialogPtr dialog) {
     else
       RefreshDialogTexts(dialog);
   } else {
+    RefreshDialogTexts(dialog);  // the window texts too carry the parameter texts
     ShowWindow(dialog, SW_SHOW);
   }
   UpdateWindow(dialog);
@@ -605,9 +618,15 @@ int16_t RunAlert(int16_t alertId, int16_t kind) {
 
 void DoAlert(int16_t alertId, int16_t kind) { RunAlert(alertId, kind); }
 
+namespace {
+HelpContextSource gHelpContextSource = nullptr;
+}
+
+void SetWindowHelpContextSource(HelpContextSource source) { gHelpContextSource = source; }
+
 bool GetDialogHelpContext(int32_t* context) {
   *context = 0;
-  int32_t h = 0;  // the window help context arrives with the help subsystem
+  const int32_t h = gHelpContextSource ? gHelpContextSource() : 0;
   int32_t chosen = 0;
   if (CurrentDialog) {
     DialogRecord* r = FindDialogRecord(CurrentDialog);
@@ -738,6 +757,11 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
       }
       return FALSE;
+    case WM_DRAWITEM:
+      if (!IsWindowVisible(window)) return FALSE;
+      return DrawPopupEntry(window, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_MEASUREITEM:
+      return MeasurePopupEntry(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_NOTIFY:
       if (!visibleCurrent) return FALSE;
       ItemHit = int16_t(wParam);

@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "tb_ports.h"
+#include "tb_window_record.h"
 
 struct DialogItemRecord;
 
@@ -47,7 +48,12 @@ constexpr uint8_t kListItemRecord = 1;
 constexpr uint8_t kEditOptionsRecord = 3;
 constexpr uint8_t kProgressRecord = 4;
 constexpr uint8_t kPasswordRecord = 5;
+constexpr uint8_t kIndexedBitmapRecord = 6;
+constexpr uint8_t kBitmapRecord = 7;
+constexpr uint8_t kSystemIconRecord = 8;
 constexpr uint8_t kAlertIconRecord = 9;
+constexpr uint8_t kColourPopupRecord = 10;
+constexpr uint8_t kUserPortRecord = 11;
 
 struct DialogItemRecord {
   DialogItemRecord* next;
@@ -55,6 +61,17 @@ struct DialogItemRecord {
   uint16_t flags;
   uint8_t kind;
   union {
+    struct {
+      int16_t current;     // 1-based, 0 = none
+      int16_t itemHeight;  // from WM_MEASUREITEM
+      uint8_t isMenu;      // else a list control
+      uint8_t plainFont;   // DialogPlainFont, else DialogFont
+      void* source;        // MenuHandle or ListHandle
+      uint8_t separators;  // "-" and "(-" entries are separator lines
+      uint8_t chosenByUser;
+      uint8_t ampersands;  // "&" markers are taken out of the entries
+      int16_t maxLength;   // of a drop-down's text
+    } popup;
     struct {
       int16_t maxLength;
       int32_t longMin, longMax;
@@ -73,6 +90,18 @@ struct DialogItemRecord {
     struct {
       int16_t alertKind;
     } icon;
+    struct {
+      int16_t id;     // the bitmap, or the base of an indexed one
+      int16_t index;  // kIndexedBitmapRecord only
+    } bitmap;
+    struct {
+      int16_t which;  // 0 hand, 1 asterisk, 2 exclamation
+    } systemIcon;
+    struct {
+      WindowRecord* port;  // a fixed block over the "ZT3DlogPort" window
+      GrafPtr savedPort;
+      UserItemProc proc;  // nil until set
+    } userPort;
     struct {
       void* list;  // ListHandle
       Rect handleColumn, checkColumn;
@@ -105,14 +134,54 @@ HWND GetDItemRect(HWND dialog, int16_t item, RECT* rect);
 int16_t ItemKind(HWND control);  // the "ItemType" property
 void DrawSpecialItems(HWND dialog, HDC dc);
 
+// Pop-up menu items (popup_items.cpp): the owner-drawn entries and the combo's procedure.
+LRESULT CALLBACK PopupComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam);
+extern WNDPROC SystemComboProc;
+bool MeasurePopupEntry(HWND dialog, MEASUREITEMSTRUCT* measure);  // false: no pop-up
+bool DrawPopupEntry(HWND dialog, const DRAWITEMSTRUCT* draw);
+// The entry's text (Windows set, "&" removed when the record says so); true when the
+// entry cannot be chosen (a separator line, a disabled menu item or a header row).
+bool IsPopupEntryDisabled(const DialogItemRecord* record, int16_t entry, Str255 text);
+// From the 0-based *index, the nearest entry before (backwards) or after it that can be
+// chosen, 0-based in *index; false when there is none.
+bool FindEnabledPopupEntry(HWND combo, int32_t* index, bool backwards);
+
+// Pictures and user-item ports (item_pictures.cpp).
+void RegisterUserItemPortClass();
+void DrawPictureItem(HWND dialog, const DialogItemRecord* record, HDC dc);
+// Closes a port record's port and destroys its window (the record itself stays).
+void DisposeUserItemPort(DialogItemRecord* record);
+
+// Static texts keep their template text beside the window (dialog_items.cpp): it is what
+// they show, with their dialog's parameter texts, whenever they are drawn.
+void SetStaticSource(HWND control, const char* windowsText);
+void MoveStaticSource(HWND from, HWND to);
+void ForgetStaticSource(HWND control);
+// Text set on a static from outside the dialog manager becomes its template text.
+void NoteStaticTextSet(HWND control, const char* windowsText);
+// The template text with the dialog's parameter texts, in the Windows set; false when
+// the control keeps none.
+bool StaticShownText(HWND dialog, HWND control, Str255 text);
+
 // The control classes (edit_items.cpp).
 void RegisterDialogClasses();
 // A new control of the class in the old one's place, Z order and id; the old control is
 // destroyed. Answers the old control when the new one cannot be made.
 HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle);
+// Static texts in "ZT3DlogStat" and buttons in "ZT3DlogButton" with DialogFont.
+HWND RecreateAsStaticText(HWND control);
+HWND RecreateAsButton(HWND control);
 // The edit item re-created in the filtering class with the record's options; false
 // (and the dialog marked failed) when the item has no control at all.
 bool RecreateEditItem(HWND dialog, DialogItemRecord* record);
+
+// Drawing of items (item_drawing.cpp). DrawItemText draws a Windows-set text; grayed
+// text is embossed (a highlight one pixel right and down under the shadow) unless
+// noEmboss.
+void DrawItemText(ConstStr255Param text, UINT format, bool noEmboss, bool grayed, const RECT* rect,
+                  HDC dc);
+// A static text of a shown dialog in the dialog style, embossed grey when disabled.
+void DrawStaticItem(HWND control, HDC dc);
 
 // Removes characters from the middle of text until it fits the rectangle with "..." in
 // their place; ends at "..." alone when even one character is too wide.

@@ -99,7 +99,13 @@ bool IsDialogUp();
 bool IsAppBusy();
 // False when the frame is iconic or the application is not active.
 bool ApplicationActive();
+// The help context of the help key: the current dialog's template id or the help
+// layer's context, 0xFFFF in the high word; false when there is none.
 bool GetDialogHelpContext(int32_t* context);
+// Where the window help context comes from (the help layer's context stack, 0 = none);
+// nil: none. The help layer installs it at start-up.
+typedef uint16_t (*HelpContextSource)();
+void SetWindowHelpContextSource(HelpContextSource source);
 
 // --- disposing ------------------------------------------------------------------------
 // Disposes the dialog, brings back the previous dialog, port and focus; *dialog := nil.
@@ -204,6 +210,25 @@ void DisableDialogClose(DialogPtr dialog);
 // Redraws the dialog's window at once.
 void UpdateDialogNow(DialogPtr dialog);
 void SetAlertIconItem(int16_t item, int16_t kind);
+
+// --- pictures and user-item ports -----------------------------------------------------
+// The item of the current dialog shows a bitmap of the resource library (magenta is
+// transparent) or a system icon (0 hand, 1 asterisk, 2 exclamation) in its place; its
+// control is hidden. Nothing changes when no memory is left.
+void SetBitmapItem(int16_t item, int16_t bitmapId);
+void SetIndexedBitmapItem(int16_t item, int16_t baseId, int16_t index);  // bitmap baseId + index
+void SetSystemIconItem(int16_t item, int16_t icon);
+// A drawing surface of its own over an item of the current dialog; a click on it is an
+// item hit. A port that cannot be made marks the dialog failed (DialogSetUpFailed).
+void InstallUserItemPort(int16_t item);
+// proc(dialog, item) draws the port whenever its window paints.
+typedef void (*UserItemProc)(DialogPtr dialog, int16_t item);
+void SetUserItemProc(DialogPtr dialog, int16_t item, UserItemProc proc);
+// begin: the item's port becomes current (the current one is kept); end: the port's
+// window is validated and the kept port is current again. *rect is the port's client
+// rectangle. Nil, changing nothing, for an item without a port.
+struct GrafPort;
+GrafPort* FocusUserItemPort(DialogPtr dialog, int16_t item, Rect* rect, bool begin);
 
 // --- tab panels -----------------------------------------------------------------------
 // procedure(dialog, item, message, context): message 4 is an item hit (item 1 before the

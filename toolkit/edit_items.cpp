@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "number_utils.h"
 #include "tb_text.h"
@@ -13,9 +14,8 @@ namespace {
 
 constexpr int16_t kRangeAlert = 18096;
 constexpr int16_t kLengthAlert = 18097;
-constexpr LPARAM kDeleteAllEntries = 2147483647;
 
-WNDPROC gSystemEdit, gSystemButton, gSystemStatic, gSystemCombo;
+WNDPROC gSystemEdit, gSystemButton, gSystemStatic;
 bool gFocusChangeValidation = true;
 
 // A real maximum admits values a hair above it (the slack of the extended format),
@@ -244,14 +244,56 @@ LRESULT CALLBACK ButtonItemProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(gSystemButton, w, m, wp, lp);
 }
 
-LRESULT CALLBACK StaticItemProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  return CallWindowProcA(gSystemStatic, w, m, wp, lp);
+bool ParkedOrHidden(HWND control) {
+  RECT r;
+  HWND dialog = GetParent(control);
+  if (!GetDItemRect(dialog, int16_t(GetDlgCtrlID(control)), &r)) return true;
+  return r.left >= kParkingOffset;
 }
 
-LRESULT CALLBACK PopupComboProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  // Only the dialog manager's own clearing deletes entries.
-  if (m == CB_DELETESTRING && lp != kDeleteAllEntries) return CB_ERR;
-  return CallWindowProcA(gSystemCombo, w, m, wp, lp);
+bool StaticEnabled(HWND control) {
+  if (DialogItemRecord* r = RecordOf(control)) return r->flags & kItemEnabled;
+  return IsWindowEnabled(control);
+}
+
+// The system's static never paints itself: the dialog manager draws it in the dialog
+// style with its parameter texts.
+LRESULT CALLBACK StaticItemProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_PAINT: {
+      if (!IsWindowVisible(w)) break;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      DrawStaticItem(w, dc);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_ENABLE:
+      // The system's static would paint its plain look at once.
+      InvalidateRect(w, nullptr, FALSE);
+      return 0;
+    case WM_SETTEXT: {
+      if (lp) NoteStaticTextSet(w, reinterpret_cast<const char*>(lp));
+      if (!IsWindowVisible(w)) break;
+      // Changed out of sight, so the system's static does not paint it first.
+      RECT r;
+      GetWindowRect(w, &r);
+      MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+      const UINT quiet = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+      SetWindowPos(w, nullptr, 10000, 10000, 0, 0, quiet);
+      LRESULT result = CallWindowProcA(gSystemStatic, w, m, wp, lp);
+      SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, quiet);
+      InvalidateRect(w, nullptr, FALSE);  // the dialog manager's drawing shows it
+      return result;
+    }
+    case WM_GETDLGCODE:
+      if (ParkedOrHidden(w) || !StaticEnabled(w)) return -1;
+      break;
+    case WM_NCDESTROY:
+      ForgetStaticSource(w);
+      break;
+  }
+  return CallWindowProcA(gSystemStatic, w, m, wp, lp);
 }
 
 void RegisterSuperclass(const char* system, const char* name, WNDPROC proc, WNDPROC* keep) {
@@ -270,7 +312,8 @@ void RegisterDialogClasses() {
   RegisterSuperclass("Edit", "ZT3DlogEdit", EditItemProc, &gSystemEdit);
   RegisterSuperclass("Button", "ZT3DlogButton", ButtonItemProc, &gSystemButton);
   RegisterSuperclass("Static", "ZT3DlogStat", StaticItemProc, &gSystemStatic);
-  RegisterSuperclass("Combobox", "ZT3DlogCombo", PopupComboProc, &gSystemCombo);
+  RegisterSuperclass("Combobox", "ZT3DlogCombo", PopupComboProc, &SystemComboProc);
+  RegisterUserItemPortClass();
 }
 
 HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle) {
@@ -287,10 +330,23 @@ HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style,
   SetPropA(created, MAKEINTATOM(ItemTypeAtom), reinterpret_cast<HANDLE>(intptr_t(kind)));
   SetWindowPos(created, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   HFONT font = reinterpret_cast<HFONT>(SendMessageA(old, WM_GETFONT, 0, 0));
+  MoveStaticSource(old, created);
   RemovePropA(old, MAKEINTATOM(ItemTypeAtom));
   if (GetFocus() == old) SetFocus(created);
   DestroyWindow(old);
   if (font) SendMessageA(created, WM_SETFONT, WPARAM(font), FALSE);
+  return created;
+}
+
+HWND RecreateAsStaticText(HWND control) {
+  DWORD style = WS_CHILD | WS_VISIBLE | (DWORD(GetWindowLongA(control, GWL_STYLE)) & SS_NOPREFIX);
+  return RecreateControl(control, kStaticTextItem, "ZT3DlogStat", style, 0);
+}
+
+HWND RecreateAsButton(HWND control) {
+  DWORD style = DWORD(GetWindowLongA(control, GWL_STYLE));
+  HWND created = RecreateControl(control, kButtonItem, "ZT3DlogButton", style, 0);
+  if (created != control && DialogFont) SendMessageA(created, WM_SETFONT, WPARAM(DialogFont), FALSE);
   return created;
 }
 

@@ -1,8 +1,10 @@
-// Texts fitted to the items they are drawn in.
+// Texts drawn in items: static texts in the dialog style, grey text, and texts fitted
+// to the items they are drawn in.
 #include <windows.h>
 
 #include <cstring>
 
+#include "dialog_fonts.h"
 #include "dialog_records.h"
 
 namespace {
@@ -27,4 +29,51 @@ void TruncateMiddleToWidth(const RECT* rect, Str255 text, HDC dc) {
   std::memmove(text + 4 + middle, text + 1 + middle, size_t(text[0] - middle));
   std::memcpy(text + 1 + middle, "...", 3);
   text[0] = uint8_t(text[0] + 3);
+}
+
+void DrawItemText(ConstStr255Param text, UINT format, bool noEmboss, bool grayed, const RECT* rect,
+                  HDC dc) {
+  const char* s = reinterpret_cast<const char*>(text + 1);
+  RECT r = *rect;
+  if (!grayed) {
+    DrawTextA(dc, s, text[0], &r, format);
+    return;
+  }
+  // Only the greying of the new shell's look is drawn: embossed, or the shadow colour alone.
+  COLORREF before = GetTextColor(dc);
+  if (!noEmboss) {
+    RECT shifted = {r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextA(dc, s, text[0], &shifted, format);
+  }
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  DrawTextA(dc, s, text[0], &r, format);
+  SetBkMode(dc, OPAQUE);
+  SetTextColor(dc, before);
+}
+
+void DrawStaticItem(HWND control, HDC dc) {
+  HWND dialog = GetParent(control);
+  if (!dialog || !GetPropA(dialog, MAKEINTATOM(DlogVisibleAtom))) return;
+  RECT where;
+  if (!GetDItemRect(dialog, int16_t(GetDlgCtrlID(control)), &where) || where.left >= kParkingOffset)
+    return;
+  Str255 text;
+  if (!StaticShownText(dialog, control, text)) {
+    char buf[256];
+    int n = GetWindowTextA(control, buf, sizeof buf);
+    text[0] = uint8_t(n);
+    std::memcpy(text + 1, buf, size_t(n));
+  }
+  UINT format = DT_WORDBREAK;
+  if (GetWindowLongA(control, GWL_STYLE) & SS_NOPREFIX) format |= DT_NOPREFIX;
+  RECT client;
+  GetClientRect(control, &client);
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageA(dialog, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(control)));
+  FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+  HGDIOBJ font = SelectObject(dc, DialogFont ? DialogFont : GetStockObject(DEFAULT_GUI_FONT));
+  DrawItemText(text, format, false, !IsWindowEnabled(control), &client, dc);
+  SelectObject(dc, font);
 }

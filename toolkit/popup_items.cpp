@@ -1,67 +1,305 @@
-// Pop-up menu items of dialogs in their plain form: the dialog's combo box lists the
-// entries of a menu (or the rows of a list) and its selection is the current entry.
+// Pop-up menu items: a dialog's combo box re-created as an owner-drawn list of a menu's
+// items (or a list control's rows), with disabled entries and separator lines that can
+// never be chosen, and a current entry kept in the item's record.
 #include <windows.h>
 
 #include <cstring>
 
-#include "dialogs.h"
+#include "dialog_fonts.h"
+#include "dialog_records.h"
 #include "list_control.h"
+#include "menu_setup.h"
+#include "tb_fonts.h"
 #include "tb_menus.h"
+#include "tb_resources.h"
 #include "tb_text.h"
+
+WNDPROC SystemComboProc = nullptr;
 
 namespace {
 
-HWND PopupControl(int16_t item) {
-  return CurrentDialog ? GetDlgItem(reinterpret_cast<HWND>(CurrentDialog), item) : nullptr;
+// Only this delete reaches the combo: the dialog manager's own clearing.
+constexpr LPARAM kDeleteAllEntries = 2147483647;
+constexpr int16_t kUnknownList = 16, kUnknownItem = 17;
+constexpr int kFontEntryIndent = 23;
+constexpr LONG kComboDropDownBits = 0x3, kComboDropDown = 0x2;
+constexpr LONG kComboKeepsAmpersands = 0x80;
+
+DialogItemRecord* PopupRecordOf(HWND dialog, int16_t item) {
+  DialogItemRecord* r = FindItemRecord(dialog, item);
+  return r && r->kind == kPopupRecord ? r : nullptr;
 }
 
-void AddEntry(HWND combo, Str255 text, int16_t entry) {
-  char shown[256];
-  int n = text[0];
-  std::memcpy(shown, text + 1, size_t(n));
-  shown[n] = 0;
-  MapText(shown, n, kMapMacToWindows);
-  LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(shown));
-  if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, WPARAM(at), LPARAM(entry));
+bool IsFontMenu(const DialogItemRecord* r) {
+  return r->popup.isMenu && r->popup.source && r->popup.source == MenuTable[kFontMenuId];
+}
+
+int16_t EntryCount(const DialogItemRecord* r) {
+  if (!r->popup.source) return 0;
+  if (r->popup.isMenu) return CountMItems(static_cast<MenuHandle>(r->popup.source));
+  int32_t rows = ListPtr(static_cast<ListHandle>(r->popup.source))->rowCount;
+  return int16_t(rows > 32767 ? 32767 : rows);
+}
+
+bool IsSeparatorText(ConstStr255Param t) {
+  return (t[0] == 1 && t[1] == '-') || (t[0] == 2 && t[1] == '(' && t[2] == '-');
+}
+
+void FillSysColorRect(int background, const RECT* rect, HDC dc, int textColour) {
+  FillRect(dc, rect, GetSysColorBrush(background));
+  SetBkColor(dc, GetSysColor(background));
+  SetTextColor(dc, GetSysColor(textColour));
+}
+
+void RemoveAmpersands(Str255 text) {
+  int j = 0;
+  for (int i = 1; i <= text[0]; ++i) {
+    if (text[i] == '&' && i < text[0]) ++i;  // "&&" keeps one
+    text[++j] = text[i];
+  }
+  text[0] = uint8_t(j);
+}
+
+// The combo box of the template re-created owner-drawn in "ZT3DlogCombo".
+HWND RecreatePopupCombo(HWND dialog, int16_t item) {
+  HWND old = GetDlgItem(dialog, item);
+  if (!old) return nullptr;
+  LONG was = GetWindowLongA(old, GWL_STYLE);
+  bool dropDown = (was & kComboDropDownBits) == kComboDropDown;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_OWNERDRAWFIXED |
+                (dropDown ? CBS_DROPDOWN : CBS_DROPDOWNLIST) | (DWORD(was) & WS_DISABLED);
+  HWND created = RecreateControl(old, kUserItem, "ZT3DlogCombo", style, 0);
+  if (created != old && dropDown && DialogFont)
+    SendMessageA(created, WM_SETFONT, WPARAM(DialogFont), FALSE);
+  return created;
+}
+
+// The first push button with the default look.
+HWND FirstDefaultButton(HWND dialog) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if ((ItemKind(c) & 0x7F) == kButtonItem &&
+        (GetWindowLongA(c, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+      return c;
+  return nullptr;
 }
 
 }  // namespace
 
-void InstallPopupMenuItem(int16_t item, int16_t separatorsFlag, int16_t current,
-                          void* menuOrList, int32_t reserved, bool plainFont, bool isMenu) {
-  (void)separatorsFlag;
-  (void)reserved;
-  (void)plainFont;
-  HWND combo = PopupControl(item);
-  if (!combo || !menuOrList) return;
-  SendMessageA(combo, CB_DELETESTRING, 0, 2147483647);
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+bool IsPopupEntryDisabled(const DialogItemRecord* r, int16_t entry, Str255 text) {
+  text[0] = 0;
+  if (!r->popup.source) return true;
+  if (r->popup.isMenu) {
+    auto menu = static_cast<MenuHandle>(r->popup.source);
+    GetItem(menu, entry, text);
+    bool separator = r->popup.separators && IsSeparatorText(text);
+    MapText(text + 1, text[0], kMapMacToWindows);
+    if (r->popup.ampersands) RemoveAmpersands(text);
+    return separator || !ItemEnabled(menu, entry);
+  }
+  auto list = static_cast<ListHandle>(r->popup.source);
+  ListGetRowText(list, entry - 1, text);
+  MapText(text + 1, text[0], kMapMacToWindows);
+  return ListGetRowFlag(list, entry - 1, kRowFlagHeader) != 0;
+}
+
+bool FindEnabledPopupEntry(HWND combo, int32_t* index, bool backwards) {
+  DialogItemRecord* r = PopupRecordOf(GetParent(combo), int16_t(GetDlgCtrlID(combo)));
+  if (!r) return false;
+  const int32_t count = int32_t(SendMessageA(combo, CB_GETCOUNT, 0, 0));
   Str255 text;
-  if (isMenu) {
-    auto menu = static_cast<MenuHandle>(menuOrList);
-    int16_t count = CountMItems(menu);
-    for (int16_t i = 1; i <= count; ++i) {
-      GetItem(menu, i, text);
-      AddEntry(combo, text, i);
+  for (int32_t i = *index + (backwards ? -1 : 1); i >= 0 && i < count; i += backwards ? -1 : 1)
+    if (!IsPopupEntryDisabled(r, int16_t(i + 1), text)) {
+      *index = i;
+      return true;
     }
+  return false;
+}
+
+bool MeasurePopupEntry(HWND dialog, MEASUREITEMSTRUCT* measure) {
+  if (measure->CtlType != ODT_COMBOBOX) return false;
+  DialogItemRecord* r = PopupRecordOf(dialog, int16_t(measure->CtlID));
+  if (!r) return false;
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = SelectObject(dc, r->popup.plainFont ? DialogPlainFont : DialogFont);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  int height = metrics.tmAscent + 2;
+  height += height & 1;
+  r->popup.itemHeight = int16_t(height);
+  measure->itemHeight = UINT(height);
+  return true;
+}
+
+bool DrawPopupEntry(HWND dialog, const DRAWITEMSTRUCT* draw) {
+  if (draw->CtlType != ODT_COMBOBOX) return false;
+  DialogItemRecord* r = PopupRecordOf(dialog, int16_t(draw->CtlID));
+  if (!r) return false;
+  HDC dc = draw->hDC;
+  HGDIOBJ oldFont = SelectObject(dc, r->popup.plainFont ? DialogPlainFont : DialogFont);
+  r->popup.chosenByUser = 0;
+  const int16_t entry = draw->itemID == UINT(-1) ? 0 : int16_t(LOWORD(draw->itemData));
+  const bool selected = draw->itemState & ODS_SELECTED;
+  Str255 text;
+  bool disabled = false, separator = false;
+  if (entry < 1) {
+    GetIndString(text, kUnknownList, kUnknownItem);
+    MapText(text + 1, text[0], kMapMacToWindows);
   } else {
-    auto list = static_cast<ListHandle>(menuOrList);
-    for (int32_t row = 0; row < ListPtr(list)->rowCount && row < 32767; ++row) {
-      ListGetRowText(list, row, text);
-      AddEntry(combo, text, int16_t(row + 1));
+    disabled = IsPopupEntryDisabled(r, entry, text);
+    Str255 raw;
+    if (r->popup.isMenu && r->popup.separators) {
+      GetItem(static_cast<MenuHandle>(r->popup.source), entry, raw);
+      separator = IsSeparatorText(raw);
     }
   }
-  SetPopupItemValue(item, current);
+  const bool highlighted = entry >= 1 && !disabled && selected;
+
+  RECT area = {draw->rcItem.left - 1, draw->rcItem.top - 1, draw->rcItem.right + 1,
+               draw->rcItem.bottom + 1};
+  if (highlighted)
+    FillSysColorRect(COLOR_HIGHLIGHT, &area, dc, COLOR_HIGHLIGHTTEXT);
+  else
+    // The new shell's look only (as for grey text): a disabled pop-up lies on the face colour.
+    FillSysColorRect((draw->itemState & ODS_DISABLED) ? COLOR_BTNFACE : COLOR_WINDOW, &area, dc,
+                     COLOR_WINDOWTEXT);
+  if (separator) {
+    const int middle = (area.top + area.bottom) / 2;
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, area.left, middle, nullptr);
+    LineTo(dc, area.right, middle);
+    SelectObject(dc, oldPen);
+  } else {
+    RECT where = draw->rcItem;
+    if (IsFontMenu(r)) {
+      where.left += kFontEntryIndent;
+      TruncateMiddleToWidth(&where, text, dc);
+    }
+    // The "&" markers were taken out already (when the record says so): always drawn as they are.
+    const bool grayed = disabled || !(r->flags & kItemEnabled);
+    DrawItemText(text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, true, grayed, &where, dc);
+  }
+  if (selected && (highlighted || entry < 1)) DrawFocusRect(dc, &draw->rcItem);
+  if (highlighted) {
+    r->popup.current = entry;
+    if (!r->popup.isMenu) ListSelectRow(static_cast<ListHandle>(r->popup.source), entry - 1, true);
+    r->popup.chosenByUser = 1;  // the CBN_SELCHANGE that follows is the user's choice
+  }
+  SelectObject(dc, oldFont);
+  return true;
+}
+
+LRESULT CALLBACK PopupComboProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  HWND dialog = GetParent(w);
+  const int16_t item = int16_t(GetDlgCtrlID(w));
+  switch (m) {
+    case CB_DELETESTRING:
+      if (lp == kDeleteAllEntries) break;
+      // A stray delete while Return is pending: Return chooses the default button.
+      if (EnterPending)
+        if (HWND button = FirstDefaultButton(dialog)) {
+          PostMessageA(w, WM_KILLFOCUS, 0, 0);
+          PostMessageA(button, WM_SETFOCUS, 0, 0);
+          PostMessageA(dialog, WM_COMMAND, WPARAM(GetDlgCtrlID(button)), LPARAM(button));
+        }
+      return CB_ERR;
+    case WM_NCCALCSIZE:
+      if (PopupDropped) {
+        DialogItemRecord* r = PopupRecordOf(dialog, item);
+        LRESULT now = SendMessageA(w, CB_GETCURSEL, 0, 0);
+        Str255 text;
+        if (r && now != CB_ERR && IsPopupEntryDisabled(r, int16_t(now + 1), text))
+          PostMessageA(w, CB_SETCURSEL, WPARAM(r->popup.current - 1), 0);
+        PopupDropped = 0;
+      }
+      break;
+    case WM_KEYDOWN: {
+      if (wp != VK_LEFT && wp != VK_UP && wp != VK_RIGHT && wp != VK_DOWN) break;
+      if (SendMessageA(w, CB_GETDROPPEDSTATE, 0, 0)) break;
+      DialogItemRecord* r = PopupRecordOf(dialog, item);
+      if (!r) break;
+      int32_t index = int32_t(SendMessageA(w, CB_GETCURSEL, 0, 0));
+      if (index == CB_ERR) index = -1;
+      if (!FindEnabledPopupEntry(w, &index, wp == VK_LEFT || wp == VK_UP)) break;
+      PostMessageA(w, CB_SETCURSEL, WPARAM(index), 0);
+      // Set here: the posted notice may come before the new selection is drawn.
+      r->popup.current = int16_t(index + 1);
+      r->popup.chosenByUser = 1;
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(uint16_t(item), CBN_SELCHANGE), LPARAM(w));
+      return 0;
+    }
+  }
+  return CallWindowProcA(SystemComboProc, w, m, wp, lp);
+}
+
+void InstallPopupMenuItem(int16_t item, int16_t separatorsFlag, int16_t current,
+                          void* menuOrList, int32_t reserved, bool plainFont, bool isMenu) {
+  (void)reserved;
+  HWND dialog = CurrentDialog;
+  HWND combo = dialog ? GetDlgItem(dialog, item) : nullptr;
+  if (!combo || !menuOrList || !FindDialogRecord(dialog)) return;
+  DialogItemRecord* r = PopupRecordOf(dialog, item);
+  bool fresh = r == nullptr;
+  if (r) {
+    while (SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0)
+      SendMessageA(combo, CB_DELETESTRING, 0, kDeleteAllEntries);
+  } else {
+    r = static_cast<DialogItemRecord*>(AllocateDialogMemory(sizeof(DialogItemRecord)));
+    if (!r) {
+      MarkDialogSetUpFailed(dialog);
+      return;
+    }
+    r->popup.ampersands = (GetWindowLongA(combo, GWL_STYLE) & kComboKeepsAmpersands) ? 0 : 1;
+  }
+  r->item = item;
+  r->flags = kItemEnabled;
+  r->kind = kPopupRecord;
+  r->popup.current = current;
+  r->popup.isMenu = isMenu ? 1 : 0;
+  r->popup.plainFont = plainFont ? 1 : 0;
+  r->popup.source = menuOrList;
+  r->popup.separators = separatorsFlag != 32767 ? 1 : 0;
+  r->popup.chosenByUser = 0;
+  r->popup.maxLength = 32760;
+  if (fresh) {
+    AddItemRecord(dialog, r);  // linked first: the new combo measures its entries by it
+    combo = RecreatePopupCombo(dialog, item);
+    if (!combo) {
+      MarkDialogSetUpFailed(dialog);
+      return;
+    }
+  }
+  const int16_t count = EntryCount(r);
+  RECT rect;
+  GetDItemRect(dialog, item, &rect);
+  int16_t height = r->popup.itemHeight > 0 ? r->popup.itemHeight : 16;
+  int rows = count + 2 < 10 ? count + 2 : 10;
+  MoveWindow(combo, rect.left, rect.top, rect.right - rect.left, rows * height, FALSE);
+  const bool fontMenu = IsFontMenu(r);
+  for (int16_t entry = 1; entry <= count; ++entry) {
+    uint32_t data = uint16_t(entry);
+    if (fontMenu) {
+      Str255 name;
+      GetItem(static_cast<MenuHandle>(r->popup.source), entry, name);
+      int16_t number = 0;
+      GetFNum(name, &number);
+      data |= uint32_t(uint16_t(number)) << 16;
+    }
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(data));
+  }
+  if (current >= 1) SendMessageA(combo, CB_SETCURSEL, WPARAM(current - 1), 0);
 }
 
 int16_t GetPopupItemValue(int16_t item) {
-  HWND combo = PopupControl(item);
-  if (!combo) return 0;
-  LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  return at == CB_ERR ? 0 : int16_t(at + 1);
+  DialogItemRecord* r = CurrentDialog ? PopupRecordOf(CurrentDialog, item) : nullptr;
+  return r ? r->popup.current : 0;
 }
 
 void SetPopupItemValue(int16_t item, int16_t value) {
-  HWND combo = PopupControl(item);
-  if (combo) SendMessageA(combo, CB_SETCURSEL, WPARAM(value >= 1 ? value - 1 : -1), 0);
+  DialogItemRecord* r = CurrentDialog ? PopupRecordOf(CurrentDialog, item) : nullptr;
+  if (!r) return;
+  r->popup.current = value;
+  if (HWND combo = GetDlgItem(CurrentDialog, item))
+    SendMessageA(combo, CB_SETCURSEL, WPARAM(value >= 1 ? value - 1 : -1), 0);
 }

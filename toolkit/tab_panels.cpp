@@ -55,9 +55,20 @@ void MergePanelItems(HWND dialog, int16_t panelDialogId) {
   DialogPtr previous = SetCurrentDialog(dialog);
   for (HWND c : controls) {
     ShowWindow(c, SW_SHOWNA);
-    if ((ItemKind(c) & 0x7F) == kEditTextItem)
-      if (DialogItemRecord* r = GetEditRecord(dialog, int16_t(GetDlgCtrlID(c)), true))
-        RecreateEditItem(dialog, r);
+    // Several texts may share one id (-1): only the control its id finds is prepared.
+    int id = GetDlgCtrlID(c);
+    if (GetDlgItem(dialog, id) != c) continue;
+    switch (ItemKind(c) & 0x7F) {
+      case kStaticTextItem:
+        RecreateAsStaticText(c);
+        break;
+      case kButtonItem:
+        RecreateAsButton(c);
+        break;
+      case kEditTextItem:
+        if (DialogItemRecord* r = GetEditRecord(dialog, int16_t(id), true)) RecreateEditItem(dialog, r);
+        break;
+    }
   }
   RefreshDialogTexts(dialog);
   SetCurrentDialog(previous);
@@ -78,6 +89,7 @@ void RemovePanelItems(HWND dialog, int16_t aboveId) {
     if (GetDlgCtrlID(c) > aboveId) doomed.push_back(c);
   for (HWND c : doomed) {
     RemovePropA(c, MAKEINTATOM(ItemTypeAtom));
+    ForgetStaticSource(c);
     if (!IsWindowVisible(c)) ShowWindow(c, SW_SHOWNA);
     DestroyWindow(c);
   }

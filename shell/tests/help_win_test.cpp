@@ -20,6 +20,9 @@
 // The menus and the dialog manager as the help sees them here: no menus, no dialog up.
 MenuHandle MenuTable[kLastTableMenu + 1] = {};
 DialogPtr CurrentDialog = nullptr;
+// The hook through which the dialog manager reads the help contexts.
+HelpContextSource gInstalledSource = nullptr;
+void SetWindowHelpContextSource(HelpContextSource source) { gInstalledSource = source; }
 FileRecord* CurrentFile = nullptr;
 // What the status text asks of other owners.
 void GetCurrentFileTitle(unsigned char* title) {
@@ -82,6 +85,17 @@ TEST_F(Help, TheHelpMenuAsksWinHelpForTheFileBesideTheProgram) {
   for (const Call& c : gCalls) EXPECT_EQ(c.file, file);
   EXPECT_TRUE(HelpMode);  // item 4
   SetContextHelpMode(0);
+}
+
+// The dialog manager sees the top of the help-context stack, from start-up to shutdown.
+TEST_F(Help, StartUpHandsTheContextStackToTheDialogManager) {
+  ASSERT_EQ(gInstalledSource, &TopHelpContext);
+  PushHelpContext(515);
+  EXPECT_EQ(gInstalledSource(), 515);
+  PopHelpContext();
+  EXPECT_EQ(gInstalledSource(), 0);
+  QuitHelp(nullptr);
+  EXPECT_EQ(gInstalledSource, nullptr);
 }
 
 TEST_F(Help, ShiftF1TwiceEntersTheModeOnceAndEscapeLeavesIt) {

@@ -334,6 +334,87 @@ TEST_F(DialogManager, AStepNeverWaitsAndANilDialogAnswersOne) {
   DisposeDialog(&d);
 }
 
+// The program's own import of PeekMessageA swapped for one that counts what it answers.
+using PeekProc = BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT, UINT);
+PeekProc gRealPeek = nullptr;
+LONG gEmptyPeeks = 0, gMessagesTaken = 0;
+BOOL WINAPI CountingPeek(LPMSG m, HWND w, UINT first, UINT last, UINT remove) {
+  BOOL got = gRealPeek(m, w, first, last, remove);
+  ++(got ? gMessagesTaken : gEmptyPeeks);
+  return got;
+}
+
+void** ImportSlot(const char* dll, const char* name) {
+  auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleA(nullptr));
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name;
+       ++imp) {
+    if (_stricmp(reinterpret_cast<char*>(base + imp->Name), dll) != 0) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
+        base + (imp->OriginalFirstThunk ? imp->OriginalFirstThunk : imp->FirstThunk));
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<char*>(byName->Name), name) == 0)
+        return reinterpret_cast<void**>(&slots->u1.Function);
+    }
+  }
+  return nullptr;
+}
+
+void* Swap(void** slot, void* to) {
+  DWORD was;
+  VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was);
+  void* before = *slot;
+  *slot = to;
+  VirtualProtect(slot, sizeof *slot, was, &was);
+  return before;
+}
+
+HWND gPostTo = nullptr, gExitButton = nullptr;
+DWORD WINAPI PostSlowly(void*) {
+  for (int i = 0; i < 20; ++i) {
+    Sleep(10);
+    PostMessageA(gPostTo, WM_USER + 1, 0, 0);
+  }
+  Sleep(10);
+  PostMessageA(gPostTo, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), LPARAM(gExitButton));
+  return 0;
+}
+
+// An idle dialog blocks: while messages come slowly, the modal loop asks an empty queue at
+// most once per message taken or call made, instead of spinning.
+TEST_F(DialogManager, AnIdleDialogWaitsForItsMessages) {
+  DialogPtr d = GetNewDialog(8, 0);
+  ASSERT_NE(d, nullptr);
+  ShowDialog(d);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  void** slot = ImportSlot("user32.dll", "PeekMessageA");
+  ASSERT_NE(slot, nullptr);
+  gEmptyPeeks = gMessagesTaken = 0;
+  gRealPeek = reinterpret_cast<PeekProc>(Swap(slot, reinterpret_cast<void*>(CountingPeek)));
+  gPostTo = d;
+  gExitButton = GetDlgItem(d, 2);
+  HANDLE poster = CreateThread(nullptr, 0, PostSlowly, nullptr, 0, nullptr);
+  int16_t item = 0;
+  LONG calls = 0;
+  do {
+    ModalDialog(d, &item);
+    ++calls;
+  } while (item != 2 && calls < 10000);
+  Swap(slot, reinterpret_cast<void*>(gRealPeek));
+  WaitForSingleObject(poster, INFINITE);
+  CloseHandle(poster);
+  EXPECT_EQ(item, 2);
+  EXPECT_GE(gMessagesTaken, 21);
+  EXPECT_LE(gEmptyPeeks, gMessagesTaken + calls);
+  DisposeDialog(&d);
+}
+
 // --- the edit fields' filters and validation ------------------------------------------
 
 // Alerts that come up while a test types are closed at once and remembered.
