@@ -71,6 +71,8 @@ Boolean OpenJobDocument() { return false; }
 void CloseJobDocument() {}
 Boolean OpenJobPage() { return false; }
 void CloseJobPage() {}
+Boolean OpenJobReportPage() { return false; }
+GrafPort* JobPagePort() { return nullptr; }
 int16_t JobDriverError() { return 0; }
 void SetJobDriverError(int16_t) {}
 Boolean JobAbortRequested() { return false; }
