@@ -53,6 +53,9 @@ void BeginReportPage(FileRecord* file, PageState& state) {
     if (!J.pageOpen) Report.drawing = false;
   }
   if (J.error) return;
+  // The record draws only through the block routines: with its drawing on, attaching it to
+  // the page or deactivating it would erase its view, the whole page, over the headings.
+  QTESetEditDraw(DrawingTextRecord, false);
   QTESetPort(DrawingTextRecord, PagePort());
   Report.overflow = false;
   MeasureReportFont();
@@ -75,8 +78,8 @@ void BeginReportPage(FileRecord* file, PageState& state) {
   const int16_t last = int16_t(base + 2);
   Report.columnWidth[last] =
       int16_t(std::max(0, Report.page.right - kReportMargin - Report.columnLeft[last]));
-  QTEDeactivate(DrawingTextRecord);
   QTESetEditDraw(DrawingTextRecord, false);
+  QTEDeactivate(DrawingTextRecord);
   if (ReportTextLeft()) SetColumnBlock(Report.columnLeft[last], state.heightPrinted,
                                        Report.columnWidth[last]);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "fake_report_items.h"
 #include "content_areas.h"
 #include "layout_window_state.h"
 #include "page_metrics.h"
@@ -25,6 +26,7 @@
 #include "printer_driver.h"
 #include "printer_resolution.h"
 #include "renderer_fixture.h"
+#include "tb_fonts.h"
 #include "tb_window_record.h"
 
 extern PRINTDLGA PrintDlgRecord;
@@ -80,12 +82,16 @@ using namespace renderer_test;
 
 class PrintLayoutTest : public RendererFixture {};
 
-// The printer's device context as the Print dialog leaves it. (Made by name: with the prefix
-// at Windows 95, Wine's PrintDlgA with PD_RETURNDEFAULT fails inside comdlg32.)
+// The printer's device context as the Print dialog leaves it: the queue TESSORY_PRINTER names,
+// else the default. (Made by name: with the prefix at Windows 95, Wine's PrintDlgA with
+// PD_RETURNDEFAULT fails inside comdlg32.)
 void* UseDefaultPrinter(int first, int last, int copies) {
   char name[256];
   DWORD size = sizeof name;
-  if (!GetDefaultPrinterA(name, &size)) return nullptr;
+  if (const char* chosen = std::getenv("TESSORY_PRINTER"))
+    lstrcpynA(name, chosen, sizeof name);
+  else if (!GetDefaultPrinterA(name, &size))
+    return nullptr;
   void* dc = CreateDCA("WINSPOOL", name, nullptr, nullptr);
   if (dc == nullptr) return nullptr;
   PrintDlgRecord = PRINTDLGA{};
@@ -189,6 +195,49 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
   EXPECT_EQ(file_->zoom, 100) << "the window's zoom back";
   std::printf("pages laid out %d, title-footer %d\n", int(PrintState.pageCounter - 1),
               int(PrintState.plan.entries[3][1].partIndex));
+  DestroyWindow(static_cast<HWND>(window.window));
+  CurrentWindow = nullptr;
+}
+
+// The field-definition report of three fields, the last with a formula longer than a page,
+// printed by PrintJob in points on the Print dialog's printer: print_layout_test.py reads the
+// columns, the headings, the page carried over and the footers back from the PDF.
+TEST_F(PrintLayoutTest, FieldReportPrintsInColumns) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  const char* title = std::getenv("TESSORY_PRINT_TITLE");
+  UseLayout({Text({36, 20, 336, 44}, 1)}, 100);
+  std::vector<std::string> formula;
+  for (int i = 1; i <= 80; ++i) formula.push_back("Formula line " + std::to_string(i));
+  fakes::ResetReportFakes();
+  fakes::SetReportItems({{"Customer", "Text", {"Indexed"}},
+                         {"Amount", "Number", {"Auto-enter 0"}},
+                         {"Total", "Calculation", formula}});
+  Str255 arial = {5, 'A', 'r', 'i', 'a', 'l'};
+  int16_t font = 0;
+  GetFNum(arial, &font);
+  fakes::ReportServices().font = font;
+  fakes::ReportServices().title = "Report Fixture";
+
+  static WindowRecord window{};
+  window.window = CreateWindowA("STATIC", title ? title : "Tessory field report",
+                                WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                nullptr);
+  CurrentWindow = &window;
+  void* dc = UseDefaultPrinter(1, 9999, 1);
+  ASSERT_NE(dc, nullptr);
+  PageMetrics metrics{};
+  GetPageMetrics(dc, &metrics);
+  ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
+  std::printf("printable %d x %d at %d, %d\n", metrics.pageWidth, metrics.pageHeight,
+              metrics.offsetX, metrics.offsetY);
+  InitPrintOptions();
+  PrintOptionsRecord.printChoice = kPrintFieldDefinitions;
+
+  PrintJob(file_, kPrintMode);
+  EXPECT_EQ(PrintState.error, 0);
+  std::printf("report pages %d\n", int(PrintState.pageCounter - 1));
   DestroyWindow(static_cast<HWND>(window.window));
   CurrentWindow = nullptr;
 }

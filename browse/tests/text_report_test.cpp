@@ -81,6 +81,7 @@ struct Drawn {
 struct Page {
   std::vector<Drawn> strings;
   std::vector<std::string> lines;  // "h1 v1 h2 v2"
+  int erases = 0;                  // nothing may erase what the page drew
 };
 
 // The record split at each printing page: the strings drawn and the lines.
@@ -98,6 +99,8 @@ std::vector<Page> Pages() {
       d.text = line.substr(12, close - 12);
       std::sscanf(line.c_str() + close + 5, "%d %d", &d.h, &d.v);
       pages.back().strings.push_back(d);
+    } else if (line.rfind("EraseRect", 0) == 0 || line.rfind("FillRect", 0) == 0) {
+      ++pages.back().erases;
     } else if (line.rfind("LineTo ", 0) == 0) {
       int a, b, c, e;
       std::sscanf(line.c_str() + 7, "%d %d %d %d", &a, &b, &c, &e);
@@ -203,6 +206,7 @@ TEST_F(TextReportTest, HeadingsRuleAndFooterStandWhereThePageFrameSays) {
     EXPECT_EQ(d->h, e.h) << e.text;
     EXPECT_EQ(d->v, e.v) << e.text;
   }
+  EXPECT_EQ(p.erases, 0) << "the text record erased its view over the headings";
   // The rule one point below the headings' descent, to 18 points short of the right.
   ASSERT_EQ(p.lines.size(), 1u);
   EXPECT_EQ(p.lines[0], "18 22 558 22");
@@ -258,8 +262,10 @@ TEST_F(TextReportTest, TheLastItemRunsOnToNumberedPages) {
   EXPECT_NE(Find(pages[1], "L48"), nullptr);
   ASSERT_NE(Find(pages[2], "L49"), nullptr);
   EXPECT_NE(Find(pages[2], "L60"), nullptr);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     EXPECT_NE(Find(pages[size_t(i)], "-" + std::to_string(i + 1) + "-"), nullptr) << i;
+    EXPECT_EQ(pages[size_t(i)].erases, 0) << i;
+  }
   EXPECT_EQ(PagesOpened, 3);
   EXPECT_EQ(PagesClosed, 3);
   EXPECT_EQ(DocumentsClosed, 1);
