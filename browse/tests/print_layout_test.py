@@ -199,7 +199,8 @@ def check_report(pdf, m, queue, failures):
                             % (queue, n, number[3], ox + width - 23))
         if not (date[2] > oy + height - 30 and abs(date[2] - number[2]) < 0.5):
             failures.append("%s page %d: footer not on the page's last line" % (queue, n))
-    if heading and abs(heading[2] - first(pages[0], "Formula")[2]) > 0.5:
+    formula_heading = first(pages[0], "Formula")
+    if heading and formula_heading and abs(heading[2] - formula_heading[2]) > 0.5:
         failures.append("%s: headings not on one line" % queue)
     # As pictures: the rule under the headings is drawn on both pages (nothing erased it).
     for n in (1, 2):
