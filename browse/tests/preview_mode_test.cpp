@@ -228,6 +228,25 @@ TEST_F(PreviewModeTest, EscapeDuringPaginationKeepsTheSnapshot) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// A layout whose header and footer leave no body is refused before any page is laid out:
+// the message once, and the pagination marked to be rebuilt (0x04), not resumable.
+TEST_F(PreviewModeTest, ARefusedCountMarksThePaginationInvalid) {
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout({}, std::vector<TestPart>{{kPartHeader, 400, kTransparentPattern, white, {}},
+                                      {kPartBody, 20, kTransparentPattern, white, {}},
+                                      {kPartFooter, 400, kTransparentPattern, white, {}}});
+  ResetPreviewPages(file_);
+  int32_t page = 3;
+  GoToPreviewPage(&page, file_);
+  const PreviewState* p = PreviewStateOf(file_);
+  EXPECT_TRUE(p->flags & kPreviewInvalid);
+  EXPECT_FALSE(p->flags & (kPreviewSnapshotStored | kPreviewComplete));
+  EXPECT_EQ(p->pagesKnown, 0);
+  EXPECT_EQ(FirstCalls, 0) << "nothing laid out";
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages.front(), 2) << "STR# 238.2: header and footer too tall";
+}
+
 // A record deleted after its page was counted: the message once, the pagination forgotten,
 // and the window shows page 1 again.
 TEST_F(PreviewModeTest, ARecordDeletedByAnotherUserStartsOverAtPageOne) {
