@@ -319,6 +319,35 @@ TEST_F(TextReportTest, AllScriptsPrintEachFromPageOne) {
   EXPECT_EQ(DocumentsClosed, 1);
 }
 
+// The job keeps its all-scripts flag: the second copy is the whole report again, in the
+// same document.
+TEST_F(TextReportTest, TwoCopiesOfAllScriptsPrintEveryScriptTwice) {
+  auto& services = fakes::ReportServices();
+  services.scripts = {{"a", "Alpha"}, {"b", "Beta"}, {"c", "Gamma"}};
+  services.order = {"a", "b", "c"};
+  fakes::SetReportItems({{"Beep", "", {}}});
+  PrintState = PrintJobState{};
+  PrintJobState& j = PrintState;
+  j.file = &file_;
+  j.mode = kPrintMode;
+  j.printChoice = kPrintScript;
+  j.pageRect = {0, 0, kWidth, kHeight};
+  j.firstPage = 1;
+  j.lastPage = 9999;
+  j.copies = 2;
+  j.allScripts = true;
+  tb::PortRecord().clear();
+  PageState state{};
+  for (j.currentCopy = 1; j.currentCopy <= j.copies && !j.error; ++j.currentCopy)
+    RunPrintPass(state);
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 6u);
+  EXPECT_NE(Find(pages[3], "Fixture - Alpha"), nullptr) << "copy 2 starts with the first script";
+  EXPECT_NE(Find(pages[5], "Fixture - Gamma"), nullptr);
+  EXPECT_EQ(DocumentsOpened, 1);
+  EXPECT_EQ(DocumentsClosed, 1);
+}
+
 TEST_F(TextReportTest, ScriptsHeldByAnotherUserPrintNothing) {
   fakes::ReportServices().scriptsLocked = true;
   auto pages = Print(kPrintScript, {{"Beep", "", {}}}, 1, 0, true);
