@@ -3,7 +3,8 @@ PDF: pdfinfo's pages and paper; pdftotext -bbox finds each part's text where an 
 model of the pagination puts it (within 1 pt of the title's offset); page 1 through
 pdftoppm -r 72 equals the approved baseline (compare -metric AE). Then pages 3-4 numbered
 from 5, and two copies (the title header on the first page of each). Skipped (77) without
-a printer. Then the field-definition report of three fields on both queues, the plain one and
+a printer, after Preview's scrolling on the private display (only the uncovered strip to
+paint, in three directions). Then the field-definition report of three fields on both queues, the plain one and
 the one with an 18-point border: two Letter pages, headings and fields in their columns at 18,
 148 and 248 points from the printable area's left (within 1 pt), page 2 going on from the long
 formula at the top of the third column under the headings, and both footers (date, centred
@@ -242,11 +243,26 @@ def check_positions(pages_words, expected, failures, numbers=None):
     return calibration
 
 
+def scroll_preview(exe, build):
+    """Preview's scrolling on a private display, with or without a printer."""
+    os.environ["TESSORY_REQUIRE_DISPLAY"] = "1"
+    try:
+        with GuiSession(build) as gui:
+            code = gui.run(exe, "--gtest_filter=*ScrollPreview*", timeout=120)
+    finally:
+        del os.environ["TESSORY_REQUIRE_DISPLAY"]
+    if code != 0:
+        print("ScrollPreview: the uncovered strips are wrong")
+    return code == 0
+
+
 def main():
+    exe, baselines = sys.argv[1], sys.argv[2]
+    if not scroll_preview(exe, os.environ["TESSORY_BUILD_DIR"]):
+        return 1
     if not has_printer():
         print("skipped: no printer (run under tests/printing/with-test-printer.sh)")
         return SKIP
-    exe, baselines = sys.argv[1], sys.argv[2]
     out_dir = os.path.expanduser("~/PDF")
     build = os.environ["TESSORY_BUILD_DIR"]
     failures = []

@@ -15,6 +15,7 @@
 #include "app_globals.h"
 #include "fake_report_items.h"
 #include "content_areas.h"
+#include "content_view.h"
 #include "layout_window_state.h"
 #include "page_metrics.h"
 #include "print_engine_state.h"
@@ -22,6 +23,7 @@
 #include "print_job_run.h"
 #include "print_job_services.h"
 #include "print_options.h"
+#include "preview_mode.h"
 #include "preview_state.h"
 #include "printer_driver.h"
 #include "printer_resolution.h"
@@ -240,6 +242,51 @@ TEST_F(PrintLayoutTest, FieldReportPrintsInColumns) {
   std::printf("report pages %d\n", int(PrintState.pageCounter - 1));
   DestroyWindow(static_cast<HWND>(window.window));
   CurrentWindow = nullptr;
+}
+
+// Scrolling Preview moves what the window shows and leaves only the strip it uncovered to be
+// painted, in each direction (the window's own update rectangle, read back).
+TEST_F(PrintLayoutTest, ScrollPreviewLeavesOnlyTheUncoveredStrip) {
+  HWND hwnd = CreateWindowA("STATIC", "Tessory preview scroll", WS_POPUP | WS_VISIBLE, 20, 20,
+                            400, 300, nullptr, nullptr, nullptr, nullptr);
+  if (hwnd == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no display";
+  ASSERT_NE(hwnd, nullptr);
+  UpdateWindow(hwnd);
+  static WindowRecord window{};
+  window.window = hwnd;
+  HDC dc = GetDC(hwnd);
+  Rect client = {0, 0, 400, 300};
+  ASSERT_TRUE(ML_OpenPort(&window.port, dc, kScreenPortKind, &client));
+  FileRecord* savedFile = CurrentFile;
+  WindowRecord* savedWindow = file_->window;
+  file_->window = &window;
+  file_->focusArea = 0;
+  ContentViewOf(file_)->contentRect = {0, 40, 400, 300};
+  struct Row {
+    const char* what;
+    int16_t dh, dv;
+    RECT strip;
+  };
+  const Row rows[] = {{"down 20", 0, 20, {0, 280, 400, 300}},
+                      {"up 30", 0, -30, {0, 40, 400, 70}},
+                      {"right 50", 50, 0, {350, 40, 400, 300}}};
+  for (const Row& row : rows) {
+    ValidateRect(hwnd, nullptr);
+    ScrollPreview(file_, row.dh, row.dv);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(hwnd, &update, FALSE)) << row.what << ": nothing to paint";
+    EXPECT_EQ(update.left, row.strip.left) << row.what;
+    EXPECT_EQ(update.top, row.strip.top) << row.what;
+    EXPECT_EQ(update.right, row.strip.right) << row.what;
+    EXPECT_EQ(update.bottom, row.strip.bottom) << row.what;
+  }
+  file_->window = savedWindow;
+  CurrentFile = savedFile;
+  CurrentPort = nullptr;
+  ML_ClosePort(&window.port);
+  ReleaseDC(hwnd, dc);
+  DestroyWindow(hwnd);
 }
 
 // Preview over 200 records, one body a page: page 40 counts 40 pages in one request; page 60
