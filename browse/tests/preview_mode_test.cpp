@@ -228,6 +228,23 @@ TEST_F(PreviewModeTest, EscapeDuringPaginationKeepsTheSnapshot) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// The status area's page count follows the count every 5 pages and at its end: counting 12
+// pages redraws it twice more than counting 4.
+TEST_F(PreviewModeTest, TheStatusPageCountFollowsEveryFifthPage) {
+  auto redrawsFor = [this](int32_t wanted) {
+    ResetPreviewPages(file_);
+    fakes::Log().clear();
+    GoToPreviewPage(&wanted, file_);
+    int n = 0;
+    for (const std::string& line : fakes::Log()) n += line == "InvalidateStatusArea";
+    return n;
+  };
+  const int four = redrawsFor(4), twelve = redrawsFor(12);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 12);
+  EXPECT_GE(four, 1) << "the end of the count";
+  EXPECT_EQ(twelve - four, 2) << "after pages 5 and 10";
+}
+
 // A layout whose header and footer leave no body is refused before any page is laid out:
 // the message once, and the pagination marked to be rebuilt (0x04), not resumable.
 TEST_F(PreviewModeTest, ARefusedCountMarksThePaginationInvalid) {
