@@ -143,12 +143,12 @@ void RunPrintPass(PageState& state) {
     // Each script of an all-scripts report starts on a page of its own, numbered from the
     // first page number again; the range limits the sheets of the whole copy.
     do {
-      if (TextReport()) BeginReportText(&J.pageRect, ReportDefaultFont(), J.colourReduction);
+      // Report text keeps its colours: colour reduction is for layout pages.
+      if (TextReport()) BeginReportText(&J.pageRect, ReportDefaultFont(), false);
       RunPages(state);
       if (TextReport()) EndReportText();
       if (!J.moreScripts) break;
       J.moreScripts = NextScriptReport(J.scriptKey) && J.sheetCounter <= J.lastPage;
-      if (J.moreScripts) J.pageCounter = 0;
     } while (J.moreScripts && !J.error);
   }
   if (J.documentOpen && !J.error && PrintDocumentAction(state) == kEndDocument) {
