@@ -121,6 +121,13 @@ struct PrintJobState {
   int16_t column;
   // Count-only mode: the sequence number of the last occurrence stored on the page.
   int16_t occurrenceSequence;
+  // The script report: every script (kept for every copy), another script follows in this
+  // pass, and the key of the script being printed.
+  Boolean allScripts;
+  Boolean moreScripts;
+  unsigned char scriptKey[kSetupScriptKeySize];
+  // Layout pages print in the eight colours (the print settings' colour reduction).
+  Boolean colourReduction;
 };
 
 extern PrintJobState PrintState;

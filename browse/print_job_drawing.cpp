@@ -3,6 +3,7 @@
 // itself at the printer's scale on the job's port.
 #include <cstring>
 
+#include "colors.h"
 #include "document_tables.h"
 #include "draw_options.h"
 #include "file_record.h"
@@ -11,6 +12,7 @@
 #include "print_job_services.h"
 #include "printer_resolution.h"
 #include "renderer_state.h"
+#include "shared_text_edit.h"
 #include "slide_lists.h"
 #include "zoom.h"
 
@@ -22,9 +24,26 @@ int16_t Scaled(int32_t v, int32_t percent) { return CapCoordinate(v * percent / 
 
 }  // namespace
 
-Boolean BeginJobDrawing() { return BeginLayoutDrawing(); }
+namespace {
+Boolean SavedEightColours = false;
+}  // namespace
 
-void EndJobDrawing() { EndLayoutDrawing(); }
+// Colour reduction: layout pages print in the eight colours, the text engine's too.
+Boolean BeginJobDrawing() {
+  if (!BeginLayoutDrawing()) return false;
+  SavedEightColours = EightColorMode;
+  if (PrintState.colourReduction) {
+    EightColorMode = true;
+    QTESetStandardColor(DrawingTextRecord, true);
+  }
+  return true;
+}
+
+void EndJobDrawing() {
+  if (PrintState.colourReduction) QTESetStandardColor(DrawingTextRecord, false);
+  EightColorMode = SavedEightColours;
+  EndLayoutDrawing();
+}
 
 int16_t RenderJobPart(const PartDrawing* part, Boolean measure) {
   return RenderPartAtScale(part, measure, PrinterScalePercent());

@@ -15,6 +15,7 @@
 #include "print_engine_state.h"
 #include "print_job.h"
 #include "print_job_services.h"
+#include "printer_driver.h"
 #include "tb_types.h"
 
 extern PRINTDLGA PrintDlgRecord;  // print_dialog_record.cpp
@@ -22,6 +23,9 @@ extern PRINTDLGA PrintDlgRecord;  // print_dialog_record.cpp
 namespace {
 constexpr int16_t kPrintMessages = 238;
 constexpr int16_t kMessageAlert = 9999;
+
+// A printer page is open on the job's port.
+Boolean PageOpen = false;
 
 HDC JobDC() { return PrintPort ? static_cast<HDC>(PrintPort->dc) : PrintDlgRecord.hDC; }
 }  // namespace
@@ -34,6 +38,7 @@ Boolean OpenJobDocument() {
 }
 
 void CloseJobDocument() {
+  PageOpen = false;
   if (PrintPort == nullptr) return;
   ClosePrintJob(PrintPort);
   PrintPort = nullptr;
@@ -43,12 +48,34 @@ void CloseJobDocument() {
 Boolean OpenJobPage() {
   if (PrintPort == nullptr) return false;
   OpenPrintPage(PrintPort);
+  PageOpen = true;
   return true;
 }
 
 void CloseJobPage() {
+  PageOpen = false;
   if (PrintPort) ClosePrintPage(PrintPort);
 }
+
+Boolean OpenJobReportPage() {
+  if (PrintPort == nullptr) return false;
+  HDC hdc = static_cast<HDC>(PrintPort->dc);
+  const int r = StartPage(hdc);
+  if (r <= 0) {
+    SetPrintError(r < 0 ? r : -1);
+    return false;
+  }
+  // The reports are laid out in points on every printer.
+  SetPrintMapping(PrintPort->dc);
+  const int across = GetDeviceCaps(hdc, LOGPIXELSX), down = GetDeviceCaps(hdc, LOGPIXELSY);
+  Rect page = {0, 0, int16_t(MulDiv(GetDeviceCaps(hdc, HORZRES), 72, across > 0 ? across : 72)),
+               int16_t(MulDiv(GetDeviceCaps(hdc, VERTRES), 72, down > 0 ? down : 72))};
+  ML_OpenPort(PrintPort, PrintPort->dc, kPrintingPortKind, &page);
+  PageOpen = true;
+  return true;
+}
+
+GrafPort* JobPagePort() { return PageOpen ? PrintPort : nullptr; }
 
 int16_t JobDriverError() { return int16_t(PrintErrorCode()); }
 

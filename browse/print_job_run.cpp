@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include "content_areas.h"
+#include "cursor_stack.h"
+#include "engine_record_layer.h"
+#include "layout_services.h"
+#include "related_lists.h"
 #include "document_tables.h"
 #include "draw_options.h"
 #include "file_record.h"
@@ -107,6 +111,8 @@ void CountPreviewPages(FileRecord* file) {
       state.done = true;
     }
     preview->pagesKnown = std::max(preview->pagesKnown, J.pageCounter);
+    // The status area's page count follows every 5 pages counted.
+    if ((counted + 1) % 5 == 0) InvalidateStatusArea(file);
     ++J.pageCounter;
     if (J.restartNumbering) {
       J.pageNumber = 1;
@@ -124,6 +130,7 @@ void CountPreviewPages(FileRecord* file) {
     preview->flags &= uint8_t(~kPreviewSnapshotStored);
     preview->flags |= StorePageState(file, state) ? kPreviewSnapshotStored : kPreviewInvalid;
   }
+  InvalidateStatusArea(file);
 }
 
 }  // namespace
@@ -157,6 +164,8 @@ Boolean PreparePrintJob(FileRecord* file) {
   const bool textReport = !J.countOnly && (J.printChoice == kPrintScript ||
                                            J.printChoice == kPrintFieldDefinitions);
   if (!textReport) BuildJobPlan(file);
+  J.allScripts = !J.countOnly && o.allScripts;
+  J.colourReduction = !J.countOnly && o.colourFlag;
   bool postScript = false;
   if (J.countOnly) {
     J.pageRect = {0, 0, int16_t(width - J.leftOffset - J.rightOffset),
@@ -167,8 +176,10 @@ Boolean PreparePrintJob(FileRecord* file) {
   } else {
     JobPrintRange(&J.firstPage, &J.lastPage, &J.copies);
     J.copies = std::max<int16_t>(1, J.copies);
-    J.pageRect = {J.leftOffset, topOffset, int16_t(width - J.rightOffset),
-                  int16_t(height - bottomOffset)};
+    // A text report has no layout: its page is the printable area, in points.
+    J.pageRect = textReport ? Rect{0, 0, width, height}
+                            : Rect{J.leftOffset, topOffset, int16_t(width - J.rightOffset),
+                                   int16_t(height - bottomOffset)};
     postScript = PrinterTakesPostScript();
   }
   DrawOptions& d = LayoutDrawOptions;
@@ -201,6 +212,7 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   const uint32_t savedPrintJob = file->printJob;
   file->printJob = mode;
   LeaveLayout(file, false);
+  PushCursor(kAbortableBusyCursor);
   // The window's page area is the port counting (and measuring) draws into.
   PushPort();
   if (file->window) FocusFileWindow(file, 4);
@@ -209,7 +221,16 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   J.savedZoom = file->zoom;
   file->zoom = 100;
   J.pageNumberOffset = J.countOnly ? 0 : PrintOptionsRecord.pageNumberOffset;
+  if (!J.countOnly) {
+    // What is printed is what is stored.
+    FlushRelatedLists(file);
+    DbFlushBuffers();
+  }
   if (!PreparePrintJob(file)) {
+    if (J.countOnly) {
+      PreviewStateOf(file)->flags |= kPreviewInvalid;
+      InvalidateStatusArea(file);
+    }
     EndJobStatus();
   } else {
     if (file->summariesCached) InvalidateSummaries(file);
@@ -232,8 +253,10 @@ void PrintJob(FileRecord* file, uint8_t mode) {
     }
   }
   ClearDrawOptions(&LayoutDrawOptions);
+  J.colourReduction = false;
   file->zoom = J.savedZoom;
   file->printJob = savedPrintJob;
   CurrentFile = savedFile;
   PopPort();
+  PopCursor();
 }

@@ -9,6 +9,7 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct GrafPort;
 
 // One part placed on the page, as the renderer (or Preview's page index) receives it; layout
 // units, page coordinates.
@@ -48,6 +49,10 @@ void RecordJobPart(const PartDrawing* part);
 // The printer's page: opened (false and the job's error set when it failed), closed.
 Boolean OpenJobPage();
 void CloseJobPage();
+// A page of a text report, opened always in points whatever the printer's resolution.
+Boolean OpenJobReportPage();
+// The port of the open printer page; nil when none is open.
+GrafPort* JobPagePort();
 // The shared file lock for a page.
 void EnterJobPageLock();
 void LeaveJobPageLock();

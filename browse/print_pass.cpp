@@ -1,9 +1,13 @@
 #include "print_pass.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "page_composition.h"
 #include "print_job_services.h"
+#include "print_options.h"
+#include "report_services.h"
+#include "report_text.h"
 
 namespace {
 PrintJobState& J = PrintState;
@@ -20,6 +24,8 @@ int16_t PrintDocumentAction(const PageState& state) {
   if (JobAbortRequested()) return kEndDocument;
   if (J.currentCopy >= J.copies && (state.done || J.pageCounter >= J.lastPage))
     return kEndDocument;
+  // A script report with no script left to print.
+  if (J.printChoice == kPrintScript && !J.moreScripts && J.pageCounter == 0) return kEndDocument;
   return kKeepDocument;
 }
 
@@ -79,16 +85,15 @@ void CheckPrintError(FileRecord*) {
   J.error = e;
 }
 
-void RunPrintPass(PageState& state) {
-  J.sheetCounter = 1;
-  J.pageCounter = 0;
+namespace {
+
+bool TextReport() {
+  return J.printChoice == kPrintScript || J.printChoice == kPrintFieldDefinitions;
+}
+
+// One report's pages from page 1: until done, past the range or the job's error.
+void RunPages(PageState& state) {
   state = PageState{};
-  if (PrintDocumentAction(state) == kStartDocument) {
-    J.documentOpen = OpenJobDocument();
-    CheckPrintError(J.file);
-    if (!J.documentOpen && !J.error) J.error = kPrintCancelled;
-  }
-  if (J.error) return;
   J.pageCounter = 1;
   J.restartNumbering = false;
   J.breakPending = false;
@@ -96,7 +101,9 @@ void RunPrintPass(PageState& state) {
   J.pageNumber = firstNumber;
   do {
     ShowPrintingPage(J.file);
-    if (BeginJobDrawing()) {
+    if (TextReport()) {
+      PrintReportPage(J.file, state);
+    } else if (BeginJobDrawing()) {
       PrintPage(state);
       EndJobDrawing();
     } else {
@@ -111,6 +118,39 @@ void RunPrintPass(PageState& state) {
       ++J.pageNumber;
     }
   } while (!J.error && J.pageCounter <= J.lastPage && !state.done);
+}
+
+}  // namespace
+
+void RunPrintPass(PageState& state) {
+  J.sheetCounter = 1;
+  J.pageCounter = 0;
+  state = PageState{};
+  const bool scripts = J.printChoice == kPrintScript;
+  J.moreScripts = scripts && J.allScripts;
+  if (PrintDocumentAction(state) == kStartDocument) {
+    J.documentOpen = OpenJobDocument();
+    CheckPrintError(J.file);
+    if (!J.documentOpen && !J.error) J.error = kPrintCancelled;
+  }
+  if (J.error) return;
+  if (scripts && J.allScripts) {
+    J.moreScripts = BeginScriptReports(J.file, J.scriptKey);
+  } else if (scripts) {
+    std::memcpy(J.scriptKey, PrintOptionsRecord.scriptKey, sizeof J.scriptKey);
+  }
+  if (!scripts || !J.allScripts || J.moreScripts) {
+    // Each script of an all-scripts report starts on a page of its own, numbered from the
+    // first page number again; the range limits the sheets of the whole copy.
+    do {
+      // Report text keeps its colours: colour reduction is for layout pages.
+      if (TextReport()) BeginReportText(&J.pageRect, ReportDefaultFont(), false);
+      RunPages(state);
+      if (TextReport()) EndReportText();
+      if (!J.moreScripts) break;
+      J.moreScripts = NextScriptReport(J.scriptKey) && J.sheetCounter <= J.lastPage;
+    } while (J.moreScripts && !J.error);
+  }
   if (J.documentOpen && !J.error && PrintDocumentAction(state) == kEndDocument) {
     CloseJobDocument();
     J.documentOpen = false;

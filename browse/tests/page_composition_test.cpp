@@ -13,7 +13,10 @@
 #include "page_composition.h"
 #include "part_plan.h"
 #include "print_job_services.h"
+#include "print_options.h"
 #include "print_pass.h"
+#include "report_services.h"
+#include "report_text.h"
 #include "preview_snapshot.h"
 
 namespace {
@@ -113,6 +116,20 @@ void EndJobStatus() {}
 void ReportJobError(int16_t error, const char*) { W.errors.push_back(error); }
 Boolean BeginJobDrawing() { return true; }
 void EndJobDrawing() {}
+// The text reports' pass, which these layout cases never take.
+PrintOptions PrintOptionsRecord;
+void PrintReportPage(FileRecord*, PageState& state) { state.done = true; }
+void BeginReportText(const Rect*, int16_t, Boolean) {}
+void EndReportText() {}
+int16_t ReportDefaultFont() { return 0; }
+Boolean BeginScriptReports(FileRecord*, unsigned char* key) {
+  key[0] = 0;
+  return false;
+}
+Boolean NextScriptReport(unsigned char* key) {
+  key[0] = 0;
+  return false;
+}
 
 namespace {
 

@@ -71,6 +71,8 @@ Boolean OpenJobDocument() { return false; }
 void CloseJobDocument() {}
 Boolean OpenJobPage() { return false; }
 void CloseJobPage() {}
+Boolean OpenJobReportPage() { return false; }
+GrafPort* JobPagePort() { return nullptr; }
 int16_t JobDriverError() { return 0; }
 void SetJobDriverError(int16_t) {}
 Boolean JobAbortRequested() { return false; }
@@ -224,6 +226,42 @@ TEST_F(PreviewModeTest, EscapeDuringPaginationKeepsTheSnapshot) {
   EXPECT_EQ(ResumeCalls, 1);
   EXPECT_EQ(Steps - steps, 20 - counted);
   EXPECT_TRUE(Messages.empty());
+}
+
+// The status area's page count follows the count every 5 pages and at its end: counting 12
+// pages redraws it twice more than counting 4.
+TEST_F(PreviewModeTest, TheStatusPageCountFollowsEveryFifthPage) {
+  auto redrawsFor = [this](int32_t wanted) {
+    ResetPreviewPages(file_);
+    fakes::Log().clear();
+    GoToPreviewPage(&wanted, file_);
+    int n = 0;
+    for (const std::string& line : fakes::Log()) n += line == "InvalidateStatusArea";
+    return n;
+  };
+  const int four = redrawsFor(4), twelve = redrawsFor(12);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 12);
+  EXPECT_GE(four, 1) << "the end of the count";
+  EXPECT_EQ(twelve - four, 2) << "after pages 5 and 10";
+}
+
+// A layout whose header and footer leave no body is refused before any page is laid out:
+// the message once, and the pagination marked to be rebuilt (0x04), not resumable.
+TEST_F(PreviewModeTest, ARefusedCountMarksThePaginationInvalid) {
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout({}, std::vector<TestPart>{{kPartHeader, 400, kTransparentPattern, white, {}},
+                                      {kPartBody, 20, kTransparentPattern, white, {}},
+                                      {kPartFooter, 400, kTransparentPattern, white, {}}});
+  ResetPreviewPages(file_);
+  int32_t page = 3;
+  GoToPreviewPage(&page, file_);
+  const PreviewState* p = PreviewStateOf(file_);
+  EXPECT_TRUE(p->flags & kPreviewInvalid);
+  EXPECT_FALSE(p->flags & (kPreviewSnapshotStored | kPreviewComplete));
+  EXPECT_EQ(p->pagesKnown, 0);
+  EXPECT_EQ(FirstCalls, 0) << "nothing laid out";
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages.front(), 2) << "STR# 238.2: header and footer too tall";
 }
 
 // A record deleted after its page was counted: the message once, the pagination forgotten,

@@ -3,7 +3,12 @@ PDF: pdfinfo's pages and paper; pdftotext -bbox finds each part's text where an 
 model of the pagination puts it (within 1 pt of the title's offset); page 1 through
 pdftoppm -r 72 equals the approved baseline (compare -metric AE). Then pages 3-4 numbered
 from 5, and two copies (the title header on the first page of each). Skipped (77) without
-a printer.
+a printer, after Preview's scrolling on the private display (only the uncovered strip to
+paint, in three directions). Then the field-definition report of three fields on both queues, the plain one and
+the one with an 18-point border: two Letter pages, headings and fields in their columns at 18,
+148 and 248 points from the printable area's left (within 1 pt), page 2 going on from the long
+formula at the top of the third column under the headings, and both footers (date, centred
+title, page number).
 usage: print_layout_test.py print_layout_win_test.exe baselines_dir"""
 import glob
 import html
@@ -110,6 +115,108 @@ def print_job(gui, exe, out_dir, spec, tag):
     return pdf, m
 
 
+def boxes_by_page(pdf):
+    """Per page, the words with their boxes (text, x0, y0, x1, y1)."""
+    xml = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True).stdout
+    pages = []
+    for body in re.findall(r"<page[^>]*>(.*?)</page>", xml, re.S):
+        pages.append([(html.unescape(w), float(a), float(b), float(c), float(d))
+                      for a, b, c, d, w in re.findall(
+                          r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                          r'yMax="([\d.]+)">([^<]*)</word>', body)])
+    return pages
+
+
+REPORT_COLUMNS = {"Field": 18, "Customer": 18, "Text": 148, "Formula": 248, "Indexed": 248,
+                  "Amount": 18, "Number": 148, "Auto-enter": 248}
+
+
+def check_report(pdf, m, queue, failures):
+    """The field report's two pages against the page frame: columns, headings, the carried
+    formula and the footers, in points from the printable area's corner."""
+    if not pdf or not m:
+        failures.append("%s: no PDF of the field report" % queue)
+        return
+    width, height, ox, oy = (int(g) for g in m.groups())
+    if queue.endswith("Border") and (width, height, ox, oy) != (576, 756, 18, 18):
+        failures.append("%s: printable %d x %d at %d, %d, want 576 x 756 at 18, 18"
+                        % (queue, width, height, ox, oy))
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+    if not size or abs(float(size.group(1)) - 612) > 1 or abs(float(size.group(2)) - 792) > 1:
+        failures.append("%s: paper %s, want Letter" % (queue, size and size.groups()))
+    pages = boxes_by_page(pdf)
+    if len(pages) != 2:
+        failures.append("%s: %d pages, want 2" % (queue, len(pages)))
+        return
+
+    def first(page, text):
+        return next((w for w in page if w[0] == text), None)
+
+    # Headings on one baseline, fields in their columns (page 1); headings again on page 2.
+    for n, page in enumerate(pages, 1):
+        words = ("Field", "Formula") if n == 2 else REPORT_COLUMNS
+        for text in words:
+            w = first(page, text)
+            if w is None:
+                failures.append("%s page %d: %r not found" % (queue, n, text))
+            elif abs(w[1] - (ox + REPORT_COLUMNS[text])) > 1:
+                failures.append("%s page %d: %r at x %.1f, want %d"
+                                % (queue, n, text, w[1], ox + REPORT_COLUMNS[text]))
+    heading = first(pages[0], "Field")
+    # Page 2 goes on from the formula's next line at the top of the third column.
+    lines1 = [int(page_w[0]) for i, page_w in enumerate(pages[0][1:], 1)
+              if pages[0][i - 1][0] == "line" and page_w[0].isdigit()]
+    body2 = [w for w in pages[1] if w[0] == "Formula" and w is not first(pages[1], "Formula")]
+    if not lines1 or not body2:
+        failures.append("%s: the formula's lines not found" % queue)
+    else:
+        top = min(body2, key=lambda w: w[2])
+        after = pages[1][pages[1].index(top) + 2][0] if pages[1].index(top) + 2 < len(pages[1]) else ""
+        if after != str(max(lines1) + 1):
+            failures.append("%s: page 2 starts with line %s, page 1 ended with %d"
+                            % (queue, after, max(lines1)))
+        if abs(top[1] - (ox + 248)) > 1:
+            failures.append("%s: page 2's first line at x %.1f, want %d" % (queue, top[1], ox + 248))
+        head2 = first(pages[1], "Field")
+        if head2 and not head2[2] < top[2] < head2[2] + 40:
+            failures.append("%s: page 2's first line at y %.1f, not under the headings at %.1f"
+                            % (queue, top[2], head2[2]))
+    # Footers: the date at 18, the title centred, the number ending 23 points from the right.
+    for n, page in enumerate(pages, 1):
+        date, number = first(page, "12/28/2026"), first(page, "-%d-" % n)
+        report, fixture = first(page, "Report"), first(page, "Fixture")
+        if not (date and number and report and fixture):
+            failures.append("%s page %d: footer incomplete %s" % (queue, n, [w[0] for w in page[-6:]]))
+            continue
+        if abs(date[1] - (ox + 18)) > 1:
+            failures.append("%s page %d: date at x %.1f" % (queue, n, date[1]))
+        centre = (report[1] + fixture[3]) / 2
+        if abs(centre - (ox + width / 2)) > 1.5:
+            failures.append("%s page %d: title centred at %.1f, want %.1f"
+                            % (queue, n, centre, ox + width / 2))
+        if abs(number[3] - (ox + width - 23)) > 1.5:
+            failures.append("%s page %d: number ends at %.1f, want %d"
+                            % (queue, n, number[3], ox + width - 23))
+        if not (date[2] > oy + height - 30 and abs(date[2] - number[2]) < 0.5):
+            failures.append("%s page %d: footer not on the page's last line" % (queue, n))
+    formula_heading = first(pages[0], "Formula")
+    if heading and formula_heading and abs(heading[2] - formula_heading[2]) > 0.5:
+        failures.append("%s: headings not on one line" % queue)
+    # As pictures: the rule under the headings is drawn on both pages (nothing erased it).
+    for n in (1, 2):
+        grey = subprocess.run(["pdftoppm", "-r", "72", "-f", str(n), "-l", str(n), "-gray", pdf],
+                              capture_output=True).stdout
+        head, _, pixels = grey.partition(b"255\n")
+        w, h = (int(v) for v in head.split()[1:3])
+        rows = range(max(0, oy + 18), min(h, oy + 27))
+        span = range(ox + 20, ox + width - 20)
+        if not any(sum(pixels[r * w + x] < 128 for x in span) > 0.9 * len(span) for r in rows):
+            failures.append("%s page %d: no rule under the headings in the picture" % (queue, n))
+    print("%s: field report %d pages, printable %d x %d at %d, %d"
+          % (queue, len(pages), width, height, ox, oy))
+
+
 def check_positions(pages_words, expected, failures, numbers=None):
     calibration = None
     for n, (words, want) in enumerate(zip(pages_words, expected), 1):
@@ -136,11 +243,26 @@ def check_positions(pages_words, expected, failures, numbers=None):
     return calibration
 
 
+def scroll_preview(exe, build):
+    """Preview's scrolling on a private display, with or without a printer."""
+    os.environ["TESSORY_REQUIRE_DISPLAY"] = "1"
+    try:
+        with GuiSession(build) as gui:
+            code = gui.run(exe, "--gtest_filter=*ScrollPreview*", timeout=120)
+    finally:
+        del os.environ["TESSORY_REQUIRE_DISPLAY"]
+    if code != 0:
+        print("ScrollPreview: the uncovered strips are wrong")
+    return code == 0
+
+
 def main():
+    exe, baselines = sys.argv[1], sys.argv[2]
+    if not scroll_preview(exe, os.environ["TESSORY_BUILD_DIR"]):
+        return 1
     if not has_printer():
         print("skipped: no printer (run under tests/printing/with-test-printer.sh)")
         return SKIP
-    exe, baselines = sys.argv[1], sys.argv[2]
     out_dir = os.path.expanduser("~/PDF")
     build = os.environ["TESSORY_BUILD_DIR"]
     failures = []
@@ -161,6 +283,19 @@ def main():
         whole, m = print_job(gui, exe, out_dir, "1 9999 1 0", "whole")
         ranged, _ = print_job(gui, exe, out_dir, "3 4 1 4", "range")
         copies, _ = print_job(gui, exe, out_dir, "1 9999 2 0", "copies")
+        os.environ["GTEST_FILTER"] = "*FieldReport*"
+        reports = []
+        for queue in ("Tessory_PDF", "Tessory_PDF_Border"):
+            os.environ["TESSORY_PRINTER"] = queue
+            pdf, pm = print_job(gui, exe, out_dir, "1 9999 1 0", "report-" + queue[-6:])
+            reports.append((pdf, pm, queue))
+        del os.environ["TESSORY_PRINTER"]
+    for pdf, pm, queue in reports:
+        check_report(pdf, pm, queue, failures)
+        if pdf and os.environ.get("TESSORY_KEEP_REPORT"):
+            subprocess.run(["cp", pdf, os.path.join(build, "bin", queue + ".pdf")])
+        if pdf and os.path.exists(pdf):
+            os.remove(pdf)
     if not whole or not m:
         print("no PDF of the whole report")
         return 1

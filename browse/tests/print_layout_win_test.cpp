@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "fake_report_items.h"
 #include "content_areas.h"
+#include "content_view.h"
 #include "layout_window_state.h"
 #include "page_metrics.h"
 #include "print_engine_state.h"
@@ -21,10 +23,12 @@
 #include "print_job_run.h"
 #include "print_job_services.h"
 #include "print_options.h"
+#include "preview_mode.h"
 #include "preview_state.h"
 #include "printer_driver.h"
 #include "printer_resolution.h"
 #include "renderer_fixture.h"
+#include "tb_fonts.h"
 #include "tb_window_record.h"
 
 extern PRINTDLGA PrintDlgRecord;
@@ -82,12 +86,16 @@ using namespace renderer_test;
 
 class PrintLayoutTest : public RendererFixture {};
 
-// The printer's device context as the Print dialog leaves it. (Made by name: with the prefix
-// at Windows 95, Wine's PrintDlgA with PD_RETURNDEFAULT fails inside comdlg32.)
+// The printer's device context as the Print dialog leaves it: the queue TESSORY_PRINTER names,
+// else the default. (Made by name: with the prefix at Windows 95, Wine's PrintDlgA with
+// PD_RETURNDEFAULT fails inside comdlg32.)
 void* UseDefaultPrinter(int first, int last, int copies) {
   char name[256];
   DWORD size = sizeof name;
-  if (!GetDefaultPrinterA(name, &size)) return nullptr;
+  if (const char* chosen = std::getenv("TESSORY_PRINTER"))
+    lstrcpynA(name, chosen, sizeof name);
+  else if (!GetDefaultPrinterA(name, &size))
+    return nullptr;
   void* dc = CreateDCA("WINSPOOL", name, nullptr, nullptr);
   if (dc == nullptr) return nullptr;
   PrintDlgRecord = PRINTDLGA{};
@@ -196,6 +204,94 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
               int(PrintState.plan.entries[3][1].partIndex));
   DestroyWindow(static_cast<HWND>(window.window));
   CurrentWindow = nullptr;
+}
+
+// The field-definition report of three fields, the last with a formula longer than a page,
+// printed by PrintJob in points on the Print dialog's printer: print_layout_test.py reads the
+// columns, the headings, the page carried over and the footers back from the PDF.
+TEST_F(PrintLayoutTest, FieldReportPrintsInColumns) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  const char* title = std::getenv("TESSORY_PRINT_TITLE");
+  UseLayout({Text({36, 20, 336, 44}, 1)}, 100);
+  std::vector<std::string> formula;
+  for (int i = 1; i <= 80; ++i) formula.push_back("Formula line " + std::to_string(i));
+  fakes::ResetReportFakes();
+  fakes::SetReportItems({{"Customer", "Text", {"Indexed"}},
+                         {"Amount", "Number", {"Auto-enter 0"}},
+                         {"Total", "Calculation", formula}});
+  Str255 arial = {5, 'A', 'r', 'i', 'a', 'l'};
+  int16_t font = 0;
+  GetFNum(arial, &font);
+  fakes::ReportServices().font = font;
+  fakes::ReportServices().title = "Report Fixture";
+
+  static WindowRecord window{};
+  window.window = CreateWindowA("STATIC", title ? title : "Tessory field report",
+                                WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                nullptr);
+  CurrentWindow = &window;
+  void* dc = UseDefaultPrinter(1, 9999, 1);
+  ASSERT_NE(dc, nullptr);
+  PageMetrics metrics{};
+  GetPageMetrics(dc, &metrics);
+  ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
+  std::printf("printable %d x %d at %d, %d\n", metrics.pageWidth, metrics.pageHeight,
+              metrics.offsetX, metrics.offsetY);
+  InitPrintOptions();
+  PrintOptionsRecord.printChoice = kPrintFieldDefinitions;
+
+  PrintJob(file_, kPrintMode);
+  EXPECT_EQ(PrintState.error, 0);
+  std::printf("report pages %d\n", int(PrintState.pageCounter - 1));
+  DestroyWindow(static_cast<HWND>(window.window));
+  CurrentWindow = nullptr;
+}
+
+// Scrolling Preview moves what the window shows and leaves only the strip it uncovered to be
+// painted, in each direction (the window's own update rectangle, read back).
+TEST_F(PrintLayoutTest, ScrollPreviewLeavesOnlyTheUncoveredStrip) {
+  HWND hwnd = CreateWindowA("STATIC", "Tessory preview scroll", WS_POPUP | WS_VISIBLE, 20, 20,
+                            400, 300, nullptr, nullptr, nullptr, nullptr);
+  if (hwnd == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no display";
+  ASSERT_NE(hwnd, nullptr);
+  UpdateWindow(hwnd);
+  static WindowRecord window{};
+  window.window = hwnd;
+  HDC dc = GetDC(hwnd);
+  Rect client = {0, 0, 400, 300};
+  ASSERT_TRUE(ML_OpenPort(&window.port, dc, kScreenPortKind, &client));
+  FileRecord* savedFile = CurrentFile;
+  WindowRecord* savedWindow = file_->window;
+  file_->window = &window;
+  file_->focusArea = 0;
+  ContentViewOf(file_)->contentRect = {0, 40, 400, 300};
+  struct Row {
+    const char* what;
+    int16_t dh, dv;
+    RECT strip;
+  };
+  const Row rows[] = {{"down 20", 0, 20, {0, 280, 400, 300}},
+                      {"up 30", 0, -30, {0, 40, 400, 70}},
+                      {"right 50", 50, 0, {350, 40, 400, 300}}};
+  for (const Row& row : rows) {
+    ValidateRect(hwnd, nullptr);
+    ScrollPreview(file_, row.dh, row.dv);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(hwnd, &update, FALSE)) << row.what << ": nothing to paint";
+    EXPECT_EQ(update.left, row.strip.left) << row.what;
+    EXPECT_EQ(update.top, row.strip.top) << row.what;
+    EXPECT_EQ(update.right, row.strip.right) << row.what;
+    EXPECT_EQ(update.bottom, row.strip.bottom) << row.what;
+  }
+  file_->window = savedWindow;
+  CurrentFile = savedFile;
+  CurrentPort = nullptr;
+  ML_ClosePort(&window.port);
+  ReleaseDC(hwnd, dc);
+  DestroyWindow(hwnd);
 }
 
 // Preview over 200 records, one body a page: page 40 counts 40 pages in one request; page 60

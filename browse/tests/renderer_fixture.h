@@ -157,6 +157,7 @@ class RendererFixture : public testing::Test {
     ASSERT_TRUE(objecttext::WriteObjectTexts(slot));
     LayoutStateOf(file_)->layoutSlot = slot;
     PartList* parts = PartListOf(file_);
+    if (parts->parts) DisposeHandle(parts->parts);  // a layout used before in the same test
     parts->parts = NewHandleClear(Size(sizeof(LayoutPart) * std::max<size_t>(1, partList.size())));
     parts->count = int16_t(partList.size());
     int16_t top = 0;

@@ -4,6 +4,7 @@
 // set bits, "or" darkens, "xor" inverts and "bic" whitens what the pattern covers).
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,23 @@ int Rop2(int16_t mode) {
   }
 }
 
-// A region of local rectangles as a device region, made in one call; nil when it
-// cannot be made.
-HRGN DeviceRegion(GrafPort* port, RgnHandle rgn) {
+// A rectangle of local coordinates in the device context's logical units, or (toDevice)
+// in its device units through its mapping.
+RECT LogicalRect(GrafPort* port, const Rect& r, bool toDevice) {
+  RECT out{r.left - port->origin.h, r.top - port->origin.v, r.right - port->origin.h,
+           r.bottom - port->origin.v};
+  if (!toDevice) return out;
+  POINT corners[2] = {{out.left, out.top}, {out.right, out.bottom}};
+  LPtoDP(Dc(port), corners, 2);
+  // A mapping may turn an axis round.
+  return RECT{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+              std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+}
+
+// A region of local rectangles as a region of the device context, made in one call; nil
+// when it cannot be made. Painting takes logical units; a clip region is always in device
+// units, so toDevice maps it when the context has a mapping mode (the print job's points).
+HRGN DeviceRegion(GrafPort* port, RgnHandle rgn, bool toDevice = false) {
   int32_t n = ML_RgnRectCount(rgn);
   std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + sizeof(RECT) * size_t(n > 0 ? n : 1));
   auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
@@ -45,13 +60,11 @@ HRGN DeviceRegion(GrafPort* port, RgnHandle rgn) {
   header->nRgnSize = DWORD(sizeof(RECT) * size_t(n));
   Rect b;
   ML_GetRegionBounds(rgn, &b);
-  header->rcBound = RECT{b.left - port->origin.h, b.top - port->origin.v, b.right - port->origin.h,
-                         b.bottom - port->origin.v};
+  header->rcBound = LogicalRect(port, b, toDevice);
   for (int32_t i = 0; i < n; ++i) {
     Rect r;
     ML_RgnRectAt(rgn, i, &r);
-    rects[i] = RECT{r.left - port->origin.h, r.top - port->origin.v, r.right - port->origin.h,
-                    r.bottom - port->origin.v};
+    rects[i] = LogicalRect(port, r, toDevice);
   }
   return ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
 }
@@ -87,7 +100,7 @@ void DeviceRecord(GrafPort*, const std::string&) {}
 void DeviceClipChanged(GrafPort* port) {
   HDC dc = Dc(port);
   if (!dc) return;
-  HRGN clip = DeviceRegion(port, port->clipRgn);
+  HRGN clip = DeviceRegion(port, port->clipRgn, GetMapMode(dc) != MM_TEXT);
   SelectClipRgn(dc, clip);
   if (clip) DeleteObject(clip);
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs a command with a PDF printer of its own: a private CUPS daemon (configuration, spool
 # and socket in a temporary folder, logs copied to DIR, listening on no network port) with
-# one cups-pdf queue, "Tessory_PDF", on Letter paper, as the default. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
+# two cups-pdf queues on Letter paper: "Tessory_PDF", the default, printing to the paper's
+# edge, and "Tessory_PDF_Border", whose printable area leaves 18 points on every side. CUPS_SERVER tells the command (and Wine's 32-bit libcups)
 # where it is. The daemon is stopped by its pid afterwards and its folder removed.
 #
 # usage: with-test-printer.sh DIR COMMAND [ARG...]     exit status: the command's
@@ -80,6 +81,17 @@ fi
 if ! lpadmin -p Tessory_PDF -E -v cups-pdf:/ -P "$ppd" -o PageSize=Letter >"$dir/log/lpadmin.txt" 2>&1 ||
    ! lpadmin -d Tessory_PDF >>"$dir/log/lpadmin.txt" 2>&1; then
   echo "with-test-printer: could not add the PDF queue:" >&2
+  cat "$dir/log/lpadmin.txt" "$dir/log/error_log" >&2 2>/dev/null
+  exit 2
+fi
+# The bordered queue: the same driver with the Letter page's printable area 18 18 594 774.
+border_ppd=$dir/etc/ppd-border.ppd
+sed 's|^\*ImageableArea Letter/US Letter: "0 0 612 792"|*ImageableArea Letter/US Letter: "18 18 594 774"|' \
+  "$ppd" >"$border_ppd"
+if ! grep -q '^\*ImageableArea Letter/US Letter: "18 18 594 774"' "$border_ppd" ||
+   ! lpadmin -p Tessory_PDF_Border -E -v cups-pdf:/ -P "$border_ppd" -o PageSize=Letter \
+       >>"$dir/log/lpadmin.txt" 2>&1; then
+  echo "with-test-printer: could not add the bordered PDF queue:" >&2
   cat "$dir/log/lpadmin.txt" "$dir/log/error_log" >&2 2>/dev/null
   exit 2
 fi

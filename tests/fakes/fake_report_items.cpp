@@ -1,0 +1,127 @@
+// The field and script report entries and the reports' services, scripted by the tests.
+#include "fake_report_items.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "print_engine_state.h"
+#include "report_items.h"
+#include "report_services.h"
+#include "report_text.h"
+
+namespace fakes {
+namespace {
+std::vector<FakeReportItem> Items;
+size_t Next = 0;  // the item after the current one
+FakeReportServices Services;
+std::vector<std::string> Calls;
+size_t OrderNext = 0;
+
+void ToPascal(const std::string& text, unsigned char* out) {
+  const size_t n = std::min<size_t>(text.size(), 255);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+std::string Key(const unsigned char* key) {
+  return std::string(reinterpret_cast<const char*>(key + 1), key[0]);
+}
+
+// The current entry's three columns at the vertical position, which moves past the taller.
+void PrintItem(PageState& state) {
+  if (Next == 0 || Next > Items.size()) return;
+  const FakeReportItem& item = Items[Next - 1];
+  const int16_t base = Report.columnBase, top = state.heightPrinted;
+  int16_t sum = 0, maximum = 0, lastSum = 0, lastMaximum = 0;
+  Str255 text;
+  SetColumnBlock(Report.columnLeft[base], top, Report.columnWidth[base]);
+  ToPascal(item.name, text);
+  AppendReportLine(text);
+  SetReportTextFace(0, text[0], 1);
+  DrawBlockWhole(&sum, &maximum);
+  if (!item.middle.empty()) {
+    SetColumnBlock(Report.columnLeft[base + 1], top, Report.columnWidth[base + 1]);
+    ToPascal(item.middle, text);
+    AppendReportLine(text);
+    DrawBlockWhole(&sum, &maximum);
+  }
+  SetColumnBlock(Report.columnLeft[base + 2], top, Report.columnWidth[base + 2]);
+  for (const std::string& paragraph : item.last) {
+    ToPascal(paragraph, text);
+    AppendReportLine(text);
+  }
+  DrawBlockPaged(&lastSum, &lastMaximum);
+  state.heightPrinted = int16_t(std::min(30000, top + std::max(maximum, lastMaximum) + 6));
+}
+}  // namespace
+
+void SetReportItems(const std::vector<FakeReportItem>& items) {
+  Items = items;
+  Next = 0;
+}
+FakeReportServices& ReportServices() { return Services; }
+std::vector<std::string>& ReportCalls() { return Calls; }
+void ResetReportFakes() {
+  Items.clear();
+  Next = 0;
+  Services = FakeReportServices{};
+  Calls.clear();
+  OrderNext = 0;
+}
+}  // namespace fakes
+
+using namespace fakes;
+
+void StartFieldList(FileRecord*) {
+  Calls.push_back("fields");
+  Next = 0;
+}
+Boolean NextReportField(FileRecord*, PageState& state) {
+  if (Next >= Items.size()) return false;
+  ++Next;
+  ToPascal("f" + std::to_string(Next), state.nextRecordId);
+  return true;
+}
+void PrintFieldDefinition(FileRecord*, PageState& state) { PrintItem(state); }
+
+void StartScriptSteps(FileRecord*) {
+  Calls.push_back("steps");
+  Next = 0;
+}
+Boolean NextReportStep(FileRecord*) {
+  if (Next >= Items.size()) return false;
+  ++Next;
+  return true;
+}
+void PrintScriptStep(FileRecord*, PageState& state) { PrintItem(state); }
+
+void ReportDateText(FileRecord*, Str255 text) { ToPascal(Services.date, text); }
+void ReportFileTitle(FileRecord*, Str255 title) { ToPascal(Services.title, title); }
+int16_t ReportDefaultFont() { return Services.font; }
+Boolean FetchReportScript(FileRecord*, const unsigned char* scriptKey) {
+  Calls.push_back("fetch " + Key(scriptKey));
+  return Services.scripts.count(Key(scriptKey)) != 0;
+}
+Boolean ReportScriptName(FileRecord*, const unsigned char* scriptKey, Str255 name) {
+  auto it = Services.scripts.find(Key(scriptKey));
+  if (it == Services.scripts.end()) return false;
+  ToPascal(it->second, name);
+  return true;
+}
+Boolean BeginScriptReports(FileRecord*, unsigned char* scriptKey) {
+  OrderNext = 0;
+  if (Services.scriptsLocked) {
+    Calls.push_back("scripts locked");
+    scriptKey[0] = 0;
+    return false;
+  }
+  return NextScriptReport(scriptKey);
+}
+Boolean NextScriptReport(unsigned char* scriptKey) {
+  if (OrderNext >= Services.order.size()) {
+    scriptKey[0] = 0;
+    return false;
+  }
+  ToPascal(Services.order[OrderNext++], scriptKey);
+  return true;
+}
