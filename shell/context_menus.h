@@ -23,6 +23,20 @@ void SetContextMenuEntry(ContextMenuEntry* table, int16_t popupItem, int16_t pop
 // hierarchical item keeps its submenu, whose choices keep their own command.
 void AppendCommandToContextMenu(MenuHandle popup, int16_t menuId, int16_t item,
                                 ContextMenuEntry* table, int16_t* count);
+// Appends item index of STR_ list listId, enabled or not, standing for the menu-bar
+// command (menuId, item); kNoCommand for none.
+void AppendStringToContextMenu(MenuHandle popup, int16_t listId, int16_t index, Boolean enabled,
+                               int16_t menuId, int16_t item, ContextMenuEntry* table,
+                               int16_t* count);
+// Lends items 1, 2, 3 and 6 of a menu with their submenus to the pop-up, then a separator.
+// While lent, the menu's own items do not open them (a submenu lives in one menu at a
+// time); RestoreSharedSubmenus gives them back after the pop-up closed.
+void AppendSharedSubmenus(int16_t menuId, MenuHandle popup, ContextMenuEntry* table,
+                          int16_t* count);
+void RestoreSharedSubmenus(int16_t menuId);
+// The Objects menu's verbs (item 5 up to the item before Convert, its last), the first
+// as the pop-up's default item, then a separator when there was one.
+void AppendObjectVerbs(MenuHandle popup, int16_t* count, ContextMenuEntry* table);
 // Edit's Cut, Copy and Paste.
 void AppendClipboardCommands(MenuHandle popup, int16_t* count, ContextMenuEntry* table);
 // A menu of the resource library under a new id; nil when the library lacks it.

@@ -5,6 +5,7 @@
 #include "document_tables.h"
 #include "file_record.h"
 #include "frame_queries.h"
+#include "menu_bar_positions.h"
 #include "menu_rules.h"
 #include "pending_services.h"
 #include "tb_window_record.h"
@@ -17,22 +18,16 @@ HWND ActiveChild(BOOL* zoomed) {
   return reinterpret_cast<HWND>(
       SendMessageA(Client(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(zoomed)));
 }
-constexpr UINT kTileCommand = 8 * 256 + 1;
 constexpr UINT kArrangeIconsCommand = 8 * 256 + 3;
 
 // The Window pop-up of the frame's bar and its place there; nil when none.
 HMENU WindowPopup(int* position) {
   HWND frame = static_cast<HWND>(FrameWindow);
   HMENU bar = frame ? GetMenu(frame) : nullptr;
-  const int count = bar ? GetMenuItemCount(bar) : 0;
-  for (int i = 0; i < count; ++i) {
-    HMENU sub = GetSubMenu(bar, i);
-    if (sub && GetMenuItemID(sub, 0) == kTileCommand) {
-      if (position) *position = i;
-      return sub;
-    }
-  }
-  return nullptr;
+  const int16_t at = WindowMenuPosition(bar);
+  if (at < 0) return nullptr;
+  if (position) *position = at;
+  return GetSubMenu(bar, at);
 }
 }  // namespace
 

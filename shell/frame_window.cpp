@@ -6,18 +6,37 @@
 #include <string>
 
 #include "app_globals.h"
+#include "colors.h"
 #include "command_dispatch.h"
+#include "controls_3d.h"
 #include "cursor_stack.h"
+#include "dialogs.h"
+#include "document_tables.h"
+#include "document_window_rules.h"
+#include "document_windows.h"
+#include "font_menu.h"
+#include "frame_queries.h"
 #include "frame_work.h"
+#include "help.h"
+#include "host_guest_protocol.h"
+#include "mdi_client_proc.h"
 #include "menu_setup.h"
+#include "network_binding.h"
 #include "palette_menus.h"
 #include "pending_services.h"
+#include "popup_menus.h"
+#include "script_engine.h"
+#include "stack_space.h"
 #include "startup.h"
+#include "status_area.h"
+#include "status_regions.h"
 #include "tb_profile.h"
 #include "tb_profile_shared.h"
 #include "tb_resources.h"
 #include "tb_system.h"
+#include "tb_time.h"
 #include "window_procedures.h"
+#include "window_scroll_bars.h"
 
 namespace {
 
@@ -25,12 +44,17 @@ constexpr UINT_PTR kIdleTimerId = 1;
 constexpr UINT kBringForwardMessage = 0x5F7;
 constexpr UINT kCloseMenuMessage = 0x405;
 constexpr UINT kHelpRequestMessage = 0x401;  // posted by the help hook for F1
+constexpr UINT kHaltScriptMessage = 0x402;
+constexpr UINT kSetHelpModeMessage = 0x6B3;  // from the OLE support library
+constexpr UINT kSetF1StateMessage = 0x6B4;
 constexpr UINT kFirstNetworkMessage = 0x419;
 constexpr UINT kLastNetworkMessage = 0x432;
 
 char* SavedCommandLine = nullptr;
-char* DroppedBlock = nullptr;     // our own copy of the handed-over line, freed on restore
-int32_t HighlightedMenuItem = 0;  // for F1 help: 0 none, -1 the system menu
+char* DroppedBlock = nullptr;  // our own copy of the handed-over line, freed on restore
+Boolean AppActive = 0;         // the program is the active application
+Boolean FrameActive = 0;       // the frame is the active window
+Boolean InPaletteChange = 0;
 
 bool LoadPreferenceKey(uint16_t keyString, char* section, char* key) {
   return ML_LoadString(ResourceInstance, kPreferencesSectionString, section, 64) != 0 &&
@@ -40,11 +64,6 @@ bool LoadPreferenceKey(uint16_t keyString, char* section, char* key) {
 bool Blank(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;
   return *text == 0;
-}
-
-// The section name of WM_WININICHANGE starts with these four letters, in any case.
-bool SectionIs(const char* section, const char* four) {
-  return section && _strnicmp(section, four, 4) == 0;
 }
 
 void FrameSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -63,16 +82,76 @@ void FrameSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
                HIWORD(lParam) - statusHeight, TRUE);
 }
 
-void RecordMenuSelection(WPARAM wParam, LPARAM lParam) {
-  const UINT flags = HIWORD(wParam);
-  if (flags == 0xFFFF && lParam == 0) return;  // the menu closed: keep the last item
-  if (LOWORD(wParam) == kFontMenuId) return;
-  if (lParam == 0 || (flags & MF_POPUP))
-    HighlightedMenuItem = 0;
-  else if (flags & MF_SYSMENU)
-    HighlightedMenuItem = -1;
-  else
-    HighlightedMenuItem = LOWORD(wParam);
+FrameHelpFacts HelpFacts() { return FrameHelpFacts{HelpMode, F1HelpState, ScriptEngine.running}; }
+
+HWND ActiveChild() {
+  HWND client = static_cast<HWND>(MdiClientWindow);
+  return client ? reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+}
+
+// A maximised document window puts its system menu first into the frame's bar.
+bool IsChildSystemMenu(HWND frame, HMENU menu, UINT flags, UINT item) {
+  if (menu == nullptr || !ActiveChildIsZoomed()) return false;
+  HMENU bar = GetMenu(frame);
+  if (menu == bar) return (flags & MF_POPUP) && item == 0;
+  return bar != nullptr && menu == GetSubMenu(bar, 0);
+}
+
+// Without a mouse the pointer is shown only while something makes it visible: a busy
+// pointer. There is no other record of it being forced visible.
+bool PointerForcedVisible() {
+  if (GetSystemMetrics(SM_MOUSEPRESENT) != 0) return false;
+  const uint8_t kind = TopCursorKind();
+  return kind >= kAbortableBusyCursor && kind <= 5;
+}
+
+// Brings the pointer's display count to at least 0 (shown) or back to -1.
+void ShowPointer(bool show) {
+  for (int i = 0; i < 64; ++i) {
+    const int count = ShowCursor(show ? TRUE : FALSE);
+    if (show ? count >= 0 : count <= -1) break;
+  }
+}
+
+bool IsOurWindow(HWND window) {
+  DWORD process = 0;
+  return window != nullptr && GetWindowThreadProcessId(window, &process) != 0 &&
+         process == GetCurrentProcessId();
+}
+
+void RelayoutDocumentWindows() {
+  BarHeight = BarHeightFor(int16_t(GetSystemMetrics(SM_CYHSCROLL)), StatusLineHeight);
+  for (int16_t slot = 0; FileTable && WindowTable && slot < kDocumentSlots; ++slot)
+    if (WindowTable[slot].kind == kWindowKindDocument && FileTable[slot].window)
+      LayoutScrollBars(&FileTable[slot], 1);
+}
+
+// The fonts changed: the Font menu now, the open files' font tables at the next tick.
+void FontsChanged() {
+  ReloadFontMenu();
+  PendingChanges |= kFontsChanged;
+}
+
+LRESULT CommandMessage(HWND hwnd, WPARAM wParam) {
+  const uint16_t id = LOWORD(wParam);
+  switch (FrameCommand(id, HelpFacts())) {
+    case CommandRoute::kHelpForCommand:
+      MenuHelpF1(nullptr, 0, int16_t(id), hwnd);
+      SetContextHelpMode(0);
+      return 0;
+    case CommandRoute::kHelpForHighlighted:
+      SetF1HelpState(0);
+      MenuHelpF1(nullptr, 0, int16_t(HighlightedMenuItem), hwnd);
+      return 0;
+    case CommandRoute::kF1StateEnded:
+      SetF1HelpState(0);
+      return 0;
+    case CommandRoute::kDefault:
+    case CommandRoute::kUnhandled:
+      return -1;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -131,11 +210,23 @@ void SaveFramePlacement() {
 
 LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowProcDepthGuard depth;
+  HWND client = static_cast<HWND>(MdiClientWindow);
   const bool network = message >= kFirstNetworkMessage && message <= kLastNetworkMessage;
-  if (message != WM_TIMER && !network) {
+  if (network) {
+    if (NS_NetworkMsg(message, uint32_t(wParam), int32_t(lParam)) != 0 &&
+        StackSpace() > kNetworkPollStackNeed)
+      NetworkPoll(0);
+    return 0;
+  }
+  if (message != WM_TIMER) {
     uint32_t filtered = message;
-    intptr_t result = ModalFrameMessageFilter(hwnd, MdiClientWindow, &filtered, wParam, lParam, 0);
+    intptr_t result = ModalFrameMessageFilter(hwnd, client, &filtered, wParam, lParam, 0);
     if (filtered == 0) return result;
+  }
+  if (PostCommandMessage != 0 && message == PostCommandMessage) {
+    const PostCommandAnswer answer = AnswerPostCommandQuestion();
+    if (answer.post != 0) PostMessageA(hwnd, answer.post, answer.wParam, 0);
+    return answer.result;
   }
   switch (message) {
     case WM_TIMER:
@@ -153,21 +244,81 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       if (ValueListPopupOpen()) EndValueListPopup();
       DoMenuCommand(nullptr, kFileMenuId, 17);  // Exit
       return 0;
-    case WM_COMMAND:
-      if (!FrameCommand(LOWORD(wParam))) return 0;
+    case WM_GETMINMAXINFO:
+      if (ActiveChildIsZoomed()) AdjustMinTrackSize(reinterpret_cast<void*>(lParam), 1);
       break;
-    case WM_MENUSELECT:
+    case WM_SYSCOMMAND:
+      switch (RouteSystemCommand(uint16_t(wParam), HelpFacts())) {
+        case SystemCommandRoute::kIgnored:
+          return 0;
+        case SystemCommandRoute::kEndHelpMode:
+          SetContextHelpMode(0);
+          return 0;
+        case SystemCommandRoute::kF1StateEnded:
+          SetF1HelpState(0);
+          return 0;
+        case SystemCommandRoute::kDefault:
+          break;
+      }
+      break;
+    case WM_COMMAND:
+      if (CommandMessage(hwnd, wParam) == 0) return 0;
+      break;
+    case WM_SETCURSOR:
+      switch (RouteFrameCursor(HelpMode, ScriptEngine.running)) {
+        case FrameCursorRoute::kHelpCursor:
+          SetCursor(static_cast<HCURSOR>(HelpCursor));
+          return TRUE;
+        case FrameCursorRoute::kScriptCursor:
+          ML_FixCursor();
+          if (reinterpret_cast<HWND>(wParam) == client) AnimateCursor();
+          return TRUE;
+        case FrameCursorRoute::kDefault:
+          break;
+      }
+      break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      switch (RouteFramePress(message == WM_NCLBUTTONDOWN, int16_t(wParam), HelpMode,
+                              ModelessDialog != nullptr)) {
+        case FramePressRoute::kEndHelpMode:
+          SetContextHelpMode(0);
+          return 0;
+        case FramePressRoute::kIgnored:
+          return 0;
+        case FramePressRoute::kDefault:
+          if (ValueListPopupOpen()) EndValueListPopup();
+          break;
+      }
+      break;
+    case WM_MENUSELECT: {
       MenuSelectStatusText(reinterpret_cast<void*>(lParam), HIWORD(wParam), int16_t(LOWORD(wParam)), hwnd);
-      RecordMenuSelection(wParam, lParam);
+      HMENU menu = reinterpret_cast<HMENU>(lParam);
+      RecordMenuSelection(MenuSelection{LOWORD(wParam), HIWORD(wParam), menu != nullptr, PopUpMenuInProgress,
+                                        IsChildSystemMenu(hwnd, menu, HIWORD(wParam), LOWORD(wParam))});
       return 0;
+    }
     case kHelpRequestMessage:
-      if (HighlightedMenuItem == 0 || HighlightedMenuItem == -1) return 0;
-      HelpJustShown = 1;
-      if (wParam == 0)
-        ShowHelpContext(hwnd, uint32_t(lParam));
-      else
-        MenuHelpF1(nullptr, 0, int16_t(HighlightedMenuItem), hwnd);
+      switch (RouteHelpRequest(wParam, ScriptEngine.running)) {
+        case HelpRequestRoute::kDialogContext:
+          ShowHelpContext(hwnd, uint32_t(lParam));
+          break;
+        case HelpRequestRoute::kMenuItem:
+          MenuHelpF1(nullptr, 0, int16_t(HighlightedMenuItem), hwnd);
+          break;
+        default:
+          return 0;
+      }
       DrawMenuBar(hwnd);
+      return 0;
+    case kHaltScriptMessage:
+      HaltScript();
+      return 0;
+    case kSetHelpModeMessage:
+      SetContextHelpMode(wParam != 0);
+      return 0;
+    case kSetF1StateMessage:
+      SetF1HelpState(uint8_t(wParam));
       return 0;
     case WM_MEASUREITEM:
       if (MeasureOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
@@ -176,9 +327,18 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       if (DrawOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
       break;
     case WM_INITMENU:
+      ML_FixCursor();
+      if (HelpMode) SetCursor(static_cast<HCURSOR>(HelpCursor));
       if (ValueListPopupOpen()) EndValueListPopup();
-      AdjustMenus(nullptr, 0);
+      if (!PopUpMenuInProgress) AdjustMenus(nullptr, 0);
       return 0;
+    case WM_INITMENUPOPUP: {
+      HMENU bar = GetMenu(hwnd);
+      HWND child = ActiveChild();
+      if (child && ActiveChildIsZoomed() && bar && reinterpret_cast<HMENU>(wParam) == GetSubMenu(bar, 0))
+        return AdjustSystemMenu(reinterpret_cast<HMENU>(wParam), child);
+      break;
+    }
     case kAdjustAllMenusMessage:
       AdjustMenus(nullptr, 0);
       return 0;
@@ -205,22 +365,71 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       SysBeep(1);  // keys reaching the frame itself do nothing
       return 0;
     case WM_FONTCHANGE:
-      PendingChanges |= kFontsChanged;
+      FontsChanged();
       return 0;
     case WM_WININICHANGE: {
-      const char* section = reinterpret_cast<const char*>(lParam);
-      const bool any = section == nullptr || *section == 0;
-      if (any || SectionIs(section, "FONT")) PendingChanges |= kFontsChanged;
-      if (any || SectionIs(section, "INTL")) PendingChanges |= kIntlSettingsChanged;
+      const uint8_t work = WinIniChangeWork(reinterpret_cast<const char*>(lParam));
+      if (work & kReloadFontMenu) FontsChanged();
+      if (work & kReloadIntlSettings) {
+        PushCursor(kWaitCursor);
+        PendingChanges |= kIntlSettingsChanged;
+        PopCursor();
+      }
+      if (work & kRelayoutWindows) RelayoutDocumentWindows();
       break;
+    }
+    case WM_ACTIVATEAPP:
+      if (GetModelessStatusWindow() == nullptr && ActiveDocumentWindow != nullptr)
+        ActivateDocumentWindow(ActiveDocumentWindow, wParam ? 1 : 0);
+      if (!wParam) {
+        AppActive = 0;
+        if (PointerForcedVisible()) ShowPointer(false);
+        break;
+      }
+      ML_FixCursor();
+      if (!AppActive) {
+        AppActive = 1;
+        UpdateWindow(hwnd);
+        PostMessageA(hwnd, kAfterCommandMessage, 0, 0);
+        SetCursor(static_cast<HCURSOR>(GetKindCursor(TopCursorKind())));
+      }
+      if (PointerForcedVisible()) ShowPointer(true);
+      break;
+    case WM_ACTIVATE:
+      FrameActive = LOWORD(wParam) != WA_INACTIVE;
+      if (!FrameActive) {
+        if (ValueListPopupOpen()) EndValueListPopup();
+        UpdateWindow(hwnd);
+      }
+      break;
+    case WM_QUERYNEWPALETTE:
+      return RealizeDocumentPalettes(ProgramPalette(), 0);
+    case WM_PALETTECHANGED:
+      if (!InPaletteChange && !IsOurWindow(reinterpret_cast<HWND>(wParam))) {
+        InPaletteChange = 1;
+        RealizeDocumentPalettes(ProgramPalette(), wParam);
+        InPaletteChange = 0;
+      }
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      LoadButtonColours();
+      break;
+    case WM_MOVE: {
+      const LRESULT result = DefFrameProcA(hwnd, client, message, wParam, lParam);
+      MoveDocumentUpdateRegions();
+      return result;
     }
     case WM_SIZE:
       FrameSize(hwnd, wParam, lParam);
       return 0;
     case WM_CREATE:
+      DocumentClosingFlag = 0;
       InitHelp(HelpCursor);
-      AcceptDroppedFiles(hwnd, 1);
       HelpJustShown = 0;
+      AcceptDroppedFiles(hwnd, 1);
+      AppActive = 1;
+      LastOutsidePressTick = TickCount();
+      ClickIgnoreCount = 0;
       break;
     case WM_DESTROY:
       SaveFramePlacement();
@@ -228,10 +437,11 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       QuitHelp(hwnd);
       DisposeMenus();
       ML_StopWinScrap();
+      if (PointerForcedVisible()) ShowPointer(false);
       PostQuitMessage(0);
       return 0;
     default:
       break;
   }
-  return DefFrameProcA(hwnd, static_cast<HWND>(MdiClientWindow), message, wParam, lParam);
+  return DefFrameProcA(hwnd, client, message, wParam, lParam);
 }

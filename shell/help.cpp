@@ -38,17 +38,33 @@ int32_t CallWinHelpA(void* window, const char* file, uint32_t command, uintptr_t
 }
 WinHelpCall gWinHelp = CallWinHelpA;
 
-// F1 in a dialog asks for the dialog's context; in a menu for the highlighted item.
+constexpr UINT kFrameCloseMenu = 0x405;
+
+// F1 in a dialog shows the dialog's help; F1 in a menu the help of the highlighted item,
+// once the menu has closed; Tab in a menu closes it.
 LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
-  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-  if (code >= 0 && msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && FrameWindow != nullptr) {
-    if (code == MSGF_DIALOGBOX) {
-      PostMessageA(static_cast<HWND>(FrameWindow), kFrameHelpRequest, 0, TopHelpContext());
-      return 1;
-    }
-    if (code == MSGF_MENU) {
-      PostMessageA(static_cast<HWND>(FrameWindow), kFrameHelpRequest, 1, 0);
+  MSG* msg = reinterpret_cast<MSG*>(lParam);
+  HWND frame = static_cast<HWND>(FrameWindow);
+  if (code >= 0 && msg != nullptr && msg->message == WM_KEYDOWN && frame != nullptr) {
+    if (msg->wParam == VK_F1 && code == MSGF_DIALOGBOX) {
+      int32_t context = 0;
+      if (GetDialogHelpContext(&context)) {
+        PostMessageA(frame, kFrameHelpRequest, 0, LPARAM(context));
+        msg->message = WM_CANCELMODE;
+        return 0;
+      }
+    } else if (msg->wParam == VK_F1 && code == MSGF_MENU) {
+      SetF1HelpState(1);
+      if (PostCommandMessage != 0 && SendMessageA(frame, PostCommandMessage, 0, 0) != 0) {
+        SetF1HelpState(0);  // nothing highlighted to show help for
+        return 1;
+      }
+      // The menu closes; the command the frame posted itself then shows the help.
+      msg->message = WM_CANCELMODE;
       return 0;
+    } else if (msg->wParam == VK_TAB && code == MSGF_MENU) {
+      PostMessageA(frame, kFrameCloseMenu, 0, 0);
+      return 1;
     }
   }
   return CallNextHookEx(gHook, code, wParam, lParam);

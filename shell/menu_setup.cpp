@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app_globals.h"
 #include "document_tables.h"
 #include "file_record.h"
 #include "menu_enabling.h"
@@ -217,6 +218,10 @@ Boolean SwapModeMenus(uint8_t mode) {
   return 1;
 }
 
+void SelectModeAccelerators(uint8_t mode) {
+  CurrentAccelerators = mode == kLayoutMode ? LayoutAccelerators : BrowseAccelerators;
+}
+
 void AdjustMenus(FileRecord* file, int16_t menuId) {
   if (AdjustingMenus) return;
   AdjustingMenus = 1;
@@ -227,7 +232,9 @@ void AdjustMenus(FileRecord* file, int16_t menuId) {
   FullMenuAdjustment = all;
   bool barChanged = false;
   if (all) {
-    barChanged = SwapModeMenus(target ? target->mode : kBrowseMode);
+    const uint8_t mode = target ? target->mode : kBrowseMode;
+    barChanged = SwapModeMenus(mode);
+    SelectModeAccelerators(mode);
     if (ApplyContextToMenus(MenuContext, state.inPlaceObjectActive)) barChanged = true;
     for (int16_t id : {2, 3, 4, 6, 7, 8, 9}) AdjustOneMenu(target, id);
   } else {

@@ -58,5 +58,8 @@ void SetUpOwnerDrawnMenus();
 void AdjustMenus(FileRecord* file, int16_t menuId);  // menuId 0: every menu and the bar
 // Puts the menus of the mode into the bar; true when the bar changed.
 Boolean SwapModeMenus(uint8_t mode);
+// The accelerator table the message loop translates with follows the mode: Layout mode's
+// (the library holds none, so Layout mode has no accelerators), else Browse's.
+void SelectModeAccelerators(uint8_t mode);
 // The text of an item without its ampersand and accelerator text.
 void MenuItemPlainText(MenuHandle menu, int16_t item, Str255 text);

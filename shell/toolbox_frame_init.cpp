@@ -6,6 +6,7 @@
 #include "app_globals.h"
 #include "document_tables.h"
 #include "frame_placement.h"
+#include "mdi_client_proc.h"
 #include "pending_services.h"
 #include "startup.h"
 #include "tb_profile.h"
@@ -61,6 +62,7 @@ bool CreateFrame() {
                              static_cast<HINSTANCE>(ProgramInstance), &client);
   if (mdi == nullptr) return false;
   MdiClientWindow = mdi;
+  SubclassMdiClient(mdi);
   ML_SetDocumentWindowHost(mdi, "ZTDB3DOC");
 
   LONG statusStyle = WS_CHILD | WS_CLIPSIBLINGS | (WindowsVersion >= 0x400 ? SBARS_SIZEGRIP : 0);

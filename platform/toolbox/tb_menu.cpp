@@ -213,6 +213,7 @@ void ML_InsertAbsentItem(MenuHandle menu, int16_t afterItem) {
   TbMenuItem item;
   item.absent = true;
   m->items.insert(m->items.begin() + long(at), item);
+  if (m->defaultItem > int16_t(at)) ++m->defaultItem;
   Changed(m);
 }
 
@@ -233,12 +234,17 @@ void InsMenuItem(MenuHandle menu, ConstStr255Param itemText, int16_t afterItem) 
   if (!m || m->items.size() >= 32000) return;
   size_t at = afterItem < 0 ? 0 : std::min<size_t>(size_t(afterItem), m->items.size());
   m->items.insert(m->items.begin() + long(at), ParseItem(FromStr(itemText)));
+  if (m->defaultItem > int16_t(at)) ++m->defaultItem;
   Changed(m);
 }
 
 void DelMenuItem(MenuHandle menu, int16_t item) {
   if (!ItemOf(menu, item)) return;
   menu->items.erase(menu->items.begin() + (item - 1));
+  if (menu->defaultItem == item)
+    menu->defaultItem = 0;
+  else if (menu->defaultItem > item)
+    --menu->defaultItem;
   Changed(menu);
 }
 
@@ -363,6 +369,19 @@ void GetItemSuffix(MenuHandle menu, int16_t item, Str255 suffix) {
 }
 
 int16_t CountMItems(MenuHandle menu) { return Live(menu) ? int16_t(menu->items.size()) : 0; }
+void ML_SetDefaultItem(MenuHandle menu, int16_t item) {
+  TbMenu* m = Live(menu);
+  if (!m) return;
+  if (item != 0) {
+    TbMenuItem* it = ItemOf(menu, item);
+    if (!it || it->separator || it->absent) return;
+  }
+  m->defaultItem = item;
+  tb::SeamDefaultItemChanged(m);
+}
+
+int16_t ML_GetDefaultItem(MenuHandle menu) { return Live(menu) ? menu->defaultItem : 0; }
+
 int16_t GetMenuID(MenuHandle menu) { return Live(menu) ? menu->id : 0; }
 
 void SetMenuID(MenuHandle menu, int16_t menuId) {

@@ -26,6 +26,7 @@ struct TbMenu {
   std::string title;
   bool enabled = true;
   std::vector<TbMenuItem> items;
+  int16_t defaultItem = 0;  // 0 none
   void* native = nullptr;  // HMENU in the Windows build
 };
 
@@ -36,6 +37,8 @@ void SeamMenuDisposed(TbMenu* menu);
 // Change one item's text, enable or check state in place (pop-up items keep their
 // submenus).
 void SeamItemChanged(TbMenu* menu, int16_t item);
+// The default item changed (the popup shows it bold).
+void SeamDefaultItemChanged(TbMenu* menu);
 // An item became owner-drawn at its shown position.
 void SeamItemPlaced(TbMenu* menu, int16_t item);
 // The frame's menu bar: insert before the menu `before` (nil: before the Window pop-up),

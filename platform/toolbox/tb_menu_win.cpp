@@ -68,6 +68,11 @@ std::string TitleText(const TbMenu* m) {
   return title;
 }
 
+void ShowDefaultItem(const TbMenu* m, HMENU h) {
+  const bool any = m->defaultItem > 0 && size_t(m->defaultItem) <= m->items.size();
+  SetMenuDefaultItem(h, any ? UINT(ShownPosition(m, size_t(m->defaultItem - 1))) : UINT(-1), TRUE);
+}
+
 void PlaceOwnerDrawn(TbMenu* m, HMENU h, size_t index) {
   const TbMenuItem& it = m->items[index];
   UINT flags = MF_BYPOSITION | MF_OWNERDRAW | StateFlags(m, it) | (it.menuBreak ? MF_MENUBREAK : 0);
@@ -107,6 +112,11 @@ void SeamMenuChanged(TbMenu* m) {
   // Cells go back to their places in the grid once every item is there.
   for (size_t i = 0; i < m->items.size(); ++i)
     if (m->items[i].ownerDrawn && !m->items[i].absent) PlaceOwnerDrawn(m, h, i);
+  ShowDefaultItem(m, h);
+}
+
+void SeamDefaultItemChanged(TbMenu* m) {
+  if (HMENU h = static_cast<HMENU>(m->native)) ShowDefaultItem(m, h);
 }
 
 void SeamItemChanged(TbMenu* m, int16_t item) {

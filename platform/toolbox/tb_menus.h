@@ -57,6 +57,11 @@ void GetItemCmd(MenuHandle menu, int16_t item, int16_t* cmdChar);  // 27: opens 
 void SetItemSuffix(MenuHandle menu, int16_t item, ConstStr255Param suffix);
 void GetItemSuffix(MenuHandle menu, int16_t item, Str255 suffix);
 int16_t CountMItems(MenuHandle menu);
+// The item shown as the menu's default (bold); 0 none. A separator, an absent item or a
+// number outside the menu is refused. The default follows its item through inserts and
+// deletes and goes with it.
+void ML_SetDefaultItem(MenuHandle menu, int16_t item);
+int16_t ML_GetDefaultItem(MenuHandle menu);
 int16_t GetMenuID(MenuHandle menu);
 void SetMenuID(MenuHandle menu, int16_t menuId);
 void GetMenuTitle(MenuHandle menu, Str255 title);

@@ -24,6 +24,11 @@ DialogPtr CurrentDialog = nullptr;
 HelpContextSource gInstalledSource = nullptr;
 void SetWindowHelpContextSource(HelpContextSource source) { gInstalledSource = source; }
 FileRecord* CurrentFile = nullptr;
+// No dialog is up: the dialog manager knows no help context.
+bool GetDialogHelpContext(int32_t* context) {
+  *context = 0;
+  return false;
+}
 // What the status text asks of other owners.
 void GetCurrentFileTitle(unsigned char* title) {
   std::memcpy(title, "\x08" "Contacts", 9);

@@ -5,6 +5,8 @@
 
 #include "command_fakes.h"
 #include "library_menus_test_base.h"
+#include "app_globals.h"
+#include "file_record.h"
 #include "menu_setup.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
@@ -100,6 +102,40 @@ TEST(MenuContext, DecidedInOrder) {
   int row = 0;
   for (const ContextCase& c : cases)
     EXPECT_EQ(DetermineMenuContext(c.state, c.full), c.context) << "row " << row++;
+}
+
+// The loop's accelerator table follows the mode: Layout mode's (none in the library) or
+// Browse's, set directly and by every full adjustment.
+TEST_F(Menus, AcceleratorsFollowTheMode) {
+  void* browse = reinterpret_cast<void*>(0xB0);
+  void* inPlace = reinterpret_cast<void*>(0x1B);
+  BrowseAccelerators = browse;
+  LayoutAccelerators = nullptr;
+  InPlaceAccelerators = inPlace;
+  const struct {
+    uint8_t mode;
+    void* want;
+  } modes[] = {{kBrowseMode, browse}, {1, browse}, {kLayoutMode, nullptr}, {3, browse}};
+  for (const auto& m : modes) {
+    CurrentAccelerators = inPlace;
+    SelectModeAccelerators(m.mode);
+    EXPECT_EQ(CurrentAccelerators, m.want) << int(m.mode);
+  }
+  FileRecord file{};
+  for (const auto& m : modes) {
+    file.mode = m.mode;
+    CurrentAccelerators = inPlace;
+    AdjustMenus(&file, 0);
+    EXPECT_EQ(CurrentAccelerators, m.want) << int(m.mode);
+    CurrentAccelerators = inPlace;
+    AdjustMenus(&file, 3);  // one menu: the table stays
+    EXPECT_EQ(CurrentAccelerators, inPlace) << int(m.mode);
+  }
+  // With no document window the Browse table is in force.
+  CurrentAccelerators = nullptr;
+  AdjustMenus(nullptr, 0);
+  EXPECT_EQ(CurrentAccelerators, browse);
+  BrowseAccelerators = InPlaceAccelerators = CurrentAccelerators = nullptr;
 }
 
 TEST_F(Menus, AdjustingInsideAdjustingReturnsAtOnce) {

@@ -1,6 +1,7 @@
-"""The running program's menu bar and commands: the menus open, Ctrl+Q ends the program
-with 0 and keeps the frame's placement, and a hand-over message that carries nothing
-(whatever its lParam) does nothing."""
+"""The running program's menu bar and commands: the menus open, Tab closes an open menu
+(told from a key the menu ignores),
+Ctrl+Q ends the program with 0 and keeps the frame's placement, and a hand-over message
+that carries nothing (whatever its lParam) does nothing."""
 import os
 import re
 import sys
@@ -34,6 +35,42 @@ def spelling_menu(gui, window):
         time.sleep(0.3)
 
 
+def in_menu(prog):
+    """"0" out of the menus, "1" the bar selected, "2" a menu open."""
+    facts = prog.probe() or {}
+    if facts.get("menupopup") == "1":
+        return "2"
+    return facts.get("menumode")
+
+
+def tab_closes_menu(gui, prog, window):
+    # Controls: one Escape closes the File menu but leaves the bar selected; a key the menu
+    # does not know (F12) leaves the menu open.
+    gui.key(window, "alt+f")
+    time.sleep(0.7)
+    check(in_menu(prog) == "2", "the File menu is open (%s)" % in_menu(prog))
+    gui.key(window, "F12")
+    time.sleep(0.7)
+    check(in_menu(prog) == "2", "F12 leaves it open (%s)" % in_menu(prog))
+    gui.key(window, "Escape")
+    time.sleep(0.7)
+    check(in_menu(prog) == "1", "one Escape leaves the bar selected (%s)" % in_menu(prog))
+    gui.key(window, "Escape")
+    time.sleep(0.7)
+    check(in_menu(prog) == "0", "a second Escape leaves the bar (%s)" % in_menu(prog))
+    # Tab in the open menu: the frame closes it with an Escape of its own, so the bar is
+    # left selected as after one Escape.
+    gui.key(window, "alt+f")
+    time.sleep(0.7)
+    check(in_menu(prog) == "2", "the File menu is open again (%s)" % in_menu(prog))
+    gui.key(window, "Tab")
+    time.sleep(1.0)
+    check(in_menu(prog) == "1", "Tab closes the menu (%s)" % in_menu(prog))
+    gui.key(window, "Escape")
+    time.sleep(0.7)
+    check(in_menu(prog) == "0", "and one Escape leaves the bar (%s)" % in_menu(prog))
+
+
 def main():
     build = os.environ["TESSORY_BUILD_DIR"]
     with GuiSession(build) as gui:
@@ -44,6 +81,7 @@ def main():
         window = gui.wait_window(TITLE)
         hand_over_with_nothing(gui, prog)
         spelling_menu(gui, window)
+        tab_closes_menu(gui, prog, window)
         gui.key(window, "ctrl+q")
         gui.wait_exit(app, timeout=60, expect=0)
         check(True, "Ctrl+Q ends the program with 0")

@@ -1,7 +1,8 @@
 // Describes the top-level window of a class, as the program sees it, one fact a line:
 //   class NAME / title TEXT / rect L T R B / zoomed 0|1 / visible 0|1 / foreground 0|1
 //   menubar 0|1 / menu TEXT (each top-level menu item, where readable) / child CLASS VISIBLE (each
-//   direct child)
+//   direct child) / menumode 0|1 (its thread is in a menu: the bar selected or a menu open)
+//   / menupopup 0|1 (a menu of its thread is shown)
 // Exit code 0 when the window was found, 1 when it was not.
 #include <windows.h>
 
@@ -45,6 +46,15 @@ int main(int argc, char** argv) {
     GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
     std::printf("menu %s\n", text);
   }
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  const DWORD id = GetWindowThreadProcessId(hwnd, nullptr);
+  if (GetGUIThreadInfo(id, &thread))
+    std::printf("menumode %d\n", (thread.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) ? 1 : 0);
+  int shown = 0;
+  for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+    if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == id) shown = 1;
+  std::printf("menupopup %d\n", shown);
   EnumChildWindows(hwnd, PrintChild, reinterpret_cast<LPARAM>(hwnd));
   std::fflush(stdout);
   return 0;

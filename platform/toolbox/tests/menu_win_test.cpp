@@ -28,4 +28,26 @@ TEST(WindowsMenus, PopupFollowsTheData) {
   M_DisposeMenu(m);
 }
 
+// The default item shows on the popup at its shown place (absent items take none).
+TEST(WindowsMenus, DefaultItemOnThePopup) {
+  MenuHandle m = ML_NewMenu(21, P("Objects"));
+  for (const char* t : {"Open", "Edit", "Convert..."}) M_AppendMenu(m, P(t));
+  auto h = static_cast<HMENU>(ML_GetMenuWindowsHandle(m));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GetMenuDefaultItem(h, TRUE, 0), UINT(-1));
+  ML_SetDefaultItem(m, 2);
+  EXPECT_EQ(GetMenuDefaultItem(h, TRUE, 0), 1u);
+  EXPECT_EQ(GetMenuDefaultItem(h, FALSE, 0), 21u * 256u + 2u);
+  ML_InsertAbsentItem(m, 0);  // item 3 now, still the second shown
+  EXPECT_EQ(GetMenuDefaultItem(h, TRUE, 0), 1u);
+  InsMenuItem(m, P("Play"), 0);  // the popup is rebuilt: the default stays with Edit
+  EXPECT_EQ(GetMenuDefaultItem(h, TRUE, 0), 2u);
+  char text[32] = "";
+  GetMenuStringA(h, 2, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "Edit");
+  ML_SetDefaultItem(m, 0);
+  EXPECT_EQ(GetMenuDefaultItem(h, TRUE, 0), UINT(-1));
+  M_DisposeMenu(m);
+}
+
 }  // namespace

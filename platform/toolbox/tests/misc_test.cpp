@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tb_ini.h"
@@ -116,6 +117,41 @@ TEST(Styles, SwapsToBigEndianAndBack) {
   EXPECT_EQ(uint8_t((*scrap)[0]), 1);
   MemDisposeHandle(scrap);
   EXPECT_EQ(QTESwapParaScrap(nullptr, 1), paramErr);
+}
+
+// The default item follows its item through inserts and deletes, and goes with it.
+TEST(Menus, DefaultItemFollowsItsItem) {
+  MenuHandle m = ML_NewMenu(13001, P("x"));
+  for (const char* t : {"A", "B", "-", "C"}) M_AppendMenu(m, P(t));
+  EXPECT_EQ(ML_GetDefaultItem(m), 0);
+  ML_SetDefaultItem(m, 2);
+  struct Step {
+    const char* what;
+    int16_t arg;
+    int16_t want;
+  } steps[] = {
+      {"insert", 0, 3},   // before it: it moves down
+      {"insert", 3, 3},   // after it: stays
+      {"absent", 1, 4},   // an absent item before it counts as well
+      {"delete", 1, 3},   // an item before it goes: it moves up
+      {"delete", 6, 3},   // after it
+      {"set", 5, 3},      // a separator cannot be the default
+      {"set", 99, 3},     // nor an item that is not there
+      {"set", 1, 3},      // nor an absent item
+      {"delete", 3, 0},   // the default item itself goes: none
+      {"set", 2, 2},
+      {"set", 0, 0},      // 0 clears it
+  };
+  for (const Step& step : steps) {
+    const std::string what = step.what;
+    if (what == "insert") InsMenuItem(m, P("N"), step.arg);
+    if (what == "absent") ML_InsertAbsentItem(m, step.arg);
+    if (what == "delete") DelMenuItem(m, step.arg);
+    if (what == "set") ML_SetDefaultItem(m, step.arg);
+    EXPECT_EQ(ML_GetDefaultItem(m), step.want) << what << " " << step.arg;
+  }
+  M_DisposeMenu(m);
+  EXPECT_EQ(ML_GetDefaultItem(nullptr), 0);
 }
 
 TEST(Menus, ItemsAndSeparators) {
