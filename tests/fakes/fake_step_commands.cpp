@@ -1,11 +1,20 @@
-// What the step dispatcher calls of the shell and the toolkit, recorded: menu commands
-// (enabled unless a test disabled them), the frame's commands, Select All and alerts.
+// What the step dispatcher calls of the shell, the toolkit and the browse code, recorded:
+// menu commands (enabled unless a test disabled them), the frame's commands, Select All,
+// alerts, entering fields, pasting, copying records and painting windows. The edit session
+// is the test's to set.
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "command_dispatch.h"
 #include "dialogs.h"
+#include "document_windows.h"
+#include "edit_session.h"
+#include "field_editing.h"
+#include "record_commands.h"
+#include "record_moves.h"
+#include "records_as_text.h"
 #include "fakes.h"
 #include "menu_state.h"
 #include "pending_services.h"
@@ -16,6 +25,8 @@ namespace {
 
 std::set<std::pair<int16_t, int16_t>> gDisabled;
 bool gReplaceAll = false;
+std::function<ErrorNumber(const unsigned char*)> gGoToField;
+ErrorNumber gPasteResult = 0;
 
 void Record(const std::string& line) { fakes::Log().push_back(line); }
 
@@ -23,9 +34,50 @@ void Record(const std::string& line) { fakes::Log().push_back(line); }
 
 void stepfakes::DisableCommand(int16_t menuId, int16_t item) { gDisabled.insert({menuId, item}); }
 void stepfakes::ReplaceInSettingsDialog(bool replace) { gReplaceAll = replace; }
+std::function<ErrorNumber(const unsigned char*)>& stepfakes::OnGoToField() { return gGoToField; }
+void stepfakes::SetPasteResult(ErrorNumber result) { gPasteResult = result; }
 void stepfakes::Reset() {
   gDisabled.clear();
   gReplaceAll = false;
+  gGoToField = nullptr;
+  gPasteResult = 0;
+  EditActivity = kEditNone;
+  EditKind = kEditKindNone;
+  EditOwner = nullptr;
+  Edit = EditSession{};
+  Edit.objectIndex = -1;
+  Edit.portal.objectIndex = -1;
+}
+
+uint8_t EditActivity = kEditNone;
+uint8_t EditKind = kEditKindNone;
+EditSession Edit{};
+
+// The key as its bytes' numbers, "-" for an empty key.
+ErrorNumber GoToFieldByName(RecordCursor*, int32_t portalRow, const unsigned char* fieldRefKey) {
+  std::string key;
+  for (int i = 1; i <= fieldRefKey[0]; ++i) key += (i > 1 ? "." : "") + std::to_string(fieldRefKey[i]);
+  Record("GoToFieldByName " + (key.empty() ? std::string("-") : key) + " " +
+         std::to_string(portalRow));
+  return gGoToField ? gGoToField(fieldRefKey) : 0;
+}
+int16_t PasteTextIntoField(const FieldValue* value, Boolean, Boolean, uint8_t undoKind) {
+  std::string text;
+  if (value->data != nullptr)
+    text.assign(reinterpret_cast<const char*>(*value->data), size_t(value->length));
+  else if (value->text != nullptr)
+    text.assign(reinterpret_cast<const char*>(value->text + 1), value->text[0]);
+  Record("PasteTextIntoField " + text + " " + std::to_string(undoKind));
+  return gPasteResult;
+}
+void DeleteRecordCommand(FileRecord*, Boolean confirm, Boolean portalRowOnly) {
+  Record("DeleteRecordCommand " + std::to_string(confirm) + " " + std::to_string(portalRowOnly));
+}
+void CopyRecordsAsText(FileRecord*, Boolean allRecords) {
+  Record("CopyRecordsAsText " + std::to_string(allRecords));
+}
+void UpdateDocumentWindow(WindowRecord*, Boolean force) {
+  Record("UpdateDocumentWindow " + std::to_string(force));
 }
 
 Boolean IsCommandEnabled(FileRecord*, int16_t menuId, int16_t item) {

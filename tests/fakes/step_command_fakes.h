@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "error_numbers.h"
 
 namespace stepfakes {
 
@@ -9,7 +12,11 @@ namespace stepfakes {
 void DisableCommand(int16_t menuId, int16_t item);
 // DLG 513 answers Replace for every pair it asks about (else Keep).
 void ReplaceInSettingsDialog(bool replace);
-// Every command enabled again, Keep in DLG 513.
+// What GoToFieldByName does and answers for a key (0 when unset): the test's edit session.
+std::function<ErrorNumber(const unsigned char*)>& OnGoToField();
+// What PasteTextIntoField answers.
+void SetPasteResult(ErrorNumber result);
+// Every command enabled again, Keep in DLG 513, nothing edited.
 void Reset();
 
 }  // namespace stepfakes
