@@ -28,6 +28,8 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
                   kExitRecord = 75, kSetField = 76, kPasteResult = 77, kRefreshWindow = 80,
                   kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
                   kDeletePortalRow = 104;
+constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
+                  kSetZoomLevel = 97;
 constexpr uint32_t kBringToFrontBit = 1u << 6;
 constexpr uint8_t kIf = 68, kElse = 69, kEndIf = 70, kLoop = 71, kExitLoopIf = 72,
                   kEndLoop = 73, kAllowUserAbort = 85, kSetErrorCapture = 86,
@@ -93,6 +95,11 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     // Not available on this platform.
     case kSpeak:
     case kPerformAppleScript: return kStepUnavailable;
+    case kGoToLayout: return GoToLayoutStep(file);
+    case kOmit: return OmitStep(file);
+    case kPerformFind: return PerformFindStep(file);
+    case kScrollWindow: return ScrollWindowStep(file);
+    case kSetZoomLevel: return SetZoomLevelStep(file);
     case kRefreshWindow:
       return RefreshWindow(file, (S.currentStep.options & kBringToFrontBit) != 0);
     default: return kStepNotBuilt;  // the steps still to come

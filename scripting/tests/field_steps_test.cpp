@@ -338,6 +338,137 @@ TEST_F(FieldStepTest, AppleScriptInAScriptRaisesNoAlert) {
   EXPECT_TRUE(LogOf("RunAlert").empty());
 }
 
+// --- the record and window steps -------------------------------------------------------
+
+std::string LayoutKey(int n) { return std::string("\x02\x01", 2) + char(n); }
+
+TEST_F(FieldStepTest, GoToLayout) {
+  stepfakes::SetLayouts({LayoutKey(1), LayoutKey(2), LayoutKey(3)}, {LayoutKey(3)});
+  std::memcpy(ScriptEngine.startLayout, LayoutKey(1).data(), 3);
+  struct {
+    const char* what;
+    std::string area;  // the layout key, or the text of field 1 with byField
+    bool byField;
+    uint32_t options;
+    bool running;
+    ErrorNumber result;
+    std::vector<std::string> log;
+    int shown;  // the layout the window shows after
+  } cases[] = {
+      {"by key", LayoutKey(2), false, 0, false, 0, {"GoToLayout 2"}, 2},
+      {"refreshed", LayoutKey(1), false, kRefresh, false, 0,
+       {"GoToLayout 1", "UpdateDocumentWindow 1"}, 1},
+      {"not shown", LayoutKey(3), false, kRefresh, false, 105, {"GoToLayout 3"}, 2},
+      {"the start layout", "", false, 0, true, 0, {"GoToLayout 1"}, 1},
+      {"nothing to go to", "", false, 0, false, 0, {}, 2},
+      {"by number", "no. 2", true, 0, false, 0, {"GoToLayout 2"}, 2},
+      {"past the last", "4", true, 0, false, 105, {}, 2},
+      {"zero", "0", true, 0, false, 105, {}, 2},
+      {"negative", "-1", true, 0, false, 105, {}, 2},
+  };
+  std::memcpy(file.currentLayoutKey, LayoutKey(2).data(), 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    std::memcpy(file.currentLayoutKey, LayoutKey(2).data(), 3);
+    ScriptEngine.running = c.running;
+    if (c.byField) {
+      Set(file.recordCursor, Ref(1), c.area);
+      Step(6, c.options, FieldKey(1));
+    } else {
+      Step(6, c.options);
+      std::memcpy(ScriptEngine.currentStep.firstArea, c.area.data(), c.area.size());
+      ScriptEngine.currentStep.firstArea[0] = uint8_t(c.area.empty() ? 0 : c.area.size() - 1);
+    }
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("GoToLayout", 0) == 0 || l.rfind("UpdateDocumentWindow", 0) == 0) log.push_back(l);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(file.currentLayoutKey[2], c.shown);
+  }
+  ScriptEngine.running = 0;
+  // A missing field: 102.
+  Step(6, 0, FieldKey(40));
+  EXPECT_EQ(Perform(), 102);
+}
+
+TEST_F(FieldStepTest, RecordAndWindowStepTable) {
+  struct {
+    const char* what;
+    uint8_t code;
+    uint8_t selector;  // 0: none
+    uint32_t options;
+    uint8_t mode;
+    bool running;
+    std::pair<int, int> disabled;  // a command disabled, {0, 0}: none
+    ErrorNumber result;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"Omit", 25, 0, 0, kBrowseMode, false, {0, 0}, 0, {"IsCommandEnabled 5 6", "DoMenuCommand 5 6"}},
+      {"Omit a request", 25, 0, 0, kFindMode, false, {0, 0}, 0,
+       {"IsCommandEnabled 9 16", "DoMenuCommand 9 16"}},
+      {"Omit disabled", 25, 0, 0, kBrowseMode, false, {5, 6}, 3, {"IsCommandEnabled 5 6"}},
+      {"Perform Find in a script", 28, 0, 0, kBrowseMode, true, {0, 0}, 0,
+       {"IsCommandEnabled 4 2", "PerformFind"}},
+      {"Perform Find in Find mode", 28, 0, 0, kFindMode, false, {0, 0}, 0,
+       {"IsCommandEnabled 4 2", "PerformFind"}},
+      {"Perform Find unavailable", 28, 0, 0, kFindMode, true, {4, 2}, 3, {"IsCommandEnabled 4 2"}},
+      {"a Perform Find button", 28, 0, 0, kBrowseMode, false, {0, 0}, 0, {"DoMenuCommand 4 2"}},
+      {"Scroll Home", 81, 1, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 115", "PopPort"}},
+      {"Scroll End", 81, 2, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 119", "PopPort"}},
+      {"Scroll page up", 81, 3, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 22", "PopPort"}},
+      {"Scroll page down", 81, 4, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 23", "PopPort"}},
+      {"Scroll to the record", 81, 5, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollToCurrentRecord", "PopPort"}},
+      {"Scroll nowhere", 81, 6, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "PopPort"}},
+      {"Zoom 25", 97, 1, 0, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom 25 0"}},
+      {"Zoom 400 locked", 97, 8, 1u << 24, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom 400 1"}},
+      {"Zoom 150", 97, 5, 0, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom 150 0"}},
+      {"Zoom in", 97, 9, 0, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom -1 0"}},
+      {"Zoom out", 97, 10, 1u << 24, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom -2 1"}},
+      {"Zoom nothing", 97, 11, 0, kBrowseMode, false, {0, 0}, 0, {}},
+      {"Refresh to the front", 80, 0, kRefresh, kBrowseMode, false, {0, 0}, 0,
+       {"UpdateDocumentWindow 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stepfakes::Reset();
+    fakes::Log().clear();
+    if (c.disabled.first) stepfakes::DisableCommand(int16_t(c.disabled.first), int16_t(c.disabled.second));
+    file.mode = c.mode;
+    ScriptEngine.running = c.running;
+    Step(c.code, c.options);
+    if (c.selector) {
+      ScriptEngine.currentStep.firstArea[0] = 1;
+      ScriptEngine.currentStep.firstArea[1] = c.selector;
+    }
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("ActivateScriptWindow", 0) != 0 && l.rfind("AdjustMenus", 0) != 0) log.push_back(l);
+    EXPECT_EQ(log, c.log);
+  }
+  ScriptEngine.running = 0;
+  file.mode = kBrowseMode;
+}
+
+TEST_F(FieldStepTest, ScrollToSelectionScrollsTheEditOfThisFile) {
+  EditField(1);
+  ScriptEngine.currentStep = {};
+  Step(81, 0);
+  ScriptEngine.currentStep.firstArea[0] = 1;
+  ScriptEngine.currentStep.firstArea[1] = 5;
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_FALSE(LogOf("ScrollActiveEditIntoView").empty());
+  EXPECT_TRUE(LogOf("ScrollToCurrentRecord").empty());
+}
+
 // --- over two related files ----------------------------------------------------------
 
 // Orders (file 0) relate to Lines (file 1) through "lines": an order's link field holds the

@@ -3,14 +3,22 @@
 // alerts, entering fields, pasting, copying records and painting windows. The edit session
 // is the test's to set.
 #include <functional>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "command_dispatch.h"
 #include "dialogs.h"
 #include "document_windows.h"
 #include "edit_session.h"
+#include "file_record.h"
+#include "layout_storage.h"
+#include "layout_switching.h"
+#include "port_stack.h"
+#include "status_area.h"
+#include "window_scroll_bars.h"
 #include "field_editing.h"
 #include "record_commands.h"
 #include "record_moves.h"
@@ -27,6 +35,12 @@ std::set<std::pair<int16_t, int16_t>> gDisabled;
 bool gReplaceAll = false;
 std::function<ErrorNumber(const unsigned char*)> gGoToField;
 ErrorNumber gPasteResult = 0;
+std::vector<std::string> gLayouts;
+std::set<std::string> gHiddenLayouts;
+
+std::string Bytes(const unsigned char* key) {
+  return std::string(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
+}
 
 void Record(const std::string& line) { fakes::Log().push_back(line); }
 
@@ -35,12 +49,19 @@ void Record(const std::string& line) { fakes::Log().push_back(line); }
 void stepfakes::DisableCommand(int16_t menuId, int16_t item) { gDisabled.insert({menuId, item}); }
 void stepfakes::ReplaceInSettingsDialog(bool replace) { gReplaceAll = replace; }
 std::function<ErrorNumber(const unsigned char*)>& stepfakes::OnGoToField() { return gGoToField; }
+void stepfakes::SetLayouts(const std::vector<std::string>& keys,
+                           const std::set<std::string>& hidden) {
+  gLayouts = keys;
+  gHiddenLayouts = hidden;
+}
 void stepfakes::SetPasteResult(ErrorNumber result) { gPasteResult = result; }
 void stepfakes::Reset() {
   gDisabled.clear();
   gReplaceAll = false;
   gGoToField = nullptr;
   gPasteResult = 0;
+  gLayouts.clear();
+  gHiddenLayouts.clear();
   EditActivity = kEditNone;
   EditKind = kEditKindNone;
   EditOwner = nullptr;
@@ -76,6 +97,31 @@ void DeleteRecordCommand(FileRecord*, Boolean confirm, Boolean portalRowOnly) {
 void CopyRecordsAsText(FileRecord*, Boolean allRecords) {
   Record("CopyRecordsAsText " + std::to_string(allRecords));
 }
+// Layouts in the order the test gave; a hidden one is never shown.
+void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord*) {
+  int32_t steps = 0;
+  for (const auto& k : gLayouts) {
+    if (steps == *position) break;
+    std::memcpy(key, k.data(), k.size());
+    ++steps;
+  }
+  *position = steps;
+}
+void GoToLayout(FileRecord* file, ConstStr255Param key) {
+  Record("GoToLayout " + std::to_string(key[2]));
+  if (gHiddenLayouts.count(Bytes(key)) == 0) std::memcpy(file->currentLayoutKey, key, size_t(key[0]) + 1);
+}
+void PerformFind(FileRecord*) { Record("PerformFind"); }
+void ScrollBarAction(FileRecord*, Boolean vertical, int16_t part) {
+  Record("ScrollBarAction " + std::to_string(vertical) + " " + std::to_string(part));
+}
+void ScrollToCurrentRecord(FileRecord*) { Record("ScrollToCurrentRecord"); }
+void ScriptSetZoom(FileRecord*, int16_t zoom, Boolean lock) {
+  Record("ScriptSetZoom " + std::to_string(zoom) + " " + std::to_string(lock));
+}
+void PushPort() { Record("PushPort"); }
+void PopPort() { Record("PopPort"); }
+void FocusFileWindow(FileRecord*, uint8_t area) { Record("FocusFileWindow " + std::to_string(area)); }
 void UpdateDocumentWindow(WindowRecord*, Boolean force) {
   Record("UpdateDocumentWindow " + std::to_string(force));
 }

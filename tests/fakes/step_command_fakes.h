@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "error_numbers.h"
 
@@ -14,6 +17,9 @@ void DisableCommand(int16_t menuId, int16_t item);
 void ReplaceInSettingsDialog(bool replace);
 // What GoToFieldByName does and answers for a key (0 when unset): the test's edit session.
 std::function<ErrorNumber(const unsigned char*)>& OnGoToField();
+// The layouts LayoutNameByNumber walks (keys with their length byte), in order; GoToLayout
+// shows any of them but the hidden ones.
+void SetLayouts(const std::vector<std::string>& keys, const std::set<std::string>& hidden = {});
 // What PasteTextIntoField answers.
 void SetPasteResult(ErrorNumber result);
 // Every command enabled again, Keep in DLG 513, nothing edited.
