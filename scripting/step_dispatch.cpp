@@ -6,6 +6,7 @@
 #include "command_dispatch.h"
 #include "error_alerts.h"
 #include "field_steps.h"
+#include "go_to_steps.h"
 #include "file_record.h"
 #include "menu_state.h"
 #include "pending_services.h"
@@ -28,6 +29,7 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
                   kExitRecord = 75, kSetField = 76, kPasteResult = 77, kRefreshWindow = 80,
                   kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
                   kDeletePortalRow = 104;
+constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99;
 constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
                   kSetZoomLevel = 97;
 constexpr uint32_t kBringToFrontBit = 1u << 6;
@@ -96,6 +98,8 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kSpeak:
     case kPerformAppleScript: return kStepUnavailable;
     case kGoToLayout: return GoToLayoutStep(file);
+    case kGoToRecord: return GoToRecordStep(file);
+    case kGoToPortalRow: return GoToPortalRowStep(file);
     case kOmit: return OmitStep(file);
     case kPerformFind: return PerformFindStep(file);
     case kScrollWindow: return ScrollWindowStep(file);

@@ -469,6 +469,205 @@ TEST_F(FieldStepTest, ScrollToSelectionScrollsTheEditOfThisFile) {
   EXPECT_TRUE(LogOf("ScrollToCurrentRecord").empty());
 }
 
+// --- Go to Record/Request/Page and Go to Portal Row --------------------------------------
+
+class GoToStepTest : public FieldStepTest {
+ protected:
+  void SetUp() override {
+    FieldStepTest::SetUp();
+    EndRecordEdit(file.recordCursor);
+    for (int i = 0; i < 4; ++i) {
+      RecordCursor* c = NewRecordCursor();
+      EndRecordEdit(c);
+      CloseRecordCursor(&c);
+    }
+    CloseRecordCursor(&file.recordCursor);
+    ASSERT_TRUE(OpenFileCursor(&file, nullptr, AllRecordsKey, false, &file.recordCursor));
+    ASSERT_TRUE(GoToCursorRecord(file.recordCursor, 3));
+    ASSERT_EQ(GetCursorRecordCount(file.recordCursor), 5);
+  }
+  // Go to Record (16) or Go to Portal Row (99) with a selector and, for 5, a stored number
+  // of storedBytes bytes (4: all of it).
+  void GoTo(uint8_t code, uint8_t selector, uint32_t options, int32_t number = 0,
+            int storedBytes = 0) {
+    Step(code, options);
+    uint8_t* area = ScriptEngine.currentStep.firstArea;
+    area[0] = uint8_t(1 + storedBytes);
+    area[1] = selector;
+    const uint8_t bytes[4] = {uint8_t(number >> 24), uint8_t(number >> 16), uint8_t(number >> 8),
+                              uint8_t(number)};
+    std::memcpy(area + 2, bytes, size_t(storedBytes));
+  }
+  std::vector<std::string> Moves() {
+    std::vector<std::string> out;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("GoTo", 0) == 0 || l.rfind("ParamText", 0) == 0 || l.rfind("FirstField", 0) == 0 ||
+          l.rfind("UpdateDocumentWindow", 0) == 0)
+        out.push_back(l);
+    return out;
+  }
+  // The user types text into the number item and clicks item.
+  void Answer(const std::string& text, int16_t item) {
+    fakes::ModalItems().push_back(item);
+    fakes::ModalDialogHook() = [text](int16_t) { fakes::ItemTexts()[3] = text; };
+  }
+};
+
+TEST_F(GoToStepTest, GoToRecordSelectors) {
+  constexpr uint32_t kNoAsking = kStepNoDialog, kExit = 1u << 13;
+  struct {
+    const char* what;
+    uint8_t selector;
+    uint32_t options;
+    int32_t number;
+    int stored;
+    ErrorNumber result;
+    std::vector<std::string> moves;
+  } cases[] = {
+      {"first", 1, 0, 0, 0, 0, {"GoToBookNumber 1 3 5"}},
+      {"last", 2, 0, 0, 0, 0, {"GoToBookNumber 5 3 5"}},
+      {"previous", 3, 0, 0, 0, 0, {"GoToBookNumber 2 3 5"}},
+      {"next", 4, kRefresh, 0, 0, 0, {"GoToBookNumber 4 3 5", "UpdateDocumentWindow 1"}},
+      {"by number", 5, kNoAsking, 4, 4, 0, {"GoToBookNumber 4 3 5"}},
+      {"by number 0", 5, kNoAsking, 0, 4, 0, {"GoToBookNumber 1 3 5"}},
+      {"by a negative number", 5, kNoAsking, -7, 4, 0, {"GoToBookNumber 1 3 5"}},
+      {"by a number past the last", 5, kNoAsking, 9, 4, 0, {"GoToBookNumber 5 3 5"}},
+      {"by a number cut short", 5, kNoAsking, 4, 2, 0, {"GoToBookNumber 3 3 5"}},
+      {"another selector", 7, 0, 0, 0, 0, {"GoToBookNumber 3 3 5"}},
+      {"next on the last", 4, kExit, 0, 0, 101, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    if (c.result == 101) GoToCursorRecord(file.recordCursor, 5);
+    GoTo(16, c.selector, c.options, c.number, c.stored);
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_EQ(Moves(), c.moves);
+    GoToCursorRecord(file.recordCursor, 3);
+  }
+  // By a field's number.
+  fakes::Log().clear();
+  Set(file.recordCursor, Ref(2), "4");
+  Step(16, 0, FieldKey(2));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"GoToBookNumber 4 3 5"}));
+}
+
+TEST_F(GoToStepTest, PastTheLastRecordTheLoopIsLeft) {
+  GoToCursorRecord(file.recordCursor, 5);
+  const unsigned char endLoop[] = {3, 2, 0, 9};
+  ASSERT_EQ(PushLoopRecord(endLoop), kNoError);
+  GoTo(16, 4, 0);
+  EXPECT_EQ(Perform(), 101);
+  EXPECT_EQ(OpenLoopCount(), 1);  // without exit after last the loop stays open
+  GoTo(16, 4, 1u << 13);
+  EXPECT_EQ(Perform(), 101);
+  EXPECT_EQ(OpenLoopCount(), 0);
+  GoToCursorRecord(file.recordCursor, 1);
+  GoTo(16, 3, 1u << 13);
+  EXPECT_EQ(Perform(), 101);
+}
+
+TEST_F(GoToStepTest, TheNumberDialog) {
+  Answer("2", 1);
+  GoTo(16, 5, 0, 4, 4);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText record|5|out of 5.|",
+                                               "GoToBookNumber 2 3 5"}));
+  EXPECT_TRUE(Logged("SetEditItemLongRange 3 4 1 5"));
+  EXPECT_TRUE(Logged("SelectItemText 3 0 -1"));
+  EXPECT_TRUE(Logged("GetNewDialog 499 0"));
+  // Cancel: 1, nothing moves.
+  fakes::Log().clear();
+  Answer("2", 2);
+  GoTo(16, 5, 0);
+  EXPECT_EQ(Perform(), kCancelled);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText record|5|out of 5.|"}));
+  EXPECT_TRUE(Logged("SetEditItemLongRange 3 3 1 5"));  // the current record without a number
+  fakes::ModalDialogHook() = nullptr;
+}
+
+TEST_F(GoToStepTest, PreviewPages) {
+  file.mode = kPreviewMode;
+  stepfakes::Preview().currentPage = 2;
+  // The page count not known yet: no "out of", no upper bound.
+  Answer("7", 1);
+  GoTo(16, 5, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText page|99999999||", "GoToPreviewPage 7"}));
+  fakes::Log().clear();
+  GoTo(16, 2, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"GoToPreviewPage 99999999"}));
+  // Known: four pages.
+  stepfakes::Preview().flags = kPreviewComplete;
+  stepfakes::Preview().pagesKnown = 4;
+  fakes::Log().clear();
+  Answer("3", 1);
+  GoTo(16, 5, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText page|4|out of 4.|", "GoToPreviewPage 3"}));
+  fakes::Log().clear();
+  GoTo(16, 2, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"GoToPreviewPage 4"}));
+  fakes::ModalDialogHook() = nullptr;
+}
+
+TEST_F(GoToStepTest, GoToPortalRow) {
+  LayoutObject portal{};
+  portal.objectType = kPortalObject;
+  portal.portalIndex = -1;
+  LayoutObject field{};
+  field.objectType = kFieldObject;
+  field.portalIndex = 0;
+  stepfakes::LayoutObjects() = {portal, field, field, field};
+  struct {
+    const char* what;
+    int edit;  // 0 none, 1 a field of the portal on row 2, 2 the whole row 4 selected
+    uint8_t mode;
+    int16_t portal;  // the layout's first portal, -1 none
+    uint8_t selector;
+    uint32_t options;
+    ErrorNumber result;
+    std::vector<std::string> moves;
+  } cases[] = {
+      {"no portal", 0, kBrowseMode, -1, 1, 0, 3, {"FirstFieldInPortal -1"}},
+      {"Find mode", 0, kFindMode, 0, 1, 0, 3, {"FirstFieldInPortal -1"}},
+      {"the first row's first field", 0, kBrowseMode, 0, 1, 0, 0,
+       {"FirstFieldInPortal -1", "GoToFieldInRecord 1 1 1"}},
+      {"the last row selected", 0, kBrowseMode, 0, 2, 1u << 12, 0,
+       {"FirstFieldInPortal -1", "GoToPortalRow 0 4 0 1"}},
+      {"the edited field on the next row", 1, kBrowseMode, 0, 4, kRefresh, 0,
+       {"GoToFieldInRecord 3 2 3", "UpdateDocumentWindow 1"}},
+      {"the edited field on the previous row", 1, kBrowseMode, 0, 3, 0, 0,
+       {"GoToFieldInRecord 1 2 3"}},
+      {"past the last row", 2, kBrowseMode, 0, 4, 1u << 12, 101, {}},
+      {"a selected row, then its first field", 2, kBrowseMode, 0, 1, 0, 0,
+       {"FirstFieldInPortal 0", "GoToFieldInRecord 1 1 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    stepfakes::SetPortal(c.portal, 1, 4);
+    EditOwner = nullptr;
+    EditKind = kEditKindNone;
+    Edit.portal.objectIndex = -1;
+    if (c.edit) {
+      EditField(1, c.edit == 1 ? kEditText : kEditPortalRow);
+      Edit.portal.objectIndex = 0;
+      Edit.portal.currentRow = c.edit == 1 ? 2 : 4;
+      Edit.objectIndex = 2;
+      Edit.field.repetition = 3;
+    }
+    file.mode = c.mode;
+    GoTo(99, c.selector, c.options);
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_EQ(Moves(), c.moves);
+  }
+  file.mode = kBrowseMode;
+}
+
 // --- over two related files ----------------------------------------------------------
 
 // Orders (file 0) relate to Lines (file 1) through "lines": an order's link field holds the

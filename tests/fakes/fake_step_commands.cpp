@@ -14,10 +14,14 @@
 #include "document_windows.h"
 #include "edit_session.h"
 #include "file_record.h"
+#include "book_control.h"
+#include "layout_objects.h"
 #include "layout_storage.h"
+#include "preview_state.h"
 #include "layout_switching.h"
 #include "port_stack.h"
 #include "status_area.h"
+#include "tb_memory.h"
 #include "window_scroll_bars.h"
 #include "field_editing.h"
 #include "record_commands.h"
@@ -35,6 +39,10 @@ std::set<std::pair<int16_t, int16_t>> gDisabled;
 bool gReplaceAll = false;
 std::function<ErrorNumber(const unsigned char*)> gGoToField;
 ErrorNumber gPasteResult = 0;
+std::vector<LayoutObject> gObjects;
+int32_t gPortalRows = 0;
+int16_t gFirstPortal = -1, gFirstPortalField = -1;
+PreviewState gPreview{};
 std::vector<std::string> gLayouts;
 std::set<std::string> gHiddenLayouts;
 
@@ -54,6 +62,13 @@ void stepfakes::SetLayouts(const std::vector<std::string>& keys,
   gLayouts = keys;
   gHiddenLayouts = hidden;
 }
+std::vector<LayoutObject>& stepfakes::LayoutObjects() { return gObjects; }
+void stepfakes::SetPortal(int16_t portal, int16_t firstField, int32_t rows) {
+  gFirstPortal = portal;
+  gFirstPortalField = firstField;
+  gPortalRows = rows;
+}
+PreviewState& stepfakes::Preview() { return gPreview; }
 void stepfakes::SetPasteResult(ErrorNumber result) { gPasteResult = result; }
 void stepfakes::Reset() {
   gDisabled.clear();
@@ -62,6 +77,11 @@ void stepfakes::Reset() {
   gPasteResult = 0;
   gLayouts.clear();
   gHiddenLayouts.clear();
+  gObjects.clear();
+  gPortalRows = 0;
+  gFirstPortal = gFirstPortalField = -1;
+  gPreview = PreviewState{};
+  gPreview.currentPage = 1;
   EditActivity = kEditNone;
   EditKind = kEditKindNone;
   EditOwner = nullptr;
@@ -110,6 +130,57 @@ void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord*) {
 void GoToLayout(FileRecord* file, ConstStr255Param key) {
   Record("GoToLayout " + std::to_string(key[2]));
   if (gHiddenLayouts.count(Bytes(key)) == 0) std::memcpy(file->currentLayoutKey, key, size_t(key[0]) + 1);
+}
+// The current layout's objects, as the test set them.
+Boolean AcquireLayoutObjects(FileRecord*, Handle* objects, int16_t* count) {
+  *count = int16_t(gObjects.size());
+  *objects = NewHandle(Size(gObjects.size() * sizeof(LayoutObject)));
+  if (!gObjects.empty()) std::memcpy(**objects, gObjects.data(), gObjects.size() * sizeof(LayoutObject));
+  return 1;
+}
+void ReleaseLayoutObjects(FileRecord*, Handle* objects) {
+  if (*objects) DisposeHandle(*objects);
+  *objects = nullptr;
+}
+LayoutObject* LayoutObjectAt(int32_t index, Handle objects) {
+  return reinterpret_cast<LayoutObject*>(*objects) + index;
+}
+void FirstFieldInPortal(FileRecord*, int16_t* portalIndex, int16_t* objectIndex, int16_t* repetition) {
+  Record("FirstFieldInPortal " + std::to_string(*portalIndex));
+  if (*portalIndex < 0) *portalIndex = gFirstPortal;
+  *objectIndex = *portalIndex >= 0 ? gFirstPortalField : -1;
+  *repetition = 1;
+}
+int32_t PortalRowCount(FileRecord*, int16_t, const LayoutObject*) { return gPortalRows; }
+Boolean GoToPortalRow(FileRecord*, int32_t recordNumber, int32_t portalRow, int16_t portalIndex,
+                      Boolean selectFlag) {
+  Record("GoToPortalRow " + std::to_string(recordNumber) + " " + std::to_string(portalRow) + " " +
+         std::to_string(portalIndex) + " " + std::to_string(selectFlag));
+  return 1;
+}
+ErrorNumber GoToFieldInRecord(RecordCursor*, int32_t portalRow, int16_t objectIndex,
+                              int16_t repetition) {
+  Record("GoToFieldInRecord " + std::to_string(portalRow) + " " + std::to_string(objectIndex) +
+         " " + std::to_string(repetition));
+  return 0;
+}
+void GoToBookNumber(FileRecord*, int32_t number, int32_t old, int32_t count) {
+  Record("GoToBookNumber " + std::to_string(number) + " " + std::to_string(old) + " " +
+         std::to_string(count));
+}
+PreviewState* PreviewStateOf(const FileRecord*) { return &gPreview; }
+int32_t PreviewPageCount(FileRecord*, Boolean) { return gPreview.pagesKnown; }
+void GoToPreviewPage(int32_t* page, FileRecord*) { Record("GoToPreviewPage " + std::to_string(*page)); }
+// The number item: its text, as the test typed it.
+void SetEditItemLongRange(int16_t item, int32_t value, int32_t minimum, int32_t maximum) {
+  fakes::ItemTexts()[item] = std::to_string(value);
+  Record("SetEditItemLongRange " + std::to_string(item) + " " + std::to_string(value) + " " +
+         std::to_string(minimum) + " " + std::to_string(maximum));
+}
+int32_t GetItemLong(int16_t item) { return std::stoi("0" + fakes::ItemTexts()[item]); }
+void SelectItemText(int16_t item, int32_t start, int32_t end) {
+  Record("SelectItemText " + std::to_string(item) + " " + std::to_string(start) + " " +
+         std::to_string(end));
 }
 void PerformFind(FileRecord*) { Record("PerformFind"); }
 void ScrollBarAction(FileRecord*, Boolean vertical, int16_t part) {

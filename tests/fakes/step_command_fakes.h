@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "error_numbers.h"
+#include "layout_objects.h"
+#include "preview_state.h"
 
 namespace stepfakes {
 
@@ -20,6 +22,12 @@ std::function<ErrorNumber(const unsigned char*)>& OnGoToField();
 // The layouts LayoutNameByNumber walks (keys with their length byte), in order; GoToLayout
 // shows any of them but the hidden ones.
 void SetLayouts(const std::vector<std::string>& keys, const std::set<std::string>& hidden = {});
+// The current layout's objects; the portal FirstFieldInPortal finds (-1 none), its first
+// field and the rows PortalRowCount counts.
+std::vector<LayoutObject>& LayoutObjects();
+void SetPortal(int16_t portal, int16_t firstField, int32_t rows);
+// Preview's state of every window.
+PreviewState& Preview();
 // What PasteTextIntoField answers.
 void SetPasteResult(ErrorNumber result);
 // Every command enabled again, Keep in DLG 513, nothing edited.
