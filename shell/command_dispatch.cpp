@@ -21,6 +21,7 @@
 #include "relationship_dialogs.h"
 #include "save_copy.h"
 #include "script_engine.h"
+#include "script_setups.h"
 #include "style_choice.h"
 #include "tb_system.h"
 

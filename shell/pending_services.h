@@ -170,8 +170,6 @@ void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on);
 
 // --- scripts (scripting/) --------------------------------------------------------
 // (Pausing is built: script_engine.h.)
-void RestoreScriptPageSetup(FileRecord* file);
-void RestoreScriptFindRequests(FileRecord* file);
 void OpenScriptLoom(FileRecord* file);
 void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
 void RebuildScriptsMenu(FileRecord* file);

@@ -173,8 +173,6 @@ void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
 void SetLayoutViewOption(FileRecord*, int16_t, Boolean) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
-void RestoreScriptPageSetup(FileRecord*) {}
-void RestoreScriptFindRequests(FileRecord*) {}
 void OpenScriptLoom(FileRecord*) {}
 void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
 void RebuildScriptsMenu(FileRecord*) {}

@@ -27,6 +27,7 @@
 #include "record_commands.h"
 #include "record_moves.h"
 #include "records_as_text.h"
+#include "request_state.h"
 #include "fakes.h"
 #include "menu_state.h"
 #include "pending_services.h"
@@ -183,6 +184,10 @@ void SelectItemText(int16_t item, int32_t start, int32_t end) {
          std::to_string(end));
 }
 void PerformFind(FileRecord*) { Record("PerformFind"); }
+void LoadFindRequests(FileRecord*, Boolean createIfNone) {
+  Record("LoadFindRequests " + std::to_string(createIfNone));
+}
+void LoadDocumentPageSetup(FileRecord*) { Record("LoadDocumentPageSetup"); }
 void ScrollBarAction(FileRecord*, Boolean vertical, int16_t part) {
   Record("ScrollBarAction " + std::to_string(vertical) + " " + std::to_string(part));
 }
