@@ -73,6 +73,7 @@ struct FileRecord {
   WindowRecord* window;   // the document window; nil until it exists
   GrafPtr secondaryPort;  // when set, drawing for the file goes here
   int16_t zoom;           // percent, 100 = actual size
+  uint8_t windowFrozen;   // Freeze Window: no paint forced under a dialog until a refresh
   uint8_t focusArea;      // area last focused, 0 = none
   Point scrollPosition;
   Rect areaRect;  // clipping rectangle of the focused area

@@ -29,7 +29,7 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
                   kExitRecord = 75, kSetField = 76, kPasteResult = 77, kRefreshWindow = 80,
                   kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
                   kDeletePortalRow = 104;
-constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99;
+constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99, kFreezeWindow = 79, kViewAs = 30;
 constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
                   kSetZoomLevel = 97;
 constexpr uint32_t kBringToFrontBit = 1u << 6;
@@ -104,6 +104,8 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kPerformFind: return PerformFindStep(file);
     case kScrollWindow: return ScrollWindowStep(file);
     case kSetZoomLevel: return SetZoomLevelStep(file);
+    case kFreezeWindow: return FreezeWindowStep(file);
+    case kViewAs: return ViewAsStep(file);
     case kRefreshWindow:
       return RefreshWindow(file, (S.currentStep.options & kBringToFrontBit) != 0);
     default: return kStepNotBuilt;  // the steps still to come

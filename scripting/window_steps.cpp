@@ -9,6 +9,7 @@
 #include "file_record.h"
 #include "layout_storage.h"
 #include "layout_switching.h"
+#include "layout_window_state.h"
 #include "menu_state.h"
 #include "pending_services.h"
 #include "port_stack.h"
@@ -19,6 +20,8 @@
 #include "status_area.h"
 #include "step_calc.h"
 #include "step_dispatch.h"
+#include "view_options.h"
+#include "window_content.h"
 #include "window_scroll_bars.h"
 
 namespace {
@@ -27,6 +30,7 @@ ScriptState& S = ScriptEngine;
 
 constexpr uint32_t kRefreshBit = 1u << 6;
 constexpr uint32_t kZoomLockBit = 1u << 24;
+constexpr uint32_t kViewChoiceBit = 1u << 7, kViewFormBit = 1u << 10;
 constexpr int16_t kModeMenu = 4, kFindItem = 2;
 constexpr int16_t kRecordsMenu = 5, kOmitItem = 6;
 constexpr int16_t kRequestsMenu = 9, kOmitRequestItem = 16;
@@ -47,6 +51,7 @@ ErrorNumber RefreshOption(FileRecord* file) {
 ErrorNumber RefreshWindow(FileRecord* file, Boolean bringToFront) {
   if (file == nullptr) return kStepFailedSilently;
   if (bringToFront) ActivateScriptWindow(file, 1);
+  file->windowFrozen = 0;
   // Portals are built again from fresh lists.
   FlushRelatedLists(file);
   UpdateDocumentWindow(file->window, 1);
@@ -133,5 +138,28 @@ ErrorNumber SetZoomLevelStep(FileRecord* file) {
   else
     return kNoError;
   ScriptSetZoom(file, zoom, (S.currentStep.options & kZoomLockBit) != 0);
+  return kNoError;
+}
+
+ErrorNumber FreezeWindowStep(FileRecord* file) {
+  if (file == nullptr) return kStepFailedSilently;
+  FocusFileWindow(file, kWholeWindow);
+  InvalidateWindowContent(file);
+  file->windowFrozen = 1;
+  return kNoError;
+}
+
+ErrorNumber ViewAsStep(FileRecord* file) {
+  if (file == nullptr) return kStepFailedSilently;
+  const uint32_t options = S.currentStep.options;
+  Boolean list = 0;
+  if (options & kViewChoiceBit) {
+    list = !(options & kViewFormBit);
+  } else if (!(options & kViewFormBit)) {
+    // Cycle: a list or table view goes back to the form, a form to the list.
+    const uint16_t flags = LayoutStateOf(file)->header.layoutFlags;
+    list = (flags & (1u << kViewAsListOption | 1u << kViewAsTableOption)) == 0;
+  }
+  SetLayoutViewOption(file, kViewAsListOption, 0, list);
   return kNoError;
 }

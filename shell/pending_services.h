@@ -166,7 +166,6 @@ void SetDefaultFormatStyle(FileRecord* file, uint16_t style);
 Boolean FormatTargetSelected(FileRecord* file);
 void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
-void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on);
 
 // --- scripts (scripting/) --------------------------------------------------------
 // (Pausing is built: script_engine.h.)

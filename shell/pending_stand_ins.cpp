@@ -170,7 +170,6 @@ void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
 Boolean FormatTargetSelected(FileRecord*) { return 0; }
 void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
-void SetLayoutViewOption(FileRecord*, int16_t, Boolean) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}

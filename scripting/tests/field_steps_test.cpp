@@ -13,6 +13,7 @@
 #include "fakes.h"
 #include "field_steps.h"
 #include "key_paths.h"
+#include "layout_window_state.h"
 #include "record_file_fixture.h"
 #include "relationship_fixtures.h"
 #include "relationships.h"
@@ -467,6 +468,44 @@ TEST_F(FieldStepTest, ScrollToSelectionScrollsTheEditOfThisFile) {
   EXPECT_EQ(Perform(), kNoError);
   EXPECT_FALSE(LogOf("ScrollActiveEditIntoView").empty());
   EXPECT_TRUE(LogOf("ScrollToCurrentRecord").empty());
+}
+
+TEST_F(FieldStepTest, ViewAsAgainstTheCurrentLayout) {
+  constexpr uint32_t kChoice = 1u << 7, kForm = 1u << 10;
+  constexpr uint16_t kList = 0x0200, kTable = 0x4200;
+  struct {
+    uint32_t options;
+    uint16_t layoutFlags;
+    std::string call;
+  } cases[] = {
+      {kChoice, 0, "SetLayoutViewOption 9 0 1"},           // list
+      {kChoice, kList, "SetLayoutViewOption 9 0 1"},
+      {kChoice | kForm, kList, "SetLayoutViewOption 9 0 0"},  // form
+      {kForm, 0, "SetLayoutViewOption 9 0 0"},
+      {0, 0, "SetLayoutViewOption 9 0 1"},                 // a form flips to the list
+      {0, kList, "SetLayoutViewOption 9 0 0"},             // a list back to the form
+      {0, kTable, "SetLayoutViewOption 9 0 0"},            // a table to the form
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.options) + " " + std::to_string(c.layoutFlags));
+    fakes::Log().clear();
+    LayoutStateOf(&file)->header.layoutFlags = c.layoutFlags;
+    Step(30, c.options);
+    EXPECT_EQ(Perform(), kNoError);
+    EXPECT_EQ(LogOf("SetLayoutViewOption"), (std::vector<std::string>{c.call}));
+  }
+}
+
+TEST_F(FieldStepTest, FreezeThenRefresh) {
+  Step(79, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(file.windowFrozen);
+  EXPECT_TRUE(Logged("FocusFileWindow 1"));
+  EXPECT_TRUE(Logged("InvalidateWindowContent"));
+  Step(80, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_FALSE(file.windowFrozen);
+  EXPECT_TRUE(Logged("UpdateDocumentWindow 1"));
 }
 
 // --- Go to Record/Request/Page and Go to Portal Row --------------------------------------

@@ -3,6 +3,7 @@
 // alerts, entering fields, pasting, copying records and painting windows. The edit session
 // is the test's to set.
 #include <functional>
+#include <map>
 #include <cstring>
 #include <set>
 #include <string>
@@ -19,6 +20,9 @@
 #include "layout_storage.h"
 #include "preview_state.h"
 #include "layout_switching.h"
+#include "layout_window_state.h"
+#include "view_options.h"
+#include "window_content.h"
 #include "port_stack.h"
 #include "status_area.h"
 #include "tb_memory.h"
@@ -184,6 +188,16 @@ void SelectItemText(int16_t item, int32_t start, int32_t end) {
          std::to_string(end));
 }
 void PerformFind(FileRecord*) { Record("PerformFind"); }
+void InvalidateWindowContent(FileRecord*) { Record("InvalidateWindowContent"); }
+void SetLayoutViewOption(FileRecord*, int16_t option, Boolean toggle, Boolean value) {
+  Record("SetLayoutViewOption " + std::to_string(option) + " " + std::to_string(toggle) + " " +
+         std::to_string(value));
+}
+// The layout side of each window: what the test sets of the current layout's header.
+LayoutWindowState* LayoutStateOf(const FileRecord* file) {
+  static std::map<const FileRecord*, LayoutWindowState> states;
+  return &states[file];
+}
 void LoadFindRequests(FileRecord*, Boolean createIfNone) {
   Record("LoadFindRequests " + std::to_string(createIfNone));
 }
