@@ -15,6 +15,7 @@
 #include "record_layer_services.h"
 #include "record_moves.h"
 #include "script_engine.h"
+#include "script_setups.h"
 #include "script_step.h"
 #include "summaries.h"
 

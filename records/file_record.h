@@ -74,6 +74,7 @@ struct FileRecord {
   GrafPtr secondaryPort;  // when set, drawing for the file goes here
   int16_t zoom;           // percent, 100 = actual size
   uint32_t printJob;      // non-zero while the window prints or counts its pages (the job's mode)
+  uint8_t windowFrozen;   // Freeze Window: no paint forced under a dialog until a refresh
   uint8_t focusArea;      // area last focused, 0 = none
   Point scrollPosition;
   Rect areaRect;  // clipping rectangle of the focused area

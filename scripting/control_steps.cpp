@@ -2,6 +2,7 @@
 // written when the script was saved; a jump key the steps level does not hold (a damaged
 // or foreign file) ends the script rather than continue at an unknown step.
 #include "engine_record_layer.h"
+#include "open_document.h"
 #include "script_engine.h"
 #include "script_step.h"
 #include "step_calc.h"
@@ -52,8 +53,13 @@ ErrorNumber ExitLoopIfStep(FileRecord* file) {
 
 ErrorNumber PerformScriptStep(FileRecord* file) {
   if (S.running && !S.performSubScripts) return kNoError;
-  // A script of another file needs the shell to open that file; it is not reached yet.
-  if (S.currentStep.options & kStepStoredFile) return kCancelled;
+  // Another file's script: that file, open already or opened now (the user may locate it),
+  // as the Open step opens its file.
+  if (S.currentStep.options & kStepStoredFile) {
+    Boolean wasOpen = 0;
+    file = OpenReferencedFile(file, &S.currentStep.file, kOpenNormal, &wasOpen,
+                              kRefLocateMissing | kRefGiveUpWhenRefused);
+  }
   if (file == nullptr || !ActivateScriptWindow(file, 0)) return kCancelled;
   const Boolean subScripts = (S.currentStep.options & kStepSubScripts) != 0 || !S.running;
   return PerformScript(file, S.currentStep.firstArea, S.currentStep.options, 0, subScripts, 1);

@@ -6,7 +6,10 @@
 #include "engine_record_layer.h"
 #include "file_record.h"
 #include "key_paths.h"
+#include "pending_services.h"
+#include "request_state.h"
 #include "script_engine.h"
+#include "script_errors.h"
 #include "script_paths.h"
 
 namespace {
@@ -130,4 +133,22 @@ void RestoreScriptExportOrder(FileRecord* file) {
   if (!RunningScriptLevel(file, level.n) || !HoldsRecords(level.n, kExportPath)) return;
   CopyPath(level.n, file->settingsWriteStore, kExportPath);
   CopyPath(level.n, file->settingsWriteStore, kExportSettingsPath);
+}
+
+void RestoreScriptFindRequests(FileRecord* file) {
+  Number level;
+  if (!RunningScriptLevel(file, level.n)) return;
+  // A step performed again keeps the requests the user has just made.
+  if (ScriptEngine.previousError != kStepAgain && Exists(level.n, kFindPath)) {
+    CopyPath(level.n, file->settingsWriteStore, kFindPath);
+    LoadFindRequests(file, 1);
+  }
+  ScriptEngine.previousError = 0;
+}
+
+void RestoreScriptPageSetup(FileRecord* file) {
+  Number level;
+  if (!RunningScriptLevel(file, level.n) || !Exists(level.n, kPageSetupPath)) return;
+  CopyPath(level.n, file->settingsWriteStore, kPageSetupPath);
+  LoadDocumentPageSetup(file);
 }

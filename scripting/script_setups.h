@@ -35,3 +35,8 @@ Boolean RunScriptSettingsDialog(const Boolean ask[kScriptSetupCount],
 void RestoreScriptSortOrder(FileRecord* file);
 void RestoreScriptImportOrder(FileRecord* file);
 void RestoreScriptExportOrder(FileRecord* file);
+// The stored find requests become the window's (LoadFindRequests), except after a step
+// asked to be performed again (3001); the script's previous error is cleared either way.
+void RestoreScriptFindRequests(FileRecord* file);
+// The stored page setup replaces the window's, which is loaded again.
+void RestoreScriptPageSetup(FileRecord* file);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stored_calcs.h"
+#include "edit_session.h"
 #include "field_values.h"
 #include "file_record.h"
 #include "formula_evaluator.h"
@@ -24,6 +25,15 @@ RecordCursor* CurrentCursor(FileRecord* file) {
   return file->mode == kFindMode ? file->requestCursor : file->recordCursor;
 }
 
+bool SameId(const unsigned char* a, const unsigned char* b) {
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+// The file holds a field edit (a field or a whole portal row).
+bool EditsField(const FileRecord* file) {
+  return file != nullptr && EditOwner == file && EditKind == kEditKindField;
+}
+
 }  // namespace
 
 ErrorNumber OpenStepFieldCursor(FileRecord* file, FieldRef* field, Boolean force,
@@ -35,10 +45,25 @@ ErrorNumber OpenStepFieldCursor(FileRecord* file, FieldRef* field, Boolean force
   if (field->definition.kind != kFieldKindGlobal && *cursor != nullptr &&
       IsRequestCursor(*cursor))
     return kNoError;
+  // The row of a portal being edited, when the portal shows the field's relationship.
+  FileRecord* base = field->base != nullptr ? field->base : file;
+  const bool editHere = EditsField(base);
+  int32_t row = 1;
+  if (editHere && Edit.portal.objectIndex >= 0 && Edit.portal.currentRow > 0 &&
+      SameId(Edit.portal.object.portal.relationshipId, field->relationshipId))
+    row = Edit.portal.currentRow;
+  // The row's own related record, open while the row is edited.
+  if (editHere && Edit.portalRowCursor != nullptr) {
+    unsigned char id[256];
+    GetCursorRelationshipId(Edit.portalRowCursor, id);
+    if (force || SameId(id, field->relationshipId)) {
+      *cursor = Edit.portalRowCursor;
+      return kNoError;
+    }
+  }
   if (!related) return kNoError;
-  // The first related record; the row of a portal being edited is not followed yet.
   RecordCursor* relatedCursor = nullptr;
-  const int16_t result = OpenRelatedCursor(*cursor, field->relationshipId, 1, &relatedCursor);
+  const int16_t result = OpenRelatedCursor(*cursor, field->relationshipId, row, &relatedCursor);
   if (relatedCursor == nullptr || (result != 0 && result != kNoRelatedRecord)) {
     if (relatedCursor != nullptr) CloseRecordCursor(&relatedCursor);
     return result != 0 ? result : kStepFailedSilently;

@@ -11,8 +11,10 @@ struct RecordCursor;
 
 // The record cursor a step works on for a field: the file's current cursor, unless the
 // field is related (or force is set): then a current cursor over find requests is kept
-// (not for a global field) and otherwise a related cursor is opened from the current
-// record; opened says the caller closes it. 0, or the error of opening it (101, no related
+// (not for a global field), the open related record of a portal row being edited is taken
+// (with force, or when it is of the field's relationship), and otherwise a related cursor
+// is opened from the current record at the edited row of a portal showing the field's
+// relationship (else at row 1); opened says the caller closes it. 0, or the error of opening it (101, no related
 // record, with a cursor still given, counts as success).
 ErrorNumber OpenStepFieldCursor(FileRecord* file, FieldRef* field, Boolean force,
                                 RecordCursor** cursor, Boolean* opened);

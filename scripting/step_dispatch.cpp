@@ -5,6 +5,8 @@
 
 #include "command_dispatch.h"
 #include "error_alerts.h"
+#include "field_steps.h"
+#include "go_to_steps.h"
 #include "file_record.h"
 #include "menu_state.h"
 #include "pending_services.h"
@@ -13,6 +15,7 @@
 #include "script_errors.h"
 #include "script_step.h"
 #include "step_table.h"
+#include "window_steps.h"
 
 namespace {
 
@@ -22,6 +25,14 @@ constexpr int16_t kEditMenu = 3, kModeMenu = 4;
 constexpr int16_t kBrowseItem = 1, kPlainPasteItem = 19, kDeleteNoAskItem = 16, kSortItem = 10;
 constexpr uint8_t kDeleteRecord = 9, kGoToField = 17, kUnsort = 21, kOpenHelp = 32,
                   kCopy = 47, kPaste = 48;
+constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
+                  kExitRecord = 75, kSetField = 76, kPasteResult = 77, kRefreshWindow = 80,
+                  kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
+                  kDeletePortalRow = 104;
+constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99, kFreezeWindow = 79, kViewAs = 30;
+constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
+                  kSetZoomLevel = 97;
+constexpr uint32_t kBringToFrontBit = 1u << 6;
 constexpr uint8_t kIf = 68, kElse = 69, kEndIf = 70, kLoop = 71, kExitLoopIf = 72,
                   kEndLoop = 73, kAllowUserAbort = 85, kSetErrorCapture = 86,
                   kComment = 89, kHalt = 90, kExitScript = 103;
@@ -45,7 +56,7 @@ ErrorNumber PerformMenuStep(FileRecord* file, const StepTableEntry& entry) {
     item = kSortItem;
   }
   if (step.options & kStepTargetField) {
-    const ErrorNumber result = GoToStepField(file);
+    const ErrorNumber result = GoToFieldStep(file);
     if (result != kNoError) return result;
   } else if ((step.options & kSelectAllBit) && (TextEditActive() || step.code == kGoToField)) {
     SelectAllContents(file, 0);
@@ -73,6 +84,30 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kExitScript: ExitLoopOrScript(1); return kNoError;
     case kAllowUserAbort: return AllowUserAbortStep();
     case kSetErrorCapture: return SetErrorCaptureStep();
+    case kGoToField:
+    case kExitRecord: return GoToFieldStep(file);
+    case kSetField: return SetFieldStep(file);
+    case kPasteResult: return PasteResultStep(file);
+    case kPasteLiteral: return PasteLiteralStep(file);
+    case kDeletePortalRow: return DeletePortalRowStep(file);
+    case kCopyRecord: return CopyRecordStep(file, 0);
+    case kCopyAllRecords: return CopyRecordStep(file, 1);
+    case kBeep: return BeepStep();
+    case kFlushCache: return FlushCacheStep();
+    // Not available on this platform.
+    case kSpeak:
+    case kPerformAppleScript: return kStepUnavailable;
+    case kGoToLayout: return GoToLayoutStep(file);
+    case kGoToRecord: return GoToRecordStep(file);
+    case kGoToPortalRow: return GoToPortalRowStep(file);
+    case kOmit: return OmitStep(file);
+    case kPerformFind: return PerformFindStep(file);
+    case kScrollWindow: return ScrollWindowStep(file);
+    case kSetZoomLevel: return SetZoomLevelStep(file);
+    case kFreezeWindow: return FreezeWindowStep(file);
+    case kViewAs: return ViewAsStep(file);
+    case kRefreshWindow:
+      return RefreshWindow(file, (S.currentStep.options & kBringToFrontBit) != 0);
     default: return kStepNotBuilt;  // the steps still to come
   }
 }

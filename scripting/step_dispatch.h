@@ -39,6 +39,3 @@ ErrorNumber ElseStep();
 ErrorNumber LoopStep();
 ErrorNumber EndLoopStep();
 ErrorNumber ExitLoopIfStep(FileRecord* file);
-
-// Go to Field for a step with a target field (option bit 0), before its command.
-ErrorNumber GoToStepField(FileRecord* file);

@@ -23,6 +23,8 @@
 #include "relationship_dialogs.h"
 #include "save_copy.h"
 #include "script_engine.h"
+#include "script_setups.h"
+#include "view_options.h"
 #include "style_choice.h"
 #include "tb_system.h"
 
@@ -271,7 +273,7 @@ void SelectMenuCommand(FileRecord* file, int16_t item) {
       break;
     case 9:
     case 10:
-      SetLayoutViewOption(file, 9, item == 10);  // view as list
+      SetLayoutViewOption(file, kViewAsListOption, 0, item == 10);  // form or list
       break;
     default:
       break;

@@ -17,8 +17,13 @@ void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
   FileRecord* file = FileRecordOfWindow(window);
   if (!file) return;
   if (file->pendingWork & kPendingRedrawCurrentRecord) DrawRecordInView(file, 4, 3);
-  // Nothing may stay unpainted under a dialog the script brought up.
-  if (ScriptEngine.running && !force && (CurrentDialog || AlertDepth > 0)) force = 1;
+  // A script that froze its window and ended without a refresh would leave it frozen for
+  // good: outside a running script (a pause included) it paints again.
+  if (!ScriptEngine.running) file->windowFrozen = 0;
+  // Nothing may stay unpainted under a dialog the script brought up, unless the script
+  // froze the window.
+  if (ScriptEngine.running && !force && !file->windowFrozen && (CurrentDialog || AlertDepth > 0))
+    force = 1;
   const DocumentWindowState* state = WindowStateOf(file);
   if ((ScriptEngine.running && !force) || (state && state->drawingSuspended > 0) ||
       PaintDepth > 0) {

@@ -165,12 +165,9 @@ void SetDefaultFormatStyle(FileRecord* file, uint16_t style);
 Boolean FormatTargetSelected(FileRecord* file);
 void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
-void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on);
 
 // --- scripts (scripting/) --------------------------------------------------------
 // (Pausing is built: script_engine.h.)
-void RestoreScriptPageSetup(FileRecord* file);
-void RestoreScriptFindRequests(FileRecord* file);
 void OpenScriptLoom(FileRecord* file);
 void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
 void RebuildScriptsMenu(FileRecord* file);

@@ -168,11 +168,8 @@ void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
 Boolean FormatTargetSelected(FileRecord*) { return 0; }
 void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
-void SetLayoutViewOption(FileRecord*, int16_t, Boolean) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
-void RestoreScriptPageSetup(FileRecord*) {}
-void RestoreScriptFindRequests(FileRecord*) {}
 void OpenScriptLoom(FileRecord*) {}
 void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
 void RebuildScriptsMenu(FileRecord*) {}

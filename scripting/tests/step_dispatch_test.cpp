@@ -12,6 +12,7 @@
 #include "document_tables.h"
 #include "engine_record_layer.h"
 #include "error_numbers.h"
+#include "fake_transports.h"
 #include "fakes.h"
 #include "file_record.h"
 #include "key_paths.h"
@@ -284,7 +285,7 @@ TEST_F(StepDispatchTest, AStepAskedForAgainOnTheFirstStepRepeatsIt) {
 }
 
 TEST_F(StepDispatchTest, UnknownStepsAnswerFourAndRaiseAlert1516) {
-  AddScript(0, 1, {{93}, {kComment}});  // Beep: not performed by this dispatcher yet
+  AddScript(0, 1, {{87}, {kComment}});  // Show Message: not performed by this dispatcher yet
   EXPECT_EQ(Run(1), (std::vector<int>{0, 1}));
   EXPECT_EQ(ScriptEngine.previousError, 0);
   EXPECT_EQ(Count("RunAlert 1516"), 1);
@@ -348,6 +349,33 @@ TEST_F(StepDispatchTest, PerformScriptInASubScriptWithoutSubScriptsDoesNothing) 
   ASSERT_TRUE(NextScriptStep());
   EXPECT_EQ(PerformCurrentStep(File(0)), kNoError);
   EXPECT_EQ(ScriptEngine.scriptKey[2], 2);  // now the sub-script runs
+}
+
+TEST_F(StepDispatchTest, AnotherFilesScriptRunsInThatFile) {
+  AddScript(1, 2, {{kComment}, {kComment}});
+  fakes::ClearOpenFiles();
+  fakes::AddOpenFile("Invoices", File(1));
+  ScriptStep& step = ScriptEngine.currentStep;
+  step = {};
+  step.code = 1;
+  step.options = kStepScriptChosen | kStepStoredFile | kStepSubScripts;
+  const std::string two = ScriptKey(2);
+  std::memcpy(step.firstArea, two.data(), two.size());
+  step.file = File(1)->spec;
+  EXPECT_EQ(PerformCurrentStep(File(0)), kNoError);
+  EXPECT_EQ(ScriptEngine.scriptFile, File(1));
+  EXPECT_EQ(ScriptEngine.scriptKey[2], 2);
+  HaltScript();
+  // A file that cannot be found: 1, nothing started.
+  step = {};
+  step.code = 1;
+  step.options = kStepScriptChosen | kStepStoredFile;
+  std::memcpy(step.firstArea, two.data(), two.size());
+  step.file.kind = kLocalFileSpec;
+  std::memcpy(step.file.name, "\x07Missing", 8);
+  EXPECT_EQ(PerformCurrentStep(File(0)), kCancelled);
+  EXPECT_FALSE(ScriptEngine.running);
+  fakes::ClearOpenFiles();
 }
 
 TEST_F(StepDispatchTest, MenuItemsAndPositionsOfScripts) {
@@ -645,6 +673,40 @@ TEST_F(ScriptSetupsTest, TheSortOrderIsRestoredOnlyWhileTheScriptRuns) {
   ASSERT_EQ(PerformScript(File(0), K(ScriptKey(1)), 0, 0, 1, 0), kNoError);
   RestoreScriptSortOrder(File(0));
   EXPECT_EQ(Read(Store(), kSort), "s1");
+}
+
+TEST_F(ScriptSetupsTest, FindRequestsAreRestoredExceptAfterAStepAskedForAgain) {
+  const std::string find = std::string("\x02\x01\x06", 3);
+  Put(Store(), find, "\x02" "r1");
+  ASSERT_TRUE(Save(true, {kSetupFind}));
+  Put(Store(), find, "\x02" "r2");
+  RestoreScriptFindRequests(File(0));  // no script runs
+  EXPECT_EQ(Read(Store(), find), "r2");
+  AddScript(0, 1, {{kComment}});
+  ASSERT_EQ(PerformScript(File(0), K(ScriptKey(1)), 0, 0, 1, 0), kNoError);
+  ScriptEngine.previousError = kStepAgain;
+  RestoreScriptFindRequests(File(0));
+  EXPECT_EQ(Read(Store(), find), "r2");
+  EXPECT_EQ(ScriptEngine.previousError, 0);
+  EXPECT_EQ(Count("LoadFindRequests"), 0);
+  ScriptEngine.previousError = 5;
+  RestoreScriptFindRequests(File(0));
+  EXPECT_EQ(Read(Store(), find), "r1");
+  EXPECT_EQ(ScriptEngine.previousError, 0);
+  EXPECT_TRUE(Logged("LoadFindRequests 1"));
+}
+
+TEST_F(ScriptSetupsTest, ThePageSetupIsRestoredAndLoadedAgain) {
+  Put(Store(), kPage, "\x03" "A4p");
+  AddScript(0, 1, {{kComment}});
+  ASSERT_EQ(PerformScript(File(0), K(ScriptKey(1)), 0, 0, 1, 0), kNoError);
+  RestoreScriptPageSetup(File(0));  // the script stores none: the window's stays
+  EXPECT_EQ(Count("LoadDocumentPageSetup"), 0);
+  ASSERT_TRUE(Save(true, {kSetupPrint}));
+  Put(Store(), kPage, "\x03" "A5l");
+  RestoreScriptPageSetup(File(0));
+  EXPECT_EQ(Read(Store(), kPage), "A4p");
+  EXPECT_EQ(Count("LoadDocumentPageSetup"), 1);
 }
 
 }  // namespace

@@ -146,6 +146,11 @@ TEST_F(Dispatch, FontMenuCommands) {
   EXPECT_EQ(Run(0x8FFF), (std::vector<std::string>{"PushHelpContext 62208", "PopHelpContext"}));
 }
 
+TEST_F(Dispatch, ViewAsFormAndListSetTheListOption) {
+  EXPECT_EQ(Run(0x509), (std::vector<std::string>{"SetLayoutViewOption file 9 0 0"}));
+  EXPECT_EQ(Run(0x50A), (std::vector<std::string>{"SetLayoutViewOption file 9 0 1"}));
+}
+
 TEST_F(Dispatch, DisabledItemsDoNothing) {
   // No window: the Mode menu is off, so Ctrl+U does nothing; Exit still works.
   shellfakes::FrontWindow = nullptr;

@@ -190,6 +190,28 @@ TEST_F(DocumentWindows, ADialogUnderAScriptOrForcePaintsAtOnce) {
   EXPECT_TRUE(Has(shellfakes::Calls(), "BeginUpdate A"));
 }
 
+TEST_F(DocumentWindows, AFrozenWindowIsHeldBackUnderADialogUntilTheScriptEnds) {
+  ScriptEngine.running = 1;
+  A()->windowFrozen = 1;
+  AlertDepth = 1;
+  UpdateDocumentWindow(A()->window, 0);
+  EXPECT_EQ(shellfakes::Calls(), (Calls{"DeferWindowUpdate A"}));
+  EXPECT_TRUE(A()->windowFrozen);
+  // A forced paint (Refresh Window) still goes through.
+  shellfakes::Reset();
+  UpdateDocumentWindow(A()->window, 1);
+  EXPECT_TRUE(Has(shellfakes::Calls(), "BeginUpdate A"));
+  // The script ends without a refresh: the next paint shows the window again.
+  ScriptEngine.running = 0;
+  ScriptEngine.paused = 1;  // a pause shows it as well
+  AlertDepth = 0;
+  shellfakes::Reset();
+  UpdateDocumentWindow(A()->window, 0);
+  EXPECT_TRUE(Has(shellfakes::Calls(), "BeginUpdate A"));
+  EXPECT_FALSE(A()->windowFrozen);
+  ScriptEngine.paused = 0;
+}
+
 TEST_F(DocumentWindows, SuspendedDrawingNestedPaintsAndHiddenWindows) {
   WindowStateOf(A())->drawingSuspended = 1;
   UpdateDocumentWindow(A()->window, 1);

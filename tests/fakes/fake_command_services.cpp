@@ -17,6 +17,8 @@
 #include "save_copy.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
+#include "script_setups.h"
+#include "view_options.h"
 
 namespace shellfakes {
 namespace {
@@ -227,9 +229,10 @@ void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item) {
   Record(std::string("LayoutMenuCommand") + " " + FileText(file) + " " +
          std::to_string(int(menuId)) + " " + std::to_string(int(item)));
 }
-void SetLayoutViewOption(FileRecord* file, int16_t bit, Boolean on) {
+void SetLayoutViewOption(FileRecord* file, int16_t option, Boolean toggle, Boolean value) {
   Record(std::string("SetLayoutViewOption") + " " + FileText(file) + " " +
-         std::to_string(int(bit)) + " " + std::to_string(int(on)));
+         std::to_string(int(option)) + " " + std::to_string(int(toggle)) + " " +
+         std::to_string(int(value)));
 }
 void PauseScript() { Record(std::string("PauseScript")); }
 void RestoreScriptPageSetup(FileRecord* file) {

@@ -2,6 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "error_numbers.h"
+#include "layout_objects.h"
+#include "preview_state.h"
 
 namespace stepfakes {
 
@@ -9,7 +17,20 @@ namespace stepfakes {
 void DisableCommand(int16_t menuId, int16_t item);
 // DLG 513 answers Replace for every pair it asks about (else Keep).
 void ReplaceInSettingsDialog(bool replace);
-// Every command enabled again, Keep in DLG 513.
+// What GoToFieldByName does and answers for a key (0 when unset): the test's edit session.
+std::function<ErrorNumber(const unsigned char*)>& OnGoToField();
+// The layouts LayoutNameByNumber walks (keys with their length byte), in order; GoToLayout
+// shows any of them but the hidden ones.
+void SetLayouts(const std::vector<std::string>& keys, const std::set<std::string>& hidden = {});
+// The current layout's objects; the portal FirstFieldInPortal finds (-1 none), its first
+// field and the rows PortalRowCount counts.
+std::vector<LayoutObject>& LayoutObjects();
+void SetPortal(int16_t portal, int16_t firstField, int32_t rows);
+// Preview's state of every window.
+PreviewState& Preview();
+// What PasteTextIntoField answers.
+void SetPasteResult(ErrorNumber result);
+// Every command enabled again, Keep in DLG 513, nothing edited.
 void Reset();
 
 }  // namespace stepfakes

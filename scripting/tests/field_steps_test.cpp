@@ -1,0 +1,879 @@
+// The field, record and other steps over a real file: Set Field into each kind of field,
+// Go to Field and Exit Record, Paste Literal and Paste Result against the recording
+// browse code, and the small steps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document_tables.h"
+#include "edit_session.h"
+#include "fakes.h"
+#include "field_steps.h"
+#include "key_paths.h"
+#include "layout_window_state.h"
+#include "record_file_fixture.h"
+#include "relationship_fixtures.h"
+#include "relationships.h"
+#include "structure_catalog.h"
+#include "script_engine.h"
+#include "script_engine_fakes.h"
+#include "script_paths.h"
+#include "step_command_fakes.h"
+#include "step_data.h"
+#include "step_dispatch.h"
+#include "sys_resource_library.h"
+#include "tb_mouse.h"
+#include "tb_resources.h"
+#include "tb_system.h"
+
+namespace {
+
+using recordtest::FieldKey;
+using recordtest::U;
+
+constexpr uint8_t kGoToField = 17, kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
+                  kExitRecord = 75, kSetField = 76, kPasteResult = 77, kRefreshWindow = 80,
+                  kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
+                  kDeletePortalRow = 104;
+constexpr uint32_t kRefresh = 1u << 6, kSelectAll = 1u << 12;
+
+// The key state the toolbox reports next: Shift held or not (a scripted mouse sample; the
+// Windows build reads the keyboard instead).
+bool HoldShift(bool held) {
+  tb::MouseSample sample{};
+  sample.keys[1] = held;
+  tb::ScriptMouse(&sample, 1);
+  ML_StillDown();
+  KeyMap keys;
+  GetKeys(keys);
+  return (keys[1] != 0) == held;
+}
+
+std::string ScriptKey(int n) { return std::string("\x02\x01", 2) + char(n); }
+
+// A stored calculation giving a text constant: the 18-byte header, then the byte code.
+std::string TextCalc(const std::string& text, uint8_t resultType = 1) {
+  std::string b(18, '\0');
+  b[0] = char(resultType);
+  const std::string code = std::string(1, '\x05') + char(text.size()) + text;
+  b[13] = char(code.size());
+  return b + code;
+}
+
+class FieldStepTest : public recordtest::Records {
+ protected:
+  void SetUp() override {
+    Records::SetUp();
+    library_ = OpenResourceLibrary("ZTRSRC");
+    ASSERT_NE(library_, nullptr);
+    SetZTToolsResourceInstance(library_);
+    scriptfakes::Reset();
+    stepfakes::Reset();
+    InitScriptEngine();
+    ErrorCaptureOn = 0;
+    ScriptLastError = 0;
+    std::memcpy(ScriptEngine.scriptKey, ScriptKey(1).data(), 4);
+    file.userStateStore = mainStore;
+    file.mode = kBrowseMode;
+    file.recordCursor = NewRecordCursor();
+  }
+  void TearDown() override {
+    stepfakes::Reset();
+    if (file.recordCursor) CloseRecordCursor(&file.recordCursor);
+    if (file.requestCursor) CloseRecordCursor(&file.requestCursor);
+    DisposeScriptEngine();
+    SetZTToolsResourceInstance(nullptr);
+    CloseResourceLibrary(library_);
+    Records::TearDown();
+  }
+
+  // currentStep: code and options, a target field key, the data block stored with script 1.
+  void Step(uint8_t code, uint32_t options, const std::string& target = "",
+            const std::string& data = "", bool storeData = true) {
+    ScriptStep& step = ScriptEngine.currentStep;
+    step = {};
+    step.code = code;
+    step.options = options;
+    if (!target.empty()) {
+      step.options |= kStepTargetField;
+      std::memcpy(step.firstArea, target.data(), target.size());
+    }
+    if (!data.empty()) {
+      step.options |= kStepHasData;
+      if (!storeData) {
+        StepParams(&step)[0] = 3, StepParams(&step)[1] = 2, StepParams(&step)[3] = 9;
+        return;
+      }
+      unsigned char path[32];
+      ASSERT_TRUE(ScriptPath(U(ScriptKey(1)), path));
+      FileNumber level = kNoFileNumber;
+      NewFileNumber(&level);
+      MakePathLevel(mainStore, path, level);
+      PtrToHand(data.data(), &step.data, Size(data.size()));
+      ASSERT_TRUE(StoreStepData(&step, level));
+      DisposeHandle(step.data);
+      step.data = nullptr;
+      FreeFileNumber(level);
+    }
+  }
+  ErrorNumber Perform() { return PerformCurrentStep(&file); }
+  void EditField(int n, uint8_t activity = kEditText) {
+    EditOwner = &file;
+    EditKind = kEditKindField;
+    EditActivity = activity;
+    Edit.field = Ref(n);
+    Edit.cursor = file.recordCursor;
+  }
+  bool Logged(const std::string& line) {
+    for (const auto& l : fakes::Log())
+      if (l == line) return true;
+    return false;
+  }
+  std::vector<std::string> LogOf(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : fakes::Log())
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+
+  void* library_ = nullptr;
+};
+
+TEST_F(FieldStepTest, SetFieldTable) {
+  const std::string repetition2 = std::string("\x03\x01\x07\x02", 4);
+  struct {
+    const char* what;
+    std::string target;   // empty: the edited field
+    int edited;           // the field being edited, 0 none
+    uint8_t activity;
+    std::string calc;     // empty: nothing stored
+    bool readOnlyFile;
+    ErrorNumber result;
+    int field;            // the field read back, 0 none
+    int16_t repetition;
+    std::string value;
+  } cases[] = {
+      {"text", FieldKey(1), 0, 0, TextCalc("Oslo"), false, 0, 1, 1, "Oslo"},
+      {"number", FieldKey(2), 0, 0, TextCalc("42", 2), false, 0, 2, 1, "42"},
+      {"global", FieldKey(6), 0, 0, TextCalc("all"), false, 0, 6, 1, "all"},
+      {"repetition 2", repetition2, 0, 0, TextCalc("second"), false, 0, 7, 2, "second"},
+      {"the edited field", "", 1, kEditText, TextCalc("typed"), false, 0, 1, 1, "typed"},
+      {"a selected portal row", "", 1, kEditPortalRow, TextCalc("x"), false, 102, 1, 1, ""},
+      {"nothing edited", "", 0, 0, TextCalc("x"), false, 102, 0, 1, ""},
+      {"a missing field", FieldKey(40), 0, 0, TextCalc("x"), false, 102, 0, 1, ""},
+      {"nothing stored", FieldKey(1), 0, 0, "", false, 5, 1, 1, ""},
+      {"a calculation field", FieldKey(8), 0, 0, TextCalc("9", 2), false, 201, 0, 1, ""},
+      {"a read-only file", FieldKey(1), 0, 0, TextCalc("no"), true, 201, 1, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stepfakes::Reset();
+    if (c.field) Set(file.recordCursor, Ref(c.field, c.repetition), "");
+    file.readOnly = c.readOnlyFile;
+    if (c.edited) EditField(c.edited, c.activity);
+    if (c.calc.empty())
+      Step(kSetField, 0, c.target, "x", false);
+    else
+      Step(kSetField, 0, c.target, c.calc);
+    EXPECT_EQ(Perform(), c.result);
+    file.readOnly = 0;
+    if (c.field) EXPECT_EQ(Get(file.recordCursor, Ref(c.field, c.repetition)), c.value);
+  }
+}
+
+TEST_F(FieldStepTest, SetFieldInFindModeWritesTheCurrentRequest) {
+  file.mode = kFindMode;
+  ASSERT_TRUE(OpenFileCursor(&file, nullptr, AllRecordsKey, true, &file.requestCursor));
+  ASSERT_EQ(NewRecordOrRequest(file.requestCursor, false, false), 0);
+  Step(kSetField, 0, FieldKey(2), TextCalc(">10", 1));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Get(file.requestCursor, Ref(2)), ">10");
+  EXPECT_EQ(Get(file.recordCursor, Ref(2)), "");
+}
+
+TEST_F(FieldStepTest, GoToFieldAndExitRecord) {
+  struct {
+    uint8_t code;
+    uint32_t options;
+    std::string target;
+    ErrorNumber answer;  // of GoToFieldByName
+    bool textEdit;
+    ErrorNumber result;
+    std::vector<std::string> log;
+  } cases[] = {
+      {kGoToField, 0, FieldKey(1), 0, false, 0, {"GoToFieldByName 1.1 0"}},
+      {kGoToField, kSelectAll, FieldKey(5), 0, false, 0,
+       {"GoToFieldByName 1.5 0", "SelectAllContents"}},
+      {kGoToField, kRefresh, FieldKey(1), 0, false, 0,
+       {"GoToFieldByName 1.1 0", "UpdateDocumentWindow 1"}},
+      {kGoToField, 0, FieldKey(9), 102, false, 102,
+       {"GoToFieldByName 1.9 0", "DeactivateFieldEditor other"}},
+      {kGoToField, 0, FieldKey(1), 1, false, 1, {"GoToFieldByName 1.1 0"}},  // cancelled
+      {kGoToField, 0, "", 0, false, 0, {"GoToFieldByName - 0"}},
+      // Exit Record always leaves the record, whatever its first area holds.
+      {kExitRecord, kRefresh, FieldKey(1), 0, false, 0,
+       {"GoToFieldByName - 0", "UpdateDocumentWindow 1"}},
+      {kExitRecord, kSelectAll, "", 0, false, 0, {"GoToFieldByName - 0"}},
+      {kExitRecord, kSelectAll, "", 0, true, 0, {"GoToFieldByName - 0", "SelectAllContents"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.options));
+    fakes::Log().clear();
+    fakes::SetTextEditActive(c.textEdit);
+    const ErrorNumber answer = c.answer;
+    stepfakes::OnGoToField() = [answer](const unsigned char*) { return answer; };
+    Step(c.code, c.options, c.target);
+    if (c.code == kExitRecord) ScriptEngine.currentStep.options &= ~kStepTargetField;
+    if (c.code == kExitRecord && !c.target.empty()) ScriptEngine.currentStep.options |= kStepTargetField;
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("GoToFieldByName", 0) == 0 || l == "SelectAllContents" ||
+          l.rfind("UpdateDocumentWindow", 0) == 0 || l.rfind("DeactivateFieldEditor", 0) == 0)
+        log.push_back(l);
+    EXPECT_EQ(log, c.log);
+  }
+  fakes::SetTextEditActive(false);
+}
+
+TEST_F(FieldStepTest, AMenuStepWithATargetFieldEntersItFirst) {
+  stepfakes::OnGoToField() = [](const unsigned char*) { return ErrorNumber(102); };
+  Step(47, kRefresh, FieldKey(1));  // Copy: bit 6 is no refresh here
+  EXPECT_EQ(Perform(), 102);
+  EXPECT_TRUE(LogOf("DoMenuCommand").empty());
+  stepfakes::OnGoToField() = nullptr;
+  fakes::Log().clear();
+  Step(47, kRefresh, FieldKey(1));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(LogOf("UpdateDocumentWindow").empty());
+  EXPECT_EQ(LogOf("DoMenuCommand").size(), 1u);
+}
+
+TEST_F(FieldStepTest, PasteLiteralAndPasteResult) {
+  // Nothing edited: 5, nothing pasted.
+  Step(kPasteLiteral, 0, "", "Bergen");
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  EXPECT_TRUE(LogOf("PasteTextIntoField").empty());
+  // The target field is entered first; the fake's entering makes it the edited field.
+  stepfakes::OnGoToField() = [this](const unsigned char*) {
+    EditField(1);
+    return ErrorNumber(0);
+  };
+  Step(kPasteLiteral, 0, FieldKey(1), "Bergen");
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("PasteTextIntoField"), (std::vector<std::string>{"PasteTextIntoField Bergen 7"}));
+  // A refused paste is the step's result.
+  fakes::Log().clear();
+  stepfakes::SetPasteResult(201);
+  Step(kPasteResult, 0, "", TextCalc("12", 2));
+  EXPECT_EQ(Perform(), 201);
+  EXPECT_EQ(LogOf("PasteTextIntoField"), (std::vector<std::string>{"PasteTextIntoField 12 7"}));
+  stepfakes::SetPasteResult(0);
+  // Without a stored calculation, or with a portal row selected: 5.
+  Step(kPasteResult, 0, "", "x", false);
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  EditActivity = kEditPortalRow;
+  Step(kPasteResult, 0, "", TextCalc("12"));
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  // Entering the field failed: its error, nothing pasted.
+  fakes::Log().clear();
+  stepfakes::OnGoToField() = [](const unsigned char*) { return ErrorNumber(102); };
+  Step(kPasteResult, 0, FieldKey(1), TextCalc("12"));
+  EXPECT_EQ(Perform(), 102);
+  EXPECT_TRUE(LogOf("PasteTextIntoField").empty());
+}
+
+TEST_F(FieldStepTest, PasteResultIntoAContainerWritesTheField) {
+  EditField(1);
+  Edit.field = Ref(5);
+  // The calculation gives no container: what the field held is replaced by nothing.
+  ASSERT_EQ(Set(file.recordCursor, Ref(5), "old"), 0);
+  ASSERT_NE(Get(file.recordCursor, Ref(5)), "");
+  Step(kPasteResult, 0, "", TextCalc("picture", 5));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(LogOf("PasteTextIntoField").empty());
+  EXPECT_EQ(Get(file.recordCursor, Ref(5)), "");
+}
+
+TEST_F(FieldStepTest, RecordAndOtherSteps) {
+  struct {
+    uint8_t code;
+    uint32_t options;
+    uint8_t shift;
+    ErrorNumber result;
+    std::vector<std::string> log;
+  } cases[] = {
+      {kDeletePortalRow, 0, 0, 0, {"DeleteRecordCommand 1 1"}},
+      {kDeletePortalRow, kStepNoDialog, 0, 0, {"DeleteRecordCommand 0 1"}},
+      {kDeletePortalRow, 0, 1, 0, {"DeleteRecordCommand 0 1"}},  // Shift held
+      {kCopyRecord, 0, 0, 0, {"CopyRecordsAsText 0"}},
+      {kCopyAllRecords, 0, 0, 0, {"CopyRecordsAsText 1"}},
+      {kBeep, 0, 0, 0, {}},
+      {kFlushCache, 0, 0, 0, {}},
+      {kSpeak, 0, 0, 3, {}},
+      {kPerformAppleScript, 0, 0, 3, {}},
+      {kRefreshWindow, 0, 0, 0, {"UpdateDocumentWindow 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    fakes::Log().clear();
+    if (!HoldShift(c.shift != 0)) continue;  // no scripted keys in this build
+    Step(c.code, c.options);
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("DeleteRecordCommand", 0) == 0 || l.rfind("CopyRecordsAsText", 0) == 0 ||
+          l.rfind("UpdateDocumentWindow", 0) == 0)
+        log.push_back(l);
+    EXPECT_EQ(log, c.log);
+  }
+  HoldShift(false);
+}
+
+TEST_F(FieldStepTest, AppleScriptInAScriptRaisesNoAlert) {
+  Step(kPerformAppleScript, 0);
+  DispatchScriptStep(&file);
+  EXPECT_TRUE(LogOf("RunAlert").empty());
+}
+
+// --- the record and window steps -------------------------------------------------------
+
+std::string LayoutKey(int n) { return std::string("\x02\x01", 2) + char(n); }
+
+TEST_F(FieldStepTest, GoToLayout) {
+  stepfakes::SetLayouts({LayoutKey(1), LayoutKey(2), LayoutKey(3)}, {LayoutKey(3)});
+  std::memcpy(ScriptEngine.startLayout, LayoutKey(1).data(), 3);
+  struct {
+    const char* what;
+    std::string area;  // the layout key, or the text of field 1 with byField
+    bool byField;
+    uint32_t options;
+    bool running;
+    ErrorNumber result;
+    std::vector<std::string> log;
+    int shown;  // the layout the window shows after
+  } cases[] = {
+      {"by key", LayoutKey(2), false, 0, false, 0, {"GoToLayout 2"}, 2},
+      {"refreshed", LayoutKey(1), false, kRefresh, false, 0,
+       {"GoToLayout 1", "UpdateDocumentWindow 1"}, 1},
+      {"not shown", LayoutKey(3), false, kRefresh, false, 105, {"GoToLayout 3"}, 2},
+      {"the start layout", "", false, 0, true, 0, {"GoToLayout 1"}, 1},
+      {"nothing to go to", "", false, 0, false, 0, {}, 2},
+      {"by number", "no. 2", true, 0, false, 0, {"GoToLayout 2"}, 2},
+      {"past the last", "4", true, 0, false, 105, {}, 2},
+      {"zero", "0", true, 0, false, 105, {}, 2},
+      {"negative", "-1", true, 0, false, 105, {}, 2},
+  };
+  std::memcpy(file.currentLayoutKey, LayoutKey(2).data(), 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    std::memcpy(file.currentLayoutKey, LayoutKey(2).data(), 3);
+    ScriptEngine.running = c.running;
+    if (c.byField) {
+      Set(file.recordCursor, Ref(1), c.area);
+      Step(6, c.options, FieldKey(1));
+    } else {
+      Step(6, c.options);
+      std::memcpy(ScriptEngine.currentStep.firstArea, c.area.data(), c.area.size());
+      ScriptEngine.currentStep.firstArea[0] = uint8_t(c.area.empty() ? 0 : c.area.size() - 1);
+    }
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("GoToLayout", 0) == 0 || l.rfind("UpdateDocumentWindow", 0) == 0) log.push_back(l);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(file.currentLayoutKey[2], c.shown);
+  }
+  ScriptEngine.running = 0;
+  // A missing field: 102.
+  Step(6, 0, FieldKey(40));
+  EXPECT_EQ(Perform(), 102);
+}
+
+TEST_F(FieldStepTest, RecordAndWindowStepTable) {
+  struct {
+    const char* what;
+    uint8_t code;
+    uint8_t selector;  // 0: none
+    uint32_t options;
+    uint8_t mode;
+    bool running;
+    std::pair<int, int> disabled;  // a command disabled, {0, 0}: none
+    ErrorNumber result;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"Omit", 25, 0, 0, kBrowseMode, false, {0, 0}, 0, {"IsCommandEnabled 5 6", "DoMenuCommand 5 6"}},
+      {"Omit a request", 25, 0, 0, kFindMode, false, {0, 0}, 0,
+       {"IsCommandEnabled 9 16", "DoMenuCommand 9 16"}},
+      {"Omit disabled", 25, 0, 0, kBrowseMode, false, {5, 6}, 3, {"IsCommandEnabled 5 6"}},
+      {"Perform Find in a script", 28, 0, 0, kBrowseMode, true, {0, 0}, 0,
+       {"IsCommandEnabled 4 2", "PerformFind"}},
+      {"Perform Find in Find mode", 28, 0, 0, kFindMode, false, {0, 0}, 0,
+       {"IsCommandEnabled 4 2", "PerformFind"}},
+      {"Perform Find unavailable", 28, 0, 0, kFindMode, true, {4, 2}, 3, {"IsCommandEnabled 4 2"}},
+      {"a Perform Find button", 28, 0, 0, kBrowseMode, false, {0, 0}, 0, {"DoMenuCommand 4 2"}},
+      {"Scroll Home", 81, 1, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 115", "PopPort"}},
+      {"Scroll End", 81, 2, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 119", "PopPort"}},
+      {"Scroll page up", 81, 3, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 22", "PopPort"}},
+      {"Scroll page down", 81, 4, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollBarAction 1 23", "PopPort"}},
+      {"Scroll to the record", 81, 5, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "ScrollToCurrentRecord", "PopPort"}},
+      {"Scroll nowhere", 81, 6, 0, kBrowseMode, false, {0, 0}, 0,
+       {"PushPort", "FocusFileWindow 1", "PopPort"}},
+      {"Zoom 25", 97, 1, 0, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom 25 0"}},
+      {"Zoom 400 locked", 97, 8, 1u << 24, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom 400 1"}},
+      {"Zoom 150", 97, 5, 0, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom 150 0"}},
+      {"Zoom in", 97, 9, 0, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom -1 0"}},
+      {"Zoom out", 97, 10, 1u << 24, kBrowseMode, false, {0, 0}, 0, {"ScriptSetZoom -2 1"}},
+      {"Zoom nothing", 97, 11, 0, kBrowseMode, false, {0, 0}, 0, {}},
+      {"Refresh to the front", 80, 0, kRefresh, kBrowseMode, false, {0, 0}, 0,
+       {"UpdateDocumentWindow 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stepfakes::Reset();
+    fakes::Log().clear();
+    if (c.disabled.first) stepfakes::DisableCommand(int16_t(c.disabled.first), int16_t(c.disabled.second));
+    file.mode = c.mode;
+    ScriptEngine.running = c.running;
+    Step(c.code, c.options);
+    if (c.selector) {
+      ScriptEngine.currentStep.firstArea[0] = 1;
+      ScriptEngine.currentStep.firstArea[1] = c.selector;
+    }
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("ActivateScriptWindow", 0) != 0 && l.rfind("AdjustMenus", 0) != 0) log.push_back(l);
+    EXPECT_EQ(log, c.log);
+  }
+  ScriptEngine.running = 0;
+  file.mode = kBrowseMode;
+}
+
+TEST_F(FieldStepTest, ScrollToSelectionScrollsTheEditOfThisFile) {
+  EditField(1);
+  ScriptEngine.currentStep = {};
+  Step(81, 0);
+  ScriptEngine.currentStep.firstArea[0] = 1;
+  ScriptEngine.currentStep.firstArea[1] = 5;
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_FALSE(LogOf("ScrollActiveEditIntoView").empty());
+  EXPECT_TRUE(LogOf("ScrollToCurrentRecord").empty());
+}
+
+TEST_F(FieldStepTest, ViewAsAgainstTheCurrentLayout) {
+  constexpr uint32_t kChoice = 1u << 7, kForm = 1u << 10;
+  constexpr uint16_t kList = 0x0200, kTable = 0x4200;
+  struct {
+    uint32_t options;
+    uint16_t layoutFlags;
+    std::string call;
+  } cases[] = {
+      {kChoice, 0, "SetLayoutViewOption 9 0 1"},           // list
+      {kChoice, kList, "SetLayoutViewOption 9 0 1"},
+      {kChoice | kForm, kList, "SetLayoutViewOption 9 0 0"},  // form
+      {kForm, 0, "SetLayoutViewOption 9 0 0"},
+      {0, 0, "SetLayoutViewOption 9 0 1"},                 // a form flips to the list
+      {0, kList, "SetLayoutViewOption 9 0 0"},             // a list back to the form
+      {0, kTable, "SetLayoutViewOption 9 0 0"},            // a table to the form
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.options) + " " + std::to_string(c.layoutFlags));
+    fakes::Log().clear();
+    LayoutStateOf(&file)->header.layoutFlags = c.layoutFlags;
+    Step(30, c.options);
+    EXPECT_EQ(Perform(), kNoError);
+    EXPECT_EQ(LogOf("SetLayoutViewOption"), (std::vector<std::string>{c.call}));
+  }
+}
+
+TEST_F(FieldStepTest, FreezeThenRefresh) {
+  Step(79, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(file.windowFrozen);
+  EXPECT_TRUE(Logged("FocusFileWindow 1"));
+  EXPECT_TRUE(Logged("InvalidateWindowContent"));
+  Step(80, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_FALSE(file.windowFrozen);
+  EXPECT_TRUE(Logged("UpdateDocumentWindow 1"));
+}
+
+// --- Go to Record/Request/Page and Go to Portal Row --------------------------------------
+
+class GoToStepTest : public FieldStepTest {
+ protected:
+  void SetUp() override {
+    FieldStepTest::SetUp();
+    EndRecordEdit(file.recordCursor);
+    for (int i = 0; i < 4; ++i) {
+      RecordCursor* c = NewRecordCursor();
+      EndRecordEdit(c);
+      CloseRecordCursor(&c);
+    }
+    CloseRecordCursor(&file.recordCursor);
+    ASSERT_TRUE(OpenFileCursor(&file, nullptr, AllRecordsKey, false, &file.recordCursor));
+    ASSERT_TRUE(GoToCursorRecord(file.recordCursor, 3));
+    ASSERT_EQ(GetCursorRecordCount(file.recordCursor), 5);
+  }
+  // Go to Record (16) or Go to Portal Row (99) with a selector and, for 5, a stored number
+  // of storedBytes bytes (4: all of it).
+  void GoTo(uint8_t code, uint8_t selector, uint32_t options, int32_t number = 0,
+            int storedBytes = 0) {
+    Step(code, options);
+    uint8_t* area = ScriptEngine.currentStep.firstArea;
+    area[0] = uint8_t(1 + storedBytes);
+    area[1] = selector;
+    const uint8_t bytes[4] = {uint8_t(number >> 24), uint8_t(number >> 16), uint8_t(number >> 8),
+                              uint8_t(number)};
+    std::memcpy(area + 2, bytes, size_t(storedBytes));
+  }
+  std::vector<std::string> Moves() {
+    std::vector<std::string> out;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("GoTo", 0) == 0 || l.rfind("ParamText", 0) == 0 || l.rfind("FirstField", 0) == 0 ||
+          l.rfind("UpdateDocumentWindow", 0) == 0)
+        out.push_back(l);
+    return out;
+  }
+  // The user types text into the number item and clicks item.
+  void Answer(const std::string& text, int16_t item) {
+    fakes::ModalItems().push_back(item);
+    fakes::ModalDialogHook() = [text](int16_t) { fakes::ItemTexts()[3] = text; };
+  }
+};
+
+TEST_F(GoToStepTest, GoToRecordSelectors) {
+  constexpr uint32_t kNoAsking = kStepNoDialog, kExit = 1u << 13;
+  struct {
+    const char* what;
+    uint8_t selector;
+    uint32_t options;
+    int32_t number;
+    int stored;
+    ErrorNumber result;
+    std::vector<std::string> moves;
+  } cases[] = {
+      {"first", 1, 0, 0, 0, 0, {"GoToBookNumber 1 3 5"}},
+      {"last", 2, 0, 0, 0, 0, {"GoToBookNumber 5 3 5"}},
+      {"previous", 3, 0, 0, 0, 0, {"GoToBookNumber 2 3 5"}},
+      {"next", 4, kRefresh, 0, 0, 0, {"GoToBookNumber 4 3 5", "UpdateDocumentWindow 1"}},
+      {"by number", 5, kNoAsking, 4, 4, 0, {"GoToBookNumber 4 3 5"}},
+      {"by number 0", 5, kNoAsking, 0, 4, 0, {"GoToBookNumber 1 3 5"}},
+      {"by a negative number", 5, kNoAsking, -7, 4, 0, {"GoToBookNumber 1 3 5"}},
+      {"by a number past the last", 5, kNoAsking, 9, 4, 0, {"GoToBookNumber 5 3 5"}},
+      {"by a number cut short", 5, kNoAsking, 4, 2, 0, {"GoToBookNumber 3 3 5"}},
+      {"another selector", 7, 0, 0, 0, 0, {"GoToBookNumber 3 3 5"}},
+      {"next on the last", 4, kExit, 0, 0, 101, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    if (c.result == 101) GoToCursorRecord(file.recordCursor, 5);
+    GoTo(16, c.selector, c.options, c.number, c.stored);
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_EQ(Moves(), c.moves);
+    GoToCursorRecord(file.recordCursor, 3);
+  }
+  // By a field's number.
+  fakes::Log().clear();
+  Set(file.recordCursor, Ref(2), "4");
+  Step(16, 0, FieldKey(2));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"GoToBookNumber 4 3 5"}));
+}
+
+TEST_F(GoToStepTest, PastTheLastRecordTheLoopIsLeft) {
+  GoToCursorRecord(file.recordCursor, 5);
+  const unsigned char endLoop[] = {3, 2, 0, 9};
+  ASSERT_EQ(PushLoopRecord(endLoop), kNoError);
+  GoTo(16, 4, 0);
+  EXPECT_EQ(Perform(), 101);
+  EXPECT_EQ(OpenLoopCount(), 1);  // without exit after last the loop stays open
+  GoTo(16, 4, 1u << 13);
+  EXPECT_EQ(Perform(), 101);
+  EXPECT_EQ(OpenLoopCount(), 0);
+  GoToCursorRecord(file.recordCursor, 1);
+  GoTo(16, 3, 1u << 13);
+  EXPECT_EQ(Perform(), 101);
+}
+
+TEST_F(GoToStepTest, TheNumberDialog) {
+  Answer("2", 1);
+  GoTo(16, 5, 0, 4, 4);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText record|5|out of 5.|",
+                                               "GoToBookNumber 2 3 5"}));
+  EXPECT_TRUE(Logged("SetEditItemLongRange 3 4 1 5"));
+  EXPECT_TRUE(Logged("SelectItemText 3 0 -1"));
+  EXPECT_TRUE(Logged("GetNewDialog 499 0"));
+  // Cancel: 1, nothing moves.
+  fakes::Log().clear();
+  Answer("2", 2);
+  GoTo(16, 5, 0);
+  EXPECT_EQ(Perform(), kCancelled);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText record|5|out of 5.|"}));
+  EXPECT_TRUE(Logged("SetEditItemLongRange 3 3 1 5"));  // the current record without a number
+  fakes::ModalDialogHook() = nullptr;
+}
+
+TEST_F(GoToStepTest, PreviewPages) {
+  file.mode = kPreviewMode;
+  stepfakes::Preview().currentPage = 2;
+  // The page count not known yet: no "out of", no upper bound.
+  Answer("7", 1);
+  GoTo(16, 5, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText page|99999999||", "GoToPreviewPage 7"}));
+  fakes::Log().clear();
+  GoTo(16, 2, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"GoToPreviewPage 99999999"}));
+  // Known: four pages.
+  stepfakes::Preview().flags = kPreviewComplete;
+  stepfakes::Preview().pagesKnown = 4;
+  fakes::Log().clear();
+  Answer("3", 1);
+  GoTo(16, 5, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"ParamText page|4|out of 4.|", "GoToPreviewPage 3"}));
+  fakes::Log().clear();
+  GoTo(16, 2, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(Moves(), (std::vector<std::string>{"GoToPreviewPage 4"}));
+  fakes::ModalDialogHook() = nullptr;
+}
+
+TEST_F(GoToStepTest, GoToPortalRow) {
+  LayoutObject portal{};
+  portal.objectType = kPortalObject;
+  portal.portalIndex = -1;
+  LayoutObject field{};
+  field.objectType = kFieldObject;
+  field.portalIndex = 0;
+  stepfakes::LayoutObjects() = {portal, field, field, field};
+  struct {
+    const char* what;
+    int edit;  // 0 none, 1 a field of the portal on row 2, 2 the whole row 4 selected
+    uint8_t mode;
+    int16_t portal;  // the layout's first portal, -1 none
+    uint8_t selector;
+    uint32_t options;
+    ErrorNumber result;
+    std::vector<std::string> moves;
+  } cases[] = {
+      {"no portal", 0, kBrowseMode, -1, 1, 0, 3, {"FirstFieldInPortal -1"}},
+      {"Find mode", 0, kFindMode, 0, 1, 0, 3, {"FirstFieldInPortal -1"}},
+      {"the first row's first field", 0, kBrowseMode, 0, 1, 0, 0,
+       {"FirstFieldInPortal -1", "GoToFieldInRecord 1 1 1"}},
+      {"the last row selected", 0, kBrowseMode, 0, 2, 1u << 12, 0,
+       {"FirstFieldInPortal -1", "GoToPortalRow 0 4 0 1"}},
+      {"the edited field on the next row", 1, kBrowseMode, 0, 4, kRefresh, 0,
+       {"GoToFieldInRecord 3 2 3", "UpdateDocumentWindow 1"}},
+      {"the edited field on the previous row", 1, kBrowseMode, 0, 3, 0, 0,
+       {"GoToFieldInRecord 1 2 3"}},
+      {"past the last row", 2, kBrowseMode, 0, 4, 1u << 12, 101, {}},
+      {"a selected row, then its first field", 2, kBrowseMode, 0, 1, 0, 0,
+       {"FirstFieldInPortal 0", "GoToFieldInRecord 1 1 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    stepfakes::SetPortal(c.portal, 1, 4);
+    EditOwner = nullptr;
+    EditKind = kEditKindNone;
+    Edit.portal.objectIndex = -1;
+    if (c.edit) {
+      EditField(1, c.edit == 1 ? kEditText : kEditPortalRow);
+      Edit.portal.objectIndex = 0;
+      Edit.portal.currentRow = c.edit == 1 ? 2 : 4;
+      Edit.objectIndex = 2;
+      Edit.field.repetition = 3;
+    }
+    file.mode = c.mode;
+    GoTo(99, c.selector, c.options);
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_EQ(Moves(), c.moves);
+  }
+  file.mode = kBrowseMode;
+}
+
+// --- over two related files ----------------------------------------------------------
+
+// Orders (file 0) relate to Lines (file 1) through "lines": an order's link field holds the
+// match values of its lines, one a line.
+constexpr int kMatch = 1, kLink = 2, kQty = 3;
+const std::string kLines = std::string("\x02\x01\x21", 3);
+
+class RelatedFieldStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitKindKeys();
+    fakes::ClearOpenFiles();
+    fakes::ResetRelationships();
+    savedTable_ = FileTable;
+    for (FileRecord& f : table_) f.mainFile = kFreeFileSlot;
+    FileTable = table_;
+    SetLockedItemServices(&recordtest::kNewRecords);
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = recordtest::ProcessFileName("step_related_" + std::to_string(i));
+      stores_.push_back(std::make_unique<LocalStore>((name + "_main").c_str()));
+      stores_.push_back(std::make_unique<LocalStore>((name + "_temp").c_str()));
+      FileRecord& f = table_[i];
+      f = FileRecord{};
+      f.mainFile = f.settingsStore = f.userStateStore = f.settingsWriteStore =
+          stores_[2 * i]->number();
+      f.temporaryStore = stores_[2 * i + 1]->number();
+      f.fileLockLevel = kFileLockNotHeld;
+      f.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
+      fakes::AddOpenFile(name, &f);
+      LockContext* local = NewLockContext(&LocalLockContexts);
+      InitLockContext(local, &f, nullptr, f.mainFile);
+      f.localLockContext = local;
+      for (int n : {kMatch, kLink, kQty}) {
+        FieldDefinition d{};
+        d.kind = kFieldKindStored;
+        d.type = 1;
+        d.access = 1;
+        d.repetitions = 1;
+        ASSERT_TRUE(StoreFieldDefinition(&f, U(FieldKey(n)), &d));
+      }
+    }
+    fakes::AddRelationshipTo(Orders(), "lines", kLines, Lines());
+    fakes::SetRelationshipMatch(Orders(), kLines, FieldKey(kLink), FieldKey(kMatch), 0);
+    InitRecordCursors();
+    stepfakes::Reset();
+    InitScriptEngine();
+    std::memcpy(ScriptEngine.scriptKey, ScriptKey(1).data(), 4);
+    for (const char* match : {"a", "b"}) lines_.push_back(NewRecord(Lines(), kMatch, match));
+    ASSERT_TRUE(OpenFileCursor(Orders(), nullptr, AllRecordsKey, false, &Orders()->recordCursor));
+    ASSERT_EQ(NewRecordOrRequest(Orders()->recordCursor, false, false), 0);
+    ASSERT_EQ(recordtest::WriteFieldText(Orders()->recordCursor, Ref(Orders(), kLink), "a\rb"), 0);
+    Orders()->mode = kBrowseMode;
+  }
+  void TearDown() override {
+    stepfakes::Reset();
+    if (rowCursor_) CloseRecordCursor(&rowCursor_);
+    CloseRecordCursor(&Orders()->recordCursor);
+    DisposeScriptEngine();
+    DisposeRecordCursors();
+    DisposeLockContexts(&LocalLockContexts);
+    DbFlushBuffers();
+    stores_.clear();
+    SetLockedItemServices(nullptr);
+    fakes::ResetRelationships();
+    FileTable = savedTable_;
+  }
+
+  FileRecord* Orders() { return &table_[0]; }
+  FileRecord* Lines() { return &table_[1]; }
+  FieldRef Ref(FileRecord* f, int n, const std::string& relationship = "") {
+    FieldRef ref;
+    EXPECT_TRUE(FieldRefFromParts(f, relationship.empty() ? nullptr : U(relationship),
+                                  U(FieldKey(n)), &ref));
+    return ref;
+  }
+  std::string NewRecord(FileRecord* f, int field, const std::string& value) {
+    RecordCursor* c = nullptr;
+    EXPECT_TRUE(OpenFileCursor(f, nullptr, AllRecordsKey, false, &c));
+    EXPECT_EQ(NewRecordOrRequest(c, false, false), 0);
+    EXPECT_EQ(recordtest::WriteFieldText(c, Ref(f, field), value), 0);
+    EndRecordEdit(c);
+    unsigned char id[16];
+    GetCursorRecordId(c, id);
+    CloseRecordCursor(&c);
+    return std::string(reinterpret_cast<char*>(id), id[0] + 1u);
+  }
+  // The quantity of line n (0-based), read on a cursor of its own.
+  std::string Qty(int n) {
+    RecordCursor* c = nullptr;
+    EXPECT_TRUE(OpenFileCursor(Lines(), U(lines_[n]), AllRecordsKey, false, &c));
+    const std::string value = recordtest::ReadFieldText(c, Ref(Lines(), kQty));
+    CloseRecordCursor(&c);
+    return value;
+  }
+  // Set Field of the order's related quantity (or, with own, of its own quantity).
+  ErrorNumber SetQuantity(const std::string& text, bool own = false) {
+    unsigned char key[256];
+    MakeFieldRefKey(own ? U(std::string(1, '\0')) : U(kLines), U(FieldKey(kQty)), 1, key);
+    ScriptStep& step = ScriptEngine.currentStep;
+    step = {};
+    step.code = 76;
+    step.options = kStepTargetField | kStepHasData;
+    std::memcpy(step.firstArea, key, size_t(key[0]) + 1);
+    unsigned char path[32];
+    ScriptPath(U(ScriptKey(1)), path);
+    FileNumber level = kNoFileNumber;
+    NewFileNumber(&level);
+    MakePathLevel(Orders()->userStateStore, path, level);
+    const std::string calc = TextCalc(text);
+    PtrToHand(calc.data(), &step.data, Size(calc.size()));
+    StoreStepData(&step, level);
+    DisposeHandle(step.data);
+    step.data = nullptr;
+    FreeFileNumber(level);
+    return PerformCurrentStep(Orders());
+  }
+  // A field of the portal being edited on row; with openRow the row's related record open.
+  void EditPortalRow(int32_t row, bool openRow) {
+    EditOwner = Orders();
+    EditKind = kEditKindField;
+    EditActivity = kEditText;
+    Edit.portal.objectIndex = 0;
+    Edit.portal.currentRow = row;
+    std::memcpy(Edit.portal.object.portal.relationshipId, kLines.data(), kLines.size());
+    Edit.field = Ref(Orders(), kQty, kLines);
+    if (openRow) {
+      ASSERT_EQ(OpenRelatedCursor(Orders()->recordCursor, U(kLines), row, &rowCursor_), 0);
+      Edit.portalRowCursor = rowCursor_;
+    }
+  }
+
+  EngineSession engine_;
+  FileRecord table_[kDocumentSlots];
+  FileRecord* savedTable_ = nullptr;
+  std::vector<std::unique_ptr<LocalStore>> stores_;
+  std::vector<std::string> lines_;
+  RecordCursor* rowCursor_ = nullptr;
+};
+
+TEST_F(RelatedFieldStepTest, WithoutAnEditTheFirstRelatedRecordIsWritten) {
+  EXPECT_EQ(SetQuantity("7"), kNoError);
+  EXPECT_EQ(Qty(0), "7");
+  EXPECT_EQ(Qty(1), "");
+}
+
+TEST_F(RelatedFieldStepTest, TheEditedPortalRowsRecordIsWritten) {
+  EditPortalRow(2, false);
+  EXPECT_EQ(SetQuantity("8"), kNoError);
+  EXPECT_EQ(Qty(0), "");
+  EXPECT_EQ(Qty(1), "8");
+}
+
+TEST_F(RelatedFieldStepTest, TheRowsOpenRecordIsWrittenThroughItsCursor) {
+  EditPortalRow(2, true);
+  Edit.portal.currentRow = 1;  // only the open cursor names the second line
+  EXPECT_EQ(SetQuantity("9"), kNoError);
+  EndRecordEdit(rowCursor_);
+  EXPECT_EQ(Qty(0), "");
+  EXPECT_EQ(Qty(1), "9");
+}
+
+TEST_F(RelatedFieldStepTest, TheOrdersOwnFieldIsNotWrittenIntoTheRow) {
+  EditPortalRow(2, true);
+  EXPECT_EQ(SetQuantity("5", true), kNoError);
+  EXPECT_EQ(recordtest::ReadFieldText(Orders()->recordCursor, Ref(Orders(), kQty)), "5");
+  EndRecordEdit(rowCursor_);
+  EXPECT_EQ(Qty(1), "");
+}
+
+}  // namespace
