@@ -27,10 +27,8 @@ struct FormatSwatchSet {
   ImageListRecord* imageList;
 };
 
-// The width of line-width menu item (1 none, 2 hairline, 3 to 10 one to eight points,
-// 11 twelve points); 0 for any other item.
-int8_t LineWidthOfMenuItem(int16_t item);
 // Changes the format of the set's current kind by a choice from the entry's palette: a
 // colour makes a transparent pattern (1) solid (2); a pattern makes a white colour black;
-// a width applies to line formats only. Nothing for item 0 or a missing format.
+// a width (the shell's LineWidthOfMenuItem) applies to line formats only. Nothing for
+// item 0 or a missing format.
 void ApplySwatchChoice(FormatSwatchSet* set, int16_t entry, int16_t item);
