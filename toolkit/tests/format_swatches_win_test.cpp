@@ -209,6 +209,39 @@ TEST_F(FormatSwatches, ClicksOnThePortsAreItemHits) {
   }
 }
 
+// A format dialog's loop: each swatch hit is tracked, and the queued choices change the
+// fill by the rules.
+TEST_F(FormatSwatches, PostedClicksOnTheSwatchesChangeTheFill) {
+  Make(&fill_, &secondLine_);
+  fakes::PopUpResults() = {(18 << 16) | 4, (17 << 16) | 6};  // blue, then pattern 6
+  for (int16_t item : {kColor, kPattern}) {
+    PostMessageA(Port(item), WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    int16_t hit = 0;
+    for (int i = 0; i < 50 && hit == 0; ++i) ModalDialog(dialog_, &hit);
+    ASSERT_EQ(hit, item);
+    TrackFormatSwatch(dialog_, set_, kSwatchFill, hit);
+  }
+  EXPECT_EQ(fill_.pattern, 6);
+  EXPECT_EQ(fill_.color, kBlue);
+  EXPECT_TRUE(fakes::PopUpResults().empty());
+}
+
+// The line-width swatch looks inactive while disabled, and like the others once enabled.
+TEST_F(FormatSwatches, TheDisabledWidthSwatchIsDrawnInactive) {
+  Make(&fill_, &secondLine_);
+  const Pixels disabled = ClientPixels(Port(kWidth));
+  ShowFormatInSwatches(dialog_, set_, kSwatchSecondLine);
+  UpdateWindow(Port(kWidth));
+  Pump();
+  const Pixels enabled = ClientPixels(Port(kWidth));
+  ASSERT_GT(disabled.width * disabled.height, 0);
+  EXPECT_FALSE(disabled.at == enabled.at);
+  ShowFormatInSwatches(dialog_, set_, kSwatchFill);
+  UpdateWindow(Port(kWidth));
+  Pump();
+  EXPECT_TRUE(ClientPixels(Port(kWidth)).at == disabled.at);
+}
+
 TEST_F(FormatSwatches, AColourOnNoPatternMakesASolidFillAtTheSwatchCorner) {
   Make(&fill_, &secondLine_);
   fakes::PopUpResults().push_back((18 << 16) | 3);  // red
