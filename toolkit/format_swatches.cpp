@@ -1,18 +1,13 @@
 #include "format_swatches.h"
 
+#include "status_regions.h"
+
 namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF, kBlack = 0;
 constexpr uint8_t kNoPattern = 1, kSolidPattern = 2;
 
 }  // namespace
-
-int8_t LineWidthOfMenuItem(int16_t item) {
-  if (item == 2) return -1;
-  if (item >= 3 && item <= 10) return int8_t(item - 2);
-  if (item == 11) return 12;
-  return 0;
-}
 
 void ApplySwatchChoice(FormatSwatchSet* set, int16_t entry, int16_t item) {
   if (!set || item <= 0 || item > 255) return;
@@ -40,7 +35,7 @@ void ApplySwatchChoice(FormatSwatchSet* set, int16_t entry, int16_t item) {
       if ((*color & 0x00FFFFFF) == kWhite) *color = kBlack;  // a pattern should show
       break;
     case kLineWidthSwatch:
-      if (line) static_cast<ObjectLineFormat*>(format)->width = LineWidthOfMenuItem(item);
+      if (line) static_cast<ObjectLineFormat*>(format)->width = int8_t(LineWidthOfMenuItem(item));
       break;
     default:
       break;

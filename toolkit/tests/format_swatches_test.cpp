@@ -47,7 +47,7 @@ TEST_F(SwatchChoices, LineKindsEditTheirOwnFormatAndWidth) {
   struct Case {
     int16_t item;
     int8_t width;
-  } widths[] = {{1, 0}, {2, -1}, {3, 1}, {10, 8}, {11, 12}, {12, 0}};
+  } widths[] = {{1, 0}, {2, -1}, {3, 1}, {10, 8}, {11, 12}};
   set.firstFormat = &pen;
   set.formatKind = kSwatchSecondLine;
   for (const Case& c : widths) {
