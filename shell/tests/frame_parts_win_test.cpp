@@ -32,6 +32,8 @@ bool GetDialogHelpContext(int32_t* context) {
   *context = gDialogHasContext ? int32_t(0xFFFF0123u) : 0;
   return gDialogHasContext;
 }
+// The help layer's context source, installed at start-up: these tests never start help.
+void SetWindowHelpContextSource(HelpContextSource) {}
 void ML_MoveUpdateRgn(WindowRecord* window) { gMovedRegions.push_back(window); }
 WindowRecord* FrontDocumentWindow() { return nullptr; }
 
