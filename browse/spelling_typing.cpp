@@ -6,6 +6,7 @@
 #include "file_paths.h"
 #include "module_binding.h"
 #include "spelling_dictionaries.h"
+#include "spelling_session.h"
 #include "tb_menus.h"
 #include "tb_system.h"
 #include "tb_time.h"
@@ -67,7 +68,7 @@ int16_t PrepareFileSpelling(FileRecord* file, Boolean warn) {
   }
   if (s->typingCheck == kTypingCheckOff) return 0;
   if (!FileHasMainDictionary(s)) {
-    (void)warn;  // the message (list 25101 item 1) is the shell's to show
+    if (warn) ShowNoMainDictionaryMessage();
     return kNoMainDictionaryError;
   }
   if (!LoadFileDictionaries(file)) {

@@ -32,7 +32,7 @@ Boolean LoadFileDictionaries(FileRecord* file);
 void UnloadSpeller();
 // On window creation, activation and after option changes (not while a session runs).
 // Returns the script error: 901 when check-as-you-type is on without a main dictionary
-// (the message is shown only with warn), else 0.
+// (the message of list 25101 is shown only with warn), else 0.
 int16_t PrepareFileSpelling(FileRecord* file, Boolean warn);
 Boolean TypingSpellCheckActive(FileRecord* file);
 // The signal of the file's setting.

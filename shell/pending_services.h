@@ -153,6 +153,7 @@ void ReplaceCommand(FileRecord* file);
 void EnterFindField(FileRecord* file);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);
+// The Spelling menu (built: spelling_check.h).
 void SpellingMenuCommand(FileRecord* file, int16_t item);
 
 // --- layout mode (layout/) -------------------------------------------------------

@@ -156,7 +156,6 @@ void ReplaceCommand(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
-void SpellingMenuCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}
