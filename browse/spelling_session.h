@@ -47,6 +47,10 @@ struct SpellingSession {
 
 // The session (nil when none runs).
 extern SpellingSession* CurrentSpelling;
+// Check-as-you-type's hooks (nil until it is set up): text input calls the first after each
+// key typed into a field, CommitFieldEdit the second when a changed field is committed.
+extern void (*SpellingKeystrokeHook)(uint8_t character);
+extern void (*SpellingCommitHook)();
 
 // Starts a session for the record shown in the file's window; false without memory.
 // Check Selection and Correct Word take their block from the active text afterwards

@@ -42,6 +42,11 @@ void SignalMisspelledWord(FileRecord* file);
 // that ends at the caret. True when a word was flagged (and signalled).
 Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t length, int16_t caret,
                             uint8_t character);
+// The hooks on the field being edited (not in Find mode): after a key, the word at the
+// caret; at commit, the word the caret ends. InitSpellAsYouType installs them at start-up.
+void SpellCheckKeystroke(uint8_t character);
+void CheckWordAtCommit();
+void InitSpellAsYouType();
 // At commit: the text from the last word's start up to and including the character after
 // the caret (a space past the end), checked when that character is a space. True when a
 // word was signalled; the flagged word is forgotten.

@@ -47,7 +47,7 @@ extern void* ModelessDialog;
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals();
 void InitSpelling();
-void InitSpellAsYouType();
+void InitSpellAsYouType();  // built: spelling_typing.h
 void InitSharedTextEdit();
 void DisposeSharedTextEdit();
 void ResetRendererState();

@@ -99,7 +99,6 @@ int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*)[50], int16_
 void ScriptForMenuItem(FileRecord*, int16_t, unsigned char key[6]) { key[0] = 0; }
 Boolean ScriptStepWithoutDialog() { return 0; }
 Boolean CanUpdateOleLinks(FileRecord*, Boolean) { return 0; }
-void InitSpellAsYouType() {}
 void ResetRendererState() {}
 void ResetPreviewState() {}
 void ResetEditSession() {}
