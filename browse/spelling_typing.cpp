@@ -162,6 +162,7 @@ bool TypedText(FileRecord** file, std::string* text, int32_t* caret) {
   QTEHandle te = EditActivity == kEditText ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr;
   if (*file == nullptr || te == nullptr || EditKind != kEditKindField || (*file)->mode == kFindMode)
     return false;
+  if (Speller.sessionOpen || !TypingSpellCheckActive(*file)) return false;
   int32_t start = 0, end = 0;
   QTEGetSelect(te, &start, &end);
   Handle h = QTEGetText(te);
@@ -186,7 +187,10 @@ void CheckWordAtCommit() {
   FileRecord* file = nullptr;
   std::string text;
   int32_t caret = 0;
-  if (!TypedText(&file, &text, &caret)) return;
+  if (!TypedText(&file, &text, &caret)) {
+    Speller.wordFlagged = false;
+    return;
+  }
   CheckWordAtCommitText(file, reinterpret_cast<const unsigned char*>(text.data()), int32_t(text.size()), caret);
 }
 
