@@ -400,6 +400,8 @@ int16_t CommitFieldEdit(Boolean final, int16_t validationMode, Boolean silent) {
   if (EditKind != kEditKindField || EditActivity < kEditText || EditActivity > kEditPopUpMenu)
     return 0;
   if (!Edit.changed) return 0;
+  // The word the caret ends, as typing would have checked it.
+  if (SpellingCommitHook != nullptr && CurrentSpelling == nullptr && TextActivity()) SpellingCommitHook();
   FieldErrorCallback reporter = silent ? SilentValidation : ReportValidationFailure;
   // The field has changed: Revert Field is offered unless a spelling session runs or the
   // record is new.

@@ -1,6 +1,7 @@
 // From Index and From Last Record.
 #include "paste_from_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -11,6 +12,7 @@
 #include "field_values.h"
 #include "file_record.h"
 #include "kind_keys.h"
+#include "list_control.h"
 #include "progress.h"
 #include "record_cursors.h"
 #include "record_moves.h"
@@ -132,4 +134,20 @@ void PasteFromLastRecord(Boolean thenNextField) {
   CloseRecordCursor(&cursor);
   if (thenNextField && e == 0) GoToNextField(file, true, true);
   ShowErrorAlert(e);
+}
+
+void IndexListFont(uint8_t indexLanguage, ConstStr255Param ownFontLanguages, const TextFormat* fieldFormat,
+                   Boolean extend, int16_t* font, int16_t* size) {
+  constexpr int16_t kLargestOwnSize = 16;
+  bool own = false;
+  if (ownFontLanguages != nullptr)
+    for (int i = 1; i <= ownFontLanguages[0] && !own; ++i) own = ownFontLanguages[i] == indexLanguage;
+  if (extend) own = !own;
+  if (own && fieldFormat != nullptr) {
+    *font = fieldFormat->font;
+    *size = std::min<int16_t>(fieldFormat->size, kLargestOwnSize);
+  } else {
+    *font = ListDefaultFont;
+    *size = ListDefaultSize;
+  }
 }

@@ -50,6 +50,12 @@ void CloseViewIndexWalker();
 // A row of the list pasted over the active field's selection: the marker dropped, one
 // space appended in words mode while the field is edited as text. 0, 200/201 read-only.
 ErrorNumber PasteIndexRow(const unsigned char* rowText, Boolean wholeValues);
+// The View Index list's font and size: the field's own font, at most 16 points, when its
+// index language is one of the codes in ownFontLanguages (list 11 item 27), else the
+// program's list font and size; the extend modifier held inverts the choice.
+struct TextFormat;
+void IndexListFont(uint8_t indexLanguage, ConstStr255Param ownFontLanguages, const TextFormat* fieldFormat,
+                   Boolean extend, int16_t* font, int16_t* size);
 // From Index: the dialog over the active field's index. A field without access or not
 // indexable beeps and shows nothing.
 void ViewIndexDialog();

@@ -1,5 +1,7 @@
-// The open spelling session, in a file of its own: field editing asks whether one runs
-// without bringing in the speller.
+// The open spelling session and check-as-you-type's hooks, in a file of their own: field
+// editing and typing ask about them without bringing in the speller.
 #include "spelling_session.h"
 
 SpellingSession* CurrentSpelling = nullptr;
+void (*SpellingKeystrokeHook)(uint8_t character) = nullptr;
+void (*SpellingCommitHook)() = nullptr;

@@ -5,16 +5,23 @@
 #include <cstring>
 #include <string>
 
+#include "edit_sessions.h"
+#include "edit_session.h"
+#include "field_editing.h"
+#include "field_validation.h"
 #include "file_record.h"
 #include "layout_field_lists.h"
 #include "module_binding.h"
+#include "password_records.h"
 #include "progress.h"
 #include "record_cursors.h"
+#include "record_moves.h"
 #include "spelling_typing.h"
+#include "structure_catalog.h"
 #include "tb_memory.h"
+#include "tb_qte.h"
+#include "tb_system.h"
 #include "tb_text.h"
-
-
 
 namespace {
 
@@ -22,45 +29,138 @@ constexpr uint8_t kTextType = 1;
 constexpr uint8_t kNumberType = 2;
 constexpr int32_t kContextBefore = 26;
 constexpr uint8_t kReadOnlyAccess = 2;
+constexpr int16_t kNoRecord = 101;
+constexpr uint16_t kRecordValidations = kValidateUnique | kValidateExisting | kValidateOfType | kValidateInRange;
+// Places in the front-end's dialog record the host keeps up to date before each word.
+constexpr size_t kDialogWordsChecked = 4;
+constexpr size_t kDialogQuestionable = 8;
+constexpr size_t kDialogReplaceDisabled = 1066;
 
 RecordCursor* WindowCursor(FileRecord* file) {
   return file->recordCursor != nullptr ? file->recordCursor : file->shownCursor;
+}
+
+RecordCursor* BlockCursor(SpellingSession* s) {
+  return s->rowCursor != nullptr ? s->rowCursor : WindowCursor(s->file);
+}
+
+bool RecordScope(const SpellingSession* s) { return s->scope == kSpellRecord || s->scope == kSpellAllRecords; }
+
+// The dialog record's integers are the front-end's, in the machine's little-endian order.
+void PutDialogLong(void* dialog, size_t offset, int32_t value) {
+  if (dialog == nullptr) return;
+  unsigned char* p = static_cast<unsigned char*>(dialog) + offset;
+  const uint32_t v = uint32_t(value);
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+void CloseRowCursor(SpellingSession* s) {
+  if (s->rowCursor != nullptr) CloseRecordCursor(&s->rowCursor);
+  s->rowCursor = nullptr;
+  s->rowRelationship[0] = 0;
 }
 
 // Reads the block of the session's field into its text; false when it cannot be read.
 bool ReadBlock(SpellingSession* s) {
   FieldValue value;
   InitFieldValue(nullptr, s->text, 0, &value);
-  int16_t e = GetFieldValue(WindowCursor(s->file), &s->field, &value);
+  int16_t e = GetFieldValue(BlockCursor(s), &s->field, &value);
   s->blockEnd = e == 0 ? value.length : 0;
   DisposeFieldValue(&value);
   s->nextOffset = 0;
   return e == 0;
 }
 
-// The next block with text: the layout's text and number fields, repetition by repetition.
+// The related row's field: the related cursor on the row (opened anew for another
+// relationship) and the field's reference on the related file. False when the row has no
+// related record.
+bool RelatedRowField(SpellingSession* s, const LayoutFieldEntry& entry, const FieldRef& ref, FieldRef* rowRef) {
+  unsigned char relationship[256], fieldKey[256];
+  int16_t repetition = 1;
+  SplitFieldRefKey(entry.fieldRefKey, relationship, fieldKey, &repetition);
+  const bool same = s->rowCursor != nullptr && relationship[0] == s->rowRelationship[0] &&
+                    std::memcmp(relationship + 1, s->rowRelationship + 1, relationship[0]) == 0;
+  if (!same) {
+    CloseRowCursor(s);
+    RecordCursor* related = nullptr;
+    int16_t e = OpenRelatedCursor(WindowCursor(s->file), relationship, s->row, &related);
+    if (related == nullptr) return false;
+    s->rowCursor = related;
+    if (e != 0 && e != kNoRecord) {
+      CloseRowCursor(s);
+      return false;
+    }
+    std::memcpy(s->rowRelationship, relationship, size_t(relationship[0]) + 1);
+  }
+  if (!GoToCursorRecord(s->rowCursor, s->row)) return false;
+  if (!FieldRefFromParts(ref.holder, nullptr, fieldKey, rowRef)) return false;
+  return SetFieldRefRepetition(rowRef, s->repetition);
+}
+
+// Check All: the next record of the found set shown, the field it keeps left first; false
+// after the last record.
+bool ShowNextRecord(SpellingSession* s) {
+  RecordCursor* c = WindowCursor(s->file);
+  if (c == nullptr) return false;
+  const int32_t current = GetCursorRecordNumber(c);
+  if (current <= 0 || current >= GetCursorRecordCount(c)) return false;
+  DeactivateFieldEditor(s->file, true);
+  return ShowCurrentRecordKeepField(s->file, current + 1);
+}
+
+// The next block with text: the layout's text and number fields, repetition by repetition,
+// a portal's fields row by row; in Check All record after record.
 bool NextTextBlock(SpellingSession* s) {
-  LayoutFieldList list;
-  if (!EnsureLayoutFieldLists(s->file, s->file->currentLayoutKey, &list)) return false;
   for (;;) {
-    if (s->entryIndex >= 0 && s->entryIndex < list.count &&
-        s->repetition < std::max<int16_t>(1, list.entries[s->entryIndex].repetitions)) {
-      ++s->repetition;
+    LayoutFieldList list;
+    if (!EnsureLayoutFieldLists(s->file, s->file->currentLayoutKey, &list)) return false;
+    if (s->entryIndex >= 0 && s->entryIndex < list.count) {
+      const LayoutFieldEntry& at = list.entries[s->entryIndex];
+      const bool related = at.inPortal || at.relatedRows > 1;
+      if (s->repetition < std::max<int16_t>(1, at.repetitions)) {
+        ++s->repetition;
+      } else if (related && s->row > 0 && s->row < at.relatedRows) {
+        ++s->row;
+        s->repetition = 1;
+      } else {
+        ++s->entryIndex;
+        s->repetition = 1;
+        s->row = 0;
+      }
     } else {
       ++s->entryIndex;
       s->repetition = 1;
-      if (s->entryIndex >= list.count) return false;
+      s->row = 0;
+    }
+    if (s->entryIndex >= list.count) {
+      CloseRowCursor(s);
+      if (s->scope != kSpellAllRecords || UserAborted() || !ShowNextRecord(s)) return false;
+      s->entryIndex = -1;
+      continue;
     }
     const LayoutFieldEntry& entry = list.entries[s->entryIndex];
-    if (entry.objectIndex < 0 || entry.inPortal) continue;
+    if (entry.objectIndex < 0) continue;
     FieldRef ref;
     if (!FieldRefFromKey(s->file, entry.fieldRefKey, &ref)) continue;
     if (ref.definition.type != kTextType && ref.definition.type != kNumberType) continue;
-    if (!SetFieldRefRepetition(&ref, s->repetition)) continue;
-    s->field = ref;
+    if (entry.inPortal || entry.relatedRows > 1) {
+      if (s->row == 0) s->row = 1;
+      FieldRef rowRef;
+      if (!RelatedRowField(s, entry, ref, &rowRef)) {
+        s->row = entry.relatedRows;  // no related record: the field ends here
+        continue;
+      }
+      s->field = rowRef;
+    } else {
+      if (!SetFieldRefRepetition(&ref, s->repetition)) continue;
+      if (s->rowCursor != nullptr) CloseRowCursor(s);
+      s->field = ref;
+    }
     if (ReadBlock(s) && s->blockEnd > 0) return true;
   }
 }
+
+QTEHandle ActiveText() { return EditActivity == kEditText ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr; }
 
 }  // namespace
 
@@ -78,6 +178,7 @@ Boolean BeginSpellingSession(FileRecord* file, int16_t scope, SpellingSession* s
 
 void EndSpellingSession() {
   if (CurrentSpelling == nullptr) return;
+  CloseRowCursor(CurrentSpelling);
   if (CurrentSpelling->text != nullptr) DisposeHandle(CurrentSpelling->text);
   CurrentSpelling->text = nullptr;
   CurrentSpelling = nullptr;
@@ -85,14 +186,57 @@ void EndSpellingSession() {
   Speller.wordFlagged = false;
 }
 
+Boolean TakeActiveTextBlock(SpellingSession* s) {
+  QTEHandle te = ActiveText();
+  if (te == nullptr) return false;
+  int32_t start = 0, end = 0;
+  if (s->scope == kSpellSelection) {
+    QTEGetSelect(te, &start, &end);
+  } else if (s->scope == kSpellCorrectWord && Speller.wordFlagged) {
+    start = Speller.flaggedStart;
+    end = start + Speller.flaggedLength;
+    s->wordsChecked = s->questionable = 1;
+  } else {
+    return false;
+  }
+  if (end <= start) return false;
+  Handle copy = nullptr;
+  if (QTECopyData(te, start, end, &copy, nullptr, nullptr) != 0 || copy == nullptr) return false;
+  const int32_t n = std::min<int32_t>(GetHandleSize(copy), end - start);
+  bool ok = SetHandleSize(s->text, n) == 0;
+  if (ok) std::memcpy(*s->text, *copy, size_t(n));
+  DisposeHandle(copy);
+  if (!ok) return false;
+  s->inText = true;
+  s->blockStart = start;
+  s->blockEnd = n;
+  s->nextOffset = 0;
+  s->haveBlock = true;
+  s->field = Edit.field;
+  return true;
+}
+
+Boolean SpellingReplaceAllowed(const SpellingSession* s) {
+  if (s->inText && EditKind == kEditKindField && (Edit.flags & kEditReadOnly)) return false;
+  const FieldDefinition& d = s->field.definition;
+  if (d.access == kReadOnlyAccess) return false;
+  if (RecordScope(s) && (d.validation & kRecordValidations) != 0) {
+    const FileRecord* holder = s->field.holder != nullptr ? s->field.holder : s->field.base;
+    if (holder == nullptr || (CurrentPrivilegeWord(holder) & kPrivilegeOverrideWarnings) == 0) return false;
+  }
+  return true;
+}
+
 int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
-                         int16_t* instanceCount, void*) {
+                         int16_t* instanceCount, void* dialog) {
   SpellingSession* s = CurrentSpelling;
   if (s == nullptr) return 0;
+  PutDialogLong(dialog, kDialogWordsChecked, s->wordsChecked);
+  PutDialogLong(dialog, kDialogReplaceDisabled, s->replaceDisabled ? 1 : 0);
   bool usedUp = !s->haveBlock || s->nextOffset >= s->blockEnd;
   while (!s->stopped) {
     if (usedUp) {
-      if (s->scope != kSpellRecord && s->scope != kSpellAllRecords) {
+      if (!RecordScope(s)) {
         s->stopped = true;
         break;
       }
@@ -114,7 +258,6 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
     if (SpellerFindBadWord(rest.data(), n, &checked, &offset, &length, 0) != 0 && length > 0 &&
         offset >= 0 && offset + length <= n) {
       s->wordsChecked += checked + 1;
-      s->questionable += 1;
       s->wordOffset = s->nextOffset + offset;
       s->wordLength = length;
       const unsigned char* t = reinterpret_cast<unsigned char*>(*s->text);
@@ -128,7 +271,15 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
       *wordOffset = int16_t(s->wordOffset - from);
       *instanceCount = -1;
       s->nextOffset = s->wordOffset + length;
-      s->replaceDisabled = s->field.definition.access == kReadOnlyAccess;
+      if (s->scope == kSpellCorrectWord) {
+        s->stopped = true;  // Correct Word handles the one word
+      } else {
+        s->questionable += 1;
+        PutDialogLong(dialog, kDialogQuestionable, s->questionable);
+      }
+      s->replaceDisabled = !SpellingReplaceAllowed(s);
+      PutDialogLong(dialog, kDialogWordsChecked, s->wordsChecked);
+      PutDialogLong(dialog, kDialogReplaceDisabled, s->replaceDisabled ? 1 : 0);
       return 1;
     }
     s->wordsChecked += checked;
@@ -139,12 +290,29 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
 
 void ReplaceMisspelledWord(ConstStr255Param newWord) {
   SpellingSession* s = CurrentSpelling;
-  if (s == nullptr || !s->haveBlock || s->replaceDisabled) return;
+  if (s == nullptr || !s->haveBlock) return;
+  if (s->replaceDisabled || !SpellingReplaceAllowed(s)) {
+    SysBeep(1);
+    return;
+  }
   if (s->wordOffset < 0 || s->wordOffset + s->wordLength > s->blockEnd) return;
+  QTEHandle te = s->inText ? ActiveText() : nullptr;
+  if (s->inText && te == nullptr) return;
   const int32_t difference = int32_t(newWord[0]) - s->wordLength;
   const int32_t newLength = s->blockEnd + difference;
   Handle h = s->text;
   if (difference > 0 && SetHandleSize(h, newLength) != 0) return;
+  if (te != nullptr) {
+    // Into the text being edited: the word selected and typed over.
+    const int32_t at = s->blockStart + s->wordOffset;
+    QTESetSelect(te, at, at + s->wordLength);
+    QTEDelete(te);
+    if (newWord[0] > 0 && QTEInsert(te, newWord + 1, newWord[0], nullptr) != 0) {
+      if (difference > 0) SetHandleSize(h, s->blockEnd);
+      return;
+    }
+    if (EditKind == kEditKindField) Edit.changed = 1;
+  }
   unsigned char* t = reinterpret_cast<unsigned char*>(*h);
   const int32_t tail = s->wordOffset + s->wordLength;
   std::memmove(t + tail + difference, t + tail, size_t(s->blockEnd - tail));
@@ -153,9 +321,16 @@ void ReplaceMisspelledWord(ConstStr255Param newWord) {
   s->blockEnd = newLength;
   s->nextOffset += difference;
   s->wordLength = newWord[0];
-  FieldValue value;
-  InitFieldValue(nullptr, h, newLength, &value);
-  SetFieldValue(WindowCursor(s->file), &s->field, &value, true, nullptr);
-  DisposeFieldValue(&value);
+  if (te == nullptr) {
+    FieldValue value;
+    InitFieldValue(nullptr, h, newLength, &value);
+    SetFieldValue(BlockCursor(s), &s->field, &value, true, nullptr);
+    DisposeFieldValue(&value);
+    // A related row's value goes into the related record itself.
+    if (s->rowCursor != nullptr && CursorIsEditing(s->rowCursor)) EndRecordEdit(s->rowCursor);
+  } else if (s->scope == kSpellCorrectWord) {
+    // Typing checks go on from the replaced word.
+    Speller.lastWordStart = int16_t(s->blockStart + s->wordOffset);
+  }
   Speller.wordFlagged = false;
 }

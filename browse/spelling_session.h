@@ -1,7 +1,8 @@
-// A spelling session over a record's fields: the blocks of text the spelling dialog is fed
-// (Check Record: each text and number field of the layout, repetition by repetition), the
-// questionable words found in them, and replacements written back with every later offset
-// moved by the difference in length.
+// A spelling session: the blocks of text the spelling dialog is fed (Check Record and Check
+// All: each text and number field of the layout, repetition by repetition, a portal's field
+// row by row on a related cursor; Check Selection and Correct Word: the active text's
+// selection or flagged word), the questionable words found in them, and replacements
+// written back with every later offset moved by the difference in length.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct RecordCursor;
 
 constexpr int16_t kSpellCorrectWord = 0;
 constexpr int16_t kSpellSelection = 1;
@@ -31,14 +33,37 @@ struct SpellingSession {
   int16_t repetition;
   Boolean haveBlock;
   FieldRef field;  // the block's field
+  Ptr dialogRecord;  // the front-end's, while its dialog runs
+  // A portal's field: its related row and the cursor on it (reopened when the relationship
+  // changes); the field's own reference on the related file.
+  RecordCursor* rowCursor;
+  unsigned char rowRelationship[256];
+  int32_t row;
+  // Check Selection and Correct Word: the block is the active text from blockStart on, and
+  // replacements go into that text.
+  Boolean inText;
+  int32_t blockStart;
 };
 
 // The session (nil when none runs).
 extern SpellingSession* CurrentSpelling;
+// Check-as-you-type's hooks (nil until it is set up): text input calls the first after each
+// key typed into a field, CommitFieldEdit the second when a changed field is committed.
+extern void (*SpellingKeystrokeHook)(uint8_t character);
+extern void (*SpellingCommitHook)();
 
 // Starts a session for the record shown in the file's window; false without memory.
+// Check Selection and Correct Word take their block from the active text afterwards
+// (TakeActiveTextBlock).
 Boolean BeginSpellingSession(FileRecord* file, int16_t scope, SpellingSession* session);
 void EndSpellingSession();
+// Check Selection: the selection of the active text; Correct Word: the word flagged while
+// typing (both counters start at 1). False when there is no such text.
+Boolean TakeActiveTextBlock(SpellingSession* session);
+// Whether the block's field may take a replacement: not a read-only field and, in Check
+// Record and Check All, not a field with a unique, existing, type or range check when the
+// user may not override validation.
+Boolean SpellingReplaceAllowed(const SpellingSession* session);
 // The dialog's next-text callback: 1 with the questionable word, the context around it (from
 // 26 characters before it, at most 255) and its place in the context; 0 when the texts are
 // used up (the session then stops).
@@ -46,3 +71,10 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
                          int16_t* instanceCount, void* dialog);
 // The dialog's replace callback: the word last delivered replaced and the field written.
 void ReplaceMisspelledWord(ConstStr255Param newWord);
+// The dialog's status callback, also used by check-as-you-type: unless a script captures
+// errors, a non-zero code shows alert 25006 with the code, else a non-empty message alert
+// 25005 with the message; the script's last error becomes 900 in every case.
+void ShowSpellingError(ConstStr255Param message, int32_t code);
+// Check-as-you-type without a main dictionary: list 25101's message, then the script's last
+// error 901.
+void ShowNoMainDictionaryMessage();

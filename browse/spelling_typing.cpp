@@ -1,12 +1,19 @@
 // The speller's life and check-as-you-type.
 #include "spelling_typing.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "edit_session.h"
 #include "file_paths.h"
+#include "file_record.h"
 #include "module_binding.h"
 #include "spelling_dictionaries.h"
+#include "spelling_session.h"
+#include "tb_memory.h"
 #include "tb_menus.h"
+#include "tb_qte.h"
 #include "tb_system.h"
 #include "tb_time.h"
 
@@ -67,7 +74,7 @@ int16_t PrepareFileSpelling(FileRecord* file, Boolean warn) {
   }
   if (s->typingCheck == kTypingCheckOff) return 0;
   if (!FileHasMainDictionary(s)) {
-    (void)warn;  // the message (list 25101 item 1) is the shell's to show
+    if (warn) ShowNoMainDictionaryMessage();
     return kNoMainDictionaryError;
   }
   if (!LoadFileDictionaries(file)) {
@@ -144,4 +151,52 @@ Boolean CheckWordAtCommitText(FileRecord* file, const unsigned char* text, int32
   }
   Speller.wordFlagged = false;
   return signalled;
+}
+
+namespace {
+constexpr int32_t kLongestTypedText = 32767;
+
+// The field being typed into and a copy of its text (the wrappers convert texts in place).
+bool TypedText(FileRecord** file, std::string* text, int32_t* caret) {
+  *file = EditOwner;
+  QTEHandle te = EditActivity == kEditText ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr;
+  if (*file == nullptr || te == nullptr || EditKind != kEditKindField || (*file)->mode == kFindMode)
+    return false;
+  if (Speller.sessionOpen || !TypingSpellCheckActive(*file)) return false;
+  int32_t start = 0, end = 0;
+  QTEGetSelect(te, &start, &end);
+  Handle h = QTEGetText(te);
+  const int32_t length = std::min<int32_t>(QTEGetTextLen(te), kLongestTypedText);
+  if (h == nullptr || length < 0) return false;
+  text->assign(reinterpret_cast<const char*>(*h), size_t(length));
+  *caret = std::clamp<int32_t>(start, 0, length);
+  return true;
+}
+}  // namespace
+
+void SpellCheckKeystroke(uint8_t character) {
+  FileRecord* file = nullptr;
+  std::string text;
+  int32_t caret = 0;
+  if (!TypedText(&file, &text, &caret)) return;
+  SpellCheckTypedText(file, reinterpret_cast<unsigned char*>(text.data()), int16_t(text.size()), int16_t(caret),
+                      character);
+}
+
+void CheckWordAtCommit() {
+  FileRecord* file = nullptr;
+  std::string text;
+  int32_t caret = 0;
+  if (!TypedText(&file, &text, &caret)) {
+    Speller.wordFlagged = false;
+    return;
+  }
+  CheckWordAtCommitText(file, reinterpret_cast<const unsigned char*>(text.data()), int32_t(text.size()), caret);
+}
+
+void InitSpellAsYouType() {
+  Speller.typingTable = nullptr;
+  Speller.wordFlagged = false;
+  SpellingKeystrokeHook = SpellCheckKeystroke;
+  SpellingCommitHook = CheckWordAtCommit;
 }

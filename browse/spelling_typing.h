@@ -32,7 +32,7 @@ Boolean LoadFileDictionaries(FileRecord* file);
 void UnloadSpeller();
 // On window creation, activation and after option changes (not while a session runs).
 // Returns the script error: 901 when check-as-you-type is on without a main dictionary
-// (the message is shown only with warn), else 0.
+// (the message of list 25101 is shown only with warn), else 0.
 int16_t PrepareFileSpelling(FileRecord* file, Boolean warn);
 Boolean TypingSpellCheckActive(FileRecord* file);
 // The signal of the file's setting.
@@ -42,6 +42,11 @@ void SignalMisspelledWord(FileRecord* file);
 // that ends at the caret. True when a word was flagged (and signalled).
 Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t length, int16_t caret,
                             uint8_t character);
+// The hooks on the field being edited (not in Find mode): after a key, the word at the
+// caret; at commit, the word the caret ends. InitSpellAsYouType installs them at start-up.
+void SpellCheckKeystroke(uint8_t character);
+void CheckWordAtCommit();
+void InitSpellAsYouType();
 // At commit: the text from the last word's start up to and including the character after
 // the caret (a space past the end), checked when that character is a space. True when a
 // word was signalled; the flagged word is forgotten.

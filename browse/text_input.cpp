@@ -5,6 +5,7 @@
 #include "error_alerts.h"
 #include "layout_mode_passes.h"
 #include "pending_services.h"
+#include "spelling_session.h"
 #include "tb_events.h"
 #include "tb_system.h"
 #include "text_typing.h"
@@ -34,6 +35,7 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
   if (key >= kLeftArrowKey && key <= kDownArrowKey) {
     QTEKey(te, key, modifiers, 1);
     MarkRulers();
+    if (EditKind == kEditKindField && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
     return;
   }
   if (EditKind == kEditKindField && (Edit.flags & kEditReadOnly)) {
@@ -55,4 +57,5 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
   KeyIntoTextRecord(te, key, modifiers, 1);
   if (EditKind == kEditKindField) Edit.changed = 1;
   MarkRulers();
+  if (EditKind == kEditKindField && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
 }

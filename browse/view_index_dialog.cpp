@@ -4,16 +4,21 @@
 #include "dialogs.h"
 #include "edit_session.h"
 #include "error_alerts.h"
+#include "field_editing.h"
 #include "file_record.h"
 #include "list_control.h"
 #include "paste_from_index.h"
 #include "progress.h"
+#include "pstring.h"
 #include "tb_qte.h"
 #include "tb_system.h"
+#include "value_list_choice.h"
 
 namespace {
 constexpr uint8_t kNoAccess = 0;
 constexpr uint8_t kReadOnlyAccess = 2;
+constexpr int16_t kWordsList = 11;
+constexpr int16_t kOwnFontLanguagesItem = 27;
 
 void SetRow(void* context, int32_t row, const unsigned char* text) {
   ListSetRowText(static_cast<ListHandle>(context), row, text);
@@ -58,8 +63,13 @@ void ViewIndexDialog() {
     if (!IndexShowsWordsBox(type)) HideDItem(dialog, kViewIndexWords);
     else SetItemChecked(kViewIndexWords, !whole);
     Rect bounds = {0, 0, 200, 200};
-    list = ListNew(dialog, &bounds, kViewIndexList, ListDefaultFont, ListDefaultSize, 0,
-                   kListBarInside, false);
+    Str255 languages;
+    GetStrListItem(languages, kWordsList, kOwnFontLanguagesItem);
+    const auto* description = static_cast<const FieldObjectDescription*>(field.layoutObject);
+    int16_t font = ListDefaultFont, size = ListDefaultSize;
+    IndexListFont(field.definition.indexLanguage, languages, description != nullptr ? &description->format : nullptr,
+                  ExtendModifierHeld(), &font, &size);
+    list = ListNew(dialog, &bounds, kViewIndexList, font, size, 0, kListBarInside, false);
     if (list != nullptr) InstallListItem(kViewIndexList, list);
   }
   int16_t item = kViewIndexCancel;

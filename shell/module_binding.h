@@ -49,6 +49,8 @@ int32_t SpellerDoSpellDialog(Ptr dialogRecord, StringPtr label, StringPtr finish
                              int32_t questionable, int32_t countEveryWord, int32_t useSkipDictionary,
                              void* owner);  // 0
 void SpellerCloseSpellDialog(Ptr dialogRecord, uint8_t* contextShown, Rect* rect);
+// The front-end leaves its dialog record to the program: freed after SpellerCloseSpellDialog.
+void SpellerDisposeDialogRecord(Ptr dialogRecord);
 int32_t SpellerInstallDictionaries(char* mainPath, char* userPath, int16_t* first, int16_t* second,
                                    int32_t reload, int32_t passedOn);  // 0
 int32_t SpellerSpellingOptions(int16_t* mode, int16_t* placement);    // 0

@@ -47,7 +47,7 @@ extern void* ModelessDialog;
 // --- browse, preview and printing (browse/) -------------------------------------------
 void InitPrintGlobals();
 void InitSpelling();
-void InitSpellAsYouType();
+void InitSpellAsYouType();  // built: spelling_typing.h
 void InitSharedTextEdit();
 void DisposeSharedTextEdit();
 void ResetRendererState();
@@ -153,6 +153,7 @@ void ReplaceCommand(FileRecord* file);
 void EnterFindField(FileRecord* file);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);
+// The Spelling menu (built: spelling_check.h).
 void SpellingMenuCommand(FileRecord* file, int16_t item);
 
 // --- layout mode (layout/) -------------------------------------------------------

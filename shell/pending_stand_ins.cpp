@@ -100,7 +100,6 @@ int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*)[50], int16_
 void ScriptForMenuItem(FileRecord*, int16_t, unsigned char key[6]) { key[0] = 0; }
 Boolean ScriptStepWithoutDialog() { return 0; }
 Boolean CanUpdateOleLinks(FileRecord*, Boolean) { return 0; }
-void InitSpellAsYouType() {}
 void ResetRendererState() {}
 void ResetPreviewState() {}
 void ResetEditSession() {}
@@ -155,7 +154,6 @@ void ReplaceCommand(FileRecord*) {}
 void EnterFindField(FileRecord*) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
-void SpellingMenuCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}

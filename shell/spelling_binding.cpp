@@ -153,6 +153,10 @@ void SpellerCloseSpellDialog(Ptr dialogRecord, uint8_t* contextShown, Rect* rect
   *rect = Rect{int16_t(sides[0]), int16_t(sides[1]), int16_t(sides[2]), int16_t(sides[3])};
 }
 
+void SpellerDisposeDialogRecord(Ptr dialogRecord) {
+  if (dialogRecord != nullptr) GlobalFree(reinterpret_cast<HGLOBAL>(dialogRecord));
+}
+
 uint16_t SpellerInitAYT(Handle* table) {
   if (EntryAddress(kSpInitAYT) == nullptr && table != nullptr) *table = nullptr;
   return uint16_t(Call<kSpInitAYT, int32_t>(table));
@@ -205,11 +209,11 @@ int16_t __stdcall SpellNextTextCallback(char* word, char* context, int32_t* word
   return result;
 }
 
-// The front-end reports its own errors; a message handed here is only taken in the
-// program's set (nothing in the program shows it yet).
-void __stdcall SpellStatusCallback(const char* text, int32_t) {
+// The front-end's errors, in the program's set, go to the spelling error display.
+void __stdcall SpellStatusCallback(const char* text, int32_t value) {
   Str255 message;
   ToProgramText(text, message);
+  ShowSpellingError(message, value);
 }
 
 void __stdcall SpellReplaceCallback(const char* replacement) {

@@ -13,6 +13,8 @@
 #include "edit_session.h"
 #include "fake_record_neighbours.h"
 #include "field_editing.h"
+#include "format_records.h"
+#include "list_control.h"
 #include "paste_from_index.h"
 #include "editing_records_fixture.h"
 #include "record_file_fixture.h"
@@ -123,6 +125,35 @@ TEST_F(PasteFromIndex, FromLastRecordPastesItsValueAndNothingWithoutOne) {
   std::memcpy(file.lastRecordId, last.data(), last.size());
   PasteFromLastRecord(false);
   EXPECT_EQ(EditText(), "from the last");
+}
+
+// The list's font: the field's own for the languages of list 11 item 27 (at most 16 points),
+// the program's list font otherwise; the extend modifier inverts the choice.
+TEST(IndexListFonts, TheLanguageAndTheExtendModifierChooseTheFieldsFont) {
+  const unsigned char languages[] = {3, 0x14, 0x15, 'A'};
+  TextFormat format{};
+  format.font = 77;
+  format.size = 12;
+  struct Case {
+    uint8_t language;
+    bool extend;
+    int16_t fieldSize;
+    bool own;
+    int16_t size;
+  };
+  const Case cases[] = {
+      {0x14, false, 12, true, 12}, {'A', false, 12, true, 12},   {0x00, false, 12, false, 0},
+      {0x16, false, 12, false, 0}, {0x14, true, 12, false, 0},   {0x00, true, 12, true, 12},
+      {0x15, false, 16, true, 16}, {0x15, false, 17, true, 16},  {0x00, true, 48, true, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.language));
+    format.size = c.fieldSize;
+    int16_t font = -1, size = -1;
+    IndexListFont(c.language, languages, &format, c.extend, &font, &size);
+    EXPECT_EQ(font, c.own ? 77 : ListDefaultFont);
+    EXPECT_EQ(size, c.own ? c.size : ListDefaultSize);
+  }
 }
 
 }  // namespace

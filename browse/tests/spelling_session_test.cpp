@@ -1,5 +1,8 @@
-// Check Record over a real local store with a speller on Debian's word list: the words it
-// flags in a record's fields, and replacements that keep the later words at their places.
+// Spelling over a real local store with a speller on Debian's word list: the words Check
+// Record flags in a record's fields, replacements that keep the later words at their places,
+// a portal's related rows checked and replaced in their own records, Check All over the found
+// set, the spelling dialog's label, place and context pane, the replace-disabled rule, and
+// the speller's error alerts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,13 +12,35 @@
 #include <vector>
 
 #include "browse_fakes.h"
+#include "error_numbers.h"
+#include "fakes.h"
 #include "layout_field_lists.h"
 #include "password_records.h"
 #include "record_file_fixture.h"
+#include "relationship_fixtures.h"
+#include "spelling_check.h"
+#include "spelling_dictionaries.h"
 #include "spelling_fakes.h"
 #include "spelling_session.h"
 #include "spelling_typing.h"
+#include "startup.h"
+#include "structure_catalog.h"
+#include "tb_desktop.h"
 #include "tb_text.h"
+#include "test_library.h"
+#include "tb_winui.h"
+
+// The editor and the record moves the session reaches, recorded: leaving the field, and
+// showing another record of the found set on the window's cursor.
+std::vector<std::string> gMoves;
+Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
+  gMoves.push_back(commit ? "leave with commit" : "leave");
+  return true;
+}
+Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber) {
+  gMoves.push_back("show " + std::to_string(recordNumber));
+  return GoToCursorRecord(file->shownCursor, recordNumber);
+}
 
 namespace {
 
@@ -41,9 +66,47 @@ class CheckRecord : public Records {
     const unsigned char layout[] = {3, 2, 1, 9};
     std::memcpy(file.currentLayoutKey, layout, sizeof layout);
     fakes::SetLayoutFields({FieldShown(1, 0), FieldShown(2, 1), FieldShown(7, 2, 3)});
+    ASSERT_TRUE(UseResourceLibrary());  // the dialog's labels and the messages
+    gMoves.clear();
+    fakes::ResetSpeller();
+    fakes::ResetSpellDialogs();
+    Speller = SpellerState{};
+  }
+  // A record made and committed; its id.
+  std::string Make(const std::vector<std::pair<int, std::string>>& values) {
+    RecordCursor* c = NewRecordCursor();
+    for (const auto& [n, text] : values) EXPECT_EQ(Set(c, Ref(n), text), 0);
+    EndRecordEdit(c);
+    unsigned char id[kMaxRecordIdLength + 1];
+    GetCursorRecordId(c, id);
+    CloseRecordCursor(&c);
+    return std::string(reinterpret_cast<char*>(id), id[0] + 1u);
+  }
+  void ShowId(const std::string& id) {
+    if (file.recordCursor != nullptr) CloseRecordCursor(&file.recordCursor);
+    ASSERT_TRUE(OpenFileCursor(&file, recordtest::U(id), AllRecordsKey, false, &file.recordCursor));
+    file.shownCursor = file.recordCursor;
+  }
+  std::string ById(const std::string& id, int n) {
+    RecordCursor* c = nullptr;
+    EXPECT_TRUE(OpenFileCursor(&file, recordtest::U(id), AllRecordsKey, false, &c));
+    std::string value = Get(c, Ref(n));
+    CloseRecordCursor(&c);
+    return value;
+  }
+  // The dialog's one run.
+  const fakes::SpellDialogRun& Run() {
+    EXPECT_EQ(fakes::SpellDialogRuns().size(), 1u);
+    return fakes::SpellDialogRuns().back();
   }
   void TearDown() override {
     EndSpellingSession();
+    fakes::ResetSpeller();
+    fakes::ResetSpellDialogs();
+    fakes::ResetRelationships();
+    ForgetFileSpellingSettings(&file);
+    Speller = SpellerState{};
+    SetEscapeKeyForHost(0);
     ForgetLayoutFieldLists(&file);
     if (file.recordCursor != nullptr) {
       while (CursorIsEditing(file.recordCursor)) EndRecordEdit(file.recordCursor);
@@ -131,6 +194,288 @@ TEST_F(CheckRecord, ALongerReplacementKeepsTheLaterWordsAtTheirPlaces) {
   EXPECT_EQ(session_.wordOffset, 22);
   EXPECT_FALSE(Next(&word));
   EXPECT_EQ(Get(file.recordCursor, Ref(1)), "The quick message and lazzy end");
+}
+
+// --- a portal's rows -------------------------------------------------------------------
+
+const std::string kSelf = std::string("\x02\x01\x09", 3);
+constexpr int kLink = 10;
+
+TEST_F(CheckRecord, EveryRelatedRowOfAPortalIsCheckedAndReplacedInItsOwnRecord) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  // The file is related to itself: field 10 names, one a line, the field 1 values shown.
+  Define(kLink, kFieldKindStored, recordtest::kText);
+  fakes::AddRelationshipTo(&file, "Self", kSelf, &file);
+  fakes::SetRelationshipMatch(&file, kSelf, FieldKey(kLink), FieldKey(1), 0);
+  const std::string a = Make({{1, "alpha teh"}}), b = Make({{1, "beta mesage"}}), c = Make({{1, "gamma ok"}});
+  const std::string shown = Make({{1, "own lazzy"}, {kLink, "alpha teh\rbeta mesage"}});
+  unsigned char related[256];
+  MakeFieldRefKey(recordtest::U(kSelf), recordtest::U(FieldKey(1)), 1, related);
+  fakes::FakeLayoutField row;
+  row.key = std::string(reinterpret_cast<char*>(related) + 1, related[0]);
+  row.objectIndex = 1;
+  row.object.portalIndex = 0;
+  row.object.field.repetitions = 1;
+  row.rows = 4;  // four rows, two related records
+  fakes::SetLayoutFields({FieldShown(1, 0), row});
+  ShowId(shown);
+  Speller.loaded = true;
+  fakes::SpellDialogAnswer() = [](const std::string& w) {
+    return w == "teh" ? std::string("the") : w == "mesage" ? std::string("message") : std::string();
+  };
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"lazzy", "teh", "mesage"}));
+  EXPECT_EQ(ById(a, 1), "alpha the");
+  EXPECT_EQ(ById(b, 1), "beta message");
+  EXPECT_EQ(ById(c, 1), "gamma ok");
+  EXPECT_EQ(ById(shown, 1), "own lazzy");
+}
+
+// --- Check All ---------------------------------------------------------------------------
+
+class CheckAll : public CheckRecord {
+ protected:
+  void SetUp() override {
+    CheckRecord::SetUp();
+    StartupFinished = true;
+    fakes::SetLayoutFields({FieldShown(1, 0)});
+    ids_ = {Make({{1, "first teh"}}), Make({{1, "second mesage"}}), Make({{1, "third lazzy"}})};
+    ShowId(ids_[0]);
+    Speller.loaded = true;
+  }
+  void TearDown() override {
+    StartupFinished = false;
+    CheckRecord::TearDown();
+  }
+  std::vector<std::string> ids_;
+};
+
+TEST_F(CheckAll, GoesThroughEveryRecordKeepingAReplacementAndStopsAfterTheLast) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::SpellDialogAnswer() = [](const std::string& w) { return w == "teh" ? std::string("the") : std::string(); };
+  CheckSpelling(&file, kSpellAllRecords);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "mesage", "lazzy"}));
+  EXPECT_EQ(Run().label, "Words checked");
+  EXPECT_EQ(ById(ids_[0], 1), "first the");
+  EXPECT_EQ(ById(ids_[1], 1), "second mesage");
+  EXPECT_EQ(GetCursorRecordNumber(file.shownCursor), 3);
+}
+
+TEST_F(CheckAll, EscapeEndsItOnTheFirstRecord) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::SpellDialogAnswer() = [](const std::string&) {
+    SetEscapeKeyForHost(1);
+    return std::string();
+  };
+  CheckSpelling(&file, kSpellAllRecords);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh"}));
+  EXPECT_EQ(GetCursorRecordNumber(file.shownCursor), 1);
+}
+
+// --- the dialog ----------------------------------------------------------------------------
+
+TEST_F(CheckRecord, TheDialogOpensWhereItWasLeftAndItsPlaceAndPaneAreStored) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Show({{1, "Teh end"}});
+  SpellingDictionaries* settings = FileSpellingSettings(&file);
+  settings->placement = kPlacementUser;
+  settings->dialogRect = Rect{20, 30, 420, 330};
+  settings->contextPaneShown = 0;
+  fakes::SetSpellDialogClose(Rect{40, 50, 440, 350}, 1);
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  const fakes::SpellDialogRun& run = Run();
+  EXPECT_EQ(run.label, "Words checked");
+  EXPECT_EQ(run.openedAt.left, 20);
+  EXPECT_EQ(run.openedAt.bottom, 330);
+  EXPECT_EQ(run.automatic, 0);
+  EXPECT_EQ(run.contextShown, 0);
+  EXPECT_EQ(run.countEveryWord, 0);
+  EXPECT_EQ(run.useSkipDictionary, 1);
+  EXPECT_EQ(run.words, std::vector<std::string>{"Teh"});
+  EXPECT_TRUE(run.closed);
+  EXPECT_TRUE(run.disposed);
+  EXPECT_FALSE(Speller.loaded);  // check-as-you-type is off: the speller goes
+  EXPECT_EQ(CurrentSpelling, nullptr);
+  // The file's record holds the place the dialog was left at.
+  ForgetFileSpellingSettings(&file);
+  LoadFileSpellingSettings(&file);
+  settings = FileSpellingSettings(&file);
+  EXPECT_EQ(settings->dialogRect.left, 40);
+  EXPECT_EQ(settings->dialogRect.top, 50);
+  EXPECT_EQ(settings->dialogRect.right, 440);
+  EXPECT_EQ(settings->dialogRect.bottom, 350);
+  EXPECT_EQ(settings->contextPaneShown, 1);
+}
+
+TEST_F(CheckRecord, WithAutomaticPlacementTheFilesRecordIsNotStored) {
+  Show({{1, "end"}});
+  FileSpellingSettings(&file)->placement = kPlacementAutomatic;
+  fakes::SetSpellDialogClose(Rect{40, 50, 440, 350}, 1);
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().automatic, 1);
+  EXPECT_EQ(FileSpellingSettings(&file)->dialogRect.left, 40);
+  ForgetFileSpellingSettings(&file);
+  LoadFileSpellingSettings(&file);
+  EXPECT_EQ(FileSpellingSettings(&file)->dialogRect.left, DefaultDictionaries.dialogRect.left);
+}
+
+TEST_F(CheckRecord, NothingOpensWhenTheSpellerCannotBeLoaded) {
+  Show({{1, "Teh"}});
+  CheckSpelling(&file, kSpellRecord);  // natively no dictionary keeps the path rule
+  EXPECT_TRUE(fakes::SpellDialogRuns().empty());
+}
+
+TEST(SpellingDialogPlace, ARectangleShowingLessThanTenPixelsIsOffScreen) {
+  struct Case {
+    Rect rect;
+    bool off;
+  };
+  const Case cases[] = {
+      {{-1, -1, -1, -1}, true},     {{100, 100, 400, 300}, false}, {{1014, 100, 1300, 300}, false},
+      {{1015, 100, 1300, 300}, true}, {{100, 758, 400, 900}, false}, {{100, 759, 400, 900}, true},
+      {{-500, 100, 9, 300}, true},  {{-500, 100, 10, 300}, false}, {{100, -300, 400, 9}, true},
+      {{100, -300, 400, 10}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SpellingRectOffScreen(c.rect, 1024, 768), c.off)
+        << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
+}
+
+TEST_F(CheckRecord, ARectangleFromALargerScreenLetsTheFrontEndPlaceTheDialog) {
+  Show({{1, "end"}});
+  SetScreenSizeForHost(800, 600);
+  FileSpellingSettings(&file)->dialogRect = Rect{900, 100, 1200, 300};
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  SetScreenSizeForHost(1024, 768);
+  EXPECT_EQ(Run().openedAt.left, -1);
+  EXPECT_EQ(Run().openedAt.top, -1);
+  EXPECT_EQ(Run().openedAt.right, -1);
+  EXPECT_EQ(Run().openedAt.bottom, -1);
+}
+
+// --- the replace-disabled rule ---------------------------------------------------------------
+
+TEST_F(CheckRecord, AReadOnlyFieldOrAValidatedOneWithoutTheOverrideRightTakesNoReplacement) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  FieldDefinition unique{};
+  unique.kind = kFieldKindStored;
+  unique.type = recordtest::kText;
+  unique.access = 1;
+  unique.validation = 0x10;
+  ASSERT_TRUE(StoreFieldDefinition(&file, recordtest::U(FieldKey(11)), &unique));
+  FieldDefinition readOnly = unique;
+  readOnly.validation = 0;
+  ASSERT_TRUE(StoreFieldDefinition(&file, recordtest::U(FieldKey(12)), &readOnly));
+  fakes::SetLayoutFields({FieldShown(1, 0), FieldShown(11, 1), FieldShown(12, 2)});
+  const std::string id = Make({{1, "one teh"}, {11, "two teh"}, {12, "three teh"}});
+  // Read-only for this user: the field's access as the catalog holds it.
+  FieldRef ref = Ref(12);
+  ref.definition.access = 2;
+  ASSERT_TRUE(StoreFieldDefinition(&file, recordtest::U(FieldKey(12)), &ref.definition));
+  ShowId(id);
+  const PrivilegeWord rights = file.privilegeFlags;  // creating, editing and deleting records
+  // Without the right to override validation the unique field keeps its word too; with it,
+  // only the read-only field does. The record stays in edit: it is read on its cursor.
+  for (PrivilegeWord word : {PrivilegeWord(0), kPrivilegeOverrideWarnings}) {
+    SCOPED_TRACE(word);
+    fakes::ResetSpeller();
+    fakes::ResetSpellDialogs();
+    SetCurrentPrivilegeWord(&file, PrivilegeWord(rights | word));
+    fakes::SpellDialogAnswer() = [](const std::string&) { return std::string("the"); };
+    Speller.loaded = true;
+    CheckSpelling(&file, kSpellRecord);
+    EXPECT_EQ(Run().replaceDisabled, word == 0 ? (std::vector<int32_t>{0, 1, 1}) : (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(Get(file.recordCursor, Ref(1)), "one the");
+    EXPECT_EQ(Get(file.recordCursor, Ref(11)), word == 0 ? "two teh" : "two the");
+    EXPECT_EQ(Get(file.recordCursor, Ref(12)), "three teh");
+  }
+}
+
+// --- the speller's errors -------------------------------------------------------------------
+
+TEST(SpellingErrors, ACodeOrAMessageIsShownUnlessCapturedAndTheLastErrorIs900) {
+  struct Case {
+    const char* message;
+    int32_t code;
+    bool capture;
+    const char* dialog;  // "" none
+    const char* param;
+  };
+  const Case cases[] = {
+      {"", 5, false, "GetNewDialog 25006", "5"},
+      {"Disk full", 32, false, "GetNewDialog 25006", "32"},
+      {"Disk full", 0, false, "GetNewDialog 25005", "Disk full"},
+      {"", 0, false, "", ""},
+      {"Disk full", 32, true, "", ""},
+      {"Disk full", 0, true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.message) + " " + std::to_string(c.code));
+    fakes::Reset();
+    ErrorCaptureOn = c.capture;
+    ScriptLastError = 0;
+    Str255 message;
+    message[0] = uint8_t(std::strlen(c.message));
+    std::memcpy(message + 1, c.message, message[0]);
+    ShowSpellingError(message, c.code);
+    ErrorCaptureOn = 0;
+    EXPECT_EQ(ScriptLastError, 900);
+    std::string shown;
+    for (const std::string& line : fakes::Log())
+      if (line.rfind("GetNewDialog", 0) == 0) shown = line.substr(0, 18);
+    EXPECT_EQ(shown, c.dialog);
+    if (c.dialog[0] != 0) EXPECT_EQ(fakes::ParamText0(), c.param);
+  }
+}
+
+TEST_F(CheckRecord, CheckAsYouTypeWithoutAMainDictionaryShowsTheMessageAndSets901) {
+  fakes::Reset();
+  SpellingDictionaries* settings = FileSpellingSettings(&file);
+  settings->typingCheck = kTypingCheckFlash;
+  settings->mainDictionary.name[0] = 0;
+  ScriptLastError = 0;
+  EXPECT_EQ(PrepareFileSpelling(&file, true), 901);
+  EXPECT_EQ(ScriptLastError, 901);
+  EXPECT_EQ(fakes::ParamText0(), "Spell-As-You-Type is enabled, but there is no main dictionary installed.");
+  fakes::Reset();
+  EXPECT_EQ(PrepareFileSpelling(&file, false), 901);
+  EXPECT_TRUE(fakes::ParamText0().empty());
+}
+
+// --- the menu ---------------------------------------------------------------------------
+
+TEST_F(CheckRecord, TheMenusItemsReachTheirChecksAndDialogs) {
+  Show({{1, "end"}});
+  FileSpellingSettings(&file)->placement = kPlacementUser;
+  Speller.loaded = true;
+  SpellingMenuCommand(&file, 2);
+  ASSERT_EQ(fakes::SpellDialogRuns().size(), 1u);
+  EXPECT_EQ(fakes::SpellDialogRuns().back().label, "Words checked");
+  // Correct Word without a flagged word: the dialog opens and closes with nothing to check.
+  Speller.loaded = true;
+  SpellingMenuCommand(&file, 5);
+  ASSERT_EQ(fakes::SpellDialogRuns().size(), 2u);
+  EXPECT_TRUE(fakes::SpellDialogRuns().back().words.empty());
+  // Spelling Options: the beep and the user's placement kept in the file's settings.
+  fakes::SetSpellingOptionsAnswer(kTypingCheckBeep, kPlacementUser);
+  SpellingMenuCommand(&file, 6);
+  EXPECT_EQ(FileSpellingSettings(&file)->typingCheck, kTypingCheckBeep);
+  // Edit User Dictionary: its own session while the speller is not loaded.
+  Speller.loaded = false;
+  SpellingMenuCommand(&file, 9);
+  ASSERT_EQ(fakes::EditUserDictionaryCalls().size(), 1u);
+  EXPECT_EQ(fakes::EditUserDictionaryCalls()[0].ownSession, 1);
+  // Select Dictionaries: a path that is not a local dictionary is not taken.
+  fakes::SetInstallDictionariesAnswer("\\\\server\\share\\words.msp", "");
+  SpellingMenuCommand(&file, 8);
+  EXPECT_EQ(fakes::InstallDictionariesRuns(), 1);
+  const FileSpec& main = FileSpellingSettings(&file)->mainDictionary;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(main.name) + 1, main.name[0]).find("server"), std::string::npos);
+  SpellingMenuCommand(&file, 4);  // a separator: nothing
+  EXPECT_EQ(fakes::SpellDialogRuns().size(), 2u);
 }
 
 }  // namespace

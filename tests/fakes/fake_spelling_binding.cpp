@@ -171,3 +171,4 @@ int16_t SpellerSpellLastWord(unsigned char* text, int16_t length, int16_t* posit
   *position = b;
   return n > 0 && !fakes::KnownWord(word) ? 1 : 0;
 }
+

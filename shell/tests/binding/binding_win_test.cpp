@@ -31,6 +31,7 @@ struct SpellHost {
   size_t position = 0, wordAt = 0, wordLength = 0;
   std::vector<std::string> replacements;
   int nextCalls = 0;
+  std::vector<std::string> errors;  // "message|code" as the error display got them
 } gSpell;
 }  // namespace
 
@@ -60,6 +61,10 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
   *wordOffset = int16_t(gSpell.wordAt);
   *instanceCount = 1;
   return 1;
+}
+void ShowSpellingError(ConstStr255Param message, int32_t code) {
+  gSpell.errors.push_back(std::string(reinterpret_cast<const char*>(message + 1), message[0]) + "|" +
+                          std::to_string(code));
 }
 void ReplaceMisspelledWord(ConstStr255Param newWord) {
   const std::string replacement(reinterpret_cast<const char*>(newWord + 1), newWord[0]);
@@ -257,6 +262,15 @@ TEST_F(FrontEndBinding, OneInTheCurrentFolderIsNotLoaded) {
   Handle table = reinterpret_cast<Handle>(1);
   EXPECT_EQ(SpellerInitAYT(&table), 0xFFFF);
   EXPECT_EQ(table, nullptr);
+}
+
+TEST(SpellingStatus, TheFrontEndsStatusReachesTheErrorDisplay) {
+  gSpell = SpellHost{};
+  SpellStatusCallback("Cannot open the dictionary.", 0);
+  SpellStatusCallback("", 32);
+  SpellStatusCallback(nullptr, 5);
+  EXPECT_EQ(gSpell.errors,
+            (std::vector<std::string>{"Cannot open the dictionary.|0", "|32", "|5"}));
 }
 
 TEST_F(FrontEndBinding, ASpellingCheckCallsTheNextWordAndReplaceCallbacks) {

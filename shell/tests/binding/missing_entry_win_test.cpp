@@ -19,6 +19,7 @@ void ShowStatusLine(Boolean) {}
 void SeedProfileSectionById(uint16_t) {}
 int16_t NextSpellingText(StringPtr, StringPtr, int16_t*, int16_t*, void*) { return 0; }
 void ReplaceMisspelledWord(ConstStr255Param) {}
+void ShowSpellingError(ConstStr255Param, int32_t) {}
 
 namespace {
 

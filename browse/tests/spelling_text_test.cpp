@@ -1,0 +1,139 @@
+// Check Selection, Correct Word and check-as-you-type in a field entered over a real local
+// store with the portable text engine, with a speller on Debian's word list: replacements go
+// into the text being edited, and typed and commit-time words flash the menu bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document_tables.h"
+#include "edit_session.h"
+#include "editing_records_fixture.h"
+#include "fake_record_neighbours.h"
+#include "field_editing.h"
+#include "module_binding.h"
+#include "record_file_fixture.h"
+#include "spelling_check.h"
+#include "spelling_dictionaries.h"
+#include "spelling_fakes.h"
+#include "spelling_session.h"
+#include "spelling_typing.h"
+#include "tb_menu_data.h"
+#include "tb_qte.h"
+#include "test_library.h"
+#include "text_input.h"
+
+// The neighbours of moving between fields that these tests never reach.
+Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+void ReportValidationFailure(const FieldRef*, int16_t*) {}
+void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
+void ScrollToCurrentRecord(FileRecord*) {}
+Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
+Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* o, int16_t* r) {
+  *o = *r = -1;
+  return 0;
+}
+Boolean FirstInTabOrder(FileRecord*, int16_t* o, int16_t* r) {
+  *o = *r = -1;
+  return 0;
+}
+int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, int16_t) { return -1; }
+
+namespace {
+
+using recordtest::Records;
+
+class SpellingInText : public browsetest::EditingRecords {
+ protected:
+  void SetUp() override {
+    mainPath = "spelling_text_main.db";
+    tempPath = "spelling_text_temp.db";
+    Records::SetUp();
+    ASSERT_TRUE(UseResourceLibrary());
+    fakes::ResetRecordNeighbours();
+    fakes::ResetSpeller();
+    fakes::ResetSpellDialogs();
+    Speller = SpellerState{};
+    StartEditSession();
+  }
+  void TearDown() override {
+    EndSpellingSession();
+    EndEditSession();
+    if (Speller.typingTable != nullptr) SpellerDestroyAYT(Speller.typingTable);
+    Speller = SpellerState{};
+    SpellingKeystrokeHook = nullptr;
+    SpellingCommitHook = nullptr;
+    SpellingWaitTicks = saved_;
+    ForgetFileSpellingSettings(&file);
+    Records::TearDown();
+  }
+  void Enter(const std::string& text) {
+    ShowRecord(AddRecord(1, text));
+    PlainFieldObject({10, 10, 210, 30});
+    ASSERT_EQ(EnterDescribed(1), 0);
+    EditOwner = &file;
+  }
+  QTEHandle Text() { return static_cast<QTEHandle>(ActiveTextEdit); }
+  SpellingTickWait saved_ = SpellingWaitTicks;
+};
+
+TEST_F(SpellingInText, CheckSelectionReplacesInTheSelectedTextOnly) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Enter("lazzy teh fine mesage end qwzxv");
+  QTESetSelect(Text(), 6, 21);  // "teh fine mesage"
+  Speller.loaded = true;
+  fakes::SpellDialogAnswer() = [](const std::string& w) {
+    return w == "teh" ? std::string("the") : w == "mesage" ? std::string("message") : std::string();
+  };
+  CheckSpelling(&file, kSpellSelection);
+  ASSERT_EQ(fakes::SpellDialogRuns().size(), 1u);
+  EXPECT_EQ(fakes::SpellDialogRuns()[0].words, (std::vector<std::string>{"teh", "mesage"}));
+  EXPECT_EQ(fakes::SpellDialogRuns()[0].label, "Words checked");
+  EXPECT_EQ(EditText(), "lazzy the fine message end qwzxv");
+  EXPECT_TRUE(Edit.changed);
+}
+
+TEST_F(SpellingInText, CorrectWordReplacesTheFlaggedWordAndTypingGoesOnFromIt) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Enter("good qwzxv");
+  Speller.wordFlagged = true;
+  Speller.flaggedStart = 5;
+  Speller.flaggedLength = 5;
+  Speller.loaded = true;
+  fakes::SpellDialogAnswer() = [](const std::string&) { return std::string("quiz"); };
+  CheckSpelling(&file, kSpellCorrectWord);
+  ASSERT_EQ(fakes::SpellDialogRuns().size(), 1u);
+  const fakes::SpellDialogRun& run = fakes::SpellDialogRuns()[0];
+  EXPECT_EQ(run.label, "Word");
+  EXPECT_EQ(run.wordCount, 1);
+  EXPECT_EQ(run.questionable, 1);
+  EXPECT_EQ(run.countEveryWord, 1);
+  EXPECT_EQ(run.words, std::vector<std::string>{"qwzxv"});
+  EXPECT_EQ(EditText(), "good quiz");
+  EXPECT_EQ(Speller.lastWordStart, 5);
+  EXPECT_FALSE(Speller.wordFlagged);
+}
+
+TEST_F(SpellingInText, TypedAndCommitTimeWordsFlashTheMenuBar) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  InitSpellAsYouType();
+  SpellingWaitTicks = [](uint32_t) {};
+  FileSpellingSettings(&file)->typingCheck = kTypingCheckFlash;
+  ASSERT_EQ(SpellerInitAYT(&Speller.typingTable), 0);
+  Enter("");
+  const int before = tb::SeamFlashCount();
+  for (char c : std::string("the cat ")) TypeKeyInActiveText(c, 0);
+  EXPECT_EQ(tb::SeamFlashCount(), before);
+  for (char c : std::string("qwzxv ")) TypeKeyInActiveText(c, 0);
+  EXPECT_EQ(tb::SeamFlashCount(), before + 2);
+  EXPECT_TRUE(Speller.wordFlagged);
+  EXPECT_EQ(Speller.flaggedStart, 8);
+  // A last word without a space after it is checked when the field is committed.
+  for (char c : std::string("zzqv")) TypeKeyInActiveText(c, 0);
+  EXPECT_EQ(tb::SeamFlashCount(), before + 2);
+  EXPECT_EQ(CommitFieldEdit(1, 0, 1), 0);
+  EXPECT_EQ(tb::SeamFlashCount(), before + 4);
+  EXPECT_FALSE(Speller.wordFlagged);
+}
+
+}  // namespace
