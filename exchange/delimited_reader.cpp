@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint8_t kCr = 13, kTab = 9, kVt = 11;
+constexpr uint8_t kCr = 13, kTab = 9;
 constexpr int32_t kScanLines = 501;
 
 ExchangeReader& R() { return CurrentReader; }
@@ -18,21 +18,11 @@ uint8_t FieldSeparator(OSType type) {
   return ExchangeSeparators[kCommaSeparator];
 }
 
-// A return inside a value travels as VT.
-void Append() {
-  if (R().current == kVt) {
-    R().current = kCr;
-    ReaderAppendChar();
-    R().current = kVt;
-  } else {
-    ReaderAppendChar();
-  }
-}
 
 void CollectTabs() {
   uint8_t gs = ExchangeSeparators[kRepetitionSeparator];
   while (!R().endOfFile && R().current != kCr && R().current != kTab && R().current != gs) {
-    Append();
+    ReaderAppendValueChar();
     ReaderNextChar();
   }
 }
@@ -52,7 +42,7 @@ void CollectCommas(bool afterSeparator) {
     if (quoted && c == quote) {
       ReaderNextChar();
       if (!R().endOfFile && R().current == quote) {
-        Append();
+        ReaderAppendValueChar();
         ReaderNextChar();
       } else {
         quoted = false;
@@ -60,7 +50,7 @@ void CollectCommas(bool afterSeparator) {
       continue;
     }
     if (!quoted && (c == comma || c == kCr)) break;
-    Append();
+    ReaderAppendValueChar();
     ReaderNextChar();
   }
 }
@@ -79,7 +69,7 @@ void CollectMerge(bool afterSeparator) {
         quoted = true;
         ReaderSkipSpaces();
       } else if (!R().endOfFile && R().current == quote) {
-        Append();
+        ReaderAppendValueChar();
         ReaderNextChar();
       } else {
         quoted = false;
@@ -87,7 +77,7 @@ void CollectMerge(bool afterSeparator) {
       continue;
     }
     if (!quoted && (c == separator || c == kCr)) break;
-    Append();
+    ReaderAppendValueChar();
     ReaderNextChar();
   }
 }

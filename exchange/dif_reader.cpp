@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint8_t kCr = 13, kVt = 11;
+constexpr uint8_t kCr = 13;
 constexpr int32_t kDifValueLimit = 255;
 
 ExchangeReader& R() { return CurrentReader; }
@@ -66,13 +66,7 @@ int32_t IndicatorNumber() {
 void Append() {
   ImportRecord& v = CurrentImportRecord;
   if (v.valueSize >= kDifValueLimit) return;
-  if (R().current == kVt) {
-    R().current = kCr;
-    ReaderAppendChar();
-    R().current = kVt;
-  } else {
-    ReaderAppendChar();
-  }
+  ReaderAppendValueChar();
 }
 
 // A string from the current character: a leading quote passed, up to CR, GS or a quote.

@@ -13,7 +13,7 @@ uint8_t ImportCharacterSet = 0;
 
 namespace {
 
-constexpr uint8_t kCr = 13, kLf = 10, kCtrlZ = 26;
+constexpr uint8_t kCr = 13, kLf = 10, kVt = 11, kCtrlZ = 26;
 
 void FillBlock() {
   ExchangeReader& r = CurrentReader;
@@ -181,4 +181,14 @@ void ReaderAppendChar(void) {
   ImportRecord& v = CurrentImportRecord;
   if (v.value == nullptr || v.valueSize >= kImportValueLimit) return;
   (*v.value)[v.valueSize++] = char(CurrentReader.current);
+}
+
+void ReaderAppendValueChar(void) {
+  if (CurrentReader.current != kVt) {
+    ReaderAppendChar();
+    return;
+  }
+  CurrentReader.current = kCr;
+  ReaderAppendChar();
+  CurrentReader.current = kVt;
 }

@@ -55,3 +55,6 @@ int16_t ReaderInteger(void);
 Boolean ReaderMatch(ConstStr255Param word);
 // Stores the current character behind the value's bytes, up to 64000 bytes.
 void ReaderAppendChar(void);
+// ReaderAppendChar for a value's text, where a return inside the value travels as VT: the VT
+// is stored as CR.
+void ReaderAppendValueChar(void);
