@@ -38,6 +38,59 @@ void TrimSmallSignificand(StringPtr digits, int32_t* p) {
   }
 }
 
+int32_t WholeNumberDigits(double value, uint8_t* out) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  uint32_t high = uint32_t(bits >> 32), low = uint32_t(bits);
+  int32_t n = 0;
+  if (high & 0x80000000u) {  // negative zero has no sign in the rule's text
+    if (((high & 0x7FFFFFFFu) | low) == 0) {
+      out[0] = '0';
+      return 1;
+    }
+    out[n++] = '-';
+  }
+  // The value's integer from its bits below 2^32; above, two parts of at most seven and
+  // eight digits, without the 64-bit division this target does in a library call (the
+  // quotient is exact: the remainder's share stays below 1 - 10^-8, far above its rounding).
+  uint32_t k = ((high & 0x7FFFFFFFu) >> 20) - 1023u;
+  uint32_t mantissa = (high & 0xFFFFFu) | 0x100000u;
+  uint32_t upper = 0, lower;
+  if ((high & 0x7FFFFFFFu) == 0 && low == 0) {
+    lower = 0;
+  } else if (k <= 20) {
+    lower = mantissa >> (20 - k);
+  } else if (k <= 31) {
+    lower = mantissa << (k - 20) | low >> (52 - k);
+  } else {
+    double magnitude = value < 0 ? -value : value;
+    upper = uint32_t(int32_t(magnitude / 1e8));
+    lower = uint32_t(int32_t(magnitude - double(upper) * 1e8));
+  }
+  int32_t count = 1;
+  if (upper != 0) {
+    for (uint32_t p = 10; count < 7 && upper >= p; p *= 10) ++count;
+    count += 8;
+  } else {
+    for (uint32_t p = 10; count < 10 && lower >= p; p *= 10) ++count;
+  }
+  int32_t end = n + count;
+  for (int32_t i = end - 1; i >= n; --i) {
+    out[i] = uint8_t('0' + lower % 10);
+    lower /= 10;
+    if (i == end - 8 && upper != 0) lower = upper;
+  }
+  return end;
+}
+
+bool WholeNumberText(double value, StringPtr text) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (!IsSmallWholeNumberBits(bits)) return false;
+  text[0] = uint8_t(WholeNumberDigits(value, text + 1));
+  return true;
+}
+
 void NumberToText(const uint8_t* formats, double value, StringPtr text) {
   uint8_t separator = formats[kFormatDecimalSeparator];
   DecForm form{kFloatDecimal, 0, kDigits};
