@@ -310,9 +310,9 @@ std::string RuleText(double v) {
 
 enum class Buffer { kText, kExactHandle, kRoomyHandle, kSmallHandle };
 
-// Runs code as the calculation Calc of the result type into the kind of result buffer; "" for
-// no result.
-std::string RunInto(const std::string& code, uint8_t type, Buffer buffer, bool alwaysEvaluate) {
+// Runs the code in the handle as the calculation Calc of the result type into the kind of
+// result buffer; "" for no result.
+std::string RunHandleInto(Handle codeHandle, uint8_t type, Buffer buffer, bool alwaysEvaluate) {
   FieldRef field{};
   field.holder = field.base = TestFile();
   field.fieldKey[0] = 2;
@@ -323,7 +323,6 @@ std::string RunInto(const std::string& code, uint8_t type, Buffer buffer, bool a
   field.definition.type = type;
   field.definition.access = 1;
   field.definition.repetitions = 1;
-  Handle codeHandle = HandleOf(code);
   Str255 text;
   Size size = buffer == Buffer::kRoomyHandle ? 64 : buffer == Buffer::kSmallHandle ? 4 : 0;
   Handle data = buffer == Buffer::kText ? nullptr : NewHandle(size);
@@ -338,6 +337,12 @@ std::string RunInto(const std::string& code, uint8_t type, Buffer buffer, bool a
   if (buffer == Buffer::kText && value.length != text[0]) out += "(length)";
   DisposeFieldValue(&value);
   if (data) DisposeHandle(data);
+  return out;
+}
+
+std::string RunInto(const std::string& code, uint8_t type, Buffer buffer, bool alwaysEvaluate) {
+  Handle codeHandle = HandleOf(code);
+  std::string out = RunHandleInto(codeHandle, type, buffer, alwaysEvaluate);
   DisposeHandle(codeHandle);
   return out;
 }
@@ -401,6 +406,27 @@ TEST_F(Evaluator, FastPathsGiveTheGeneralConversionsResults) {
           }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The code is locked only while something that may move memory runs; either way the caller's
+// handle comes back in the lock state it had.
+TEST_F(Evaluator, TheCodeHandleKeepsItsLockState) {
+  const std::string two = NumberCode(2), three = NumberCode(3);
+  const std::pair<std::string, std::string> programs[] = {
+      {two + three + char(op::kAdd), "5"},                            // in place only
+      {two + char(op::kNegate) + three + char(op::kMultiply), "-6"},  // through a handler
+      {two + "\x6A", ""},                                             // malformed
+  };
+  for (const auto& [code, expected] : programs)
+    for (bool locked : {false, true}) {
+      Handle h = HandleOf(code);
+      if (locked) HLock(h);
+      SignedByte before = HGetState(h);
+      EXPECT_EQ(RunHandleInto(h, 2, Buffer::kExactHandle, false), expected) << Hex(code);
+      EXPECT_EQ(HGetState(h), before) << Hex(code) << (locked ? " locked" : " unlocked");
+      EXPECT_EQ((HGetState(h) & kHandleLocked) != 0, locked) << Hex(code);
+      DisposeHandle(h);
+    }
 }
 
 TEST_F(Evaluator, ResultIsTrue) {
