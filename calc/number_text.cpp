@@ -51,8 +51,9 @@ int32_t WholeNumberDigits(double value, uint8_t* out) {
     out[n++] = '-';
   }
   // The value's integer from its bits below 2^32; above, two parts of at most seven and
-  // eight digits, without the 64-bit division this target does in a library call (the
-  // quotient is exact: the remainder's share stays below 1 - 10^-8, far above its rounding).
+  // eight digits, without the 64-bit division this target does in a library call. The
+  // quotient truncates exactly: below 10^7 its rounding step is far under the 10^-8 that the
+  // largest remainder leaves short of the next whole number.
   uint32_t k = ((high & 0x7FFFFFFFu) >> 20) - 1023u;
   uint32_t mantissa = (high & 0xFFFFFu) | 0x100000u;
   uint32_t upper = 0, lower;

@@ -1,7 +1,5 @@
 #include "text_values.h"
 
-#include <cmath>
-
 #include "eng_intl.h"
 #include "intl_formats.h"
 #include "number_text.h"
