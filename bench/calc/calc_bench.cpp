@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
   }
   uint32_t digest = 0;
   double s = Run(calc, records, true, &bytes, &digest);
-  std::printf("Round(Abs(A * 1.5 - B) + 3; 2) over %zu records: %.3f s, %.0f evaluations/s (%zu bytes of results, digest %08x)\n",
+  std::printf("Round(Abs(A * 1.5 - B) + 3; 2) over %zu records: %.3f s, %.0f evaluations/s "
+              "(%zu bytes of results, digest %08x)\n",
               records, s, double(records) / s, bytes, unsigned(digest));
   size_t simpleCount = records * 4;
   double t = Run(simple, simpleCount, false, &bytes);
