@@ -408,14 +408,18 @@ TEST_F(Evaluator, FastPathsGiveTheGeneralConversionsResults) {
   EXPECT_EQ(wrong, 0);
 }
 
-// The code is locked only while something that may move memory runs; either way the caller's
-// handle comes back in the lock state it had.
+// The code is locked only before something that may move memory runs (a handler, the stack's
+// growth); either way the caller's handle comes back in the lock state it had.
 TEST_F(Evaluator, TheCodeHandleKeepsItsLockState) {
   const std::string two = NumberCode(2), three = NumberCode(3);
+  std::string deep;  // 1 .. 60 pushed, then added: the stack grows twice on the way
+  for (int i = 1; i <= 60; ++i) deep += NumberCode(i);
+  deep += std::string(59, char(op::kAdd));
   const std::pair<std::string, std::string> programs[] = {
       {two + three + char(op::kAdd), "5"},                            // in place only
       {two + char(op::kNegate) + three + char(op::kMultiply), "-6"},  // through a handler
       {two + "\x6A", ""},                                             // malformed
+      {deep, "1830"},                                                 // in place, growing
   };
   for (const auto& [code, expected] : programs)
     for (bool locked : {false, true}) {
