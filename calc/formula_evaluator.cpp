@@ -551,10 +551,9 @@ bool WriteWholeNumber(EvalContext* context, const CalcValue* entry, FieldValue* 
   if (!IsSmallWholeNumberBits(bits)) return false;
   if (result->data) {
     if (result->exactSize || GetHandleSize(result->data) < 16) return false;
-    result->length =
-        WholeNumberDigits(entry->payload.number, reinterpret_cast<uint8_t*>(*result->data));
+    result->length = WholeNumberDigits(bits, reinterpret_cast<uint8_t*>(*result->data));
   } else if (result->text) {
-    result->text[0] = uint8_t(WholeNumberDigits(entry->payload.number, result->text + 1));
+    result->text[0] = uint8_t(WholeNumberDigits(bits, result->text + 1));
     result->length = result->text[0];
   }
   result->holder = context->file;

@@ -38,57 +38,56 @@ void TrimSmallSignificand(StringPtr digits, int32_t* p) {
   }
 }
 
-int32_t WholeNumberDigits(double value, uint8_t* out) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+int32_t WholeNumberDigits(uint64_t bits, uint8_t* out) {
   uint32_t high = uint32_t(bits >> 32), low = uint32_t(bits);
-  int32_t n = 0;
-  if (high & 0x80000000u) {  // negative zero has no sign in the rule's text
-    if (((high & 0x7FFFFFFFu) | low) == 0) {
-      out[0] = '0';
-      return 1;
-    }
-    out[n++] = '-';
+  uint32_t magnitudeHigh = high & 0x7FFFFFFFu;
+  if ((magnitudeHigh | low) == 0) {  // negative zero too: the rule's text has no sign
+    out[0] = '0';
+    return 1;
   }
+  int32_t n = 0;
+  if (high & 0x80000000u) out[n++] = '-';
   // The value's integer from its bits below 2^32; above, two parts of at most seven and
   // eight digits, without the 64-bit division this target does in a library call. The
   // quotient truncates exactly: below 10^7 its rounding step is far under the 10^-8 that the
   // largest remainder leaves short of the next whole number.
-  uint32_t k = ((high & 0x7FFFFFFFu) >> 20) - 1023u;
+  uint32_t k = (magnitudeHigh >> 20) - 1023u;
   uint32_t mantissa = (high & 0xFFFFFu) | 0x100000u;
   uint32_t upper = 0, lower;
-  if ((high & 0x7FFFFFFFu) == 0 && low == 0) {
-    lower = 0;
-  } else if (k <= 20) {
+  if (k <= 20) {
     lower = mantissa >> (20 - k);
   } else if (k <= 31) {
     lower = mantissa << (k - 20) | low >> (52 - k);
   } else {
-    double magnitude = value < 0 ? -value : value;
+    uint64_t magnitudeBits = bits & ~(uint64_t(1) << 63);
+    double magnitude;
+    std::memcpy(&magnitude, &magnitudeBits, sizeof magnitude);
     upper = uint32_t(int32_t(magnitude / 1e8));
     lower = uint32_t(int32_t(magnitude - double(upper) * 1e8));
   }
+  uint32_t first = upper != 0 ? upper : lower;  // the digits written first, before any eight
   int32_t count = 1;
+  for (uint32_t p = 10; count < 10 && first >= p; p *= 10) ++count;
+  uint8_t* end = out + n + count + (upper != 0 ? 8 : 0);
+  uint8_t* at = end;
   if (upper != 0) {
-    for (uint32_t p = 10; count < 7 && upper >= p; p *= 10) ++count;
-    count += 8;
-  } else {
-    for (uint32_t p = 10; count < 10 && lower >= p; p *= 10) ++count;
+    for (int i = 0; i < 8; ++i) {
+      *--at = uint8_t('0' + lower % 10);
+      lower /= 10;
+    }
   }
-  int32_t end = n + count;
-  for (int32_t i = end - 1; i >= n; --i) {
-    out[i] = uint8_t('0' + lower % 10);
-    lower /= 10;
-    if (i == end - 8 && upper != 0) lower = upper;
-  }
-  return end;
+  do {
+    *--at = uint8_t('0' + first % 10);
+    first /= 10;
+  } while (first > 0);
+  return int32_t(end - out);
 }
 
 bool WholeNumberText(double value, StringPtr text) {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   if (!IsSmallWholeNumberBits(bits)) return false;
-  text[0] = uint8_t(WholeNumberDigits(value, text + 1));
+  text[0] = uint8_t(WholeNumberDigits(bits, text + 1));
   return true;
 }
 

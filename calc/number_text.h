@@ -27,9 +27,9 @@ inline bool IsSmallWholeNumberBits(uint64_t bits) {
   if (k <= 20) return ((high & (0xFFFFFu >> k)) | low) == 0;
   return (low & (0xFFFFFFFFu >> (k - 20))) == 0;
 }
-// The text of a value IsSmallWholeNumberBits accepts ("-" and up to 15 digits; negative zero
-// is "0"), written from out[0]; answers its length (1..16).
-int32_t WholeNumberDigits(double value, uint8_t* out);
+// The text of a value IsSmallWholeNumberBits accepts, from its bits ("-" and up to 15 digits;
+// negative zero is "0"), written from out[0]; answers its length (1..16).
+int32_t WholeNumberDigits(uint64_t bits, uint8_t* out);
 // The number rule's text of a whole number below 10^15, as NumberToText gives it; false,
 // text untouched, for any other value.
 bool WholeNumberText(double value, StringPtr text);
