@@ -11,16 +11,11 @@
 
 using namespace calc_status;
 
-// Entries of finished evaluations, kept for the next ones (a calculation is evaluated for
-// every record shown); an evaluation re-entered through a field takes another.
-namespace {
-constexpr int kSpareStacks = 8;
-Handle gSpare[kSpareStacks];
-int gSpareCount = 0;
-}  // namespace
+SpareCalcStacks gSpareCalcStacks = {};
 
 void ReleaseSpareCalcStacks() {
-  while (gSpareCount > 0) DisposeHandle(gSpare[--gSpareCount]);
+  SpareCalcStacks& spare = gSpareCalcStacks;
+  while (spare.count > 0) DisposeHandle(spare.entries[--spare.count]);
 }
 
 Boolean GrowCalcStack(CalcStack* stack, int16_t count, Boolean creating) {
@@ -31,8 +26,9 @@ Boolean GrowCalcStack(CalcStack* stack, int16_t count, Boolean creating) {
     stack->entriesPointer = nullptr;
     Size size = Size(count) * Size(sizeof(CalcValue));
     // Only stacks of one block are kept (see DisposeCalcStack).
-    if (count == kCalcStackBlock && gSpareCount > 0) {
-      stack->entries = gSpare[--gSpareCount];
+    SpareCalcStacks& spare = gSpareCalcStacks;
+    if (count == kCalcStackBlock && spare.count > 0) {
+      stack->entries = spare.entries[--spare.count];
       stack->capacity = count;
       stack->entriesPointer = reinterpret_cast<CalcValue*>(*stack->entries);
       return true;
@@ -59,8 +55,9 @@ void DisposeCalcStack(CalcStack* stack) {
   if (!stack->entries) return;
   for (int16_t i = 1; i <= stack->top; ++i) DisposeCalcValue(&CalcEntry(stack, i));
   stack->top = 0;
-  if (stack->capacity == kCalcStackBlock && gSpareCount < kSpareStacks) {
-    gSpare[gSpareCount++] = stack->entries;  // stays locked
+  SpareCalcStacks& spare = gSpareCalcStacks;
+  if (stack->capacity == kCalcStackBlock && spare.count < SpareCalcStacks::kCount) {
+    spare.entries[spare.count++] = stack->entries;  // stays locked
   } else {
     DisposeHandle(stack->entries);
   }

@@ -64,6 +64,48 @@ Boolean GrowCalcStack(CalcStack* stack, int16_t count, Boolean creating);
 void DisposeCalcStack(CalcStack* stack);
 // Frees the entries kept for later evaluations.
 void ReleaseSpareCalcStacks();
+
+// Entries of finished evaluations, one block each and still locked, kept for the next ones (a
+// calculation is evaluated for every record shown); an evaluation re-entered through a field
+// takes another.
+struct SpareCalcStacks {
+  static constexpr int kCount = 8;
+  Handle entries[kCount];
+  int count;
+};
+extern SpareCalcStacks gSpareCalcStacks;
+
+// A new stack of one block (top 0, error 0); the caller has set owner, code set and
+// alwaysEvaluate. Inline, as GrowCalcStack and DisposeCalcStack are not: a small formula's
+// evaluation costs little more than taking and giving back its stack.
+inline Boolean OpenCalcStack(CalcStack* stack) {
+  SpareCalcStacks& spare = gSpareCalcStacks;
+  if (spare.count == 0) return GrowCalcStack(stack, kCalcStackBlock, true);
+  stack->top = 0;
+  stack->error = 0;
+  stack->capacity = kCalcStackBlock;
+  stack->entries = spare.entries[--spare.count];
+  stack->entriesPointer = reinterpret_cast<CalcValue*>(*stack->entries);
+  return true;
+}
+// Disposes the stack's entries and gives the stack back (DisposeCalcStack).
+inline void CloseCalcStack(CalcStack* stack) {
+  SpareCalcStacks& spare = gSpareCalcStacks;
+  if (stack->entries == nullptr) return;
+  for (int16_t i = 0; i < stack->top; ++i)
+    if (stack->entriesPointer[i].hasHandle) {
+      DisposeCalcStack(stack);
+      return;
+    }
+  if (stack->capacity != kCalcStackBlock || spare.count == SpareCalcStacks::kCount) {
+    DisposeCalcStack(stack);
+    return;
+  }
+  stack->top = 0;
+  spare.entries[spare.count++] = stack->entries;  // stays locked
+  stack->entries = nullptr;
+  stack->entriesPointer = nullptr;
+}
 void SetTextEntry(CalcStack* stack, CalcValue* entry, uint8_t status);
 void DisposeCalcValue(CalcValue* entry);
 // The handle moves to the destination: only one of the two may dispose it.

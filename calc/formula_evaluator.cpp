@@ -10,6 +10,7 @@
 #include "field_dependencies.h"
 #include "evaluator_internal.h"
 #include "formula_byte_code.h"
+#include "number_text.h"
 #include "record_cursors.h"
 #include "tb_memory.h"
 #include "tb_numbers.h"
@@ -69,18 +70,15 @@ static void Negate(EvalContext* context, uint8_t) {
   entry.payload.number = -entry.payload.number;
 }
 
-static double RoundTripFifteenDigits(double x) {
-  // Whole numbers of up to 15 digits come back unchanged; spare them the conversion. The
-  // others are remembered by their bits, as a formula's constants come again and again.
-  if (std::fabs(x) < 1e15 && x == std::trunc(x)) return x;
+// A constant other than a small whole number (those come back unchanged) through 15 decimal
+// digits. Remembered by its bits, as a formula's constants come again and again.
+static double RoundTripFifteenDigits(double x, uint64_t bits) {
   struct Remembered {
     uint64_t bits;
     double value;
     bool set;
   };
   static Remembered cache[64];
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
   Remembered& slot = cache[(bits ^ (bits >> 29) ^ (bits >> 47)) & 63];
   if (slot.set && slot.bits == bits) return slot.value;
   DecForm form{kFloatDecimal, 0, 15};
@@ -214,20 +212,28 @@ static void PushText(EvalContext* context, uint8_t) {
   SetCalcText(&context->stack, entry, operand + 1, operand[0], kConstant);
 }
 
-// A constant's eight big-endian bytes as the double they hold.
+// A constant's eight big-endian bytes as the double they hold, rounded to 15 digits.
 static inline double ConstantOperand(const uint8_t* b) {
   // Two 32-bit halves: on this 32-bit target a 64-bit shift per byte costs several times more.
   uint32_t high = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
   uint32_t low = uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7];
+  // Whole numbers below 2^21, the commonest constants, are made from their integer: a double
+  // put together from two 32-bit halves in memory waits for both stores when it is read.
+  uint32_t k = ((high & 0x7FFFFFFFu) >> 20) - 1023u;
+  if (k <= 20 && ((high & (0xFFFFFu >> k)) | low) == 0) {
+    double whole = double(int32_t(((high & 0xFFFFFu) | 0x100000u) >> (20 - k)));
+    return (high & 0x80000000u) ? -whole : whole;
+  }
   uint64_t bits = uint64_t(high) << 32 | low;
   double value;
   std::memcpy(&value, &bits, sizeof value);
-  return value;
+  // Whole numbers below 10^15 are their own 15 digits.
+  return IsSmallWholeNumberBits(bits) ? value : RoundTripFifteenDigits(value, bits);
 }
 
 static void PushNumber(EvalContext* context, uint8_t) {
   double value = ConstantOperand(context->code + context->pc);
-  SetCalcNumber(PushCalcValue(context), RoundTripFifteenDigits(value), ck::kNumber, kConstant);
+  SetCalcNumber(PushCalcValue(context), value, ck::kNumber, kConstant);
 }
 
 static void KeyOfOperand(const uint8_t* operand, StringPtr key) {
@@ -399,6 +405,58 @@ void PushFieldValue(EvalContext* context, ConstStr255Param key, int16_t repetiti
 
 // --- the dispatch ------------------------------------------------------------------------
 
+// The commonest instructions, run in a tight loop from pc on with the results of PushNumber
+// and Arithmetic: constants, and + - * / on two entries that are numbers already. Nothing here
+// moves memory. Stops at the end of the code, before any other instruction (pc on it), or
+// after a push that leaves the stack needing to grow.
+static void RunInPlace(EvalContext* context) {
+  CalcStack* stack = &context->stack;
+  const uint8_t* code = context->code;
+  const uint8_t* at = code + context->pc;
+  const uint8_t* end = code + context->codeLength;
+  CalcValue* bottom = stack->entriesPointer;
+  CalcValue* next = bottom + stack->top;  // where the next push goes
+  CalcValue* limit = bottom + (stack->capacity - kCalcStackReserve);
+  while (at < end) {
+    uint8_t opcode = *at;
+    if (opcode == op::kNumber) {
+      if (end - at < 9) break;
+      next->owner = stack->owner;
+      next->codeSet = stack->codeSet;
+      next->hasHandle = 0;
+      next->kind = ck::kNumber;
+      next->status = kConstant;
+      next->payload.number = ConstantOperand(at + 1);
+      ++next;
+      at += 9;
+      if (next >= limit) break;
+      continue;
+    }
+    if (opcode > op::kDivide || next - bottom < 2) break;
+    CalcValue& left = next[-2];
+    CalcValue& right = next[-1];
+    if (left.hasHandle || right.hasHandle) break;
+    double a = left.payload.number, b = right.payload.number;
+    switch (opcode) {
+      case op::kAdd: a = a + b; break;
+      case op::kSubtract: a = a - b; break;
+      case op::kMultiply: a = a * b; break;
+      default: a = a / b; break;
+    }
+    left.payload.number = a;
+    // Two operands of the same status keep it (CombineStatus) unless always evaluated.
+    if (left.status != right.status || stack->alwaysEvaluate) {
+      stack->top = int16_t(next - bottom);
+      CombineStatus(stack);
+    }
+    right.kind = 0;  // popped, as PopCalcValue leaves it
+    --next;
+    ++at;
+  }
+  stack->top = int16_t(next - bottom);
+  context->pc = int32_t(at - code);
+}
+
 namespace {
 
 struct OpcodeRow {
@@ -480,7 +538,30 @@ void WriteResultBytes(FieldValue* result, const void* bytes, int32_t length) {
   }
 }
 
+// A number or text result from a whole number below 10^15: its digits go straight into the
+// result's buffer, or into its handle when that is not exact-size and holds any such text (16
+// bytes), without the file's formats. False, nothing written, for any other result.
+bool WriteWholeNumber(EvalContext* context, const CalcValue* entry, FieldValue* result) {
+  int16_t type = context->field ? context->field->definition.type : ck::kText;
+  if (entry->hasHandle ||
+      !(type == ck::kNumber || (type == ck::kText && entry->kind <= ck::kNumber)))
+    return false;
+  uint64_t bits;
+  std::memcpy(&bits, &entry->payload.number, sizeof bits);
+  if (!IsSmallWholeNumberBits(bits)) return false;
+  if (result->data) {
+    if (result->exactSize || GetHandleSize(result->data) < 16) return false;
+    result->length = WholeNumberDigits(bits, reinterpret_cast<uint8_t*>(*result->data));
+  } else if (result->text) {
+    result->text[0] = uint8_t(WholeNumberDigits(bits, result->text + 1));
+    result->length = result->text[0];
+  }
+  result->holder = context->file;
+  return true;
+}
+
 void WriteResult(EvalContext* context, CalcValue* entry, FieldValue* result) {
+  if (WriteWholeNumber(context, entry, result)) return;
   CalcStack* stack = &context->stack;
   int16_t type = context->field ? context->field->definition.type : ck::kText;
   const uint8_t* formats = FormatsForFile(context->file);
@@ -554,59 +635,35 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
   stack->owner = context.file;
   stack->codeSet = field ? field->definition.codeSet : 0;
   stack->alwaysEvaluate = alwaysEvaluate ? 1 : 0;
-  if (!GrowCalcStack(stack, kCalcStackBlock, true)) return;
+  if (!OpenCalcStack(stack)) return;
 
   int32_t length = 0;
   if (byteCode && *byteCode) length = int32_t(GetHandleSize(byteCode));
-  // The caller's handle keeps the lock state it had.
-  SignedByte codeState = byteCode ? MemGetHandleState(byteCode) : 0;
-  if (byteCode) HLock(byteCode);
   context.code = length > 0 ? reinterpret_cast<const uint8_t*>(*byteCode) : nullptr;
   context.codeLength = length;
+  // The code is read where it lies: it is locked, keeping the lock state the caller gave it,
+  // only before something that may move memory runs (a handler, the stack's growth).
+  Boolean locked = false;
+  SignedByte codeState = 0;
+  auto lockCode = [&] {
+    if (locked) return;
+    codeState = MemGetHandleState(byteCode);
+    HLock(byteCode);
+    locked = true;
+  };
   Boolean ok = length > 0;
-  const DispatchTable& table = Table();
-  while (ok && context.pc < length) {
-    int32_t start = context.pc;
-    uint8_t opcode = context.code[start];
-    // The commonest instructions done in place: a constant pushed, and the four operators on
-    // two entries that are numbers already. Their results are those of the handlers below.
-    if (opcode == op::kNumber && length - start >= 9) {
-      double value = RoundTripFifteenDigits(ConstantOperand(context.code + start + 1));
-      CalcValue* entry = &stack->entriesPointer[stack->top++];
-      entry->owner = stack->owner;
-      entry->codeSet = stack->codeSet;
-      entry->hasHandle = 0;
-      entry->kind = ck::kNumber;
-      entry->status = kConstant;
-      entry->payload.number = value;
-      context.pc = start + 9;
-      if (stack->top >= stack->capacity - kCalcStackReserve &&
-          !GrowCalcStack(stack, kCalcStackBlock, false)) {
-        ok = false;
-        break;
-      }
+  while (ok) {
+    RunInPlace(&context);
+    if (stack->top >= stack->capacity - kCalcStackReserve) {
+      lockCode();
+      if (!GrowCalcStack(stack, kCalcStackBlock, false)) ok = false;
       continue;
     }
-    if (opcode <= op::kDivide && stack->top >= 2) {
-      CalcValue& left = stack->entriesPointer[stack->top - 2];
-      CalcValue& right = stack->entriesPointer[stack->top - 1];
-      if (!left.hasHandle && !right.hasHandle) {
-        double a = left.payload.number, b = right.payload.number;
-        switch (opcode) {
-          case op::kAdd: a = a + b; break;
-          case op::kSubtract: a = a - b; break;
-          case op::kMultiply: a = a * b; break;
-          default: a = a / b; break;
-        }
-        left.payload.number = a;
-        CombineStatus(stack);
-        right.kind = 0;
-        --stack->top;
-        context.pc = start + 1;
-        continue;
-      }
-    }
+    if (context.pc >= length) break;
+    int32_t start = context.pc;
+    uint8_t opcode = context.code[start];
     int32_t size = FormulaInstructionLength(context.code, length, start);
+    const DispatchTable& table = Table();
     if (opcode > op::kLastFunction || size == 0 || !table.rows[opcode].handler) {
       ok = false;
       break;
@@ -616,6 +673,7 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
       ok = false;
       break;
     }
+    lockCode();
     context.pc = start + 1;  // operands follow the opcode
     row.handler(&context, opcode);
     if (context.pc < start + size) context.pc = start + size;
@@ -629,11 +687,11 @@ void EvaluateFormula(RecordCursor* cursor, FieldRef* field, FieldValue* result, 
       break;
     }
   }
-  if (byteCode) MemSetHandleState(byteCode, codeState);
+  if (locked) MemSetHandleState(byteCode, codeState);
   if (ok && stack->top == 1 &&
       (CalcTop(stack).status == kValue || CalcTop(stack).status == kConstant))
     WriteResult(&context, &CalcTop(stack), result);
-  DisposeCalcStack(stack);
+  CloseCalcStack(stack);
   if (context.askMoreRepetitions && !context.moreAnswered && field) {
     int16_t r = field->repetition;
     context.moreRepetitions = HasLaterRepetition(&context, field, &r);

@@ -38,6 +38,59 @@ void TrimSmallSignificand(StringPtr digits, int32_t* p) {
   }
 }
 
+int32_t WholeNumberDigits(uint64_t bits, uint8_t* out) {
+  uint32_t high = uint32_t(bits >> 32), low = uint32_t(bits);
+  uint32_t magnitudeHigh = high & 0x7FFFFFFFu;
+  if ((magnitudeHigh | low) == 0) {  // negative zero too: the rule's text has no sign
+    out[0] = '0';
+    return 1;
+  }
+  int32_t n = 0;
+  if (high & 0x80000000u) out[n++] = '-';
+  // The value's integer from its bits below 2^32; above, two parts of at most seven and
+  // eight digits, without the 64-bit division this target does in a library call. The
+  // quotient truncates exactly: below 10^7 its rounding step is far under the 10^-8 that the
+  // largest remainder leaves short of the next whole number.
+  uint32_t k = (magnitudeHigh >> 20) - 1023u;
+  uint32_t mantissa = (high & 0xFFFFFu) | 0x100000u;
+  uint32_t upper = 0, lower;
+  if (k <= 20) {
+    lower = mantissa >> (20 - k);
+  } else if (k <= 31) {
+    lower = mantissa << (k - 20) | low >> (52 - k);
+  } else {
+    uint64_t magnitudeBits = bits & ~(uint64_t(1) << 63);
+    double magnitude;
+    std::memcpy(&magnitude, &magnitudeBits, sizeof magnitude);
+    upper = uint32_t(int32_t(magnitude / 1e8));
+    lower = uint32_t(int32_t(magnitude - double(upper) * 1e8));
+  }
+  uint32_t first = upper != 0 ? upper : lower;  // the digits written first, before any eight
+  int32_t count = 1;
+  for (uint32_t p = 10; count < 10 && first >= p; p *= 10) ++count;
+  uint8_t* end = out + n + count + (upper != 0 ? 8 : 0);
+  uint8_t* at = end;
+  if (upper != 0) {
+    for (int i = 0; i < 8; ++i) {
+      *--at = uint8_t('0' + lower % 10);
+      lower /= 10;
+    }
+  }
+  do {
+    *--at = uint8_t('0' + first % 10);
+    first /= 10;
+  } while (first > 0);
+  return int32_t(end - out);
+}
+
+bool WholeNumberText(double value, StringPtr text) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (!IsSmallWholeNumberBits(bits)) return false;
+  text[0] = uint8_t(WholeNumberDigits(bits, text + 1));
+  return true;
+}
+
 void NumberToText(const uint8_t* formats, double value, StringPtr text) {
   uint8_t separator = formats[kFormatDecimalSeparator];
   DecForm form{kFloatDecimal, 0, kDigits};

@@ -1,7 +1,5 @@
 #include "text_values.h"
 
-#include <cmath>
-
 #include "eng_intl.h"
 #include "intl_formats.h"
 #include "number_text.h"
@@ -12,26 +10,6 @@ namespace {
 constexpr uint8_t kFirstRefusedDate = 2;  // an impossible date
 constexpr uint8_t kFirstRefusedTime = 3;  // minutes or seconds of 60 and more
 constexpr int16_t kCenturyFlag = 1;
-
-void WholeNumberText(double value, StringPtr text) {
-  uint64_t n = uint64_t(std::fabs(value));
-  uint8_t digits[20];
-  int count = 0;
-  // 64-bit division is a library call on this target: the digits below 2^32 go by 32 bits.
-  while (n > 0xFFFFFFFFu) {
-    digits[count++] = uint8_t('0' + n % 10);
-    n /= 10;
-  }
-  uint32_t small = uint32_t(n);
-  do {
-    digits[count++] = uint8_t('0' + small % 10);
-    small /= 10;
-  } while (small > 0);
-  int length = 0;
-  if (value < 0) text[++length] = '-';
-  while (count > 0) text[++length] = digits[--count];
-  text[0] = uint8_t(length);
-}
 }  // namespace
 
 const uint8_t* FormatsForFile(const FileRecord* file) { return FileFormatBlockOf(file); }
@@ -66,11 +44,7 @@ Boolean TextToNumberConst(ConstStr255Param text, double* value, const uint8_t* f
 
 void NumberToTextByType(double value, int16_t type, StringPtr text, const uint8_t* formats) {
   if (type == 1 || type == 2) {
-    // Whole numbers below 10^15 are their own 15 digits: the rule gives their decimal text.
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-      WholeNumberText(value, text);
-    else
-      NumberToText(formats, value, text);
+    if (!WholeNumberText(value, text)) NumberToText(formats, value, text);
   } else if (type == 3 || type == 4)
     Intl_IntToStr(type, IntegerPartToLong(value), formats, text);
 }

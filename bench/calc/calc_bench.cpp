@@ -3,6 +3,7 @@
 // directly in C++ as the floor the evaluator is measured against.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,12 @@ ErrorNumber GetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
   value->length = int32_t(v.size());
   return 0;
 }
+// The record layer writes fields through it; defined beside the real GetFieldValue, so the
+// stand-in keeps that file out of the link.
+int16_t CursorForField(RecordCursor* cursor, const FieldRef*, RecordCursor** fieldCursor) {
+  *fieldCursor = cursor;
+  return 0;
+}
 // The rest of the field references' unit, which the evaluator's other services reach.
 Boolean FieldRefFromParts(FileRecord* base, const unsigned char*, const unsigned char* key,
                           FieldRef* ref) {
@@ -88,7 +95,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Runs code over count records (cursor = record index, or 0 for all); returns the seconds.
-double Run(const std::string& program, size_t count, bool overRecords, size_t* produced) {
+// digest: when given, an FNV-1a digest of every result's bytes (results compared across builds).
+double Run(const std::string& program, size_t count, bool overRecords, size_t* produced,
+           uint32_t* digest = nullptr) {
   Handle code = NewHandle(Size(program.size()));
   std::memcpy(*code, program.data(), program.size());
   Handle data = NewHandle(64);
@@ -100,6 +109,7 @@ double Run(const std::string& program, size_t count, bool overRecords, size_t* p
   field.definition.repetitions = 1;
   auto start = std::chrono::steady_clock::now();
   size_t bytes = 0;
+  uint32_t hash = 2166136261u;
   for (size_t i = 0; i < count; ++i) {
     FieldValue value;
     InitFieldValue(nullptr, data, 0, &value);
@@ -107,9 +117,15 @@ double Run(const std::string& program, size_t count, bool overRecords, size_t* p
     EvaluateFormula(reinterpret_cast<RecordCursor*>(overRecords ? i : 0), &field, &value, code,
                     nullptr, false, false, true, false);
     bytes += size_t(value.length);
+    if (digest) {
+      for (int32_t k = 0; k < value.length; ++k)
+        hash = (hash ^ uint8_t((*data)[k])) * 16777619u;
+      hash = (hash ^ 0xFFu) * 16777619u;  // the end of one result
+    }
   }
   double s = Seconds(start);
   *produced = bytes;
+  if (digest) *digest = hash;
   DisposeHandle(data);
   DisposeHandle(code);
   return s;
@@ -138,9 +154,11 @@ int main(int argc, char** argv) {
     std::printf("evaluator alone: %.0f evaluations/s\n", double(records) / t);
     return 0;
   }
-  double s = Run(calc, records, true, &bytes);
-  std::printf("Round(Abs(A * 1.5 - B) + 3; 2) over %zu records: %.3f s, %.0f evaluations/s (%zu bytes of results)\n",
-              records, s, double(records) / s, bytes);
+  uint32_t digest = 0;
+  double s = Run(calc, records, true, &bytes, &digest);
+  std::printf("Round(Abs(A * 1.5 - B) + 3; 2) over %zu records: %.3f s, %.0f evaluations/s "
+              "(%zu bytes of results, digest %08x)\n",
+              records, s, double(records) / s, bytes, unsigned(digest));
   size_t simpleCount = records * 4;
   double t = Run(simple, simpleCount, false, &bytes);
   std::printf("1 + 2 * 3 - 4, evaluator alone: %zu evaluations in %.3f s, %.0f evaluations/s\n",

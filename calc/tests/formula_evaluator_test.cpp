@@ -2,12 +2,17 @@
 // the operators and functions, the status rules as one table, and the malformed programs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "evaluator_test_support.h"
 #include "formula_byte_code.h"
+#include "number_text.h"
+#include "tb_numbers.h"
+#include "text_values.h"
 
 using namespace calc_test;
 
@@ -279,6 +284,153 @@ TEST_F(Evaluator, StatusFlagsAndSummaries) {
   EXPECT_EQ(Eval("GetSummary(Total; Total) * 2"), "241");
   // Without a sort order a break field gives no break position.
   EXPECT_EQ(Eval("GetSummary(Total; A)"), "");
+}
+
+// The byte code of a number constant: the double's bits, big-endian.
+std::string NumberCode(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  std::string code(1, char(op::kNumber));
+  for (int i = 7; i >= 0; --i) code += char((bits >> (8 * i)) & 0xFF);
+  return code;
+}
+
+// The general conversions: a constant through 15 decimal digits, a number through the rule.
+double ThroughFifteenDigits(double v) {
+  DecForm form{kFloatDecimal, 0, 15};
+  Decimal d;
+  Num2Dec(&form, extended(v), &d);
+  return double(ML_Dec2Num(&d));
+}
+std::string RuleText(double v) {
+  Str255 t;
+  NumberToText(FormatsForFile(TestFile()), v, t);
+  return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+}
+
+enum class Buffer { kText, kExactHandle, kRoomyHandle, kSmallHandle };
+
+// Runs the code in the handle as the calculation Calc of the result type into the kind of
+// result buffer; "" for no result.
+std::string RunHandleInto(Handle codeHandle, uint8_t type, Buffer buffer, bool alwaysEvaluate) {
+  FieldRef field{};
+  field.holder = field.base = TestFile();
+  field.fieldKey[0] = 2;
+  field.fieldKey[1] = 1;
+  field.fieldKey[2] = 19;
+  field.repetition = 1;
+  field.definition.kind = kFieldKindUnstoredCalculation;
+  field.definition.type = type;
+  field.definition.access = 1;
+  field.definition.repetitions = 1;
+  Str255 text;
+  Size size = buffer == Buffer::kRoomyHandle ? 64 : buffer == Buffer::kSmallHandle ? 4 : 0;
+  Handle data = buffer == Buffer::kText ? nullptr : NewHandle(size);
+  FieldValue value;
+  InitFieldValue(buffer == Buffer::kText ? text : nullptr, data, 0, &value);
+  value.exactSize = buffer == Buffer::kExactHandle ? 1 : 0;
+  EvaluateFormula(nullptr, &field, &value, codeHandle, nullptr, alwaysEvaluate, false, true, false);
+  std::string out = buffer == Buffer::kText
+                        ? std::string(reinterpret_cast<char*>(text + 1), text[0])
+                        : std::string(*data, size_t(value.length));
+  if (buffer == Buffer::kExactHandle && GetHandleSize(data) != value.length) out += "(size)";
+  if (buffer == Buffer::kText && value.length != text[0]) out += "(length)";
+  DisposeFieldValue(&value);
+  if (data) DisposeHandle(data);
+  return out;
+}
+
+std::string RunInto(const std::string& code, uint8_t type, Buffer buffer, bool alwaysEvaluate) {
+  Handle codeHandle = HandleOf(code);
+  std::string out = RunHandleInto(codeHandle, type, buffer, alwaysEvaluate);
+  DisposeHandle(codeHandle);
+  return out;
+}
+
+// The shortcuts (whole constants kept as they are, numbers run in place, whole results written
+// straight) against the general conversions, for constants of every kind through programs
+// that take and that leave the shortcuts.
+TEST_F(Evaluator, FastPathsGiveTheGeneralConversionsResults) {
+  std::vector<double> constants = {0.0, 1.0, 7.0, 0.5, 0.1, 0.3, 2.5, 1.0 / 3, 2.0 / 3, 123.456,
+                                   1e-5, 1e-11, 1e-12, 1e-30, 1e20, 1e300, 1.7976931348623157e308,
+                                   4.9e-324, 999999999999999.0, 999999999999999.5, 1e15, 1e15 + 2,
+                                   123456789012345.6, 0.999999999999999, 0.2999999999999999};
+  volatile double zero = 0;
+  constants.push_back(1 / zero);
+  constants.push_back(zero / zero);
+  constants.push_back(CalcNaN());
+  for (int e : {20, 31, 32, 49, 50, 52, 53}) {
+    double p = std::ldexp(1.0, e);
+    for (double d : {-1.0, -0.5, 0.0, 1.0}) constants.push_back(p + d);
+  }
+  for (double p = 1; p <= 1e16; p *= 10) {
+    for (double d : {-1.0, 0.0, 1.0}) constants.push_back(p + d);
+    constants.push_back(std::nextafter(p, 0.0));
+    constants.push_back(std::nextafter(p, 1e300));
+  }
+  std::mt19937_64 random(103);
+  for (int i = 0; i < 100; ++i) {
+    uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, 8);
+    constants.push_back(any);
+    constants.push_back(double(random() % 1000000000000000ULL));
+    constants.push_back(double(random() % 100000));
+    constants.push_back(std::ldexp(double(random() % 1000000), -int(random() % 30)));
+  }
+  size_t count = constants.size();
+  for (size_t i = 0; i < count; ++i) constants.push_back(-constants[i]);
+  ASSERT_GE(constants.size(), 900u);
+  const std::string empty = std::string{char(op::kText), 0};
+  int wrong = 0;
+  for (double c : constants) {
+    double r = ThroughFifteenDigits(c);
+    std::string k = NumberCode(c);
+    double doubled = r + r;
+    const std::pair<std::string, std::string> programs[] = {
+        {k, RuleText(r)},                                   // in place, straight out
+        {k + char(op::kNegate), RuleText(-r)},              // through a handler
+        {k + k + char(op::kAdd), RuleText(doubled)},        // arithmetic in place
+        {k + empty + char(op::kConcatenate), RuleText(r)},  // a text result
+    };
+    for (const auto& [code, expected] : programs)
+      for (uint8_t type : {uint8_t(1), uint8_t(2)})
+        for (Buffer buffer : {Buffer::kText, Buffer::kExactHandle, Buffer::kRoomyHandle,
+                              Buffer::kSmallHandle})
+          for (bool always : {false, true}) {
+            std::string got = RunInto(code, type, buffer, always);
+            if (got != expected && ++wrong <= 20)
+              ADD_FAILURE() << Hex(code) << " type " << int(type) << " buffer " << int(buffer)
+                            << " always " << always << ": \"" << got << "\", general \""
+                            << expected << "\"";
+          }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The code is locked only before something that may move memory runs (a handler, the stack's
+// growth); either way the caller's handle comes back in the lock state it had.
+TEST_F(Evaluator, TheCodeHandleKeepsItsLockState) {
+  const std::string two = NumberCode(2), three = NumberCode(3);
+  std::string deep;  // 1 .. 60 pushed, then added: the stack grows twice on the way
+  for (int i = 1; i <= 60; ++i) deep += NumberCode(i);
+  deep += std::string(59, char(op::kAdd));
+  const std::pair<std::string, std::string> programs[] = {
+      {two + three + char(op::kAdd), "5"},                            // in place only
+      {two + char(op::kNegate) + three + char(op::kMultiply), "-6"},  // through a handler
+      {two + "\x6A", ""},                                             // malformed
+      {deep, "1830"},                                                 // in place, growing
+  };
+  for (const auto& [code, expected] : programs)
+    for (bool locked : {false, true}) {
+      Handle h = HandleOf(code);
+      if (locked) HLock(h);
+      SignedByte before = HGetState(h);
+      EXPECT_EQ(RunHandleInto(h, 2, Buffer::kExactHandle, false), expected) << Hex(code);
+      EXPECT_EQ(HGetState(h), before) << Hex(code) << (locked ? " locked" : " unlocked");
+      EXPECT_EQ((HGetState(h) & kHandleLocked) != 0, locked) << Hex(code);
+      DisposeHandle(h);
+    }
 }
 
 TEST_F(Evaluator, ResultIsTrue) {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "intl_formats.h"
 #include "number_text.h"
@@ -89,6 +91,73 @@ TEST(NumberText, TrimSmallSignificandCarriesNines) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(d + 1), d[0]), c.kept) << c.digits;
     EXPECT_EQ(p, c.newP) << c.digits;
   }
+}
+
+double FromBits(uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
+
+uint64_t BitsOf(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  return bits;
+}
+
+// The fast path of whole numbers against the rule itself: every value it takes gives the
+// rule's text, and it declines, leaving the text alone, every value that is not a whole number
+// below 10^15 (judged here by the library's own trunc and fabs).
+TEST(NumberText, WholeNumberFastPathGivesTheRulesText) {
+  std::vector<double> values = {0.0, 1.0, 9.0, 10.0, 0.5, 0.1, 1.5, 2.5, 1.0 / 3, 123.456, 1e-300,
+                                4.9e-324, 1e300, 1e16, 1e17, 1e21};
+  volatile double zero = 0;
+  values.push_back(1 / zero);
+  values.push_back(zero / zero);
+  values.push_back(CalcNaN());
+  // Powers of two where the halves and the limit change, and their neighbours.
+  for (int e : {0, 1, 19, 20, 21, 31, 32, 33, 48, 49, 50, 51, 52, 53}) {
+    double p = std::ldexp(1.0, e);
+    for (double d : {-1.0, -0.5, 0.0, 0.5, 1.0}) values.push_back(p + d);
+    values.push_back(std::nextafter(p, 0.0));
+    values.push_back(std::nextafter(p, 1e300));
+  }
+  // Powers of ten, 10^9 and the last 15-digit numbers among them, and their neighbours.
+  for (double p = 1; p <= 1e16; p *= 10) {
+    for (double d : {-1.0, -0.5, 0.0, 0.5, 1.0}) values.push_back(p + d);
+    values.push_back(std::nextafter(p, 0.0));
+    values.push_back(std::nextafter(p, 1e300));
+  }
+  values.push_back(999999999999999.0);
+  values.push_back(999999999999999.5);
+  values.push_back(1e15 - 0.125);
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 1500; ++i) {
+    values.push_back(FromBits(random()));                                    // any pattern
+    values.push_back(double(random() % 1000000000000000ULL));               // 15 digits
+    values.push_back(double(random() % (uint64_t(1) << (random() % 50))));  // any size
+    values.push_back(std::ldexp(double(random() % 100000), -int(random() % 20)));  // fractions
+  }
+  size_t count = values.size();
+  for (size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  ASSERT_GE(values.size(), 12000u);
+  int wrong = 0;
+  for (double v : values) {
+    bool whole = std::trunc(v) == v && std::fabs(v) < 1e15;
+    std::string expected = Text(v, ',');
+    Str255 t;
+    std::memset(t, 0xEE, sizeof t);
+    bool taken = WholeNumberText(v, t);
+    std::string got = taken ? std::string(reinterpret_cast<char*>(t + 1), t[0]) : "";
+    bool untouched = true;
+    for (uint8_t b : t) untouched = untouched && b == 0xEE;
+    bool ok = taken == whole && IsSmallWholeNumberBits(BitsOf(v)) == whole &&
+              (taken ? got == expected : untouched);
+    if (!ok && ++wrong <= 20)
+      ADD_FAILURE() << std::hex << BitsOf(v) << ": taken " << taken << " \"" << got
+                    << "\", rule \"" << expected << "\"";
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
