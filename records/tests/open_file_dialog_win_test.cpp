@@ -89,6 +89,7 @@ struct Seen {
   std::vector<std::string> types;
   int selectedType = -2;
   std::vector<std::string> files;
+  RECT place{};
 };
 Seen gSeen;
 // What the driver does once the dialog is up: its window.
@@ -116,6 +117,7 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
   char text[MAX_PATH] = "";
   GetWindowTextA(d, text, sizeof text);
   gSeen.title = text;
+  GetWindowRect(d, &gSeen.place);
   HWND types = GetDlgItem(d, kTypeList);
   for (int i = 0, n = int(SendMessageA(types, CB_GETCOUNT, 0, 0)); i < n; ++i) {
     SendMessageA(types, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
@@ -222,6 +224,9 @@ TEST_F(FileDialogs, TheTypeIndexIsTwoAtStartUpAndKeepsTheUsersChoice) {
   EXPECT_EQ(gSeen.selectedType, 2);  // the entry of the caller's type
   EXPECT_EQ(OpenFileDialogNow.typeIndex, 4);
   EXPECT_EQ(OpenFileDialogNow.options, 0);  // cleared at the end
+  // The program's file dialogs are centred for a width of 348, 82 from the top.
+  EXPECT_EQ(gSeen.place.left, (GetSystemMetrics(SM_CXSCREEN) - 348) / 2);
+  EXPECT_EQ(gSeen.place.top, 82);
 }
 
 TEST_F(FileDialogs, ANameThatDoesNotExistIsANewDatabaseFileOnTemplate4002) {
@@ -331,6 +336,7 @@ TEST_F(FileDialogs, TheNewFileDialogLeavesOutTheOpenFilesOfTheFolder) {
                                                    "All Files (*.*)"}));
   EXPECT_EQ(gSeen.selectedType, 0);
   EXPECT_EQ(gSeen.files, (std::vector<std::string>{"other.kpl"}));
+  EXPECT_EQ(gSeen.place.top, 82);
   // A name typed there is the choice.
   gSeen = Seen{};
   gAct = Type("Fresh.KPL");
