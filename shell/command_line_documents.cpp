@@ -15,9 +15,10 @@ void OpenStartupDocument() {
   if (!(PreferenceFlags & kHideTemplateDialogBit) && RunStartupAction(1)) return;
   FileSpec spec{};
   OSType type = 0;
-  if (!OpenFileDialog(kStartupOpenOptions, &type, &spec)) return;
-  if (spec.name[0] == 0) {  // New chosen
-    CreateNewFile();
+  Boolean isNew = 0;
+  if (!OpenFileDialog(kStartupOpenOptions, &type, &spec, &isNew)) return;
+  if (isNew) {  // a name that does not exist: a new file of that name
+    CreateNewFile(&spec, 1, 0);
     return;
   }
   ErrorNumber error = 0;

@@ -20,7 +20,8 @@
 #include "file_settings.h"
 #include "file_type_detection.h"
 #include "translator_host.h"
-#include "open_file_dialog.h"
+#include "hosts_dialog.h"
+#include "remote_administration.h"
 #include "tb_text.h"
 #include "file_commands.h"
 #include "frame_queries.h"
@@ -252,8 +253,9 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
 Boolean FileClosedProperly(FileNumber) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}
 Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
-// The Open dialog of the record layer: none yet, so nothing is chosen.
-Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return 0; }
+// The Hosts dialog and remote administration of the record layer: no host is listed yet.
+Boolean HostsDialog(FileSpec*) { return 0; }
+void RemoteAdministration(const uint8_t*, ConstStr255Param) {}
 void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
   *records = 0;
   *layouts = 1;

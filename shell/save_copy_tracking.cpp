@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "floating_windows.h"
+#include "open_file_dialog.h"
 #include "save_copy.h"
 
 namespace {
@@ -20,4 +21,7 @@ void TrackSaveCopyDialog(uint32_t message, uintptr_t flag, void* hookWindow) {
 
 }  // namespace
 
-void InstallSaveCopyTracking() { SetSystemDialogTracker(TrackSaveCopyDialog); }
+void InstallSaveCopyTracking() {
+  SetSystemDialogTracker(TrackSaveCopyDialog);
+  SetFileDialogTracker(TrackSaveCopyDialog);
+}

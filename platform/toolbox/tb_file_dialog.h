@@ -19,11 +19,21 @@ constexpr uint32_t kStdFileCommandMessage = 0x0111;
 // A combo box's notice that its selection changed.
 constexpr uint16_t kStdFileChoiceChanged = 1;
 
+// True for a name of the dialog's file list (the folder shown is the current one) that is
+// left out of the list.
+typedef Boolean (*StdFileNameFilterProc)(ConstStr255Param name);
+
+// An Open dialog that also takes a name that does not exist (the caller makes the file).
+constexpr uint16_t kStdFileNewNames = 1;
+
 struct StdFileOptions {
   StdFileHookProc hook;       // nil: none
   int16_t templateId;         // a dialog of the toolbox's resource library; 0: the system's
   int16_t typeIndex;          // the 1-based entry of the type list shown first; 0: the first
   StdFileFilterProc filter;   // nil, or true for a chosen file that is refused (ask again)
+  StdFileNameFilterProc nameFilter = nullptr;  // nil: every name of the folder is listed
+  uint16_t flags = 0;         // kStdFileNewNames
+  int16_t left = -1, top = -1;  // where the dialog's corner goes; -1: where the system puts it
 };
 
 TB_BEGIN_C
@@ -41,4 +51,6 @@ void ML_StdFileSetChoice(void* dialog, int16_t item, int16_t choice);
 // names in lower case, and a name put there is lowered as well.
 void ML_StdFileGetName(void* dialog, Str255 name);
 void ML_StdFileSetName(void* dialog, ConstStr255Param name);
+// Ends the dialog without a choice (as Cancel does).
+void ML_StdFileEnd(void* dialog);
 TB_END_C

@@ -15,4 +15,5 @@ void ML_StdFileGetName(void*, Str255 name) {
   if (name) name[0] = 0;
 }
 void ML_StdFileSetName(void*, ConstStr255Param) {}
+void ML_StdFileEnd(void*) {}
 }  // extern "C"

@@ -35,12 +35,44 @@ void FillReply(const char* path, StdFileReply* reply) {
   reply->good = 1;
 }
 
-// The hook of the dialog that runs now (file dialogs are modal: one at a time, but a hook
-// may run another, so the previous one is put back after).
-StdFileHookProc gHook = nullptr;
+constexpr int kFileListItem = 1120;  // the old dialog's list of the folder's files
+// Posted to the dialog whenever it may have filled its file list again (set-up, and any
+// control's notice: a folder, drive or type chosen, a pattern typed), so that the names the
+// caller leaves out go once the list is complete.
+constexpr UINT kPruneFileList = WM_APP + 0x4C;
+
+// The options of the dialog that runs now (file dialogs are modal: one at a time, but a
+// hook may run another, so the previous ones are put back after).
+const StdFileOptions* gOptions = nullptr;
+
+void PruneFileList(HWND dialog, StdFileNameFilterProc filter) {
+  HWND list = GetDlgItem(dialog, kFileListItem);
+  if (list == nullptr) return;
+  for (int i = int(SendMessageA(list, LB_GETCOUNT, 0, 0)) - 1; i >= 0; --i) {
+    char text[MAX_PATH] = "";
+    if (SendMessageA(list, LB_GETTEXTLEN, WPARAM(i), 0) >= LRESULT(sizeof text)) continue;
+    SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+    Str255 name;
+    MacText(text, name);
+    if (filter(name)) SendMessageA(list, LB_DELETESTRING, WPARAM(i), 0);
+  }
+}
 
 UINT_PTR CALLBACK HookThunk(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return gHook ? UINT_PTR(gHook(dialog, message, wParam, lParam)) : 0;
+  const StdFileOptions* options = gOptions;
+  if (options == nullptr) return 0;
+  if (message == WM_INITDIALOG && options->left >= 0 && options->top >= 0)
+    SetWindowPos(dialog, nullptr, options->left, options->top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (options->nameFilter != nullptr) {
+    if (message == kPruneFileList) {
+      PruneFileList(dialog, options->nameFilter);
+      return 1;
+    }
+    if (message == WM_INITDIALOG || message == WM_COMMAND)
+      PostMessageA(dialog, kPruneFileList, 0, 0);
+  }
+  return options->hook ? UINT_PTR(options->hook(dialog, message, wParam, lParam)) : 0;
 }
 
 // The window that holds the name field: the hook's own, or under the new shell its parent.
@@ -71,11 +103,12 @@ void ML_StdFileCustom(int16_t mode, ConstStr255Param prompt, ConstStr255Param su
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    StdFileHookProc previous = gHook;
+    const StdFileOptions* previous = gOptions;
+    const bool newNames = options && mode != kStdFileSave && (options->flags & kStdFileNewNames);
     if (options) {
       if (options->typeIndex > 0) ofn.nFilterIndex = DWORD(options->typeIndex);
-      if (options->hook) {
-        gHook = options->hook;
+      if (options->hook || options->nameFilter || (options->left >= 0 && options->top >= 0)) {
+        gOptions = options;
         ofn.Flags |= OFN_ENABLEHOOK;
         ofn.lpfnHook = HookThunk;
       }
@@ -93,10 +126,10 @@ void ML_StdFileCustom(int16_t mode, ConstStr255Param prompt, ConstStr255Param su
       ok = GetSaveFileNameA(&ofn);
       if (ok) reply->replacing = GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES;
     } else {
-      ofn.Flags |= OFN_FILEMUSTEXIST;
+      if (!newNames) ofn.Flags |= OFN_FILEMUSTEXIST;
       ok = GetOpenFileNameA(&ofn);
     }
-    gHook = previous;
+    gOptions = previous;
     if (!ok) return;
     FillReply(file, reply);
     if (!options || !options->filter || !options->filter(reply->path)) return;
@@ -140,6 +173,11 @@ void ML_StdFileSetName(void* dialog, ConstStr255Param name) {
     CharLowerA(text.data());
     SetDlgItemTextA(holder, kFileNameItem, text.c_str());
   }
+}
+
+void ML_StdFileEnd(void* dialog) {
+  bool newShell = false;
+  EndDialog(NameFieldOwner(static_cast<HWND>(dialog), &newShell), 0);
 }
 
 }  // extern "C"

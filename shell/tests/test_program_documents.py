@@ -1,6 +1,7 @@
 """Documents handed to the program under Wine: the command line's files open into windows in
 their order, "/p" reaches the print command before the program ends with 0, a file that is
-open already is brought forward and nothing new opens, and the start-up's clean-up of the
+open already is brought forward and nothing new opens, a name typed into the start-up's
+Open dialog opens in a window, and the start-up's clean-up of the
 temporary folder deletes only a stale store (a store a helper holds open and a .TMP that is
 no store stay byte-identical)."""
 import os
@@ -11,7 +12,7 @@ import tempfile
 import time
 
 from tests.gui.harness import GuiSession, WINE_RUN
-from tests.gui.program_checks import Checks, Program, TITLE, wait_until
+from tests.gui.program_checks import Checks, Program, START_DIALOG, TITLE, wait_until
 
 check = Checks()
 
@@ -77,6 +78,22 @@ def print_then_exit(gui, prog, folder):
           "the close came behind the print command")
 
 
+def start_dialog_opens_a_typed_name(gui, prog, folder):
+    """Started without a document, the program asks for one; the name typed there opens."""
+    prog.reset_ini()
+    z = os.path.join(folder, "z.KPL")
+    make_store(prog, z)
+    app = prog.start(keep_start_dialog=True)
+    dialog = gui.wait_window(START_DIALOG, proc=app, timeout=90)
+    check(windows(prog) == [], "no document window while the dialog asks")
+    gui.type_text(dialog, windows_path(z))
+    gui.key(dialog, "Return")
+    shown = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
+                       what="the chosen document's window")
+    check(shown == ["z.KPL"], "the typed name opened in a window (%s)" % shown)
+    prog.quit(app)
+
+
 def temp_folder_cleanup(gui, prog, folder):
     temp = os.path.join(folder, "temp")
     os.makedirs(temp)
@@ -109,7 +126,8 @@ def main():
     with GuiSession(build) as gui:
         prog = Program(gui, build)
         with tempfile.TemporaryDirectory(dir=os.path.join(build, "screenshots")) as folder:
-            for case in (two_documents_in_order, print_then_exit, temp_folder_cleanup):
+            for case in (two_documents_in_order, print_then_exit, start_dialog_opens_a_typed_name,
+                         temp_folder_cleanup):
                 sub = os.path.join(folder, case.__name__)
                 os.makedirs(sub)
                 case(gui, prog, sub)

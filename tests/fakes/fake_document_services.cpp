@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "file_paths.h"
 #include "file_record.h"
+#include "open_file_dialog.h"
 #include "open_files.h"
 #include "pending_services.h"
 #include "pending_updates.h"
@@ -149,6 +150,10 @@ OSType DetectFileType(const FileSpec&) {
 Boolean OpenFileDialog(uint16_t options, OSType*, FileSpec*) {
   Record("OpenFileDialog " + std::to_string(options));
   return 0;
+}
+Boolean OpenFileDialog(uint16_t options, OSType* type, FileSpec* spec, Boolean* isNew) {
+  if (isNew) *isNew = 0;
+  return OpenFileDialog(options, type, spec);
 }
 
 // --- the windows on screen ----------------------------------------------------------------

@@ -7,6 +7,8 @@ from tests.gui.harness import WINE_RUN, HarnessError
 
 FRAME_CLASS = "ZTDB3APP"
 TITLE = "Tessory Dex"
+# A program started without a document asks for one with this dialog.
+START_DIALOG = "Open New or Existing File"
 
 
 class Program:
@@ -37,10 +39,20 @@ class Program:
                 facts[key] = value
         return facts
 
-    def start(self, *args):
+    def start(self, *args, keep_start_dialog=False):
+        """Starts the program; started without a document it asks for one, and unless the
+        test keeps that dialog it is cancelled, as the user would."""
         app = self.gui.start(self.exe, *args)
         self.gui.wait_window(TITLE, proc=app, timeout=90)
+        if not args and not keep_start_dialog:
+            self.cancel_start_dialog(app)
         return app
+
+    def cancel_start_dialog(self, app):
+        self.gui.wait_window(START_DIALOG, proc=app, timeout=90)
+        close = os.path.join(self.bin, "close_window.exe")
+        wait_until(lambda: self.wine(close, START_DIALOG)[0] != 0, timeout=60,
+                   what="the start-up dialog to close")
 
     def quit(self, app):
         self.gui.close(TITLE, os.path.join(self.bin, "close_window.exe"))
