@@ -18,8 +18,6 @@ constexpr int16_t kPromptList = 17;
 constexpr int16_t kCreateNewFilePrompt = 1;
 constexpr int16_t kRuntimeFilters = 4;
 constexpr uint8_t kNewFileStep = 82;
-constexpr int16_t kFileDialogWidth = 348;
-constexpr int16_t kFileDialogTop = 82;
 
 // The New File dialog's hook hands its messages on and does nothing else.
 uintptr_t NewFileHook(void* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
@@ -36,10 +34,7 @@ Boolean NewFileDialog(FileSpec* spec) {
   const bool haveList = LoadFilterText(kRuntimeFilters, filters, sizeof filters);
   StdFileOptions options{NewFileHook, kNewFileTemplate, 1, nullptr};
   options.nameFilter = IsOpenInCurrentFolder;
-  int16_t width = 0, height = 0;
-  ML_ScreenSize(&width, &height);
-  options.left = int16_t(width > kFileDialogWidth ? (width - kFileDialogWidth) / 2 : 0);
-  options.top = kFileDialogTop;
+  PlaceFileDialog(&options);
   StdFileReply reply{};
   PushHelpContext(uint16_t(kNewFileTemplate));
   ML_StdFileCustom(kStdFileSave, prompt, nullptr, haveList ? filters : nullptr, nullptr, &options,

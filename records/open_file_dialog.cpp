@@ -65,6 +65,13 @@ bool LoadFilterText(int16_t id, char* text, size_t room) {
   return n > 0;
 }
 
+void PlaceFileDialog(StdFileOptions* options) {
+  int16_t width = 0, height = 0;
+  ML_ScreenSize(&width, &height);
+  options->left = int16_t(width > kFileDialogWidth ? (width - kFileDialogWidth) / 2 : 0);
+  options->top = kFileDialogTop;
+}
+
 namespace {
 
 bool Exists(const FileSpec& spec) {
@@ -138,10 +145,7 @@ Boolean OpenFileDialog(uint16_t options, OSType* type, FileSpec* spec, Boolean* 
     StdFileOptions dialogOptions{OpenFileHook, templateId,
                                  int16_t(importTypes ? now.typeIndex + 1 : 1), nullptr};
     if (options & kOpenFileNewNames) dialogOptions.flags = kStdFileNewNames;
-    int16_t width = 0, height = 0;
-    ML_ScreenSize(&width, &height);
-    dialogOptions.left = int16_t(width > kFileDialogWidth ? (width - kFileDialogWidth) / 2 : 0);
-    dialogOptions.top = kFileDialogTop;
+    PlaceFileDialog(&dialogOptions);
     StdFileReply reply{};
     PushHelpContext(uint16_t(templateId));
     const uint8_t* title = (options & kOpenFileNewNames) ? kOpenNewOrExistingTitle : kOpenFileTitle;

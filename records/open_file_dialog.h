@@ -9,6 +9,8 @@
 #include "file_paths.h"
 #include "tb_types.h"
 
+struct StdFileOptions;
+
 // Option bits of the Open dialog.
 constexpr uint16_t kOpenFileNewNames = 1;        // template 4002: a name that does not exist is a new file
 constexpr uint16_t kOpenFileHideSpecial = 2;     // no special names in the host lists
@@ -54,6 +56,9 @@ Boolean NewFileDialog(FileSpec* spec);
 // FILTER_LIST id of the resource library into text (room bytes) as the standard file
 // dialog takes it, ending in two zeros; false when the resource is missing or empty.
 bool LoadFilterText(int16_t id, char* text, size_t room);
+
+// Both dialogs stand 82 pixels from the top of the screen, centred for their 348-pixel width.
+void PlaceFileDialog(StdFileOptions* options);
 
 // What the hooks hand every message to first (the message, its wParam and the hook's
 // window); set by the shell at start-up; nil hands nothing on.
