@@ -85,7 +85,7 @@ void ViewIndexDialog() {
         EnableDItem(kViewIndexPaste, enable);
         SetDialogDefaultItems(enable ? kViewIndexPaste : kViewIndexCancel, kViewIndexCancel);
       } else if (item == kViewIndexWords) {
-        whole = !ToggleItemCheck(kViewIndexWords);
+        whole = !IsItemChecked(kViewIndexWords);
         ListDeleteRows(list, 0, ListPtr(list)->rowCount);
         EnableDItem(kViewIndexPaste, false);
         SwitchViewIndexMode(whole);

@@ -27,10 +27,9 @@ Boolean ImportOptionsDialog(FileRecord* file, Boolean choiceAllowed) {
   for (;;) {
     ModalDialog(dialog, &item);
     if (item == 1 || item == 2) break;
+    // A check box's click has already turned it over in the dialog manager.
     if (item == kKeepItem || item == kSplitItem)
       CheckRadioInGroup(kKeepItem, kSplitItem, item, false);
-    else if (item == kAutoEnterItem)
-      ToggleItemCheck(kAutoEnterItem);
   }
   if (item == 1) {
     if (choiceAllowed) {

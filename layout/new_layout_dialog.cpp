@@ -164,6 +164,7 @@ Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
     for (;;) {
       ModalDialog(dialog, &item);
       if (item == kOK || item == kCancel) break;
+    // A check box's click has already turned it over in the dialog manager.
       int32_t row = -1;
       switch (item) {
         case kFieldOrderFields:
@@ -218,8 +219,6 @@ Boolean NewLayoutDialog(FileRecord* file, Str255 name, uint8_t* kind, LayoutHead
     if (item == kOK || item == kCancel) break;
     if (item >= kNewLayoutFirstKind && item <= kNewLayoutLastKind)
       CheckRadioInGroup(kNewLayoutFirstKind, kNewLayoutLastKind, item, false);
-    else if (item == kNewLayoutInMenu)
-      ToggleItemCheck(kNewLayoutInMenu);
   }
   if (item == kOK) {
     GetDialogItemText(dialog, kNewLayoutName, name);
