@@ -27,6 +27,7 @@ struct Step {
 };
 std::deque<Step> gScript;
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
+std::vector<bool> gInMenuBeforeClicks;  // New Layout's "include in menu" box before each click
 
 void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   HWND d = reinterpret_cast<HWND>(CurrentDialog);
@@ -49,6 +50,8 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
     }
   }
   if (step.clicks.empty()) return;
+  if (step.title == "New Layout")
+    gInMenuBeforeClicks.push_back(SendDlgItemMessageA(d, kNewLayoutInMenu, BM_GETCHECK, 0, 0) != 0);
   const int item = step.clicks.front();
   step.clicks.pop_front();
   if (step.clicks.empty()) gScript.pop_front();
@@ -67,6 +70,7 @@ class NewLayoutDialogs : public NewLayoutScene {
     ModalActivity = kActivityAppActive;
     Define(EveryTypeOfField());
     gSeen.clear();
+    gInMenuBeforeClicks.clear();
   }
   bool Run(std::deque<Step> script, unsigned char* key, uint8_t* kind) {
     gScript = std::move(script);
@@ -113,6 +117,13 @@ TEST_F(NewLayoutDialogs, CancelInNewLayoutMakesNothing) {
   uint8_t kind = 0;
   EXPECT_FALSE(Run({{"New Layout", {2}}}, key, &kind));
   EXPECT_EQ(CountStoredLayouts(store.number()), 0);
+}
+
+TEST_F(NewLayoutDialogs, AClickOnTheMenuBoxTurnsItOverOnce) {
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  EXPECT_FALSE(Run({{"New Layout", {kNewLayoutInMenu, kNewLayoutInMenu, 2}}}, key, &kind));
+  EXPECT_EQ(gInMenuBeforeClicks, (std::vector<bool>{true, false, true}));
 }
 
 }  // namespace
