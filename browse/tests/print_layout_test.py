@@ -8,7 +8,7 @@ paint, in three directions). Then the field-definition report of three fields on
 the one with an 18-point border: two Letter pages, headings and fields in their columns at 18,
 148 and 248 points from the printable area's left (within 1 pt), page 2 going on from the long
 formula at the top of the third column under the headings, and both footers (date, centred
-title, page number); the report's lines spaced by the font's line height in points (read
+title, page number), page 2 printed alone as it is in the whole report; the report's lines spaced by the font's line height in points (read
 from the font file the PDF names, with struct), and a wrapped text object of the layout
 spaced the same way with its lines as wide as its box lets them be.
 usage: print_layout_test.py print_layout_win_test.exe baselines_dir"""
@@ -370,12 +370,23 @@ def main():
             os.environ["TESSORY_PRINTER"] = queue
             pdf, pm = print_job(gui, exe, out_dir, "1 9999 1 0", "report-" + queue[-6:])
             reports.append((pdf, pm, queue))
+        # Page 2 alone: page 1, laid out without a printer page, measured on the printer too.
+        os.environ["TESSORY_PRINTER"] = "Tessory_PDF"
+        second, _ = print_job(gui, exe, out_dir, "2 2 1 0", "report-page2")
         del os.environ["TESSORY_PRINTER"]
         os.environ["GTEST_FILTER"] = "*WrappedText*"
         wrapped, _ = print_job(gui, exe, out_dir, "1 9999 1 0", "wrapped")
     check_wrapped(wrapped, failures)
     if wrapped and os.path.exists(wrapped):
         os.remove(wrapped)
+    whole_report = boxes_by_page(reports[0][0]) if reports[0][0] else []
+    alone = boxes_by_page(second) if second else []
+    if len(alone) != 1 or len(whole_report) != 2 or \
+            [w[:3] for w in alone[0]] != [w[:3] for w in whole_report[1]]:
+        failures.append("the report's page 2 printed alone differs from page 2 of the whole: %s"
+                        % [w[0] for w in (alone[0] if alone else [])][:12])
+    if second and os.path.exists(second):
+        os.remove(second)
     for pdf, pm, queue in reports:
         check_report(pdf, pm, queue, failures)
         if pdf and os.environ.get("TESSORY_KEEP_REPORT"):

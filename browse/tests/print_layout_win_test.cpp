@@ -274,7 +274,9 @@ TEST_F(PrintLayoutTest, FieldReportPrintsInColumns) {
                                 WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
                                 nullptr);
   CurrentWindow = &window;
-  void* dc = UseDefaultPrinter(1, 9999, 1);
+  int first = 1, last = 9999;
+  if (const char* range = std::getenv("TESSORY_PRINT")) std::sscanf(range, "%d %d", &first, &last);
+  void* dc = UseDefaultPrinter(first, last, 1);
   ASSERT_NE(dc, nullptr);
   PageMetrics metrics{};
   GetPageMetrics(dc, &metrics);
