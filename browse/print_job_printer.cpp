@@ -77,6 +77,13 @@ Boolean OpenJobReportPage() {
 
 GrafPort* JobPagePort() { return PageOpen ? PrintPort : nullptr; }
 
+GrafPort* JobMeasurePort() {
+  if (PageOpen || PrintPort == nullptr || PrintPort->dc == nullptr) return JobPagePort();
+  // Measured as the report's pages draw: in points.
+  SetPrintMapping(PrintPort->dc);
+  return PrintPort;
+}
+
 int16_t JobDriverError() { return int16_t(PrintErrorCode()); }
 
 void SetJobDriverError(int16_t code) { SetPrintError(code); }

@@ -53,6 +53,10 @@ void CloseJobPage();
 Boolean OpenJobReportPage();
 // The port of the open printer page; nil when none is open.
 GrafPort* JobPagePort();
+// The port a text report is measured for: the open page's, or between pages (those before the
+// first page printed) the job's own in points, so that every page breaks its lines alike; nil
+// without a printer.
+GrafPort* JobMeasurePort();
 // The shared file lock for a page.
 void EnterJobPageLock();
 void LeaveJobPageLock();

@@ -56,7 +56,8 @@ void BeginReportPage(FileRecord* file, PageState& state) {
   // The record draws only through the block routines: with its drawing on, attaching it to
   // the page or deactivating it would erase its view, the whole page, over the headings.
   QTESetEditDraw(DrawingTextRecord, false);
-  QTESetPort(DrawingTextRecord, PagePort());
+  // Pages not printed are measured on the printer too (they draw nothing: Report.drawing).
+  QTESetPort(DrawingTextRecord, Report.drawing ? PagePort() : JobMeasurePort());
   Report.overflow = false;
   MeasureReportFont();
   UseReportFace(1);

@@ -5,9 +5,11 @@
 
 #include "ampersands.h"
 #include "print_engine_state.h"
+#include "print_job_services.h"
 #include "shared_text_edit.h"
 #include "tb_fonts.h"
 #include "tb_memory.h"
+#include "tb_ports.h"
 #include "tb_resources.h"
 #include "tb_text.h"
 
@@ -92,8 +94,9 @@ Boolean LoadReportColumns(uint8_t printChoice) {
 void MeasureReportFont() {
   int16_t widths[256];
   Report.ascent = Report.descent = Report.leading = 0;
-  ML_GetFontMeasures(Report.font, kReportTextSize, 0, &Report.ascent, &Report.descent,
-                     &Report.leading, widths);
+  // On the printer, in points: the screen's measures would space the lines a third wider.
+  ML_GetPortFontMeasures(JobMeasurePort(), Report.font, kReportTextSize, 0, &Report.ascent,
+                         &Report.descent, &Report.leading, widths);
   Report.lineHeight = int16_t(Report.ascent + Report.descent + Report.leading + 3);
 }
 

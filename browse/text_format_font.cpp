@@ -15,7 +15,9 @@ void UseTextFormatFont(FileRecord* owner, TextFormat* format) {
     ML_TextFace(CurrentPort, face);
   }
   int16_t ascent = 0, descent = 0, leading = 0, widths[256];
-  ML_GetFontMeasures(font, format->size, face, &ascent, &descent, &leading, widths);
+  // Measured for the port it draws into: a printer's in its own units.
+  ML_GetPortFontMeasures(CurrentPort, font, format->size, face, &ascent, &descent, &leading,
+                         widths);
   format->ascent = ascent;
   format->lineHeight = int16_t(ascent + descent + leading);
 }

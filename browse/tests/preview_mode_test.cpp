@@ -73,6 +73,7 @@ Boolean OpenJobPage() { return false; }
 void CloseJobPage() {}
 Boolean OpenJobReportPage() { return false; }
 GrafPort* JobPagePort() { return nullptr; }
+GrafPort* JobMeasurePort() { return nullptr; }
 int16_t JobDriverError() { return 0; }
 void SetJobDriverError(int16_t) {}
 Boolean JobAbortRequested() { return false; }

@@ -8,12 +8,15 @@ paint, in three directions). Then the field-definition report of three fields on
 the one with an 18-point border: two Letter pages, headings and fields in their columns at 18,
 148 and 248 points from the printable area's left (within 1 pt), page 2 going on from the long
 formula at the top of the third column under the headings, and both footers (date, centred
-title, page number).
+title, page number), page 2 printed alone as it is in the whole report; the report's lines spaced by the font's line height in points (read
+from the font file the PDF names, with struct), and a wrapped text object of the layout
+spaced the same way with its lines as wide as its box lets them be.
 usage: print_layout_test.py print_layout_win_test.exe baselines_dir"""
 import glob
 import html
 import os
 import re
+import struct
 import subprocess
 import sys
 import time
@@ -200,6 +203,10 @@ def check_report(pdf, m, queue, failures):
                             % (queue, n, number[3], ox + width - 23))
         if not (date[2] > oy + height - 30 and abs(date[2] - number[2]) < 0.5):
             failures.append("%s page %d: footer not on the page's last line" % (queue, n))
+    # The formula's lines a 9-point line height apart.
+    tops = [pages[0][i][2] for i in range(len(pages[0]) - 1)
+            if pages[0][i][0] == "Formula" and pages[0][i + 1][0] == "line"]
+    check_spacing("%s: the report" % queue, tops, font_line_height(pdf, 9), failures)
     formula_heading = first(pages[0], "Formula")
     if heading and formula_heading and abs(heading[2] - formula_heading[2]) > 0.5:
         failures.append("%s: headings not on one line" % queue)
@@ -215,6 +222,80 @@ def check_report(pdf, m, queue, failures):
             failures.append("%s page %d: no rule under the headings in the picture" % (queue, n))
     print("%s: field report %d pages, printable %d x %d at %d, %d"
           % (queue, len(pages), width, height, ox, oy))
+
+
+def font_line_height(pdf, size):
+    """The line height in points at size of the PDF's first font, as GDI gives it: the font's
+    Windows ascent and descent and the external leading the hhea table adds, from the font file
+    fc-match finds for the family the PDF names."""
+    out = subprocess.run(["pdffonts", pdf], capture_output=True, text=True).stdout.splitlines()
+    if len(out) < 3:
+        return None
+    family = re.sub(r"^[A-Z]{6}\+", "", out[2].split()[0]).split("-")[0]
+    family = re.sub(r"(?<=[a-z])(?=[A-Z])", " ", family)  # DejaVuSans: DejaVu Sans
+    path = subprocess.run(["fc-match", "-f", "%{file}", family], capture_output=True,
+                          text=True).stdout
+    with open(path, "rb") as f:
+        data = f.read()
+    tables = {}
+    count = struct.unpack(">H", data[4:6])[0]
+    for i in range(count):
+        tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag] = offset
+    units = struct.unpack(">H", data[tables[b"head"] + 18:tables[b"head"] + 20])[0]
+    ascender, descender, gap = struct.unpack(">hhh", data[tables[b"hhea"] + 4:tables[b"hhea"] + 10])
+    win_ascent, win_descent = struct.unpack(">HH", data[tables[b"OS/2"] + 74:tables[b"OS/2"] + 78])
+    leading = max(0, gap - ((win_ascent + win_descent) - (ascender - descender)))
+    return size * (win_ascent + win_descent + leading) / units
+
+
+def check_spacing(what, ys, expected, failures):
+    """Consecutive lines (their tops) a line height apart, within a point (GDI's heights are
+    whole units)."""
+    steps = sorted(b - a for a, b in zip(ys, ys[1:]))
+    if not steps or expected is None:
+        failures.append("%s: no lines to space (%s)" % (what, ys))
+        return
+    step = steps[len(steps) // 2]
+    if abs(step - expected) > 1:
+        failures.append("%s: lines %.2f pt apart, the font's line height is %.2f pt"
+                        % (what, step, expected))
+    print("%s: lines %.2f pt apart, the font's line height %.2f pt" % (what, step, expected))
+
+
+def check_wrapped(pdf, failures):
+    """The wrapped text (box 36-236, 1 pt inside each side): its lines spaced by the 12-point
+    font's height, none wider than the box, and each broken where the next word would not have
+    fitted, by the PDF's own word widths and blanks."""
+    if not pdf:
+        failures.append("no PDF of the wrapped text")
+        return
+    pages = boxes_by_page(pdf)
+    words = [w for w in pages[0] if re.match(r"(word|longer)\d+$", w[0])] if pages else []
+    lines = []
+    for w in words:
+        if lines and abs(lines[-1][-1][2] - w[2]) < 0.5:
+            lines[-1].append(w)
+        else:
+            lines.append([w])
+    if len(lines) < 4 or len(words) != 60:
+        failures.append("wrapped text: %d words on %d lines" % (len(words), len(lines)))
+        return
+    check_spacing("wrapped text", [l[0][2] for l in lines], font_line_height(pdf, 12), failures)
+    left = min(l[0][1] for l in lines)
+    blanks = sorted(b[1] - a[3] for l in lines for a, b in zip(l, l[1:]))
+    blank = blanks[len(blanks) // 2]
+    room = 200 - 2
+    for n, (line, after) in enumerate(zip(lines, lines[1:]), 1):
+        used = line[-1][3] - left
+        nxt = after[0][3] - after[0][1]
+        if used > room + 1:
+            failures.append("wrapped text line %d: %.1f pt wide in a %d-pt box" % (n, used, room))
+        if used + blank + nxt < room - 2:
+            failures.append("wrapped text line %d: broken at %.1f pt, %r (%.1f pt) fitted after it"
+                            % (n, used, after[0][0], nxt))
+    print("wrapped text: %d lines, the widest %.1f pt of %d" %
+          (len(lines), max(l[-1][3] - left for l in lines), room))
 
 
 def check_positions(pages_words, expected, failures, numbers=None):
@@ -289,7 +370,23 @@ def main():
             os.environ["TESSORY_PRINTER"] = queue
             pdf, pm = print_job(gui, exe, out_dir, "1 9999 1 0", "report-" + queue[-6:])
             reports.append((pdf, pm, queue))
+        # Page 2 alone: page 1, laid out without a printer page, measured on the printer too.
+        os.environ["TESSORY_PRINTER"] = "Tessory_PDF"
+        second, _ = print_job(gui, exe, out_dir, "2 2 1 0", "report-page2")
         del os.environ["TESSORY_PRINTER"]
+        os.environ["GTEST_FILTER"] = "*WrappedText*"
+        wrapped, _ = print_job(gui, exe, out_dir, "1 9999 1 0", "wrapped")
+    check_wrapped(wrapped, failures)
+    if wrapped and os.path.exists(wrapped):
+        os.remove(wrapped)
+    whole_report = boxes_by_page(reports[0][0]) if reports[0][0] else []
+    alone = boxes_by_page(second) if second else []
+    if len(alone) != 1 or len(whole_report) != 2 or \
+            [w[:3] for w in alone[0]] != [w[:3] for w in whole_report[1]]:
+        failures.append("the report's page 2 printed alone differs from page 2 of the whole: %s"
+                        % [w[0] for w in (alone[0] if alone else [])][:12])
+    if second and os.path.exists(second):
+        os.remove(second)
     for pdf, pm, queue in reports:
         check_report(pdf, pm, queue, failures)
         if pdf and os.environ.get("TESSORY_KEEP_REPORT"):

@@ -206,6 +206,48 @@ TEST_F(PrintLayoutTest, SevenSortedRecordsPrintThroughTheLayout) {
   CurrentWindow = nullptr;
 }
 
+// A wrapped text object of the body printed for one record: the engine breaks its lines by
+// the printer's widths and spaces them by the font's height in points, which
+// print_layout_test.py reads back from the PDF (lines as wide as the box lets them be).
+TEST_F(PrintLayoutTest, WrappedTextPrintsAtItsWidth) {
+  char printer[256];
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) GTEST_SKIP() << "no printer installed";
+  const char* title = std::getenv("TESSORY_PRINT_TITLE");
+  LayoutObject wrapped = Text({36, 20, 236, 700}, 6, kTextWraps);
+  std::string words;
+  for (int i = 1; i <= 60; ++i) words += (i > 1 ? " " : "") + std::string(i % 3 ? "word" : "longer") + std::to_string(i);
+  objecttext::SetObjectText(wrapped.dataKey, words.c_str());
+  const ColorValue white = {0xFF, 0xFF, 0xFF, 0};
+  UseLayout({wrapped}, std::vector<TestPart>{{kPartBody, 720, kTransparentPattern, white, {0}}});
+  TextFormat format = {};
+  format.size = 12;
+  format.flags = kAlignLeft;
+  ASSERT_TRUE(StoreTextStyle(&wrapped, format));
+  kRecords = 1;
+  file_->recordCount = 1;
+  file_->sortState = kUnsorted;
+
+  static WindowRecord window{};
+  window.window = CreateWindowA("STATIC", title ? title : "Tessory wrapped text", WS_OVERLAPPEDWINDOW,
+                                0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  CurrentWindow = &window;
+  void* dc = UseDefaultPrinter(1, 9999, 1);
+  ASSERT_NE(dc, nullptr);
+  PageMetrics metrics{};
+  GetPageMetrics(dc, &metrics);
+  ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
+  std::printf("printable %d x %d at %d, %d\n", metrics.pageWidth, metrics.pageHeight,
+              metrics.offsetX, metrics.offsetY);
+  InitPrintOptions();
+  PrintOptionsRecord.printChoice = kPrintBrowsedRecords;
+  PrintJob(file_, kPrintMode);
+  EXPECT_EQ(PrintState.error, 0);
+  DestroyWindow(static_cast<HWND>(window.window));
+  CurrentWindow = nullptr;
+  kRecords = 7;
+}
+
 // The field-definition report of three fields, the last with a formula longer than a page,
 // printed by PrintJob in points on the Print dialog's printer: print_layout_test.py reads the
 // columns, the headings, the page carried over and the footers back from the PDF.
@@ -232,7 +274,9 @@ TEST_F(PrintLayoutTest, FieldReportPrintsInColumns) {
                                 WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
                                 nullptr);
   CurrentWindow = &window;
-  void* dc = UseDefaultPrinter(1, 9999, 1);
+  int first = 1, last = 9999;
+  if (const char* range = std::getenv("TESSORY_PRINT")) std::sscanf(range, "%d %d", &first, &last);
+  void* dc = UseDefaultPrinter(first, last, 1);
   ASSERT_NE(dc, nullptr);
   PageMetrics metrics{};
   GetPageMetrics(dc, &metrics);

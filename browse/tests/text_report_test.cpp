@@ -40,6 +40,7 @@ Boolean OpenJobReportPage() {
   return PageIsOpen;
 }
 GrafPort* JobPagePort() { return PageIsOpen ? &PagePortRecord : nullptr; }
+GrafPort* JobMeasurePort() { return JobPagePort(); }
 void CloseJobPage() {
   ++PagesClosed;
   if (PageIsOpen) ML_ClosePort(&PagePortRecord);

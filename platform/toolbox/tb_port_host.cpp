@@ -39,6 +39,13 @@ void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent) {
   *descent = int16_t(size / 4 + 1);
 }
 
+// Natively every port measures as the screen does.
+bool DeviceFontMeasures(GrafPort*, int16_t, int16_t, int16_t, int16_t*, int16_t*, int16_t*,
+                        int16_t*) {
+  return false;
+}
+int32_t DeviceMeasureKey(GrafPort*) { return 0; }
+
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height) {
   const uint8_t* data;
   uint32_t size;

@@ -23,6 +23,15 @@ void DeviceScroll(GrafPort* port, const Rect& r, int16_t dh, int16_t dv);
 void DeviceText(GrafPort* port, const std::string& text, int16_t h, int16_t v, int16_t extra);
 int16_t DeviceTextWidth(GrafPort* port, const std::string& text);
 void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent);
+// A printing port's measures of a font, size (the height in the port's units) and style on
+// its own device, in its units under its mapping: ascent, descent, leading and the advance of
+// every code page 1252 character. False for a screen port or one without a device context (the
+// caller measures at the screen).
+bool DeviceFontMeasures(GrafPort* port, int16_t font, int16_t size, int16_t style,
+                        int16_t* ascent, int16_t* descent, int16_t* leading, int16_t widths[256]);
+// Tells apart the devices whose measures differ (resolution and mapping); 0 for every port
+// that measures at the screen.
+int32_t DeviceMeasureKey(GrafPort* port);
 // Windows: a new HFONT of the port's font, size and style (the caller deletes it); nil
 // without a device context.
 void* DevicePortFont(GrafPort* port);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,21 +70,26 @@ HRGN DeviceRegion(GrafPort* port, RgnHandle rgn, bool toDevice = false) {
   return ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
 }
 
-HFONT PortFont(GrafPort* port, HDC dc) {
+// A font of the port's kind: a screen port's size is in points of the screen; the print
+// engine's port is drawn in the device's own units (pixels, or points under its mapping), in
+// which the size was already scaled: it is the height itself.
+HFONT KindFont(uint8_t kind, HDC dc, int16_t font, int16_t size, int16_t style) {
   Str255 name;
-  GetFontName(port->txFont, name);
+  GetFontName(font, name);
   std::string face(reinterpret_cast<const char*>(name + 1), name[0]);
   MapText(face.data(), int32_t(face.size()), kMapMacToWindows);
   if (face.empty()) face = "Arial";
-  const int size = port->txSize > 0 ? port->txSize : 12;
-  // A screen port's size is in points of the screen; the print engine's port is drawn in the
-  // device's own units (pixels, or points under its mapping), in which the size was already
-  // scaled: it is the height itself.
-  int height = port->kind == kPrintingPortKind ? -size : -MulDiv(size, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  int16_t style = port->txFace;
+  const int points = size > 0 ? size : 12;
+  int height = kind == kPrintingPortKind ? -points : -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
   return CreateFontA(height, 0, 0, 0, (style & 1) ? FW_BOLD : FW_NORMAL, (style & 2) ? 1 : 0,
                      (style & 4) ? 1 : 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
 }
+
+HFONT PortFont(GrafPort* port, HDC dc) {
+  return KindFont(port->kind, dc, port->txFont, port->txSize, port->txFace);
+}
+
+bool MeasuresOnDevice(GrafPort* port) { return Dc(port) && port->kind == kPrintingPortKind; }
 
 }  // namespace
 
@@ -197,6 +203,38 @@ void DeviceFontMetrics(GrafPort* port, int16_t* ascent, int16_t* descent) {
   if (oldFont) SelectObject(dc, oldFont);
   if (font) DeleteObject(font);
   if (own) DeleteDC(dc);
+}
+
+bool DeviceFontMeasures(GrafPort* port, int16_t font, int16_t size, int16_t style,
+                        int16_t* ascent, int16_t* descent, int16_t* leading, int16_t widths[256]) {
+  if (!MeasuresOnDevice(port)) return false;
+  HDC dc = Dc(port);
+  HFONT made = KindFont(port->kind, dc, font, size, style);
+  HGDIOBJ old = made ? SelectObject(dc, made) : nullptr;
+  // Both answer in logical units, so under the print mapping in points.
+  TEXTMETRICA metrics{};
+  BOOL ok = GetTextMetricsA(dc, &metrics);
+  INT each[256] = {};
+  if (ok) ok = GetCharWidth32A(dc, 0, 255, each);
+  if (old) SelectObject(dc, old);
+  if (made) DeleteObject(made);
+  if (!ok) return false;
+  *ascent = int16_t(metrics.tmAscent);
+  *descent = int16_t(metrics.tmDescent);
+  *leading = int16_t(metrics.tmExternalLeading);
+  for (int i = 0; i < 256; ++i) widths[i] = int16_t(std::clamp(each[i], 0, 32767));
+  return true;
+}
+
+int32_t DeviceMeasureKey(GrafPort* port) {
+  if (!MeasuresOnDevice(port)) return 0;
+  HDC dc = Dc(port);
+  // Device pixels a thousand units cover, and the pixels an inch: one key per scale.
+  POINT span[2] = {{0, 0}, {1000, 1000}};
+  LPtoDP(dc, span, 2);
+  const int32_t pixels = std::abs(span[1].y - span[0].y) & 0xFFFF;
+  const int32_t key = int32_t((uint32_t(GetDeviceCaps(dc, LOGPIXELSY) & 0x7FFF) << 16) | uint32_t(pixels));
+  return key != 0 ? key : 1;
 }
 
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height) {

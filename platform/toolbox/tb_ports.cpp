@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tb_fonts.h"
 #include "tb_port_seam.h"
 #include "tb_text.h"
 
@@ -548,6 +549,22 @@ int16_t HTBStringWidth(GrafPtr port, const unsigned char* text, int16_t length) 
 void ML_GetFontMetrics(GrafPtr port, int16_t* ascent, int16_t* descent) {
   *ascent = *descent = 0;
   if (port) tb::DeviceFontMetrics(port, ascent, descent);
+}
+
+void ML_GetPortFontMeasures(GrafPtr port, int16_t fontNumber, int16_t size, int16_t style,
+                            int16_t* ascent, int16_t* descent, int16_t* leading,
+                            int16_t widths[256]) {
+  int16_t byWindows[256];
+  if (port && tb::DeviceFontMeasures(port, fontNumber, size, style, ascent, descent, leading,
+                                     byWindows)) {
+    for (int c = 0; c < 256; ++c) {
+      char w = char(c);
+      MapText(&w, 1, kMapMacToWindows);
+      widths[c] = byWindows[uint8_t(w)];
+    }
+    return;
+  }
+  ML_GetFontMeasures(fontNumber, size, style, ascent, descent, leading, widths);
 }
 
 Boolean ML_DrawLibraryBitmap(GrafPtr port, int16_t id, const Rect* dst, uint32_t rasterOp) {

@@ -109,6 +109,13 @@ void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, i
 int16_t HTBStringWidth(GrafPtr port, const unsigned char* text, int16_t length);
 // Ascent and descent in pixels of the port's font, size and style (GetFontInfo).
 void ML_GetFontMetrics(GrafPtr port, int16_t* ascent, int16_t* descent);
+// ML_GetFontMeasures for text drawn into port: a printing port with a device context measures
+// on that device in its units (its size is the height in them, as it draws), so that printed
+// lines are as high and as wide as the font is in points; any other port, or nil, measures at
+// the screen exactly as ML_GetFontMeasures does.
+void ML_GetPortFontMeasures(GrafPtr port, int16_t fontNumber, int16_t size, int16_t style,
+                            int16_t* ascent, int16_t* descent, int16_t* leading,
+                            int16_t widths[256]);
 
 // A bitmap of the resource library (RT_BITMAP id) stretched into dst with a Windows
 // raster operation. False when the library has no such bitmap.

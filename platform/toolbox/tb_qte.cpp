@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tb_memory.h"
+#include "tb_port_seam.h"
 #include "tb_qte_record.h"
 
 namespace tb::qte {
@@ -125,7 +126,11 @@ void QTESetProcs(QTEHandle te, const QTEProcs* procs) {
 
 void* QTEGetOwner(QTEHandle te) { return te ? te->owner : nullptr; }
 void QTESetPort(QTEHandle te, GrafPtr port) {
-  if (te) te->port = port;
+  if (!te) return;
+  // Lines measured for one device (the screen, a printer) are laid out again for another.
+  auto device = [](GrafPtr p) { return p ? tb::DeviceMeasureKey(p) : 0; };
+  if (device(te->port) != device(port)) te->linesValid = false;
+  te->port = port;
 }
 
 void QTESetInfo(QTEHandle te, int16_t pattern, const RGBColor* background, int16_t kind,

@@ -202,7 +202,7 @@ void QTEGetStyle(QTEHandle te, int32_t offset, QTETextStyle* style, int16_t* lin
                        : te->runs[size_t(RunAt(te, offset))].style;
   if (style) *style = s;
   QTEStyleRun measured{};
-  FillRunMeasures(&measured, s);
+  FillRunMeasures(te, &measured, s);
   if (lineHeight) *lineHeight = measured.height;
   if (ascent) *ascent = measured.ascent;
 }

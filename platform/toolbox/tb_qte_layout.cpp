@@ -13,6 +13,7 @@
 #include <list>
 
 #include "tb_fonts.h"
+#include "tb_port_seam.h"
 #include "tb_qte_record.h"
 
 namespace tb::qte {
@@ -22,6 +23,7 @@ constexpr int32_t kDefaultTabInterval = 36;
 
 struct WidthTable {
   QTETextStyle style;
+  int32_t device;  // the measuring device's key (tb_port_seam.h), 0 for the screen
   Measures measures;
   int16_t widths[256];
 };
@@ -59,7 +61,7 @@ struct RunCursor {
     Load();
   }
   void Load() {
-    m = MeasuresOf(te->runs[run].style);
+    m = MeasuresOf(te, te->runs[run].style);
     next = run + 1 < te->runs.size() ? te->runs[run + 1].start : INT32_MAX;
   }
   const Measures& At(int32_t offset) {
@@ -152,18 +154,23 @@ void ForEachChar(const QTERecord* te, const Line& line, F each) {
 
 }  // namespace
 
-Measures MeasuresOf(const QTETextStyle& style) {
+Measures MeasuresOf(const QTERecord* te, const QTETextStyle& style) {
+  GrafPtr port = te ? te->port : nullptr;
+  const int32_t device = port ? DeviceMeasureKey(port) : 0;
   auto& tables = Tables();
   for (auto it = tables.begin(); it != tables.end(); ++it)
-    if (it->style.font == style.font && it->style.size == style.size && it->style.face == style.face) {
+    if (it->style.font == style.font && it->style.size == style.size &&
+        it->style.face == style.face && it->device == device) {
       if (it != tables.begin()) tables.splice(tables.begin(), tables, it);
       return tables.front().measures;
     }
   tables.emplace_front();
   WidthTable& w = tables.front();
   w.style = style;
-  ML_GetFontMeasures(style.font, style.size, style.face, &w.measures.ascent, &w.measures.descent,
-                     &w.measures.leading, w.widths);
+  w.device = device;
+  // Text bound for a printer is measured on it, in its units; all else at the screen.
+  ML_GetPortFontMeasures(device ? port : nullptr, style.font, style.size, style.face,
+                         &w.measures.ascent, &w.measures.descent, &w.measures.leading, w.widths);
   w.widths[13] = 0;
   w.measures.widths = w.widths;
   return w.measures;
@@ -243,12 +250,12 @@ void Layout(QTERecord* te) {
       int32_t last = std::max(lineStart + 1, i);
       for (int32_t r = RunAt(te, lineStart); r < int32_t(te->runs.size()); ++r) {
         if (te->runs[size_t(r)].start >= last && r != RunAt(te, lineStart)) break;
-        Measures m = MeasuresOf(te->runs[size_t(r)].style);
+        Measures m = MeasuresOf(te, te->runs[size_t(r)].style);
         ascent = std::max(ascent, m.ascent);
         below = std::max<int16_t>(below, int16_t(m.descent + m.leading));
       }
       if (lineStart == te->length && te->nullStyleSet) {
-        Measures m = MeasuresOf(te->nullStyle);
+        Measures m = MeasuresOf(te, te->nullStyle);
         ascent = m.ascent, below = int16_t(m.descent + m.leading);
       }
       int32_t natural = ascent + below;

@@ -76,7 +76,9 @@ inline const unsigned char* Text(const QTERecord* te) {
 }
 
 // tb_qte_layout.cpp
-Measures MeasuresOf(const QTETextStyle& style);
+// Of a style as the record measures it: on its port's device for a printing port, else at
+// the screen.
+Measures MeasuresOf(const QTERecord* te, const QTETextStyle& style);
 void ForgetWidthTables();
 void TrimWidthTables();
 void SetWidthTableCount(int16_t count);
@@ -100,7 +102,7 @@ bool ReadStyleScrap(Handle scrap, int32_t textLength, std::vector<StyleRun>* run
 bool ReadParaScrap(Handle scrap, const unsigned char* text, int32_t textLength,
                    std::vector<ParaStyle>* paragraphs);
 void NormaliseRuns(std::vector<StyleRun>* runs, int32_t length);
-void FillRunMeasures(QTEStyleRun* run, const QTETextStyle& style);
+void FillRunMeasures(const QTERecord* te, QTEStyleRun* run, const QTETextStyle& style);
 
 // tb_qte_draw.cpp
 void Redraw(QTERecord* te);  // the view now, when drawing is on and a port is set

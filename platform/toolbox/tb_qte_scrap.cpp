@@ -114,8 +114,8 @@ bool ReadParaScrap(Handle scrap, const unsigned char* text, int32_t textLength,
   return true;
 }
 
-void FillRunMeasures(QTEStyleRun* run, const QTETextStyle& style) {
-  Measures m = MeasuresOf(style);
+void FillRunMeasures(const QTERecord* te, QTEStyleRun* run, const QTETextStyle& style) {
+  Measures m = MeasuresOf(te, style);
   run->ascent = m.ascent;
   run->height = int16_t(m.ascent + m.descent + m.leading);
 }
@@ -167,7 +167,7 @@ OSErr QTECopyData(QTEHandle te, int32_t start, int32_t end, Handle* text, Handle
     out.startChar = r.start > start ? r.start - start : 0;
     out.font = r.style.font, out.face = r.style.face, out.size = r.style.size;
     out.color = r.style.color;
-    FillRunMeasures(&out, r.style);
+    FillRunMeasures(te, &out, r.style);
     runs.push_back(out);
   }
   s = MemNewHandle(Size(2 + runs.size() * sizeof(QTEStyleRun)), 0);
