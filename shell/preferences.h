@@ -61,6 +61,10 @@ int16_t SaveIntervalCodeOfMinutes(int32_t minutes);
 int32_t MinutesOfSaveIntervalCode(int16_t code);
 int32_t FlushTicksOfSaveIntervalCode(int16_t code);
 
+// The Memory page's interval pop-up (menu 10003): items 1-4 are codes 1-4; idle time (0)
+// shows the first.
+int16_t SaveIntervalItem(int16_t code);
+
 // The modem's settings (C strings of the Windows set).
 struct ModemSettings {
   char setup[41];
@@ -69,6 +73,17 @@ struct ModemSettings {
   int16_t speed;
   char port[9];
 };
+// The Modem page's speed pop-up (menu 10004, 300 to 28800 baud): a stored speed shows the
+// first item that is at least as fast, 28800 for anything faster.
+constexpr int16_t kModemSpeedItems = 11;
+int16_t ModemSpeedItem(int32_t speed);
+int16_t ModemSpeedOfItem(int16_t item);
+// The port pop-up (menu 10006, "COM1" to "COM4"): the item numbered by the port's last
+// character; item 1 when that is no number from 1 to 4.
+constexpr int16_t kModemPortItems = 4;
+int16_t ModemPortItem(const char* port);
+// "COM" and the item number.
+void ModemPortOfItem(int16_t item, char port[9]);
 // A dialing location: four prefixes to remove, their four replacements, the appended text
 // (Str255s of at most 50 characters, Macintosh set).
 constexpr int kDialingFields = 4;
