@@ -220,33 +220,6 @@ std::string JoinFields(const Str255 fields[kDialingFields]) {
 }
 }  // namespace
 
-int16_t SaveIntervalItem(int16_t code) { return code >= 1 && code <= 4 ? code : 1; }
-
-namespace {
-constexpr int16_t kModemSpeeds[kModemSpeedItems] = {300,  600,  900,   1200,  1800, 2400,
-                                                    4800, 9600, 14400, 19200, 28800};
-}  // namespace
-
-int16_t ModemSpeedItem(int32_t speed) {
-  for (int16_t n = 0; n < kModemSpeedItems; ++n)
-    if (kModemSpeeds[n] >= speed) return int16_t(n + 1);
-  return kModemSpeedItems;
-}
-
-int16_t ModemSpeedOfItem(int16_t item) {
-  return item >= 1 && item <= kModemSpeedItems ? kModemSpeeds[item - 1] : kModemSpeeds[5];
-}
-
-int16_t ModemPortItem(const char* port) {
-  const size_t n = port ? strnlen(port, 8) : 0;
-  const int digit = n ? port[n - 1] - '0' : 0;
-  return digit >= 1 && digit <= kModemPortItems ? int16_t(digit) : 1;
-}
-
-void ModemPortOfItem(int16_t item, char port[9]) {
-  std::snprintf(port, 9, "COM%d", item >= 1 && item <= kModemPortItems ? item : 1);
-}
-
 void DefaultModemSettings(ModemSettings* s) {
   CopyText(ListItem(kModemDefaultsList, 1), s->setup, sizeof s->setup);
   CopyText(ListItem(kModemDefaultsList, 2), s->prefix, sizeof s->prefix);
