@@ -15,6 +15,7 @@
 #include "error_numbers.h"
 #include "file_record.h"
 #include "file_settings.h"
+#include "menu_rules.h"
 #include "record_layer_services.h"
 #include "pending_services.h"
 #include "preferences.h"
@@ -193,6 +194,8 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
 // --- Document (702) -----------------------------------------------------------------------
 constexpr int16_t kDocumentItems[] = {14, 17, 8, 9, 18, 19, 10, 11, 12, 13};
 constexpr int16_t kNoFileTextsList = 25000, kNoFileTextItem = 14;
+constexpr uint16_t kPrefsWindowsGraphicsOnly = 0x10;  // option bit 4
+constexpr ErrorNumber kNoDocumentPrefsAccess = 3551;
 
 int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context) {
   static uint8_t prefs[kDocumentPrefsBytes];
@@ -205,11 +208,14 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     else
       GetIndString(title, kNoFileTextsList, kNoFileTextItem);
     ParamTextRedraw(title, nullptr, nullptr, nullptr);
-    editable = file != nullptr && !file->readOnly;
+    // Only a password with full access may change what the file does when it opens.
+    const bool privileged = file != nullptr && (file->privilegeFlags & kPrivFullAccess);
+    editable = file != nullptr && !file->readOnly && privileged;
     std::memset(prefs, 0, sizeof prefs);
     if (file != nullptr) ReadDocumentPrefs(file, prefs);
     const uint16_t options = DocumentPrefsOptions(prefs);
     SetCheck(d, 14, options & kPrefsSmartQuotes);
+    SetCheck(d, 17, !(options & kPrefsWindowsGraphicsOnly));
     SetCheck(d, 8, options & kPrefsTryDefaultPassword);
     // The default password is never shown in clear.
     if (Is(d, 9, kEditTextItem)) {
@@ -220,6 +226,7 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     for (int16_t i : kDocumentItems)
       if (GetDialogItemKind(d, i) != kNoSuchItem) EnableDItem(i, editable);
     if (editable && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+    if (file != nullptr && !file->readOnly && !privileged) ShowErrorAlert(kNoDocumentPrefsAccess);
     return 0;
   }
   if (message != kPanelItemHit) return 0;

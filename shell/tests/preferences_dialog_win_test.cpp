@@ -19,6 +19,7 @@
 #include "error_alerts.h"
 #include "file_record.h"
 #include "file_settings.h"
+#include "menu_rules.h"
 #include "preferences.h"
 #include "status_line.h"
 #include "window_pictures.h"
@@ -331,7 +332,9 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   ResourceInstance = panels;
   SetZTToolsResourceInstance(panels);
   FileRecord file{};
+  file.privilegeFlags = kPrivFullAccess;
   CurrentFile = &file;
+  gAlerts.clear();
   PreferenceFlags = uint16_t(kPrefLockTools | kPrefAddFieldsToLayout | kPrefRoundedButtons);
   gSaved.clear();
   gPage = PageSeen{};
@@ -350,7 +353,53 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   // The Document page stored its record when left; the Layout page saved its bits at Done.
   EXPECT_EQ(gSaved, (std::vector<std::string>{"document prefs", "preferences"}));
   EXPECT_EQ(PreferenceFlags, kPrefLockTools);
+  EXPECT_TRUE(gAlerts.empty());
   PreferenceFlags = 4;
+}
+
+// --- without the right to change them -------------------------------------------------
+
+bool gSmartQuotesEnabled = true, gPasswordEnabled = true, gGraphicsChecked = false;
+void CALLBACK RefusedStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  gSmartQuotesEnabled = IsWindowEnabled(Control(14, "button"));
+  gPasswordEnabled = IsWindowEnabled(Control(9, "edit"));
+  gGraphicsChecked = SendMessageA(Control(17, "button"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+}
+void RefusedShown(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  SetTimer(nullptr, 0, 300, RefusedStep);
+}
+
+TEST_F(PreferencesDialogTest, WithoutFullAccessTheDocumentPageIsShownDisabledWithItsAlert) {
+  if (Stopped()) return;
+  HMODULE shipped = static_cast<HMODULE>(ResourceInstance);
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  *std::strrchr(path, '\\') = 0;
+  HMODULE panels = LoadLibraryA((std::string(path) + "\\TESTPANL.DLL").c_str());
+  ASSERT_NE(panels, nullptr);
+  ResourceInstance = panels;
+  SetZTToolsResourceInstance(panels);
+  FileRecord file{};
+  file.privilegeFlags = kMayEditRecords;
+  CurrentFile = &file;
+  gSaved.clear();
+  gAlerts.clear();
+  PreferencesDialogShown = RefusedShown;
+  PreferencesDialog();
+  PreferencesDialogShown = nullptr;
+  CurrentFile = nullptr;
+  ResourceInstance = shipped;
+  SetZTToolsResourceInstance(shipped);
+  FreeLibrary(panels);
+  EXPECT_EQ(gAlerts, (std::vector<int>{3551}));
+  EXPECT_FALSE(gSmartQuotesEnabled);
+  EXPECT_FALSE(gPasswordEnabled);
+  // The test file's options word has bit 4 clear: Macintosh-compatible graphics.
+  EXPECT_TRUE(gGraphicsChecked);
+  EXPECT_EQ(gSaved, std::vector<std::string>{});
 }
 
 }  // namespace
