@@ -1,6 +1,7 @@
 // The Preferences dialog (700): the pages PANL 700 offers as tab panels, each handled by
 // the procedure of its own page template; Done on a page, or leaving it for another tab,
 // saves that page. A page sets only the items its template holds, of the kind it expects.
+// The dialog manager turns a check box over itself when it reports the hit.
 #include <windows.h>
 
 #include <cctype>
@@ -187,7 +188,6 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     ShowStatusLine(!(PreferenceFlags & kPrefHideStatusLineHelp));
     return 0;
   }
-  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
   return 0;
 }
 
@@ -245,7 +245,6 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     ForgetPrefsPassword(prefs);
     return 0;
   }
-  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
   if (item == 8 && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
   return 0;
 }
@@ -269,7 +268,6 @@ int32_t LayoutPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     SavePreferences();
     return 0;
   }
-  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
   if (item == 11 || item == 12) CheckRadioInGroup(11, 12, item, false);
   return 0;
 }
@@ -451,7 +449,12 @@ void PreferencesDialog() {
     ModalDialog(dialog, &item);
     if (item == kTabItem) {
       const int16_t tab = GetCurrentTab(kTabItem);
-      if (tab != current && SelectTabPanel(panels, tab, context)) current = tab;
+      if (tab != current && SelectTabPanel(panels, tab, context)) {
+        current = tab;
+        // A hit noted while the old page's controls went away (an edit's notice as it loses
+        // the focus) names an item number the new page may use for another item.
+        ItemHit = 0;
+      }
       continue;
     }
     if (current < count && procs[current]) procs[current](dialog, item, kPanelItemHit, context);

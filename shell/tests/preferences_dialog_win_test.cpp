@@ -132,6 +132,8 @@ void CALLBACK Step(HWND, UINT, UINT_PTR timer, DWORD) {
       gSeen.protocolShown = ShownEntry(19);
       // From "<none>" up past the separator: the second protocol.
       Arrow(19, VK_UP);
+      // One click on "Show all keyboard shortcuts" turns it on.
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(16, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 16)));
       break;
     }
     case 1:
@@ -200,6 +202,7 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   WritePrivateProfileStringA("3.0 Network", "IPX/SPX", "ZTIPX", "HALVARD.INI");
   NetworkProtocol[0] = 0;
   SaveIntervalCode = 2;
+  PreferenceFlags = kDefaultPreferenceFlags;
   PreferencesDialogShown = Shown;
   gSeen = Seen{};
   gSaved.clear();
@@ -214,6 +217,7 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   EXPECT_EQ(gSeen.protocolShown, 3);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(NetworkProtocol + 1), NetworkProtocol[0]), "IPX/SPX");
   EXPECT_EQ(gAlerts, (std::vector<int>{3550}));
+  EXPECT_EQ(PreferenceFlags, kDefaultPreferenceFlags | kPrefShowMacAccelerators);
   EXPECT_EQ(gSeen.currentAfterSwitch, 1);
   EXPECT_EQ(gSeen.memoryText, "&during idle time");
   EXPECT_EQ(gSeen.intervals, 4);
@@ -238,6 +242,7 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
                                               "dialing 2", "current 3", "read 3", "dialing 3"}));
   NetworkProtocol[0] = 0;
   SaveIntervalCode = 2;
+  PreferenceFlags = kDefaultPreferenceFlags;
 }
 
 // --- a panel set offering the Document and Layout pages --------------------------------
@@ -400,6 +405,69 @@ TEST_F(PreferencesDialogTest, WithoutFullAccessTheDocumentPageIsShownDisabledWit
   // The test file's options word has bit 4 clear: Macintosh-compatible graphics.
   EXPECT_TRUE(gGraphicsChecked);
   EXPECT_EQ(gSaved, std::vector<std::string>{});
+}
+
+// --- an item number that two pages use --------------------------------------------------
+
+int gPasswordBox = -1, gLockBox = -1, gAddBox = -1;
+std::string gNineClass;
+void CALLBACK ReusedStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  switch (gStep++) {
+    case 0:
+      // Document's item 8 ("Try default password") is checked; Layout's item 8 ("Always lock
+      // layout tools") must show its own, clear, state.
+      gPasswordBox = int(SendMessageA(Control(8, "button"), BM_GETCHECK, 0, 0));
+      SwitchTo(1);
+      break;
+    case 1:
+      gLockBox = int(SendMessageA(Control(8, "button"), BM_GETCHECK, 0, 0));
+      gAddBox = int(SendMessageA(Control(9, "button"), BM_GETCHECK, 0, 0));
+      {
+        char cls[64] = {0};
+        GetClassNameA(GetDlgItem(gDialog, 9), cls, sizeof cls);
+        gNineClass = cls;
+      }
+      KillTimer(nullptr, timer);
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+      break;
+    default:
+      KillTimer(nullptr, timer);
+      break;
+  }
+}
+void ReusedShown(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  gStep = 0;
+  SetTimer(nullptr, 0, 300, ReusedStep);
+}
+
+TEST_F(PreferencesDialogTest, AnItemNumberTwoPagesUseShowsEachPagesOwnState) {
+  if (Stopped()) return;
+  HMODULE shipped = static_cast<HMODULE>(ResourceInstance);
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  *std::strrchr(path, '\\') = 0;
+  HMODULE panels = LoadLibraryA((std::string(path) + "\\TESTPANL.DLL").c_str());
+  ASSERT_NE(panels, nullptr);
+  ResourceInstance = panels;
+  SetZTToolsResourceInstance(panels);
+  FileRecord file{};
+  file.privilegeFlags = kPrivFullAccess;
+  CurrentFile = &file;
+  PreferenceFlags = kPrefAddFieldsToLayout;
+  gSaved.clear();
+  PreferencesDialogShown = ReusedShown;
+  PreferencesDialog();
+  PreferencesDialogShown = nullptr;
+  CurrentFile = nullptr;
+  ResourceInstance = shipped;
+  SetZTToolsResourceInstance(shipped);
+  FreeLibrary(panels);
+  EXPECT_EQ(gPasswordBox, BST_CHECKED);
+  EXPECT_EQ(gLockBox, BST_UNCHECKED);
+  EXPECT_EQ(gAddBox, BST_CHECKED) << gNineClass;
+  EXPECT_EQ(PreferenceFlags, kPrefAddFieldsToLayout);
+  PreferenceFlags = 4;
 }
 
 }  // namespace
