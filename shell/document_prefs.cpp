@@ -11,8 +11,9 @@
 
 namespace {
 constexpr uint16_t kDefaultPrefsOptions = 3;
-constexpr uint16_t kSmartQuotesDefault = 0x10;
-constexpr uint16_t kPrefNoSmartQuotes = 0x08;  // program preference bit 3
+// Option bit 4: graphics are stored in the Windows form only. A new file gets it unless the
+// program's "PICT Default" preference asks for Macintosh-compatible graphics.
+constexpr uint16_t kPrefsWindowsGraphicsOnly = 0x10;
 }  // namespace
 
 uint16_t DocumentPrefsOptions(const uint8_t* prefs) {
@@ -36,7 +37,7 @@ void ReadDocumentPrefs(FileRecord* file, uint8_t* prefs) {
     std::memset(prefs, 0, kDocumentPrefsBytes);
     prefs[0] = kDocumentPrefsBytes - 1;
     uint16_t options = kDefaultPrefsOptions;
-    if (!(PreferenceFlags & kPrefNoSmartQuotes)) options |= kSmartQuotesDefault;
+    if (!(PreferenceFlags & kPrefPictDefault)) options |= kPrefsWindowsGraphicsOnly;
     std::memcpy(prefs + 2, &options, sizeof options);
     if (!file->readOnly) {
       std::memcpy(record, prefs, kDocumentPrefsBytes);

@@ -61,6 +61,10 @@ int16_t SaveIntervalCodeOfMinutes(int32_t minutes);
 int32_t MinutesOfSaveIntervalCode(int16_t code);
 int32_t FlushTicksOfSaveIntervalCode(int16_t code);
 
+// The Memory page's interval pop-up (menu 10003): items 1-4 are codes 1-4; idle time (0)
+// shows the first.
+inline int16_t SaveIntervalItem(int16_t code) { return code >= 1 && code <= 4 ? code : 1; }
+
 // The modem's settings (C strings of the Windows set).
 struct ModemSettings {
   char setup[41];
@@ -69,6 +73,35 @@ struct ModemSettings {
   int16_t speed;
   char port[9];
 };
+// The Modem page's speed pop-up (menu 10004, 300 to 28800 baud): a stored speed shows the
+// first item that is at least as fast, 28800 for anything faster.
+constexpr int16_t kModemSpeedItems = 11;
+inline constexpr int16_t kModemSpeeds[kModemSpeedItems] = {300,  600,  900,   1200,  1800, 2400,
+                                                           4800, 9600, 14400, 19200, 28800};
+inline int16_t ModemSpeedItem(int32_t speed) {
+  for (int16_t n = 0; n < kModemSpeedItems; ++n)
+    if (kModemSpeeds[n] >= speed) return int16_t(n + 1);
+  return kModemSpeedItems;
+}
+// An entry outside the menu stores the usual 2400 baud.
+inline int16_t ModemSpeedOfItem(int16_t item) {
+  return item >= 1 && item <= kModemSpeedItems ? kModemSpeeds[item - 1] : kModemSpeeds[5];
+}
+// The port pop-up (menu 10006, "COM1" to "COM4"): the item numbered by the port's last
+// character; item 1 when that is no number from 1 to 4.
+constexpr int16_t kModemPortItems = 4;
+inline int16_t ModemPortItem(const char* port) {
+  int16_t n = 0;
+  while (port != nullptr && n < 8 && port[n] != 0) ++n;
+  const int digit = n ? port[n - 1] - '0' : 0;
+  return digit >= 1 && digit <= kModemPortItems ? int16_t(digit) : 1;
+}
+// "COM" and the item number.
+inline void ModemPortOfItem(int16_t item, char port[9]) {
+  const char text[] = {'C', 'O', 'M', char('0' + (item >= 1 && item <= kModemPortItems ? item : 1)), 0};
+  for (int i = 0; i < 5; ++i) port[i] = text[i];
+}
+
 // A dialing location: four prefixes to remove, their four replacements, the appended text
 // (Str255s of at most 50 characters, Macintosh set).
 constexpr int kDialingFields = 4;

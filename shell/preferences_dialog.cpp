@@ -1,20 +1,28 @@
 // The Preferences dialog (700): the pages PANL 700 offers as tab panels, each handled by
 // the procedure of its own page template; Done on a page, or leaving it for another tab,
 // saves that page. A page sets only the items its template holds, of the kind it expects.
+// The dialog manager turns a check box over itself when it reports the hit.
 #include <windows.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app_globals.h"
 #include "dialogs.h"
 #include "document_tables.h"
+#include "error_alerts.h"
+#include "error_numbers.h"
 #include "file_record.h"
 #include "file_settings.h"
+#include "menu_rules.h"
 #include "record_layer_services.h"
 #include "pending_services.h"
 #include "preferences.h"
 #include "status_line.h"
+#include "tb_menus.h"
+#include "tb_profile.h"
 #include "tb_resources.h"
 #include "tb_text.h"
 #include "tb_window_record.h"
@@ -59,7 +67,86 @@ void EditText(DialogPtr d, int16_t item, char* out, size_t room) {
   out[n] = 0;
 }
 
+// The pages' pop-up menus: kept until the dialog is gone, since a pop-up draws its entries
+// from its menu for as long as the page's items exist.
+MenuHandle gPageMenus[7] = {};
+enum PageMenu { kProtocolPopup, kIntervalPopup, kPortPopup, kSpeedPopup, kLocationPopup };
+void DisposePageMenu(int which) {
+  if (gPageMenus[which]) M_DisposeMenu(gPageMenus[which]);
+  gPageMenus[which] = nullptr;
+}
+// A pop-up of menu's entries on the item, when the page has it as a pop-up (a combo box).
+void ShowPopup(DialogPtr d, int16_t item, int which, MenuHandle menu, int16_t current) {
+  DisposePageMenu(which);
+  if (menu == nullptr) return;
+  char name[16] = {0};
+  HWND control = Is(d, item, kUserItem) ? GetDlgItem(static_cast<HWND>(d), item) : nullptr;
+  if (control) GetClassNameA(control, name, sizeof name);
+  if (lstrcmpiA(name, "ComboBox") != 0) {
+    M_DisposeMenu(menu);
+    return;
+  }
+  gPageMenus[which] = menu;
+  InstallPopupMenuItem(item, 1, current, menu, 0, false, true);
+}
+// The chosen entry, or keep when the page has no pop-up there.
+int16_t PopupValue(int16_t item, int16_t keep) {
+  const int16_t value = GetPopupItemValue(item);
+  return value > 0 ? value : keep;
+}
+
 // --- General (701) --------------------------------------------------------------------
+constexpr int16_t kProtocolMenu = 10102, kProtocolItem = 19, kNoneStrings = 11, kNoneString = 25;
+constexpr uint16_t kNetworkSection = 2073;  // "3.0 Network"
+constexpr int32_t kKeyListBytes = 2048;
+constexpr ErrorNumber kProtocolAfterRestart = 3550, kNeedsOle = 3552;
+
+bool SameName(ConstStr255Param a, ConstStr255Param b) {
+  if (a[0] != b[0]) return false;
+  for (int i = 1; i <= a[0]; ++i)
+    if (std::tolower(a[i]) != std::tolower(b[i])) return false;
+  return true;
+}
+
+// The protocols of "3.0 Network", a separator and "<none>"; current the chosen one's entry
+// ("<none>" when none matches).
+MenuHandle ProtocolMenu(int16_t* current) {
+  MenuHandle menu = ML_NewMenu(kProtocolMenu, reinterpret_cast<const unsigned char*>("\x01x"));
+  if (menu == nullptr) return nullptr;
+  *current = 0;
+  if (char* keys = static_cast<char*>(std::calloc(kKeyListBytes, 1))) {
+    char section[256] = {0};
+    ML_LoadString(ResourceInstance, kNetworkSection, section, sizeof section);
+    ML_GetHalvardProfileString(section, nullptr, "", keys, kKeyListBytes, nullptr);
+    keys[kKeyListBytes - 1] = keys[kKeyListBytes - 2] = 0;
+    for (const char* key = keys; *key; key += std::strlen(key) + 1) {
+      Str255 name;
+      const size_t n = strnlen(key, 255);
+      std::memcpy(name + 1, key, n);
+      name[0] = uint8_t(n);
+      MapText(name + 1, int16_t(n), 1);
+      // Added as placeholder, then named: the names are shown as they are.
+      M_AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x01x"));
+      SetItem(menu, CountMItems(menu), name);
+      if (*current == 0 && SameName(name, NetworkProtocol)) *current = CountMItems(menu);
+    }
+    std::free(keys);
+  } else {
+    ShowErrorAlert(kOutOfMemory);
+  }
+  M_AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x01-"));
+  Str255 none;
+  GetIndString(none, kNoneStrings, kNoneString);
+  M_AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x01x"));
+  SetItem(menu, CountMItems(menu), none);
+  if (*current == 0) *current = CountMItems(menu);
+  CheckItem(menu, *current, true);
+  return menu;
+}
+
+// Drag and drop of text needs OLE in the program.
+bool OleUsable() { return GetModuleHandleA("OLE32.DLL") != nullptr; }
+
 int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   if (message == kPanelShown) {
     SavePreferencesCopy();
@@ -68,6 +155,9 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     SetCheck(d, 22, !(PreferenceFlags & kPrefHideStatusLineHelp));
     SetCheck(d, 8, !(PreferenceFlags & kHideTemplateDialogBit));
     SetEditText(d, 15, UserName, 31);
+    int16_t current = 0;
+    MenuHandle protocols = ProtocolMenu(&current);
+    ShowPopup(d, kProtocolItem, kProtocolPopup, protocols, current);
     return 0;
   }
   if (message != kPanelItemHit) return 0;
@@ -82,17 +172,30 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
       if (name[0] > 31) name[0] = 31;
       std::memcpy(UserName, name, size_t(name[0]) + 1);
     }
+    if (MenuHandle menu = gPageMenus[kProtocolPopup]) {
+      const int16_t chosen = GetPopupItemValue(kProtocolItem);
+      Str255 name = {0};
+      // The last entry is "<none>"; the one before it the separator.
+      if (chosen >= 1 && chosen < CountMItems(menu) - 1) GetItem(menu, chosen, name);
+      if (name[0] > 31) name[0] = 31;
+      if (chosen >= 1 && !SameName(name, NetworkProtocol)) {
+        std::memcpy(NetworkProtocol, name, size_t(name[0]) + 1);
+        ShowErrorAlert(kProtocolAfterRestart);
+      }
+    }
+    if ((PreferenceFlags & kPrefDragAndDropText) && !OleUsable()) ShowErrorAlert(kNeedsOle);
     SavePreferences();
     ShowStatusLine(!(PreferenceFlags & kPrefHideStatusLineHelp));
     return 0;
   }
-  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
   return 0;
 }
 
 // --- Document (702) -----------------------------------------------------------------------
 constexpr int16_t kDocumentItems[] = {14, 17, 8, 9, 18, 19, 10, 11, 12, 13};
 constexpr int16_t kNoFileTextsList = 25000, kNoFileTextItem = 14;
+constexpr uint16_t kPrefsWindowsGraphicsOnly = 0x10;  // option bit 4
+constexpr ErrorNumber kNoDocumentPrefsAccess = 3551;
 
 int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context) {
   static uint8_t prefs[kDocumentPrefsBytes];
@@ -105,11 +208,14 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     else
       GetIndString(title, kNoFileTextsList, kNoFileTextItem);
     ParamTextRedraw(title, nullptr, nullptr, nullptr);
-    editable = file != nullptr && !file->readOnly;
+    // Only a password with full access may change what the file does when it opens.
+    const bool privileged = file != nullptr && (file->privilegeFlags & kPrivFullAccess);
+    editable = file != nullptr && !file->readOnly && privileged;
     std::memset(prefs, 0, sizeof prefs);
     if (file != nullptr) ReadDocumentPrefs(file, prefs);
     const uint16_t options = DocumentPrefsOptions(prefs);
     SetCheck(d, 14, options & kPrefsSmartQuotes);
+    SetCheck(d, 17, !(options & kPrefsWindowsGraphicsOnly));
     SetCheck(d, 8, options & kPrefsTryDefaultPassword);
     // The default password is never shown in clear.
     if (Is(d, 9, kEditTextItem)) {
@@ -120,6 +226,7 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     for (int16_t i : kDocumentItems)
       if (GetDialogItemKind(d, i) != kNoSuchItem) EnableDItem(i, editable);
     if (editable && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+    if (file != nullptr && !file->readOnly && !privileged) ShowErrorAlert(kNoDocumentPrefsAccess);
     return 0;
   }
   if (message != kPanelItemHit) return 0;
@@ -138,7 +245,6 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     ForgetPrefsPassword(prefs);
     return 0;
   }
-  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
   if (item == 8 && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
   return 0;
 }
@@ -162,17 +268,20 @@ int32_t LayoutPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     SavePreferences();
     return 0;
   }
-  if (Is(d, item, kCheckBoxItem)) ToggleItemCheck(item);
   if (item == 11 || item == 12) CheckRadioInGroup(11, 12, item, false);
   return 0;
 }
 
 // --- Memory (704) -----------------------------------------------------------------------
+constexpr int16_t kIntervalMenu = 10003, kIdleItem = 10, kEveryItem = 11, kIntervalItem = 14;
+
 int32_t MemoryPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
-  const bool radios = Is(d, 10, kRadioButtonItem) && Is(d, 11, kRadioButtonItem);
+  const bool radios = Is(d, kIdleItem, kRadioButtonItem) && Is(d, kEveryItem, kRadioButtonItem);
   if (message == kPanelShown) {
     SavePreferencesCopy();
-    if (radios) AddRadioGroup(10, 11, SaveIntervalCode == 0 ? 10 : 11, false);
+    if (radios) AddRadioGroup(kIdleItem, kEveryItem, SaveIntervalCode == 0 ? kIdleItem : kEveryItem, false);
+    ShowPopup(d, kIntervalItem, kIntervalPopup, ML_GetMenu(kIntervalMenu), SaveIntervalItem(SaveIntervalCode));
+    if (gPageMenus[kIntervalPopup]) EnableDItem(kIntervalItem, SaveIntervalCode != 0);
     if (Is(d, 17, kEditTextItem)) {
       LimitDialogItemText(d, 17, 4);
       SetEditItemLongRange(17, CacheSizeK, 0, 32767);
@@ -181,26 +290,39 @@ int32_t MemoryPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   }
   if (message != kPanelItemHit) return 0;
   if (item == kDoneItem) {
-    if (radios && GetCheckedRadio(10, 11, false) == 10) SaveIntervalCode = 0;
+    if (radios) {
+      const bool idle = GetCheckedRadio(kIdleItem, kEveryItem, false) == kIdleItem;
+      const int16_t chosen = PopupValue(kIntervalItem, SaveIntervalItem(SaveIntervalCode));
+      SaveIntervalCode = idle ? 0 : SaveIntervalItem(chosen);
+    }
     if (Is(d, 17, kEditTextItem)) CacheSizeK = int16_t(GetItemLong(17));
     SetFlushInterval();
     SavePreferences();
     return 0;
   }
-  if (radios && (item == 10 || item == 11)) CheckRadioInGroup(10, 11, item, false);
+  if (radios && (item == kIdleItem || item == kEveryItem)) {
+    CheckRadioInGroup(kIdleItem, kEveryItem, item, false);
+    if (gPageMenus[kIntervalPopup]) EnableDItem(kIntervalItem, item == kEveryItem);
+  }
   return 0;
 }
 
 // --- Modem (705) ------------------------------------------------------------------------
+constexpr int16_t kPortMenu = 10006, kSpeedMenu = 10004, kPortItem = 11, kSpeedItem = 12;
+
 void ShowModem(DialogPtr d, const ModemSettings& s) {
   SetEditText(d, 8, s.setup, 40);
   SetEditText(d, 9, s.prefix, 40);
   SetEditText(d, 10, s.hangup, 40);
+  if (gPageMenus[kPortPopup]) SetPopupItemValue(kPortItem, ModemPortItem(s.port));
+  if (gPageMenus[kSpeedPopup]) SetPopupItemValue(kSpeedItem, ModemSpeedItem(s.speed));
 }
 int32_t ModemPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   static ModemSettings settings;
   if (message == kPanelShown) {
     LoadModemSettings(&settings);
+    ShowPopup(d, kPortItem, kPortPopup, ML_GetMenu(kPortMenu), ModemPortItem(settings.port));
+    ShowPopup(d, kSpeedItem, kSpeedPopup, ML_GetMenu(kSpeedMenu), ModemSpeedItem(settings.speed));
     ShowModem(d, settings);
     return 0;
   }
@@ -209,6 +331,8 @@ int32_t ModemPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     EditText(d, 8, settings.setup, sizeof settings.setup);
     EditText(d, 9, settings.prefix, sizeof settings.prefix);
     EditText(d, 10, settings.hangup, sizeof settings.hangup);
+    if (gPageMenus[kPortPopup]) ModemPortOfItem(PopupValue(kPortItem, ModemPortItem(settings.port)), settings.port);
+    if (gPageMenus[kSpeedPopup]) settings.speed = ModemSpeedOfItem(PopupValue(kSpeedItem, ModemSpeedItem(settings.speed)));
     SaveModemSettings(&settings);
     return 0;
   }
@@ -220,19 +344,16 @@ int32_t ModemPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
 }
 
 // --- Dialing (706) ----------------------------------------------------------------------
-int32_t DialingPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
-  static DialingLocation location;
-  static int16_t number = 2;
-  if (message == kPanelShown) {
-    number = LoadDialingLocation(&location);
-    for (int i = 0; i < kDialingFields; ++i) {
-      SetEditText(d, int16_t(9 + i), location.remove[i], kDialingFieldMax);
-      SetEditText(d, int16_t(13 + i), location.insert[i], kDialingFieldMax);
-    }
-    SetEditText(d, 17, location.append, kDialingFieldMax);
-    return 0;
+constexpr int16_t kLocationMenu = 10007, kLocationItem = 8, kLocations = 4;
+
+void ShowLocation(DialogPtr d, const DialingLocation& location) {
+  for (int i = 0; i < kDialingFields; ++i) {
+    SetEditText(d, int16_t(9 + i), location.remove[i], kDialingFieldMax);
+    SetEditText(d, int16_t(13 + i), location.insert[i], kDialingFieldMax);
   }
-  if (message != kPanelItemHit || item != kDoneItem) return 0;
+  SetEditText(d, 17, location.append, kDialingFieldMax);
+}
+void TakeLocation(DialogPtr d, DialingLocation* location) {
   const auto take = [d](int16_t field, Str255 out) {
     if (Is(d, field, kEditTextItem)) {
       GetIText(field, out);
@@ -240,11 +361,38 @@ int32_t DialingPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
     }
   };
   for (int i = 0; i < kDialingFields; ++i) {
-    take(int16_t(9 + i), location.remove[i]);
-    take(int16_t(13 + i), location.insert[i]);
+    take(int16_t(9 + i), location->remove[i]);
+    take(int16_t(13 + i), location->insert[i]);
   }
-  take(17, location.append);
-  WriteDialingLocation(number, &location);
+  take(17, location->append);
+}
+int32_t DialingPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
+  static DialingLocation location;
+  static int16_t number = 2;
+  if (message == kPanelShown) {
+    number = LoadDialingLocation(&location);
+    ShowPopup(d, kLocationItem, kLocationPopup, ML_GetMenu(kLocationMenu), number);
+    ShowLocation(d, location);
+    return 0;
+  }
+  if (message != kPanelItemHit) return 0;
+  if (item == kDoneItem) {
+    TakeLocation(d, &location);
+    WriteDialingLocation(number, &location);
+    return 0;
+  }
+  if (item == kLocationItem && gPageMenus[kLocationPopup]) {
+    const int16_t chosen = GetPopupItemValue(kLocationItem);
+    if (chosen < 1 || chosen > kLocations || chosen == number) return 0;
+    // The fields belong to the location that was current; then the new one's are shown.
+    TakeLocation(d, &location);
+    WriteDialingLocation(number, &location);
+    SetCurrentDialingLocation(chosen);
+    number = chosen;
+    location = DialingLocation{};
+    ReadDialingLocation(number, &location);
+    ShowLocation(d, location);
+  }
   return 0;
 }
 
@@ -301,7 +449,12 @@ void PreferencesDialog() {
     ModalDialog(dialog, &item);
     if (item == kTabItem) {
       const int16_t tab = GetCurrentTab(kTabItem);
-      if (tab != current && SelectTabPanel(panels, tab, context)) current = tab;
+      if (tab != current && SelectTabPanel(panels, tab, context)) {
+        current = tab;
+        // A hit noted while the old page's controls went away (an edit's notice as it loses
+        // the focus) names an item number the new page may use for another item.
+        ItemHit = 0;
+      }
       continue;
     }
     if (current < count && procs[current]) procs[current](dialog, item, kPanelItemHit, context);
@@ -309,6 +462,7 @@ void PreferencesDialog() {
   }
   DisposeTabPanels(&panels);
   DisposeDialog(&dialog);
+  for (int which = 0; which < int(sizeof gPageMenus / sizeof gPageMenus[0]); ++which) DisposePageMenu(which);
   if (file != nullptr && file->window != nullptr && file->window->window != nullptr)
     InvalidateRect(static_cast<HWND>(file->window->window), nullptr, FALSE);
 }

@@ -134,8 +134,10 @@ TEST_F(FileSettings, RecordCountIsAPadByteAndABigEndianNumber) {
 }
 
 TEST_F(FileSettings, DocumentPrefsDefaultsAreWrittenUnlessReadOnly) {
-  for (bool noSmartQuotes : {false, true}) {
-    PreferenceFlags = noSmartQuotes ? 0x08 : 0;
+  // "PICT Default" (preference bit 3) leaves option bit 4 (graphics in the Windows form
+  // only) clear: new files store Macintosh-compatible graphics.
+  for (bool pictDefault : {false, true}) {
+    PreferenceFlags = pictDefault ? kPrefPictDefault : 0;
     unsigned char key[6];
     MakeSettingsKey(24, key);
     DbDelete(file_->mainFile, key);
@@ -149,9 +151,9 @@ TEST_F(FileSettings, DocumentPrefsDefaultsAreWrittenUnlessReadOnly) {
     ASSERT_EQ(stored.size(), 54u);
     EXPECT_EQ(uint8_t(stored[0]), 53);
     EXPECT_EQ(uint8_t(stored[2]), 0);
-    EXPECT_EQ(uint8_t(stored[3]), noSmartQuotes ? 3 : 0x13);
+    EXPECT_EQ(uint8_t(stored[3]), pictDefault ? 3 : 0x13);
     EXPECT_EQ(stored.substr(4), std::string(50, '\0'));
-    EXPECT_EQ(WindowStateOf(file_)->documentOptions, noSmartQuotes ? 3 : 0x13);
+    EXPECT_EQ(WindowStateOf(file_)->documentOptions, pictDefault ? 3 : 0x13);
   }
   PreferenceFlags = 0;
 }

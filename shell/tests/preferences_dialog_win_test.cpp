@@ -16,8 +16,10 @@
 #include "dialog_window_test.h"
 #include "pending_services.h"
 #include "document_tables.h"
+#include "error_alerts.h"
 #include "file_record.h"
 #include "file_settings.h"
+#include "menu_rules.h"
 #include "preferences.h"
 #include "status_line.h"
 #include "window_pictures.h"
@@ -32,17 +34,29 @@ void ShowStatusLine(Boolean) {}
 Str31 UserName = {3, 'A', 'n', 'n'};
 int16_t SaveIntervalCode = 2;
 int16_t CacheSizeK = 512;
+Str31 NetworkProtocol = {0};
 void SavePreferencesCopy() {}
 void SavePreferences() { gSaved.push_back("preferences"); }
 void SetFlushInterval() {}
 void DefaultModemSettings(ModemSettings*) {}
 void LoadModemSettings(ModemSettings* s) { *s = ModemSettings{"ATZ", "DT", "+++ATH", 2400, "COM1"}; }
-void SaveModemSettings(const ModemSettings*) { gSaved.push_back("modem"); }
+void SaveModemSettings(const ModemSettings* s) {
+  gSaved.push_back(std::string("modem ") + s->port + " " + std::to_string(s->speed));
+}
 int16_t LoadDialingLocation(DialingLocation* l) {
   *l = DialingLocation{};
   return 2;
 }
-void WriteDialingLocation(int16_t, const DialingLocation*) { gSaved.push_back("dialing"); }
+void WriteDialingLocation(int16_t n, const DialingLocation*) { gSaved.push_back("dialing " + std::to_string(n)); }
+void ReadDialingLocation(int16_t n, DialingLocation* l) {
+  *l = DialingLocation{};
+  l->append[0] = 1;
+  l->append[1] = uint8_t('0' + n);
+  gSaved.push_back("read " + std::to_string(n));
+}
+void SetCurrentDialingLocation(int16_t n) { gSaved.push_back("current " + std::to_string(n)); }
+std::vector<int> gAlerts;
+void ShowErrorAlert(ErrorNumber code) { gAlerts.push_back(code); }
 // The document preferences the Document page reads and stores.
 void ReadDocumentPrefs(FileRecord*, uint8_t* prefs) {
   std::memset(prefs, 0, kDocumentPrefsBytes);
@@ -68,7 +82,12 @@ struct Seen {
   std::vector<std::string> tabs;
   int currentAfterSwitch = -1;
   std::string memoryText, generalText;
-  bool shotGeneral = false, shotMemory = false;
+  bool shotGeneral = false, shotMemory = false, shotModem = false, shotDialing = false;
+  // Per pop-up: entries, the entry shown, enabled.
+  int protocols = 0, protocolShown = -1, intervals = 0, intervalShown = -1;
+  bool intervalEnabled = false;
+  int ports = 0, portShown = -1, speeds = 0, speedShown = -1, locations = 0, locationShown = -1;
+  std::string appendAfterSwitch;
 } gSeen;
 
 HWND gDialog = nullptr;
@@ -79,6 +98,19 @@ std::string ItemText(int item) {
   char text[256] = {0};
   GetDlgItemTextA(gDialog, item, text, sizeof text);
   return text;
+}
+int Entries(int item) { return int(SendDlgItemMessageA(gDialog, item, CB_GETCOUNT, 0, 0)); }
+int ShownEntry(int item) { return int(SendDlgItemMessageA(gDialog, item, CB_GETCURSEL, 0, 0)); }
+// The user's arrow key on a closed pop-up: the next (or previous) entry that can be chosen.
+void Arrow(int item, WPARAM key) {
+  SetFocus(GetDlgItem(gDialog, item));
+  SendDlgItemMessageA(gDialog, item, WM_KEYDOWN, key, 0);
+}
+void SwitchTo(int tab) {
+  HWND tabs = GetDlgItem(gDialog, 3);
+  SendMessageA(tabs, TCM_SETCURSEL, WPARAM(tab), 0);
+  gNotice = NMHDR{tabs, 3, UINT(TCN_SELCHANGE)};
+  PostMessageA(gDialog, WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&gNotice));
 }
 
 void CALLBACK Step(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -96,19 +128,54 @@ void CALLBACK Step(HWND, UINT, UINT_PTR timer, DWORD) {
         gSeen.tabs.push_back(text);
       }
       gSeen.generalText = ItemText(16);
-      UpdateWindow(gDialog);
-      gSeen.shotGeneral = SaveScreenPicture(Shot("preferences_general.png"));
-      // The Memory tab, as a click on it reports it.
-      SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
-      gNotice = NMHDR{tabs, 3, UINT(TCN_SELCHANGE)};
-      PostMessageA(gDialog, WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&gNotice));
+      gSeen.protocols = Entries(19);
+      gSeen.protocolShown = ShownEntry(19);
+      // From "<none>" up past the separator: the second protocol.
+      Arrow(19, VK_UP);
+      // One click on "Show all keyboard shortcuts" turns it on.
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(16, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 16)));
       break;
     }
     case 1:
+      UpdateWindow(gDialog);
+      gSeen.shotGeneral = SaveScreenPicture(Shot("preferences_general.png"));
+      SwitchTo(1);
+      break;
+    case 2:
       gSeen.currentAfterSwitch = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
-      gSeen.memoryText = ItemText(17);
+      gSeen.memoryText = ItemText(10);
+      gSeen.intervals = Entries(14);
+      gSeen.intervalShown = ShownEntry(14);
+      gSeen.intervalEnabled = IsWindowEnabled(GetDlgItem(gDialog, 14));
+      Arrow(14, VK_DOWN);  // every 30 minutes
+      break;
+    case 3:
       UpdateWindow(gDialog);
       gSeen.shotMemory = SaveScreenPicture(Shot("preferences_memory.png"));
+      SwitchTo(2);
+      break;
+    case 4:
+      gSeen.ports = Entries(11);
+      gSeen.portShown = ShownEntry(11);
+      gSeen.speeds = Entries(12);
+      gSeen.speedShown = ShownEntry(12);
+      Arrow(11, VK_DOWN);  // COM2
+      Arrow(12, VK_DOWN);  // 4800 baud
+      break;
+    case 5:
+      UpdateWindow(gDialog);
+      gSeen.shotModem = SaveScreenPicture(Shot("preferences_modem.png"));
+      SwitchTo(3);
+      break;
+    case 6:
+      gSeen.locations = Entries(8);
+      gSeen.locationShown = ShownEntry(8);
+      Arrow(8, VK_DOWN);  // from Office to Road
+      break;
+    case 7:
+      gSeen.appendAfterSwitch = ItemText(17);
+      UpdateWindow(gDialog);
+      gSeen.shotDialing = SaveScreenPicture(Shot("preferences_dialing.png"));
       KillTimer(nullptr, timer);
       PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
       break;
@@ -126,22 +193,56 @@ void Shown(DialogPtr dialog) {
 
 class PreferencesDialogTest : public DialogWindowTest {};
 
-TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndSwitchesToMemory) {
+TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   if (Stopped()) return;
+  // Two protocols in the network section; none chosen yet. OLE is there.
+  LoadLibraryA("OLE32.DLL");
+  WritePrivateProfileStringA("3.0 Network", nullptr, nullptr, "HALVARD.INI");
+  WritePrivateProfileStringA("3.0 Network", "TCP/IP", "ZTTCP", "HALVARD.INI");
+  WritePrivateProfileStringA("3.0 Network", "IPX/SPX", "ZTIPX", "HALVARD.INI");
+  NetworkProtocol[0] = 0;
+  SaveIntervalCode = 2;
+  PreferenceFlags = kDefaultPreferenceFlags;
   PreferencesDialogShown = Shown;
   gSeen = Seen{};
   gSaved.clear();
+  gAlerts.clear();
   PreferencesDialog();
   PreferencesDialogShown = nullptr;
+  WritePrivateProfileStringA("3.0 Network", nullptr, nullptr, "HALVARD.INI");
   EXPECT_EQ(gSeen.tabs, (std::vector<std::string>{"General", "Memory", "Modem", "Dialing"}));
   EXPECT_EQ(gSeen.generalText, "&Show all keyboard shortcuts in menus");
+  // Two protocols, the separator and "<none>", which is shown.
+  EXPECT_EQ(gSeen.protocols, 4);
+  EXPECT_EQ(gSeen.protocolShown, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(NetworkProtocol + 1), NetworkProtocol[0]), "IPX/SPX");
+  EXPECT_EQ(gAlerts, (std::vector<int>{3550}));
+  EXPECT_EQ(PreferenceFlags, kDefaultPreferenceFlags | kPrefShowMacAccelerators);
   EXPECT_EQ(gSeen.currentAfterSwitch, 1);
   EXPECT_EQ(gSeen.memoryText, "&during idle time");
+  EXPECT_EQ(gSeen.intervals, 4);
+  EXPECT_EQ(gSeen.intervalShown, 1);
+  EXPECT_TRUE(gSeen.intervalEnabled);
+  EXPECT_EQ(SaveIntervalCode, 3);
+  EXPECT_EQ(gSeen.ports, 4);
+  EXPECT_EQ(gSeen.portShown, 0);
+  EXPECT_EQ(gSeen.speeds, 11);
+  EXPECT_EQ(gSeen.speedShown, 5);
+  EXPECT_EQ(gSeen.locations, 4);
+  EXPECT_EQ(gSeen.locationShown, 1);
+  EXPECT_EQ(gSeen.appendAfterSwitch, "3");
   EXPECT_TRUE(gSeen.shotGeneral);
   EXPECT_TRUE(gSeen.shotMemory);
-  EXPECT_GE(gStep, 2);
-  // General saved when left for Memory, Memory when Done was pressed on it; nothing else.
-  EXPECT_EQ(gSaved, (std::vector<std::string>{"preferences", "preferences"}));
+  EXPECT_TRUE(gSeen.shotModem);
+  EXPECT_TRUE(gSeen.shotDialing);
+  EXPECT_GE(gStep, 8);
+  // Each page saved when left, Dialing at Done; the new location's fields first go to the
+  // location that was current.
+  EXPECT_EQ(gSaved, (std::vector<std::string>{"preferences", "preferences", "modem COM2 4800",
+                                              "dialing 2", "current 3", "read 3", "dialing 3"}));
+  NetworkProtocol[0] = 0;
+  SaveIntervalCode = 2;
+  PreferenceFlags = kDefaultPreferenceFlags;
 }
 
 // --- a panel set offering the Document and Layout pages --------------------------------
@@ -236,7 +337,9 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   ResourceInstance = panels;
   SetZTToolsResourceInstance(panels);
   FileRecord file{};
+  file.privilegeFlags = kPrivFullAccess;
   CurrentFile = &file;
+  gAlerts.clear();
   PreferenceFlags = uint16_t(kPrefLockTools | kPrefAddFieldsToLayout | kPrefRoundedButtons);
   gSaved.clear();
   gPage = PageSeen{};
@@ -255,6 +358,115 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   // The Document page stored its record when left; the Layout page saved its bits at Done.
   EXPECT_EQ(gSaved, (std::vector<std::string>{"document prefs", "preferences"}));
   EXPECT_EQ(PreferenceFlags, kPrefLockTools);
+  EXPECT_TRUE(gAlerts.empty());
+  PreferenceFlags = 4;
+}
+
+// --- without the right to change them -------------------------------------------------
+
+bool gSmartQuotesEnabled = true, gPasswordEnabled = true, gGraphicsChecked = false;
+void CALLBACK RefusedStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  gSmartQuotesEnabled = IsWindowEnabled(Control(14, "button"));
+  gPasswordEnabled = IsWindowEnabled(Control(9, "edit"));
+  gGraphicsChecked = SendMessageA(Control(17, "button"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+}
+void RefusedShown(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  SetTimer(nullptr, 0, 300, RefusedStep);
+}
+
+TEST_F(PreferencesDialogTest, WithoutFullAccessTheDocumentPageIsShownDisabledWithItsAlert) {
+  if (Stopped()) return;
+  HMODULE shipped = static_cast<HMODULE>(ResourceInstance);
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  *std::strrchr(path, '\\') = 0;
+  HMODULE panels = LoadLibraryA((std::string(path) + "\\TESTPANL.DLL").c_str());
+  ASSERT_NE(panels, nullptr);
+  ResourceInstance = panels;
+  SetZTToolsResourceInstance(panels);
+  FileRecord file{};
+  file.privilegeFlags = kMayEditRecords;
+  CurrentFile = &file;
+  gSaved.clear();
+  gAlerts.clear();
+  PreferencesDialogShown = RefusedShown;
+  PreferencesDialog();
+  PreferencesDialogShown = nullptr;
+  CurrentFile = nullptr;
+  ResourceInstance = shipped;
+  SetZTToolsResourceInstance(shipped);
+  FreeLibrary(panels);
+  EXPECT_EQ(gAlerts, (std::vector<int>{3551}));
+  EXPECT_FALSE(gSmartQuotesEnabled);
+  EXPECT_FALSE(gPasswordEnabled);
+  // The test file's options word has bit 4 clear: Macintosh-compatible graphics.
+  EXPECT_TRUE(gGraphicsChecked);
+  EXPECT_EQ(gSaved, std::vector<std::string>{});
+}
+
+// --- an item number that two pages use --------------------------------------------------
+
+int gPasswordBox = -1, gLockBox = -1, gAddBox = -1;
+std::string gNineClass;
+void CALLBACK ReusedStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  switch (gStep++) {
+    case 0:
+      // Document's item 8 ("Try default password") is checked; Layout's item 8 ("Always lock
+      // layout tools") must show its own, clear, state.
+      gPasswordBox = int(SendMessageA(Control(8, "button"), BM_GETCHECK, 0, 0));
+      SwitchTo(1);
+      break;
+    case 1:
+      gLockBox = int(SendMessageA(Control(8, "button"), BM_GETCHECK, 0, 0));
+      gAddBox = int(SendMessageA(Control(9, "button"), BM_GETCHECK, 0, 0));
+      {
+        char cls[64] = {0};
+        GetClassNameA(GetDlgItem(gDialog, 9), cls, sizeof cls);
+        gNineClass = cls;
+      }
+      KillTimer(nullptr, timer);
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+      break;
+    default:
+      KillTimer(nullptr, timer);
+      break;
+  }
+}
+void ReusedShown(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  gStep = 0;
+  SetTimer(nullptr, 0, 300, ReusedStep);
+}
+
+TEST_F(PreferencesDialogTest, AnItemNumberTwoPagesUseShowsEachPagesOwnState) {
+  if (Stopped()) return;
+  HMODULE shipped = static_cast<HMODULE>(ResourceInstance);
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  *std::strrchr(path, '\\') = 0;
+  HMODULE panels = LoadLibraryA((std::string(path) + "\\TESTPANL.DLL").c_str());
+  ASSERT_NE(panels, nullptr);
+  ResourceInstance = panels;
+  SetZTToolsResourceInstance(panels);
+  FileRecord file{};
+  file.privilegeFlags = kPrivFullAccess;
+  CurrentFile = &file;
+  PreferenceFlags = kPrefAddFieldsToLayout;
+  gSaved.clear();
+  PreferencesDialogShown = ReusedShown;
+  PreferencesDialog();
+  PreferencesDialogShown = nullptr;
+  CurrentFile = nullptr;
+  ResourceInstance = shipped;
+  SetZTToolsResourceInstance(shipped);
+  FreeLibrary(panels);
+  EXPECT_EQ(gPasswordBox, BST_CHECKED);
+  EXPECT_EQ(gLockBox, BST_UNCHECKED);
+  EXPECT_EQ(gAddBox, BST_CHECKED) << gNineClass;
+  EXPECT_EQ(PreferenceFlags, kPrefAddFieldsToLayout);
   PreferenceFlags = 4;
 }
 

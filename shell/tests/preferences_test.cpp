@@ -300,3 +300,69 @@ TEST_F(Preferences, FieldsAreCutAtFiftyAndAtFour) {
 }
 
 }  // namespace
+
+// --- the pages' pop-ups: the entry a value shows and the value an entry stores ----------
+
+TEST(PreferencePopups, ASpeedShowsTheFirstEntryAtLeastAsFast) {
+  struct Case {
+    int32_t speed;
+    int16_t item;
+  } cases[] = {{0, 1},      {300, 1},   {301, 2},    {2400, 6},   {2401, 7},  {9600, 8},
+               {14400, 9},  {19200, 10}, {19201, 11}, {28800, 11}, {32767, 11}, {-5, 1}};
+  for (const Case& c : cases) EXPECT_EQ(ModemSpeedItem(c.speed), c.item) << c.speed;
+  const int16_t speeds[] = {300, 600, 900, 1200, 1800, 2400, 4800, 9600, 14400, 19200, 28800};
+  for (int16_t n = 1; n <= kModemSpeedItems; ++n) {
+    EXPECT_EQ(ModemSpeedOfItem(n), speeds[n - 1]);
+    EXPECT_EQ(ModemSpeedItem(ModemSpeedOfItem(n)), n);
+  }
+}
+
+TEST(PreferencePopups, APortShowsTheEntryOfItsLastDigit) {
+  struct Case {
+    const char* port;
+    int16_t item;
+  } cases[] = {{"COM1", 1}, {"COM2", 2}, {"COM4", 4}, {"COM5", 1}, {"COM9", 1},
+               {"COM0", 1}, {"LPT3", 3}, {"", 1},     {"COMX", 1}};
+  for (const Case& c : cases) EXPECT_EQ(ModemPortItem(c.port), c.item) << c.port;
+  char port[9];
+  for (int16_t n = 1; n <= kModemPortItems; ++n) {
+    ModemPortOfItem(n, port);
+    EXPECT_EQ(std::string(port), "COM" + std::to_string(n));
+  }
+}
+
+TEST(PreferencePopups, TheIntervalEntriesAreTheCodes) {
+  for (int16_t code = 1; code <= 4; ++code) EXPECT_EQ(SaveIntervalItem(code), code);
+  EXPECT_EQ(SaveIntervalItem(0), 1);
+  EXPECT_EQ(SaveIntervalItem(7), 1);
+}
+
+TEST_F(Preferences, TheModemPopupsStoreTheChosenPortAndSpeed) {
+  Set("Modem Speed", "2000");
+  Set("Modem Port", "COM7");
+  ModemSettings s{};
+  LoadModemSettings(&s);
+  // What the page shows for these values: 2400 baud and COM1.
+  EXPECT_EQ(ModemSpeedItem(s.speed), 6);
+  EXPECT_EQ(ModemPortItem(s.port), 1);
+  // The page's Done with COM3 and 14400 baud chosen.
+  ModemPortOfItem(3, s.port);
+  s.speed = ModemSpeedOfItem(9);
+  SaveModemSettings(&s);
+  EXPECT_EQ(Get("Modem Port"), "COM3");
+  EXPECT_EQ(Get("Modem Speed"), "14400");
+}
+
+TEST_F(Preferences, EachIntervalEntryIsWrittenAsItsMinutes) {
+  const char* minutes[] = {"10", "15", "30", "60"};
+  for (int16_t item = 1; item <= 4; ++item) {
+    LoadPreferences(0);
+    SavePreferencesCopy();
+    // The Memory page's Done with "every" and this entry chosen.
+    SaveIntervalCode = item;
+    SetFlushInterval();
+    SavePreferences();
+    EXPECT_EQ(Get("Save Changes"), minutes[item - 1]);
+    EXPECT_EQ(SaveIntervalItem(SaveIntervalCode), item);
+  }
+}

@@ -67,12 +67,12 @@ EXPECTED_DIALOGS = [
     (599, '', 156, 64, (('static', 1),), ('Opening "^0" as read only...^2',)),
     (600, '', 156, 64, (('static', 1),), ('Opening "^0" as multi-user to allow guest access over the network...^2',)),
     (700, 'Preferences', 225, 190, (('button', 1), ('static', 1)), ('Done',)),
-    (701, '', 224, 160, (('button', 4), ('static', 4)), ('&Show all keyboard shortcuts in menus', '&Enable drag and drop text selection', 'Show status line &help')),
-    (702, '', 254, 160, (('button', 8), ('combo box', 3), ('static', 1)), ('&Use smart quotes', '&Store Macintosh-compatible graphics', 'When opening "^0":')),
+    (701, '', 224, 160, (('button', 4), ('combo box', 1), ('edit', 1), ('static', 2)), ('&Show all keyboard shortcuts in menus', '&Enable drag and drop text selection', 'Show status line &help')),
+    (702, '', 254, 160, (('button', 6), ('combo box', 3), ('edit', 1), ('static', 2)), ('&Use smart quotes', '&Store Macintosh-compatible graphics', 'When opening "^0":')),
     (703, '', 224, 160, (('button', 5),), ('&Always lock layout tools', 'Add &newly defined fields to current layout', 'With button tool:')),
-    (704, '', 224, 160, (('button', 3), ('static', 6)), ('Save changes to disk:', '&during idle time', '&every')),
-    (705, '', 224, 160, (('button', 3), ('combo box', 2), ('static', 8)), ('Modem commands', '&Setup:', '&Prefix:')),
-    (706, '', 224, 160, (('combo box', 1), ('static', 18)), ('When dialing a phone number, look for and replace given text...', 'At &location:', '&If text begins with:')),
+    (704, '', 224, 160, (('button', 2), ('combo box', 1), ('edit', 1), ('static', 3)), ('Save changes to disk:', '&during idle time', '&every')),
+    (705, '', 224, 160, (('button', 2), ('combo box', 2), ('edit', 3), ('static', 5)), ('Modem commands', '&Setup:', '&Prefix:')),
+    (706, '', 224, 160, (('combo box', 1), ('edit', 9), ('static', 5)), ('When dialing a phone number, look for and replace given text...', 'At &location:', '&If text begins with:')),
     (1000, '', 230, 50, (('button', 1), ('static', 1)), ('OK', '"^0" is write-protected or in use.  You will not be able to make...')),
     (1001, '', 230, 50, (('button', 1), ('static', 1)), ('OK', '"^0" was not created by Tessory or is severely damaged and cannot...')),
     (1002, '', 230, 60, (('button', 1), ('static', 1)), ('OK', '"^0" could not be created on this disk.  Use a different name, make...')),
@@ -259,6 +259,23 @@ STATED_ITEMS = {
            5: (S, "Files to close:"), 6: (L, None)},
     1560: {1: (P, "Cancel"), 2: (S, None), 3: (S, None),
            4: (S, "(This dialog will be dismissed in ^2 seconds.)"), 5: (U, None)},
+    # The Preferences dialog and its pages: the items each page procedure reads and sets.
+    700: {1: (P, "Done"), 3: (U, None)},
+    701: {16: (C, "&Show all keyboard shortcuts in menus"),
+          17: (C, "&Enable drag and drop text selection"), 22: (C, "Show status line &help"),
+          8: (C, "Show &templates in New File dialog"), 15: (E, None), 19: (B, None)},
+    702: {14: (C, "&Use smart quotes"), 17: (C, "&Store Macintosh-compatible graphics"),
+          8: (C, "&Try default password:"), 9: (E, None), 18: (C, "S&witch to layout:"),
+          19: (B, None), 10: (C, "&Perform script:"), 11: (B, None),
+          12: (C, "Pe&rform script:"), 13: (B, None),
+          15: (S, 'When opening "^0":'), 16: (S, 'When closing "^0":')},
+    703: {8: (C, "&Always lock layout tools"),
+          9: (C, "Add &newly defined fields to current layout"),
+          11: (R, "&create rounded buttons"), 12: (R, "c&reate rectangular buttons")},
+    704: {10: (R, "&during idle time"), 11: (R, "&every"), 14: (B, None), 17: (E, None)},
+    705: {8: (E, None), 9: (E, None), 10: (E, None), 11: (B, None), 12: (B, None),
+          13: (P, "&Defaults")},
+    706: {8: (B, None), **{n: (E, None) for n in range(9, 18)}},
     1585: {1: (P, "&Modify Find"), 2: (P, "Cancel"), 3: (P, "&Continue")},
     5019: {1: (P, "OK"), 2: (P, "Cancel"), 3: (E, None)},
     5022: {1: (P, "&Sort"), 2: (P, "Don&e"), 3: (P, "\u00bb &Move \u00bb"), 4: (P, "&Unsort"),
@@ -558,6 +575,16 @@ class DialogTest(unittest.TestCase):
                         shown = shown[1:]
                     if text is not None:
                         self.assertTrue(text_matches(text, shown), "%r is not %r" % (shown, text))
+
+    def test_preference_pages_number_their_items_above_the_host(self):
+        # A page's items are merged into dialog 700: each needs its own number above the
+        # host's items (1 Done, 3 the tabs).
+        found = self.dialogs()
+        for ident in range(701, 707):
+            with self.subTest(dialog=ident):
+                ids = [i["id"] for i in parse_dialog(found[ident])["items"]]
+                self.assertEqual(len(ids), len(set(ids)))
+                self.assertTrue(all(3 < n < 0x8000 for n in ids), ids)
 
     def test_templates_are_built_as_their_callers_open_them(self):
         # The dialog layer opens a template by number as a pop-up and reads the first
