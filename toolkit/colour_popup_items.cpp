@@ -13,7 +13,7 @@ void CheckOnly(MenuHandle menu, int16_t current) {
   for (int16_t i = 1; i <= count; ++i) CheckItem(menu, i, i == current);
 }
 
-// Pops the menu up below the port; true when the user chose an entry.
+// Pops the menu up below the port; an entry chosen becomes current and is an item hit.
 void PopUpBelow(HWND port, DialogItemRecord* r) {
   HWND dialog = GetParent(port);
   auto menu = static_cast<MenuHandle>(r->colour.menu);
@@ -41,6 +41,7 @@ bool IsColourPopupMenu(const void* menu) {
 
 bool InstallColourPopup(HWND dialog, int16_t item, int16_t current, void* menu) {
   DialogItemRecord* r = FindItemRecord(dialog, item);
+  if (r && r->kind == kUserPortRecord) r->kind = kColourPopupRecord;  // a port already
   if (!r || r->kind != kColourPopupRecord) {
     if (r) return false;  // the item is something else already
     DialogPtr previous = SetCurrentDialog(dialog);
@@ -72,8 +73,6 @@ bool ColourPopupMessage(HWND port, DialogItemRecord* r, UINT message, LRESULT* r
     case WM_LBUTTONDOWN:
       PopUpBelow(port, r);
       return true;
-    case WM_KEYDOWN:
-      return false;  // the port procedure turns the Down arrow into a click
     case WM_GETDLGCODE:
       *result = DLGC_WANTARROWS;
       return true;

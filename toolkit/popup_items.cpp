@@ -97,7 +97,12 @@ bool IsPopupEntryDisabled(const DialogItemRecord* r, int16_t entry, Str255 text)
     return separator || !ItemEnabled(menu, entry);
   }
   auto list = static_cast<ListHandle>(r->popup.source);
-  ListGetRowText(list, entry - 1, text);
+  // A list bound to stored rows shows what each row's key names; a list of its own rows
+  // shows them.
+  if (ListPtr(list)->rowSource)
+    ListGetStoredRowValue(list, entry - 1, text);
+  else
+    ListGetRowText(list, entry - 1, text);
   MapText(text + 1, text[0], kMapMacToWindows);
   return ListGetRowFlag(list, entry - 1, kRowFlagHeader) != 0;
 }

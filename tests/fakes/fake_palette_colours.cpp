@@ -12,10 +12,6 @@ std::vector<uint32_t>& PaletteColors() {
   static std::vector<uint32_t> colors;
   return colors;
 }
-void*& ProgramPaletteForTests() {
-  static void* palette = nullptr;
-  return palette;
-}
 }  // namespace fakes
 
 int16_t PaletteMenuColorCount() { return fakes::PaletteColorCount(); }
@@ -25,5 +21,3 @@ uint32_t PaletteItemColor(int16_t position) {
   return position >= 1 && size_t(position) <= c.size() ? c[size_t(position - 1)] : 0;
 }
 
-// No palette of the program's own unless a test gives one: cells are drawn in plain RGB.
-void* ProgramPalette() { return fakes::ProgramPaletteForTests(); }
