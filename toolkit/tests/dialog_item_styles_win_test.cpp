@@ -540,6 +540,20 @@ TEST_F(ColourPopups, TheTextColourMenuMakesAPortWithTheCurrentEntryChecked) {
   EXPECT_FALSE(IsWindow(port));
 }
 
+// An item that is a user-item port already becomes the colour pop-up in the same port.
+TEST_F(ColourPopups, APortAlreadyThereBecomesTheColourPopup) {
+  InstallUserItemPort(13);
+  HWND port = GetDlgItem(dialog_, 13);
+  DialogItemRecord* r = FindItemRecord(dialog_, 13);
+  ASSERT_NE(r, nullptr);
+  InstallPopupMenuItem(13, 1, 3, menu_, 0, false, true);
+  EXPECT_EQ(GetDlgItem(dialog_, 13), port);
+  EXPECT_EQ(FindItemRecord(dialog_, 13), r);
+  EXPECT_EQ(r->kind, kColourPopupRecord);
+  EXPECT_EQ(GetPopupItemValue(13), 3);
+  EXPECT_FALSE(DialogSetUpFailed(dialog_));
+}
+
 // A click or the Down arrow pops the menu up under the port; a choice moves the check
 // mark, is an item hit and repaints the swatch; no choice changes nothing.
 TEST_F(ColourPopups, AClickOrTheDownArrowChoosesFromTheMenu) {
