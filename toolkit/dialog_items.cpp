@@ -29,6 +29,12 @@ int16_t BaseKind(HWND control) { return int16_t(ItemKind(control) & 0x7F); }
 
 bool IsEditKind(HWND control) { return control && BaseKind(control) == kEditTextItem; }
 
+// A pop-up over a combo box whose text can be typed into.
+bool IsDropDownPopup(HWND control) {
+  DialogItemRecord* r = FindItemRecord(GetParent(control), int16_t(GetDlgCtrlID(control)));
+  return r && r->kind == kPopupRecord && (GetWindowLongA(control, GWL_STYLE) & 0x3) == CBS_DROPDOWN;
+}
+
 bool IsButtonLike(int16_t kind) {
   return kind == kButtonItem || kind == kCheckBoxItem || kind == kRadioButtonItem;
 }
@@ -63,6 +69,33 @@ void ReadText(HWND control, Str255 text, int max) {
 bool gSettingOwnText = false;
 
 void ShowStaticSubstituted(HWND dialog, HWND control) {
+  Str255 s;
+  if (!StaticShownText(dialog, control, s)) return;
+  char out[256];
+  std::memcpy(out, s + 1, s[0]);
+  out[s[0]] = 0;
+  gSettingOwnText = true;
+  SetWindowTextA(control, out);
+  gSettingOwnText = false;
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+bool IsGroupBox(HWND control) {
+  char name[16] = "";
+  GetClassNameA(control, name, sizeof name);
+  return lstrcmpiA(name, "Button") == 0 &&
+         (GetWindowLongA(control, GWL_STYLE) & 0x0F) == BS_GROUPBOX;
+}
+
+// A group box's title keeps its placeholders beside the window, as a static's does.
+void ShowGroupBoxSubstituted(HWND dialog, HWND control) {
+  auto it = gStaticSources.find(control);
+  if (it == gStaticSources.end()) {
+    char now[256];
+    int n = GetWindowTextA(control, now, sizeof now);
+    if (!std::memchr(now, '^', size_t(n))) return;  // nothing to substitute, now or later
+    SetStaticSource(control, now);
+  }
   Str255 s;
   if (!StaticShownText(dialog, control, s)) return;
   char out[256];
@@ -318,6 +351,7 @@ void RefreshDialogTexts(DialogPtr dialog) {
   if (!dialog) return;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (BaseKind(c) == kStaticTextItem) ShowStaticSubstituted(dialog, c);
+    else if (IsGroupBox(c)) ShowGroupBoxSubstituted(dialog, c);
   }
 }
 
@@ -338,7 +372,9 @@ void GetIText(int16_t item, Str255 text) {
   if (DialogItemRecord* r = FindItemRecord(CurrentDialog, item)) {
     if (r->kind == kEditOptionsRecord && r->edit.maxLength < max) max = r->edit.maxLength;
     if (r->kind == kPasswordRecord && r->password.maxLength < max) max = r->password.maxLength;
+    if (r->kind == kPopupRecord && r->popup.maxLength < max) max = r->popup.maxLength;
   }
+  if (max < 0) max = 0;
   if (GetWindowLongA(c, GWL_STYLE) & ES_MULTILINE && IsEditKind(c)) {
     // Line ends are one CR in the program.
     char buf[32768];
@@ -368,7 +404,7 @@ void SetIText(int16_t item, ConstStr255Param text) {
   HWND c = Item(item);
   if (!c) return;
   int16_t kind = BaseKind(c);
-  if (kind == kUserItem) return;
+  if (kind == kUserItem && !IsDropDownPopup(c)) return;
   if (kind == kStaticTextItem) {
     gStaticSources[c] = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
     ShowStaticSubstituted(CurrentDialog, c);
@@ -385,8 +421,40 @@ void SetIText(int16_t item, ConstStr255Param text) {
     }
     out[n] = 0;
     SetWindowTextA(c, out);
+    if (kind == kCheckBoxItem || kind == kRadioButtonItem) RefitButtonItem(c);
   }
   if (kind != kCheckBoxItem && kind != kRadioButtonItem) MarkEditItemChanged(item, false);
+}
+
+void SetEditItemMaxLength(int16_t item, int16_t maximum) {
+  HWND c = Item(item);
+  if (!c) return;
+  DialogItemRecord* r = FindItemRecord(CurrentDialog, item);
+  if (r && r->kind == kPopupRecord) {
+    if (IsDropDownPopup(c)) r->popup.maxLength = maximum;
+    return;
+  }
+  if (DialogItemRecord* e = EditRecord(item)) {
+    e->edit.maxLength = maximum;
+    RecreateEditItem(CurrentDialog, e);
+  }
+}
+
+void SetStaticTextStyle(int16_t item, int16_t font, int16_t size, uint8_t style,
+                        const RGBColor* colour, int16_t justification) {
+  HWND c = Item(item);
+  if (!c || BaseKind(c) != kStaticTextItem) return;
+  DialogItemRecord* r = FindItemRecord(CurrentDialog, item);
+  if (r && r->kind != kStyledStaticRecord) return;
+  if (!r) r = NewItemRecord(CurrentDialog, item, kStyledStaticRecord, kItemEnabled);
+  if (!r) return;
+  if (!IsWindowEnabled(c)) r->flags = uint16_t(r->flags & ~kItemEnabled);
+  r->styled.style.font = font;
+  r->styled.style.size = size;
+  r->styled.style.face = style;
+  r->styled.style.color = colour ? *colour : RGBColor{0, 0, 0};
+  r->styled.justification = justification;
+  InvalidateRect(c, nullptr, TRUE);
 }
 
 void GetDialogItemText(DialogPtr dialog, int16_t item, Str255 text) {
@@ -767,6 +835,7 @@ bool IsItemHit(uint32_t* command, HWND control) {
   if (r && r->kind == kEditOptionsRecord && !EnterPending && !EscapePending) {
     return code != EN_ERRSPACE;
   }
+  if (r && r->kind == kColourPopupRecord) return code == CBN_SELCHANGE || code == CBN_EDITCHANGE;
   if (r && r->kind == kPopupRecord) {
     switch (code) {
       case CBN_SELCHANGE:

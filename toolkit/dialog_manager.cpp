@@ -329,6 +329,8 @@ DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags) {
       RecreateAsStaticText(c);
     else if (ItemKind(c) == kButtonItem)
       RecreateAsButton(c);
+    else if (ItemKind(c) == kUserItem)
+      ReplaceNewShellStatic(c);
   }
   record->cancelItem = FindCancelItem(dialog, highest);
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dialog_fonts.h"
 #include "dialogs.h"
 #include "tb_ports.h"
 #include "tb_window_record.h"
@@ -45,6 +46,7 @@ constexpr uint16_t kItemRealRange = 0x0100;
 // Record kinds.
 constexpr uint8_t kPopupRecord = 0;
 constexpr uint8_t kListItemRecord = 1;
+constexpr uint8_t kStyledStaticRecord = 2;
 constexpr uint8_t kEditOptionsRecord = 3;
 constexpr uint8_t kProgressRecord = 4;
 constexpr uint8_t kPasswordRecord = 5;
@@ -106,6 +108,18 @@ struct DialogItemRecord {
       void* list;  // ListHandle
       Rect handleColumn, checkColumn;
     } list;
+    struct {
+      TextStyle style;
+      int16_t justification;  // 0 left, 1 centre, -1 right
+    } styled;
+    // A colour pop-up is a user-item port first: its port fields lie where userPort's do.
+    struct {
+      WindowRecord* port;
+      GrafPtr savedPort;
+      UserItemProc proc;
+      int16_t current;  // 1-based, 0 = none
+      void* menu;       // MenuHandle of the text-colour menu
+    } colour;
   };
 };
 
@@ -152,6 +166,16 @@ void DrawPictureItem(HWND dialog, const DialogItemRecord* record, HDC dc);
 // Closes a port record's port and destroys its window (the record itself stays).
 void DisposeUserItemPort(DialogItemRecord* record);
 
+// Colour pop-ups (colour_popup_items.cpp): a user-item port showing the text-colour menu's
+// current entry; a click or the Down arrow pops the menu up under it.
+constexpr int16_t kTextColourMenuId = 18;
+bool IsColourPopupMenu(const void* menu);
+// Makes (or re-uses) the item's colour pop-up record; false when it cannot be made.
+bool InstallColourPopup(HWND dialog, int16_t item, int16_t current, void* menu);
+// The port procedure's share of a colour pop-up's messages; false: not handled.
+bool ColourPopupMessage(HWND port, DialogItemRecord* record, UINT message, LRESULT* result);
+void DrawColourPopupFocus(HWND port);
+
 // Static texts keep their template text beside the window (dialog_items.cpp): it is what
 // they show, with their dialog's parameter texts, whenever they are drawn.
 void SetStaticSource(HWND control, const char* windowsText);
@@ -171,9 +195,27 @@ HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style,
 // Static texts in "ZT3DlogStat" and buttons in "ZT3DlogButton" with DialogFont.
 HWND RecreateAsStaticText(HWND control);
 HWND RecreateAsButton(HWND control);
+
+// Check boxes, radio buttons and frames (check_and_group_items.cpp).
+// how: 1 check box, 2 radio button (DialogFont, WS_GROUP); 9 and 10 the same in
+// DialogPlainFont. Only items of kind 0, 5, 6 or 8; the new button is fitted to its title.
+HWND MakeCheckBoxOrRadioItem(int16_t item, int16_t how);
+// Width: the check-box allowance and the title without its first "&"; left, top and
+// height from rect.
+void FitButtonToText(HWND control, const RECT* rect);
+// Without the new shell, etched and sunken statics become the plain frames it can draw.
+HWND ReplaceNewShellStatic(HWND control);
+// A group box gets DialogFont (then ReplaceNewShellStatic).
+HWND PrepareGroupBox(HWND control);
+// The title of a button item sized to its text again (after its text changed).
+void RefitButtonItem(HWND control);
 // The edit item re-created in the filtering class with the record's options; false
 // (and the dialog marked failed) when the item has no control at all.
 bool RecreateEditItem(HWND dialog, DialogItemRecord* record);
+
+// Bits per pixel of the display that grey text is drawn for; 0 asks the screen. Below 5
+// grey text is made with GrayString.
+extern int DrawingDisplayBits;
 
 // Drawing of items (item_drawing.cpp). DrawItemText draws a Windows-set text; grayed
 // text is embossed (a highlight one pixel right and down under the shadow) unless

@@ -160,6 +160,14 @@ double GetItemReal(int16_t item);
 void SetEditItemLongRange(int16_t item, int32_t value, int32_t minimum, int32_t maximum);
 void SetEditItemRealRange(int16_t item, double value, double minimum, double maximum,
                           int16_t decimals);
+// The item's maximum text length: for a drop-down pop-up its record's, otherwise the edit
+// item's (re-created).
+void SetEditItemMaxLength(int16_t item, int16_t maximum);
+struct RGBColor;
+// A static text of the current dialog drawn in this font, size, style bits (1 bold, 2
+// italic, 4 underline), colour and justification (0 left, 1 centre, -1 right).
+void SetStaticTextStyle(int16_t item, int16_t font, int16_t size, uint8_t style,
+                        const RGBColor* colour, int16_t justification);
 bool IsItemChecked(int16_t item);
 void SetItemChecked(int16_t item, bool check);
 bool ToggleItemCheck(int16_t item);

@@ -7,7 +7,33 @@
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 
+int DrawingDisplayBits = 0;
+
 namespace {
+
+int DisplayBits() {
+  if (DrawingDisplayBits > 0) return DrawingDisplayBits;
+  HDC screen = GetDC(nullptr);
+  int bits = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
+  ReleaseDC(nullptr, screen);
+  return bits;
+}
+
+// What GrayString hands its output procedure: the text and where and how to draw it.
+struct GrayedText {
+  ConstStr255Param text;
+  RECT rect;
+  UINT format;
+};
+
+BOOL CALLBACK DrawGrayedText(HDC dc, LPARAM data, int) {
+  auto* g = reinterpret_cast<GrayedText*>(data);
+  // GrayString draws into a bitmap of the text's size, at its origin.
+  RECT r = {0, 0, g->rect.right - g->rect.left, g->rect.bottom - g->rect.top};
+  DrawTextA(dc, reinterpret_cast<const char*>(g->text + 1), g->text[0], &r, g->format);
+  return TRUE;
+}
+
 int TextWidth(HDC dc, const unsigned char* s, int n) {
   SIZE size{0, 0};
   GetTextExtentPoint32A(dc, reinterpret_cast<const char*>(s), n, &size);
@@ -39,7 +65,18 @@ void DrawItemText(ConstStr255Param text, UINT format, bool noEmboss, bool grayed
     DrawTextA(dc, s, text[0], &r, format);
     return;
   }
-  // Only the greying of the new shell's look is drawn: embossed, or the shadow colour alone.
+  if (DisplayBits() < 5) {
+    // Too few colours for the embossed look: the text is greyed through a pattern.
+    if (noEmboss) {
+      DrawTextA(dc, s, text[0], &r, format);
+      return;
+    }
+    GrayedText g{text, r, format};
+    GrayStringA(dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), DrawGrayedText,
+                LPARAM(&g), 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return;
+  }
+  // The greying of the new shell's look: embossed, or the shadow colour alone.
   COLORREF before = GetTextColor(dc);
   if (!noEmboss) {
     RECT shifted = {r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
@@ -67,13 +104,31 @@ void DrawStaticItem(HWND control, HDC dc) {
     std::memcpy(text + 1, buf, size_t(n));
   }
   UINT format = DT_WORDBREAK;
+  bool enabled = IsWindowEnabled(control);
+  HFONT styledFont = nullptr;
+  const DialogItemRecord* styled = FindItemRecord(dialog, int16_t(GetDlgCtrlID(control)));
+  if (styled && styled->kind != kStyledStaticRecord) styled = nullptr;
+  if (styled) {
+    styledFont = CreateDialogFont(&styled->styled.style, dc);
+    if (styled->styled.justification == 1) format |= DT_CENTER;
+    if (styled->styled.justification == -1) format |= DT_RIGHT;
+    enabled = styled->flags & kItemEnabled;
+  }
   if (GetWindowLongA(control, GWL_STYLE) & SS_NOPREFIX) format |= DT_NOPREFIX;
   RECT client;
   GetClientRect(control, &client);
   auto brush = reinterpret_cast<HBRUSH>(
       SendMessageA(dialog, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(control)));
   FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ font = SelectObject(dc, DialogFont ? DialogFont : GetStockObject(DEFAULT_GUI_FONT));
-  DrawItemText(text, format, false, !IsWindowEnabled(control), &client, dc);
+  HGDIOBJ font = SelectObject(
+      dc, styledFont ? styledFont : DialogFont ? DialogFont : GetStockObject(DEFAULT_GUI_FONT));
+  COLORREF colour = GetTextColor(dc);
+  if (styled) {
+    const RGBColor& c = styled->styled.style.color;
+    SetTextColor(dc, RGB(c.red >> 8, c.green >> 8, c.blue >> 8));
+  }
+  DrawItemText(text, format, false, !enabled, &client, dc);
+  SetTextColor(dc, colour);
   SelectObject(dc, font);
+  if (styledFont) DeleteObject(styledFont);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app_globals.h"
+#include "colors.h"
 #include "dialog_records.h"
 #include "port_stack.h"
 
@@ -91,15 +92,36 @@ LRESULT CALLBACK UserItemPortProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       BeginPaint(w, &ps);
       DialogItemRecord* r = PortRecordOf(dialog, item);
       if (r && r->userPort.proc) r->userPort.proc(dialog, item);
+      if (r && r->kind == kColourPopupRecord && GetFocus() == w) {
+        RECT inner;
+        GetClientRect(w, &inner);
+        InflateRect(&inner, -2, -2);
+        DrawFocusRect(ps.hdc, &inner);
+      }
       if (dialog == CurrentDialog) DialogPainted = 1;
       EndPaint(w, &ps);
       return 0;
     }
+    case WM_KEYDOWN:
+      if (DialogItemRecord* r = PortRecordOf(dialog, item))
+        if (r->kind == kColourPopupRecord && wp == VK_DOWN) {
+          PostMessageA(w, WM_LBUTTONDOWN, 0, 0);  // the Down arrow opens the menu
+          return 0;
+        }
+      break;
     case WM_LBUTTONDOWN:
+    case WM_GETDLGCODE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (DialogItemRecord* r = PortRecordOf(dialog, item))
+        if (r->kind == kColourPopupRecord) {
+          LRESULT result = 0;
+          if (ColourPopupMessage(w, r, m, &result)) return result;
+        }
+      if (m == WM_SETFOCUS || m == WM_KILLFOCUS) break;
+      if (m == WM_GETDLGCODE) return 0;
       // A click on a port is a hit on its item, as for a button.
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(uint16_t(item), 0), LPARAM(w));
-      return 0;
-    case WM_GETDLGCODE:
       return 0;
   }
   return DefWindowProcA(w, m, wp, lp);
@@ -176,7 +198,13 @@ void InstallUserItemPort(int16_t item) {
   RECT client;
   GetClientRect(window, &client);
   Rect portRect = {0, 0, int16_t(client.right), int16_t(client.bottom)};
-  ML_OpenPort(&port->port, GetDC(window), kScreenPortKind, &portRect);  // a class DC of its own
+  HDC dc = GetDC(window);  // a class DC of its own
+  ML_OpenPort(&port->port, dc, kScreenPortKind, &portRect);
+  // The program's colours, where it has a palette of its own.
+  if (HPALETTE palette = static_cast<HPALETTE>(ProgramPalette())) {
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+  }
   SetPropA(window, MAKEINTATOM(ItemTypeAtom), reinterpret_cast<HANDLE>(intptr_t(kUserItem)));
   SetWindowPos(window, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RemovePropA(old, MAKEINTATOM(ItemTypeAtom));

@@ -169,6 +169,10 @@ void ListRowStyleItalic(ListHandle list, int32_t row);
 // memory runs out, and for passwords (kind 10) unless the file grants full access.
 bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumber,
                          FileNumber secondFile, int16_t rowKind);
+// The value stored, through the row source's file number, under kind 1 followed by the
+// row's text (a record's name below its key); empty when the list has no source or no
+// such row, or nothing is stored there.
+void ListGetStoredRowValue(ListHandle list, int32_t row, Str255 value);
 
 // --- drawing, scrolling, clicks and keys -----------------------------------------------
 void ListDraw(ListHandle list);

@@ -36,12 +36,14 @@ void DrawFocusFrame(ListHandle list);
 int32_t RowAtPoint(ListHandle list, Point where);
 
 // Stored rows (list_row_sources.cpp): the row's cells and its record key, the source
-// positioned on the row; dispose releases the source's file numbers. Reached through this
+// positioned on the row; the value stored under kind 1 and the row's text (nothing
+// stored: empty); dispose releases the source's file numbers. Reached through this
 // table, which ListSetStoredSource installs, so that lists without stored rows do not
 // bring in the record layer's readers. Nil until then.
 struct StoredRowOps {
   void (*text)(ListHandle list, int32_t row, Str255 text);
   bool (*key)(ListHandle list, int32_t row, Str255 key);
+  void (*value)(ListHandle list, ConstStr255Param rowText, Str255 value);
   void (*dispose)(ListHandle list);
 };
 extern const StoredRowOps* StoredRows;

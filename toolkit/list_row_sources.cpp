@@ -346,7 +346,21 @@ void DisposeRowSource(ListHandle list) {
   ListPtr(list)->rowSource = nullptr;
 }
 
-const StoredRowOps kStoredRowOps = {StoredRowText, StoredRowKey, DisposeRowSource};
+// What a row names: the value under kind 1 followed by the row's text.
+void StoredRowValue(ListHandle list, ConstStr255Param rowText, Str255 value) {
+  value[0] = 0;
+  KindKey kind;
+  MakeKindKey(kind, 1);
+  if (kind[0] + rowText[0] > 255) return;  // no key that long
+  EngineKey key;
+  std::memcpy(key, kind, size_t(kind[0]) + 1);
+  std::memcpy(key + 1 + key[0], rowText + 1, rowText[0]);
+  key[0] = uint8_t(key[0] + rowText[0]);
+  if (!DbGet(SourceOf(list)->sourceFile, key, value)) value[0] = 0;
+}
+
+const StoredRowOps kStoredRowOps = {StoredRowText, StoredRowKey, StoredRowValue,
+                                    DisposeRowSource};
 
 }  // namespace list_detail
 

@@ -97,7 +97,12 @@ bool IsPopupEntryDisabled(const DialogItemRecord* r, int16_t entry, Str255 text)
     return separator || !ItemEnabled(menu, entry);
   }
   auto list = static_cast<ListHandle>(r->popup.source);
-  ListGetRowText(list, entry - 1, text);
+  // A list bound to stored rows shows what each row's key names; a list of its own rows
+  // shows them.
+  if (ListPtr(list)->rowSource)
+    ListGetStoredRowValue(list, entry - 1, text);
+  else
+    ListGetRowText(list, entry - 1, text);
   MapText(text + 1, text[0], kMapMacToWindows);
   return ListGetRowFlag(list, entry - 1, kRowFlagHeader) != 0;
 }
@@ -239,6 +244,11 @@ void InstallPopupMenuItem(int16_t item, int16_t separatorsFlag, int16_t current,
   HWND dialog = CurrentDialog;
   HWND combo = dialog ? GetDlgItem(dialog, item) : nullptr;
   if (!combo || !menuOrList || !FindDialogRecord(dialog)) return;
+  if (isMenu && IsColourPopupMenu(menuOrList)) {
+    // The text-colour menu pops up from a port that its owner draws the swatch in.
+    if (!InstallColourPopup(dialog, item, current, menuOrList)) MarkDialogSetUpFailed(dialog);
+    return;
+  }
   DialogItemRecord* r = PopupRecordOf(dialog, item);
   bool fresh = r == nullptr;
   if (r) {
@@ -292,8 +302,9 @@ void InstallPopupMenuItem(int16_t item, int16_t separatorsFlag, int16_t current,
 }
 
 int16_t GetPopupItemValue(int16_t item) {
-  DialogItemRecord* r = CurrentDialog ? PopupRecordOf(CurrentDialog, item) : nullptr;
-  return r ? r->popup.current : 0;
+  DialogItemRecord* r = CurrentDialog ? FindItemRecord(CurrentDialog, item) : nullptr;
+  if (r && r->kind == kColourPopupRecord) return r->colour.current;
+  return r && r->kind == kPopupRecord ? r->popup.current : 0;
 }
 
 void SetPopupItemValue(int16_t item, int16_t value) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "tb_resources.h"
 #include "tb_text.h"
@@ -59,14 +60,27 @@ void MergePanelItems(HWND dialog, int16_t panelDialogId) {
     int id = GetDlgCtrlID(c);
     if (GetDlgItem(dialog, id) != c) continue;
     switch (ItemKind(c) & 0x7F) {
-      case kStaticTextItem:
-        RecreateAsStaticText(c);
+      case kStaticTextItem: {
+        HWND made = RecreateAsStaticText(c);
+        if (made != c || ItemKind(made) == kStaticTextItem)
+          SetStaticTextStyle(int16_t(id), DialogTextStyle.font, DialogTextStyle.size,
+                             DialogTextStyle.face, &DialogTextStyle.color, 0);
+        break;
+      }
+      case kCheckBoxItem:
+        MakeCheckBoxOrRadioItem(int16_t(id), 1);
+        break;
+      case kRadioButtonItem:
+        MakeCheckBoxOrRadioItem(int16_t(id), 2);
         break;
       case kButtonItem:
         RecreateAsButton(c);
         break;
       case kEditTextItem:
         if (DialogItemRecord* r = GetEditRecord(dialog, int16_t(id), true)) RecreateEditItem(dialog, r);
+        break;
+      case kUserItem:
+        PrepareGroupBox(c);
         break;
     }
   }

@@ -21,5 +21,3 @@ uint32_t PaletteItemColor(int16_t position) {
   return position >= 1 && size_t(position) <= c.size() ? c[size_t(position - 1)] : 0;
 }
 
-// No palette of the program's own: cells are drawn in plain RGB.
-void* ProgramPalette() { return nullptr; }

@@ -24,4 +24,6 @@ int16_t& PaletteColorCount();
 std::vector<uint32_t>& PaletteColors();
 // What the pop-up menus answer, in turn (fake_popup_menus.cpp).
 std::deque<int32_t>& PopUpResults();
+// What ProgramPalette answers (an HPALETTE; nil: none).
+void*& ProgramPaletteForTests();
 }  // namespace fakes

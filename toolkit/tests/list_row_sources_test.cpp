@@ -156,4 +156,44 @@ TEST_F(ListRowSources, PasswordsAreNeverListed) {
   EXPECT_EQ(ListPtr(list_)->rowSource, nullptr);
 }
 
+// What a row's key names: the value stored under kind 1 followed by the key, through the
+// source's file number; empty for a row without one, a missing row and a list without
+// source.
+TEST_F(ListRowSources, AStoredRowValueIsWhatKindOneAndTheRowsKeyName) {
+  Define(1, "A", kFieldKindStored, 1);
+  Rect bounds{0, 0, 200, 44};
+  list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  ListSetAdd(ListPtr(list_)->options, kListKeepsRows);
+  ListSetAdd(ListPtr(list_)->options, kListKeysInRows);
+  ListSetAdd(ListPtr(list_)->options, kListStoredSource);
+  NewFileNumber(&level_);
+  ASSERT_TRUE(catalog::FindKindLevel(file_.settingsStore, 3, 5, level_));
+  ASSERT_TRUE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, 4));
+  ASSERT_TRUE(ListAddRows(list_, -1, 2));
+  const unsigned char seven[] = {2, 1, 7}, eight[] = {2, 1, 8};
+  ListSetRowText(list_, 0, seven);
+  ListSetRowText(list_, 1, eight);
+  const unsigned char key[] = {4, 1, 1, 1, 7};  // kind 1, then the row's key
+  const unsigned char name[] = {5, 'S', 'e', 'v', 'e', 'n'};
+  ASSERT_TRUE(DbPut(level_, key, name));
+  struct Case {
+    int32_t row;
+    std::string value;
+  } cases[] = {{0, "Seven"}, {1, ""}, {2, ""}, {-1, ""}};
+  for (const Case& c : cases) {
+    Str255 value = {3, 'o', 'l', 'd'};
+    ListGetStoredRowValue(list_, c.row, value);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(value + 1), value[0]), c.value) << c.row;
+  }
+  Rect more{0, 0, 200, 44};
+  ListHandle plain = ListNew(nullptr, &more, 0, 0, 12, 0, kListBarInside, false);
+  ListSetAdd(ListPtr(plain)->options, kListKeepsRows);
+  ASSERT_TRUE(ListAddRows(plain, -1, 1));
+  ListSetRowText(plain, 0, seven);
+  Str255 value = {3, 'o', 'l', 'd'};
+  ListGetStoredRowValue(plain, 0, value);
+  EXPECT_EQ(value[0], 0);
+  ListDispose(&plain);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "dialog_records.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
+#include "list_control.h"
 #include "tb_menus.h"
 
 namespace {
@@ -383,6 +384,50 @@ TEST_F(PopupItems, AFailedRecordAnswersCancelAtOnce) {
   int16_t item = 0;
   ModalDialog(dialog_, &item);
   EXPECT_EQ(item, kCancel);
+}
+
+// A list control as the source: its rows are the entries, a header row cannot be chosen
+// (the arrow key passes over it), and the entry chosen becomes the list's selected row.
+TEST_F(PopupItems, AListsRowsAreTheEntriesAndAChoiceSelectsItsRow) {
+  HWND host = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, host, nullptr,
+                  GetModuleHandleA(nullptr), nullptr);
+  Rect bounds{0, 0, 100, 200};
+  ListHandle list = ListNew(host, &bounds, 0, 0, 12, 0, 0, false);
+  ASSERT_NE(list, nullptr);
+  ListSetAdd(ListPtr(list)->options, kListKeepsRows);
+  ListSetAdd(ListPtr(list)->options, kListHeaderRows);
+  ASSERT_TRUE(ListAddRows(list, -1, 3));
+  const char* rows[] = {"Alpha", "Beta", "Gamma"};
+  for (int i = 0; i < 3; ++i) ListSetRowText(list, i, P(rows[i]));
+  ListSetRowFlag(list, 1, kRowFlagHeader, 1);
+
+  InstallPopupMenuItem(kPopup, 0, 1, list, 0, false, false);
+  EXPECT_EQ(SendMessageA(Combo(), CB_GETCOUNT, 0, 0), 3);
+  DialogItemRecord* r = FindItemRecord(dialog_, kPopup);
+  ASSERT_NE(r, nullptr);
+  for (int16_t entry = 1; entry <= 3; ++entry) {
+    Str255 text;
+    EXPECT_EQ(IsPopupEntryDisabled(r, entry, text), entry == 2) << entry;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), rows[entry - 1]);
+  }
+  ShowDialog(dialog_);
+  SetFocus(Combo());
+  Pump();
+  PostMessageA(Combo(), WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(Hit(), kPopup);
+  Pump();
+  EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(GetPopupItemValue(kPopup), 3);
+  RedrawWindow(Combo(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  int32_t selected = -1;
+  EXPECT_TRUE(ListGetSelection(list, &selected));
+  EXPECT_EQ(selected, 2);
+  DisposeDialog(&dialog_);
+  ListDispose(&list);
+  DestroyWindow(host);
 }
 
 }  // namespace
