@@ -448,7 +448,17 @@ void DrawSamplePicture(const Rect* repetition, uint16_t graphicFormat) {
   FitPictureInFrame(&picture, repetition, graphicFormat, &placed);
   RectInset(&placed, 1, 1);
   if (placed.right <= placed.left || placed.bottom <= placed.top) return;
+  // Copied whole, not clipped by the port.
+  RgnHandle saved = ML_NewRgn();
+  if (saved) {
+    ML_GetClip(Port(), saved);
+    ML_ClipRect(Port(), &Port()->portRect);
+  }
   ML_DrawLibraryBitmap(Port(), kSamplePicture, &placed, kSourceCopy);
+  if (saved) {
+    ML_SetClip(Port(), saved);
+    ML_DisposeRgn(saved);
+  }
 }
 
 bool NumberTooWide(const DrawnValue& value, int16_t width) {

@@ -1,6 +1,6 @@
 // The renderer's fixture layout over a real record: a header and a body with texts, fields of
-// every type (a too narrow number, repetitions down and across, check boxes, a missing field,
-// a container), shapes with 3-D effect and a hairline, and a portal of three rows with
+// every type (a too narrow number, repetitions down and across, check boxes, radio buttons in
+// two columns, a scroll-bar field on its baselines, a missing field, a container), shapes with 3-D effect and a hairline, and a portal of three rows with
 // alternate fills through a relationship of the file to itself, for a record with four related
 // records. The window test paints it, the pass test reads it off the recording port.
 #pragma once
@@ -204,7 +204,9 @@ class RendererRecords : public recordtest::Records {
     style[kStylePen] = borders ? kSolidPattern : kTransparentPattern;
     style[kStylePen + 1] = 1;
     style[kStyleFill] = kTransparentPattern;
-    style[kStyleBaseline] = kTransparentPattern;
+    // With the baselines border a black one-pixel baseline pen.
+    style[kStyleBaseline] = (borders & 0x40) ? kSolidPattern : kTransparentPattern;
+    style[kStyleBaseline + 1] = 1;
     style[kStyleBorderFlags] = borders;
     std::memcpy(style + kStyleValueList, listKey.data(), listKey.size());
     TimeFormat time = {};
@@ -264,10 +266,16 @@ class RendererRecords : public recordtest::Records {
       member->portalIndex = portalIndex;
       std::memcpy(member->field.relationshipId, kSelf.data(), kSelf.size());
     }
+    // Radio buttons continuing in a second column, and a field with its scroll-bar strip
+    // (a right border) standing on its text baselines.
+    LayoutObject radios = Field({220, 296, 470, 338}, 1, 44);
+    radios.field.displayStyle = 4;
+    LayoutObject scrolled = Field({10, 310, 200, 336}, 1, 45);
+    scrolled.field.displayStyle = 5;
     std::vector<LayoutObject> objects = {header, label,  name,    narrow,  wide,     bevelled, oval,
                                          rounded, hairline, line, missing, boxes,   centred,  balance,
                                          down,    across, date,    time,    photo,   portal,   rowName,
-                                         rowAmount};
+                                         rowAmount, radios,  scrolled};
     ASSERT_EQ(objects[portalIndex].objectType, kPortalObject);
     objecttext::SetObjectText(header.dataKey, "Customers");
     objecttext::SetObjectText(label.dataKey, "Name:");
@@ -293,6 +301,8 @@ class RendererRecords : public recordtest::Records {
     ASSERT_TRUE(StoreFieldStyle(&down, 0x1F));
     ASSERT_TRUE(StoreFieldStyle(&across, 0x1F));
     ASSERT_TRUE(StoreFieldStyle(&time, 0));
+    ASSERT_TRUE(StoreFieldStyle(&radios, 0, list));
+    ASSERT_TRUE(StoreFieldStyle(&scrolled, 0x48));
     ASSERT_TRUE(StorePortalStyle(&portal, kRowFill, kAlternateFill));
     TextFormat centredFormat = {};
     centredFormat.size = 12;

@@ -65,7 +65,7 @@ TEST_F(RendererRecordsPass, TheWholeLayoutDrawsEveryValueOnce) {
   std::vector<std::string> texts = Pass(kWidth, kHeight);
   EXPECT_EQ(Count(texts, "?"), 1) << "the narrow number";
   EXPECT_EQ(Count(texts, "-1234567"), 2) << "the wide field and the balance's merge field";
-  EXPECT_EQ(Count(texts, "Ada Lovelace"), 2) << "the field and its check box";
+  EXPECT_EQ(Count(texts, "Ada Lovelace"), 4) << "two fields, a check box and a radio button";
   for (const char* repetition : {"one", "two", "six"})
     EXPECT_EQ(Count(texts, repetition), 2) << repetition << ": down and across";
   // Three rows of four related records, in the order the link names them.
@@ -76,7 +76,8 @@ TEST_F(RendererRecordsPass, TheWholeLayoutDrawsEveryValueOnce) {
       rows.push_back(t);
   EXPECT_EQ(rows, (std::vector<std::string>{"Grace Hopper", "Emmy Noether",  // check boxes
                                              "Grace Hopper", "85", "Emmy Noether", "53",
-                                             "Alan Turing", "41"}));
+                                             "Alan Turing", "41",
+                                             "Grace Hopper", "Emmy Noether"}));  // radio buttons
   EXPECT_EQ(Count(texts, "12/28/2026"), 1);
   EXPECT_EQ(Count(texts, "9:30"), 1);
   EXPECT_EQ(RecordCursorsInUse(), 1) << "the portal's cursor is closed";
