@@ -36,7 +36,8 @@ constexpr uint16_t kFormatPartFill = 0x0004, kFormatOwnFill = 0x0400;
 constexpr int16_t kListTexts = 11, kNoValuesItem = 18;
 constexpr int32_t kLargeText = 5000;
 constexpr int16_t kScrollUpArrow = 524, kScrollDownArrow = 525;
-constexpr uint32_t kSourceAnd = 0x008800C6;
+constexpr uint32_t kSourceAnd = 0x008800C6, kSourceCopy = 0x00CC0020;
+constexpr int16_t kSamplePicture = 1300;
 
 GrafPtr Port() { return CurrentPort; }
 
@@ -223,45 +224,91 @@ void DrawFieldFrame(FieldDrawing* d) {
   if (drawStrip) DrawFieldScrollBar(&strip, *d, false);
 }
 
-void DrawSeparatorsAndBaselines(FieldDrawing* d, int16_t repetition, const Rect* zoomed) {
-  if (repetition > 1) {
-    bool line = true;
-    if (d->entryAids) {
-      DottedPen();
-    } else if ((d->borders & kBorderBetween) && d->pen.pattern != kTransparentPattern) {
-      SetObjectPen(Signed(d->pen.width), d->pen.pattern, d->pen.colour);
-    } else if (DrawOption(kDrawFieldGuides)) {
-      ML_PenNormal(Port());
-    } else {
-      line = false;
-    }
-    if (line) {
-      if (d->across) {
-        ML_MoveTo(Port(), zoomed->left, zoomed->top);
-        ML_LineTo(Port(), zoomed->left, int16_t(zoomed->bottom - 1));
-      } else {
-        ML_MoveTo(Port(), zoomed->left, zoomed->top);
-        ML_LineTo(Port(), int16_t(zoomed->right - 1), zoomed->top);
-      }
-      EndObjectPen();
-    }
+void DrawRepetitionSeparator(FieldDrawing* d, int16_t repetition, const Rect* zoomed) {
+  if (repetition <= 1) return;
+  if (d->entryAids) {
+    DottedPen();
+  } else if ((d->borders & kBorderBetween) && d->pen.pattern != kTransparentPattern) {
+    SetObjectPen(Signed(d->pen.width), d->pen.pattern, d->pen.colour);
+  } else if (DrawOption(kDrawFieldGuides)) {
+    ML_PenNormal(Port());
+  } else {
+    return;
   }
+  if (d->across) {
+    ML_MoveTo(Port(), zoomed->left, zoomed->top);
+    ML_LineTo(Port(), zoomed->left, int16_t(zoomed->bottom - 1));
+  } else {
+    ML_MoveTo(Port(), zoomed->left, zoomed->top);
+    ML_LineTo(Port(), int16_t(zoomed->right - 1), zoomed->top);
+  }
+  EndObjectPen();
+}
+
+// The lines the text of a repetition stands on: each line's own baseline for styled text
+// (record), continued by the line height above (text centred or at the bottom) and below to
+// the repetition's edges; for a string from the top plus the ascent down.
+void DrawTextBaselines(FieldDrawing* d, const Rect* zoomed, QTEHandle record) {
   if (d->entryFrame || d->ref.definition.type == kContainerType) return;
   bool own = (d->borders & kBorderBaselines) && d->baseline.pattern != kTransparentPattern &&
              d->baseline.width != 0;
   bool guides = !own && DrawOption(kDrawFieldGuides) &&
                 (d->displayStyle == kStyleStandard || d->displayStyle == kStylePopupList);
   if (!own && !guides) return;
-  if (own)
+  if (own) {
     SetObjectPen(Signed(d->baseline.width), d->baseline.pattern, d->baseline.colour);
-  else
+    const ColorValue& c = d->baseline.colour;
+    const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
+    if (ColorDisplayFlag) {
+      ML_PenMode(Port(), d->baseline.pattern == kSolidPattern && black ? kPatOr : kPatCopy);
+    } else {
+      Pattern pat;
+      ML_GetIndPattern(pat, 128, d->baseline.pattern);
+      ML_PenPat(Port(), pat);
+      ML_PenMode(Port(), kPatBic);
+      ML_ForeColor(Port(), kOldBlack);
+    }
+  } else {
     DottedPen();
-  int16_t lineHeight = std::max<int16_t>(1, d->format.lineHeight);
-  for (int32_t y = zoomed->top + d->format.ascent; y < zoomed->bottom; y += lineHeight) {
-    ML_MoveTo(Port(), zoomed->left, int16_t(y));
-    ML_LineTo(Port(), int16_t(zoomed->right - 1), int16_t(y));
   }
+  RgnHandle saved = ML_NewRgn(), inside = ML_NewRgn();
+  if (saved && inside) {
+    ML_GetClip(Port(), saved);
+    ML_RectRgn(inside, zoomed);
+    ML_SectRgn(inside, saved, inside);
+    ML_SetClip(Port(), inside);
+  }
+  auto line = [&](int32_t y) {
+    ML_MoveTo(Port(), zoomed->left, CapCoordinate(y));
+    ML_LineTo(Port(), int16_t(zoomed->right - 1), CapCoordinate(y));
+  };
+  const int16_t paragraphHeight = std::max<int16_t>(1, d->format.lineHeight);
+  const int32_t lines = record ? QTENumLines(record) : 0;
+  if (lines > 0) {
+    int32_t first = QTEGetBaseline(record, 0), last = first;
+    for (int32_t i = 0; i < lines; ++i) {
+      last = QTEGetBaseline(record, i);
+      line(last);
+    }
+    if (d->format.flags & (kVerticallyCentred | kBottomAligned)) {
+      const int16_t step = std::max<int16_t>(1, QTELineHeight(record, 0));
+      for (int32_t y = first - step; y >= zoomed->top; y -= step) line(y);
+    }
+    for (int32_t y = last + paragraphHeight; y < zoomed->bottom; y += paragraphHeight) line(y);
+  } else {
+    for (int32_t y = zoomed->top + d->format.ascent; y < zoomed->bottom; y += paragraphHeight)
+      line(y);
+  }
+  if (saved && inside) ML_SetClip(Port(), saved);
+  ML_DisposeRgn(inside);
+  ML_DisposeRgn(saved);
   EndObjectPen();
+  ML_PenNormal(Port());
+}
+
+void DrawSeparatorsAndBaselines(FieldDrawing* d, int16_t repetition, const Rect* zoomed) {
+  DrawRepetitionSeparator(d, repetition, zoomed);
+  DrawTextBaselines(d, zoomed, nullptr);
 }
 
 bool HasLine(const std::vector<unsigned char>& value, ConstStr255Param item) {
@@ -333,13 +380,6 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
     columnWidth = std::max<int16_t>(columnWidth, int16_t(m.textLeft - x + HTBStringWidth(Port(), text + 1, text[0])));
     bool dash = text[0] == 1 && text[1] == '-';
     ++itemNumber;
-    if (focus == itemNumber && text[0] > 0 && !dash) {
-      const int16_t width = HTBStringWidth(Port(), text + 1, text[0]);
-      Rect ring = {int16_t(m.box.left - 1), r.top,
-                   int16_t(std::min<int>(r.right, m.textLeft + width + 1)), r.bottom};
-      ML_PenNormal(Port());
-      ML_FrameRect(Port(), &ring);
-    }
     if (text[0] > 0 && !dash) {
       if (r.right - r.left > m.box.right - m.box.left)
         HTBDrawStringPtr(Port(), text + 1, text[0], m.textLeft, int16_t(r.top + d->format.ascent),
@@ -364,6 +404,18 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
         }
       }
     }
+    if (focus == itemNumber && text[0] > 0 && !dash) {
+      // XOR, so that the editor takes the ring away by drawing it again.
+      const int16_t width = HTBStringWidth(Port(), text + 1, text[0]);
+      Rect ring = {int16_t(m.textLeft - 1), r.top, int16_t(m.textLeft + width + 3), r.bottom};
+      Pattern gray;
+      ML_GetIndexedPattern(7, gray);
+      ML_PenNormal(Port());
+      ML_PenPat(Port(), gray);
+      ML_PenMode(Port(), kPatXor);
+      ML_FrameRect(Port(), &ring);
+      ML_PenNormal(Port());
+    }
     if (single || !NextValueListItem(d->iterator, text, &selected)) break;
     y = int16_t(y + m.itemHeight);
     if (y + m.itemHeight > field->bottom) {
@@ -379,6 +431,30 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
     Edit.grid.perColumn = firstColumn != 0 ? firstColumn : itemNumber;
     Edit.grid.columns = firstColumn != 0 ? columns : 1;
   }
+  if (saved) {
+    ML_SetClip(Port(), saved);
+    ML_DisposeRgn(saved);
+  }
+}
+
+// Sample data in Layout mode: an empty container shows the library's sample picture fitted
+// into the repetition; nothing when the library lacks it.
+void DrawSamplePicture(const Rect* repetition, uint16_t graphicFormat) {
+  int16_t width = 0, height = 0;
+  if (!ML_GetLibraryBitmapSize(kSamplePicture, &width, &height) || width <= 0 || height <= 0)
+    return;
+  const Rect picture = {0, 0, width, height};
+  Rect placed;
+  FitPictureInFrame(&picture, repetition, graphicFormat, &placed);
+  RectInset(&placed, 1, 1);
+  if (placed.right <= placed.left || placed.bottom <= placed.top) return;
+  // Copied whole, not clipped by the port.
+  RgnHandle saved = ML_NewRgn();
+  if (saved) {
+    ML_GetClip(Port(), saved);
+    ML_ClipRect(Port(), &Port()->portRect);
+  }
+  ML_DrawLibraryBitmap(Port(), kSamplePicture, &placed, kSourceCopy);
   if (saved) {
     ML_SetClip(Port(), saved);
     ML_DisposeRgn(saved);
@@ -441,6 +517,8 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
     if (!value.text.empty())
       DrawContainerValue(flags, &drawing, value.text.data(), int32_t(value.text.size()), CurrentFile,
                          d->ref.holder);
+    else if (DrawOption(kDrawSampleData))
+      DrawSamplePicture(&zoomed, graphic);
     return;
   }
   if (d->displayStyle == kStyleCheckBoxes || d->displayStyle == kStyleRadioButtons) {
@@ -471,7 +549,7 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
     d->contentWidth = int16_t(d->contentWidth - 3);
     ML_PenNormal(Port());
   }
-  if (!measuring) DrawSeparatorsAndBaselines(d, repetition, &zoomed);
+  if (!measuring) DrawRepetitionSeparator(d, repetition, &zoomed);
   Rect content;
   RepetitionContentRect(&zoomed, std::max<int16_t>(1, Signed(d->pen.width)), d->scrollBar, &content);
   d->contentWidth = int16_t(std::min<int32_t>(d->contentWidth, content.right - content.left));
@@ -508,6 +586,7 @@ void DrawRepetition(FieldDrawing* d, int16_t repetition, bool measuring) {
     RecordRepetitionSlack(d, repetition, &layoutFrame, unusedWidth, unusedHeight, empty);
     return;
   }
+  DrawTextBaselines(d, &zoomed, styled ? record : nullptr);
   if (value.text.empty()) return;
   if (styled) {
     WidenLayoutTextView(record, 0);

@@ -62,6 +62,15 @@ void ReadFieldValueForDrawing(FieldRef* ref, Boolean found, RecordCursor* cursor
     return;
   }
   ReadStored(ref, cursor, value, ref->definition.kind == kFieldKindSummary);
+  if (DrawOption(kDrawSampleData) && value->text.empty() && value->type >= 1 &&
+      value->type <= 4) {
+    // Repetitions differ by the name's first character moved on by the repetition number.
+    Str255 name, sample;
+    if (!GetFieldName(ref->holder, ref->fieldKey, name)) name[0] = 0;
+    if (name[0] > 0) name[1] = uint8_t(name[1] + ref->repetition);
+    SampleValueForFormat(value->type, name, sample, CurrentFile, false);
+    SetString(value, sample);
+  }
 }
 
 void ReadFormattedFieldValue(FieldRef* ref, Boolean found, RecordCursor* cursor,

@@ -11,6 +11,7 @@
 #include "layout_renderer.h"
 #include "object_records.h"
 #include "record_cursors.h"
+#include "relationships.h"
 #include "renderer_state.h"
 #include "slide_lists.h"
 #include "zoom.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr uint16_t kPortalAlternateFill = 0x0002;
+constexpr int16_t kLightGrayPattern = 8, kLayoutRowColour = 0x4E;
+constexpr int16_t kApplicationFont = 1, kRowLabelSize = 9;
 
 GrafPtr Port() { return CurrentPort; }
 
@@ -37,6 +40,44 @@ void FillPortalRow(const unsigned char* style, const LayoutObject& portal, int16
   GetPatternByIndex(fill.pattern, ColourRef(fill.colour), pat);
   ML_FillRect(Port(), &r, pat);
   ML_ForeColor(Port(), kOldBlack);
+  ML_BackColor(Port(), kOldWhite);
+}
+
+// Layout mode: the first row of a portal of several rows is shaded and names the portal's
+// relationship, so that the designer sees where the rows repeat.
+void DrawLayoutModeFirstRow(const LayoutObject& portal, const Rect* rowRect) {
+  Rect r = *rowRect;
+  if (r.bottom <= r.top || r.right <= r.left) return;
+  RgnHandle saved = ML_NewRgn();
+  RgnHandle row = ML_NewRgn();
+  if (saved == nullptr || row == nullptr) {
+    ML_DisposeRgn(saved);
+    ML_DisposeRgn(row);
+    return;
+  }
+  ML_GetClip(Port(), saved);
+  ML_RectRgn(row, &r);
+  ML_SectRgn(row, saved, row);
+  ML_SetClip(Port(), row);
+  Pattern pat;
+  GetPatternByIndex(kLightGrayPattern, ColorIndexToColorRef(kLayoutRowColour), pat);
+  ML_PenNormal(Port());
+  ML_PenPat(Port(), pat);
+  ML_PenMode(Port(), kPatOr);
+  ML_PaintRect(Port(), &r);
+  ML_PenNormal(Port());
+  ML_ForeColor(Port(), kOldBlack);
+  Str255 name;
+  GetRelationshipName(CurrentFile, portal.portal.relationshipId, name);
+  ML_TextFont(Port(), kApplicationFont);
+  ML_TextSize(Port(), int16_t(ZoomValue(kRowLabelSize)));
+  ML_TextFace(Port(), 0);
+  const int16_t inset = int16_t(ZoomValue(4));
+  HTBDrawStringPtr(Port(), name + 1, name[0], int16_t(r.left + inset), int16_t(r.bottom - inset),
+                   int16_t(std::max(0, r.right - r.left - inset)), kJustLeft);
+  ML_SetClip(Port(), saved);
+  ML_DisposeRgn(row);
+  ML_DisposeRgn(saved);
   ML_BackColor(Port(), kOldWhite);
 }
 
@@ -62,20 +103,6 @@ void DrawPortalObject(const Rect* layoutBounds, const Rect* zoomed) {
     if (OpenRelatedCursor(Renderer.cursor, portal.portal.relationshipId, 0, &related) == 0 &&
         related)
       walking = BeginRecordWalk(related, false, &walk);
-  }
-  LineFormat pen;
-  std::memcpy(&pen, style + kPortalStylePen, sizeof pen);
-  if (!measuring && pen.pattern != kTransparentPattern && pen.width != 0) {
-    Rect frame = *zoomed;
-    AdjustFrameRectForZoom(&frame, int8_t(pen.width) < 0, kRectangleObject);
-    SetObjectPen(int8_t(pen.width), pen.pattern, pen.colour);
-    ML_FrameRect(Port(), &frame);
-    for (int16_t row = 1; row < rows; ++row) {
-      int16_t y = int16_t(ZoomValue(layoutBounds->top + rowHeight * row));
-      ML_MoveTo(Port(), frame.left, y);
-      ML_LineTo(Port(), int16_t(frame.right - 1), y);
-    }
-    EndObjectPen();
   }
   int16_t used = 0;
   if (walking) {
@@ -115,6 +142,27 @@ void DrawPortalObject(const Rect* layoutBounds, const Rect* zoomed) {
     EndRecordWalk(related);
   }
   if (related) CloseRecordCursor(&related);
+  if (!measuring && CurrentFile && CurrentFile->mode == kLayoutMode && rows > 1) {
+    Rect first = {layoutBounds->left, layoutBounds->top, layoutBounds->right,
+                  int16_t(layoutBounds->top + rowHeight)};
+    ZoomRect(&first);
+    DrawLayoutModeFirstRow(portal, &first);
+  }
+  // The frame and the lines between rows go over the rows' fills.
+  LineFormat pen;
+  std::memcpy(&pen, style + kPortalStylePen, sizeof pen);
+  if (!measuring && pen.pattern != kTransparentPattern && pen.width != 0) {
+    Rect frame = *zoomed;
+    AdjustFrameRectForZoom(&frame, int8_t(pen.width) < 0, kRectangleObject);
+    SetObjectPen(int8_t(pen.width), pen.pattern, pen.colour);
+    ML_FrameRect(Port(), &frame);
+    for (int16_t row = 1; row < rows; ++row) {
+      int16_t y = int16_t(ZoomValue(layoutBounds->top + rowHeight * row));
+      ML_MoveTo(Port(), frame.left, y);
+      ML_LineTo(Port(), int16_t(frame.right - 1), y);
+    }
+    EndObjectPen();
+  }
   if (measuring)
     RecordDrawnObject(layoutBounds, 0, 0, 1, int16_t(rowHeight * (rows - used)), used);
 }

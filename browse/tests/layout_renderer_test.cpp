@@ -431,6 +431,7 @@ TEST_F(LayoutRendererTest, TheHighlightedItemIsFramedAndTheGridKept) {
   DrawPart();
   const int highlighted = Count("FrameRect");
   EXPECT_EQ(highlighted, plain + 1) << "one ring more than a plain pass";
+  EXPECT_EQ(Count("PenMode 10"), 1) << "the ring is drawn in XOR, once";
   EXPECT_EQ(Edit.grid.perColumn, 2);
   EXPECT_EQ(Edit.grid.columns, 2);
   FullEditReset();
@@ -446,6 +447,130 @@ TEST_F(LayoutRendererTest, CheckBoxesOfAMissingListShowItsErrorText) {
   DrawPart();
   EXPECT_TRUE(Drew("<Value List Missing>"));
   EXPECT_EQ(Count("LineTo"), 0);
+}
+
+
+// Lines drawn (LineTo records) as their y when horizontal.
+static std::vector<int> HorizontalLineYs() {
+  std::vector<int> ys;
+  for (const std::string& l : tb::PortRecord()) {
+    int h1 = 0, v1 = 0, h2 = 0, v2 = 0;
+    if (std::sscanf(l.c_str(), "LineTo %d %d %d %d", &h1, &v1, &h2, &v2) == 4 && v1 == v2)
+      ys.push_back(v1);
+  }
+  return ys;
+}
+
+// A field style of 12-point text on 16-point lines with the text baselines on in a black
+// one-pixel pen.
+static bool StoreBaselineStyle(LayoutObject* object, int16_t slot, uint16_t flags = kAlignLeft) {
+  unsigned char style[kFieldStyleSize] = {};
+  TextFormat format = {};
+  format.size = 12;
+  format.lineHeight = 16;
+  format.ascent = 5;
+  format.flags = flags;
+  std::memcpy(style, &format, sizeof format);
+  style[kStylePen] = kTransparentPattern;
+  style[kStyleFill] = kTransparentPattern;
+  style[kStyleBaseline] = kSolidPattern;
+  style[kStyleBaseline + 1] = 1;
+  style[kStyleBorderFlags] = 0x40;
+  return WriteObjectStyle(style, object, slot);
+}
+
+// Styled text stands on the engine's own baselines, one for each line, and the lines go on
+// below the text by the paragraph's line height to the bottom of the field.
+TEST_F(LayoutRendererTest, BaselinesOfStyledTextAreTheEnginesLines) {
+  LayoutObject o = Field({10, 10, 200, 110}, 1);
+  o.dataKey[0] = 1;
+  o.dataKey[1] = 41;
+  UseLayout({o});
+  ASSERT_TRUE(StoreBaselineStyle(&o, LayoutStateOf(file_)->layoutSlot));
+  fakes::SetStoredValue(file_, Key(1), 1, "one\rtwo\rthree");
+  DrawPart();
+  ASSERT_EQ(QTENumLines(DrawingTextRecord), 3);
+  const int step = QTELineHeight(DrawingTextRecord, 2);
+  std::vector<int> expected;
+  for (int32_t i = 0; i < 3; ++i) expected.push_back(QTEGetBaseline(DrawingTextRecord, i));
+  for (int y = expected.back() + step; y < 110; y += step) expected.push_back(y);
+  EXPECT_EQ(HorizontalLineYs(), expected);
+  // A one-line value drawn as a string: lines a line apart from the first one down.
+  fakes::SetStoredValue(file_, Key(1), 1, "one");
+  DrawPart();
+  std::vector<int> plain = HorizontalLineYs();
+  ASSERT_GE(plain.size(), 2u);
+  EXPECT_GT(plain[0], 10);
+  for (size_t i = 1; i < plain.size(); ++i) EXPECT_EQ(plain[i] - plain[i - 1], step);
+}
+
+// Vertically centred text also has lines above its first line, a line height apart, up to
+// the field's top.
+TEST_F(LayoutRendererTest, CentredTextHasBaselinesAboveItsFirstLine) {
+  LayoutObject o = Field({10, 10, 200, 110}, 1);
+  o.dataKey[0] = 1;
+  o.dataKey[1] = 42;
+  UseLayout({o});
+  ASSERT_TRUE(StoreBaselineStyle(&o, LayoutStateOf(file_)->layoutSlot,
+                                 kAlignLeft | kVerticallyCentred));
+  fakes::SetStoredValue(file_, Key(1), 1, "middle");
+  DrawPart();
+  ASSERT_EQ(QTENumLines(DrawingTextRecord), 1);
+  const int first = QTEGetBaseline(DrawingTextRecord, 0);
+  const int step = QTELineHeight(DrawingTextRecord, 0);
+  ASSERT_GT(first - step, 10) << "the centred line leaves room above it";
+  std::vector<int> ys = HorizontalLineYs();
+  EXPECT_NE(std::find(ys.begin(), ys.end(), first), ys.end());
+  EXPECT_NE(std::find(ys.begin(), ys.end(), first - step), ys.end());
+  for (int y : ys) {
+    EXPECT_GE(y, 10);
+    EXPECT_LT(y, 110);
+  }
+}
+
+// Sample data: an empty field shows the sample for its type chosen by its name with the first
+// character moved on by the repetition number; a stored value shows as it is; an empty
+// container shows the sample picture fitted into it.
+TEST_F(LayoutRendererTest, SampleDataFillsEmptyFieldsOnly) {
+  LayoutObject name = Field({10, 10, 300, 30}, 1);
+  LayoutObject amount = Field({10, 40, 300, 60}, 2);
+  UseLayout({name, amount});
+  file_->mode = kLayoutMode;
+  AddDrawOption(&LayoutDrawOptions, kDrawSampleData);
+  fakes::SetStoredValue(file_, Key(2), 1, "42");
+  DrawPart();
+  Str255 sample;
+  const unsigned char moved[] = "\x04Oame";  // "Name", first character + 1
+  SampleValueForFormat(1, moved, sample, file_, false);
+  ASSERT_GT(sample[0], 0);
+  std::string expected(reinterpret_cast<const char*>(sample + 1), sample[0]);
+  EXPECT_TRUE(Drew(expected)) << expected;
+  EXPECT_TRUE(Drew("42"));
+  fakes::SetStoredValue(file_, Key(1), 1, "Ada");
+  DrawPart();
+  EXPECT_TRUE(Drew("Ada"));
+  EXPECT_FALSE(Drew(expected));
+}
+
+// The library delivered has no sample picture: an empty container with sample data draws
+// nothing in its place, and a stored picture is drawn as in Browse.
+TEST_F(LayoutRendererTest, AnEmptyContainerWithoutTheSamplePictureStaysEmpty) {
+  fakes::AddField(file_, "Photo", Key(5), 1, 5);
+  LayoutObject photo = Field({10, 10, 110, 90}, 5);
+  photo.field.resultType = 5;
+  UseLayout({photo});
+  file_->mode = kLayoutMode;
+  AddDrawOption(&LayoutDrawOptions, kDrawSampleData);
+  int16_t w = 0, h = 0;
+  ASSERT_FALSE(ML_GetLibraryBitmapSize(1300, &w, &h));
+  fakes::ContainerDrawings().clear();
+  DrawPart();
+  EXPECT_EQ(Count("DrawBitmap"), 0);
+  EXPECT_TRUE(fakes::ContainerDrawings().empty());
+  fakes::SetStoredValue(file_, Key(5), 1, "picture");
+  DrawPart();
+  ASSERT_EQ(fakes::ContainerDrawings().size(), 1u);
+  EXPECT_NE(fakes::ContainerDrawings()[0].find("picture"), std::string::npos);
 }
 
 }  // namespace

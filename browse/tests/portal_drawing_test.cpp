@@ -91,13 +91,16 @@ class PortalDrawing : public recordtest::Records {
 
   // A portal of four 20-pixel rows through the self relationship, showing field 1, in one
   // body part.
-  void UsePortalLayout() {
+  void UsePortalLayout(uint16_t portalFlags = 0, const std::string& relationship = kSelf) {
     LayoutObject portal = {};
+    portal.portal.portalFlags = portalFlags;
+    portal.dataKey[0] = 1;
+    portal.dataKey[1] = 50;
     portal.objectType = kPortalObject;
     portal.bounds = {10, 10, 210, 90};
     portal.portalIndex = -1;
     portal.portal.rows = 4;
-    std::memcpy(portal.portal.relationshipId, kSelf.data(), kSelf.size());
+    std::memcpy(portal.portal.relationshipId, relationship.data(), relationship.size());
     LayoutObject row = {};
     row.objectType = kFieldObject;
     row.bounds = {12, 12, 200, 28};
@@ -134,6 +137,32 @@ class PortalDrawing : public recordtest::Records {
     part->partTop = 0;
     part->partHeight = 300;
     part->objectListSlot = partSlot;
+    portal_ = portal;
+  }
+  // The portal's pen (black, one pixel), its fill and its alternate fill.
+  void StorePortalStyle(ColorValue fill, ColorValue alternate) {
+    unsigned char style[kPortalStyleSize] = {kSolidPattern, 1, 0, 0, 0, 0,
+                                             kSolidPattern, 0, fill.red, fill.green, fill.blue, 0,
+                                             kSolidPattern, 0, alternate.red, alternate.green,
+                                             alternate.blue, 0};
+    ASSERT_TRUE(WriteObjectStyle(style, &portal_, LayoutStateOf(&file)->layoutSlot));
+  }
+  // The fore colour set before each fill of the portal's rows.
+  static std::vector<std::string> RowFillColours() {
+    std::vector<std::string> colours;
+    std::string colour;
+    for (const std::string& l : tb::PortRecord()) {
+      if (l.rfind("ForeColor ", 0) == 0) colour = l.substr(10);
+      if (l.rfind("FillRect ", 0) == 0) colours.push_back(colour);
+    }
+    return colours;
+  }
+  static size_t LastIndexOf(const std::string& start) {
+    const auto& r = tb::PortRecord();
+    size_t last = r.size();
+    for (size_t i = 0; i < r.size(); ++i)
+      if (r[i].rfind(start, 0) == 0) last = i;
+    return last;
   }
 
   // The texts drawn for the record, in order.
@@ -155,6 +184,7 @@ class PortalDrawing : public recordtest::Records {
 
   GrafPort port_;
   RecordCursor* cursor_ = nullptr;
+  LayoutObject portal_ = {};
 };
 
 TEST_F(PortalDrawing, EachRelatedRecordIsARowOfItsOwn) {
@@ -175,6 +205,58 @@ TEST_F(PortalDrawing, RowsBeyondThePortalAreNotDrawn) {
   std::string all = Make("", "k0\rk1\rk2\rk3\rk4\rk5");
   UsePortalLayout();
   EXPECT_EQ(DrawRecord(all), (std::vector<std::string>{"k0", "k1", "k2", "k3"}));
+}
+
+// With the alternate-fill option the even rows take the style's alternate fill and the odd
+// rows its fill; without it every row takes the fill. The frame goes over the fills.
+TEST_F(PortalDrawing, EvenRowsTakeTheAlternateFill) {
+  Make("apple", "");
+  Make("pear", "");
+  Make("plum", "");
+  std::string three = Make("", "apple\rpear\rplum");
+  const std::string fill = "FFFF FFFF E0E0", alternate = "E0E0 F0F0 E0E0";
+  for (uint16_t flags : {uint16_t(0x0002), uint16_t(0)}) {
+    UsePortalLayout(flags);
+    StorePortalStyle({0xFF, 0xFF, 0xE0, 0}, {0xE0, 0xF0, 0xE0, 0});
+    EXPECT_EQ(DrawRecord(three), (std::vector<std::string>{"apple", "pear", "plum"}));
+    std::vector<std::string> expected = {fill, flags ? alternate : fill, fill};
+    EXPECT_EQ(RowFillColours(), expected) << "flags " << flags;
+    EXPECT_GT(LastIndexOf("FrameRect"), LastIndexOf("FillRect")) << "the frame is drawn last";
+    PartList* parts = PartListOf(&file);
+    DisposeHandle(parts->parts);
+    parts->parts = nullptr;
+    for (int16_t slot = 0; slot < LayoutCacheEntryCount(); ++slot) FreeCachedLayout(slot);
+  }
+}
+
+// In Layout mode a portal of several rows shades its first row and names its relationship in
+// it; a relationship that is gone is named missing.
+TEST_F(PortalDrawing, InLayoutModeTheFirstRowNamesTheRelationship) {
+  file.mode = kLayoutMode;
+  struct Case {
+    std::string relationship, name;
+  } cases[] = {{kSelf, "Self"}, {std::string("\x02\x01\x33", 3), "<Relationship Missing>"}};
+  for (const Case& c : cases) {
+    UsePortalLayout(0, c.relationship);
+    Renderer.cursor = nullptr;
+    tb::PortRecord().clear();
+    ASSERT_TRUE(BeginLayoutDrawing());
+    DrawLayoutPart(0, 0, 0, 0, nullptr);
+    EndLayoutDrawing();
+    const auto& r = tb::PortRecord();
+    auto paint = std::find_if(r.begin(), r.end(),
+                              [](const std::string& l) { return l.rfind("PaintRect 10 10 210 30", 0) == 0; });
+    ASSERT_NE(paint, r.end()) << "the first row is shaded";
+    EXPECT_NE(std::find(r.begin(), paint, "PenMode 9"), paint) << "in OR mode";
+    int named = 0;
+    for (const std::string& l : r)
+      if (l.rfind("DrawString \"" + c.name + "\" at 14 26", 0) == 0) ++named;
+    EXPECT_EQ(named, 1) << c.name;
+    PartList* parts = PartListOf(&file);
+    DisposeHandle(parts->parts);
+    parts->parts = nullptr;
+    for (int16_t slot = 0; slot < LayoutCacheEntryCount(); ++slot) FreeCachedLayout(slot);
+  }
 }
 
 }  // namespace

@@ -1,24 +1,20 @@
-// A document-like window whose WM_PAINT runs a drawing pass over a fixture layout, painted by
-// sent messages at 50, 100 and 200 %: the paint sequence, pixel probes of the part fill and a
-// hairline, and the window's pixels saved for the comparison with the approved baselines.
+// A document-like window whose WM_PAINT runs a drawing pass over the fixture layout for a real
+// record, painted by sent messages at 50, 100 and 200 %: the paint sequence, pixel probes of
+// the part fill, a hairline and the portal's row fills, and the window's pixels saved for the
+// comparison with the approved baselines.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "colors.h"
-#include "display_formats.h"
-#include "layout_renderer.h"
-#include "renderer_fixture.h"
+#include "renderer_records_fixture.h"
 #include "window_pictures.h"
 
 namespace {
 
-using namespace renderer_test;
+using namespace renderer_records;
 
-constexpr int kWidth = 400, kHeight = 260;
 std::vector<std::string> gPaints;
 
 LRESULT CALLBACK PassWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -59,58 +55,11 @@ bool SaveWindowBitmap(HWND hwnd, const std::string& path, std::vector<COLORREF>*
   return ok;
 }
 
-class RendererWindowTest : public RendererFixture {};
+class RendererWindowTest : public RendererRecords {};
 
 TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   ColorDisplayFlag = true;
-  LayoutObject header = Text({10, 8, 200, 30}, 1);
-  LayoutObject label = Text({10, 50, 60, 70}, 2);
-  LayoutObject name = Field({70, 50, 250, 70}, 1);
-  name.field.fieldKind = 1;
-  LayoutObject narrow = Field({260, 50, 285, 70}, 2), wide = Field({300, 50, 390, 70}, 2);
-  LayoutObject bevelled = Shape(kRectangleObject, {10, 80, 110, 130});
-  bevelled.shape.fill.reserved = 1;  // 3-D effect
-  LayoutObject oval = Shape(kOvalObject, {120, 80, 200, 130}, 2, {0xFF, 0xC0, 0x80, 0});
-  LayoutObject rounded = Shape(kRoundRectObject, {210, 80, 300, 130}, 1, {0xC0, 0xFF, 0xC0, 0});
-  rounded.shape.fill.reserved = 1;
-  LayoutObject hairline = Shape(kRectangleObject, {310, 80, 390, 130}, kHairlineWidth);
-  hairline.shape.fill.pattern = kTransparentPattern;
-  LayoutObject line = Shape(kFallingLineObject, {10, 140, 110, 170}, 2);
-  LayoutObject missing = Field({120, 140, 200, 160}, 1);
-  missing.stateFlags = 0x01;
-  LayoutObject boxes = Field({210, 140, 390, 200}, 1);
-  boxes.field.displayStyle = 3;
-  boxes.dataKey[0] = 1;
-  boxes.dataKey[1] = 40;
-  // Through the text engine: a centred text of two lines, and a merge field's negative number.
-  LayoutObject centred = Text({10, 198, 120, 238}, 3, 0x0001);
-  LayoutObject balance = Text({130, 210, 390, 230}, 4, 0x0008);
-  std::vector<LayoutObject> objects = {header, label,   name, narrow,  wide,    bevelled, oval,
-                                       rounded, hairline, line, missing, boxes, centred, balance};
-  objecttext::SetObjectText(header.dataKey, "Customers");
-  objecttext::SetObjectText(label.dataKey, "Name:");
-  objecttext::SetObjectText(centred.dataKey, "Centred words wrap");
-  objecttext::SetObjectText(balance.dataKey, "Balance " + MergeField(2) + " due " + MergeField(1));
-  fakes::SetStoredValue(file_, Key(1), 1, "Ada Lovelace");
-  fakes::SetStoredValue(file_, Key(2), 1, "-1234567");
-  TestPart headerPart = {kPartHeader, 40, kSolidPattern, {0xC0, 0xE0, 0xFF, 0}, {0}};
-  TestPart bodyPart = {kPartBody, 200, kTransparentPattern, {0xFF, 0xFF, 0xFF, 0},
-                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
-  UseLayout(objects, std::vector<TestPart>{headerPart, bodyPart});
-  ASSERT_TRUE(StoreFieldValueList(&boxes, {"Ada Lovelace", "Grace Hopper", "Emmy Noether"}));
-  TextFormat centredFormat = {};
-  centredFormat.size = 12;
-  centredFormat.flags = kAlignCentre;
-  ASSERT_TRUE(StoreTextStyle(&centred, centredFormat));
-  TextFormat balanceFormat = {};
-  balanceFormat.size = 12;
-  balanceFormat.flags = kAlignLeft;
-  balanceFormat.colour = {0, 0, 0x80, 0};
-  NumberFormat number = {};
-  number.flags = kNumberNegativeColour;
-  number.negativeColour = {0xD0, 0, 0, 0};
-  ASSERT_TRUE(StoreTextStyle(&balance, balanceFormat, &number));
-
+  ASSERT_NO_FATAL_FAILURE(UseFixtureLayout());
   WNDCLASSA wc = {};
   wc.lpfnWndProc = PassWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -124,23 +73,29 @@ TEST_F(RendererWindowTest, TheFixtureLayoutPaintsAtThreeZooms) {
   ASSERT_NE(hwnd, nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
+  const COLORREF rowColour = RGB(kRowFill.red, kRowFill.green, kRowFill.blue);
+  const COLORREF alternateColour = RGB(kAlternateFill.red, kAlternateFill.green, kAlternateFill.blue);
   for (int zoom : {50, 100, 200}) {
-    file_->zoom = int16_t(zoom);
+    file.zoom = int16_t(zoom);
     gPaints.clear();
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
     std::vector<std::string> expected = {"begin", "second begin refused", "part 0", "part 1", "end"};
     EXPECT_EQ(gPaints, expected) << zoom << " %";
-    // Probes: inside the header's fill right of its text, and on the hairline's left side.
-    int px = 195 * zoom / 100, py = 4 * zoom / 100;
-    int hx = 310 * zoom / 100, hy = 100 * zoom / 100;
+    auto at = [zoom](int x, int y) { return POINT{x * zoom / 100, y * zoom / 100}; };
+    // Probes: inside the header's fill right of its text, on the hairline's left side, and in
+    // the portal's three rows between their two fields.
+    std::vector<POINT> points = {at(195, 4), at(310, 100), at(156, 259), at(156, 279),
+                                 at(156, 299)};
     std::vector<COLORREF> probes;
     std::string path = "renderer_window_" + std::to_string(zoom) + ".bmp";
-    ASSERT_TRUE(SaveWindowBitmap(hwnd, path, &probes, {{px, py}, {hx, hy}})) << path;
-    EXPECT_EQ(probes[0], RGB(0xC0, 0xE0, 0xFF)) << zoom << " %: part fill";
-    if (hy < kHeight && hx < kWidth) {
-      EXPECT_EQ(probes[1], RGB(0, 0, 0)) << zoom << " %: hairline";
-    }
+    ASSERT_TRUE(SaveWindowBitmap(hwnd, path, &probes, points)) << path;
+    auto inside = [](const POINT& p) { return p.x < kWidth && p.y < kHeight; };
+    EXPECT_EQ(probes[0], RGB(kHeaderFill.red, kHeaderFill.green, kHeaderFill.blue)) << zoom << " %: part fill";
+    if (inside(points[1])) EXPECT_EQ(probes[1], RGB(0, 0, 0)) << zoom << " %: hairline";
+    if (inside(points[2])) EXPECT_EQ(probes[2], rowColour) << zoom << " %: row 1";
+    if (inside(points[3])) EXPECT_EQ(probes[3], alternateColour) << zoom << " %: row 2";
+    if (inside(points[4])) EXPECT_EQ(probes[4], rowColour) << zoom << " %: row 3";
   }
   DestroyWindow(hwnd);
   UnregisterClassA(wc.lpszClassName, wc.hInstance);
