@@ -13,6 +13,7 @@
 #include "dialogs.h"
 #include "document_tables.h"
 #include "error_alerts.h"
+#include "engine.h"
 #include "error_numbers.h"
 #include "file_record.h"
 #include "file_settings.h"
@@ -279,6 +280,9 @@ int32_t MemoryPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   const bool radios = Is(d, kIdleItem, kRadioButtonItem) && Is(d, kEveryItem, kRadioButtonItem);
   if (message == kPanelShown) {
     SavePreferencesCopy();
+    Str255 cacheK;
+    NumToString(HBGetCurCacheSize(), cacheK);
+    ParamTextRedraw(cacheK, nullptr, nullptr, nullptr);
     if (radios) AddRadioGroup(kIdleItem, kEveryItem, SaveIntervalCode == 0 ? kIdleItem : kEveryItem, false);
     ShowPopup(d, kIntervalItem, kIntervalPopup, ML_GetMenu(kIntervalMenu), SaveIntervalItem(SaveIntervalCode));
     if (gPageMenus[kIntervalPopup]) EnableDItem(kIntervalItem, SaveIntervalCode != 0);

@@ -16,6 +16,7 @@
 #include "dialog_window_test.h"
 #include "pending_services.h"
 #include "document_tables.h"
+#include "engine.h"
 #include "error_alerts.h"
 #include "file_record.h"
 #include "file_settings.h"
@@ -81,7 +82,7 @@ std::string Shot(const char* name) {
 struct Seen {
   std::vector<std::string> tabs;
   int currentAfterSwitch = -1;
-  std::string memoryText, generalText;
+  std::string memoryText, generalText, cacheText;
   bool shotGeneral = false, shotMemory = false, shotModem = false, shotDialing = false;
   // Per pop-up: entries, the entry shown, enabled.
   int protocols = 0, protocolShown = -1, intervals = 0, intervalShown = -1;
@@ -144,6 +145,7 @@ void CALLBACK Step(HWND, UINT, UINT_PTR timer, DWORD) {
     case 2:
       gSeen.currentAfterSwitch = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
       gSeen.memoryText = ItemText(10);
+      gSeen.cacheText = ItemText(15);
       gSeen.intervals = Entries(14);
       gSeen.intervalShown = ShownEntry(14);
       gSeen.intervalEnabled = IsWindowEnabled(GetDlgItem(gDialog, 14));
@@ -220,6 +222,11 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   EXPECT_EQ(PreferenceFlags, kDefaultPreferenceFlags | kPrefShowMacAccelerators);
   EXPECT_EQ(gSeen.currentAfterSwitch, 1);
   EXPECT_EQ(gSeen.memoryText, "&during idle time");
+  // The cache in use now, beside the size asked for at the next start.
+  LocalSetCacheLimit(1000);
+  EXPECT_EQ(HBGetCurCacheSize(), 4000);
+  LocalSetCacheLimit(kEngDefaultCachePages);
+  EXPECT_EQ(gSeen.cacheText, "Current cache size: " + std::to_string(HBGetCurCacheSize()) + " K");
   EXPECT_EQ(gSeen.intervals, 4);
   EXPECT_EQ(gSeen.intervalShown, 1);
   EXPECT_TRUE(gSeen.intervalEnabled);
