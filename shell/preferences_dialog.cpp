@@ -22,7 +22,9 @@
 #include "pending_services.h"
 #include "preferences.h"
 #include "status_line.h"
+#include "shared_text_edit.h"
 #include "tb_menus.h"
+#include "tb_qte.h"
 #include "tb_profile.h"
 #include "tb_resources.h"
 #include "tb_text.h"
@@ -239,7 +241,11 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
       else std::memcpy(password, prefs + kPrefsDefaultPassword, size_t(prefs[kPrefsDefaultPassword]) + 1);
       UpdateDocumentPrefs(prefs, Checked(d, 14, options & kPrefsSmartQuotes),
                           Checked(d, 8, options & kPrefsTryDefaultPassword), password);
-      StoreDocumentPrefs(file, prefs);
+      if (StoreDocumentPrefs(file, prefs)) {
+        // Typing in this file follows the new choice at once, not at the next activation.
+        file->documentOptions = DocumentPrefsOptions(prefs);
+        QTESmartQuotes(EditingTextRecord, (file->documentOptions & kPrefsSmartQuotes) != 0);
+      }
       volatile uint8_t* wipe = password;
       for (size_t i = 0; i < sizeof password; ++i) wipe[i] = 0;
     }

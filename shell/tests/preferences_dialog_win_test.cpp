@@ -23,6 +23,8 @@
 #include "menu_rules.h"
 #include "preferences.h"
 #include "status_line.h"
+#include "tb_qte.h"
+#include "tb_qte_record.h"
 #include "window_pictures.h"
 
 extern void (*PreferencesDialogShown)(DialogPtr dialog);
@@ -59,9 +61,10 @@ void SetCurrentDialingLocation(int16_t n) { gSaved.push_back("current " + std::t
 std::vector<int> gAlerts;
 void ShowErrorAlert(ErrorNumber code) { gAlerts.push_back(code); }
 // The document preferences the Document page reads and stores.
+uint8_t gStoredOptions = kPrefsTryDefaultPassword;
 void ReadDocumentPrefs(FileRecord*, uint8_t* prefs) {
   std::memset(prefs, 0, kDocumentPrefsBytes);
-  prefs[2] = kPrefsTryDefaultPassword;
+  prefs[2] = gStoredOptions;
   std::memcpy(prefs + kPrefsDefaultPassword, "\x06secret", 7);
 }
 uint16_t DocumentPrefsOptions(const uint8_t* prefs) { return uint16_t(prefs[2] | prefs[3] << 8); }
@@ -71,6 +74,8 @@ Boolean StoreDocumentPrefs(FileRecord*, const uint8_t*) {
   return 1;
 }
 void ForgetPrefsPassword(uint8_t*) {}
+// The program's shared editing record, whose smart quotes the Document page switches.
+QTEHandle EditingTextRecord = nullptr;
 
 namespace {
 
@@ -350,9 +355,19 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   PreferenceFlags = uint16_t(kPrefLockTools | kPrefAddFieldsToLayout | kPrefRoundedButtons);
   gSaved.clear();
   gPage = PageSeen{};
+  // Stored with smart quotes on; the record types plain quotes until the page is done.
+  gStoredOptions = kPrefsTryDefaultPassword | kPrefsSmartQuotes;
+  const Rect offScreen{-10000, -10000, -9000, -9000};
+  EditingTextRecord = QTENew(&offScreen);
+  ASSERT_NE(EditingTextRecord, nullptr);
   PreferencesDialogShown = PageShown;
   PreferencesDialog();
   PreferencesDialogShown = nullptr;
+  gStoredOptions = kPrefsTryDefaultPassword;
+  EXPECT_TRUE(EditingTextRecord->smartQuotes);
+  EXPECT_EQ(file.documentOptions, kPrefsTryDefaultPassword | kPrefsSmartQuotes);
+  QTEDispose(EditingTextRecord);
+  EditingTextRecord = nullptr;
   CurrentFile = nullptr;
   ResourceInstance = shipped;
   SetZTToolsResourceInstance(shipped);
