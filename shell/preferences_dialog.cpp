@@ -147,8 +147,6 @@ MenuHandle ProtocolMenu(int16_t* current) {
   return menu;
 }
 
-// Drag and drop of text needs OLE in the program.
-bool OleUsable() { return GetModuleHandleA("OLE32.DLL") != nullptr; }
 
 int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   if (message == kPanelShown) {
@@ -186,7 +184,8 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
         ShowErrorAlert(kProtocolAfterRestart);
       }
     }
-    if ((PreferenceFlags & kPrefDragAndDropText) && !OleUsable()) ShowErrorAlert(kNeedsOle);
+    // Drag and drop of text needs the OLE support started at start-up.
+    if ((PreferenceFlags & kPrefDragAndDropText) && !OleStarted) ShowErrorAlert(kNeedsOle);
     SavePreferences();
     ShowStatusLine(!(PreferenceFlags & kPrefHideStatusLineHelp));
     return 0;

@@ -59,6 +59,8 @@ void ReadDialingLocation(int16_t n, DialingLocation* l) {
 }
 void SetCurrentDialingLocation(int16_t n) { gSaved.push_back("current " + std::to_string(n)); }
 std::vector<int> gAlerts;
+// Whether the program's OLE support started (the General page asks before drag and drop).
+Boolean OleStarted = 1;
 void ShowErrorAlert(ErrorNumber code) { gAlerts.push_back(code); }
 // The document preferences the Document page reads and stores.
 uint8_t gStoredOptions = kPrefsTryDefaultPassword;
@@ -203,7 +205,7 @@ class PreferencesDialogTest : public DialogWindowTest {};
 TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   if (Stopped()) return;
   // Two protocols in the network section; none chosen yet. OLE is there.
-  LoadLibraryA("OLE32.DLL");
+  OleStarted = 1;
   WritePrivateProfileStringA("3.0 Network", nullptr, nullptr, "HALVARD.INI");
   WritePrivateProfileStringA("3.0 Network", "TCP/IP", "ZTTCP", "HALVARD.INI");
   WritePrivateProfileStringA("3.0 Network", "IPX/SPX", "ZTIPX", "HALVARD.INI");
@@ -254,6 +256,33 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
                                               "dialing 2", "current 3", "read 3", "dialing 3"}));
   NetworkProtocol[0] = 0;
   SaveIntervalCode = 2;
+  PreferenceFlags = kDefaultPreferenceFlags;
+}
+
+// --- drag and drop without OLE -----------------------------------------------------------
+
+void CALLBACK DoneStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+}
+void ShownThenDone(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  SetTimer(nullptr, 0, 300, DoneStep);
+}
+
+TEST_F(PreferencesDialogTest, DragAndDropTextWithoutOleIsReportedAtDone) {
+  if (Stopped()) return;
+  NetworkProtocol[0] = 0;
+  PreferencesDialogShown = ShownThenDone;
+  for (const bool ole : {false, true}) {
+    OleStarted = ole;
+    PreferenceFlags = kDefaultPreferenceFlags | kPrefDragAndDropText;
+    gAlerts.clear();
+    PreferencesDialog();
+    EXPECT_EQ(gAlerts, ole ? std::vector<int>{} : std::vector<int>{3552}) << ole;
+  }
+  PreferencesDialogShown = nullptr;
+  OleStarted = 1;
   PreferenceFlags = kDefaultPreferenceFlags;
 }
 
