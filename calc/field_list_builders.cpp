@@ -161,6 +161,65 @@ void FillFieldDefinitionList(FileRecord* file, ListHandle list) {
   PopCursor();
 }
 
+void StoreCustomFieldOrder(ListHandle list, FileNumber store) {
+  if (list == nullptr) return;
+  catalog::ScopedNumber order;
+  catalog::GetOrMakeKindLevel(store, kCatalog, kCustomOrder, order.n);
+  unsigned char key[8];
+  Str255 fieldKey;
+  int32_t rows = ListPtr(list)->rowCount;
+  for (int32_t row = 0; row < rows && row < 0x7FFF; ++row) {
+    if (!ListGetRowText(list, row, fieldKey)) continue;
+    MakeWordKeyOf(int16_t(row + 1), key);
+    DbPut(order.n, key, fieldKey);
+  }
+}
+
+namespace {
+
+// Steps through the list's rows beside a walk of the stored order; false at the first row
+// that is not the next stored field key.
+struct RowComparison {
+  ListHandle list;
+  int32_t row = 0;
+  bool differs = false;
+  void Next(ConstStr255Param fieldKey) {
+    Str255 shown;
+    if (differs) return;
+    if (row >= ListPtr(list)->rowCount || !ListGetRowText(list, row, shown) ||
+        shown[0] != fieldKey[0] || std::memcmp(shown + 1, fieldKey + 1, shown[0]) != 0)
+      differs = true;
+    ++row;
+  }
+  bool Done() { return differs || row != ListPtr(list)->rowCount; }
+};
+
+}  // namespace
+
+Boolean FieldListOrderDiffers(ListHandle list, FileRecord* file, uint8_t view) {
+  if (list == nullptr || file == nullptr) return false;
+  if (view != kFieldViewByName && view != kFieldViewByType) return false;
+  RowComparison rows{list};
+  catalog::ScopedNumber level, inner;
+  unsigned char key[256], value[256];
+  if (view == kFieldViewByName) {
+    if (catalog::FindKindLevel(file->settingsStore, kCatalog, kNameIndex, level.n)) {
+      DbRewind(level.n);
+      while (!rows.differs && DbNext(level.n, key, value))
+        if (value[0] != 0) rows.Next(value);
+    }
+  } else if (catalog::FindKindLevel(file->settingsStore, kCatalog, kTypeIndex, level.n)) {
+    DbRewind(level.n);
+    while (!rows.differs && DbNextKey(level.n, key)) {
+      DbSetPtr(level.n, inner.n);
+      DbRewind(inner.n);
+      unsigned char fieldKey[256];
+      while (!rows.differs && DbNextKey(inner.n, fieldKey)) rows.Next(fieldKey);
+    }
+  }
+  return rows.Done();
+}
+
 void LoadFieldList(FileRecord* file, const unsigned char* relationshipId,
                    const unsigned char* fieldToSelect, ListHandle list) {
   if (list == nullptr) return;

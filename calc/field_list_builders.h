@@ -42,6 +42,13 @@ void LoadFieldList(FileRecord* file, const unsigned char* relationshipId,
                    const unsigned char* fieldToSelect, ListHandle list);
 // Every row again: the field keys in the file's field view order.
 void FillFieldDefinitionList(FileRecord* file, ListHandle list);
+// The rows' field keys, in display order, as entries 1 to n of the custom order list of
+// store; entries beyond n are left as they are.
+void StoreCustomFieldOrder(ListHandle list, FileNumber store);
+// Whether the rows, in order, differ from the order of the view (by name or by type) they
+// were filled in: true at the first difference, a missing or extra row included. The
+// other views have no order of their own to differ from.
+Boolean FieldListOrderDiffers(ListHandle list, FileRecord* file, uint8_t view);
 // The Sort Records dialog's field list and sort order list (the entries of sortOrder in key
 // order, summary entries last with the no-move attribute).
 Boolean NewSortOrderList(FileRecord* file, DialogPtr dialog, FileNumber sortOrder,

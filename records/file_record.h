@@ -172,6 +172,9 @@ struct FileRecord {
   uint8_t closingScriptStarted;
   // Set when Find mode is entered; cleared once the new-request question was asked.
   uint8_t confirmNewRequest;
+  // Set while the script catalogue is checked out for editing: readers of the working copy
+  // read the per-user store.
+  uint8_t scriptsCheckedOut;
 };
 
 // Placement of a file's stores.

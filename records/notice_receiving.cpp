@@ -8,6 +8,7 @@
 #include "host_guest_protocol.h"
 #include "open_files.h"
 #include "record_changes.h"
+#include "script_index.h"
 
 Boolean HostRequestPending = false;
 
@@ -54,7 +55,10 @@ void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* data, int16_t 
     case kNoticeDefinitionChanged:
       QueueDeferredDeletion(notice.text, file);
       break;
-    default:  // layout and script notices: their windows read the file again when shown
+    case kNoticeScriptsChanged:
+      MarkScriptsChanged(file, notice.text);
+      break;
+    default:  // layout notices: their windows read the file again when shown
       break;
   }
 }

@@ -85,6 +85,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
+  InstallScriptIndexCommand();
   InstallProgramLockedItemServices(LayoutLockedItemServices());
   InstallStatusFlagAnswers();
   InstallSummaryPartAnswer();

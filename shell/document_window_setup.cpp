@@ -98,7 +98,7 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   // 6.
   if (FileIsLocal(file) && !EnsureUserStoreRoot(file)) file->userStateStore = kNoFileNumber;
   // 7., 8.
-  RebuildScriptIndex(file);
+  RebuildScriptIndex(file->readOnly, 0, file->mainFile);
   if (!FileIsGuest(file) && !DefinitionsPassCheck(file)) {
     error = kDefinitionsDamaged;
   } else if (!EnsureDefinitionClasses(file)) {

@@ -34,7 +34,8 @@ void WindowIdleWork(FileRecord* file, Boolean isFront) {
   // 1.
   if (TakeBit(file, kPendingChangeQueue)) ProcessRecordChangeQueue(file);
   if (TakeBit(file, kPendingMaintenance)) RecordMaintenancePass(file);
-  if (TakeBit(file, kPendingScriptsChanged)) RefreshFileScripts(file);
+  // The refresh clears the bits itself once it could do its work.
+  if (file->pendingWork & kPendingScriptsChanged) RefreshFileScripts(file);
   // 2.
   if (!ScriptEngine.running) {
     if ((file->pendingWork & kPendingReloadLayout) && EditActivity == 0) {

@@ -163,7 +163,7 @@ void AdjustFormatMenuItems(FileRecord* file, uint8_t context) {
 
 void AdjustScriptsMenuItems(FileRecord* file, uint8_t context) {
   const MenuRuleState s = StateFor(file, context);
-  if (s.scriptsMenuStale) RebuildScriptsMenu(file);
+  if (s.scriptsMenuStale) RefreshFileScripts(file);
   MenuRules rules{};
   ScriptsMenuRules(s, &rules);
   ApplyMenuRules(rules, s);

@@ -171,7 +171,6 @@ void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 // (Pausing is built: script_engine.h.)
 void OpenScriptLoom(FileRecord* file);
 void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
-void RebuildScriptsMenu(FileRecord* file);
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord* file);
@@ -256,8 +255,8 @@ void LoadDocumentPageSetup(FileRecord* file);
 void ReadImportExportSettings(FileRecord* file);
 void ZtOleNewDoc(FileRecord* file);
 void InstallWindowDropTarget(FileRecord* file);
-// Scripts: the index of the file's scripts, rebuilt when needed.
-void RebuildScriptIndex(FileRecord* file);
+// Scripts: the index of the file's scripts, rebuilt when needed (script_index.h).
+#include "script_index.h"
 
 // ======================================================================================
 // What the idle pass calls of other owners.
@@ -265,8 +264,8 @@ void RebuildScriptIndex(FileRecord* file);
 // Records (records/): the record-change queue and the maintenance pass.
 void ProcessRecordChangeQueue(FileRecord* file);
 void RecordMaintenancePass(FileRecord* file);
-// Scripts (scripts/): the file's scripts changed elsewhere.
-void RefreshFileScripts(FileRecord* file);
+// Scripts (scripts/): the file's scripts or its Scripts menu want bringing up to date
+// (pending bits 0x0008 and 0x0010; script_index.h).
 // Browse (browse/): the field editor's idle work.
 void FieldIdle();
 // The current layout switched to again by name, with the content, its rectangle, the

@@ -171,7 +171,6 @@ void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}
 void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
-void RebuildScriptsMenu(FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord*) {}
@@ -281,8 +280,6 @@ void InstallWindowDropTarget(FileRecord*) {}
 
 // --- scripts (scripts/) ----------------------------------------------------------------
 void CurrentScriptStepPassword(Str255 text) { text[0] = 0; }
-void RebuildScriptIndex(FileRecord*) {}
-void RefreshFileScripts(FileRecord*) {}
 
 // --- the shell's window management, browse and layout (shell/, browse/, layout/) --------
 // Until the found set and its commands land: Browse mode on all records, counted from the

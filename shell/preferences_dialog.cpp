@@ -13,6 +13,7 @@
 #include "dialogs.h"
 #include "document_tables.h"
 #include "error_alerts.h"
+#include "engine.h"
 #include "error_numbers.h"
 #include "file_record.h"
 #include "file_settings.h"
@@ -21,7 +22,9 @@
 #include "pending_services.h"
 #include "preferences.h"
 #include "status_line.h"
+#include "shared_text_edit.h"
 #include "tb_menus.h"
+#include "tb_qte.h"
 #include "tb_profile.h"
 #include "tb_resources.h"
 #include "tb_text.h"
@@ -144,8 +147,6 @@ MenuHandle ProtocolMenu(int16_t* current) {
   return menu;
 }
 
-// Drag and drop of text needs OLE in the program.
-bool OleUsable() { return GetModuleHandleA("OLE32.DLL") != nullptr; }
 
 int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   if (message == kPanelShown) {
@@ -183,7 +184,8 @@ int32_t GeneralPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
         ShowErrorAlert(kProtocolAfterRestart);
       }
     }
-    if ((PreferenceFlags & kPrefDragAndDropText) && !OleUsable()) ShowErrorAlert(kNeedsOle);
+    // Drag and drop of text needs the OLE support started at start-up.
+    if ((PreferenceFlags & kPrefDragAndDropText) && !OleStarted) ShowErrorAlert(kNeedsOle);
     SavePreferences();
     ShowStatusLine(!(PreferenceFlags & kPrefHideStatusLineHelp));
     return 0;
@@ -238,7 +240,11 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
       else std::memcpy(password, prefs + kPrefsDefaultPassword, size_t(prefs[kPrefsDefaultPassword]) + 1);
       UpdateDocumentPrefs(prefs, Checked(d, 14, options & kPrefsSmartQuotes),
                           Checked(d, 8, options & kPrefsTryDefaultPassword), password);
-      StoreDocumentPrefs(file, prefs);
+      if (StoreDocumentPrefs(file, prefs)) {
+        // Typing in this file follows the new choice at once, not at the next activation.
+        file->documentOptions = DocumentPrefsOptions(prefs);
+        QTESmartQuotes(EditingTextRecord, (file->documentOptions & kPrefsSmartQuotes) != 0);
+      }
       volatile uint8_t* wipe = password;
       for (size_t i = 0; i < sizeof password; ++i) wipe[i] = 0;
     }
@@ -279,6 +285,9 @@ int32_t MemoryPage(DialogPtr d, int16_t item, int16_t message, int32_t) {
   const bool radios = Is(d, kIdleItem, kRadioButtonItem) && Is(d, kEveryItem, kRadioButtonItem);
   if (message == kPanelShown) {
     SavePreferencesCopy();
+    Str255 cacheK;
+    NumToString(HBGetCurCacheSize(), cacheK);
+    ParamTextRedraw(cacheK, nullptr, nullptr, nullptr);
     if (radios) AddRadioGroup(kIdleItem, kEveryItem, SaveIntervalCode == 0 ? kIdleItem : kEveryItem, false);
     ShowPopup(d, kIntervalItem, kIntervalPopup, ML_GetMenu(kIntervalMenu), SaveIntervalItem(SaveIntervalCode));
     if (gPageMenus[kIntervalPopup]) EnableDItem(kIntervalItem, SaveIntervalCode != 0);

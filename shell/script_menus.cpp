@@ -4,6 +4,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "menu_setup.h"
+#include "script_index.h"
 #include "spelling_typing.h"
 #include "tb_menus.h"
 
@@ -27,8 +28,17 @@ void InstallScriptMenu(MenuHandle menu) {
 void InstallScriptMenu(FileRecord* file) {
   DocumentWindowState* state = WindowStateOf(file);
   if (!state) return;
-  if (!state->scriptMenu) state->scriptMenu = ML_GetMenu(kScriptsMenuId);
+  if (!state->scriptMenu) {
+    state->scriptMenu = ML_GetMenu(kScriptsMenuId);
+    // The file's scripts are listed when its menus are first brought up to date.
+    file->pendingWork |= kPendingScriptsMenuRebuild;
+  }
   InstallScriptMenu(state->scriptMenu);
+}
+
+MenuHandle FileScriptsMenu(FileRecord* file) {
+  const DocumentWindowState* state = WindowStateOf(file);
+  return state ? state->scriptMenu : nullptr;
 }
 
 void ActivateFileMenus(FileRecord* file) {

@@ -307,3 +307,51 @@ TEST_F(FieldListBuilders, PasswordListsNeedFullAccess) {
 }
 
 }  // namespace
+
+TEST_F(FieldListBuilders, ACustomOrderIsStoredFromTheRowsAndDifferencesFromAViewAreSeen) {
+  DefineAll();
+  const unsigned char none[1] = {0};
+  ASSERT_TRUE(NewFieldList(&file_, nullptr, 6, none, nullptr, &list_));
+  for (uint8_t view : {kFieldViewByName, kFieldViewByType}) {
+    SCOPED_TRACE(int(view));
+    file_.fieldView = view;
+    FillFieldDefinitionList(&file_, list_);
+    EXPECT_FALSE(FieldListOrderDiffers(list_, &file_, view));
+    // Two rows exchanged, as a drag in the list leaves them.
+    Str255 first, second;
+    ListGetRowText(list_, 3, first);
+    ListGetRowText(list_, 4, second);
+    ListSetRowText(list_, 3, second);
+    ListSetRowText(list_, 4, first);
+    EXPECT_TRUE(FieldListOrderDiffers(list_, &file_, view));
+    // One row fewer than the view lists.
+    FillFieldDefinitionList(&file_, list_);
+    ListDeleteRows(list_, 39, 1);
+    EXPECT_TRUE(FieldListOrderDiffers(list_, &file_, view));
+  }
+  EXPECT_FALSE(FieldListOrderDiffers(list_, &file_, kFieldViewCreation));
+
+  // Stored entries beyond the rows stay.
+  {
+    catalog::ScopedNumber order;
+    catalog::GetOrMakeKindLevel(file_.settingsStore, 3, 3, order.n);
+    unsigned char key[8];
+    for (int n = 1; n <= 45; ++n) {
+      MakeWordKeyOf(int16_t(n), key);
+      DbPut(order.n, key, U(Key(1)));
+    }
+  }
+  file_.fieldView = kFieldViewByName;
+  FillFieldDefinitionList(&file_, list_);
+  std::vector<int> byName = Rows(list_);
+  StoreCustomFieldOrder(list_, file_.settingsStore);
+  file_.fieldView = kFieldViewCustom;
+  FillFieldDefinitionList(&file_, list_);
+  EXPECT_EQ(Rows(list_), byName);
+  catalog::ScopedNumber order;
+  ASSERT_TRUE(catalog::FindKindLevel(file_.settingsStore, 3, 3, order.n));
+  unsigned char key[8], value[256];
+  MakeWordKeyOf(45, key);
+  ASSERT_TRUE(DbGet(order.n, key, value));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(value), value[0] + 1), Key(1));
+}

@@ -184,6 +184,8 @@ void LocalSetCacheLimit(int32_t pages) {
   for (Store* s : g_stores) s->cacheLimit = g_cacheLimit;
 }
 
+int32_t HBGetCurCacheSize(void) { return int32_t(g_cacheLimit) * 4; }
+
 OSErr LocalGetNewId(int16_t* id) {
   if (!id) return kEngBadArg;
   for (int i = 1; i < kMaxIds; i++) {

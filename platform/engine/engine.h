@@ -37,6 +37,9 @@ OSErr LocalLastError(void);
 // Pages of 4 KiB each store may keep in memory; the default holds 64 MiB.
 enum { kEngDefaultCachePages = 16384 };
 void LocalSetCacheLimit(int32_t pages);
+// The cache each store may keep now, in KB (the preferences show it beside the size asked
+// for at the next start).
+int32_t HBGetCurCacheSize(void);
 
 // Ids (cursors) and files. `path` is a zero-terminated path in the Windows character set.
 OSErr LocalGetNewId(int16_t* id);

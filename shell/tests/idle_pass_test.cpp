@@ -31,8 +31,9 @@ TEST(IdlePass, WindowWorkInOrder) {
     uint16_t left;
   } cases[] = {
       {0x0040 | 0x0020 | 0x0008, 1,
-       {"ProcessRecordChangeQueue", "RecordMaintenancePass", "RefreshFileScripts"}, 0},
-      {0x0010, 0, {"RefreshFileScripts"}, 0},
+       {"ProcessRecordChangeQueue", "RecordMaintenancePass", "RefreshFileScripts"}, 0x0008},
+      // The scripts' bits stay for the refresh, which clears them once it has done its work.
+      {0x0010, 0, {"RefreshFileScripts"}, 0x0010},
       {0x0200 | 0x0800, 1, {"ReloadCurrentLayout", "UpdateTextRuler 1"}, 0},
       {0x0800, 0, {}, 0x0800},  // the ruler only of the front window
       {0x1000, 0, {"DrawRecordInView 4 3"}, 0},

@@ -16,12 +16,15 @@
 #include "dialog_window_test.h"
 #include "pending_services.h"
 #include "document_tables.h"
+#include "engine.h"
 #include "error_alerts.h"
 #include "file_record.h"
 #include "file_settings.h"
 #include "menu_rules.h"
 #include "preferences.h"
 #include "status_line.h"
+#include "tb_qte.h"
+#include "tb_qte_record.h"
 #include "window_pictures.h"
 
 extern void (*PreferencesDialogShown)(DialogPtr dialog);
@@ -56,11 +59,14 @@ void ReadDialingLocation(int16_t n, DialingLocation* l) {
 }
 void SetCurrentDialingLocation(int16_t n) { gSaved.push_back("current " + std::to_string(n)); }
 std::vector<int> gAlerts;
+// Whether the program's OLE support started (the General page asks before drag and drop).
+Boolean OleStarted = 1;
 void ShowErrorAlert(ErrorNumber code) { gAlerts.push_back(code); }
 // The document preferences the Document page reads and stores.
+uint8_t gStoredOptions = kPrefsTryDefaultPassword;
 void ReadDocumentPrefs(FileRecord*, uint8_t* prefs) {
   std::memset(prefs, 0, kDocumentPrefsBytes);
-  prefs[2] = kPrefsTryDefaultPassword;
+  prefs[2] = gStoredOptions;
   std::memcpy(prefs + kPrefsDefaultPassword, "\x06secret", 7);
 }
 uint16_t DocumentPrefsOptions(const uint8_t* prefs) { return uint16_t(prefs[2] | prefs[3] << 8); }
@@ -70,6 +76,8 @@ Boolean StoreDocumentPrefs(FileRecord*, const uint8_t*) {
   return 1;
 }
 void ForgetPrefsPassword(uint8_t*) {}
+// The program's shared editing record, whose smart quotes the Document page switches.
+QTEHandle EditingTextRecord = nullptr;
 
 namespace {
 
@@ -81,7 +89,7 @@ std::string Shot(const char* name) {
 struct Seen {
   std::vector<std::string> tabs;
   int currentAfterSwitch = -1;
-  std::string memoryText, generalText;
+  std::string memoryText, generalText, cacheText;
   bool shotGeneral = false, shotMemory = false, shotModem = false, shotDialing = false;
   // Per pop-up: entries, the entry shown, enabled.
   int protocols = 0, protocolShown = -1, intervals = 0, intervalShown = -1;
@@ -144,6 +152,7 @@ void CALLBACK Step(HWND, UINT, UINT_PTR timer, DWORD) {
     case 2:
       gSeen.currentAfterSwitch = int(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
       gSeen.memoryText = ItemText(10);
+      gSeen.cacheText = ItemText(15);
       gSeen.intervals = Entries(14);
       gSeen.intervalShown = ShownEntry(14);
       gSeen.intervalEnabled = IsWindowEnabled(GetDlgItem(gDialog, 14));
@@ -196,7 +205,7 @@ class PreferencesDialogTest : public DialogWindowTest {};
 TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   if (Stopped()) return;
   // Two protocols in the network section; none chosen yet. OLE is there.
-  LoadLibraryA("OLE32.DLL");
+  OleStarted = 1;
   WritePrivateProfileStringA("3.0 Network", nullptr, nullptr, "HALVARD.INI");
   WritePrivateProfileStringA("3.0 Network", "TCP/IP", "ZTTCP", "HALVARD.INI");
   WritePrivateProfileStringA("3.0 Network", "IPX/SPX", "ZTIPX", "HALVARD.INI");
@@ -220,6 +229,11 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
   EXPECT_EQ(PreferenceFlags, kDefaultPreferenceFlags | kPrefShowMacAccelerators);
   EXPECT_EQ(gSeen.currentAfterSwitch, 1);
   EXPECT_EQ(gSeen.memoryText, "&during idle time");
+  // The cache in use now, beside the size asked for at the next start.
+  LocalSetCacheLimit(1000);
+  EXPECT_EQ(HBGetCurCacheSize(), 4000);
+  LocalSetCacheLimit(kEngDefaultCachePages);
+  EXPECT_EQ(gSeen.cacheText, "Current cache size: " + std::to_string(HBGetCurCacheSize()) + " K");
   EXPECT_EQ(gSeen.intervals, 4);
   EXPECT_EQ(gSeen.intervalShown, 1);
   EXPECT_TRUE(gSeen.intervalEnabled);
@@ -242,6 +256,33 @@ TEST_F(PreferencesDialogTest, TheShippedPanelSetShowsFourTabsAndTheirPopups) {
                                               "dialing 2", "current 3", "read 3", "dialing 3"}));
   NetworkProtocol[0] = 0;
   SaveIntervalCode = 2;
+  PreferenceFlags = kDefaultPreferenceFlags;
+}
+
+// --- drag and drop without OLE -----------------------------------------------------------
+
+void CALLBACK DoneStep(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(gDialog, 1)));
+}
+void ShownThenDone(DialogPtr dialog) {
+  gDialog = static_cast<HWND>(dialog);
+  SetTimer(nullptr, 0, 300, DoneStep);
+}
+
+TEST_F(PreferencesDialogTest, DragAndDropTextWithoutOleIsReportedAtDone) {
+  if (Stopped()) return;
+  NetworkProtocol[0] = 0;
+  PreferencesDialogShown = ShownThenDone;
+  for (const bool ole : {false, true}) {
+    OleStarted = ole;
+    PreferenceFlags = kDefaultPreferenceFlags | kPrefDragAndDropText;
+    gAlerts.clear();
+    PreferencesDialog();
+    EXPECT_EQ(gAlerts, ole ? std::vector<int>{} : std::vector<int>{3552}) << ole;
+  }
+  PreferencesDialogShown = nullptr;
+  OleStarted = 1;
   PreferenceFlags = kDefaultPreferenceFlags;
 }
 
@@ -343,9 +384,19 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   PreferenceFlags = uint16_t(kPrefLockTools | kPrefAddFieldsToLayout | kPrefRoundedButtons);
   gSaved.clear();
   gPage = PageSeen{};
+  // Stored with smart quotes on; the record types plain quotes until the page is done.
+  gStoredOptions = kPrefsTryDefaultPassword | kPrefsSmartQuotes;
+  const Rect offScreen{-10000, -10000, -9000, -9000};
+  EditingTextRecord = QTENew(&offScreen);
+  ASSERT_NE(EditingTextRecord, nullptr);
   PreferencesDialogShown = PageShown;
   PreferencesDialog();
   PreferencesDialogShown = nullptr;
+  gStoredOptions = kPrefsTryDefaultPassword;
+  EXPECT_TRUE(EditingTextRecord->smartQuotes);
+  EXPECT_EQ(file.documentOptions, kPrefsTryDefaultPassword | kPrefsSmartQuotes);
+  QTEDispose(EditingTextRecord);
+  EditingTextRecord = nullptr;
   CurrentFile = nullptr;
   ResourceInstance = shipped;
   SetZTToolsResourceInstance(shipped);

@@ -141,7 +141,7 @@ void LoadDocumentPageSetup(FileRecord*) {}
 void ReadImportExportSettings(FileRecord*) {}
 void ZtOleNewDoc(FileRecord*) {}
 void InstallWindowDropTarget(FileRecord*) {}
-void RebuildScriptIndex(FileRecord*) {}
+Boolean RebuildScriptIndex(Boolean, Boolean, FileNumber) { return 1; }
 // Every open of OpenDocument asks for the type first: the log counts the opens.
 OSType DetectFileType(const FileSpec&) {
   Record("DetectFileType");

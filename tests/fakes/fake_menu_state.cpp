@@ -40,4 +40,4 @@ void ReadPendingMenuState(FileRecord*, MenuRuleState* state) {
   state->scriptsMenuStale = built.scriptsMenuStale;
 }
 
-void RebuildScriptsMenu(FileRecord*) { ++shellfakes::RebuiltScriptsMenus; }
+void RefreshFileScripts(FileRecord*) { ++shellfakes::RebuiltScriptsMenus; }

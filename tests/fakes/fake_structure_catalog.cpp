@@ -1,6 +1,7 @@
 // Test files over the real structure catalog and format blocks (fake_catalog.h).
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 
 #include "catalog_paths.h"
@@ -48,7 +49,9 @@ void CloseStores() {
 FileNumber StoreOf(FileRecord* file) {
   auto it = Stores().paths.find(file);
   if (it != Stores().paths.end()) return file->mainFile;
-  std::string path = "catalog_test_" + std::to_string(Stores().paths.size()) + ".db";
+  // Test programs run side by side in one folder: each process names its stores apart.
+  static const std::string run = std::to_string(std::random_device{}() % 1000000000u);
+  std::string path = "catalog_test_" + run + "_" + std::to_string(Stores().paths.size()) + ".db";
   OSDelete(path.c_str());
   FileNumber n = kNoFileNumber;
   NewFileNumber(&n);
