@@ -220,7 +220,8 @@ int16_t PrepareTypedValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
                           FieldErrorCallback callback) {
   int16_t result = NormalizeTypedValue(cursor, ref, value, callback);
   if (result == 0) {
-    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
+    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type,
+                          ValueTargetFile(cursor, ref));
     result = ValidateFieldValue(cursor, ref, value, callback);
   }
   if (result == 1) RevertField(cursor, ref);
