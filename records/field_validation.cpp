@@ -220,6 +220,8 @@ int16_t PrepareTypedValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
                           FieldErrorCallback callback) {
   int16_t result = NormalizeTypedValue(cursor, ref, value, callback);
   if (result == 0) {
+    // Typed text was just read in the cursor's file's formats.
+    if (value->holder == nullptr) value->holder = cursor->file;
     XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type,
                           ValueTargetFile(cursor, ref));
     result = ValidateFieldValue(cursor, ref, value, callback);

@@ -574,6 +574,7 @@ void OwnFormats(FileRecord* f, uint8_t order, char dateSeparator, char decimal, 
 }
 
 // A value read in from's conventions, written through ref on cursor c.
+// Without a file the text is typed in the cursor's file.
 int16_t WriteFrom(RecordCursor* c, FieldRef ref, FileRecord* from, const std::string& text) {
   Str255 t;
   t[0] = uint8_t(text.size());
@@ -581,7 +582,7 @@ int16_t WriteFrom(RecordCursor* c, FieldRef ref, FileRecord* from, const std::st
   FieldValue v;
   InitFieldValue(t, nullptr, int32_t(text.size()), &v);
   v.holder = from;
-  int16_t result = SetFieldValue(c, &ref, &v, false, nullptr);
+  int16_t result = SetFieldValue(c, &ref, &v, from == nullptr, nullptr);
   DisposeFieldValue(&v);
   return result;
 }
@@ -628,6 +629,10 @@ TEST_F(RelatedCursors, ADateWrittenThroughARelationshipTakesTheRelatedFilesOrder
   ASSERT_TRUE(OpenFileCursor(Lines(), U(line), AllRecordsKey, false, &lines));
   EXPECT_EQ(Get(lines, Ref(Lines(), kWhen)), "12/28/2026");
   EXPECT_EQ(Get(lines, Ref(Lines(), kGlobal)), "28.12.2026");  // text as it was
+  // Typed in the order's window, the same.
+  EXPECT_EQ(WriteFrom(parent, Ref(Orders(), kWhen, kLines), nullptr, "1.2.2027"), 0);
+  EndRecordEdit(parent);
+  EXPECT_EQ(Get(lines, Ref(Lines(), kWhen)), "2/1/2027");
   // The same file's own date is stored as it came.
   EXPECT_EQ(WriteFrom(parent, Ref(Orders(), kWhen), Orders(), "28.12.2026"), 0);
   EndRecordEdit(parent);
