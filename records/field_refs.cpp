@@ -3,6 +3,7 @@
 
 #include "field_values.h"
 #include "field_values_internal.h"
+#include "intl_formats.h"
 #include "kind_keys.h"
 #include "pstring.h"
 #include "record_cursors.h"
@@ -131,11 +132,30 @@ void CopyFieldValue(const FieldValue* source, FieldValue* destination) {
 
 void XlatFieldValueForFile(FieldValue* value, Boolean asFindRequest, uint8_t dataType,
                            FileRecord* target) {
-  (void)asFindRequest;
-  (void)dataType;
-  // Files keep the system's formats until per-file formats in use are set up; text of one
-  // file then reads the same in another.
+  FileRecord* from = value->holder;
   value->holder = target;
+  const unsigned char* bytes = ValueBytes(value);
+  // Text and containers never change, nor a value whose file is not known; a value over 255
+  // bytes is kept whole rather than cut.
+  if (dataType < 2 || dataType > 4 || from == nullptr || from == target || bytes == nullptr ||
+      value->length <= 0 || value->length > 255)
+    return;
+  if (!FormatsDifferForKind(StoredFormatBlockOf(from), StoredFormatBlockOf(target), dataType))
+    return;
+  Str255 text;
+  text[0] = uint8_t(value->length);
+  std::memcpy(text + 1, bytes, size_t(value->length));
+  XlatTextBetweenFiles(from, target, text, dataType, asFindRequest);
+  if (value->text != nullptr) {
+    std::memcpy(value->text, text, size_t(text[0]) + 1);
+    value->length = text[0];
+  } else {
+    StoreValueBytes(value, text + 1, text[0]);
+  }
+}
+
+FileRecord* ValueTargetFile(const RecordCursor* cursor, const FieldRef* ref) {
+  return cursor->isRequests || ref->holder == nullptr ? cursor->file : ref->holder;
 }
 
 void SetFieldValueHook(RecordCursor* cursor, Boolean isRead, FieldValueHook hook) {

@@ -220,7 +220,10 @@ int16_t PrepareTypedValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value
                           FieldErrorCallback callback) {
   int16_t result = NormalizeTypedValue(cursor, ref, value, callback);
   if (result == 0) {
-    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
+    // Typed text was just read in the cursor's file's formats.
+    if (value->holder == nullptr) value->holder = cursor->file;
+    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type,
+                          ValueTargetFile(cursor, ref));
     result = ValidateFieldValue(cursor, ref, value, callback);
   }
   if (result == 1) RevertField(cursor, ref);

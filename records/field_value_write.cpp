@@ -185,7 +185,8 @@ int16_t SetFieldValue(RecordCursor* cursor, FieldRef* ref, FieldValue* value, Bo
     result = PrepareTypedValue(cursor, ref, value, callback);
     if (result != 0) return result;
   } else {
-    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type, cursor->file);
+    XlatFieldValueForFile(value, cursor->isRequests, ref->definition.type,
+                          ValueTargetFile(cursor, ref));
   }
   return WriteFieldValue(value, cursor, ref, valueHolder);
 }

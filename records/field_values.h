@@ -92,9 +92,14 @@ void SetFieldValueHook(RecordCursor* cursor, Boolean isRead, FieldValueHook hook
 // a new cursor the caller closes. 0, 2 (no free cursor), 103, 101.
 int16_t CursorForField(RecordCursor* cursor, const FieldRef* ref, RecordCursor** fieldCursor);
 // Makes target the value's holder; number, date and time text is converted when the two
-// files' formats differ.
+// files' formats differ. A value whose holder is nil is taken to be in the target's already.
+// Text over 255 bytes is kept as it is.
 void XlatFieldValueForFile(FieldValue* value, Boolean asFindRequest, uint8_t dataType,
                            FileRecord* target);
+// The file whose conventions a value written through ref takes: the file that stores it (a
+// related field's own file), but a find request's criteria stay in the request's file, whose
+// find translates them for related fields itself.
+FileRecord* ValueTargetFile(const RecordCursor* cursor, const FieldRef* ref);
 // A summary field's value for the layout part partIndex (-1: the part of the reference's
 // layout object) in drawing mode mode (0 normal); through the one seam of computed results.
 int16_t GetSummaryValue(RecordCursor* cursor, FieldRef* ref, int16_t partIndex, int16_t mode,

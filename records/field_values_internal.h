@@ -21,6 +21,12 @@ void FreeValueStyles(FieldValue* value);
 // record that cannot be read. A missing entry reads as an empty value.
 int16_t ReadStoredValue(FieldValue* value, const unsigned char* storageKey, FileNumber level,
                         FileRecord* holder);
+// Style runs, mask and paragraph style of a long value at storageKey of level. The previous
+// storage form kept its runs under storage key + {0}, without style bytes, and its mask
+// inverted within 0xFF07.
+constexpr uint16_t kPreviousFormMask = 0xFF07;
+void LoadValueStyles(FieldValue* value, FileNumber level, const unsigned char* storageKey,
+                     bool previousForm);
 // Replaces the entry and its style entries by value, with the style entries mask names: 0, or
 // 2 when it could not be written.
 int16_t WriteStoredValue(FileNumber level, const unsigned char* key, const FieldValue* value,

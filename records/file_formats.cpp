@@ -53,6 +53,27 @@ const uint8_t* FileFormatBlockOf(const FileRecord* file) {
   return file->formatsLoaded ? file->formatBlock : SystemFormatBlock();
 }
 
+const uint8_t* StoredFormatBlockOf(const FileRecord* file) {
+  return file != nullptr && file->formatsLoaded ? file->formatBlock : SystemFormatBlock();
+}
+
+Boolean FormatsDifferForKind(const uint8_t* a, const uint8_t* b, int16_t kind) {
+  if (a == b) return false;
+  auto differ = [&](int offset, int size) { return std::memcmp(a + offset, b + offset, size_t(size)) != 0; };
+  switch (kind) {
+    case 2:
+      return differ(kFormatThousandsSeparator, 2);
+    case 3:
+      return differ(kFormatDateOrder, 2) || differ(kFormatMonthLeadingZero, 3);
+    case 4:
+      return differ(kFormatTimeSeparator, 1) ||
+             differ(kFormatMorningSuffix, kFormatMonthLeadingZero - kFormatMorningSuffix) ||
+             differ(kFormatHourLeadingZero, 2);
+    default:
+      return false;
+  }
+}
+
 void ReadFileFormats(FileRecord* file, IntlFormatRecord* record) {
   if (GetFormatSetting(file->settingsStore, kFormatRecordKind, record, int16_t(sizeof *record))) {
     SwapRecord(record);

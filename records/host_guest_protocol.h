@@ -40,6 +40,9 @@ void NS_CALL AttentionSendIdle(uint32_t context);
 // The attention procedure given to the transport: a notice from the host of session (0:
 // from the local host side), checked before anything reads it; a malformed one is dropped.
 void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* notice, int16_t length);
+// The record id a record notice (types 1 .. 6) names: the last component of its key, after
+// the flag byte of type 4; empty when the text is not such a key.
+void NoticeRecordId(const unsigned char* text, uint8_t type, unsigned char* recordId);
 // Delivers the notices that arrived (NS_AttnReceived with the installed notice handler).
 void ReceiveNotices(CallContext* context);
 // The open file a notice from session is about (session 0: the local number in byte 0).

@@ -72,6 +72,12 @@ void ApplyTwentyFourSuffix(ConstStr255Param hourText, uint8_t* block);
 
 // The file's own format block, or the system's block for nil or a file not set up. Never nil.
 const uint8_t* FileFormatBlockOf(const FileRecord* file);
+// The file's stored block (not the one in use): the system's for nil or a file whose block is
+// not loaded.
+const uint8_t* StoredFormatBlockOf(const FileRecord* file);
+// True when number (kind 2), date (3) or time (4) texts are written differently in the two
+// blocks; false for other kinds.
+Boolean FormatsDifferForKind(const uint8_t* a, const uint8_t* b, int16_t kind);
 // When a file's window is made: the stored block (or, when there is none, the system's,
 // then written to the file); 804 for a read-only file without one, else 0. A file opened here
 // for the first time gives its own language to the fields whose index language reads as the
@@ -86,8 +92,10 @@ void ReleaseFileFormats(FileRecord* file);
 // Typed text of kind 2 number, 3 date, 4 time: 0, or 502, 500, 501 when it does not read. A
 // valid date written another way is rewritten in the block's form.
 int16_t CheckDateTimeText(int16_t kind, StringPtr text, const uint8_t* formats);
-// A number (kind 2), date (3) or time (4) text as entered in one file's formats, rewritten in
-// another's (nil files: the system's); in Find mode the find request's values are rewritten.
+// A number (kind 2), date (3) or time (4) text as entered in one file's stored formats,
+// rewritten in another's (nil files: the system's); nothing for empty text or formats that
+// write the kind alike. In Find mode the request's dates are rewritten term by term. A text
+// that does not read as its kind is left as it is.
 void XlatTextBetweenFiles(FileRecord* from, FileRecord* to, StringPtr text, int16_t kind,
                           Boolean findMode);
 // A moment in seconds as a day number (kind 3) or seconds of the day (4); 0 for others.

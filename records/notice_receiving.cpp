@@ -12,6 +12,23 @@
 
 Boolean HostRequestPending = false;
 
+void NoticeRecordId(const unsigned char* text, uint8_t type, unsigned char* recordId) {
+  recordId[0] = 0;
+  int end = text[0];
+  // A change notice after an exclusive lock ends in the requester's flag byte.
+  if (type == kNoticeRecordChangedFlag && end > 0) end--;
+  // The record is named by the last whole component: a deletion names the record's key
+  // ({5} and the id), a new record or a change the id alone.
+  int at = 1, last = 0;
+  while (at <= end && at + text[at] <= end) {
+    last = at;
+    at += text[at] + 1;
+  }
+  if (last == 0 || at != end + 1 || text[last] == 0) return;
+  recordId[0] = uint8_t(text[last] + 1);
+  std::memcpy(recordId + 1, text + last, size_t(text[last]) + 1);
+}
+
 FileRecord* FindNoticeFile(uint16_t sessionId, int16_t fileNumber, uint8_t type) {
   FileRecord* anyOnSession = nullptr;
   for (FileRecord* file = OpenFileList; file != nullptr; file = file->nextOpenFile) {
@@ -43,9 +60,12 @@ void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* data, int16_t 
     case kNoticeRecordDeleted:
     case kNoticeRecordChangedFlag:
     case kNoticeRecordDeletedFlagged:
-    case kNoticeRecord:
-      QueueRecordChange(notice.text, notice.type, file);
+    case kNoticeRecord: {
+      unsigned char recordId[256];
+      NoticeRecordId(notice.text, notice.type, recordId);
+      QueueRecordChange(recordId, notice.type, file);
       break;
+    }
     case kNoticeHostMessage:
     case kNoticeHostRequest:
     case kNoticeHostFileRequest:

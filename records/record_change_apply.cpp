@@ -6,6 +6,7 @@
 #include "field_follow_ups.h"
 #include "file_record.h"
 #include "found_sets.h"
+#include "open_files.h"
 #include "kind_keys.h"
 #include "lock_table.h"
 #include "order_tree.h"
@@ -104,10 +105,14 @@ void ApplyRecordDeleted(const unsigned char* recordId, FileRecord* file) {
 }
 
 Boolean HostRemoveRecord(const unsigned char* recordId, FileNumber store) {
+  // The host's own cursors may keep pointers bound to the record's level: they go first, so
+  // none is handed out again onto a record that is gone.
+  FileRecord* served = CurrentFileRecord;
+  if (served == nullptr || served->mainFile != store) served = FindOpenFileByNumber(store);
+  if (served != nullptr) ReleaseFilePtrCache(served, recordId);
   TemporaryNumber all, records;
   if (DbFindPtr(store, AllRecordsKey, all.n)) DbDelete(all.n, recordId);
   bool existed = DbFindPtr(store, ClassItemsKey, records.n) && DbDeleteFound(records.n, recordId);
-  FileRecord* served = CurrentFileRecord;
   if (existed && served != nullptr && served->mainFile == store && served->servedRecordCount > 0)
     served->servedRecordCount--;
   return existed;

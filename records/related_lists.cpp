@@ -5,6 +5,7 @@
 #include "content_drawing.h"
 #include "engine_record_layer.h"
 #include "failing_field.h"
+#include "field_indexes.h"
 #include "field_values.h"
 #include "file_record.h"
 #include "key_paths.h"
@@ -73,6 +74,8 @@ int16_t BuildRelatedList(RecordCursor* parent, FieldRef* parentMatchField, FileN
     return kNoRelatedRecords;
   }
   HLock(text);
+  // The lines are read as the related file writes numbers, dates and times.
+  UseFileFormats(&LocalIndexContext, relatedFile);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(*text);
   int32_t start = 0;
   while (start <= length) {

@@ -6,6 +6,8 @@
 #include "engine_record_layer.h"
 #include "field_values.h"
 #include "field_values_internal.h"
+#include "kind_keys.h"
+#include "pstring.h"
 #include "stored_byte_order.h"
 #include "stored_record_access.h"
 #include "tb_memory.h"
@@ -16,11 +18,35 @@ constexpr int kRunHeaderSize = 2;
 constexpr int kRunFaceOffset = 10;  // the style byte of a 20-byte run
 constexpr int kRunSize = 20;
 
-// Style runs, mask and paragraph style of a long value.
-void LoadValueStyles(FieldValue* value, FileNumber level, const unsigned char* storageKey) {
+// Style bytes cleared in every run.
+void ClearRunStyles(Handle runs) {
+  int32_t count = (GetHandleSize(runs) - kRunHeaderSize) / kRunSize;
+  for (int32_t i = 0; i < count; i++) (*runs)[kRunHeaderSize + i * kRunSize + kRunFaceOffset] = 0;
+}
+
+// The two mask bytes; false when there are none.
+bool ReadMaskBytes(FileNumber level, const unsigned char* storageKey, uint8_t* low, uint8_t* high) {
+  unsigned char maskKey[256];
+  StyleMaskKey(storageKey, maskKey);
+  unsigned char mask[kMaxRecordData];
+  int16_t maskLength = 0;
+  if (!DbGetData(level, maskKey, mask, &maskLength) || maskLength <= 0) return false;
+  *low = mask[0];
+  *high = maskLength > 1 ? mask[1] : 0;
+  return true;
+}
+
+}  // namespace
+
+void LoadValueStyles(FieldValue* value, FileNumber level, const unsigned char* storageKey,
+                     bool previousForm) {
   FreeValueStyles(value);
   unsigned char key[256];
-  StyleRunsKey(storageKey, key);
+  // The previous form kept the runs under storage key + {0}.
+  if (previousForm)
+    PStrConcat2(key, storageKey, SerialCounterKey);
+  else
+    StyleRunsKey(storageKey, key);
   EngineBigBlock block = {};
   block.key = key;
   Handle runs = nullptr;
@@ -29,20 +55,16 @@ void LoadValueStyles(FieldValue* value, FileNumber level, const unsigned char* s
     DisposeHandle(runs);
     runs = nullptr;
   }
-  unsigned char maskKey[256];
-  StyleMaskKey(storageKey, maskKey);
-  unsigned char mask[kMaxRecordData];
-  int16_t maskLength = 0;
+  uint8_t low = 0, high = 0;
+  bool maskBytes = ReadMaskBytes(level, storageKey, &low, &high);
   uint16_t styleMask = kStyleRunMask;
-  if (DbGetData(level, maskKey, mask, &maskLength) && maskLength > 0) {
-    uint8_t low = mask[0];
-    uint8_t high = maskLength > 1 ? mask[1] : 0;
-    if ((low & 0x80) == 0 && runs != nullptr) {
-      // Runs written without their style bytes.
-      int32_t count = (GetHandleSize(runs) - kRunHeaderSize) / kRunSize;
-      for (int32_t i = 0; i < count; i++)
-        (*runs)[kRunHeaderSize + i * kRunSize + kRunFaceOffset] = 0;
-    }
+  if (previousForm) {
+    // Its mask says what the runs do not carry; its runs never carry their style bytes.
+    uint16_t stored = maskBytes ? uint16_t((low & 0x7F) | (high << 8)) : 0;
+    styleMask = uint16_t(kPreviousFormMask & ~stored);
+    if (runs != nullptr) ClearRunStyles(runs);
+  } else if (maskBytes) {
+    if ((low & 0x80) == 0 && runs != nullptr) ClearRunStyles(runs);  // runs without style bytes
     styleMask = uint16_t((low & 0x7F) | (high << 8));
   }
   value->styleRuns = runs;
@@ -61,6 +83,8 @@ void LoadValueStyles(FieldValue* value, FileNumber level, const unsigned char* s
   value->paraInMemoryOrder = 1;
 }
 
+namespace {
+
 // Style entries are written only for a value that carries them.
 uint16_t StoredTextStyle(const FieldValue* value) {
   if (value->length <= 0 || (value->styleRuns == nullptr && value->paraStyle == nullptr)) return 0;
@@ -68,6 +92,28 @@ uint16_t StoredTextStyle(const FieldValue* value) {
   if (value->styleRuns == nullptr) mask &= uint16_t(~kStyleRunMask);
   if (value->paraStyle == nullptr) mask &= uint16_t(~kParagraphMask);
   return mask;
+}
+
+// A big record whole, and whether the engine marks it as kept in the previous form (a flag it
+// sets in the block; left unset before the read).
+bool ReadWholeValue(FileNumber level, const unsigned char* key, Handle* whole, bool* previousForm) {
+  EngineBigBlock block = {};
+  block.key = key;
+  block.mode = 1;
+  if (!DbBigGetBlock(&block, level) || block.size < 0) return false;
+  Handle h = NewHandle(block.size);
+  if (h == nullptr) return false;
+  block.data = reinterpret_cast<uint8_t*>(*h);
+  block.reserved = 0;
+  bool read = DbBigGetBlock(&block, level);
+  block.data = nullptr;
+  if (!read || block.size != GetHandleSize(h)) {
+    DisposeHandle(h);
+    return false;
+  }
+  *previousForm = (block.reserved & 0xFF) != 0;
+  *whole = h;
+  return true;
 }
 
 }  // namespace
@@ -89,16 +135,16 @@ int16_t ReadStoredValue(FieldValue* value, const unsigned char* storageKey, File
     return 0;
   }
   Handle whole = nullptr;
-  int32_t size = 0;
-  if (!DbBigGet(level, storageKey, &whole, &size) || whole == nullptr) {
+  bool previousForm = false;
+  if (!ReadWholeValue(level, storageKey, &whole, &previousForm)) {
     value->length = 0;
     if (value->text != nullptr) value->text[0] = 0;
     return -1;
   }
-  bool stored_ = StoreValueBytes(value, reinterpret_cast<unsigned char*>(*whole), size);
+  bool stored_ = StoreValueBytes(value, reinterpret_cast<unsigned char*>(*whole), GetHandleSize(whole));
   DisposeHandle(whole);
   if (!stored_) return 2;
-  LoadValueStyles(value, level, storageKey);
+  LoadValueStyles(value, level, storageKey, previousForm);
   return 0;
 }
 

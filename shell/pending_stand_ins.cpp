@@ -347,8 +347,6 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
 }
 
 // --- the record layer (records/) ------------------------------------------------------
-// As-entered texts keep their form until the formats' translation lands.
-void XlatTextBetweenFiles(FileRecord*, FileRecord*, StringPtr, int16_t, Boolean) {}
 Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }
 void UpdateRelatedWindows(FileRecord*) {}
 // No password gives a layout other than full access yet: a new layout copies nothing.

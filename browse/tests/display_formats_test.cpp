@@ -124,8 +124,15 @@ TEST_F(DisplayFormats, WithoutTheUseFlagEveryFormatShowsTheValueAsEntered) {
   Set(text, "1.5");
   FormatValueText(nullptr, &display, text, style, kNumberValue, false, true);
   EXPECT_EQ(Get(text), "1.5");
-  ASSERT_FALSE(fakes::Log().empty());
-  EXPECT_EQ(fakes::Log().back(), "XlatTextBetweenFiles 2 1 1.5");
+  // As entered, but in the display file's own way of writing numbers.
+  FileRecord comma = display;
+  comma.formatBlock[kFormatDecimalSeparator] = ',';
+  comma.formatBlock[kFormatThousandsSeparator] = '.';
+  comma.formatsLoaded = 1;
+  comma.formatsInUse = comma.formatBlock;
+  FormatValueText(nullptr, &comma, text, style, kNumberValue, false, false);
+  EXPECT_EQ(Get(text), "1,5");
+  Set(text, "1.5");
   FormatValueText(nullptr, &display, text, style, kNumberValue, true, false);
   EXPECT_EQ(Get(text), "1.50");
   Set(text, "x");

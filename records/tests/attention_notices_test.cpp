@@ -84,6 +84,31 @@ TEST(AttentionNotices, WhatAPeerSendsIsCheckedBeforeUse) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(notice.text), 4), std::string("\x03\x02" "ab", 4));
 }
 
+TEST(RecordNotices, EachNamesItsRecordByTheIdAlone) {
+  struct Case {
+    uint8_t type;
+    std::string text;
+    std::string id;
+  } cases[] = {
+      {kNoticeNewRecord, std::string("\x02\x01x", 3), std::string("\x02\x01x", 3)},
+      {kNoticeRecordChanged, std::string("\x02\x01x", 3), std::string("\x02\x01x", 3)},
+      {kNoticeRecordDeleted, std::string("\x04\x01\x05\x01x", 5), std::string("\x02\x01x", 3)},
+      {kNoticeRecordDeletedFlagged, std::string("\x05\x01\x05\x02" "ab", 6),
+       std::string("\x03\x02" "ab", 4)},
+      {kNoticeRecordChangedFlag, std::string("\x03\x01x\x01", 4), std::string("\x02\x01x", 3)},
+      {kNoticeRecordChangedFlag, std::string("\x03\x01x\x00", 4), std::string("\x02\x01x", 3)},
+      {kNoticeNewRecord, std::string("\x01K", 2), std::string("\x00", 1)},        // no key
+      {kNoticeNewRecord, std::string("\x03\x01x\x09", 4), std::string("\x00", 1)},  // cut short
+      {kNoticeNewRecord, std::string("\x00", 1), std::string("\x00", 1)},
+  };
+  for (const Case& c : cases) {
+    unsigned char id[256];
+    NoticeRecordId(reinterpret_cast<const unsigned char*>(c.text.data()), c.type, id);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(id), id[0] + 1u), c.id)
+        << int(c.type) << " " << c.text.size();
+  }
+}
+
 class NoticeDelivery : public ::testing::Test {
  protected:
   void SetUp() override {

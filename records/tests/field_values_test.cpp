@@ -13,12 +13,14 @@
 #include "fake_transports.h"
 #include "fakes.h"
 #include "field_values.h"
+#include "field_values_internal.h"
 #include "file_record.h"
 #include "kind_keys.h"
 #include "local_store.h"
 #include "lock_table.h"
 #include "locked_items.h"
 #include "order_tree.h"
+#include "pstring.h"
 #include "record_cursors.h"
 #include "record_storage.h"
 #include "serial_key.h"
@@ -105,6 +107,72 @@ TEST_F(Records, StyledTextRoundTripsWithItsRunsAndMask) {
   DisposeFieldValue(&r);
   DisposeHandle(back);
   CloseRecordCursor(&c);
+}
+
+// Runs of the previous storage form under a committed long value's storage key + {0}, with
+// mask bytes as given (none for an empty string); the styles then loaded as that form.
+struct PreviousFormCase {
+  std::string maskBytes;
+  uint16_t styleMask;
+};
+
+TEST_F(Records, StylesOfThePreviousStorageFormLoadWithoutStyleBytesAndTheMaskInverted) {
+  const PreviousFormCase cases[] = {
+      {"", 0x0007},                   // no mask bytes: font, style and size from the runs
+      {std::string("\x01", 1), 0x0006},  // the font was the format's
+      {std::string("\x05\x00", 2), 0x0002},
+      {std::string("\x07\xFF", 2), 0x0000},
+  };
+  for (const PreviousFormCase& c : cases) {
+    RecordCursor* cursor = NewRecordCursor();
+    FieldRef ref = Ref(1);
+    ASSERT_EQ(Set(cursor, ref, std::string(300, 'p')), 0);
+    EndRecordEdit(cursor);
+    unsigned char id[16];
+    GetCursorRecordId(cursor, id);
+    TemporaryNumber records, level;
+    ASSERT_TRUE(DbFindPtr(mainStore, ClassItemsKey, records.n));
+    ASSERT_TRUE(DbFindPtr(records.n, id, level.n));
+    // One run: start 0, font 20, face bold (1), size 12.
+    std::vector<unsigned char> runs(2 + kStyleRunSize, 0);
+    int16_t count = 1, font = 20, size = 12;
+    std::memcpy(runs.data(), &count, 2);
+    std::memcpy(runs.data() + 2 + 8, &font, 2);
+    runs[2 + 10] = 1;
+    std::memcpy(runs.data() + 2 + 12, &size, 2);
+    Handle stored = nullptr;
+    PtrToHand(runs.data(), &stored, Size(runs.size()));
+    ASSERT_TRUE(SwapStyleRunsHandle(false, stored));
+    std::string key = FieldKey(1);
+    Str255 runsKey;
+    PStrConcat2(runsKey, U(key), SerialCounterKey);
+    ASSERT_TRUE(DbBigPut(level.n, runsKey, stored, GetHandleSize(stored)));
+    DisposeHandle(stored);
+    if (!c.maskBytes.empty()) {
+      Str255 maskKey;
+      PStrConcat3(maskKey, U(key), DependencyRootKey, SerialCounterKey);
+      ASSERT_TRUE(DbPutData(level.n, maskKey, c.maskBytes.data(), int16_t(c.maskBytes.size())));
+    }
+    Handle back = NewHandle(0);
+    FieldValue v;
+    InitFieldValue(nullptr, back, 0, &v);
+    LoadValueStyles(&v, level.n, U(key), true);
+    EXPECT_EQ(v.styleMask, c.styleMask) << c.maskBytes.size();
+    ASSERT_NE(v.styleRuns, nullptr);
+    ASSERT_EQ(GetHandleSize(v.styleRuns), Size(runs.size()));
+    runs[2 + 10] = 0;  // the style byte is cleared
+    EXPECT_EQ(std::memcmp(*v.styleRuns, runs.data(), runs.size()), 0);
+    EXPECT_EQ(v.paraStyle, nullptr);
+    // The same entries read as the current form have no runs: those live elsewhere.
+    LoadValueStyles(&v, level.n, U(key), false);
+    EXPECT_EQ(v.styleRuns, nullptr);
+    DisposeFieldValue(&v);
+    // A plain read of the value is whole and in the current form (this engine never marks
+    // the previous one).
+    EXPECT_EQ(Get(cursor, ref), std::string(300, 'p'));
+    DisposeHandle(back);
+    CloseRecordCursor(&cursor);
+  }
 }
 
 TEST_F(Records, ValuesOfEveryTypeSurviveClosingAndReopening) {

@@ -34,6 +34,9 @@
 #include "locked_items.h"
 #include "password_records.h"
 #include "record_changes.h"
+#include "pstring.h"
+#include "record_clock.h"
+#include "record_storage.h"
 #include "request_fields.h"
 #include "stored_record_access.h"
 #include "tcp_test_nodes.h"
@@ -580,6 +583,166 @@ TEST(HostingOverLoopback, SixteenGuestsTenThousandEdits) {
   EXPECT_EQ(right, kGuests * kRecordsEach);
   LocalFreeId(id);
   OSDelete(path.c_str());
+}
+
+// What the record layer does on the host for new and deleted records.
+const LockedItemServices kRecordServices = {RegisterNewRecordService, nullptr, nullptr, nullptr,
+                                            RemoveRecordService};
+
+// A host with the record layer's services, serving its file until the parent says so.
+[[noreturn]] void RunRecordHost(const std::string& path, int report, int control) {
+  alarm(60);
+  if (!StartNetworking(2)) _exit(20);
+  int16_t id = 0;
+  if (LocalGetNewId(&id) != 0 || LocalOpen(id, path.c_str(), 0, false) != 0) _exit(21);
+  static FileRecord file{};
+  hosttest::ShareTestStore(id, &file);
+  SetLockedItemServices(&kRecordServices);
+  WriteAll(report, &gNode.block, sizeof gNode.block);
+  fcntl(control, F_SETFL, O_NONBLOCK);
+  char c = 0;
+  while (::read(control, &c, 1) != 1) {
+    NetworkPoll(1);
+    usleep(100);
+  }
+  _exit(LocalFlushBuffers() == 0 ? 0 : 24);
+}
+
+// The ids of the guest's own list of all records.
+std::vector<std::string> AllRecordIds(FileRecord* file) {
+  std::vector<std::string> ids;
+  TemporaryNumber all;
+  if (!DbFindPtr(file->userStateStore, AllRecordsKey, all.n)) return ids;
+  unsigned char id[256];
+  DbRewind(all.n);
+  while (DbNextKey(all.n, id)) ids.emplace_back(reinterpret_cast<char*>(id), id[0] + 1u);
+  return ids;
+}
+
+// Polls the network and makes the queue's passes until the file holds count records.
+bool PassUntilCount(FileRecord* file, int32_t count) {
+  for (int i = 0; i < 100000; ++i) {
+    NetworkPoll(0);
+    if (file->pendingWork & kPendingRecordChanges) {
+      LastChangePassTick = int32_t(RecordLayerTicks()) - int32_t(kChangePassInterval) - 1;
+      ProcessRecordChangeQueue(file);
+    }
+    if (file->recordCount == count && !(file->pendingWork & kPendingRecordChanges)) return true;
+    usleep(200);
+  }
+  return false;
+}
+
+// The guest whose list of all records follows the others' new and deleted records, from
+// their notices through its queue: it reports the id it took in, then waits for it to go.
+[[noreturn]] void RunListWatcher(const AddrBlock& host, const std::string& tempPath, int report) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(3, host, "", &session);
+  if (f == kNoFileNumber) _exit(120);
+  static FileRecord file{};
+  file.mainFile = file.settingsStore = file.settingsWriteStore = f;
+  FileNumber temporary = LocalStore(tempPath);
+  if (temporary == kNoFileNumber) _exit(121);
+  file.temporaryStore = file.userStateStore = temporary;  // the user's own lists
+  fakes::AddOpenFile("Orders", &file);
+  WriteAll(report, "o", 1);
+  if (!PassUntilCount(&file, 1)) _exit(122);
+  std::vector<std::string> ids = AllRecordIds(&file);
+  if (ids.size() != 1) _exit(123);
+  WriteAll(report, ids[0].data(), ids[0].size());
+  if (!PassUntilCount(&file, 0)) _exit(124);
+  if (!AllRecordIds(&file).empty()) _exit(125);
+  _exit(0);
+}
+
+// A guest making one new record through the host (command 30), its key to the parent.
+[[noreturn]] void RunRecordMaker(const AddrBlock& host, int report) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(4, host, "", &session);
+  if (f == kNoFileNumber) _exit(130);
+  unsigned char key[256] = {0};
+  NewLockedId(f, reinterpret_cast<const unsigned char*>("\x00"), key, nullptr);
+  if (key[0] == 0 || key[0] > 7) _exit(131);
+  unsigned char name[256];
+  PStrConcat2(name, ClassItemsKey, key);
+  UnlockName(f, name);
+  WriteAll(report, key, size_t(key[0]) + 1);
+  _exit(0);
+}
+
+// A guest deleting that record under its exclusive lock (command 46).
+[[noreturn]] void RunRecordDeleter(const AddrBlock& host, const std::string& key) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(5, host, "", &session);
+  if (f == kNoFileNumber) _exit(140);
+  unsigned char name[256];
+  PStrConcat2(name, ClassItemsKey, reinterpret_cast<const unsigned char*>(key.data()));
+  if (!TryLockName(f, name, kLockExclusive)) _exit(141);
+  if (!DeleteLockedRecord(f, name, 0)) _exit(142);
+  _exit(0);
+}
+
+TEST(HostingOverLoopback, AGuestsListFollowsRecordsAddedAndDeletedElsewhere) {
+  gRun = 2;
+  signal(SIGPIPE, SIG_IGN);
+  InitKindKeys();
+  const std::string path = "hosting_list_" + std::to_string(::getpid()) + ".db";
+  const std::string temp = "hosting_list_temp_" + std::to_string(::getpid()) + ".db";
+  OSDelete(path.c_str());
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
+  ASSERT_EQ(LocalFreeId(id), 0);
+  int report[2], control[2], watched[2], made[2];
+  for (int* p : {report, control, watched, made}) ASSERT_EQ(pipe(p), 0);
+  pid_t host = fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) RunRecordHost(path, report[1], control[0]);
+  close(report[1]);
+  close(control[0]);
+  AddrBlock block{};
+  ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
+  pid_t watcher = fork();
+  if (watcher == 0) RunListWatcher(block, temp, watched[1]);
+  close(watched[1]);
+  char c = 0;
+  ASSERT_TRUE(ReadAll(watched[0], &c, 1)) << "the watching guest did not open: " << Wait(watcher);
+  pid_t maker = fork();
+  if (maker == 0) RunRecordMaker(block, made[1]);
+  close(made[1]);
+  unsigned char key[8] = {0};
+  const bool keyRead = ReadAll(made[0], key, 1) && key[0] > 0 && key[0] < 8 &&
+                       ReadAll(made[0], key + 1, key[0]);
+  EXPECT_EQ(Wait(maker), 0);
+  ASSERT_TRUE(keyRead);
+  // The watcher took in exactly the new record.
+  unsigned char listed[8] = {0};
+  ASSERT_TRUE(ReadAll(watched[0], listed, size_t(key[0]) + 1)) << Wait(watcher);
+  EXPECT_EQ(std::memcmp(listed, key, size_t(key[0]) + 1), 0);
+  pid_t deleter = fork();
+  if (deleter == 0)
+    RunRecordDeleter(block, std::string(reinterpret_cast<char*>(key), size_t(key[0]) + 1));
+  EXPECT_EQ(Wait(deleter), 0);
+  EXPECT_EQ(Wait(watcher), 0);  // and let it go again
+  WriteAll(control[1], "q", 1);
+  EXPECT_EQ(Wait(host), 0);
+  // The host's file keeps no level of the deleted record.
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
+  EXPECT_EQ(LocalVerify(id), 0);
+  int16_t records = 0;
+  ASSERT_EQ(LocalGetNewId(&records), 0);
+  ASSERT_TRUE(LocalGetPtr(id, ClassItemsKey, records));
+  uint8_t data[kEngMaxData + 2];
+  int16_t n = 0;
+  EXPECT_FALSE(LocalGet(records, key, data, &n));
+  LocalFreeId(records);
+  LocalFreeId(id);
+  OSDelete(path.c_str());
+  OSDelete(temp.c_str());
 }
 
 }  // namespace

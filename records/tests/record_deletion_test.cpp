@@ -195,6 +195,32 @@ TEST_F(Deleting, OneRecord) {
   ExpectNoTemporaryLists();
 }
 
+TEST_F(Deleting, TheHostDropsItsCachedPointersOfARecordItRemoves) {
+  FileRecord* f = File(0);
+  std::string gone = NewRecord(f, "a", ""), kept = NewRecord(f, "b", "");
+  RecordCursor *onGone = nullptr, *onKept = nullptr;
+  ASSERT_TRUE(OpenFileCursor(f, U(gone), AllRecordsKey, false, &onGone));
+  ASSERT_TRUE(OpenFileCursor(f, U(kept), AllRecordsKey, false, &onKept));
+  for (RecordCursor* c : {onGone, onKept}) {  // each leaves its record's level in the cache
+    FileNumber p = kNoFileNumber;
+    ASSERT_TRUE(AcquireCursorPtr(c, 0, &p));
+    ReleaseCursorPtr(c, &p);
+  }
+  EXPECT_TRUE(RemoveRecordService(f->mainFile, U(gone)));
+  EXPECT_FALSE(RecordExists(f, gone));
+  // No pointer onto the removed record's level is handed out again; the other stays usable.
+  FileNumber p = kNoFileNumber;
+  EXPECT_FALSE(AcquireCursorPtr(onGone, 0, &p));
+  ReleaseCursorPtr(onGone, &p);
+  ASSERT_TRUE(AcquireCursorPtr(onKept, 0, &p));
+  unsigned char value[256];
+  EXPECT_TRUE(DbGet(p, U(FieldKey(kMatch)), value));
+  ReleaseCursorPtr(onKept, &p);
+  EXPECT_FALSE(RemoveRecordService(f->mainFile, U(gone)));  // a second time: nothing there
+  CloseRecordCursor(&onGone);
+  CloseRecordCursor(&onKept);
+}
+
 TEST_F(Deleting, AFoundSetSkipsTheRecordAnotherUserHolds) {
   FileRecord* f = File(0);
   std::vector<std::string> ids;

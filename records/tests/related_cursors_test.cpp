@@ -21,7 +21,9 @@
 #include "fake_transports.h"
 #include "fakes.h"
 #include "field_dependencies.h"
+#include "field_indexes.h"
 #include "formula_evaluator.h"
+#include "intl_formats.h"
 #include "field_values.h"
 #include "file_record.h"
 #include "kind_keys.h"
@@ -552,6 +554,90 @@ TEST_F(RelatedCursors, WithoutAParentValueTheParentTakesTheNewRecordsSerialNumbe
   ASSERT_EQ(OpenRelatedCursor(parent, U(kLines), 1, &related), 0);
   EXPECT_EQ(Walk(related), std::vector<std::string>{made});
   CloseRecordCursor(&related);
+  CloseRecordCursor(&parent);
+  EXPECT_EQ(OpenEditSessions, 0);
+}
+
+// Formats of a file's own: the date order and separator, the decimal and thousands
+// separators; no leading zeros, four-digit years.
+void OwnFormats(FileRecord* f, uint8_t order, char dateSeparator, char decimal, char thousands) {
+  LoadSystemFormats();
+  std::memcpy(f->formatBlock, SystemFormatBlock(), kFileFormatBlockSize);
+  f->formatBlock[kFormatDateOrder] = order;
+  f->formatBlock[kFormatDateSeparator] = uint8_t(dateSeparator);
+  f->formatBlock[kFormatDecimalSeparator] = uint8_t(decimal);
+  f->formatBlock[kFormatThousandsSeparator] = uint8_t(thousands);
+  f->formatBlock[kFormatMonthLeadingZero] = f->formatBlock[kFormatDayLeadingZero] = 0;
+  f->formatBlock[kFormatFourDigitYears] = 1;
+  f->formatsLoaded = 1;
+  f->formatsInUse = f->formatBlock;
+}
+
+// A value read in from's conventions, written through ref on cursor c.
+// Without a file the text is typed in the cursor's file.
+int16_t WriteFrom(RecordCursor* c, FieldRef ref, FileRecord* from, const std::string& text) {
+  Str255 t;
+  t[0] = uint8_t(text.size());
+  std::memcpy(t + 1, text.data(), text.size());
+  FieldValue v;
+  InitFieldValue(t, nullptr, int32_t(text.size()), &v);
+  v.holder = from;
+  int16_t result = SetFieldValue(c, &ref, &v, from == nullptr, nullptr);
+  DisposeFieldValue(&v);
+  return result;
+}
+
+TEST_F(RelatedCursors, ANumberMatchesAcrossFilesThatWriteDecimalsDifferently) {
+  const std::string byQty = std::string("\x02\x01\x23", 3);
+  fakes::AddRelationshipTo(Orders(), "by qty", byQty, Lines());
+  fakes::SetRelationshipMatch(Orders(), byQty, FieldKey(kQty), FieldKey(kQty), 0);
+  OwnFormats(Orders(), 0, '/', '.', ',');
+  OwnFormats(Lines(), 1, '.', ',', '.');
+  LocalIndexContext.fileIdentity = 0;  // formats cached by an earlier test's file
+  std::string oneAndAHalf = NewRecord(Lines(), "", "", "1,5");
+  std::string fifteen = NewRecord(Lines(), "", "", "15");
+  std::string big = NewRecord(Lines(), "", "", "1.234,5");
+  NewRecord(Lines(), "", "", "2,5");
+  struct Case {
+    const char* qty;
+    std::vector<std::string> related;
+  } cases[] = {{"1.5", {oneAndAHalf}}, {"15", {fifteen}}, {"1,234.5", {big}}, {"2", {}}};
+  for (const Case& c : cases) {
+    RecordCursor* parent = OrderCursor(NewRecord(Orders(), "", "", c.qty));
+    RecordCursor* related = nullptr;
+    int16_t error = OpenRelatedCursor(parent, U(byQty), 1, &related);
+    ASSERT_NE(related, nullptr) << c.qty;
+    EXPECT_EQ(error, c.related.empty() ? 101 : 0) << c.qty;
+    EXPECT_EQ(Walk(related), c.related) << c.qty;
+    CloseRecordCursor(&related);
+    CloseRecordCursor(&parent);
+  }
+}
+
+TEST_F(RelatedCursors, ADateWrittenThroughARelationshipTakesTheRelatedFilesOrder) {
+  constexpr int kWhen = 6;
+  Define(Orders(), kWhen, kFieldKindStored, 3);
+  Define(Lines(), kWhen, kFieldKindStored, 3);
+  OwnFormats(Orders(), 1, '.', ',', '.');  // day, month, year
+  OwnFormats(Lines(), 0, '/', '.', ',');   // month, day, year
+  std::string line = NewRecord(Lines(), "a", "");
+  RecordCursor* parent = OrderCursor(NewRecord(Orders(), "", "a"));
+  EXPECT_EQ(WriteFrom(parent, Ref(Orders(), kWhen, kLines), Orders(), "28.12.2026"), 0);
+  EXPECT_EQ(WriteFrom(parent, Ref(Orders(), kGlobal, kLines), Orders(), "28.12.2026"), 0);
+  EndRecordEdit(parent);
+  RecordCursor* lines = nullptr;
+  ASSERT_TRUE(OpenFileCursor(Lines(), U(line), AllRecordsKey, false, &lines));
+  EXPECT_EQ(Get(lines, Ref(Lines(), kWhen)), "12/28/2026");
+  EXPECT_EQ(Get(lines, Ref(Lines(), kGlobal)), "28.12.2026");  // text as it was
+  // Typed in the order's window, the same.
+  EXPECT_EQ(WriteFrom(parent, Ref(Orders(), kWhen, kLines), nullptr, "1.2.2027"), 0);
+  EndRecordEdit(parent);
+  EXPECT_EQ(Get(lines, Ref(Lines(), kWhen)), "2/1/2027");
+  // The same file's own date is stored as it came.
+  EXPECT_EQ(WriteFrom(parent, Ref(Orders(), kWhen), Orders(), "28.12.2026"), 0);
+  EndRecordEdit(parent);
+  EXPECT_EQ(Get(parent, Ref(Orders(), kWhen)), "28.12.2026");
+  CloseRecordCursor(&lines);
   CloseRecordCursor(&parent);
   EXPECT_EQ(OpenEditSessions, 0);
 }
