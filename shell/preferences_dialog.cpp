@@ -22,6 +22,10 @@
 #include "pending_services.h"
 #include "preferences.h"
 #include "status_line.h"
+#include "layout_storage.h"
+#include "layouts_menu.h"
+#include "script_catalog.h"
+#include "script_index.h"
 #include "shared_text_edit.h"
 #include "tb_menus.h"
 #include "tb_qte.h"
@@ -72,8 +76,9 @@ void EditText(DialogPtr d, int16_t item, char* out, size_t room) {
 
 // The pages' pop-up menus: kept until the dialog is gone, since a pop-up draws its entries
 // from its menu for as long as the page's items exist.
-MenuHandle gPageMenus[7] = {};
-enum PageMenu { kProtocolPopup, kIntervalPopup, kPortPopup, kSpeedPopup, kLocationPopup };
+MenuHandle gPageMenus[8] = {};
+enum PageMenu { kProtocolPopup, kIntervalPopup, kPortPopup, kSpeedPopup, kLocationPopup,
+                kLayoutPopup, kOpenScriptPopup, kCloseScriptPopup };
 void DisposePageMenu(int which) {
   if (gPageMenus[which]) M_DisposeMenu(gPageMenus[which]);
   gPageMenus[which] = nullptr;
@@ -199,6 +204,81 @@ constexpr int16_t kNoFileTextsList = 25000, kNoFileTextItem = 14;
 constexpr uint16_t kPrefsWindowsGraphicsOnly = 0x10;  // option bit 4
 constexpr ErrorNumber kNoDocumentPrefsAccess = 3551;
 
+// The document's references: a box, its pop-up and where the record keeps the key.
+struct DocumentReference {
+  int16_t box, popup;
+  int which;
+  int offset;
+};
+constexpr DocumentReference kLayoutReference{18, 19, kLayoutPopup, kPrefsSecondRef};
+constexpr DocumentReference kOpenScriptReference{10, 11, kOpenScriptPopup, kPrefsOpenScriptRef};
+constexpr DocumentReference kCloseScriptReference{12, 13, kCloseScriptPopup, kPrefsCloseScriptRef};
+constexpr int16_t kOpenScriptMenu = 10100, kCloseScriptMenu = 10101;
+constexpr int kReferenceKeyBytes = 5;
+
+// The file's layouts in layout order, the one the record names current (else the first).
+MenuHandle LayoutPopupMenu(FileRecord* file, const uint8_t* reference, int16_t* current) {
+  *current = 1;
+  MenuHandle layouts = PrepareLayoutsMenu(file);
+  MenuHandle menu = ML_NewMenu(kLayoutsMenuId, reinterpret_cast<const unsigned char*>("\x01x"));
+  if (menu == nullptr) return nullptr;
+  const int16_t count = layouts ? CountMItems(layouts) : 0;
+  for (int16_t position = 1; position <= count; ++position) {
+    Str255 name;
+    LayoutMenuText(file, nullptr, position, name);
+    M_AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x01x"));
+    SetItem(menu, CountMItems(menu), name);
+  }
+  if (reference[0] > 0 && reference[0] <= kReferenceKeyBytes) {
+    unsigned char key[16];
+    std::memcpy(key, reference, size_t(reference[0]) + 1);
+    const int32_t position = FindLayoutByName(key, file);
+    const bool same = std::memcmp(key, reference, size_t(reference[0]) + 1) == 0;
+    if (same && position >= 1 && position <= count) *current = int16_t(position);
+  }
+  return menu;
+}
+
+// The key behind a pop-up's chosen entry into the record; empty when the box is off or the
+// entry names nothing.
+void StoreReference(DialogPtr d, FileRecord* file, const DocumentReference& r, uint8_t* prefs) {
+  uint8_t* field = prefs + r.offset;
+  const bool popup = gPageMenus[r.which] != nullptr;
+  if (!Is(d, r.box, kCheckBoxItem) || !popup) return;  // nothing shown, nothing changed
+  unsigned char key[256] = {0};
+  const int16_t chosen = GetPopupItemValue(r.popup);
+  if (IsItemChecked(r.box) && chosen > 0) {
+    if (r.which == kLayoutPopup) {
+      int32_t position = chosen;
+      LayoutNameByNumber(key, &position, file);
+      if (position != chosen) key[0] = 0;
+    } else if (!ScriptForMenuItem(file, file, chosen, key, true)) {
+      key[0] = 0;
+    }
+  }
+  std::memset(field, 0, kReferenceKeyBytes + 1);
+  if (key[0] <= kReferenceKeyBytes) std::memcpy(field, key, size_t(key[0]) + 1);
+}
+
+void ShowReference(DialogPtr d, FileRecord* file, const DocumentReference& r, const uint8_t* prefs,
+                   bool editable) {
+  const uint8_t* reference = prefs + r.offset;
+  if (file == nullptr || !Is(d, r.box, kCheckBoxItem)) return;
+  SetCheck(d, r.box, reference[0] != 0);
+  int16_t current = 1;
+  MenuHandle menu = nullptr;
+  if (r.which == kLayoutPopup) {
+    menu = LayoutPopupMenu(file, reference, &current);
+  } else {
+    int16_t count = 0, marked = 0;
+    menu = BuildScriptPopup(&count, &marked, reference, 0, 1, file);
+    if (menu) SetMenuID(menu, r.which == kOpenScriptPopup ? kOpenScriptMenu : kCloseScriptMenu);
+    if (marked > 0) current = marked;
+  }
+  ShowPopup(d, r.popup, r.which, menu, current);
+  if (gPageMenus[r.which]) EnableDItem(r.popup, editable && reference[0] != 0);
+}
+
 int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context) {
   static uint8_t prefs[kDocumentPrefsBytes];
   static bool editable = false;
@@ -228,6 +308,8 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     for (int16_t i : kDocumentItems)
       if (GetDialogItemKind(d, i) != kNoSuchItem) EnableDItem(i, editable);
     if (editable && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+    for (const DocumentReference& r : {kLayoutReference, kOpenScriptReference, kCloseScriptReference})
+      ShowReference(d, file, r, prefs, editable);
     if (file != nullptr && !file->readOnly && !privileged) ShowErrorAlert(kNoDocumentPrefsAccess);
     return 0;
   }
@@ -240,6 +322,8 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
       else std::memcpy(password, prefs + kPrefsDefaultPassword, size_t(prefs[kPrefsDefaultPassword]) + 1);
       UpdateDocumentPrefs(prefs, Checked(d, 14, options & kPrefsSmartQuotes),
                           Checked(d, 8, options & kPrefsTryDefaultPassword), password);
+      for (const DocumentReference& r : {kLayoutReference, kOpenScriptReference, kCloseScriptReference})
+        StoreReference(d, file, r, prefs);
       if (StoreDocumentPrefs(file, prefs)) {
         // Typing in this file follows the new choice at once, not at the next activation.
         file->documentOptions = DocumentPrefsOptions(prefs);
@@ -252,6 +336,8 @@ int32_t DocumentPage(DialogPtr d, int16_t item, int16_t message, int32_t context
     return 0;
   }
   if (item == 8 && Is(d, 9, kEditTextItem)) EnableDItem(9, Checked(d, 8, false));
+  for (const DocumentReference& r : {kLayoutReference, kOpenScriptReference, kCloseScriptReference})
+    if (item == r.box && gPageMenus[r.which]) EnableDItem(r.popup, Checked(d, r.box, false));
   return 0;
 }
 

@@ -68,16 +68,62 @@ void ReadDocumentPrefs(FileRecord*, uint8_t* prefs) {
   std::memset(prefs, 0, kDocumentPrefsBytes);
   prefs[2] = gStoredOptions;
   std::memcpy(prefs + kPrefsDefaultPassword, "\x06secret", 7);
+  // Opening performs the second script; no layout is switched to, nothing runs on closing.
+  std::memcpy(prefs + kPrefsOpenScriptRef, "\x02\x01\x02", 3);
 }
+// The record as the page stored it last.
+std::string gStoredPrefs;
 uint16_t DocumentPrefsOptions(const uint8_t* prefs) { return uint16_t(prefs[2] | prefs[3] << 8); }
 void UpdateDocumentPrefs(uint8_t*, Boolean, Boolean, ConstStr255Param) {}
-Boolean StoreDocumentPrefs(FileRecord*, const uint8_t*) {
+Boolean StoreDocumentPrefs(FileRecord*, const uint8_t* prefs) {
+  gStoredPrefs.assign(reinterpret_cast<const char*>(prefs), kDocumentPrefsBytes);
   gSaved.push_back("document prefs");
   return 1;
 }
 void ForgetPrefsPassword(uint8_t*) {}
 // The program's shared editing record, whose smart quotes the Document page switches.
 QTEHandle EditingTextRecord = nullptr;
+// The file's layouts "Form", "List" and "Report" (keys 02 01 n) and its scripts "Open" and
+// "Tidy" (keys 02 01 n), as the pop-ups ask for them.
+const char* const kLayoutNames[] = {"Form", "List", "Report"};
+MenuHandle gLayoutsMenu = nullptr;
+MenuHandle PrepareLayoutsMenu(FileRecord*) {
+  if (!gLayoutsMenu) {
+    gLayoutsMenu = ML_NewMenu(100, reinterpret_cast<const unsigned char*>("\x01x"));
+    for (const char* name : kLayoutNames)
+      M_AppendMenu(gLayoutsMenu, reinterpret_cast<const unsigned char*>((std::string(1, char(std::strlen(name))) + name).c_str()));
+  }
+  return gLayoutsMenu;
+}
+void LayoutMenuText(FileRecord*, const unsigned char*, int32_t position, Str255 text) {
+  text[0] = 0;
+  if (position < 1 || position > 3) return;
+  text[0] = uint8_t(std::strlen(kLayoutNames[position - 1]));
+  std::memcpy(text + 1, kLayoutNames[position - 1], text[0]);
+}
+int32_t FindLayoutByName(unsigned char* key, FileRecord*) {
+  return key[0] == 2 && key[1] == 1 && key[2] >= 1 && key[2] <= 3 ? key[2] : 4;
+}
+void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord*) {
+  if (*position < 1 || *position > 3) return;
+  key[0] = 2, key[1] = 1, key[2] = uint8_t(*position);
+}
+MenuHandle BuildScriptPopup(int16_t* count, int16_t* marked, const unsigned char* keyToMark, Boolean,
+                            Boolean, FileRecord*) {
+  MenuHandle menu = ML_NewMenu(45, reinterpret_cast<const unsigned char*>("\x01x"));
+  M_AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x04Open"));
+  M_AppendMenu(menu, reinterpret_cast<const unsigned char*>("\x04Tidy"));
+  *count = 2;
+  *marked = keyToMark && keyToMark[0] == 2 && keyToMark[2] >= 1 && keyToMark[2] <= 2 ? keyToMark[2] : 0;
+  return menu;
+}
+int16_t ScriptsMenuFixedItems = 0;
+Boolean ScriptForMenuItem(FileRecord*, FileRecord*, int16_t item, unsigned char* key, Boolean) {
+  key[0] = 0;
+  if (item < 1 || item > 2) return 0;
+  key[0] = 2, key[1] = 1, key[2] = uint8_t(item);
+  return 1;
+}
 
 namespace {
 
@@ -290,6 +336,10 @@ TEST_F(PreferencesDialogTest, DragAndDropTextWithoutOleIsReportedAtDone) {
 
 struct PageSeen {
   std::vector<std::string> tabs;
+  // Entries and shown entry (0-based) of the layout, opening and closing pop-ups, whether
+  // each is enabled, and whether its box is checked.
+  int entries[3] = {}, shown[3] = {};
+  bool enabled[3] = {}, checked[3] = {};
   bool passwordHidden = false;
   std::string password;
   bool lockChecked = false, roundedChecked = false;
@@ -335,6 +385,17 @@ void CALLBACK PageStep(HWND, UINT, UINT_PTR timer, DWORD) {
       HWND edit = Control(9, "edit");
       gPage.passwordHidden = edit && SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0) == '*';
       gPage.password = ItemText(9);
+      for (int i = 0; i < 3; ++i) {
+        const int popup = (int[]){19, 11, 13}[i], box = (int[]){18, 10, 12}[i];
+        gPage.entries[i] = Entries(popup);
+        gPage.shown[i] = ShownEntry(popup);
+        gPage.enabled[i] = IsWindowEnabled(GetDlgItem(gDialog, popup));
+        gPage.checked[i] = SendMessageA(Control(box, "button"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+      }
+      // Switch to "Report" on opening; perform nothing on opening any more.
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(18, BN_CLICKED), reinterpret_cast<LPARAM>(Control(18, "button")));
+      SetPopupItemValue(19, 3);
+      PostMessageA(gDialog, WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), reinterpret_cast<LPARAM>(Control(10, "button")));
       UpdateWindow(gDialog);
       SaveScreenPicture(Shot("preferences_document.png"));
       SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
@@ -404,6 +465,16 @@ TEST_F(PreferencesDialogTest, ATestPanelSetOffersTheDocumentAndLayoutPages) {
   EXPECT_EQ(gPage.tabs, (std::vector<std::string>{"Document", "Layout"}));
   EXPECT_TRUE(gPage.passwordHidden);
   EXPECT_EQ(gPage.password, "secret");
+  // Layouts and scripts listed; the opening script shown and on, the others off.
+  EXPECT_EQ(std::vector<int>(gPage.entries, gPage.entries + 3), (std::vector<int>{3, 2, 2}));
+  EXPECT_EQ(gPage.shown[1], 1);
+  EXPECT_EQ(std::vector<bool>(gPage.checked, gPage.checked + 3), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(std::vector<bool>(gPage.enabled, gPage.enabled + 3), (std::vector<bool>{false, true, false}));
+  // Stored: the layout chosen, no opening script, still no closing script.
+  ASSERT_EQ(gStoredPrefs.size(), size_t(kDocumentPrefsBytes));
+  EXPECT_EQ(gStoredPrefs.substr(kPrefsSecondRef, 3), std::string("\x02\x01\x03", 3));
+  EXPECT_EQ(gStoredPrefs[kPrefsOpenScriptRef], 0);
+  EXPECT_EQ(gStoredPrefs[kPrefsCloseScriptRef], 0);
   EXPECT_TRUE(gPage.lockChecked);
   EXPECT_TRUE(gPage.roundedChecked);
   // The Document page stored its record when left; the Layout page saved its bits at Done.
