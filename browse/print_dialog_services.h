@@ -8,9 +8,6 @@
 
 struct FileRecord;
 
-// The file has at least one script in its scripts catalogue (read under a shared lock on
-// the catalogue's name with a file number of its own).
-Boolean FileHasScripts(FileRecord* file);
 // The script pop-up's item names for the file (at most max, each at most 49 characters,
 // in the Windows set); *marked is the item of markedKey (-1 when none). The count.
 int16_t ScriptPopupItems(FileRecord* file, const unsigned char* markedKey, char (*items)[50],

@@ -92,8 +92,7 @@ void* ModelessDialog = nullptr;
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 // What the Print dialog asks of the script engine and the linked objects
-// (print_dialog_services.h): no scripts, no links to update, every step with its dialog.
-Boolean FileHasScripts(FileRecord*) { return 0; }
+// (print_dialog_services.h): no script items, no links to update, every step with its dialog.
 int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*)[50], int16_t, int16_t* marked) {
   *marked = -1;
   return 0;

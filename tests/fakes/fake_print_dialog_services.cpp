@@ -14,8 +14,6 @@ PrintDialogFake& PrintDialogScripts() {
 
 using fakes::PrintDialogScripts;
 
-Boolean FileHasScripts(FileRecord*) { return !PrintDialogScripts().names.empty(); }
-
 int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*items)[50], int16_t max,
                          int16_t* marked) {
   int16_t n = 0;

@@ -6,7 +6,7 @@
 
 namespace fakes {
 struct PrintDialogFake {
-  std::vector<std::string> names;  // the file's scripts; none: it has none
+  std::vector<std::string> names;  // the script pop-up's items
   bool withoutDialog = false;      // the running step is performed without its dialog
   bool links = false;              // links may be updated
 };
