@@ -3,6 +3,7 @@
 #include <cstring>
 
 PrintJobState PrintState;
+int16_t BusyNestingCount = 0;
 
 PartPlanEntry* PlanEntry(PartPlan* plan, int16_t level, uint8_t slot) {
   if (level < kPlanHeaderRow || level > kPlanSubSummaryLevels || slot > 1) return nullptr;

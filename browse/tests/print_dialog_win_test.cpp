@@ -21,7 +21,6 @@
 #include "key_paths.h"
 #include "local_store.h"
 #include "pending_services.h"
-#include "fake_print_dialog_services.h"
 #include "file_record.h"
 #include "page_setup.h"
 #include "print_dialog.h"
@@ -52,17 +51,36 @@ HWND FindPrintDialog() {
   return w && GetDlgItem(w, 1137) ? w : nullptr;
 }
 
-// A script at position 1 of the store's script order.
-void AddScript(FileNumber store) {
-  const unsigned char path[] = {4, 1, 17, 1, 3};
-  FileNumber level = kNoFileNumber;
-  NewFileNumber(&level);
-  MakePathLevel(store, path, level);
-  unsigned char key[4];
-  MakeWordKeyOf(1, key);
-  const unsigned char script[] = {3, 1, 2, 3};
-  Check(DbPut(level, key, script) != 0, "the script was not stored");
-  FreeFileNumber(level);
+// Two scripts in the store's script order, "Report" shown in the Scripts menu and
+// "Monthly" not: their names in the index, their keys in the order.
+void AddScripts(FileNumber store) {
+  const unsigned char orderPath[] = {4, 1, 17, 1, 3}, indexPath[] = {4, 1, 17, 1, 1};
+  FileNumber order = kNoFileNumber, index = kNoFileNumber;
+  NewFileNumber(&order);
+  NewFileNumber(&index);
+  MakePathLevel(store, orderPath, order);
+  MakePathLevel(store, indexPath, index);
+  const char* names[] = {"Report", "Monthly"};
+  for (int16_t position = 1; position <= 2; ++position) {
+    unsigned char key[4], entry[4];
+    MakeWordKeyOf(position, key);
+    const unsigned char script[] = {3, 1, 2, uint8_t(position)};
+    Check(DbPut(order, key, script) != 0, "a script was not stored");
+    MakeWordKeyOf(int16_t(2 * position + (position == 1)), entry);
+    Str255 name;
+    name[0] = uint8_t(std::strlen(names[position - 1]));
+    std::memcpy(name + 1, names[position - 1], name[0]);
+    Check(DbPut(index, entry, name) != 0, "a script's name was not stored");
+  }
+  FreeFileNumber(index);
+  FreeFileNumber(order);
+}
+
+std::string ListText(HWND dialog, int id, int index) {
+  char text[256] = {0};
+  if (SendDlgItemMessageA(dialog, id, CB_GETLBTEXTLEN, WPARAM(index), 0) < LRESULT(sizeof text))
+    SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, WPARAM(index), LPARAM(text));
+  return text;
 }
 
 int DefaultId(HWND dialog) { return LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)); }
@@ -98,6 +116,12 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
   // (The dialog itself may not be shown yet: the controls' own style is read.)
   Check((GetWindowLongA(GetDlgItem(dialog, 1138), GWL_STYLE) & WS_VISIBLE) != 0,
         "the script list is hidden");
+  // "all scripts", then every script in the script order; the stored one chosen.
+  Check(SendDlgItemMessageA(dialog, 1138, CB_GETCOUNT, 0, 0) == 3, "not three script items");
+  Check(ListText(dialog, 1138, 1) == "Report" && ListText(dialog, 1138, 2) == "Monthly",
+        "the scripts are not listed in their order: " + ListText(dialog, 1138, 1) + ", " +
+            ListText(dialog, 1138, 2));
+  Check(SendDlgItemMessageA(dialog, 1138, CB_GETCURSEL, 0, 0) == 2, "the stored script is not chosen");
   Check((GetWindowLongA(GetDlgItem(dialog, 1057), GWL_STYLE) & WS_VISIBLE) == 0,
         "the selection button is shown");
 
@@ -344,8 +368,7 @@ int main() {
   EngineSession engine;
   LocalStore store("print_dialog_test.kpl");
   Check(store.created(), "the test store was not made");
-  AddScript(store.number());
-  fakes::PrintDialogScripts().names = {"Report", "Monthly"};
+  AddScripts(store.number());
   FileRecord file{};
   file.mainFile = file.settingsStore = store.number();
   file.recordCount = 0;
@@ -355,6 +378,7 @@ int main() {
   InitPageSetup(&setup, true, true);
   setup.header[kSetupPrintChoiceAt] = kPrintCurrentRecord;  // no records any more
   setup.header[kSetupAllPagesAt] = 0;
+  std::memcpy(setup.header + kSetupScriptKeyAt, "\x03\x01\x02\x02", 4);  // "Monthly"
   SetSetupWord(&setup, kSetupFromPageAt, 5);
   SetSetupWord(&setup, kSetupToPageAt, 3);
   SetTimer(nullptr, 0, 50, Drive);

@@ -1,7 +1,10 @@
-// Whether the Print dialog offers the script choice, over a shared store: the scripts' order
-// read under a shared lock on their name, the lock let go again, a guest's edit waited for.
+// The Print dialog's scripts over a shared store: whether the script choice is offered (the
+// scripts' order read under a shared lock on their name, the lock let go again, a guest's
+// edit waited for), the script list and its keys, a step performed without its dialog.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine_record_layer.h"
@@ -11,7 +14,10 @@
 #include "key_paths.h"
 #include "lock_requests.h"
 #include "print_dialog.h"
+#include "print_dialog_services.h"
 #include "print_options.h"
+#include "script_engine.h"
+#include "script_step.h"
 #include "stored_record_access.h"
 
 using hosttest::Bytes;
@@ -119,4 +125,100 @@ TEST_F(PrintScripts, TheScriptsAreReadUnderASharedLock) {
   EXPECT_TRUE(CanPrintScripts(&file_));
   EXPECT_GE(gPolls, 3);
   EXPECT_EQ(LocksHeld(), 0);
+}
+
+namespace {
+
+// Scripts in the order level with their names in the index: shown in the Scripts menu or
+// not, as listed.
+struct StoredScript {
+  std::string name;
+  bool inMenu;
+};
+
+void StoreScripts(FileNumber store, const std::vector<StoredScript>& scripts) {
+  const unsigned char orderPath[] = {4, 1, 17, 1, 3}, indexPath[] = {4, 1, 17, 1, 1};
+  FileNumber order = kNoFileNumber, index = kNoFileNumber;
+  NewFileNumber(&order);
+  NewFileNumber(&index);
+  MakePathLevel(store, orderPath, order);
+  MakePathLevel(store, indexPath, index);
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    const int16_t position = int16_t(i + 1);
+    unsigned char key[4], entry[4];
+    MakeWordKeyOf(position, key);
+    const unsigned char script[] = {3, 1, 9, uint8_t(position)};
+    EXPECT_TRUE(DbPut(order, key, script));
+    MakeWordKeyOf(int16_t(2 * position + (scripts[i].inMenu ? 1 : 0)), entry);
+    Str255 name;
+    name[0] = uint8_t(scripts[i].name.size());
+    std::memcpy(name + 1, scripts[i].name.data(), name[0]);
+    EXPECT_TRUE(DbPut(index, entry, name));
+  }
+  FreeFileNumber(index);
+  FreeFileNumber(order);
+}
+
+}  // namespace
+
+TEST_F(PrintScripts, TheListHoldsEveryScriptInOrderAsTheWindowsSetShowsIt) {
+  // \x8E is e acute in the stored set; 130 characters are cut to 117 and "..." in the
+  // pop-up, of which the list keeps 49.
+  const std::string longName(130, 'L');
+  StoreScripts(store_, {{"Totals", true}, {"R\x8Esum\x8E", false}, {longName, true}});
+  char items[8][50];
+  int16_t marked = 9;
+  const unsigned char second[] = {3, 1, 9, 2};
+  ASSERT_EQ(ScriptPopupItems(&file_, second, items, 8, &marked), 3);
+  EXPECT_STREQ(items[0], "Totals");
+  EXPECT_STREQ(items[1], "R\xE9sum\xE9");
+  EXPECT_EQ(std::string(items[2]), std::string(49, 'L'));
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(LocksHeld(), 0);
+  // No room for more than asked; a key of no script marks nothing.
+  const unsigned char none[] = {3, 1, 9, 7};
+  EXPECT_EQ(ScriptPopupItems(&file_, none, items, 2, &marked), 2);
+  EXPECT_EQ(marked, -1);
+  EXPECT_EQ(ScriptPopupItems(nullptr, none, items, 8, &marked), 0);
+
+  struct Case {
+    int16_t item;
+    std::vector<uint8_t> key;
+  };
+  const Case cases[] = {{0, {3, 1, 9, 1}}, {1, {3, 1, 9, 2}}, {2, {3, 1, 9, 3}}, {3, {0}}, {-1, {0}}};
+  for (const Case& c : cases) {
+    unsigned char key[6] = {5, 5, 5, 5, 5, 5};
+    ScriptForMenuItem(&file_, c.item, key);
+    EXPECT_EQ(std::vector<uint8_t>(key, key + key[0] + 1), c.key) << "item " << c.item;
+  }
+  EXPECT_EQ(LocksHeld(), 0);
+}
+
+TEST_F(PrintScripts, AFileWithoutScriptsListsNone) {
+  char items[4][50];
+  int16_t marked = 0;
+  EXPECT_EQ(ScriptPopupItems(&file_, nullptr, items, 4, &marked), 0);
+  EXPECT_EQ(marked, -1);
+  unsigned char key[6] = {1, 1};
+  ScriptForMenuItem(&file_, 0, key);
+  EXPECT_EQ(key[0], 0);
+  EXPECT_TRUE(fakes::Log().empty());
+}
+
+TEST(PrintScriptStep, WithoutItsDialogOnlyWhileAScriptRuns) {
+  struct Case {
+    bool running;
+    uint32_t options;
+    bool without;
+  };
+  const Case cases[] = {{true, kStepNoDialog, true},
+                        {true, kStepRestoreSetup, false},
+                        {false, kStepNoDialog, false}};
+  for (const Case& c : cases) {
+    ScriptEngine.running = c.running;
+    ScriptEngine.currentStep.options = c.options;
+    EXPECT_EQ(bool(ScriptStepWithoutDialog()), c.without) << c.running << " " << c.options;
+  }
+  ScriptEngine.running = false;
+  ScriptEngine.currentStep.options = 0;
 }
