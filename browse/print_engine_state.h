@@ -136,6 +136,9 @@ extern PrintJobState PrintState;
 // nested jobs raise it further.
 extern int16_t BusyNestingCount;
 
+// Start-up: no job, nothing busy.
+void ResetPrintEngine();
+
 // Copies a record id of up to 7 characters into a Str7 field; a longer or damaged id gives
 // false and leaves an empty id.
 Boolean CopyJobRecordId(unsigned char* destination, const unsigned char* source);

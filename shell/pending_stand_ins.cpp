@@ -98,10 +98,8 @@ Boolean CanUpdateOleLinks(FileRecord*, Boolean) { return 0; }
 void ClearUpdatedLinks() {}
 void RefreshAfterLinkUpdates() {}
 void ResetRendererState() {}
-void ResetPreviewState() {}
 void ResetEditSession() {}
 void ClearFormatMenuExtraItem() {}
-void ResetPrintEngine() {}
 
 // --- layout mode (layout/) ------------------------------------------------------------
 void DisposeRulerResources() {}

@@ -350,4 +350,22 @@ TEST_F(PreviewModeTest, ClosingTheFileForgetsItsPicture) {
   EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 0);
 }
 
+// At start-up no window's pagination, cached picture or job is left from before.
+TEST_F(PreviewModeTest, StartUpForgetsEveryPaginationAndTheJob) {
+  int32_t page = 3;
+  GoToPreviewPage(&page, file_);
+  DrawPreviewPage(file_, 2, true);
+  ASSERT_TRUE(CacheHolds(file_, 2));
+  ++BusyNestingCount;
+  PrintState.file = file_;
+  ResetPreviewState();
+  ResetPrintEngine();
+  EXPECT_FALSE(CacheHolds(file_, 2));
+  EXPECT_EQ(PreviewPageCache().picture, nullptr);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 0);
+  EXPECT_EQ(PreviewStateOf(file_)->flags, 0);
+  EXPECT_EQ(BusyNestingCount, 0);
+  EXPECT_EQ(PrintState.file, nullptr);
+}
+
 }  // namespace
