@@ -446,11 +446,6 @@ Boolean HandleCommandId(uint16_t commandId) {
   // nothing.
   AdjustMenus(nullptr, 0);
   MenuHandle menu = ML_GetMHandle(menuId);
-  // A document opened for printing posts File item 20, which no menu shows.
-  if (menuId == kFileMenuId && item == 20) {
-    DoMenuCommand(nullptr, menuId, item);
-    return 1;
-  }
   if (!menu || !ItemEnabled(menu, 0) || !ItemEnabled(menu, item)) return 1;
   if (ValueListPopupOpen()) EndValueListPopup();
   if (menuId == kFileMenuId && item == 3) {

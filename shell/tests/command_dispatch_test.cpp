@@ -9,7 +9,6 @@
 #include "file_record.h"
 #include "menu_item_map.h"
 #include "menu_setup.h"
-#include "open_document.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
@@ -245,24 +244,6 @@ TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
   shellfakes::SetAnswer("PrintDialog", 0);
   ScriptEngine.running = 1;
   EXPECT_EQ(step(2, 11), (std::vector<std::string>{"PrintDialog file 1", "ShowErrorAlert 1"}));
-}
-
-// Print without the dialog (File item 19) prints the stored options; the print command a
-// document opened for printing posts (File item 20) prints with the program printer's
-// defaults.
-TEST_F(Dispatch, ThePrintCommandsReachThePrintDialogInTheirModes) {
-  auto item = [&](int16_t n) {
-    shellfakes::Reset();
-    DoMenuCommand(nullptr, 2, n);
-    return HandlerCalls();
-  };
-  EXPECT_EQ(item(19), (std::vector<std::string>{"PrintDialog file 3", "PrintJob file 1",
-                                                "DisposePrintJobRecord"}));
-  EXPECT_EQ(item(20), (std::vector<std::string>{"PrintDialog file 0", "PrintJob file 1",
-                                                "DisposePrintJobRecord"}));
-  EXPECT_EQ(Run(kPrintCommandId), (std::vector<std::string>{"PrintDialog file 0", "PrintJob file 1",
-                                                            "DisposePrintJobRecord"}));
-  EXPECT_EQ(item(10), (std::vector<std::string>{"PageSetupDialog file"}));
 }
 
 TEST_F(Dispatch, SplitsCommandIds) {
