@@ -52,6 +52,7 @@ bool DrawPageParts(FileRecord* file, FileNumber index, int32_t page, int32_t sca
     FreeFileNumber(level);
     return true;
   }
+  ++BusyNestingCount;
   PartList* parts = PartListOf(file);
   const int16_t partCount = parts && parts->parts ? parts->count : 0;
   PrintState = PrintJobState{};
@@ -89,6 +90,7 @@ bool DrawPageParts(FileRecord* file, FileNumber index, int32_t page, int32_t sca
   ClearDrawOptions(&LayoutDrawOptions);
   CloseJobRecords();
   FreeFileNumber(level);
+  --BusyNestingCount;
   return present;
 }
 

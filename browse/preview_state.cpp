@@ -8,6 +8,7 @@
 #include "kind_keys.h"
 #include "print_engine_state.h"
 #include "preview_pages.h"
+#include "preview_picture_cache.h"
 #include "print_job_run.h"
 #include "content_areas.h"
 #include "related_lists.h"
@@ -41,6 +42,11 @@ PreviewState* PreviewStateOf(const FileRecord* file) {
 void ForgetPreviewState(const FileRecord* file) {
   ForgetPreviewPicture(file);
   States().erase(file);
+}
+
+void ResetPreviewState() {
+  if (const FileRecord* cached = PreviewPageCache().file) ForgetPreviewPicture(cached);
+  States().clear();
 }
 
 void ResetPreviewPages(FileRecord* file) {

@@ -25,6 +25,8 @@ struct PreviewState {
 // The file's entry (made the first time); never nil.
 PreviewState* PreviewStateOf(const FileRecord* file);
 void ForgetPreviewState(const FileRecord* file);
+// Start-up: no window's pagination is known and no page picture is cached.
+void ResetPreviewState();
 
 // Forgets the window's pagination: the cached picture, the page index and snapshot deleted,
 // page 1, nothing known, no flags; the status area and the content redrawn, the scroll

@@ -301,10 +301,6 @@ void StoredRange(const PageSetup* setup) {
 
 }  // namespace
 
-Boolean CanPrintScripts(FileRecord* file) {
-  return file != nullptr && (file->privilegeFlags & kMaySeeScripts) && FileHasScripts(file);
-}
-
 void* PrintDialogDeviceContext() { return PrintDlgRecord.hDC; }
 
 Boolean PrintDialogOnSetup(FileRecord* file, int16_t mode, PageSetup* setup) {

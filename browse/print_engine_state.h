@@ -132,6 +132,13 @@ struct PrintJobState {
 
 extern PrintJobState PrintState;
 
+// Raised while a print job or a Preview replay runs, so that idle work and redraws can tell;
+// nested jobs raise it further.
+extern int16_t BusyNestingCount;
+
+// Start-up: no job, nothing busy.
+void ResetPrintEngine();
+
 // Copies a record id of up to 7 characters into a Str7 field; a longer or damaged id gives
 // false and leaves an empty id.
 Boolean CopyJobRecordId(unsigned char* destination, const unsigned char* source);

@@ -208,6 +208,8 @@ void PrintJob(FileRecord* file, uint8_t mode) {
   J.file = file;
   J.mode = mode;
   J.countOnly = mode == kCountPagesMode;
+  if (!J.countOnly) ++BusyNestingCount;
+  ClearUpdatedLinks();
   // Summaries computed for the job's pages run without dialogs of their own.
   const uint32_t savedPrintJob = file->printJob;
   file->printJob = mode;
@@ -252,11 +254,15 @@ void PrintJob(FileRecord* file, uint8_t mode) {
       EndJobStatus();
     }
   }
+  // Outside a job the page-number symbol has no page.
+  J.pageNumber = 0;
   ClearDrawOptions(&LayoutDrawOptions);
   J.colourReduction = false;
   file->zoom = J.savedZoom;
   file->printJob = savedPrintJob;
   CurrentFile = savedFile;
   PopPort();
+  if (!J.countOnly) --BusyNestingCount;
+  RefreshAfterLinkUpdates();
   PopCursor();
 }

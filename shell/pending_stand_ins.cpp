@@ -36,6 +36,7 @@
 #include "layout_switching.h"
 #include "layout_window_state.h"
 #include "preview_pages.h"
+#include "preview_state.h"
 #include "content_areas.h"
 #include "record_view_services.h"
 #include "tb_fixed.h"
@@ -91,21 +92,14 @@ void ClearModalWindowState() {}
 void* ModelessDialog = nullptr;
 
 // --- browse, preview and printing (browse/) -------------------------------------------
-// What the Print dialog asks of the script engine and the linked objects
-// (print_dialog_services.h): no scripts, no links to update, every step with its dialog.
-Boolean FileHasScripts(FileRecord*) { return 0; }
-int16_t ScriptPopupItems(FileRecord*, const unsigned char*, char (*)[50], int16_t, int16_t* marked) {
-  *marked = -1;
-  return 0;
-}
-void ScriptForMenuItem(FileRecord*, int16_t, unsigned char key[6]) { key[0] = 0; }
-Boolean ScriptStepWithoutDialog() { return 0; }
+// What the Print dialog and the print job ask of the linked objects
+// (print_dialog_services.h): no links to update, none updated.
 Boolean CanUpdateOleLinks(FileRecord*, Boolean) { return 0; }
+void ClearUpdatedLinks() {}
+void RefreshAfterLinkUpdates() {}
 void ResetRendererState() {}
-void ResetPreviewState() {}
 void ResetEditSession() {}
 void ClearFormatMenuExtraItem() {}
-void ResetPrintEngine() {}
 
 // --- layout mode (layout/) ------------------------------------------------------------
 void DisposeRulerResources() {}
@@ -203,6 +197,7 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
 void ReleaseWindowRecordState(FileRecord* file) {
+  ForgetPreviewState(file);
   file->shownCursor = nullptr;
   if (file->recordCursor != nullptr) CloseRecordCursor(&file->recordCursor);
 }

@@ -1,7 +1,8 @@
 // Preview natively over a real local store and the recording port: entering and leaving the
 // mode (Preview's own zoom), the page's extent and areas, scrolling, the pagination cancelled
 // with Escape and resumed from its snapshot, and a record another user deleted between the
-// pagination and the replay of its page.
+// pagination and the replay of its page; what a print job and a replay leave behind (the
+// busy count, the links list, the page number, the cached picture at the file's close).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,12 +11,16 @@
 
 #include "content_areas.h"
 #include "content_view.h"
+#include "fake_print_dialog_services.h"
 #include "fakes.h"
 #include "layout_storage.h"
 #include "layout_window_state.h"
 #include "preview_mode.h"
 #include "preview_pages.h"
+#include "preview_picture_cache.h"
 #include "preview_state.h"
+#include "print_engine_state.h"
+#include "print_job_run.h"
 #include "print_job_services.h"
 #include "print_options.h"
 #include "renderer_fixture.h"
@@ -27,6 +32,11 @@ int NextRecord = 0;
 int FirstCalls = 0, ResumeCalls = 0, Steps = 0;
 std::vector<std::string> Deleted;  // ids another user deleted
 std::vector<int16_t> Messages;     // the print messages shown
+// What the job showed while it walked or drew a record: the busy count and the page number.
+int16_t BusySeen = -1;
+int32_t NumberSeen = -1;
+// A print job's pages go to this port; none: the printer is never reached.
+GrafPort* PagePort = nullptr;
 
 void SetId(unsigned char* id, int n) {
   std::string text = std::to_string(n);
@@ -49,6 +59,7 @@ Boolean ResumeJobRecords(const unsigned char* id) {
   return NextRecord >= 1 && NextRecord <= Records;
 }
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
+  BusySeen = BusyNestingCount;
   if (NextRecord >= Records) return false;
   ++Steps;
   *breakLevel = 0;
@@ -60,6 +71,8 @@ Boolean ShowJobRecord(const unsigned char* id) {
   const std::string text(reinterpret_cast<const char*>(id + 1), id[0]);
   for (const std::string& gone : Deleted)
     if (gone == text) return false;
+  BusySeen = BusyNestingCount;
+  NumberSeen = PrintState.pageNumber;
   return true;
 }
 void EnterJobPageLock() {}
@@ -67,12 +80,12 @@ void LeaveJobPageLock() {}
 
 // The printer's side, never reached while Preview counts pages.
 void ShowPrintMessage(int16_t item) { Messages.push_back(item); }
-Boolean OpenJobDocument() { return false; }
+Boolean OpenJobDocument() { return PagePort != nullptr; }
 void CloseJobDocument() {}
-Boolean OpenJobPage() { return false; }
+Boolean OpenJobPage() { return PagePort != nullptr; }
 void CloseJobPage() {}
 Boolean OpenJobReportPage() { return false; }
-GrafPort* JobPagePort() { return nullptr; }
+GrafPort* JobPagePort() { return PagePort; }
 GrafPort* JobMeasurePort() { return nullptr; }
 int16_t JobDriverError() { return 0; }
 void SetJobDriverError(int16_t) {}
@@ -114,6 +127,10 @@ class PreviewModeTest : public RendererFixture {
     FirstCalls = ResumeCalls = Steps = 0;
     Deleted.clear();
     Messages.clear();
+    PagePort = nullptr;
+    BusySeen = -1;
+    NumberSeen = -1;
+    fakes::PrintDialogScripts().linkCalls.clear();
     Rect bounds = {0, 0, 612, 792};
     ASSERT_TRUE(ML_OpenPort(&port_, nullptr, kScreenPortKind, &bounds));
     CurrentPort = &port_;
@@ -289,6 +306,66 @@ TEST_F(PreviewModeTest, ARecordDeletedByAnotherUserStartsOverAtPageOne) {
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(FirstCalls, 2) << "page 1 is counted again from the first record";
   EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 1);
+}
+
+// A print job counts as busy while it runs and no longer after; it forgets the links list at
+// its start, refreshes what the job updated at its end, and leaves no page number behind.
+TEST_F(PreviewModeTest, APrintJobIsBusyWhileItRunsAndLeavesNoPageNumber) {
+  Records = 3;
+  file_->recordCount = Records;
+  PagePort = &port_;
+  PrintOptionsRecord.printChoice = kPrintBrowsedRecords;
+  PrintOptionsRecord.pageNumberOffset = 4;
+  PrintJob(file_, kPrintMode);
+  EXPECT_EQ(BusySeen, 1) << "raised while the pages print";
+  EXPECT_EQ(NumberSeen, 7) << "the third page, numbered from 5";
+  EXPECT_EQ(BusyNestingCount, 0);
+  EXPECT_EQ(PrintState.pageNumber, 0);
+  EXPECT_EQ(fakes::PrintDialogScripts().linkCalls,
+            (std::vector<std::string>{"ClearUpdatedLinks", "RefreshAfterLinkUpdates"}));
+}
+
+// Counting pages is not a busy job; replaying a page into the window is, while it draws.
+TEST_F(PreviewModeTest, APreviewReplayIsBusyWhileItDraws) {
+  int32_t page = 3;
+  GoToPreviewPage(&page, file_);
+  EXPECT_EQ(BusySeen, 0) << "counting";
+  EXPECT_EQ(PrintState.pageNumber, 0);
+  BusySeen = -1;
+  DrawPreviewPage(file_, 2, true);
+  EXPECT_EQ(BusySeen, 1) << "replaying";
+  EXPECT_EQ(BusyNestingCount, 0);
+}
+
+// When the file's window goes, its cached page picture and its pagination go with it, so
+// that a file record reused for another file starts afresh.
+TEST_F(PreviewModeTest, ClosingTheFileForgetsItsPicture) {
+  int32_t page = 2;
+  GoToPreviewPage(&page, file_);
+  DrawPreviewPage(file_, 2, true);
+  ASSERT_TRUE(CacheHolds(file_, 2));
+  ForgetPreviewState(file_);
+  EXPECT_FALSE(CacheHolds(file_, 2));
+  EXPECT_EQ(PreviewPageCache().picture, nullptr);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 0);
+}
+
+// At start-up no window's pagination, cached picture or job is left from before.
+TEST_F(PreviewModeTest, StartUpForgetsEveryPaginationAndTheJob) {
+  int32_t page = 3;
+  GoToPreviewPage(&page, file_);
+  DrawPreviewPage(file_, 2, true);
+  ASSERT_TRUE(CacheHolds(file_, 2));
+  ++BusyNestingCount;
+  PrintState.file = file_;
+  ResetPreviewState();
+  ResetPrintEngine();
+  EXPECT_FALSE(CacheHolds(file_, 2));
+  EXPECT_EQ(PreviewPageCache().picture, nullptr);
+  EXPECT_EQ(PreviewStateOf(file_)->pagesKnown, 0);
+  EXPECT_EQ(PreviewStateOf(file_)->flags, 0);
+  EXPECT_EQ(BusyNestingCount, 0);
+  EXPECT_EQ(PrintState.file, nullptr);
 }
 
 }  // namespace

@@ -363,6 +363,8 @@ def main():
         os.environ["GTEST_FILTER"] = "*SevenSortedRecords*"
         whole, m = print_job(gui, exe, out_dir, "1 9999 1 0", "whole")
         ranged, _ = print_job(gui, exe, out_dir, "3 4 1 4", "range")
+        # "Number pages from" 5: the offset 4 on page 1 alone.
+        numbered, _ = print_job(gui, exe, out_dir, "1 1 1 4", "numbered")
         copies, _ = print_job(gui, exe, out_dir, "1 9999 2 0", "copies")
         os.environ["GTEST_FILTER"] = "*FieldReport*"
         reports = []
@@ -429,6 +431,13 @@ def main():
         if len(got) != 2:
             failures.append("pages 3-4: %d pages printed" % len(got))
         check_positions(got, expected[2:4], failures, numbers=[7, 8])
+    if not numbered:
+        failures.append("no PDF of page 1 numbered from 5")
+    else:
+        got = words_by_page(numbered)
+        if len(got) != 1:
+            failures.append("page 1 numbered from 5: %d pages printed" % len(got))
+        check_positions(got, expected[:1], failures, numbers=[5])
     if not copies:
         failures.append("no PDF of two copies")
     else:
@@ -440,7 +449,7 @@ def main():
             if page <= len(got) and not any(w == "Customer" for w, _, _ in got[page - 1]):
                 failures.append("two copies: no title header on page %d" % page)
         check_positions(got, expected + expected, failures)
-    for pdf in (whole, ranged, copies):
+    for pdf in (whole, ranged, numbered, copies):
         if pdf and os.path.exists(pdf):
             os.remove(pdf)
     for f in failures:

@@ -246,6 +246,21 @@ TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
   EXPECT_EQ(step(2, 11), (std::vector<std::string>{"PrintDialog file 1", "ShowErrorAlert 1"}));
 }
 
+// Print without the dialog (File item 19) prints the stored options; the print of a
+// document handed over for printing (File item 20) the program printer's defaults.
+TEST_F(Dispatch, ThePrintCommandsReachThePrintDialogInTheirModes) {
+  auto item = [&](int16_t n) {
+    shellfakes::Reset();
+    DoMenuCommand(nullptr, 2, n);
+    return HandlerCalls();
+  };
+  EXPECT_EQ(item(19), (std::vector<std::string>{"PrintDialog file 3", "PrintJob file 1",
+                                                "DisposePrintJobRecord"}));
+  EXPECT_EQ(item(20), (std::vector<std::string>{"PrintDialog file 0", "PrintJob file 1",
+                                                "DisposePrintJobRecord"}));
+  EXPECT_EQ(item(10), (std::vector<std::string>{"PageSetupDialog file"}));
+}
+
 TEST_F(Dispatch, SplitsCommandIds) {
   const struct {
     uint16_t id;

@@ -1,4 +1,4 @@
-// What the Print dialog's script and link services answer in tests.
+// What the Print dialog's and the print job's link services answer and were asked in tests.
 #pragma once
 
 #include <string>
@@ -6,9 +6,8 @@
 
 namespace fakes {
 struct PrintDialogFake {
-  std::vector<std::string> names;  // the file's scripts; none: it has none
-  bool withoutDialog = false;      // the running step is performed without its dialog
-  bool links = false;              // links may be updated
+  bool links = false;                  // links may be updated
+  std::vector<std::string> linkCalls;  // the job's calls of the links list, in order
 };
 PrintDialogFake& PrintDialogScripts();
 }  // namespace fakes
