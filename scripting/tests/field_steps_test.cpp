@@ -16,6 +16,7 @@
 #include "layout_window_state.h"
 #include "record_file_fixture.h"
 #include "relationship_fixtures.h"
+#include "related_lists.h"
 #include "relationships.h"
 #include "structure_catalog.h"
 #include "script_engine.h"
@@ -874,6 +875,216 @@ TEST_F(RelatedFieldStepTest, TheOrdersOwnFieldIsNotWrittenIntoTheRow) {
   EXPECT_EQ(recordtest::ReadFieldText(Orders()->recordCursor, Ref(Orders(), kQty)), "5");
   EndRecordEdit(rowCursor_);
   EXPECT_EQ(Qty(1), "");
+}
+
+// --- Toggle Window, Show Message and Pause/Resume Script ---------------------------------
+
+class WindowAndMessageStepTest : public FieldStepTest {
+ protected:
+  void SetUp() override {
+    FieldStepTest::SetUp();
+    file.window = &window_;
+  }
+  void TearDown() override {
+    file.window = nullptr;
+    ScriptEngine.running = ScriptEngine.paused = 0;
+    FieldStepTest::TearDown();
+  }
+  // The window calls of the log, in order.
+  std::vector<std::string> WindowCalls() {
+    std::vector<std::string> out;
+    for (const auto& l : fakes::Log())
+      for (const char* p : {"ShowDocumentWindow", "ToggleActiveChildZoom", "MaximizeDocumentWindow",
+                            "MoveDocumentWindow", "MinimizeDocumentWindow", "UpdateDocumentWindow"})
+        if (l.rfind(p, 0) == 0) out.push_back(l.substr(0, l.find(' ')) == "MoveDocumentWindow" ? l : p);
+    return out;
+  }
+  // A Show Message block: three captions of 34 bytes, then the text.
+  static std::string MessageBlock(const std::string& b1, const std::string& b2,
+                                  const std::string& b3, const std::string& text) {
+    std::string block;
+    for (const std::string* c : {&b1, &b2, &b3}) {
+      std::string caption(34, '\0');
+      caption[0] = char(c->size());
+      caption.replace(1, c->size(), *c);
+      block += caption;
+    }
+    return block + text;
+  }
+  // A Pause block: kind, the field's key, hours, minutes, seconds big-endian, then 0 and 2.
+  static std::string PauseBlock(uint8_t kind, const std::string& key, int h, int m, int s) {
+    std::string block(27, '\0');
+    block[0] = char(kind);
+    block.replace(2, key.size(), key);
+    const int parts[] = {h, m, s, 2};
+    for (int i = 0; i < 4; ++i) {
+      block[18 + 2 * i] = char(parts[i] >> 8);
+      block[19 + 2 * i] = char(parts[i] & 0xFF);
+    }
+    return block;
+  }
+
+  WindowRecord window_{};
+};
+
+TEST_F(WindowAndMessageStepTest, ToggleWindowTable) {
+  constexpr uint32_t kB7 = 1u << 7, kB10 = 1u << 10;
+  struct {
+    const char* what;
+    uint32_t options;
+    bool minimised, maximised;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"minimize", 0, false, false, {"MinimizeDocumentWindow"}},
+      {"restore a maximised window", kB7, false, true,
+       {"ShowDocumentWindow", "ToggleActiveChildZoom", "UpdateDocumentWindow"}},
+      {"restore a minimised window", kB7, true, false, {"ShowDocumentWindow", "UpdateDocumentWindow"}},
+      {"maximize", kB10, false, false,
+       {"ShowDocumentWindow", "MaximizeDocumentWindow", "UpdateDocumentWindow"}},
+      {"zoom", kB7 | kB10, false, false,
+       {"MoveDocumentWindow 10 10 410 310", "UpdateDocumentWindow"}},
+      {"zoom a maximised window", kB7 | kB10, false, true,
+       {"ShowDocumentWindow", "ToggleActiveChildZoom", "MoveDocumentWindow 10 10 410 310",
+        "UpdateDocumentWindow"}},
+      {"zoom a minimised window", kB7 | kB10, true, false,
+       {"ShowDocumentWindow", "MoveDocumentWindow 10 10 410 310", "UpdateDocumentWindow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stepfakes::Reset();
+    fakes::Log().clear();
+    stepfakes::SetWindowPlacement(Rect{10, 10, 310, 210}, c.minimised, c.maximised);
+    Step(31, c.options);
+    EXPECT_EQ(Perform(), kNoError);
+    EXPECT_EQ(WindowCalls(), c.calls);
+  }
+  // A zoomed size that leaves the client starts at the client's top-left.
+  fakes::Log().clear();
+  stepfakes::SetZoomRect(Rect{300, 200, 900, 500});
+  Step(31, kB7 | kB10);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(Logged("ComputeZoomRect 0 0 640 400"));
+  EXPECT_TRUE(Logged("MoveDocumentWindow 0 0 600 300"));
+}
+
+TEST_F(WindowAndMessageStepTest, ShowMessageKeepsTheChosenButton) {
+  EXPECT_EQ(ScriptEngine.messageChoice, 0);
+  Step(87, 0, "", "x", false);
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  fakes::Log().clear();
+  fakes::ModalItems().push_back(2);
+  Step(87, 0, "", MessageBlock("Yes", "No", "", "Delete all?\rSure?"));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(ScriptEngine.messageChoice, 2);
+  EXPECT_TRUE(Logged("GetNewDialog 5512 0"));
+  EXPECT_TRUE(Logged("SetDialogItemText 1 Yes"));
+  EXPECT_TRUE(Logged("SetDialogItemText 2 No"));
+  EXPECT_TRUE(Logged("HideDItem 3"));
+  EXPECT_TRUE(Logged("EnableDItem 3 0"));
+  EXPECT_TRUE(Logged("SetItemTextBytes 4 Delete all?\rSure?"));
+  EXPECT_TRUE(Logged("DisposeDialog"));
+  // A block cut short shows no text and no caption beyond it; step 110 is the same step.
+  fakes::Log().clear();
+  fakes::ModalItems().push_back(1);
+  Step(110, 0, "", MessageBlock("OK", "", "", "").substr(0, 40));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(ScriptEngine.messageChoice, 1);
+  EXPECT_TRUE(Logged("HideDItem 2"));
+  EXPECT_TRUE(LogOf("SetItemTextBytes").empty());
+}
+
+TEST_F(WindowAndMessageStepTest, PauseForAFixedTimeOrAFieldsTime) {
+  scriptfakes::Ticks() = 1000;
+  struct {
+    const char* what;
+    std::string block;  // empty: nothing stored
+    std::string fieldText;
+    ErrorNumber result;
+    uint32_t deadline;  // 0: indefinitely
+  } cases[] = {
+      {"nothing stored", "", "", 0, 0},
+      {"indefinitely", PauseBlock(0, "", 0, 0, 5), "", 0, 0},
+      {"a fixed time", PauseBlock(2, "", 0, 1, 30), "", 0, 1000 + 90 * 60},
+      {"no time at all: the next pass", PauseBlock(2, "", 0, 0, 0), "", 0, 1000},
+      {"a field's time", PauseBlock(1, FieldKey(1), 0, 0, 0), "0:02:05", 0, 1000 + 125 * 60},
+      {"a missing field", PauseBlock(1, FieldKey(40), 0, 0, 0), "", 102, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptEngine.running = 1;
+    ScriptEngine.paused = 0;
+    Set(file.recordCursor, Ref(1), c.fieldText);
+    if (c.block.empty())
+      Step(62, 0, "", "x", false);
+    else
+      Step(62, 0, "", c.block);
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_FALSE(ScriptEngine.running);
+    EXPECT_TRUE(ScriptEngine.paused);
+    EXPECT_EQ(ScriptEngine.resumeDeadline, c.deadline);
+  }
+  // From a button while the script is paused: resumed; with nothing paused: nothing.
+  Step(62, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(ScriptEngine.running);
+  EXPECT_FALSE(ScriptEngine.paused);
+  ScriptEngine.running = 0;
+  Step(62, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_FALSE(ScriptEngine.running || ScriptEngine.paused);
+}
+
+TEST_F(RelatedFieldStepTest, GoToRelatedRecord) {
+  auto perform = [this](uint32_t options, const std::string& relationship) {
+    ScriptStep& step = ScriptEngine.currentStep;
+    step = {};
+    step.code = 74;
+    step.options = options;
+    std::memcpy(step.firstArea, relationship.data(), relationship.size());
+    fakes::Log().clear();
+    return PerformCurrentStep(Orders());
+  };
+  // The related lines found in their own window, counted.
+  auto foundLines = [this]() {
+    TemporaryNumber list;
+    int n = 0;
+    if (!FindPathLevel(ListStoreFor(Lines(), FoundSetKey), FoundSetKey, list.n)) return -1;
+    unsigned char key[256];
+    DbRewind(list.n);
+    while (DbNextKey(list.n, key)) ++n;
+    return n;
+  };
+  auto logged = [](const std::string& line) {
+    for (const auto& l : fakes::Log())
+      if (l == line) return true;
+    return false;
+  };
+  ScriptEngine.running = 1;
+  EXPECT_EQ(perform(0, kLines), kNoError);
+  EXPECT_TRUE(logged("GoToCursorRecordInFile 1"));
+  EXPECT_FALSE(logged("ShowListedRecords 1"));
+  EXPECT_EQ(ScriptEngine.activeFile, Lines());
+  // Only the related records: both lines become the found set.
+  EXPECT_EQ(perform(1u << 6, kLines), kNoError);
+  EXPECT_TRUE(logged("ShowListedRecords 1"));
+  EXPECT_EQ(foundLines(), 2);
+  // Failing to show the record is 101.
+  stepfakes::SetGoToCursorRecord(false);
+  EXPECT_EQ(perform(0, kLines), 101);
+  stepfakes::SetGoToCursorRecord(true);
+  // No related record: an empty found set and 101, nothing gone to.
+  ASSERT_EQ(recordtest::WriteFieldText(Orders()->recordCursor, Ref(Orders(), kLink), "zz"), 0);
+  FlushRelatedLists(Orders());
+  EXPECT_EQ(perform(0, kLines), 101);
+  EXPECT_TRUE(logged("ShowListedRecords 1"));
+  EXPECT_FALSE(logged("GoToCursorRecordInFile 1"));
+  EXPECT_EQ(foundLines(), 0);
+  // No relationship, or not in Browse mode: 3.
+  EXPECT_EQ(perform(0, ""), kStepUnavailable);
+  Orders()->mode = kFindMode;
+  EXPECT_EQ(perform(0, kLines), kStepUnavailable);
+  Orders()->mode = kBrowseMode;
+  ScriptEngine.running = 0;
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// Show Message and Pause/Resume Script.
+#include "message_steps.h"
+
+#include <cstring>
+#include <vector>
+
+#include "dialogs.h"
+#include "eng_intl.h"
+#include "intl_formats.h"
+#include "script_engine.h"
+#include "script_step.h"
+#include "step_calc.h"
+#include "step_data.h"
+#include "step_dispatch.h"
+#include "tb_memory.h"
+#include "ticks.h"
+
+namespace {
+
+ScriptState& S = ScriptEngine;
+
+constexpr int16_t kMessageDialog = 5512, kMessageTextItem = 4, kButtonCount = 3;
+constexpr Size kCaptionSize = 34, kMessageTextOffset = 102;
+constexpr uint8_t kCaptionMax = 32;
+constexpr uint8_t kCR = 13;
+
+// Pause data: kind, the duration field's key and the time record, stored big-endian.
+constexpr Size kPauseKindOffset = 0, kPauseFieldOffset = 2, kPauseTimeOffset = 18,
+               kPauseDataSize = 27;
+constexpr uint8_t kPauseKeyMax = 15;
+constexpr uint8_t kPauseFromField = 1, kPauseFixed = 2;
+constexpr int16_t kTimeKind = 4;
+constexpr uint32_t kTicksPerSecond = 60;
+
+Boolean LoadCurrentStepData(FileRecord* file, Handle* data) {
+  *data = nullptr;
+  if (file == nullptr) return 0;
+  return LoadStepData(file, S.scriptKey, StepParams(&S.currentStep), data);
+}
+
+int16_t RunMessage(const uint8_t* bytes, Size size) {
+  DialogPtr dialog = GetNewDialog(kMessageDialog, 0);
+  if (dialog == nullptr) return 0;
+  for (int16_t i = 0; i < kButtonCount; ++i) {
+    const int16_t item = int16_t(i + 1);
+    Str255 caption{};
+    if (size >= (i + 1) * kCaptionSize) {
+      const uint8_t length = bytes[i * kCaptionSize] > kCaptionMax ? kCaptionMax : bytes[i * kCaptionSize];
+      caption[0] = length;
+      std::memcpy(caption + 1, bytes + i * kCaptionSize + 1, length);
+    }
+    if (caption[0] != 0) {
+      SetDialogItemText(dialog, item, caption);
+    } else {
+      HideDItem(dialog, item);
+      EnableDItem(item, false);
+    }
+  }
+  // The control takes CR line ends and makes CR LF of them itself.
+  if (size > kMessageTextOffset)
+    SetItemTextBytes(kMessageTextItem, bytes + kMessageTextOffset,
+                     int32_t(size - kMessageTextOffset));
+  ShowDialog(dialog);
+  int16_t item = 0;
+  do ModalDialog(dialog, &item);
+  while (item < 1 || item > kButtonCount);
+  DisposeDialog(&dialog);
+  return item;
+}
+
+uint16_t StoredWord(const uint8_t* at) { return uint16_t(at[0] << 8 | at[1]); }
+
+// The resume deadline from the stored pause; 0, or the field's error.
+ErrorNumber TimedPause(FileRecord* file, const uint8_t* bytes, Size size) {
+  if (size < kPauseDataSize) return kNoError;
+  int32_t seconds = 0;
+  if (bytes[kPauseKindOffset] == kPauseFromField) {
+    unsigned char key[1 + kPauseKeyMax];
+    const uint8_t length = bytes[kPauseFieldOffset] > kPauseKeyMax ? kPauseKeyMax : bytes[kPauseFieldOffset];
+    key[0] = length;
+    std::memcpy(key + 1, bytes + kPauseFieldOffset + 1, length);
+    Str255 text{};
+    const ErrorNumber error = GetStepFieldText(key, file, text, nullptr);
+    if (error != kNoError) return error;
+    if (!Intl_StrToInt(kTimeKind, text, FileFormatBlockOf(file), &seconds)) seconds = 0;
+  } else if (bytes[kPauseKindOffset] == kPauseFixed) {
+    const uint8_t* t = bytes + kPauseTimeOffset;
+    IntlTimeRec time{int16_t(StoredWord(t)), int16_t(StoredWord(t + 2)),
+                     int16_t(StoredWord(t + 4)), t[6], t[7]};
+    seconds = Intl_TRecToSeconds(&time);
+  } else {
+    return kNoError;
+  }
+  if (seconds < 0) seconds = 0;
+  SetScriptResumeDeadline(ToolkitTicks() + uint32_t(seconds) * kTicksPerSecond);
+  return kNoError;
+}
+
+}  // namespace
+
+ErrorNumber ShowMessageStep(FileRecord* file) {
+  Handle data = nullptr;
+  if (!LoadCurrentStepData(file, &data)) return kStepDataMissing;
+  const Size size = GetHandleSize(data);
+  const uint8_t* stored = reinterpret_cast<const uint8_t*>(*data);
+  std::vector<uint8_t> bytes(stored, stored + size);
+  DisposeHandle(data);
+  const int16_t choice = RunMessage(bytes.data(), size);
+  if (choice != 0) S.messageChoice = choice;
+  return kNoError;
+}
+
+ErrorNumber PauseResumeStep(FileRecord* file) {
+  if (S.running) {
+    PauseScript();
+    Handle data = nullptr;
+    if (!LoadCurrentStepData(file, &data)) return kNoError;
+    const Size size = GetHandleSize(data);
+    const uint8_t* stored = reinterpret_cast<const uint8_t*>(*data);
+    std::vector<uint8_t> bytes(stored, stored + size);
+    DisposeHandle(data);
+    return TimedPause(file, bytes.data(), size);
+  }
+  if (S.paused) ResumeScript();
+  return kNoError;
+}
