@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "document_tables.h"
+#include "dde_conversation.h"
 #include "edit_session.h"
 #include "fakes.h"
 #include "field_steps.h"
 #include "key_paths.h"
 #include "layout_window_state.h"
+#include "outside_program_fakes.h"
 #include "record_file_fixture.h"
 #include "relationship_fixtures.h"
 #include "related_lists.h"
@@ -22,6 +24,7 @@
 #include "script_engine.h"
 #include "script_engine_fakes.h"
 #include "script_paths.h"
+#include "send_message_step.h"
 #include "step_command_fakes.h"
 #include "step_data.h"
 #include "step_dispatch.h"
@@ -29,6 +32,8 @@
 #include "tb_mouse.h"
 #include "tb_resources.h"
 #include "tb_system.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -1085,6 +1090,220 @@ TEST_F(RelatedFieldStepTest, GoToRelatedRecord) {
   EXPECT_EQ(perform(0, kLines), kStepUnavailable);
   Orders()->mode = kBrowseMode;
   ScriptEngine.running = 0;
+}
+
+// --- Send Message and Send DDE Execute: the programs outside, recorded ------------------
+
+TEST(SplitShellCommand, ProgramParametersAndFolder) {
+  struct {
+    std::string command, program, parameters, directory;
+  } cases[] = {
+      {"notepad readme.txt", "notepad", "readme.txt", "."},
+      {"\"C:\\Program Files\\App\\app.exe\" -x my file", "C:\\Program Files\\App\\app.exe",
+       "-x my file", "C:\\Program Files\\App"},
+      {"C:\\tools\\run.exe", "C:\\tools\\run.exe", "", "C:\\tools"},
+      {std::string(514, 'a'), std::string(514, 'a'), "", "."},
+      {"calc\t/x", "calc", "/x", "."},
+      {"say \"two words\" then", "say", "\"two words\" then", "."},
+      {"\"C:\\no end\\x.exe -y", "C:\\no end\\x.exe -y", "", "C:\\no end"},
+      {"", "", "", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ShellCommand split = SplitShellCommand(c.command);
+    EXPECT_EQ(split.program, c.program);
+    EXPECT_EQ(split.parameters, c.parameters);
+    EXPECT_EQ(split.directory, c.directory);
+  }
+}
+
+class OutsideStepTest : public FieldStepTest {
+ protected:
+  void SetUp() override {
+    FieldStepTest::SetUp();
+    outsidefakes::Reset();
+  }
+  void TearDown() override {
+    EndDdeConversation();
+    outsidefakes::Reset();
+    FieldStepTest::TearDown();
+  }
+  // A Send Message block: the event, the target's flags, the text or field key and its
+  // big-endian length at 18; 22 + n bytes.
+  static std::string MessageBlock(const char* id, uint8_t target, bool foreground,
+                                  const std::string& data) {
+    std::string block = std::string("aevt") + id + std::string(10, '\0');
+    block[9] = char(target == 1);
+    block[11] = char(foreground);
+    block[12] = char(target == 2 && !data.empty());
+    block += char(data.size() >> 8);
+    block += char(data.size() & 0xFF);
+    return block + data + std::string(2, '\0');
+  }
+  // A DDE block: each part a big-endian kind, then its length-prefixed text or key.
+  static std::string DdeBlock(uint16_t serviceKind, const std::string& service,
+                              uint16_t topicKind, const std::string& topic, uint16_t commandKind,
+                              const std::string& command) {
+    std::string block(268, '\0');
+    auto part = [&block](size_t at, uint16_t kind, const std::string& text) {
+      block[at] = char(kind >> 8);
+      block[at + 1] = char(kind & 0xFF);
+      block[at + 2] = char(text.size());
+      block.replace(at + 3, text.size(), text);
+    };
+    part(0, serviceKind, service);
+    part(132, topicKind, topic);
+    block[264] = char(commandKind >> 8);
+    block[265] = char(commandKind & 0xFF);
+    if (commandKind == 0) {
+      block.replace(266, command.size(), command);
+      return block + std::string(14, '\0');
+    }
+    block[266] = char(command.size() >> 8);
+    block[267] = char(command.size() & 0xFF);
+    return block + command + std::string(14, '\0');
+  }
+  static std::string TypedWithoutLength() {
+    std::string block = MessageBlock("odoc", 2, true, "x");
+    block[19] = 0;
+    return block;
+  }
+  ErrorNumber SendMessage(const std::string& block) {
+    Step(57, 0, "", block);
+    fakes::Log().clear();
+    return Perform();
+  }
+  ErrorNumber SendDde(const std::string& block) {
+    Step(64, 0, "", block);
+    return Perform();
+  }
+};
+
+TEST_F(OutsideStepTest, SendMessageHandsTheShellWhatTheStepNames) {
+  struct {
+    const char* what;
+    std::string block;  // empty: nothing stored
+    std::string fieldText;
+    ErrorNumber result;
+    std::string shell;  // the call, empty: none
+  } cases[] = {
+      {"nothing stored", "", "", kStepDataMissing, ""},
+      {"another event", std::string("aevtquit") + std::string(14, '\0'), "", kStepUnavailable, ""},
+      {"a typed command", MessageBlock("odoc", 2, true, "notepad readme.txt"), "", 0,
+       "ShellExecute open|notepad|readme.txt|.|9"},
+      {"printed behind", MessageBlock("pdoc", 2, false, "report.txt"), "", 0,
+       "ShellExecute print|report.txt||.|7"},
+      {"an empty typed text is the step's file, here none", MessageBlock("odoc", 2, true, ""), "",
+       100, ""},
+      {"a typed text of length 0", TypedWithoutLength(), "", kStepDataMissing, ""},
+      {"a field's command", MessageBlock("odoc", 1, true, FieldKey(1)),
+       "\"C:\\My Apps\\p.exe\" notes.txt", 0,
+       "ShellExecute open|C:\\My Apps\\p.exe|notes.txt|C:\\My Apps|9"},
+      {"a field naming nothing", MessageBlock("odoc", 1, true, FieldKey(1)), " x", kStepUnavailable, ""},
+      {"a missing field", MessageBlock("odoc", 1, true, FieldKey(40)), "", kStepFieldMissing, ""},
+      {"a command longer than the block", MessageBlock("odoc", 2, true, "calc").substr(0, 22), "",
+       kStepDataMissing, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set(file.recordCursor, Ref(1), c.fieldText);
+    if (c.block.empty()) {
+      Step(57, 0, "", "x", false);
+      fakes::Log().clear();
+      EXPECT_EQ(Perform(), c.result);
+    } else {
+      EXPECT_EQ(SendMessage(c.block), c.result);
+    }
+    EXPECT_EQ(LogOf("ShellExecute"),
+              c.shell.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shell});
+  }
+}
+
+TEST_F(OutsideStepTest, SendMessageOfTheStepsFile) {
+  // No file at all: 100 with "<unknown>", nothing started.
+  EXPECT_EQ(SendMessage(MessageBlock("odoc", 0, true, "")), 100);
+  EXPECT_TRUE(LogOf("ShellExecute").empty());
+  EXPECT_EQ(fakes::ParamText0(), "<unknown>");
+  // A file that exists is passed quoted, so that its spaces are no parameters.
+  const char* name = "send message target.txt";
+  std::FILE* f = std::fopen(name, "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  PathToFileSpec(name, ScriptEngine.currentStep.file);
+  const FileSpec spec = ScriptEngine.currentStep.file;
+  Step(57, 0, "", MessageBlock("odoc", 0, true, ""));
+  ScriptEngine.currentStep.file = spec;
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("ShellExecute"),
+            (std::vector<std::string>{"ShellExecute open|send message target.txt||.|9"}));
+  std::remove(name);
+  // Gone: its stored name is split as typed; the shell cannot find it: 100 with its title.
+  outsidefakes::SetShellResult(2);
+  Step(57, 0, "", MessageBlock("odoc", 0, true, ""));
+  ScriptEngine.currentStep.file = spec;
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), 100);
+  EXPECT_EQ(LogOf("ShellExecute"),
+            (std::vector<std::string>{"ShellExecute open|send|message target.txt|.|9"}));
+  EXPECT_EQ(fakes::ParamText0(), name);
+  // Any other failure of the shell: 3.
+  outsidefakes::SetShellResult(5);
+  EXPECT_EQ(SendMessage(MessageBlock("odoc", 2, true, "x")), kStepUnavailable);
+}
+
+TEST_F(OutsideStepTest, OneConversationWhileServiceAndTopicStay) {
+  outsidefakes::DdeServers() = {"Sheets|Budget"};
+  fakes::Log().clear();
+  EXPECT_EQ(SendDde(DdeBlock(1, "Sheets", 2, "Budget", 1, "[open]\r[calc]")), kNoError);
+  EXPECT_EQ(SendDde(DdeBlock(1, "SHEETS", 2, "budget", 1, "[save]")), kNoError);
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{
+                              "DdeInitialize", "DdeConnect Sheets|Budget",
+                              "DdeExecute [open][calc]|10000", "DdeExecute [save]|10000"}));
+  // Another topic ends the conversation first; a server that will not talk: 3, ended.
+  fakes::Log().clear();
+  EXPECT_EQ(SendDde(DdeBlock(1, "Sheets", 2, "Other", 1, "[x]")), kStepUnavailable);
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{"DdeDisconnect", "DdeUninitialize",
+                                                     "DdeInitialize", "DdeConnect Sheets|Other",
+                                                     "DdeUninitialize"}));
+  // The service and command from fields; a dropped conversation is connected anew.
+  Set(file.recordCursor, Ref(1), "Sheets");
+  Set(file.recordCursor, Ref(6), "[from field]");
+  EXPECT_EQ(SendDde(DdeBlock(0, FieldKey(1), 2, "Budget", 0, FieldKey(6))), kNoError);
+  outsidefakes::DropDdeConversation();
+  fakes::Log().clear();
+  EXPECT_EQ(SendDde(DdeBlock(0, FieldKey(1), 2, "Budget", 0, FieldKey(6))), kNoError);
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{"DdeUninitialize", "DdeInitialize",
+                                                     "DdeConnect Sheets|Budget",
+                                                     "DdeExecute [from field]|10000"}));
+  // The script's halt ends it.
+  fakes::Log().clear();
+  ScriptEngine.running = 1;
+  HaltScript();
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{"DdeDisconnect", "DdeUninitialize"}));
+}
+
+TEST_F(OutsideStepTest, DdeStepsThatCannotTalk) {
+  outsidefakes::DdeServers() = {"Sheets|Budget"};
+  struct {
+    const char* what;
+    std::string block;
+  } cases[] = {
+      {"an empty service", DdeBlock(1, "", 2, "Budget", 1, "[x]")},
+      {"a topic file that is gone", DdeBlock(1, "Sheets", 1, "", 1, "[x]")},
+      {"a missing service field", DdeBlock(0, FieldKey(40), 2, "Budget", 1, "[x]")},
+      {"an empty command", DdeBlock(1, "Sheets", 2, "Budget", 1, "")},
+      {"a command of CRs alone", DdeBlock(1, "Sheets", 2, "Budget", 1, "\r\r")},
+      {"a command longer than the block", DdeBlock(1, "Sheets", 2, "Budget", 1, "[x]").substr(0, 269)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    EXPECT_EQ(SendDde(c.block), kStepUnavailable);
+    EXPECT_TRUE(LogOf("DdeExecute").empty());
+  }
+  Step(64, 0, "", "x", false);
+  EXPECT_EQ(Perform(), kStepDataMissing);
 }
 
 }  // namespace
