@@ -16,6 +16,7 @@
 #include "script_engine.h"
 #include "script_errors.h"
 #include "script_step.h"
+#include "send_mail_step.h"
 #include "send_message_step.h"
 #include "step_table.h"
 #include "window_steps.h"
@@ -35,7 +36,7 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
 constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99, kFreezeWindow = 79, kViewAs = 30;
 constexpr uint8_t kToggleWindow = 31, kGoToRelatedRecord = 74, kPauseResume = 62,
                   kShowMessage = 87, kShowMessageToo = 110, kSendMessage = 57,
-                  kSendDdeExecute = 64;
+                  kSendDdeExecute = 64, kSendMail = 63;
 constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
                   kSetZoomLevel = 97;
 constexpr uint32_t kBringToFrontBit = 1u << 6;
@@ -119,6 +120,7 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kShowMessageToo: return ShowMessageStep(file);
     case kSendMessage: return SendMessageStep(file);
     case kSendDdeExecute: return SendDdeExecuteStep(file);
+    case kSendMail: return SendMailStep(file);
     case kRefreshWindow:
       return RefreshWindow(file, (S.currentStep.options & kBringToFrontBit) != 0);
     default: return kStepNotBuilt;  // the steps still to come

@@ -40,6 +40,8 @@ struct SysMailMessage {
 constexpr int32_t kSysMailNotSent = -1;  // the library or its entry point is missing
 // The mail system's outcome (0 sent), or kSysMailNotSent; withDialog lets the user edit it.
 int32_t SysSendMail(int16_t system, const SysMailMessage* message, Boolean withDialog);
+// The confirming sound of a mail handed over.
+void SysMailSentBeep();
 
 // A serial port by its name ("COM1" to "COM255" only), opened for reading and writing at a
 // speed; 0 when it cannot be opened.

@@ -19,6 +19,7 @@ void SysDdeDisconnect() {}
 void SysDdeUninitialize(uint32_t) {}
 int16_t SysMailSystemInUse() { return 0; }
 int32_t SysSendMail(int16_t, const SysMailMessage*, Boolean) { return kSysMailNotSent; }
+void SysMailSentBeep() {}
 uintptr_t SysOpenSerialPort(const char*, uint32_t) { return 0; }
 Boolean SysWriteSerialPort(uintptr_t, const char*, uint32_t) { return false; }
 void SysCloseSerialPort(uintptr_t) {}

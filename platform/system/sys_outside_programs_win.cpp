@@ -189,6 +189,8 @@ int32_t SysSendMail(int16_t system, const SysMailMessage* message, Boolean withD
   return kSysMailNotSent;
 }
 
+void SysMailSentBeep() { MessageBeep(1); }
+
 uintptr_t SysOpenSerialPort(const char* name, uint32_t baudRate) {
   if (!IsSerialPortName(name)) return 0;
   // The device name also reaches ports above COM9.

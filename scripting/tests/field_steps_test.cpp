@@ -24,6 +24,7 @@
 #include "script_engine.h"
 #include "script_engine_fakes.h"
 #include "script_paths.h"
+#include "send_mail_step.h"
 #include "send_message_step.h"
 #include "step_command_fakes.h"
 #include "step_data.h"
@@ -1304,6 +1305,109 @@ TEST_F(OutsideStepTest, DdeStepsThatCannotTalk) {
   }
   Step(64, 0, "", "x", false);
   EXPECT_EQ(Perform(), kStepDataMissing);
+}
+
+TEST(MailAddresses, CountedAndSplit) {
+  struct {
+    std::string text;
+    int32_t count;
+    std::vector<std::string> addresses;
+  } cases[] = {
+      {"", 0, {}},
+      {"Ann", 1, {"Ann"}},
+      {"Ann;Bob;", 2, {"Ann", "Bob"}},
+      {" ;Bob", 2, {"Bob"}},
+      {"Ann; \tBob", 2, {"Ann", "Bob"}},
+      {"a;;b", 3, {"a", "b"}},
+      {";", 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CountAddresses(c.text), c.count);
+    EXPECT_EQ(SplitAddresses(c.text), c.addresses);
+  }
+}
+
+// A mail block: To, CC and Subject each a kind, a field key and a text; then the message's
+// key, its length (0xFFFF: the field's value) and its text.
+std::string MailBlock(const std::string& to, const std::string& cc, const std::string& subject,
+                      const std::string& message, const std::string& messageField = "") {
+  std::string block(846, '\0');
+  const std::string* parts[] = {&to, &cc, &subject};
+  for (int i = 0; i < 3; ++i) {
+    const std::string& p = *parts[i];
+    if (p.rfind("field:", 0) == 0) {
+      block[size_t(i) * 274] = 1;
+      const std::string key = p.substr(6);
+      block.replace(size_t(i) * 274 + 2, key.size(), key);
+    } else {
+      block[size_t(i) * 274 + 18] = char(p.size());
+      block.replace(size_t(i) * 274 + 19, p.size(), p);
+    }
+  }
+  if (!messageField.empty()) {
+    block.replace(828, messageField.size(), messageField);
+    block[844] = block[845] = char(0xFF);
+    return block + std::string(2, '\0');
+  }
+  block[844] = char(message.size() >> 8);
+  block[845] = char(message.size() & 0xFF);
+  return block + message + std::string(2, '\0');
+}
+
+TEST_F(OutsideStepTest, SendMailHandsTheMailSystemItsParts) {
+  // No mail system: 3, nothing sent.
+  Step(63, 0, "", MailBlock("Ann", "", "Hi", "Text"));
+  EXPECT_EQ(Perform(), kStepUnavailable);
+  EXPECT_TRUE(LogOf("SendMail").empty());
+  struct {
+    const char* what;
+    int16_t system;
+    int32_t outcome;
+    uint32_t options;
+    std::string block;
+    ErrorNumber result;
+    std::string mail;  // empty: none sent
+    bool beep;
+  } cases[] = {
+      {"texts", 1, 0, 0, MailBlock("Ann;Bob;", "Cy", "Hi", "Line 1\rLine 2"), 0,
+       "SendMail 1 Hi|Line 1\rLine 2|1:Ann;1:Bob;2:Cy|(nil)|(nil)|1", true},
+      {"the message of a field, To of another", 2, 0, 1u << 5,
+       MailBlock("field:" + FieldKey(6), "", "", "", FieldKey(1)), 0,
+       "SendMail 2 (nil)|From a field|1:Dee|(nil)|(nil)|0", true},
+      {"no recipients without a dialog", 1, 0, 1u << 5, MailBlock("", "", "Hi", "x"), 0, "", false},
+      {"no recipients with the dialog", 1, 0, 0, MailBlock("", "", "Hi", "x"), 0,
+       "SendMail 1 Hi|x||(nil)|(nil)|1", true},
+      {"cancelled in MAPI", 1, 1, 0, MailBlock("Ann", "", "", ""), kCancelled,
+       "SendMail 1 (nil)|(nil)|1:Ann|(nil)|(nil)|1", false},
+      {"cancelled in SMI", 2, 131, 0, MailBlock("Ann", "", "", ""), kCancelled,
+       "SendMail 2 (nil)|(nil)|1:Ann|(nil)|(nil)|1", false},
+      {"another failure is ignored", 1, 131, 0, MailBlock("Ann", "", "", ""), 0,
+       "SendMail 1 (nil)|(nil)|1:Ann|(nil)|(nil)|1", false},
+      {"a message longer than its block", 1, 0, 0, MailBlock("Ann", "", "", "xyz").substr(0, 847),
+       kStepDataMissing, "", false},
+      {"a block cut short", 1, 0, 0, std::string(300, '\0'), kStepDataMissing, "", false},
+  };
+  Set(file.recordCursor, Ref(1), "From a field");
+  Set(file.recordCursor, Ref(6), "Dee");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    outsidefakes::SetMailSystem(c.system, c.outcome);
+    Step(63, c.options, "", c.block);
+    fakes::Log().clear();
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_EQ(LogOf("SendMail"),
+              c.mail.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mail});
+    EXPECT_EQ(Logged("MailSentBeep"), c.beep);
+  }
+  // The step's file is attached by its path and name.
+  outsidefakes::SetMailSystem(1, 0);
+  Step(63, 0, "", MailBlock("Ann", "", "", ""));
+  PathToFileSpec("report.txt", ScriptEngine.currentStep.file);
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("SendMail"), (std::vector<std::string>{
+                                   "SendMail 1 (nil)|(nil)|1:Ann|report.txt|report.txt|1"}));
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ int32_t SysSendMail(int16_t system, const SysMailMessage* m, Boolean withDialog)
   return gMailOutcome;
 }
 
+void SysMailSentBeep() { Record("MailSentBeep"); }
+
 uintptr_t SysOpenSerialPort(const char* name, uint32_t baudRate) {
   Record("OpenSerialPort " + Text(name) + " " + std::to_string(baudRate));
   return 5;
