@@ -5,6 +5,7 @@
 
 #include "command_dispatch.h"
 #include "dde_conversation.h"
+#include "dial_phone_step.h"
 #include "error_alerts.h"
 #include "field_steps.h"
 #include "go_to_steps.h"
@@ -36,7 +37,7 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
 constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99, kFreezeWindow = 79, kViewAs = 30;
 constexpr uint8_t kToggleWindow = 31, kGoToRelatedRecord = 74, kPauseResume = 62,
                   kShowMessage = 87, kShowMessageToo = 110, kSendMessage = 57,
-                  kSendDdeExecute = 64, kSendMail = 63;
+                  kSendDdeExecute = 64, kSendMail = 63, kDialPhone = 65;
 constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
                   kSetZoomLevel = 97;
 constexpr uint32_t kBringToFrontBit = 1u << 6;
@@ -121,6 +122,7 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kSendMessage: return SendMessageStep(file);
     case kSendDdeExecute: return SendDdeExecuteStep(file);
     case kSendMail: return SendMailStep(file);
+    case kDialPhone: return DialPhoneStep(file);
     case kRefreshWindow:
       return RefreshWindow(file, (S.currentStep.options & kBringToFrontBit) != 0);
     default: return kStepNotBuilt;  // the steps still to come

@@ -10,8 +10,10 @@
 
 #include "document_tables.h"
 #include "dde_conversation.h"
+#include "dial_phone_step.h"
 #include "edit_session.h"
 #include "fakes.h"
+#include "toolkit_fakes.h"
 #include "field_steps.h"
 #include "key_paths.h"
 #include "layout_window_state.h"
@@ -1408,6 +1410,150 @@ TEST_F(OutsideStepTest, SendMailHandsTheMailSystemItsParts) {
   EXPECT_EQ(Perform(), kNoError);
   EXPECT_EQ(LogOf("SendMail"), (std::vector<std::string>{
                                    "SendMail 1 (nil)|(nil)|1:Ann|report.txt|report.txt|1"}));
+}
+
+TEST(PhoneNumbers, LettersBecomeKeypadDigits) {
+  struct {
+    std::string text, number;
+  } cases[] = {
+      {"AB-C", "222"},
+      {"AQZ", "2QZ"},
+      {"abc", "222"},
+      {"(555) 123-4567", "5551234567"},
+      {"1-800-FLOWERS", "18003569377"},
+      {"*67,#9", "*67,#9"},
+      // A line end would start a modem command of its own.
+      {"12\rATH0\n", "122840"},
+      {std::string(300, '5'), std::string(255, '5')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizePhoneNumber(c.text), c.number) << c.text;
+}
+
+void PutStr(unsigned char* out, const std::string& s) {
+  out[0] = uint8_t(s.size());
+  std::memcpy(out + 1, s.data(), s.size());
+}
+
+TEST(PhoneNumbers, TheFirstMatchingPairOfTheLocation) {
+  auto location = [](std::vector<std::pair<std::string, std::string>> pairs,
+                     const std::string& append) {
+    DialingLocation l{};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      PutStr(l.remove[i], pairs[i].first);
+      PutStr(l.insert[i], pairs[i].second);
+    }
+    PutStr(l.append, append);
+    return l;
+  };
+  struct {
+    const char* what;
+    DialingLocation location;
+    std::string number, dialled;
+  } cases[] = {
+      {"the longer remove first", location({{"12", ""}, {"1", "8"}}, ""), "125", "5"},
+      {"the shorter one", location({{"12", ""}, {"1", "8"}}, ""), "135", "835"},
+      {"an empty remove sorts last", location({{"", "9,"}, {"12", ""}}, ""), "555", "9,555"},
+      {"only the first match", location({{"", "9,"}, {"12", ""}}, ""), "125", "5"},
+      {"a later pair of the same length first", location({{"1", "7"}, {"1", "8"}}, ""), "15", "85"},
+      {"a remove longer than the number", location({{"1234", "0"}}, ""), "123", "123"},
+      {"no pair, the append", location({}, "#"), "42", "42#"},
+      {"the texts are numbers too", location({{"1-A", "(9)"}}, ""), "125", "95"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ApplyDialingPreferences(c.number, c.location), c.dialled);
+  }
+}
+
+// A Dial Phone block: the field key, the typed number, from the field, with the preferences.
+std::string DialBlock(const std::string& key, const std::string& number, bool fromField,
+                      bool preferences) {
+  std::string block(274, '\0');
+  block.replace(0, key.size(), key);
+  block[16] = char(number.size());
+  block.replace(17, number.size(), number);
+  block[272] = char(fromField);
+  block[273] = char(preferences);
+  return block;
+}
+
+TEST_F(OutsideStepTest, DialPhoneWritesTheModemsCommands) {
+  constexpr uint32_t kNoDialog = 1u << 5;
+  scriptfakes::SetTicksPerReading(60);
+  Step(65, kNoDialog, "", DialBlock("", "555-1234", false, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("OpenSerialPort"), (std::vector<std::string>{"OpenSerialPort COM1 2400"}));
+  EXPECT_EQ(LogOf("WriteSerialPort"),
+            (std::vector<std::string>{"WriteSerialPort ATQ0V1E1S0=0DT5551234\r",
+                                      "WriteSerialPort +++ATH\r"}));
+  EXPECT_TRUE(Logged("CloseSerialPort"));
+  // The countdown: 1591 shown with 60 seconds, redrawn at every fifth second left.
+  EXPECT_TRUE(Logged("GetNewDialog 1591 0"));
+  const auto redraws = LogOf("ParamTextRedraw");
+  ASSERT_EQ(redraws.size(), 11u);
+  EXPECT_EQ(redraws.front(), "ParamTextRedraw 55|||");
+  EXPECT_EQ(redraws.back(), "ParamTextRedraw 5|||");
+  // Hang Up Now ends it at once.
+  fakes::Log().clear();
+  fakes::StepHits().push_back(1);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(LogOf("ParamTextRedraw").empty());
+  EXPECT_EQ(LogOf("WriteSerialPort").size(), 2u);
+  // A field's number; a missing field is the error and an empty number is dialled.
+  fakes::StepHits().push_back(1);
+  Set(file.recordCursor, Ref(1), "555-FOOD");
+  Step(65, kNoDialog, "", DialBlock(FieldKey(1), "", true, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT5553663\r");
+  fakes::StepHits().push_back(1);
+  Step(65, kNoDialog, "", DialBlock(FieldKey(40), "", true, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kStepFieldMissing);
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT\r");
+  // The dialing preferences of the current location.
+  fakes::StepHits().push_back(1);
+  std::memcpy(stepfakes::Dialing().remove[0], "\x01" "1", 2);
+  std::memcpy(stepfakes::Dialing().insert[0], "\x01" "8", 2);
+  std::memcpy(stepfakes::Dialing().append, "\x01#", 2);
+  Step(65, kNoDialog, "", DialBlock("", "135", false, true));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT835#\r");
+  // Nothing stored: 5, nothing dialled.
+  Step(65, kNoDialog, "", "x", false);
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  EXPECT_TRUE(LogOf("OpenSerialPort").empty());
+}
+
+TEST_F(OutsideStepTest, DialPhoneAsksFirstUnlessToldNot) {
+  // Cancel in a running script: 1 and nothing dialled.
+  ScriptEngine.running = 1;
+  fakes::ModalItems().push_back(2);
+  Step(65, 0, "", DialBlock("", "123", false, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kCancelled);
+  EXPECT_TRUE(Logged("GetNewDialog 5502 0"));
+  EXPECT_TRUE(LogOf("OpenSerialPort").empty());
+  ScriptEngine.running = 0;
+  // From a button, Cancel is no error.
+  fakes::ModalItems().push_back(2);
+  EXPECT_EQ(Perform(), kNoError);
+  // The number the user leaves in the dialog is dialled, the choice of the field enabled.
+  fakes::StepHits().push_back(1);
+  fakes::ModalDialogHook() = [](int16_t item) {
+    if (item == 1) fakes::ItemTexts()[7] = "777";
+  };
+  fakes::ModalItems().push_back(1);
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  fakes::ModalDialogHook() = nullptr;
+  EXPECT_TRUE(Logged("SetDialogItemText 7 123"));
+  EXPECT_TRUE(Logged("EnableDItem 7 1"));
+  EXPECT_TRUE(Logged("EnableDItem 5 0"));
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT777\r");
 }
 
 }  // namespace

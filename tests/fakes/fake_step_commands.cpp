@@ -54,6 +54,8 @@ PreviewState gPreview{};
 std::vector<std::string> gLayouts;
 std::set<std::string> gHiddenLayouts;
 Rect gPlace{}, gZoom{};
+ModemSettings gModem{};
+DialingLocation gDialing{};
 bool gMinimised = false, gMaximised = false, gGoToCursorRecord = true;
 
 std::string RectText(const Rect& r) {
@@ -92,7 +94,11 @@ void stepfakes::SetWindowPlacement(const Rect& place, bool minimised, bool maxim
 }
 void stepfakes::SetZoomRect(const Rect& rect) { gZoom = rect; }
 void stepfakes::SetGoToCursorRecord(bool succeeds) { gGoToCursorRecord = succeeds; }
+ModemSettings& stepfakes::Modem() { return gModem; }
+DialingLocation& stepfakes::Dialing() { return gDialing; }
 void stepfakes::Reset() {
+  gModem = ModemSettings{"ATQ0V1E1S0=0", "DT", "+++ATH", 2400, "COM1"};
+  gDialing = DialingLocation{};
   gPlace = Rect{10, 10, 310, 210};
   gZoom = Rect{10, 10, 410, 310};
   gMinimised = gMaximised = false;
@@ -300,4 +306,9 @@ void ShowListedRecords(FileRecord*, Boolean count) {
 Boolean GoToCursorRecordInFile(RecordCursor*, Boolean showAllWhenMissing) {
   Record("GoToCursorRecordInFile " + std::to_string(showAllWhenMissing));
   return gGoToCursorRecord;
+}
+void LoadModemSettings(ModemSettings* settings) { *settings = gModem; }
+int16_t LoadDialingLocation(DialingLocation* location) {
+  *location = gDialing;
+  return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "error_numbers.h"
 #include "layout_objects.h"
+#include "preferences.h"
 #include "preview_state.h"
 
 namespace stepfakes {
@@ -37,6 +38,10 @@ void SetWindowPlacement(const Rect& place, bool minimised, bool maximised);
 void SetZoomRect(const Rect& rect);
 // What GoToCursorRecordInFile answers.
 void SetGoToCursorRecord(bool succeeds);
+// The modem's settings and the current dialing location LoadModemSettings and
+// LoadDialingLocation give (the defaults and empty fields after Reset).
+ModemSettings& Modem();
+DialingLocation& Dialing();
 // Every command enabled again, Keep in DLG 513, nothing edited.
 void Reset();
 
