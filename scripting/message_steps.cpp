@@ -82,7 +82,8 @@ ErrorNumber TimedPause(FileRecord* file, const uint8_t* bytes, Size size) {
     Str255 text{};
     const ErrorNumber error = GetStepFieldText(key, file, text, nullptr);
     if (error != kNoError) return error;
-    if (!Intl_StrToInt(kTimeKind, text, FileFormatBlockOf(file), &seconds)) seconds = 0;
+    // A value that is no time leaves the pause to the user.
+    if (!Intl_StrToInt(kTimeKind, text, FileFormatBlockOf(file), &seconds)) return kNoError;
   } else if (bytes[kPauseKindOffset] == kPauseFixed) {
     const uint8_t* t = bytes + kPauseTimeOffset;
     IntlTimeRec time{int16_t(StoredWord(t)), int16_t(StoredWord(t + 2)),

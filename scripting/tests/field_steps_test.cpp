@@ -1016,6 +1016,7 @@ TEST_F(WindowAndMessageStepTest, PauseForAFixedTimeOrAFieldsTime) {
       {"no time at all: the next pass", PauseBlock(2, "", 0, 0, 0), "", 0, 1000},
       {"a field's time", PauseBlock(1, FieldKey(1), 0, 0, 0), "0:02:05", 0, 1000 + 125 * 60},
       {"a missing field", PauseBlock(1, FieldKey(40), 0, 0, 0), "", 102, 0},
+      {"a field that holds no time", PauseBlock(1, FieldKey(1), 0, 0, 0), "soon", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -235,7 +235,6 @@ void SetLayoutViewOption(FileRecord* file, int16_t option, Boolean toggle, Boole
          std::to_string(int(value)));
 }
 void PauseScript() { Record(std::string("PauseScript")); }
-void MarkRulersDirty(FileRecord* file) { Record(std::string("MarkRulersDirty ") + FileText(file)); }
 void RestoreScriptPageSetup(FileRecord* file) {
   Record(std::string("RestoreScriptPageSetup") + " " + FileText(file));
 }
