@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogs.h"
 #include "eng_intl.h"
 #include "intl_formats.h"
 #include "script_engine.h"
@@ -19,10 +18,6 @@ namespace {
 
 ScriptState& S = ScriptEngine;
 
-constexpr int16_t kMessageDialog = 5512, kMessageTextItem = 4, kButtonCount = 3;
-constexpr Size kCaptionSize = 34, kMessageTextOffset = 102;
-constexpr uint8_t kCaptionMax = 32;
-constexpr uint8_t kCR = 13;
 
 // Pause data: kind, the duration field's key and the time record, stored big-endian.
 constexpr Size kPauseKindOffset = 0, kPauseFieldOffset = 2, kPauseTimeOffset = 18,
@@ -36,36 +31,6 @@ Boolean LoadCurrentStepData(FileRecord* file, Handle* data) {
   *data = nullptr;
   if (file == nullptr) return 0;
   return LoadStepData(file, S.scriptKey, StepParams(&S.currentStep), data);
-}
-
-int16_t RunMessage(const uint8_t* bytes, Size size) {
-  DialogPtr dialog = GetNewDialog(kMessageDialog, 0);
-  if (dialog == nullptr) return 0;
-  for (int16_t i = 0; i < kButtonCount; ++i) {
-    const int16_t item = int16_t(i + 1);
-    Str255 caption{};
-    if (size >= (i + 1) * kCaptionSize) {
-      const uint8_t length = bytes[i * kCaptionSize] > kCaptionMax ? kCaptionMax : bytes[i * kCaptionSize];
-      caption[0] = length;
-      std::memcpy(caption + 1, bytes + i * kCaptionSize + 1, length);
-    }
-    if (caption[0] != 0) {
-      SetDialogItemText(dialog, item, caption);
-    } else {
-      HideDItem(dialog, item);
-      EnableDItem(item, false);
-    }
-  }
-  // The control takes CR line ends and makes CR LF of them itself.
-  if (size > kMessageTextOffset)
-    SetItemTextBytes(kMessageTextItem, bytes + kMessageTextOffset,
-                     int32_t(size - kMessageTextOffset));
-  ShowDialog(dialog);
-  int16_t item = 0;
-  do ModalDialog(dialog, &item);
-  while (item < 1 || item > kButtonCount);
-  DisposeDialog(&dialog);
-  return item;
 }
 
 uint16_t StoredWord(const uint8_t* at) { return uint16_t(at[0] << 8 | at[1]); }
@@ -106,7 +71,7 @@ ErrorNumber ShowMessageStep(FileRecord* file) {
   const uint8_t* stored = reinterpret_cast<const uint8_t*>(*data);
   std::vector<uint8_t> bytes(stored, stored + size);
   DisposeHandle(data);
-  const int16_t choice = RunMessage(bytes.data(), size);
+  const int16_t choice = RunMessageDialog(bytes.data(), size);
   if (choice != 0) S.messageChoice = choice;
   return kNoError;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "error_numbers.h"
+#include "tb_types.h"
 
 struct FileRecord;
 
@@ -11,3 +12,7 @@ ErrorNumber ShowMessageStep(FileRecord* file);
 // Pause/Resume Script (62): a running script pauses (its data may set a resume deadline);
 // performed while a script is paused (from a button) it resumes it.
 ErrorNumber PauseResumeStep(FileRecord* file);
+
+// DLG 5512 over a Show Message block: the buttons with a caption (the others hidden), the
+// text, run until a button is hit; its number, or 0 when the dialog cannot open.
+int16_t RunMessageDialog(const uint8_t* block, Size size);

@@ -989,7 +989,7 @@ TEST_F(WindowAndMessageStepTest, ShowMessageKeepsTheChosenButton) {
   EXPECT_TRUE(Logged("SetDialogItemText 2 No"));
   EXPECT_TRUE(Logged("HideDItem 3"));
   EXPECT_TRUE(Logged("EnableDItem 3 0"));
-  EXPECT_TRUE(Logged("SetItemTextBytes 4 Delete all?\rSure?"));
+  EXPECT_TRUE(Logged("SetItemTextBytes 4 Delete all?\r\nSure?"));
   EXPECT_TRUE(Logged("DisposeDialog"));
   // A block cut short shows no text and no caption beyond it; step 110 is the same step.
   fakes::Log().clear();
