@@ -22,6 +22,9 @@ ErrorNumber ResolveGoToTarget(int32_t count, FileRecord* file, int32_t current,
 
 ErrorNumber GoToRecordStep(FileRecord* file);     // 16
 ErrorNumber GoToPortalRowStep(FileRecord* file);  // 99
+// Go to Related Record (74): the related record of the current record or edited portal
+// row in its own window; bit 6 (and no related record) finds only the related records.
+ErrorNumber GoToRelatedRecordStep(FileRecord* file);
 
 // A copy of object index of the window's current layout; false when there is none.
 Boolean CurrentLayoutObject(FileRecord* file, int16_t index, LayoutObject* object);

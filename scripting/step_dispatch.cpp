@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "command_dispatch.h"
+#include "dde_conversation.h"
+#include "dial_phone_step.h"
 #include "error_alerts.h"
 #include "field_steps.h"
 #include "go_to_steps.h"
+#include "message_steps.h"
 #include "file_record.h"
 #include "menu_state.h"
 #include "pending_services.h"
@@ -14,6 +17,8 @@
 #include "script_engine.h"
 #include "script_errors.h"
 #include "script_step.h"
+#include "send_mail_step.h"
+#include "send_message_step.h"
 #include "step_table.h"
 #include "window_steps.h"
 
@@ -30,6 +35,9 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
                   kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
                   kDeletePortalRow = 104;
 constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99, kFreezeWindow = 79, kViewAs = 30;
+constexpr uint8_t kToggleWindow = 31, kGoToRelatedRecord = 74, kPauseResume = 62,
+                  kShowMessage = 87, kShowMessageToo = 110, kSendMessage = 57,
+                  kSendDdeExecute = 64, kSendMail = 63, kDialPhone = 65;
 constexpr uint8_t kGoToLayout = 6, kOmit = 25, kPerformFind = 28, kScrollWindow = 81,
                   kSetZoomLevel = 97;
 constexpr uint32_t kBringToFrontBit = 1u << 6;
@@ -106,6 +114,15 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kSetZoomLevel: return SetZoomLevelStep(file);
     case kFreezeWindow: return FreezeWindowStep(file);
     case kViewAs: return ViewAsStep(file);
+    case kToggleWindow: return ToggleWindowStep(file);
+    case kGoToRelatedRecord: return GoToRelatedRecordStep(file);
+    case kPauseResume: return PauseResumeStep(file);
+    case kShowMessage:
+    case kShowMessageToo: return ShowMessageStep(file);
+    case kSendMessage: return SendMessageStep(file);
+    case kSendDdeExecute: return SendDdeExecuteStep(file);
+    case kSendMail: return SendMailStep(file);
+    case kDialPhone: return DialPhoneStep(file);
     case kRefreshWindow:
       return RefreshWindow(file, (S.currentStep.options & kBringToFrontBit) != 0);
     default: return kStepNotBuilt;  // the steps still to come

@@ -26,3 +26,6 @@ ErrorNumber FreezeWindowStep(FileRecord* file);
 // View As (30): bit 7 chooses (bit 10 the form, else the list); bit 10 alone the form;
 // neither switches a form to the list and a list or table view to the form.
 ErrorNumber ViewAsStep(FileRecord* file);
+// Toggle Window (31): bits 7 and 10 zoom to the content, 7 alone restores, 10 alone
+// maximises, neither minimises.
+ErrorNumber ToggleWindowStep(FileRecord* file);

@@ -37,6 +37,8 @@ constexpr uint32_t kStepRestoreStored = 0x40;
 constexpr uint32_t kPreviewChangedMessage = 0x5F5;
 constexpr ErrorNumber kUserCancelled = 1;
 constexpr uint8_t kFocusContent = 4;
+constexpr int16_t kTextRulerItem = 10, kTextRulerOption = 12;
+constexpr uint32_t kStepChoosesBit = 0x80, kStepShowsBit = 0x400;
 
 uint32_t StepOptions() { return ScriptEngine.running ? ScriptEngine.currentStep.options : 0; }
 
@@ -335,6 +337,16 @@ void KeyboardCommand(FileRecord* file, int16_t item) {
   if (file && (StepOptions() & kStepRestoreStored)) UpdateDocumentWindow(file->window, 0);
 }
 
+// Format > Text Ruler: the layout's ruler option toggled; a step that chooses (bit 7)
+// shows it with bit 10 and hides it without. The rulers are redrawn around the change.
+void TextRulerCommand(FileRecord* file) {
+  const uint32_t options = StepOptions();
+  MarkRulersDirty(file);
+  SetLayoutViewOption(file, kTextRulerOption, (options & kStepChoosesBit) == 0,
+                      (options & kStepShowsBit) != 0);
+  MarkRulersDirty(file);
+}
+
 void ScriptsMenuCommand(FileRecord* file, int16_t item) {
   if (!file) return;
   if (item == 1) {
@@ -359,6 +371,11 @@ void DispatchToOwner(FileRecord* file, int16_t menuId, int16_t item) {
       SelectMenuCommand(file, item);
       break;
     case 6:
+      if (item == kTextRulerItem) {
+        if (file) TextRulerCommand(file);
+        break;
+      }
+      [[fallthrough]];
     case 11:
     case 13:
     case 15:

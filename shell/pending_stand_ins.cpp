@@ -107,9 +107,6 @@ void DisposeTSquareBrushes() {}
 
 // --- scripts (scripting/) -------------------------------------------------------------
 void ResetScriptErrorCapture() {}
-// Nothing keeps a DDE conversation yet.
-void ResetDdeState() {}
-void EndDdeConversation() {}
 
 // --- the edit session and the record view (browse/) ---------------------------------------
 // No text is being edited and no window shows records until they land.

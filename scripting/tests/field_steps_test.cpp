@@ -9,18 +9,25 @@
 #include <vector>
 
 #include "document_tables.h"
+#include "dde_conversation.h"
+#include "dial_phone_step.h"
 #include "edit_session.h"
 #include "fakes.h"
+#include "toolkit_fakes.h"
 #include "field_steps.h"
 #include "key_paths.h"
 #include "layout_window_state.h"
+#include "outside_program_fakes.h"
 #include "record_file_fixture.h"
 #include "relationship_fixtures.h"
+#include "related_lists.h"
 #include "relationships.h"
 #include "structure_catalog.h"
 #include "script_engine.h"
 #include "script_engine_fakes.h"
 #include "script_paths.h"
+#include "send_mail_step.h"
+#include "send_message_step.h"
 #include "step_command_fakes.h"
 #include "step_data.h"
 #include "step_dispatch.h"
@@ -28,6 +35,8 @@
 #include "tb_mouse.h"
 #include "tb_resources.h"
 #include "tb_system.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -874,6 +883,678 @@ TEST_F(RelatedFieldStepTest, TheOrdersOwnFieldIsNotWrittenIntoTheRow) {
   EXPECT_EQ(recordtest::ReadFieldText(Orders()->recordCursor, Ref(Orders(), kQty)), "5");
   EndRecordEdit(rowCursor_);
   EXPECT_EQ(Qty(1), "");
+}
+
+// --- Toggle Window, Show Message and Pause/Resume Script ---------------------------------
+
+class WindowAndMessageStepTest : public FieldStepTest {
+ protected:
+  void SetUp() override {
+    FieldStepTest::SetUp();
+    file.window = &window_;
+  }
+  void TearDown() override {
+    file.window = nullptr;
+    ScriptEngine.running = ScriptEngine.paused = 0;
+    FieldStepTest::TearDown();
+  }
+  // The window calls of the log, in order.
+  std::vector<std::string> WindowCalls() {
+    std::vector<std::string> out;
+    for (const auto& l : fakes::Log())
+      for (const char* p : {"ShowDocumentWindow", "ToggleActiveChildZoom", "MaximizeDocumentWindow",
+                            "MoveDocumentWindow", "MinimizeDocumentWindow", "UpdateDocumentWindow"})
+        if (l.rfind(p, 0) == 0) out.push_back(l.substr(0, l.find(' ')) == "MoveDocumentWindow" ? l : p);
+    return out;
+  }
+  // A Show Message block: three captions of 34 bytes, then the text.
+  static std::string MessageBlock(const std::string& b1, const std::string& b2,
+                                  const std::string& b3, const std::string& text) {
+    std::string block;
+    for (const std::string* c : {&b1, &b2, &b3}) {
+      std::string caption(34, '\0');
+      caption[0] = char(c->size());
+      caption.replace(1, c->size(), *c);
+      block += caption;
+    }
+    return block + text;
+  }
+  // A Pause block: kind, the field's key, hours, minutes, seconds big-endian, then 0 and 2.
+  static std::string PauseBlock(uint8_t kind, const std::string& key, int h, int m, int s) {
+    std::string block(27, '\0');
+    block[0] = char(kind);
+    block.replace(2, key.size(), key);
+    const int parts[] = {h, m, s, 2};
+    for (int i = 0; i < 4; ++i) {
+      block[18 + 2 * i] = char(parts[i] >> 8);
+      block[19 + 2 * i] = char(parts[i] & 0xFF);
+    }
+    return block;
+  }
+
+  WindowRecord window_{};
+};
+
+TEST_F(WindowAndMessageStepTest, ToggleWindowTable) {
+  constexpr uint32_t kB7 = 1u << 7, kB10 = 1u << 10;
+  struct {
+    const char* what;
+    uint32_t options;
+    bool minimised, maximised;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"minimize", 0, false, false, {"MinimizeDocumentWindow"}},
+      {"restore a maximised window", kB7, false, true,
+       {"ShowDocumentWindow", "ToggleActiveChildZoom", "UpdateDocumentWindow"}},
+      {"restore a minimised window", kB7, true, false, {"ShowDocumentWindow", "UpdateDocumentWindow"}},
+      {"maximize", kB10, false, false,
+       {"ShowDocumentWindow", "MaximizeDocumentWindow", "UpdateDocumentWindow"}},
+      {"zoom", kB7 | kB10, false, false,
+       {"MoveDocumentWindow 10 10 410 310", "UpdateDocumentWindow"}},
+      {"zoom a maximised window", kB7 | kB10, false, true,
+       {"ShowDocumentWindow", "ToggleActiveChildZoom", "MoveDocumentWindow 10 10 410 310",
+        "UpdateDocumentWindow"}},
+      {"zoom a minimised window", kB7 | kB10, true, false,
+       {"ShowDocumentWindow", "MoveDocumentWindow 10 10 410 310", "UpdateDocumentWindow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stepfakes::Reset();
+    fakes::Log().clear();
+    stepfakes::SetWindowPlacement(Rect{10, 10, 310, 210}, c.minimised, c.maximised);
+    Step(31, c.options);
+    EXPECT_EQ(Perform(), kNoError);
+    EXPECT_EQ(WindowCalls(), c.calls);
+  }
+  // A zoomed size that leaves the client starts at the client's top-left.
+  fakes::Log().clear();
+  stepfakes::SetZoomRect(Rect{300, 200, 900, 500});
+  Step(31, kB7 | kB10);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(Logged("ComputeZoomRect 0 0 640 400"));
+  EXPECT_TRUE(Logged("MoveDocumentWindow 0 0 600 300"));
+}
+
+TEST_F(WindowAndMessageStepTest, ShowMessageKeepsTheChosenButton) {
+  EXPECT_EQ(ScriptEngine.messageChoice, 0);
+  Step(87, 0, "", "x", false);
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  fakes::Log().clear();
+  fakes::ModalItems().push_back(2);
+  Step(87, 0, "", MessageBlock("Yes", "No", "", "Delete all?\rSure?"));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(ScriptEngine.messageChoice, 2);
+  EXPECT_TRUE(Logged("GetNewDialog 5512 0"));
+  EXPECT_TRUE(Logged("SetDialogItemText 1 Yes"));
+  EXPECT_TRUE(Logged("SetDialogItemText 2 No"));
+  EXPECT_TRUE(Logged("HideDItem 3"));
+  EXPECT_TRUE(Logged("EnableDItem 3 0"));
+  EXPECT_TRUE(Logged("SetItemTextBytes 4 Delete all?\r\nSure?"));
+  EXPECT_TRUE(Logged("DisposeDialog"));
+  // A block cut short shows no text and no caption beyond it; step 110 is the same step.
+  fakes::Log().clear();
+  fakes::ModalItems().push_back(1);
+  Step(110, 0, "", MessageBlock("OK", "", "", "").substr(0, 40));
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(ScriptEngine.messageChoice, 1);
+  EXPECT_TRUE(Logged("HideDItem 2"));
+  EXPECT_TRUE(LogOf("SetItemTextBytes").empty());
+}
+
+TEST_F(WindowAndMessageStepTest, PauseForAFixedTimeOrAFieldsTime) {
+  scriptfakes::Ticks() = 1000;
+  struct {
+    const char* what;
+    std::string block;  // empty: nothing stored
+    std::string fieldText;
+    ErrorNumber result;
+    uint32_t deadline;  // 0: indefinitely
+  } cases[] = {
+      {"nothing stored", "", "", 0, 0},
+      {"indefinitely", PauseBlock(0, "", 0, 0, 5), "", 0, 0},
+      {"a fixed time", PauseBlock(2, "", 0, 1, 30), "", 0, 1000 + 90 * 60},
+      {"no time at all: the next pass", PauseBlock(2, "", 0, 0, 0), "", 0, 1000},
+      {"a field's time", PauseBlock(1, FieldKey(1), 0, 0, 0), "0:02:05", 0, 1000 + 125 * 60},
+      {"a missing field", PauseBlock(1, FieldKey(40), 0, 0, 0), "", 102, 0},
+      {"a field that holds no time", PauseBlock(1, FieldKey(1), 0, 0, 0), "soon", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptEngine.running = 1;
+    ScriptEngine.paused = 0;
+    Set(file.recordCursor, Ref(1), c.fieldText);
+    if (c.block.empty())
+      Step(62, 0, "", "x", false);
+    else
+      Step(62, 0, "", c.block);
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_FALSE(ScriptEngine.running);
+    EXPECT_TRUE(ScriptEngine.paused);
+    EXPECT_EQ(ScriptEngine.resumeDeadline, c.deadline);
+  }
+  // From a button while the script is paused: resumed; with nothing paused: nothing.
+  Step(62, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(ScriptEngine.running);
+  EXPECT_FALSE(ScriptEngine.paused);
+  ScriptEngine.running = 0;
+  Step(62, 0);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_FALSE(ScriptEngine.running || ScriptEngine.paused);
+}
+
+TEST_F(RelatedFieldStepTest, GoToRelatedRecord) {
+  auto perform = [this](uint32_t options, const std::string& relationship) {
+    ScriptStep& step = ScriptEngine.currentStep;
+    step = {};
+    step.code = 74;
+    step.options = options;
+    std::memcpy(step.firstArea, relationship.data(), relationship.size());
+    fakes::Log().clear();
+    return PerformCurrentStep(Orders());
+  };
+  // The related lines found in their own window, counted.
+  auto foundLines = [this]() {
+    TemporaryNumber list;
+    int n = 0;
+    if (!FindPathLevel(ListStoreFor(Lines(), FoundSetKey), FoundSetKey, list.n)) return -1;
+    unsigned char key[256];
+    DbRewind(list.n);
+    while (DbNextKey(list.n, key)) ++n;
+    return n;
+  };
+  auto logged = [](const std::string& line) {
+    for (const auto& l : fakes::Log())
+      if (l == line) return true;
+    return false;
+  };
+  ScriptEngine.running = 1;
+  EXPECT_EQ(perform(0, kLines), kNoError);
+  EXPECT_TRUE(logged("GoToCursorRecordInFile 1"));
+  EXPECT_FALSE(logged("ShowListedRecords 1"));
+  EXPECT_EQ(ScriptEngine.activeFile, Lines());
+  // Only the related records: both lines become the found set.
+  EXPECT_EQ(perform(1u << 6, kLines), kNoError);
+  EXPECT_TRUE(logged("ShowListedRecords 1"));
+  EXPECT_EQ(foundLines(), 2);
+  // Failing to show the record is 101.
+  stepfakes::SetGoToCursorRecord(false);
+  EXPECT_EQ(perform(0, kLines), 101);
+  stepfakes::SetGoToCursorRecord(true);
+  // No related record: an empty found set and 101, nothing gone to.
+  ASSERT_EQ(recordtest::WriteFieldText(Orders()->recordCursor, Ref(Orders(), kLink), "zz"), 0);
+  FlushRelatedLists(Orders());
+  EXPECT_EQ(perform(0, kLines), 101);
+  EXPECT_TRUE(logged("ShowListedRecords 1"));
+  EXPECT_FALSE(logged("GoToCursorRecordInFile 1"));
+  EXPECT_EQ(foundLines(), 0);
+  // No relationship, or not in Browse mode: 3.
+  EXPECT_EQ(perform(0, ""), kStepUnavailable);
+  Orders()->mode = kFindMode;
+  EXPECT_EQ(perform(0, kLines), kStepUnavailable);
+  Orders()->mode = kBrowseMode;
+  ScriptEngine.running = 0;
+}
+
+// --- Send Message and Send DDE Execute: the programs outside, recorded ------------------
+
+TEST(SplitShellCommand, ProgramParametersAndFolder) {
+  struct {
+    std::string command, program, parameters, directory;
+  } cases[] = {
+      {"notepad readme.txt", "notepad", "readme.txt", "."},
+      {"\"C:\\Program Files\\App\\app.exe\" -x my file", "C:\\Program Files\\App\\app.exe",
+       "-x my file", "C:\\Program Files\\App"},
+      {"C:\\tools\\run.exe", "C:\\tools\\run.exe", "", "C:\\tools"},
+      {std::string(514, 'a'), std::string(514, 'a'), "", "."},
+      {"calc\t/x", "calc", "/x", "."},
+      {"say \"two words\" then", "say", "\"two words\" then", "."},
+      {"\"C:\\no end\\x.exe -y", "C:\\no end\\x.exe -y", "", "C:\\no end"},
+      {"", "", "", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ShellCommand split = SplitShellCommand(c.command);
+    EXPECT_EQ(split.program, c.program);
+    EXPECT_EQ(split.parameters, c.parameters);
+    EXPECT_EQ(split.directory, c.directory);
+  }
+}
+
+class OutsideStepTest : public FieldStepTest {
+ protected:
+  void SetUp() override {
+    FieldStepTest::SetUp();
+    outsidefakes::Reset();
+  }
+  void TearDown() override {
+    EndDdeConversation();
+    outsidefakes::Reset();
+    FieldStepTest::TearDown();
+  }
+  // A Send Message block: the event, the target's flags, the text or field key and its
+  // big-endian length at 18; 22 + n bytes.
+  static std::string MessageBlock(const char* id, uint8_t target, bool foreground,
+                                  const std::string& data) {
+    std::string block = std::string("aevt") + id + std::string(10, '\0');
+    block[9] = char(target == 1);
+    block[11] = char(foreground);
+    block[12] = char(target == 2 && !data.empty());
+    block += char(data.size() >> 8);
+    block += char(data.size() & 0xFF);
+    return block + data + std::string(2, '\0');
+  }
+  // A DDE block: each part a big-endian kind, then its length-prefixed text or key.
+  static std::string DdeBlock(uint16_t serviceKind, const std::string& service,
+                              uint16_t topicKind, const std::string& topic, uint16_t commandKind,
+                              const std::string& command) {
+    std::string block(268, '\0');
+    auto part = [&block](size_t at, uint16_t kind, const std::string& text) {
+      block[at] = char(kind >> 8);
+      block[at + 1] = char(kind & 0xFF);
+      block[at + 2] = char(text.size());
+      block.replace(at + 3, text.size(), text);
+    };
+    part(0, serviceKind, service);
+    part(132, topicKind, topic);
+    block[264] = char(commandKind >> 8);
+    block[265] = char(commandKind & 0xFF);
+    if (commandKind == 0) {
+      block.replace(266, command.size(), command);
+      return block + std::string(14, '\0');
+    }
+    block[266] = char(command.size() >> 8);
+    block[267] = char(command.size() & 0xFF);
+    return block + command + std::string(14, '\0');
+  }
+  static std::string TypedWithoutLength() {
+    std::string block = MessageBlock("odoc", 2, true, "x");
+    block[19] = 0;
+    return block;
+  }
+  ErrorNumber SendMessage(const std::string& block) {
+    Step(57, 0, "", block);
+    fakes::Log().clear();
+    return Perform();
+  }
+  ErrorNumber SendDde(const std::string& block) {
+    Step(64, 0, "", block);
+    return Perform();
+  }
+};
+
+TEST_F(OutsideStepTest, SendMessageHandsTheShellWhatTheStepNames) {
+  struct {
+    const char* what;
+    std::string block;  // empty: nothing stored
+    std::string fieldText;
+    ErrorNumber result;
+    std::string shell;  // the call, empty: none
+  } cases[] = {
+      {"nothing stored", "", "", kStepDataMissing, ""},
+      {"another event", std::string("aevtquit") + std::string(14, '\0'), "", kStepUnavailable, ""},
+      {"a typed command", MessageBlock("odoc", 2, true, "notepad readme.txt"), "", 0,
+       "ShellExecute open|notepad|readme.txt|.|9"},
+      {"printed behind", MessageBlock("pdoc", 2, false, "report.txt"), "", 0,
+       "ShellExecute print|report.txt||.|7"},
+      {"an empty typed text is the step's file, here none", MessageBlock("odoc", 2, true, ""), "",
+       100, ""},
+      {"a typed text of length 0", TypedWithoutLength(), "", kStepDataMissing, ""},
+      {"a field's command", MessageBlock("odoc", 1, true, FieldKey(1)),
+       "\"C:\\My Apps\\p.exe\" notes.txt", 0,
+       "ShellExecute open|C:\\My Apps\\p.exe|notes.txt|C:\\My Apps|9"},
+      {"a field naming nothing", MessageBlock("odoc", 1, true, FieldKey(1)), " x", kStepUnavailable, ""},
+      {"a missing field", MessageBlock("odoc", 1, true, FieldKey(40)), "", kStepFieldMissing, ""},
+      {"a command longer than the block", MessageBlock("odoc", 2, true, "calc").substr(0, 22), "",
+       kStepDataMissing, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set(file.recordCursor, Ref(1), c.fieldText);
+    if (c.block.empty()) {
+      Step(57, 0, "", "x", false);
+      fakes::Log().clear();
+      EXPECT_EQ(Perform(), c.result);
+    } else {
+      EXPECT_EQ(SendMessage(c.block), c.result);
+    }
+    EXPECT_EQ(LogOf("ShellExecute"),
+              c.shell.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shell});
+  }
+}
+
+TEST_F(OutsideStepTest, SendMessageOfTheStepsFile) {
+  // No file at all: 100 with "<unknown>", nothing started.
+  EXPECT_EQ(SendMessage(MessageBlock("odoc", 0, true, "")), 100);
+  EXPECT_TRUE(LogOf("ShellExecute").empty());
+  EXPECT_EQ(fakes::ParamText0(), "<unknown>");
+  // A file that exists is passed quoted, so that its spaces are no parameters.
+  const char* name = "send message target.txt";
+  std::FILE* f = std::fopen(name, "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  PathToFileSpec(name, ScriptEngine.currentStep.file);
+  const FileSpec spec = ScriptEngine.currentStep.file;
+  Step(57, 0, "", MessageBlock("odoc", 0, true, ""));
+  ScriptEngine.currentStep.file = spec;
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("ShellExecute"),
+            (std::vector<std::string>{"ShellExecute open|send message target.txt||.|9"}));
+  std::remove(name);
+  // Gone: its stored name is split as typed; the shell cannot find it: 100 with its title.
+  outsidefakes::SetShellResult(2);
+  Step(57, 0, "", MessageBlock("odoc", 0, true, ""));
+  ScriptEngine.currentStep.file = spec;
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), 100);
+  EXPECT_EQ(LogOf("ShellExecute"),
+            (std::vector<std::string>{"ShellExecute open|send|message target.txt|.|9"}));
+  EXPECT_EQ(fakes::ParamText0(), name);
+  // Any other failure of the shell: 3.
+  outsidefakes::SetShellResult(5);
+  EXPECT_EQ(SendMessage(MessageBlock("odoc", 2, true, "x")), kStepUnavailable);
+}
+
+TEST_F(OutsideStepTest, OneConversationWhileServiceAndTopicStay) {
+  outsidefakes::DdeServers() = {"Sheets|Budget"};
+  fakes::Log().clear();
+  EXPECT_EQ(SendDde(DdeBlock(1, "Sheets", 2, "Budget", 1, "[open]\r[calc]")), kNoError);
+  EXPECT_EQ(SendDde(DdeBlock(1, "SHEETS", 2, "budget", 1, "[save]")), kNoError);
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{
+                              "DdeInitialize", "DdeConnect Sheets|Budget",
+                              "DdeExecute [open][calc]|10000", "DdeExecute [save]|10000"}));
+  // Another topic ends the conversation first; a server that will not talk: 3, ended.
+  fakes::Log().clear();
+  EXPECT_EQ(SendDde(DdeBlock(1, "Sheets", 2, "Other", 1, "[x]")), kStepUnavailable);
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{"DdeDisconnect", "DdeUninitialize",
+                                                     "DdeInitialize", "DdeConnect Sheets|Other",
+                                                     "DdeUninitialize"}));
+  // The service and command from fields; a dropped conversation is connected anew.
+  Set(file.recordCursor, Ref(1), "Sheets");
+  Set(file.recordCursor, Ref(6), "[from field]");
+  EXPECT_EQ(SendDde(DdeBlock(0, FieldKey(1), 2, "Budget", 0, FieldKey(6))), kNoError);
+  outsidefakes::DropDdeConversation();
+  fakes::Log().clear();
+  EXPECT_EQ(SendDde(DdeBlock(0, FieldKey(1), 2, "Budget", 0, FieldKey(6))), kNoError);
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{"DdeUninitialize", "DdeInitialize",
+                                                     "DdeConnect Sheets|Budget",
+                                                     "DdeExecute [from field]|10000"}));
+  // The script's halt ends it.
+  fakes::Log().clear();
+  ScriptEngine.running = 1;
+  HaltScript();
+  EXPECT_EQ(LogOf("Dde"), (std::vector<std::string>{"DdeDisconnect", "DdeUninitialize"}));
+}
+
+TEST_F(OutsideStepTest, DdeStepsThatCannotTalk) {
+  outsidefakes::DdeServers() = {"Sheets|Budget"};
+  struct {
+    const char* what;
+    std::string block;
+  } cases[] = {
+      {"an empty service", DdeBlock(1, "", 2, "Budget", 1, "[x]")},
+      {"a topic file that is gone", DdeBlock(1, "Sheets", 1, "", 1, "[x]")},
+      {"a missing service field", DdeBlock(0, FieldKey(40), 2, "Budget", 1, "[x]")},
+      {"an empty command", DdeBlock(1, "Sheets", 2, "Budget", 1, "")},
+      {"a command of CRs alone", DdeBlock(1, "Sheets", 2, "Budget", 1, "\r\r")},
+      {"a command longer than the block", DdeBlock(1, "Sheets", 2, "Budget", 1, "[x]").substr(0, 269)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    EXPECT_EQ(SendDde(c.block), kStepUnavailable);
+    EXPECT_TRUE(LogOf("DdeExecute").empty());
+  }
+  Step(64, 0, "", "x", false);
+  EXPECT_EQ(Perform(), kStepDataMissing);
+}
+
+TEST(MailAddresses, CountedAndSplit) {
+  struct {
+    std::string text;
+    int32_t count;
+    std::vector<std::string> addresses;
+  } cases[] = {
+      {"", 0, {}},
+      {"Ann", 1, {"Ann"}},
+      {"Ann;Bob;", 2, {"Ann", "Bob"}},
+      {" ;Bob", 2, {"Bob"}},
+      {"Ann; \tBob", 2, {"Ann", "Bob"}},
+      {"a;;b", 3, {"a", "b"}},
+      {";", 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CountAddresses(c.text), c.count);
+    EXPECT_EQ(SplitAddresses(c.text), c.addresses);
+  }
+}
+
+// A mail block: To, CC and Subject each a kind, a field key and a text; then the message's
+// key, its length (0xFFFF: the field's value) and its text.
+std::string MailBlock(const std::string& to, const std::string& cc, const std::string& subject,
+                      const std::string& message, const std::string& messageField = "") {
+  std::string block(846, '\0');
+  const std::string* parts[] = {&to, &cc, &subject};
+  for (int i = 0; i < 3; ++i) {
+    const std::string& p = *parts[i];
+    if (p.rfind("field:", 0) == 0) {
+      block[size_t(i) * 274] = 1;
+      const std::string key = p.substr(6);
+      block.replace(size_t(i) * 274 + 2, key.size(), key);
+    } else {
+      block[size_t(i) * 274 + 18] = char(p.size());
+      block.replace(size_t(i) * 274 + 19, p.size(), p);
+    }
+  }
+  if (!messageField.empty()) {
+    block.replace(828, messageField.size(), messageField);
+    block[844] = block[845] = char(0xFF);
+    return block + std::string(2, '\0');
+  }
+  block[844] = char(message.size() >> 8);
+  block[845] = char(message.size() & 0xFF);
+  return block + message + std::string(2, '\0');
+}
+
+TEST_F(OutsideStepTest, SendMailHandsTheMailSystemItsParts) {
+  // No mail system: 3, nothing sent.
+  Step(63, 0, "", MailBlock("Ann", "", "Hi", "Text"));
+  EXPECT_EQ(Perform(), kStepUnavailable);
+  EXPECT_TRUE(LogOf("SendMail").empty());
+  struct {
+    const char* what;
+    int16_t system;
+    int32_t outcome;
+    uint32_t options;
+    std::string block;
+    ErrorNumber result;
+    std::string mail;  // empty: none sent
+    bool beep;
+  } cases[] = {
+      {"texts", 1, 0, 0, MailBlock("Ann;Bob;", "Cy", "Hi", "Line 1\rLine 2"), 0,
+       "SendMail 1 Hi|Line 1\rLine 2|1:Ann;1:Bob;2:Cy|(nil)|(nil)|1", true},
+      {"the message of a field, To of another", 2, 0, 1u << 5,
+       MailBlock("field:" + FieldKey(6), "", "", "", FieldKey(1)), 0,
+       "SendMail 2 (nil)|From a field|1:Dee|(nil)|(nil)|0", true},
+      {"no recipients without a dialog", 1, 0, 1u << 5, MailBlock("", "", "Hi", "x"), 0, "", false},
+      {"no recipients with the dialog", 1, 0, 0, MailBlock("", "", "Hi", "x"), 0,
+       "SendMail 1 Hi|x||(nil)|(nil)|1", true},
+      {"cancelled in MAPI", 1, 1, 0, MailBlock("Ann", "", "", ""), kCancelled,
+       "SendMail 1 (nil)|(nil)|1:Ann|(nil)|(nil)|1", false},
+      {"cancelled in SMI", 2, 131, 0, MailBlock("Ann", "", "", ""), kCancelled,
+       "SendMail 2 (nil)|(nil)|1:Ann|(nil)|(nil)|1", false},
+      {"another failure is ignored", 1, 131, 0, MailBlock("Ann", "", "", ""), 0,
+       "SendMail 1 (nil)|(nil)|1:Ann|(nil)|(nil)|1", false},
+      {"a message longer than its block", 1, 0, 0, MailBlock("Ann", "", "", "xyz").substr(0, 847),
+       kStepDataMissing, "", false},
+      {"a block cut short", 1, 0, 0, std::string(300, '\0'), kStepDataMissing, "", false},
+  };
+  Set(file.recordCursor, Ref(1), "From a field");
+  Set(file.recordCursor, Ref(6), "Dee");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    outsidefakes::SetMailSystem(c.system, c.outcome);
+    Step(63, c.options, "", c.block);
+    fakes::Log().clear();
+    EXPECT_EQ(Perform(), c.result);
+    EXPECT_EQ(LogOf("SendMail"),
+              c.mail.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mail});
+    EXPECT_EQ(Logged("MailSentBeep"), c.beep);
+  }
+  // The step's file is attached by its path and name.
+  outsidefakes::SetMailSystem(1, 0);
+  Step(63, 0, "", MailBlock("Ann", "", "", ""));
+  PathToFileSpec("report.txt", ScriptEngine.currentStep.file);
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("SendMail"), (std::vector<std::string>{
+                                   "SendMail 1 (nil)|(nil)|1:Ann|report.txt|report.txt|1"}));
+}
+
+TEST(PhoneNumbers, LettersBecomeKeypadDigits) {
+  struct {
+    std::string text, number;
+  } cases[] = {
+      {"AB-C", "222"},
+      {"AQZ", "2QZ"},
+      {"abc", "222"},
+      {"(555) 123-4567", "5551234567"},
+      {"1-800-FLOWERS", "18003569377"},
+      {"*67,#9", "*67,#9"},
+      // A line end would start a modem command of its own.
+      {"12\rATH0\n", "122840"},
+      {std::string(300, '5'), std::string(255, '5')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizePhoneNumber(c.text), c.number) << c.text;
+}
+
+void PutStr(unsigned char* out, const std::string& s) {
+  out[0] = uint8_t(s.size());
+  std::memcpy(out + 1, s.data(), s.size());
+}
+
+TEST(PhoneNumbers, TheFirstMatchingPairOfTheLocation) {
+  auto location = [](std::vector<std::pair<std::string, std::string>> pairs,
+                     const std::string& append) {
+    DialingLocation l{};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      PutStr(l.remove[i], pairs[i].first);
+      PutStr(l.insert[i], pairs[i].second);
+    }
+    PutStr(l.append, append);
+    return l;
+  };
+  struct {
+    const char* what;
+    DialingLocation location;
+    std::string number, dialled;
+  } cases[] = {
+      {"the longer remove first", location({{"12", ""}, {"1", "8"}}, ""), "125", "5"},
+      {"the shorter one", location({{"12", ""}, {"1", "8"}}, ""), "135", "835"},
+      {"an empty remove sorts last", location({{"", "9,"}, {"12", ""}}, ""), "555", "9,555"},
+      {"only the first match", location({{"", "9,"}, {"12", ""}}, ""), "125", "5"},
+      {"a later pair of the same length first", location({{"1", "7"}, {"1", "8"}}, ""), "15", "85"},
+      {"a remove longer than the number", location({{"1234", "0"}}, ""), "123", "123"},
+      {"no pair, the append", location({}, "#"), "42", "42#"},
+      {"the texts are numbers too", location({{"1-A", "(9)"}}, ""), "125", "95"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ApplyDialingPreferences(c.number, c.location), c.dialled);
+  }
+}
+
+// A Dial Phone block: the field key, the typed number, from the field, with the preferences.
+std::string DialBlock(const std::string& key, const std::string& number, bool fromField,
+                      bool preferences) {
+  std::string block(274, '\0');
+  block.replace(0, key.size(), key);
+  block[16] = char(number.size());
+  block.replace(17, number.size(), number);
+  block[272] = char(fromField);
+  block[273] = char(preferences);
+  return block;
+}
+
+TEST_F(OutsideStepTest, DialPhoneWritesTheModemsCommands) {
+  constexpr uint32_t kNoDialog = 1u << 5;
+  scriptfakes::SetTicksPerReading(60);
+  Step(65, kNoDialog, "", DialBlock("", "555-1234", false, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("OpenSerialPort"), (std::vector<std::string>{"OpenSerialPort COM1 2400"}));
+  EXPECT_EQ(LogOf("WriteSerialPort"),
+            (std::vector<std::string>{"WriteSerialPort ATQ0V1E1S0=0DT5551234\r",
+                                      "WriteSerialPort +++ATH\r"}));
+  EXPECT_TRUE(Logged("CloseSerialPort"));
+  // The countdown: 1591 shown with 60 seconds, redrawn at every fifth second left.
+  EXPECT_TRUE(Logged("GetNewDialog 1591 0"));
+  const auto redraws = LogOf("ParamTextRedraw");
+  ASSERT_EQ(redraws.size(), 11u);
+  EXPECT_EQ(redraws.front(), "ParamTextRedraw 55|||");
+  EXPECT_EQ(redraws.back(), "ParamTextRedraw 5|||");
+  // Hang Up Now ends it at once.
+  fakes::Log().clear();
+  fakes::StepHits().push_back(1);
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_TRUE(LogOf("ParamTextRedraw").empty());
+  EXPECT_EQ(LogOf("WriteSerialPort").size(), 2u);
+  // A field's number; a missing field is the error and an empty number is dialled.
+  fakes::StepHits().push_back(1);
+  Set(file.recordCursor, Ref(1), "555-FOOD");
+  Step(65, kNoDialog, "", DialBlock(FieldKey(1), "", true, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT5553663\r");
+  fakes::StepHits().push_back(1);
+  Step(65, kNoDialog, "", DialBlock(FieldKey(40), "", true, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kStepFieldMissing);
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT\r");
+  // The dialing preferences of the current location.
+  fakes::StepHits().push_back(1);
+  std::memcpy(stepfakes::Dialing().remove[0], "\x01" "1", 2);
+  std::memcpy(stepfakes::Dialing().insert[0], "\x01" "8", 2);
+  std::memcpy(stepfakes::Dialing().append, "\x01#", 2);
+  Step(65, kNoDialog, "", DialBlock("", "135", false, true));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT835#\r");
+  // Nothing stored: 5, nothing dialled.
+  Step(65, kNoDialog, "", "x", false);
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kStepDataMissing);
+  EXPECT_TRUE(LogOf("OpenSerialPort").empty());
+}
+
+TEST_F(OutsideStepTest, DialPhoneAsksFirstUnlessToldNot) {
+  // Cancel in a running script: 1 and nothing dialled.
+  ScriptEngine.running = 1;
+  fakes::ModalItems().push_back(2);
+  Step(65, 0, "", DialBlock("", "123", false, false));
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kCancelled);
+  EXPECT_TRUE(Logged("GetNewDialog 5502 0"));
+  EXPECT_TRUE(LogOf("OpenSerialPort").empty());
+  ScriptEngine.running = 0;
+  // From a button, Cancel is no error.
+  fakes::ModalItems().push_back(2);
+  EXPECT_EQ(Perform(), kNoError);
+  // The number the user leaves in the dialog is dialled, the choice of the field enabled.
+  fakes::StepHits().push_back(1);
+  fakes::ModalDialogHook() = [](int16_t item) {
+    if (item == 1) fakes::ItemTexts()[7] = "777";
+  };
+  fakes::ModalItems().push_back(1);
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(), kNoError);
+  fakes::ModalDialogHook() = nullptr;
+  EXPECT_TRUE(Logged("SetDialogItemText 7 123"));
+  EXPECT_TRUE(Logged("EnableDItem 7 1"));
+  EXPECT_TRUE(Logged("EnableDItem 5 0"));
+  EXPECT_EQ(LogOf("WriteSerialPort").front(), "WriteSerialPort ATQ0V1E1S0=0DT777\r");
 }
 
 }  // namespace

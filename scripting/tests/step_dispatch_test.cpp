@@ -285,7 +285,7 @@ TEST_F(StepDispatchTest, AStepAskedForAgainOnTheFirstStepRepeatsIt) {
 }
 
 TEST_F(StepDispatchTest, UnknownStepsAnswerFourAndRaiseAlert1516) {
-  AddScript(0, 1, {{87}, {kComment}});  // Show Message: not performed by this dispatcher yet
+  AddScript(0, 1, {{88}, {kComment}});  // a step the dispatcher has no routine for
   EXPECT_EQ(Run(1), (std::vector<int>{0, 1}));
   EXPECT_EQ(ScriptEngine.previousError, 0);
   EXPECT_EQ(Count("RunAlert 1516"), 1);

@@ -151,6 +151,34 @@ TEST_F(Dispatch, ViewAsFormAndListSetTheListOption) {
   EXPECT_EQ(Run(0x50A), (std::vector<std::string>{"SetLayoutViewOption file 9 0 1"}));
 }
 
+TEST_F(Dispatch, TheTextRulerTogglesOrIsChosenByAStep) {
+  const std::vector<std::string> redrawn = {"MarkRulersDirty file"};
+  struct {
+    bool step;
+    uint32_t options;
+    std::string change;
+  } cases[] = {
+      {false, 0, "SetLayoutViewOption file 12 1 0"},
+      {true, 0, "SetLayoutViewOption file 12 1 0"},
+      {true, 0x80 | 0x400, "SetLayoutViewOption file 12 0 1"},
+      {true, 0x80, "SetLayoutViewOption file 12 0 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    shellfakes::Reset();
+    // A step performs the command as the dispatcher of steps does, the menu item itself.
+    ScriptEngine.running = c.step;
+    ScriptEngine.currentStep.options = c.options;
+    if (c.step)
+      DoMenuCommand(&file, 6, 10);
+    else
+      HandleCommandId(0x60A);
+    ScriptEngine.running = 0;
+    ScriptEngine.currentStep.options = 0;
+    EXPECT_EQ(HandlerCalls(), (std::vector<std::string>{redrawn[0], c.change, redrawn[0]}));
+  }
+}
+
 TEST_F(Dispatch, DisabledItemsDoNothing) {
   // No window: the Mode menu is off, so Ctrl+U does nothing; Exit still works.
   shellfakes::FrontWindow = nullptr;

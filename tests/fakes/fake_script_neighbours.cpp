@@ -55,8 +55,6 @@ uint32_t ToolkitTicks() {
   return now;
 }
 
-void ResetDdeState() { Record("ResetDdeState"); }
-void EndDdeConversation() { Record("EndDdeConversation"); }
 
 void AdjustMenus(FileRecord* file, int16_t menuId) {
   Record("AdjustMenus " + Slot(file) + " " + std::to_string(menuId));

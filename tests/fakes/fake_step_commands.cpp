@@ -12,7 +12,10 @@
 
 #include "command_dispatch.h"
 #include "dialogs.h"
+#include "document_showing.h"
 #include "document_windows.h"
+#include "found_set_view.h"
+#include "frame_queries.h"
 #include "edit_session.h"
 #include "file_record.h"
 #include "book_control.h"
@@ -50,6 +53,15 @@ int16_t gFirstPortal = -1, gFirstPortalField = -1;
 PreviewState gPreview{};
 std::vector<std::string> gLayouts;
 std::set<std::string> gHiddenLayouts;
+Rect gPlace{}, gZoom{};
+ModemSettings gModem{};
+DialingLocation gDialing{};
+bool gMinimised = false, gMaximised = false, gGoToCursorRecord = true;
+
+std::string RectText(const Rect& r) {
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+         " " + std::to_string(r.bottom);
+}
 
 std::string Bytes(const unsigned char* key) {
   return std::string(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
@@ -75,7 +87,22 @@ void stepfakes::SetPortal(int16_t portal, int16_t firstField, int32_t rows) {
 }
 PreviewState& stepfakes::Preview() { return gPreview; }
 void stepfakes::SetPasteResult(ErrorNumber result) { gPasteResult = result; }
+void stepfakes::SetWindowPlacement(const Rect& place, bool minimised, bool maximised) {
+  gPlace = place;
+  gMinimised = minimised;
+  gMaximised = maximised;
+}
+void stepfakes::SetZoomRect(const Rect& rect) { gZoom = rect; }
+void stepfakes::SetGoToCursorRecord(bool succeeds) { gGoToCursorRecord = succeeds; }
+ModemSettings& stepfakes::Modem() { return gModem; }
+DialingLocation& stepfakes::Dialing() { return gDialing; }
 void stepfakes::Reset() {
+  gModem = ModemSettings{"ATQ0V1E1S0=0", "DT", "+++ATH", 2400, "COM1"};
+  gDialing = DialingLocation{};
+  gPlace = Rect{10, 10, 310, 210};
+  gZoom = Rect{10, 10, 410, 310};
+  gMinimised = gMaximised = false;
+  gGoToCursorRecord = true;
   gDisabled.clear();
   gReplaceAll = false;
   gGoToField = nullptr;
@@ -249,4 +276,39 @@ Boolean RunScriptSettingsDialog(const Boolean ask[kScriptSetupCount],
   }
   for (int s = 0; s < kScriptSetupCount; ++s) replace[s] = ask[s] && gReplaceAll;
   return item == 1;
+}
+
+// The script window as the test placed it; showing it restores and activates it.
+void GetDocumentWindowPlacement(FileRecord*, Rect* bounds, Boolean* minimised, Boolean* maximised) {
+  *bounds = gPlace;
+  *minimised = gMinimised;
+  *maximised = gMaximised;
+}
+void GetMdiClientRect(Rect* rect) { *rect = Rect{0, 0, 640, 400}; }
+void ComputeZoomRect(FileRecord*, Rect* rect, const Rect* bounds) {
+  Record("ComputeZoomRect " + RectText(*bounds));
+  *rect = gZoom;
+}
+void MinimizeDocumentWindow(WindowRecord*) { Record("MinimizeDocumentWindow"); }
+void MaximizeDocumentWindow(FileRecord*) { Record("MaximizeDocumentWindow"); }
+void MoveDocumentWindow(FileRecord*, const Rect& bounds) {
+  Record("MoveDocumentWindow " + RectText(bounds));
+}
+Boolean ActiveChildIsZoomed() { return gMaximised; }
+void ToggleActiveChildZoom() { Record("ToggleActiveChildZoom"); }
+void SetItemTextBytes(int16_t item, const void* text, int32_t length) {
+  Record("SetItemTextBytes " + std::to_string(item) + " " +
+         std::string(static_cast<const char*>(text), size_t(length)));
+}
+void ShowListedRecords(FileRecord*, Boolean count) {
+  Record("ShowListedRecords " + std::to_string(count));
+}
+Boolean GoToCursorRecordInFile(RecordCursor*, Boolean showAllWhenMissing) {
+  Record("GoToCursorRecordInFile " + std::to_string(showAllWhenMissing));
+  return gGoToCursorRecord;
+}
+void LoadModemSettings(ModemSettings* settings) { *settings = gModem; }
+int16_t LoadDialingLocation(DialingLocation* location) {
+  *location = gDialing;
+  return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "error_numbers.h"
 #include "layout_objects.h"
+#include "preferences.h"
 #include "preview_state.h"
 
 namespace stepfakes {
@@ -30,6 +31,17 @@ void SetPortal(int16_t portal, int16_t firstField, int32_t rows);
 PreviewState& Preview();
 // What PasteTextIntoField answers.
 void SetPasteResult(ErrorNumber result);
+// The script window's place in the MDI client (640 by 400), whether it is minimised or
+// maximised (the front window is never the script's); the zoomed rectangle ComputeZoomRect
+// gives.
+void SetWindowPlacement(const Rect& place, bool minimised, bool maximised);
+void SetZoomRect(const Rect& rect);
+// What GoToCursorRecordInFile answers.
+void SetGoToCursorRecord(bool succeeds);
+// The modem's settings and the current dialing location LoadModemSettings and
+// LoadDialingLocation give (the defaults and empty fields after Reset).
+ModemSettings& Modem();
+DialingLocation& Dialing();
 // Every command enabled again, Keep in DLG 513, nothing edited.
 void Reset();
 
