@@ -398,6 +398,8 @@ Boolean AutoScrollDeltas(FileRecord* file, Point point, int32_t* dh, int32_t* dv
   return 1;
 }
 
+Boolean DragUnderWay() { return gAutoScroll.direction != 0; }
+
 void AutoScrollStep(FileRecord* file, int32_t dh, int32_t dv) {
   const uint8_t direction = AutoScrollDirection(dh, dv);
   const uint32_t now = TickCount();

@@ -42,6 +42,7 @@ std::set<const FileRecord*> GuestFiles;
 int16_t LastError = 0;
 const Point* ContextPoint = nullptr;
 Point LastPress{};
+Boolean Dragging = 0;
 }  // namespace docfakes
 
 uint8_t EditActivity = 0;
@@ -140,7 +141,8 @@ void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
   Record("DocumentMouseDown " + Name(window) + " " + std::to_string(event->modifiers));
   docfakes::LastPress = event->where;
 }
-void AdjustDocumentCursor(WindowRecord*) {}
+void AdjustDocumentCursor(WindowRecord* window) { Record("AdjustDocumentCursor " + Name(window)); }
+Boolean DragUnderWay() { return docfakes::Dragging; }
 Boolean KeyboardContextPoint(FileRecord* file, Point* where) {
   if (!docfakes::ContextPoint) return 0;
   *where = *docfakes::ContextPoint;
