@@ -82,6 +82,9 @@ void ReleaseFileResources(FileRecord* file);
 // on = not currently chosen): sets or clears view option bit 18, clears bit 25, puts the
 // chosen formats in force and redraws the content.
 void SetUseSystemFormats(FileRecord* file, Boolean toggle, Boolean on);
+// Single User or Multi-User for a file open here (toggle: the other of its state). Nothing
+// when it is in that state already, or when the guests are still there.
+void SetFileSingleUser(FileRecord* file, Boolean toggle, Boolean singleUser);
 
 struct FileSpec;
 // Makes the file's document window, invisible and behind all others, in the window slot

@@ -128,6 +128,8 @@ void ClearQuitState();
 // --- the record layer's file commands (records/) ---------------------------------
 void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
+// The per-user state (found set, sort order) from one store into another.
+void MoveUserState(FileRecord* file, FileNumber from, FileNumber to);
 
 // --- browse, preview and printing (browse/) --------------------------------------
 // The field editor's end of any edit (built: field_editing.h).

@@ -149,6 +149,7 @@ void ClearQuitState() {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
 void SetFileSharing(Boolean, FileRecord*) {}
+void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 void ReplaceCommand(FileRecord*) {}
