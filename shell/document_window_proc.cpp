@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include "app_globals.h"
+#include "container_services.h"
 #include "dialogs.h"
 #include "document_keys.h"
 #include "document_tables.h"
 #include "document_window_rules.h"
 #include "document_windows.h"
+#include "edit_session.h"
 #include "file_record.h"
 #include "frame_queries.h"
 #include "frame_work.h"
@@ -58,6 +60,12 @@ void MoveAndPaintUpdate(HWND hwnd, WindowRecord* window) {
 LRESULT KeyDown(HWND hwnd, WindowRecord* window, WPARAM wParam, LPARAM lParam) {
   FileRecord* file = FileRecordOfWindow(window);
   if (ScriptEngine.running) {
+    // A key while a script runs ends an object's in-place session, so the script goes on.
+    constexpr uint16_t kOleActiveInPlace = kEditOleLoaded | kEditOleInPlace;
+    if ((Edit.flags & kOleActiveInPlace) == kOleActiveInPlace) {
+      DeactivateFieldEditor(file, 1);
+      return 0;
+    }
     if (wParam == VK_ESCAPE && !ScriptEngine.userAbortOff)
       PostMessageA(static_cast<HWND>(FrameWindow), kHaltScriptMessage, 0, 0);
     return 0;
@@ -191,6 +199,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     intptr_t result = ModalFrameMessageFilter(hwnd, MdiClientWindow, &filtered, wParam, lParam, 1);
     if (filtered == 0) return result;
   }
+  if (Edit.flags & kEditMovieLoaded) IdleActiveMovie();  // the edited field's movie plays on
   WindowRecord* window = RecordOf(hwnd);
   FileRecord* file = FileRecordOfWindow(window);
   switch (message) {

@@ -11,6 +11,7 @@
 #include "app_globals.h"
 #include "command_fakes.h"
 #include "dialogs.h"
+#include "edit_session.h"
 #include "document_tables.h"
 #include "document_window_fakes.h"
 #include "document_window_rules.h"
@@ -407,6 +408,30 @@ TEST_F(DocumentWindowProcedure, TheSystemMenuIsRecordedForF1AndThePointerIsTheFr
   SendMessageA(Window(1), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_TRUE(Called("AdjustDocumentCursor A")) << "the mouse over B, A in front";
   EXPECT_FALSE(Called("AdjustDocumentCursor B"));
+}
+
+TEST_F(DocumentWindowProcedure, AKeyUnderAScriptEndsAnObjectInPlaceAndAMovieIdlesOnEveryMessage) {
+  HWND w = Window(0);
+  ScriptEngine.running = 1;
+  Edit.flags = kEditOleLoaded | kEditOleInPlace;
+  SendMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(Called("DeactivateFieldEditor"));
+  MSG halt;
+  EXPECT_FALSE(PeekMessageA(&halt, frame_, 0x402, 0x402, PM_REMOVE)) << "the key only ends the object";
+  shellfakes::Reset();
+  Edit.flags = kEditOleLoaded;  // loaded, not in place: Escape halts the script
+  SendMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_FALSE(Called("DeactivateFieldEditor"));
+  EXPECT_TRUE(PeekMessageA(&halt, frame_, 0x402, 0x402, PM_REMOVE));
+  ScriptEngine.running = 0;
+  shellfakes::Reset();
+  Edit.flags = kEditMovieLoaded;
+  SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Called("IdleActiveMovie"));
+  shellfakes::Reset();
+  Edit.flags = 0;
+  SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(Called("IdleActiveMovie"));
 }
 
 TEST_F(DocumentWindowProcedure, EraseLeavesAMarkedPortAloneAndOtherwiseDropsThePortsClip) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "command_fakes.h"
+#include "container_services.h"
 #include "dialogs.h"
+#include "edit_session.h"
 #include "engine_record_layer.h"
 #include "file_font_table.h"
 #include "document_tables.h"
@@ -47,6 +49,11 @@ Boolean Dragging = 0;
 
 uint8_t EditActivity = 0;
 uint8_t EditKind = 0;
+EditSession Edit{};
+Boolean IdleActiveMovie() {
+  Record("IdleActiveMovie");
+  return 0;
+}
 void* ActiveTextEdit = nullptr;
 DialogPtr CurrentDialog = nullptr;
 int16_t AlertDepth = 0;
