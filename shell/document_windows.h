@@ -44,6 +44,9 @@ struct DocumentWindowState {
 };
 // Nil for a file outside the file table.
 DocumentWindowState* WindowStateOf(const FileRecord* file);
+// The file was opened here, not from a host: a local file, or one shared with guests
+// (whose settings may come from the window's store in Multi-User).
+Boolean FileOpenedHere(const FileRecord* file);
 
 // Document paints in progress; while above 0 every further paint request is postponed.
 extern int16_t PaintDepth;

@@ -51,9 +51,8 @@ void MoveUserStateTo(FileRecord* file, FileNumber store) {
 }  // namespace
 
 void SetFileSingleUser(FileRecord* file, Boolean toggle, Boolean singleUser) {
-  // Only a file open here is shared with guests; one opened from a host never is. (Its
-  // settings store says nothing: a shared file's may be the window's store.)
-  if (!file || !file->window || !file->localLockContext) return;
+  // Only a file open here is shared with guests; one opened from a host never is.
+  if (!file || !file->window || !FileOpenedHere(file)) return;
   if (toggle) singleUser = file->shared != 0;
   if ((file->shared == 0) == (singleUser != 0)) return;
   KindKey userLevel;

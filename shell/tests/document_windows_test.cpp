@@ -304,6 +304,21 @@ TEST_F(DocumentWindows, GuestsWhoStayKeepTheWindowAndStopTheQuit) {
   EXPECT_FALSE(docfakes::FrameDestroyed);
 }
 
+TEST_F(DocumentWindows, ASharedFileWhoseSettingsComeFromTheWindowsStoreWaitsForItsGuests) {
+  docfakes::GuestFiles.insert(A());  // Multi-User: FileIsLocal no longer says so
+  A()->shared = 1;
+  shellfakes::SetAnswer("WaitForGuestsToClose", 0);
+  EXPECT_FALSE(CloseDocumentWindow(A()->window, 0));
+  EXPECT_TRUE(Has(shellfakes::Calls(), "WaitForGuestsToClose A"));
+  EXPECT_EQ(gWindows[0].kind, kWindowKindDocument);
+  // A file from a host is not waited for.
+  shellfakes::Reset();
+  A()->shared = 0;
+  EXPECT_TRUE(CloseDocumentWindow(A()->window, 0));
+  EXPECT_FALSE(Has(shellfakes::Calls(), "WaitForGuestsToClose A"));
+  EXPECT_FALSE(Has(shellfakes::Calls(), "StoreClosingWindowState A"));
+}
+
 TEST_F(DocumentWindows, CloseNeedsTheEnabledCommandAndALeavableMode) {
   shellfakes::SetAnswer("IsCommandEnabled", 0);
   CloseWindowCommand(A());

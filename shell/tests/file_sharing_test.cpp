@@ -90,7 +90,6 @@ class FileSharing : public ::testing::Test {
     }
     file_->settingsStore = file_->userStateStore = file_->settingsWriteStore = file_->mainFile;
     file_->window = &window_;
-    file_->localLockContext = reinterpret_cast<LockContext*>(&window_);  // opened here
     main_ = file_->mainFile;
     temp_ = file_->temporaryStore;
   }
@@ -197,12 +196,27 @@ TEST_F(FileSharing, NothingWhenInThatStateOrTheGuestsStayOrTheFileIsAGuests) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"SetFileSharing 1"})) << "the wait was given up";
   EXPECT_TRUE(file_->shared);
   EXPECT_EQ(file_->settingsStore, main_);
-  // A file opened from a host is never shared by this user.
+  // A file opened from a host (its settings from the window's store) is never shared by
+  // this user.
   gCalls.clear();
   file_->shared = 0;
-  file_->localLockContext = nullptr;
+  file_->settingsStore = temp_;
   SetFileSingleUser(file_, 0, 0);
   EXPECT_TRUE(gCalls.empty());
+  file_->settingsStore = main_;
+}
+
+TEST_F(FileSharing, ASharedFileReadingTheWindowsStoreIsStillOneOpenedHere) {
+  SetFileSingleUser(file_, 0, 0);
+  ASSERT_EQ(file_->settingsStore, temp_);
+  ASSERT_TRUE(file_->shared);
+  EXPECT_FALSE(FileIsLocal(file_)) << "its settings now come from the window's store";
+  EXPECT_TRUE(FileOpenedHere(file_));
+  gCalls.clear();
+  SetFileSingleUser(file_, 1, 0);
+  EXPECT_FALSE(file_->shared);
+  EXPECT_EQ(file_->settingsStore, main_);
+  EXPECT_TRUE(FileIsLocal(file_));
 }
 
 TEST_F(FileSharing, AQueueThatNeverEmptiesDoesNotHoldTheSwitchForEver) {
