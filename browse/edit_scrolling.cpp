@@ -13,11 +13,15 @@
 #include "zoom.h"
 
 void ScrollActiveEditIntoView(Boolean drawNow, Boolean onlyWhenHidden) {
-  (void)drawNow;  // scrolls draw at once: the window keeps no scroll-lock count yet
   if (EditKind != kEditKindField || EditOwner == nullptr) return;
   FileRecord* owner = EditOwner;
   FocusFileWindow(owner, 4);
-  if (!OwnerShowsEditedRecord()) ScrollToCurrentRecord(owner);
+  // Unless asked to draw a record already in view, the scrolls below only invalidate: the
+  // window is drawn once afterwards.
+  const bool showsRecord = OwnerShowsEditedRecord();
+  const bool locked = !(drawNow && showsRecord);
+  if (locked) RaiseScrollLock(owner);
+  if (!showsRecord) ScrollToCurrentRecord(owner);
   const bool inPortal = Edit.object.portalIndex >= 0 && Edit.portal.objectIndex == Edit.object.portalIndex;
   if (inPortal || EditActivity == kEditPortalRow) ScrollPortalToActiveRow();
   const int16_t areaWidth = int16_t(owner->areaRect.right - owner->areaRect.left);
@@ -39,6 +43,7 @@ void ScrollActiveEditIntoView(Boolean drawNow, Boolean onlyWhenHidden) {
       break;
   }
   FocusActiveEdit();
+  if (locked) LowerScrollLock(owner);
 }
 
 void ScrollActiveEditIntoView(Boolean whole) { ScrollActiveEditIntoView(whole, 0); }

@@ -40,6 +40,8 @@ extern Str31 UserName;               // at most 31 characters, Macintosh set
 extern char DocumentExtension[8];    // ".KPL"
 
 extern Boolean NetworkUp;
+// Set while the program waits for the guests of a shared file to close.
+extern Boolean WaitingForGuests;
 extern Boolean OleStarted;
 extern Boolean DragStarted;
 

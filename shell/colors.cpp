@@ -135,6 +135,10 @@ void LoadColorTables(Boolean colorDisplay) {
   WhiteRef = RGBColorToColorRef(WhiteRGB);
   const uint8_t* basic = IndexTable("PLTX8", 8);
   for (int i = 0; i < 8; ++i) BasicColors[i] = basic ? ColorIndexToColorRef(basic[i]) : kDarkGrayRef;
+  LoadMenuColours();
+}
+
+void LoadMenuColours() {
   GetSysRGBColor(kSysColorMenuText, &MenuTextRGB);
   GetSysRGBColor(kSysColorMenu, &MenuBackRGB);
 }

@@ -62,6 +62,8 @@ int16_t PaletteItemForColor(ColorRef ref);
 
 // Loads the colour table, the gray levels, the basic colours and the menu colours.
 void LoadColorTables(Boolean colorDisplay);
+// The menus' text and background colours, from the system's (again after a change).
+void LoadMenuColours();
 
 // In the program: the tables and the palette made from the toolbox layer's CLUT256.
 void InitColors(Boolean colorDisplay);

@@ -40,6 +40,10 @@ constexpr uint8_t kFocusContent = 4;
 constexpr int16_t kTextRulerItem = 10, kTextRulerOption = 12;
 constexpr uint32_t kStepChoosesBit = 0x80, kStepShowsBit = 0x400;
 
+// A step's on/off choice: given, and then on or off.
+constexpr uint32_t kStepSwitchGiven = 0x20000;
+constexpr uint32_t kStepSwitchOn = 0x80000;
+
 uint32_t StepOptions() { return ScriptEngine.running ? ScriptEngine.currentStep.options : 0; }
 
 bool ShiftDown() {
@@ -97,7 +101,11 @@ void FileMenuCommand(FileRecord* file, int16_t item) {
       if (file) ChangePasswordDialog(file);
       break;
     case 8:
-      if (file) SetFileSharing(file);
+      // A script step names the state (on: Multi-User); the menu item switches it over.
+      if (file) {
+        const bool given = (options & kStepSwitchGiven) != 0;
+        SetFileSingleUser(file, !given, given && !(options & kStepSwitchOn));
+      }
       break;
     case 10: {
       if (!file) break;

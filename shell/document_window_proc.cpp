@@ -3,14 +3,17 @@
 #include <windows.h>
 
 #include "app_globals.h"
+#include "container_services.h"
 #include "dialogs.h"
 #include "document_keys.h"
 #include "document_tables.h"
 #include "document_window_rules.h"
 #include "document_windows.h"
+#include "edit_session.h"
 #include "file_record.h"
 #include "frame_queries.h"
 #include "frame_work.h"
+#include "help.h"
 #include "palette_menus.h"
 #include "popup_menus.h"
 #include "pending_services.h"
@@ -22,6 +25,8 @@
 #include "tb_time.h"
 #include "tb_window_record.h"
 #include "window_procedures.h"
+#include "window_scroll_bars.h"
+#include "window_search.h"
 
 namespace {
 
@@ -55,8 +60,25 @@ void MoveAndPaintUpdate(HWND hwnd, WindowRecord* window) {
 LRESULT KeyDown(HWND hwnd, WindowRecord* window, WPARAM wParam, LPARAM lParam) {
   FileRecord* file = FileRecordOfWindow(window);
   if (ScriptEngine.running) {
+    // A key while a script runs ends an object's in-place session, so the script goes on.
+    constexpr uint16_t kOleActiveInPlace = kEditOleLoaded | kEditOleInPlace;
+    if ((Edit.flags & kOleActiveInPlace) == kOleActiveInPlace) {
+      DeactivateFieldEditor(file, 1);
+      return 0;
+    }
     if (wParam == VK_ESCAPE && !ScriptEngine.userAbortOff)
       PostMessageA(static_cast<HWND>(FrameWindow), kHaltScriptMessage, 0, 0);
+    return 0;
+  }
+  if (wParam == VK_F1 || (wParam == VK_ESCAPE && HelpMode)) {
+    if (wParam == VK_ESCAPE) {
+      MSG pending;
+      PeekMessageA(&pending, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+    }
+    const Boolean before = HelpMode;
+    HandleHelpKey(int16_t(wParam), GetKeyState(VK_SHIFT) < 0, FrameWindow);
+    // Only the key that entered context-help mode goes on.
+    if (!before && HelpMode) return Default(hwnd, WM_KEYDOWN, wParam, lParam);
     return 0;
   }
   if (!file || IsIconic(hwnd) || SystemDialogOpen) return 0;
@@ -94,19 +116,31 @@ LRESULT HitTest(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   RECT r{};
   if (frontWindow) GetWindowRect(frontWindow, &r);
   const POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
-  const bool outside = frontWindow && !PtInRect(&r, p);
-  const bool leftDown = GetAsyncKeyState(VK_LBUTTON) < 0;
-  if (OutsidePressIgnored(outside, !leftDown, TickCount())) return HTNOWHERE;
-  if (ScriptEngine.paused) {
-    if (hwnd != frontWindow) return HTNOWHERE;
-    return hit == HTMINBUTTON ? HTNOWHERE : hit;
-  }
-  if (leftDown && frontWindow && outside && !PopUpMenuInProgress) {
-    // A press leaving the front window must leave its field committed first.
-    const bool refused = !ScriptEngine.running && !ModelessDialog &&
-                         !DeactivateFieldEditor(FileRecordOfWindow(front), 1);
-    LastOutsidePressTick = TickCount();
-    if (refused) return HTNOWHERE;
+  HitTestFacts facts{};
+  facts.frontExists = frontWindow != nullptr;
+  facts.self = hwnd == frontWindow;
+  facts.outside = frontWindow && !PtInRect(&r, p);
+  facts.leftDown = GetAsyncKeyState(VK_LBUTTON) < 0;
+  facts.scriptPaused = ScriptEngine.paused;
+  facts.dragUnderWay = DragUnderWay();
+  facts.popUpTracked = PopUpMenuInProgress;
+  facts.scriptRunning = ScriptEngine.running;
+  facts.modelessDialog = ModelessDialog != nullptr;
+  switch (DocumentHitTestRoute(facts, TickCount())) {
+    case HitTestRoute::kNowhere:
+      return HTNOWHERE;
+    case HitTestRoute::kDefaultNoMinimise:
+      return hit == HTMINBUTTON ? HTNOWHERE : hit;
+    case HitTestRoute::kCommit: {
+      const bool refused = !DeactivateFieldEditor(FileRecordOfWindow(front), 1);
+      LastOutsidePressTick = TickCount();
+      return refused ? HTNOWHERE : hit;
+    }
+    case HitTestRoute::kTakeTick:
+      LastOutsidePressTick = TickCount();
+      return hit;
+    case HitTestRoute::kDefault:
+      break;
   }
   return hit;
 }
@@ -165,6 +199,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     intptr_t result = ModalFrameMessageFilter(hwnd, MdiClientWindow, &filtered, wParam, lParam, 1);
     if (filtered == 0) return result;
   }
+  if (Edit.flags & kEditMovieLoaded) IdleActiveMovie();  // the edited field's movie plays on
   WindowRecord* window = RecordOf(hwnd);
   FileRecord* file = FileRecordOfWindow(window);
   switch (message) {
@@ -180,6 +215,18 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOMMAND: {
       const uint16_t command = uint16_t(wParam & 0xFFF0);
+      switch (RouteSystemCommand(command, FrameHelpFacts{HelpMode, F1HelpState, ScriptEngine.running})) {
+        case SystemCommandRoute::kIgnored:
+          return 0;
+        case SystemCommandRoute::kEndHelpMode:
+          SetContextHelpMode(0);
+          return 0;
+        case SystemCommandRoute::kF1StateEnded:
+          SetF1HelpState(0);
+          return 0;
+        case SystemCommandRoute::kDefault:
+          break;
+      }
       if (ValueListPopupOpen()) EndValueListPopup();
       if (SystemCommandRefused(file, command)) return 0;
       if (command == kScClose) DocumentClosingFlag = 1;
@@ -230,17 +277,30 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
+      if (HelpMode) {
+        SetContextHelpMode(0);
+        return 0;
+      }
       if (ValueListPopupOpen()) EndValueListPopup();
       if (file) HandleScrollMessage(file, message == WM_VSCROLL, wParam, lParam);
       return 0;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (ClickIgnoreCount != 0) return 0;
+      // In context-help mode a press on the title bar or a border only ends the mode.
+      if (message == WM_NCLBUTTONDOWN && HelpMode && !IsClientHitCode(int16_t(wParam))) {
+        SetContextHelpMode(0);
+        return 0;
+      }
       if (ModelessDialog && (wParam == HTSYSMENU || wParam == HTMINBUTTON)) return 0;
       return Default(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (ClickIgnoreCount != 0) return 0;
+      if (HelpMode) {
+        DocumentHelpClick(Point{int16_t(short(LOWORD(lParam))), int16_t(short(HIWORD(lParam)))}, window);
+        return 0;
+      }
       if (ValueListPopupOpen()) EndValueListPopup();
       MoveAndPaintUpdate(hwnd, window);
       MouseEvent(hwnd, window, false, wParam, lParam);
@@ -301,8 +361,12 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return Default(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
       ML_FixCursor();
-      AdjustDocumentCursor(window);
+      // The pointer is the front window's, whichever window the mouse is over.
+      AdjustDocumentCursor(FrontNonFloatingWindow());
       return 0;
+    case WM_MENUSELECT:
+      if (HIWORD(wParam) & MF_SYSMENU) HighlightedMenuItem = kSystemMenuItem;
+      return Default(hwnd, message, wParam, lParam);
     case WM_MEASUREITEM:
       if (MeasureOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
       return Default(hwnd, message, wParam, lParam);

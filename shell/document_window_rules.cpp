@@ -35,3 +35,14 @@ ActivationStep DocumentActivationStep(const WindowRecord* self, const WindowReco
 Boolean OutsidePressIgnored(Boolean outside, Boolean leftButtonUp, uint32_t now) {
   return outside && leftButtonUp && uint32_t(now - LastOutsidePressTick) <= kOutsidePressTicks;
 }
+
+HitTestRoute DocumentHitTestRoute(const HitTestFacts& f, uint32_t now) {
+  if (OutsidePressIgnored(f.frontExists && f.outside, !f.leftDown, now)) return HitTestRoute::kNowhere;
+  if (f.scriptPaused) return f.self ? HitTestRoute::kDefaultNoMinimise : HitTestRoute::kNowhere;
+  // A press while a drag scrolls belongs to the drag: nothing is committed or recorded.
+  if (!f.leftDown || f.dragUnderWay || !f.frontExists) return HitTestRoute::kDefault;
+  if (!f.outside || f.popUpTracked) return HitTestRoute::kDefault;
+  // A press leaving the front window must leave its field committed first.
+  if (f.scriptRunning || f.modelessDialog) return HitTestRoute::kTakeTick;
+  return HitTestRoute::kCommit;
+}

@@ -51,3 +51,27 @@ ActivationStep DocumentActivationStep(const WindowRecord* self, const WindowReco
 // The hit-test rule: true when a press at a point outside the front document window
 // (outside true) must hit nothing, because another one came within 60 ticks.
 Boolean OutsidePressIgnored(Boolean outside, Boolean leftButtonUp, uint32_t now);
+
+// What a document window's WM_NCHITTEST answers, from the facts of the moment.
+struct HitTestFacts {
+  Boolean frontExists;    // there is a front document window
+  Boolean self;           // this window is the front document window
+  Boolean outside;        // the point lies outside the front window's rectangle
+  Boolean leftDown;       // the left button is down
+  Boolean scriptPaused;
+  Boolean dragUnderWay;   // a drag in the content is auto-scrolling
+  Boolean popUpTracked;   // one of the program's pop-up menus is being tracked
+  Boolean scriptRunning;
+  Boolean modelessDialog;
+};
+enum class HitTestRoute : uint8_t {
+  kNowhere,         // HTNOWHERE
+  kDefault,         // the default hit code
+  kDefaultNoMinimise,  // the default code, with the minimise box hitting nothing
+  // A press outside the front window: its tick is recorded, and unless a script runs or
+  // a modeless dialog is up the front window's field must commit (a refusal hits nothing).
+  kCommit,
+  kTakeTick,
+};
+// now is the tick count; LastOutsidePressTick gives the 60-tick rule.
+HitTestRoute DocumentHitTestRoute(const HitTestFacts& facts, uint32_t now);

@@ -44,6 +44,9 @@ struct DocumentWindowState {
 };
 // Nil for a file outside the file table.
 DocumentWindowState* WindowStateOf(const FileRecord* file);
+// The file was opened here, not from a host: a local file, or one shared with guests
+// (whose settings may come from the window's store in Multi-User).
+Boolean FileOpenedHere(const FileRecord* file);
 
 // Document paints in progress; while above 0 every further paint request is postponed.
 extern int16_t PaintDepth;
@@ -82,6 +85,9 @@ void ReleaseFileResources(FileRecord* file);
 // on = not currently chosen): sets or clears view option bit 18, clears bit 25, puts the
 // chosen formats in force and redraws the content.
 void SetUseSystemFormats(FileRecord* file, Boolean toggle, Boolean on);
+// Single User or Multi-User for a file open here (toggle: the other of its state). Nothing
+// when it is in that state already, or when the guests are still there.
+void SetFileSingleUser(FileRecord* file, Boolean toggle, Boolean singleUser);
 
 struct FileSpec;
 // Makes the file's document window, invisible and behind all others, in the window slot

@@ -12,7 +12,7 @@ void ReleaseFileResources(FileRecord* file) {
   // In-place objects, the relationships and the drag state go with their owners' releases.
   Str255 title;
   GetFileSpecTitle(&file->spec, title);  // the temporary store is named from it
-  const Boolean local = FileIsLocal(file);
+  const Boolean local = FileOpenedHere(file);
   UnregisterOpenFile(file, nullptr);
   if (local && file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
   file->localLockContext = nullptr;

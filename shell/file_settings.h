@@ -31,6 +31,7 @@ struct WindowSettings {
 static_assert(sizeof(WindowSettings) == 34, "WindowSettings is 34 bytes");
 
 constexpr uint32_t kDefaultViewOptions = 0x02010283;
+constexpr uint32_t kViewSingleUser = 1u << 0;  // File's item reads Single-User or Multi-User
 constexpr uint32_t kViewMinimised = 1u << 20;
 constexpr uint32_t kViewMaximised = 1u << 21;
 constexpr uint32_t kViewFormatsDiffer = 1u << 17;

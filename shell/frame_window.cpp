@@ -30,6 +30,7 @@
 #include "startup.h"
 #include "status_area.h"
 #include "status_regions.h"
+#include "system_changes.h"
 #include "tb_profile.h"
 #include "tb_profile_shared.h"
 #include "tb_resources.h"
@@ -228,6 +229,22 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     if (answer.post != 0) PostMessageA(hwnd, answer.post, answer.wParam, 0);
     return answer.result;
   }
+  switch (RouteClipboardMessage(message)) {
+    case ClipboardRoute::kRender:
+      PushCursor(kWaitCursor);
+      ML_RenderMsg(uint32_t(wParam));
+      PopCursor();
+      return 0;
+    case ClipboardRoute::kRenderAll:
+      PushCursor(kWaitCursor);
+      ML_RenderAllMsg();
+      PopCursor();
+      return 0;
+    case ClipboardRoute::kScrapNotice:
+      return ML_ScrapNotice(message, wParam, lParam);
+    case ClipboardRoute::kNone:
+      break;
+  }
   switch (message) {
     case WM_TIMER:
       if (wParam == kIdleTimerId) FrameTimerTick();
@@ -340,7 +357,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       break;
     }
     case kAdjustAllMenusMessage:
-      AdjustMenus(nullptr, 0);
+      AdjustAllMenusPosted();
       return 0;
     case kApplyPendingChangesMessage:
       ApplyPendingChanges();
@@ -412,8 +429,12 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       }
       return 0;
     case WM_SYSCOLORCHANGE:
+      WinUiSysColorChanged();
       LoadButtonColours();
       break;
+    case WM_COMPACTING:
+      MemMaximize();
+      return 0;
     case WM_MOVE: {
       const LRESULT result = DefFrameProcA(hwnd, client, message, wParam, lParam);
       MoveDocumentUpdateRegions();

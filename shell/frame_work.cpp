@@ -20,6 +20,27 @@ WindowProcDepthGuard::~WindowProcDepthGuard() { --WindowProcDepth; }
 
 void ClearPendingChanges() { PendingChanges = 0; }
 
+void AdjustAllMenusPosted() {
+  // The guests' wait has its own dialog up; the menus follow once it ends.
+  if (WaitingForGuests) return;
+  AdjustMenus(nullptr, 0);
+}
+
+ClipboardRoute RouteClipboardMessage(uint32_t message) {
+  switch (message) {
+    case 0x305:
+      return ClipboardRoute::kRender;
+    case 0x306:
+      return ClipboardRoute::kRenderAll;
+    case 0x307:
+    case 0x308:
+    case 0x30D:
+      return ClipboardRoute::kScrapNotice;
+    default:
+      return ClipboardRoute::kNone;
+  }
+}
+
 void FrameTimerTick() {
   if (StackSpace() > kNetworkPollStackNeed) NetworkPoll(0);
   HelpJustShown = 0;

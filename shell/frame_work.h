@@ -133,3 +133,17 @@ class WindowProcDepthGuard {
 void FrameTimerTick();
 void ApplyPendingChanges();
 void ClearPendingChanges();  // start-up
+
+// 0x403 (a document window changed size): every menu adjusted, except while the program
+// waits for the guests of a shared file to close.
+void AdjustAllMenusPosted();
+
+// The clipboard's messages to the frame and where they go in the toolbox layer's scrap.
+enum class ClipboardRoute : uint8_t {
+  kNone,        // not a clipboard message
+  kRender,      // WM_RENDERFORMAT: the one format (wParam) rendered, under the busy cursor
+  kRenderAll,   // WM_RENDERALLFORMATS: every format, under the busy cursor
+  kScrapNotice, // the clipboard emptied (0x307), its contents drawn (0x308), the viewer
+                // chain changed (0x30D): the scrap's own bookkeeping
+};
+ClipboardRoute RouteClipboardMessage(uint32_t message);

@@ -90,6 +90,11 @@ void ClearDragState();
 
 // --- the toolbox layer (platform/toolbox) ---------------------------------------------
 void ML_InitWinScrap(void* frame, void* palette);
+// The clipboard's requests to its owner: one format (a Windows clipboard format) or all of
+// them rendered now; the notices that it was emptied, drawn or its viewer chain changed.
+void ML_RenderMsg(uint32_t format);
+void ML_RenderAllMsg();
+intptr_t ML_ScrapNotice(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
 // Frame window procedure and idle timer (built: frame_work.h).
@@ -128,6 +133,8 @@ void ClearQuitState();
 // --- the record layer's file commands (records/) ---------------------------------
 void DefineFields(FileRecord* file);
 void SetFileSharing(FileRecord* file);
+// The per-user state (found set, sort order) from one store into another.
+void MoveUserState(FileRecord* file, FileNumber from, FileNumber to);
 
 // --- browse, preview and printing (browse/) --------------------------------------
 // The field editor's end of any edit (built: field_editing.h).
@@ -341,7 +348,8 @@ void EndUpdate(WindowRecord* window);
 void EraseWindowUpdate(WindowRecord* window);
 
 // --- the record layer (records/) -------------------------------------------------
-// Waits for the guests of a local file to close; false when the user refuses.
+// Waits for the guests of a local file to close (WaitingForGuests set meanwhile); false
+// when the user refuses.
 Boolean WaitForGuestsToClose(FileRecord* file);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------

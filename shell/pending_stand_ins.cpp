@@ -127,6 +127,11 @@ void ClearDragState() {}
 
 // --- the toolbox layer (platform/toolbox) ---------------------------------------------
 void ML_InitWinScrap(void*, void*) {}
+// The scrap puts its data on the clipboard at once and is no clipboard viewer: nothing is
+// ever left to render and no notice of the chain arrives.
+void ML_RenderMsg(uint32_t) {}
+void ML_RenderAllMsg() {}
+intptr_t ML_ScrapNotice(uint32_t, uintptr_t, intptr_t) { return 0; }
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
 void DeleteTempFiles() {}
@@ -140,6 +145,7 @@ void ClearQuitState() {}
 void DefineFields(FileRecord*) {}
 void SetFileSharing(FileRecord*) {}
 void SetFileSharing(Boolean, FileRecord*) {}
+void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 void ReplaceCommand(FileRecord*) {}

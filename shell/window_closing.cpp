@@ -44,7 +44,7 @@ void CloseFileWindow(FileRecord* file) {
 Boolean CloseDocumentWindow(WindowRecord* window, Boolean quitting) {
   FileRecord* file = FileRecordOfWindow(window);
   if (!file) return 0;
-  const Boolean local = FileIsLocal(file);
+  const Boolean local = FileOpenedHere(file);
   if (FileHasCloseScript(file) && !(file->pendingWork & kPendingCloseWhenNoScript)) {
     // The idle pass closes the window once the script has ended.
     file->pendingWork |= kPendingCloseWhenNoScript;

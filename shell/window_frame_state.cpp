@@ -4,6 +4,8 @@
 
 #include "document_tables.h"
 #include "document_windows.h"
+#include "script_engine.h"
+#include "window_scroll_bars.h"
 
 namespace {
 WindowFrameState gStates[kDocumentSlots];
@@ -20,6 +22,23 @@ void ResetFrameState(const FileRecord* file) {
   std::memset(state, 0, sizeof *state);
   state->rememberedZoom = 100;
   state->tool = 1;
+}
+
+void RaiseScrollLock(const FileRecord* file) {
+  if (WindowFrameState* state = FrameStateOf(file)) ++state->scrollLock;
+}
+
+void LowerScrollLock(const FileRecord* file) {
+  WindowFrameState* state = FrameStateOf(file);
+  if (state && state->scrollLock > 0) --state->scrollLock;
+}
+
+Boolean ScrollDrawsAtOnce(const FileRecord* file) {
+  if (ScriptEngine.running || PaintDepth > 0) return 0;
+  if (const DocumentWindowState* window = WindowStateOf(file))
+    if (window->drawingSuspended > 0) return 0;
+  const WindowFrameState* state = FrameStateOf(file);
+  return !(state && state->scrollLock > 0);
 }
 
 uint32_t FrameViewOptions(const FileRecord* file) {

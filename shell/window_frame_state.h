@@ -23,6 +23,7 @@ struct WindowFrameState {
   int32_t lastVertical;
   int16_t lastWidth, lastHeight;  // the client size the bars were last laid out for
   Boolean enteringNumber;         // the book's number box takes keys
+  int16_t scrollLock;             // while above 0 a scroll only invalidates what it uncovers
   unsigned char numberText[kBookNumberDigits + 1];  // length byte and up to 8 digits
 };
 
@@ -30,6 +31,11 @@ struct WindowFrameState {
 WindowFrameState* FrameStateOf(const FileRecord* file);
 // A new window's state: no bars yet, 100 %, the pointer tool.
 void ResetFrameState(const FileRecord* file);
+
+// Whether a scroll draws what it uncovers at once: not while painting is postponed (a
+// script runs, a paint is under way, the window's drawing is suspended) or scrolls are
+// locked; then the uncovered part waits in the update region.
+Boolean ScrollDrawsAtOnce(const FileRecord* file);
 
 // View option bit 27: the zoom controls ignore the mouse.
 constexpr uint32_t kViewZoomLocked = 1u << 27;

@@ -289,7 +289,7 @@ void ScrollWindowBy(FileRecord* file, int32_t dh, int32_t dv) {
   const int sdh = dh > 0x7FFF ? 0x7FFF : dh < -0x7FFF ? -0x7FFF : int(dh);
   const int sdv = dv > 0x7FFF ? 0x7FFF : dv < -0x7FFF ? -0x7FFF : int(dv);
   ScrollWindowEx(window, -sdh, -sdv, &r, &r, nullptr, nullptr, SW_INVALIDATE);
-  if (ScriptEngine.running) return;  // the paint of the idle pass draws it
+  if (!ScrollDrawsAtOnce(file)) return;  // a later paint draws it
   PushCursor(kWaitCursor);
   UpdateWindow(window);
   PopCursor();
@@ -397,6 +397,8 @@ Boolean AutoScrollDeltas(FileRecord* file, Point point, int32_t* dh, int32_t* dv
   ScrollLimits(file, dh, dv);
   return 1;
 }
+
+Boolean DragUnderWay() { return gAutoScroll.direction != 0; }
 
 void AutoScrollStep(FileRecord* file, int32_t dh, int32_t dv) {
   const uint8_t direction = AutoScrollDirection(dh, dv);

@@ -62,5 +62,12 @@ void LoadDragScrollSettings();
 Boolean AutoScrollDeltas(FileRecord* file, Point point, int32_t* dh, int32_t* dv);
 // Starts, keeps or ends the auto-scroll by the deltas' direction and scrolls when it is due.
 void AutoScrollStep(FileRecord* file, int32_t dh, int32_t dv);
+// Bringing an edit into view raises the window's scroll lock for its time, so that the
+// scrolls it makes only invalidate and the window is drawn once afterwards (kept with the
+// window's frame state).
+void RaiseScrollLock(const FileRecord* file);
+void LowerScrollLock(const FileRecord* file);
+// A drag in the content is auto-scrolling the window (hit testing leaves its presses alone).
+Boolean DragUnderWay();
 // The deltas clipped so both scroll values stay within their ranges.
 void ScrollLimits(FileRecord* file, int32_t* dh, int32_t* dv);

@@ -13,6 +13,7 @@
 #include "container_input.h"
 #include "container_paths.h"
 #include "document_tables.h"
+#include "edit_scrolling.h"
 #include "edit_session.h"
 #include "field_editing.h"
 #include "field_input.h"
@@ -386,6 +387,27 @@ TEST_F(FieldInput, TypingIntoATextFieldChangesTheRecord) {
   EXPECT_EQ(CommitFieldEdit(1, 0, 0), 0);
   EXPECT_EQ(Value(1), "Pink");
   EXPECT_TRUE(UndoRecorded(1));
+}
+
+TEST_F(FieldInput, BringingTheEditIntoViewLocksScrollsUnlessItMayDrawAtOnce) {
+  Enter(1, kStyleStandard);
+  ASSERT_EQ(EditActivity, kEditText);
+  auto locks = [] {
+    std::vector<std::string> out;
+    for (const std::string& call : fakes::FieldInputLog())
+      if (call.find("ScrollLock") != std::string::npos) out.push_back(call);
+    return out;
+  };
+  RecordCursor* wasShown = EditOwner->shownCursor;
+  EditOwner->shownCursor = Edit.cursor;  // the window shows the edited record
+  ASSERT_TRUE(OwnerShowsEditedRecord());
+  fakes::FieldInputLog().clear();
+  ScrollActiveEditIntoView(1, 0);
+  EXPECT_TRUE(locks().empty()) << "asked to draw, with the record in view: drawn at once";
+  fakes::FieldInputLog().clear();
+  ScrollActiveEditIntoView(0, 0);
+  EXPECT_EQ(locks(), (std::vector<std::string>{"RaiseScrollLock", "LowerScrollLock"}));
+  EditOwner->shownCursor = wasShown;
 }
 
 TEST_F(FieldInput, BackspaceEmptiesAContainerWithDeleteUndo) {

@@ -289,6 +289,22 @@ TEST_F(Dispatch, ThePrintCommandsReachThePrintDialogInTheirModes) {
   EXPECT_EQ(item(10), (std::vector<std::string>{"PageSetupDialog file"}));
 }
 
+TEST_F(Dispatch, SingleUserSwitchesFromTheMenuAndTakesTheStepsState) {
+  auto step = [&](uint32_t options) {
+    shellfakes::Reset();
+    ScriptEngine.running = options != 0;
+    ScriptEngine.currentStep.options = options;
+    DoMenuCommand(nullptr, 2, 8);
+    ScriptEngine.running = 0;
+    ScriptEngine.currentStep.options = 0;
+    return HandlerCalls();
+  };
+  EXPECT_EQ(step(0), (std::vector<std::string>{"SetFileSingleUser file 1 0"})) << "the menu switches over";
+  EXPECT_EQ(step(0x20000 | 0x80000), (std::vector<std::string>{"SetFileSingleUser file 0 0"}))
+      << "Set Multi-User On";
+  EXPECT_EQ(step(0x20000), (std::vector<std::string>{"SetFileSingleUser file 0 1"})) << "Set Multi-User Off";
+}
+
 TEST_F(Dispatch, SplitsCommandIds) {
   const struct {
     uint16_t id;

@@ -206,3 +206,40 @@ TEST_F(ContextMenuParts, ObjectVerbsWithTheirDefault) {
 }
 
 }  // namespace
+
+// The About box's lines over the resource library's strings.
+#include "about_box_lines.h"
+#include "app_globals.h"
+#include "container_services.h"
+
+// No movie layer in these tests.
+Boolean MoviesAvailable() { return 0; }
+
+namespace {
+
+TEST_F(LibraryMenusTest, AboutBoxLinesSayWhatIsMissing) {
+  void* saved = ResourceInstance;
+  ResourceInstance = library;
+  char line[kAboutBoxLineSize];
+  const struct {
+    int16_t line;
+    Boolean networkUp;
+    const char* text;
+  } cases[] = {
+      {1, 0, ""},
+      {2, 0, "Network not installed"},
+      {2, 1, ""},
+      {3, 0, "QuickTime for Windows is not present."},
+      {4, 0, ""},
+  };
+  for (const auto& c : cases) {
+    NetworkUp = c.networkUp;
+    std::memset(line, 'x', sizeof line);
+    AboutBoxLine(c.line, line);
+    EXPECT_STREQ(line, c.text) << c.line;
+  }
+  NetworkUp = 0;
+  ResourceInstance = saved;
+}
+
+}  // namespace

@@ -93,6 +93,35 @@ TEST_F(DocumentWindowRules, PressesOutsideTheFrontWindowWithinSixtyTicksHitNothi
   EXPECT_TRUE(OutsidePressIgnored(1, 1, 0x20));
 }
 
+TEST_F(DocumentWindowRules, HitTestingCommitsOnlyForAPressLeavingTheFrontWindow) {
+  using R = HitTestRoute;
+  LastOutsidePressTick = 0;
+  const uint32_t now = 1000;  // long after the last outside press
+  // front, self, outside, leftDown, paused, drag, popUp, running, modeless
+  struct {
+    const char* name;
+    HitTestFacts facts;
+    HitTestRoute route;
+  } cases[] = {
+      {"button up: the default code", {1, 1, 0, 0, 0, 0, 0, 0, 0}, R::kDefault},
+      {"a press inside the front window", {1, 1, 0, 1, 0, 0, 0, 0, 0}, R::kDefault},
+      {"a press leaving the front window", {1, 0, 1, 1, 0, 0, 0, 0, 0}, R::kCommit},
+      {"a drag scrolls: its press is left alone", {1, 0, 1, 1, 0, 1, 0, 0, 0}, R::kDefault},
+      {"a pop-up menu is tracked", {1, 0, 1, 1, 0, 0, 1, 0, 0}, R::kDefault},
+      {"a script runs: no commit, the tick taken", {1, 0, 1, 1, 0, 0, 0, 1, 0}, R::kTakeTick},
+      {"a modeless dialog: no commit, the tick taken", {1, 0, 1, 1, 0, 0, 0, 0, 1}, R::kTakeTick},
+      {"no front window", {0, 0, 0, 1, 0, 0, 0, 0, 0}, R::kDefault},
+      {"a paused script: another window hits nothing", {1, 0, 1, 1, 1, 0, 0, 0, 0}, R::kNowhere},
+      {"a paused script: the front window without its minimise box", {1, 1, 0, 0, 1, 0, 0, 0, 0},
+       R::kDefaultNoMinimise},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DocumentHitTestRoute(c.facts, now), c.route) << c.name;
+  // Within 60 ticks of the last outside press, with the button up again, outside hits nothing.
+  LastOutsidePressTick = now - 30;
+  EXPECT_EQ(DocumentHitTestRoute(HitTestFacts{1, 0, 1, 0, 0, 0, 0, 0, 0}, now), R::kNowhere);
+  EXPECT_EQ(DocumentHitTestRoute(HitTestFacts{1, 1, 0, 0, 0, 0, 0, 0, 0}, now), R::kDefault);
+}
+
 TEST(WindowSearch, TheFrontDocumentWindowIsBehindPalettesAndDialogs) {
   WindowRecord hiddenDocument{}, document{}, list{}, palette{}, tool{}, dialog{};
   hiddenDocument.kind = kWindowKindDocument;

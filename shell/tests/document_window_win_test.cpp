@@ -11,12 +11,15 @@
 #include "app_globals.h"
 #include "command_fakes.h"
 #include "dialogs.h"
+#include "edit_session.h"
 #include "document_tables.h"
 #include "document_window_fakes.h"
 #include "document_window_rules.h"
 #include "document_windows.h"
 #include "file_record.h"
 #include "floating_windows.h"
+#include "frame_work.h"
+#include "help.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "script_engine.h"
@@ -328,6 +331,108 @@ TEST_F(DocumentWindowProcedure, AFloatingPaletteFloatsOverTheDocumentsAndIsPasse
 }
 
 }  // namespace
+
+TEST_F(DocumentWindowProcedure, ContextHelpModeTakesPressesScrollsAndTitleBarCommands) {
+  HWND w = Window(0);
+  struct {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    const char* call;     // what the press or command became
+    const char* notCall;  // what it did not reach
+  } cases[] = {
+      {"a click asks for help on its point", WM_LBUTTONDOWN, 0, "DocumentHelpClick 10,12",
+       "DocumentMouseDown"},
+      {"a scroll only ends the mode", WM_VSCROLL, SB_LINEDOWN, "SetContextHelpMode 0",
+       "HandleScrollMessage"},
+      {"a press on the caption only ends the mode", WM_NCLBUTTONDOWN, HTCAPTION,
+       "SetContextHelpMode 0", "DocumentMouseDown"},
+      {"Minimize only ends the mode", WM_SYSCOMMAND, SC_MINIMIZE, "SetContextHelpMode 0",
+       "DeactivateFieldEditor"},
+  };
+  for (const auto& c : cases) {
+    shellfakes::Reset();
+    HelpMode = 1;
+    SendMessageA(w, c.message, c.wParam, MAKELPARAM(10, 12));
+    EXPECT_TRUE(Called(c.call)) << c.name;
+    EXPECT_FALSE(Called(c.notCall)) << c.name;
+    EXPECT_FALSE(HelpMode) << c.name;
+  }
+  EXPECT_FALSE(IsIconic(w));
+  // Escape leaves the mode and takes its character with it.
+  HelpMode = 1;
+  shellfakes::Reset();
+  PostMessageA(w, WM_CHAR, VK_ESCAPE, 1);
+  SendMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(Called("HandleHelpKey 27 0"));
+  EXPECT_FALSE(HelpMode);
+  MSG left;
+  EXPECT_FALSE(PeekMessageA(&left, w, WM_CHAR, WM_CHAR, PM_NOREMOVE));
+  EXPECT_FALSE(Called("BrowseKeyDown"));
+  // F1 asks for help; while a script runs it is the script's key and nothing more.
+  shellfakes::Reset();
+  SendMessageA(w, WM_KEYDOWN, VK_F1, 1);
+  EXPECT_TRUE(Called("HandleHelpKey 112"));
+  shellfakes::Reset();
+  ScriptEngine.running = 1;
+  SendMessageA(w, WM_KEYDOWN, VK_F1, 1);
+  EXPECT_FALSE(Called("HandleHelpKey"));
+  ScriptEngine.running = 0;
+}
+
+TEST_F(DocumentWindowProcedure, TheIgnoreFlagAndTheF1StateTakeASystemCommand) {
+  Activate(0);
+  Pump();
+  IgnoreNextCommand = 1;
+  SendMessageA(Window(0), WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+  Pump();
+  EXPECT_FALSE(IgnoreNextCommand);
+  EXPECT_EQ(Active(), Window(0)) << "the ignored command did not run";
+  F1HelpState = 1;
+  SendMessageA(Window(0), WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+  Pump();
+  EXPECT_EQ(F1HelpState, 0);
+  EXPECT_EQ(Active(), Window(0));
+  SendMessageA(Window(0), WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+  Pump();
+  EXPECT_EQ(Active(), Window(1)) << "with no help state the command runs";
+}
+
+TEST_F(DocumentWindowProcedure, TheSystemMenuIsRecordedForF1AndThePointerIsTheFrontWindows) {
+  HighlightedMenuItem = 0x205;
+  SendMessageA(Window(0), WM_MENUSELECT, MAKEWPARAM(SC_CLOSE, MF_SYSMENU), 0);
+  EXPECT_EQ(HighlightedMenuItem, kSystemMenuItem);
+  HighlightedMenuItem = kNoMenuItem;
+  ASSERT_EQ(Active(), Window(0));
+  shellfakes::Reset();
+  SendMessageA(Window(1), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Called("AdjustDocumentCursor A")) << "the mouse over B, A in front";
+  EXPECT_FALSE(Called("AdjustDocumentCursor B"));
+}
+
+TEST_F(DocumentWindowProcedure, AKeyUnderAScriptEndsAnObjectInPlaceAndAMovieIdlesOnEveryMessage) {
+  HWND w = Window(0);
+  ScriptEngine.running = 1;
+  Edit.flags = kEditOleLoaded | kEditOleInPlace;
+  SendMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(Called("DeactivateFieldEditor"));
+  MSG halt;
+  EXPECT_FALSE(PeekMessageA(&halt, frame_, 0x402, 0x402, PM_REMOVE)) << "the key only ends the object";
+  shellfakes::Reset();
+  Edit.flags = kEditOleLoaded;  // loaded, not in place: Escape halts the script
+  SendMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_FALSE(Called("DeactivateFieldEditor"));
+  EXPECT_TRUE(PeekMessageA(&halt, frame_, 0x402, 0x402, PM_REMOVE));
+  ScriptEngine.running = 0;
+  shellfakes::Reset();
+  Edit.flags = kEditMovieLoaded;
+  SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Called("IdleActiveMovie"));
+  shellfakes::Reset();
+  Edit.flags = 0;
+  SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(Called("IdleActiveMovie"));
+}
 
 TEST_F(DocumentWindowProcedure, EraseLeavesAMarkedPortAloneAndOtherwiseDropsThePortsClip) {
   HWND w = Window(0);

@@ -304,6 +304,21 @@ TEST_F(DocumentWindows, GuestsWhoStayKeepTheWindowAndStopTheQuit) {
   EXPECT_FALSE(docfakes::FrameDestroyed);
 }
 
+TEST_F(DocumentWindows, ASharedFileWhoseSettingsComeFromTheWindowsStoreWaitsForItsGuests) {
+  docfakes::GuestFiles.insert(A());  // Multi-User: FileIsLocal no longer says so
+  A()->shared = 1;
+  shellfakes::SetAnswer("WaitForGuestsToClose", 0);
+  EXPECT_FALSE(CloseDocumentWindow(A()->window, 0));
+  EXPECT_TRUE(Has(shellfakes::Calls(), "WaitForGuestsToClose A"));
+  EXPECT_EQ(gWindows[0].kind, kWindowKindDocument);
+  // A file from a host is not waited for.
+  shellfakes::Reset();
+  A()->shared = 0;
+  EXPECT_TRUE(CloseDocumentWindow(A()->window, 0));
+  EXPECT_FALSE(Has(shellfakes::Calls(), "WaitForGuestsToClose A"));
+  EXPECT_FALSE(Has(shellfakes::Calls(), "StoreClosingWindowState A"));
+}
+
 TEST_F(DocumentWindows, CloseNeedsTheEnabledCommandAndALeavableMode) {
   shellfakes::SetAnswer("IsCommandEnabled", 0);
   CloseWindowCommand(A());
@@ -333,3 +348,42 @@ TEST_F(DocumentWindows, UseSystemFormatsTogglesBitEighteenAndTheFormatsInForce) 
   SetUseSystemFormats(A(), 0, 1);
   EXPECT_TRUE(A()->viewOptions & kViewUseSystemFormats);
 }
+
+#include "window_frame_state.h"
+#include "window_scroll_bars.h"
+
+namespace {
+
+TEST_F(DocumentWindows, AScrollDrawsAtOnceOnlyWhenPaintingIsNotPostponedOrLocked) {
+  ResetFrameState(A());
+  ResetFrameState(B());
+  EXPECT_TRUE(ScrollDrawsAtOnce(A()));
+  const struct {
+    const char* name;
+    Boolean scriptRunning;
+    int16_t paintDepth, suspended;
+  } postponed[] = {{"a script runs", 1, 0, 0}, {"a paint is under way", 0, 1, 0}, {"drawing suspended", 0, 0, 1}};
+  for (const auto& c : postponed) {
+    ScriptEngine.running = c.scriptRunning;
+    PaintDepth = c.paintDepth;
+    WindowStateOf(A())->drawingSuspended = c.suspended;
+    EXPECT_FALSE(ScrollDrawsAtOnce(A())) << c.name;
+    ScriptEngine.running = 0;
+    PaintDepth = 0;
+    WindowStateOf(A())->drawingSuspended = 0;
+  }
+  // The lock nests and is the window's own.
+  RaiseScrollLock(A());
+  RaiseScrollLock(A());
+  LowerScrollLock(A());
+  EXPECT_FALSE(ScrollDrawsAtOnce(A()));
+  EXPECT_TRUE(ScrollDrawsAtOnce(B()));
+  LowerScrollLock(A());
+  EXPECT_TRUE(ScrollDrawsAtOnce(A()));
+  LowerScrollLock(A());  // one too many is no unlock below zero
+  RaiseScrollLock(A());
+  EXPECT_FALSE(ScrollDrawsAtOnce(A()));
+  LowerScrollLock(A());
+}
+
+}  // namespace

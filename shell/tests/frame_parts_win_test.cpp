@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "colors.h"
 #include "dialogs.h"
 #include "document_tables.h"
 #include "help.h"
@@ -18,6 +19,7 @@
 #include "menu_bar_positions.h"
 #include "menu_setup.h"
 #include "script_engine.h"
+#include "system_changes.h"
 #include "tb_window_record.h"
 
 // What the help and the subclass ask of other owners, recorded here.
@@ -289,6 +291,52 @@ TEST_F(FrameParts, UpdateRegionsFollowAMove) {
   EXPECT_EQ(DocumentRecordOfWindowHandle(WindowTable[7].window), &WindowTable[7]);
   EXPECT_EQ(DocumentRecordOfWindowHandle(stranger), nullptr);
   EXPECT_EQ(FileRecordOfWindowHandle(stranger), nullptr);
+}
+
+int gStatusBarColourNotices = 0;
+LRESULT CALLBACK StatusBarRecorder(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_SYSCOLORCHANGE) ++gStatusBarColourNotices;
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(FrameParts, AColourChangeRedrawsTheDocumentsAndTellsTheStatusBar) {
+  WNDCLASSA statusClass{};
+  statusClass.lpfnWndProc = StatusBarRecorder;
+  statusClass.hInstance = GetModuleHandleA(nullptr);
+  statusClass.lpszClassName = "FramePartsTestStatus";
+  RegisterClassA(&statusClass);
+  HWND status = CreateWindowExA(0, "FramePartsTestStatus", nullptr, WS_CHILD | WS_VISIBLE, 0, 380,
+                                500, 20, frame_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(status, nullptr);
+  StatusBarWindow = status;
+  gStatusBarColourNotices = 0;
+  HWND doc = NewDocument(0, true);
+  HWND stranger = NewDocument(9, true);
+  WindowTable[9].kind = kWindowKindFree;
+  for (HWND w : {doc, stranger}) {
+    UpdateWindow(w);
+    ValidateRect(w, nullptr);
+  }
+  MenuTextRGB = RGBColor{1, 2, 3};
+  WinUiSysColorChanged();
+  EXPECT_EQ(gStatusBarColourNotices, 1);
+  EXPECT_TRUE(GetUpdateRect(doc, nullptr, FALSE)) << "a document window is drawn again";
+  EXPECT_FALSE(GetUpdateRect(stranger, nullptr, FALSE)) << "a window of no document is left";
+  const COLORREF text = GetSysColor(COLOR_MENUTEXT);
+  EXPECT_EQ(MenuTextRGB.red, GetRValue(text) * 257);
+  EXPECT_EQ(MenuTextRGB.blue, GetBValue(text) * 257);
+  StatusBarWindow = nullptr;
+  DestroyWindow(status);
+}
+
+TEST_F(FrameParts, LowMemoryCompactsTheHeapsAndKeepsWhatIsInUse) {
+  char* kept = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, 4096));
+  ASSERT_NE(kept, nullptr);
+  std::memset(kept, 0x5A, 4096);
+  for (int i = 0; i < 64; ++i) HeapFree(GetProcessHeap(), 0, HeapAlloc(GetProcessHeap(), 0, 65536));
+  MemMaximize();
+  EXPECT_EQ(std::count(kept, kept + 4096, 0x5A), 4096);
+  HeapFree(GetProcessHeap(), 0, kept);
 }
 
 // The Window and Help pop-ups found by their commands in the library's bar, wherever the

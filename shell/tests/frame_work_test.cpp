@@ -289,3 +289,35 @@ TEST(FrameRules, SettingsChangesBySection) {
 }
 
 }  // namespace
+
+namespace {
+
+bool CalledWithPrefix(const std::string& prefix) {
+  for (const std::string& call : shellfakes::Calls())
+    if (call.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+TEST_F(FrameWork, MenusAreAdjustedAfterAResizeExceptWhileTheGuestsAreAwaited) {
+  WaitingForGuests = 1;
+  AdjustAllMenusPosted();
+  EXPECT_FALSE(CalledWithPrefix("AdjustFileMenuItems"));
+  WaitingForGuests = 0;
+  AdjustAllMenusPosted();
+  EXPECT_TRUE(CalledWithPrefix("AdjustFileMenuItems"));
+}
+
+TEST_F(FrameWork, ClipboardMessagesGoToTheScrap) {
+  const struct {
+    uint32_t message;
+    ClipboardRoute route;
+  } cases[] = {
+      {0x305, ClipboardRoute::kRender},       {0x306, ClipboardRoute::kRenderAll},
+      {0x307, ClipboardRoute::kScrapNotice},  {0x308, ClipboardRoute::kScrapNotice},
+      {0x30D, ClipboardRoute::kScrapNotice},  {0x30E, ClipboardRoute::kNone},
+      {0x304, ClipboardRoute::kNone},         {0x111, ClipboardRoute::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RouteClipboardMessage(c.message), c.route) << std::hex << c.message;
+}
+
+}  // namespace

@@ -30,4 +30,6 @@ extern int16_t LastError;
 // press reached DocumentMouseDown.
 extern const Point* ContextPoint;
 extern Point LastPress;
+// A drag in the content is auto-scrolling (DragUnderWay).
+extern Boolean Dragging;
 }  // namespace docfakes

@@ -100,8 +100,9 @@ void DefineRelationships(FileRecord* file, unsigned char*) {
   Record(std::string("DefineRelationships") + " " + FileText(file));
 }
 void DefineFields(FileRecord* file) { Record(std::string("DefineFields") + " " + FileText(file)); }
-void SetFileSharing(FileRecord* file) {
-  Record(std::string("SetFileSharing") + " " + FileText(file));
+void SetFileSingleUser(FileRecord* file, Boolean toggle, Boolean singleUser) {
+  Record(std::string("SetFileSingleUser") + " " + FileText(file) + " " +
+         std::to_string(int(toggle)) + " " + std::to_string(int(singleUser)));
 }
 uint8_t CopyKindChoice = 0;
 Boolean SaveACopyAs(FileRecord* file, FileSpec*, int16_t* kind, Boolean copyNow, Boolean ask) {

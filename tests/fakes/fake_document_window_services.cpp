@@ -4,7 +4,9 @@
 #include <string>
 
 #include "command_fakes.h"
+#include "container_services.h"
 #include "dialogs.h"
+#include "edit_session.h"
 #include "engine_record_layer.h"
 #include "file_font_table.h"
 #include "document_tables.h"
@@ -42,10 +44,16 @@ std::set<const FileRecord*> GuestFiles;
 int16_t LastError = 0;
 const Point* ContextPoint = nullptr;
 Point LastPress{};
+Boolean Dragging = 0;
 }  // namespace docfakes
 
 uint8_t EditActivity = 0;
 uint8_t EditKind = 0;
+EditSession Edit{};
+Boolean IdleActiveMovie() {
+  Record("IdleActiveMovie");
+  return 0;
+}
 void* ActiveTextEdit = nullptr;
 DialogPtr CurrentDialog = nullptr;
 int16_t AlertDepth = 0;
@@ -140,7 +148,8 @@ void DocumentMouseDown(WindowRecord* window, const EventRecord* event) {
   Record("DocumentMouseDown " + Name(window) + " " + std::to_string(event->modifiers));
   docfakes::LastPress = event->where;
 }
-void AdjustDocumentCursor(WindowRecord*) {}
+void AdjustDocumentCursor(WindowRecord* window) { Record("AdjustDocumentCursor " + Name(window)); }
+Boolean DragUnderWay() { return docfakes::Dragging; }
 Boolean KeyboardContextPoint(FileRecord* file, Point* where) {
   if (!docfakes::ContextPoint) return 0;
   *where = *docfakes::ContextPoint;

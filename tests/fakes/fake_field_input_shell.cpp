@@ -7,6 +7,8 @@
 #include "window_scroll_bars.h"
 
 void ScrollRectIntoView(const Rect*, Boolean) {}
+void RaiseScrollLock(const FileRecord*) { fakes::FieldInputLog().push_back("RaiseScrollLock"); }
+void LowerScrollLock(const FileRecord*) { fakes::FieldInputLog().push_back("LowerScrollLock"); }
 void PushHelpContext(uint16_t context) {
   fakes::FieldInputLog().push_back("PushHelpContext " + std::to_string(context));
 }
