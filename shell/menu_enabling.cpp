@@ -119,6 +119,11 @@ void ReadMenuRuleState(FileRecord* file, uint8_t context, MenuRuleState* s) {
     s->isLocal = file->mainFile == file->settingsStore;
     s->isGuest = !s->isLocal;
     s->scriptsMenuStale = (file->pendingWork & 0x0010) != 0;
+    // Without a found set the window shows every record.
+    s->recordCount = file->recordCount;
+    s->foundCount = file->hasFoundSet ? file->foundCount : file->recordCount;
+    s->requestCount = file->requestCount;
+    s->foundIsSubset = file->hasFoundSet && file->foundCount < file->recordCount;
   }
   ReadPendingMenuState(file, s);
 }
