@@ -2,6 +2,8 @@
 // WM_DRAWITEM). Every GDI object made for a cell is freed before the cell is done.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "palette_menus.h"
 #include "pending_services.h"
 #include "tb_ports.h"
@@ -17,6 +19,51 @@ bool IsProgramCell(UINT id) {
   if (id & 0x8000) return false;  // the toolbox's own menus
   int16_t menu = MenuOfItem(id);
   return menu != 0 && menu != kListPopupMenuId && menu != kLineWidthMenuId;
+}
+
+bool IsLineWidthPicture(UINT id) {
+  return !(id & 0x8000) && MenuOfItem(id) == kLineWidthMenuId &&
+         LineWidthItemBitmap(ItemOfId(id), nullptr, nullptr) != nullptr;
+}
+
+// A line-width item: the menu's colours (the highlight when selected), the check mark in
+// the space Windows leaves for it, then the picture with its black in the text colour.
+void DrawLineWidthItem(const DRAWITEMSTRUCT& dis) {
+  int16_t width = 0, height = 0;
+  auto bitmap = static_cast<HBITMAP>(LineWidthItemBitmap(ItemOfId(dis.itemID), &width, &height));
+  const bool selected = (dis.itemState & ODS_SELECTED) != 0;
+  const bool grayed = (dis.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+  HDC dc = dis.hDC;
+  FillRect(dc, &dis.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+  const COLORREF ink = GetSysColor(grayed ? COLOR_GRAYTEXT
+                                          : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+  const COLORREF paper = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  const int top = dis.rcItem.top + (dis.rcItem.bottom - dis.rcItem.top - height) / 2;
+  if (dis.itemState & ODS_CHECKED) {
+    RECT mark{dis.rcItem.left, dis.rcItem.top, dis.rcItem.left + check, dis.rcItem.bottom};
+    const int side = std::min<int>(check, mark.bottom - mark.top);
+    const int cx = mark.left + check / 2, cy = (mark.top + mark.bottom) / 2;
+    HPEN pen = CreatePen(PS_SOLID, 1, ink);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    for (int i = 0; i < 2; ++i) {  // a two-pixel tick
+      MoveToEx(dc, cx - side / 4, cy + i - 1, nullptr);
+      LineTo(dc, cx - 1, cy + side / 4 + i - 1);
+      LineTo(dc, cx + side / 3, cy - side / 4 + i - 1);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  }
+  HDC source = CreateCompatibleDC(dc);
+  if (!source) return;
+  HGDIOBJ old = SelectObject(source, bitmap);
+  const COLORREF oldText = SetTextColor(dc, ink);
+  const COLORREF oldBack = SetBkColor(dc, paper);
+  BitBlt(dc, dis.rcItem.left + check, top, width, height, source, 0, 0, SRCCOPY);
+  SetBkColor(dc, oldBack);
+  SetTextColor(dc, oldText);
+  SelectObject(source, old);
+  DeleteDC(source);
 }
 
 HBRUSH PatternBrush(int16_t index) {
@@ -62,7 +109,16 @@ void DrawSelectionFrame(HDC dc, const RECT& area) {
 
 Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
   auto* mis = static_cast<MEASUREITEMSTRUCT*>(measureItem);
-  if (!mis || mis->CtlType != ODT_MENU || !IsProgramCell(mis->itemID)) return false;
+  if (!mis || mis->CtlType != ODT_MENU) return false;
+  if (IsLineWidthPicture(mis->itemID)) {
+    int16_t width = 0, height = 0;
+    LineWidthItemBitmap(ItemOfId(mis->itemID), &width, &height);
+    // Windows adds the check mark's space in front of the picture.
+    mis->itemWidth = UINT(width);
+    mis->itemHeight = UINT(height);
+    return true;
+  }
+  if (!IsProgramCell(mis->itemID)) return false;
   int side = PaletteCellSize + 4;
   mis->itemHeight = UINT(side);
   // Windows widens an owner-drawn menu item by the check-mark space: take it back.
@@ -73,7 +129,12 @@ Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
 
 Boolean DrawOwnerDrawnMenuItem(void* drawItem) {
   auto* dis = static_cast<DRAWITEMSTRUCT*>(drawItem);
-  if (!dis || dis->CtlType != ODT_MENU || !IsProgramCell(dis->itemID)) return false;
+  if (!dis || dis->CtlType != ODT_MENU) return false;
+  if (IsLineWidthPicture(dis->itemID)) {
+    DrawLineWidthItem(*dis);
+    return true;
+  }
+  if (!IsProgramCell(dis->itemID)) return false;
   HDC dc = dis->hDC;
   int16_t menu = MenuOfItem(dis->itemID), item = ItemOfId(dis->itemID);
   HPALETTE palette = static_cast<HPALETTE>(ProgramPalette());

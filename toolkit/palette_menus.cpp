@@ -63,3 +63,16 @@ uint32_t PaletteCellColor(int16_t cell) {
   uint32_t rgb = PaletteItemColor(cell) & 0x00FFFFFFu;
   return PaletteMenuColorCount() >= 88 ? rgb | 0x02000000u : rgb;
 }
+
+int16_t LeadingPoints(ConstStr255Param text) {
+  int16_t points = 0;
+  for (int i = 1; i <= text[0] && i <= 2 && text[i] >= '0' && text[i] <= '9'; ++i)
+    points = int16_t(points * 10 + (text[i] - '0'));
+  return points;
+}
+
+int16_t LineWidthBarHeight(int16_t points, int16_t dpi, Boolean expand) {
+  if (points <= 0) return 0;
+  if (!expand || dpi <= 0) return points;
+  return int16_t((int32_t(points) * dpi + 36) / 72);
+}

@@ -121,4 +121,23 @@ TEST(PatternPaletteMenu, SixtyFourCells) {
   BuildPatternPaletteMenu(nullptr);
 }
 
+TEST(LineWidthMenu, TheWidthIsTheTextsLeadingDigitsAndTheBarFollowsTheScreen) {
+  struct Case {
+    const char* text;
+    int16_t points;
+  } texts[] = {{"\x04" "1 pt", 1}, {"\x05" "12 pt", 12}, {"\x04" "None", 0},
+               {"\x08" "Hairline", 0}, {"\x03" "123", 12}, {"\x00", 0}};
+  for (const Case& c : texts)
+    EXPECT_EQ(LeadingPoints(reinterpret_cast<const unsigned char*>(c.text)), c.points) << c.text + 1;
+  struct Bar {
+    int16_t points, dpi;
+    Boolean expand;
+    int16_t pixels;
+  } bars[] = {{12, 72, 1, 12}, {12, 96, 0, 12}, {12, 96, 1, 16}, {1, 96, 1, 1},
+              {5, 96, 1, 7}, {8, 120, 1, 13}, {0, 96, 1, 0}};
+  for (const Bar& b : bars)
+    EXPECT_EQ(LineWidthBarHeight(b.points, b.dpi, b.expand), b.pixels)
+        << b.points << " pt at " << b.dpi << " dpi";
+}
+
 }  // namespace
