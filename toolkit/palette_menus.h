@@ -48,11 +48,21 @@ void DisposeLineWidthMenu();
 // The picture of item (nil: none) and its size; the drawing and measure of the items.
 void* LineWidthItemBitmap(int16_t item, int16_t* width, int16_t* height);
 
+// Text items of the list pop-ups (menus 0 and 254): the width is twice the left margin
+// plus the text's, at least the minimum (the width of the frame of the field being
+// edited, set by its owner before the pop-up; 0 none); the height the larger of the
+// font's line and the check mark.
+int16_t ListPopupItemWidth(int16_t textWidth, int16_t leftMargin, int16_t minimumWidth);
+int16_t ListPopupItemHeight(int16_t lineHeight, int16_t checkHeight);
+void SetListPopupMinimumWidth(int16_t width);
+int16_t ListPopupMinimumWidth();
+
 // The COLORREF of colour cell (1-based): palette-relative on displays with 88 colours.
 uint32_t PaletteCellColor(int16_t cell);
 
 // Windows only (palette_menu_items.cpp): measureItem is a MEASUREITEMSTRUCT, drawItem a
 // DRAWITEMSTRUCT of a menu; false for items these handlers do not own (those of the
-// toolbox's own menus, the list pop-ups' text items, and items 1 and 2 of the line widths).
+// toolbox's own menus, list pop-up items without text, and items 1 and 2 of the line
+// widths). A list pop-up item's data is its NUL-terminated text.
 Boolean MeasureOwnerDrawnMenuItem(void* measureItem);
 Boolean DrawOwnerDrawnMenuItem(void* drawItem);

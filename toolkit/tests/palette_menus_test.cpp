@@ -140,4 +140,19 @@ TEST(LineWidthMenu, TheWidthIsTheTextsLeadingDigitsAndTheBarFollowsTheScreen) {
         << b.points << " pt at " << b.dpi << " dpi";
 }
 
+TEST(ListPopupItems, TwiceTheMarginAndTheTextAtLeastTheFieldsWidth) {
+  struct Case {
+    int16_t text, margin, minimum, width;
+  } cases[] = {{40, 12, 0, 64}, {40, 12, 100, 100}, {90, 12, 100, 114}, {0, 0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ListPopupItemWidth(c.text, c.margin, c.minimum), c.width) << c.text << " " << c.minimum;
+  EXPECT_EQ(ListPopupItemHeight(16, 13), 16);
+  EXPECT_EQ(ListPopupItemHeight(11, 13), 13);
+  SetListPopupMinimumWidth(-5);
+  EXPECT_EQ(ListPopupMinimumWidth(), 0);
+  SetListPopupMinimumWidth(120);
+  EXPECT_EQ(ListPopupMinimumWidth(), 120);
+  SetListPopupMinimumWidth(0);
+}
+
 }  // namespace

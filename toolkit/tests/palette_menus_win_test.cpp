@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -308,6 +309,53 @@ TEST_F(PaletteMenusWin, ACheckedLineWidthShowsItsMark) {
   EXPECT_GT(ink, 4);
   DisposeLineWidthMenu();
   M_DisposeMenu(m);
+}
+
+TEST_F(PaletteMenusWin, ListPopupTextItemsMeasureTheirTextAndTheFieldsWidth) {
+  static const char kText[] = "Apples and pears";
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  HDC dc = CreateCompatibleDC(nullptr);
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, kText, int(sizeof kText - 1), &size);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  for (UINT id : {UINT(254 * 256 + 3), UINT(7)}) {
+    for (int16_t minimum : {int16_t(0), int16_t(400)}) {
+      SetListPopupMinimumWidth(minimum);
+      MEASUREITEMSTRUCT mis{};
+      mis.CtlType = ODT_MENU;
+      mis.itemID = id;
+      mis.itemData = reinterpret_cast<ULONG_PTR>(kText);
+      ASSERT_TRUE(MeasureOwnerDrawnMenuItem(&mis)) << id;
+      const int wanted = std::max<int>(2 * check + size.cx, minimum);
+      EXPECT_EQ(int(mis.itemWidth) + check, wanted) << id << " minimum " << minimum;
+      EXPECT_GE(int(mis.itemHeight), GetSystemMetrics(SM_CYMENUCHECK));
+    }
+  }
+  SetListPopupMinimumWidth(0);
+  // Drawn: the highlight behind a selected item, its text in the highlight's text colour.
+  WideCanvas canvas;
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemID = 254 * 256 + 3;
+  dis.itemState = ODS_SELECTED;
+  dis.itemData = reinterpret_cast<ULONG_PTR>(kText);
+  dis.hDC = canvas.dc;
+  dis.rcItem = RECT{0, 0, WideCanvas::kWidth, 20};
+  ASSERT_TRUE(DrawOwnerDrawnMenuItem(&dis));
+  EXPECT_EQ(canvas.At(2, 2), GetSysColor(COLOR_HIGHLIGHT));
+  int ink = 0;
+  for (int x = check; x < check + size.cx; ++x)
+    for (int y = 0; y < 20; ++y) ink += canvas.At(x, y) == GetSysColor(COLOR_HIGHLIGHTTEXT);
+  EXPECT_GT(ink, 20);
+  for (int x = 0; x < check; ++x)
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(canvas.At(x, y), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 }  // namespace
