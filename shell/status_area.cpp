@@ -22,6 +22,7 @@
 #include "record_cursors.h"
 #include "script_engine.h"
 #include "scroll_rules.h"
+#include "status_area_format.h"
 #include "status_area_help.h"
 #include "status_counters.h"
 #include "status_regions.h"
@@ -155,6 +156,7 @@ void InitStatusArea() {
 }
 
 void DisposeStatusArea() {
+  DisposeStatusFormatPanel();
   if (StatusFont) DeleteObject(static_cast<HFONT>(StatusFont));
   StatusFont = nullptr;
 }
@@ -385,7 +387,10 @@ void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
   int32_t current, count;
   BookPosition(file, &current, &count);
   DrawBookOn(dc, file, current, count, 0);
-  if (file->mode == kLayoutMode) DrawToolPanel(dc, file);
+  if (file->mode == kLayoutMode) {
+    DrawToolPanel(dc, file);
+    DrawStatusFormatPanelOn(dc, file);
+  }
   if (file->mode == kFindMode || ScriptEngine.paused) DrawStatusButtonsOn(dc, file);
 }
 

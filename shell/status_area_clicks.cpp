@@ -31,6 +31,7 @@
 #include "tb_system.h"
 #include "tb_time.h"
 #include "status_area.h"
+#include "status_area_format.h"
 #include "status_regions.h"
 #include "tb_events.h"
 #include "tb_menus.h"
@@ -277,6 +278,36 @@ bool ToolPanelClick(FileRecord* file, Point point) {
   return false;
 }
 
+// The book's number: in Layout mode the layout of that number becomes current (and the
+// layout pop-up shows it); elsewhere the record, request or page of that number.
+void GoToStatusNumber(FileRecord* file, int32_t number, int32_t old, int32_t count) {
+  if (file->mode != kLayoutMode) {
+    GoToBookNumber(file, number, old, count);
+    return;
+  }
+  if (number > count) number = count;
+  if (number < 1) number = 1;
+  if (number == old) return;
+  unsigned char key[256];
+  std::memcpy(key, file->currentLayoutKey, size_t(file->currentLayoutKey[0]) + 1);
+  int32_t position = number;
+  LayoutNameByNumber(key, &position, file);
+  GoToLayout(file, key);
+  DrawStatusLayoutPopup(file);
+  InvalidateStatusArea(file);
+}
+
+void StepStatusBook(FileRecord* file, Boolean forward) {
+  if (file->mode != kLayoutMode) {
+    StepBook(file, forward);
+    return;
+  }
+  int32_t current, count;
+  BookPosition(file, &current, &count);
+  const int32_t next = BookStepTarget(current, count, forward);
+  if (next) GoToStatusNumber(file, next, current, count);
+}
+
 bool BookClick(FileRecord* file, Point point) {
   if (!StatusShown(file) || !Inside(StatusRegions[17], point)) return false;
   int32_t current, count;
@@ -300,15 +331,15 @@ bool BookClick(FileRecord* file, Point point) {
       if (at > range) at = range;
       number = BookNumberAtOffset(int16_t(at), range, count);
     }
-    GoToBookNumber(file, number, current, count);
+    GoToStatusNumber(file, number, current, count);
     return true;
   }
   if (current > 1 && Inside(StatusRegions[kUpperPage], point)) {
-    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepBook(file, 0);
+    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepStatusBook(file, 0);
     return true;
   }
   if (current < count && Inside(StatusRegions[kLowerPage], point)) {
-    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepBook(file, 1);
+    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepStatusBook(file, 1);
     return true;
   }
   return false;
@@ -382,7 +413,8 @@ void StatusAreaClick(FileRecord* file, Point point) {
   if (file->mode == kLayoutMode) {
     if (BookClick(file, point)) return;
     if (!DeactivateFieldEditor(file, 1)) return;
-    ToolPanelClick(file, point);
+    if (ToolPanelClick(file, point)) return;
+    FormatPanelClick(file, point);
     return;
   }
   if (ModeButtonClick(file, point)) return;
@@ -498,7 +530,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
       case BookKeyResult::kGo: {
         const int32_t number = TypedBookNumber(state->numberText);
         EndBookNumberEntry(file);
-        if (number > 0) GoToBookNumber(file, number, current, count);
+        if (number > 0) GoToStatusNumber(file, number, current, count);
         return;
       }
       case BookKeyResult::kNotMine:
