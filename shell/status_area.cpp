@@ -287,7 +287,7 @@ void DrawCounters(HDC dc, FileRecord* file) {
   in.requestCount = file->requestCount;
   const DocumentWindowState* state = WindowStateOf(file);
   in.layoutCount = state ? state->layoutCount : 1;
-  in.pageCount = -1;
+  in.pageCount = file->mode == kPreviewMode ? StatusPageCount(file) : -1;
   CounterLine lines[kMaxCounterLines];
   const int n = CounterLinesFor(in, lines);
   const int left = StatusRegions[1].left;
@@ -385,7 +385,7 @@ void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
   Fill(dc, separator, COLOR_BTNSHADOW);
   DrawCounters(dc, file);
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   DrawBookOn(dc, file, current, count, 0);
   if (file->mode == kLayoutMode) {
     DrawToolPanel(dc, file);

@@ -278,32 +278,13 @@ bool ToolPanelClick(FileRecord* file, Point point) {
   return false;
 }
 
-// The book's number: in Layout mode the layout of that number becomes current (and the
-// layout pop-up shows it); elsewhere the record, request or page of that number.
-void GoToStatusNumber(FileRecord* file, int32_t number, int32_t old, int32_t count) {
-  if (file->mode != kLayoutMode) {
-    GoToBookNumber(file, number, old, count);
-    return;
-  }
-  if (number > count) number = count;
-  if (number < 1) number = 1;
-  if (number == old) return;
-  unsigned char key[256];
-  std::memcpy(key, file->currentLayoutKey, size_t(file->currentLayoutKey[0]) + 1);
-  int32_t position = number;
-  LayoutNameByNumber(key, &position, file);
-  GoToLayout(file, key);
-  DrawStatusLayoutPopup(file);
-  InvalidateStatusArea(file);
-}
-
 void StepStatusBook(FileRecord* file, Boolean forward) {
-  if (file->mode != kLayoutMode) {
+  if (file->mode != kLayoutMode && file->mode != kPreviewMode) {
     StepBook(file, forward);
     return;
   }
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   const int32_t next = BookStepTarget(current, count, forward);
   if (next) GoToStatusNumber(file, next, current, count);
 }
@@ -311,7 +292,7 @@ void StepStatusBook(FileRecord* file, Boolean forward) {
 bool BookClick(FileRecord* file, Point point) {
   if (!StatusShown(file) || !Inside(StatusRegions[17], point)) return false;
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   if (Inside(StatusRegions[kNumberBox], point)) {
     if (!EnteringBookNumber(file)) BeginBookNumberEntry(file, current);
     return true;
@@ -515,7 +496,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
     }
   }
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   if (state->enteringNumber) {
     switch (BookNumberKey(state->numberText, key)) {
       case BookKeyResult::kEdited:

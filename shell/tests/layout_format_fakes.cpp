@@ -1,9 +1,11 @@
-// What the status area's format panel reads of Layout mode and the palettes, for window
-// tests that never press it: no selection, nothing mixed, every change refused.
+// What the status area's format panel and book read of Layout mode, Preview and the
+// palettes, for window tests that never press them: no selection, nothing mixed, every
+// change refused, Preview at its first page.
 #include "colors.h"
 #include "default_format.h"
 #include "file_record.h"
 #include "layout_window_state.h"
+#include "preview_state.h"
 #include "selection_format.h"
 
 DefaultFormat gDefaultFormat{};
@@ -17,3 +19,8 @@ Boolean CanModifyLayout(FileRecord*) { return 0; }
 void ApplyToSelection(FileRecord*, int16_t) {}
 ColorRef PaletteItemColor(int16_t) { return 0; }
 int16_t PaletteItemForColor(ColorRef) { return 0; }
+PreviewState* PreviewStateOf(const FileRecord*) {
+  static PreviewState state{1, 0, 0, 0, 0, 100};
+  return &state;
+}
+void GoToPreviewPage(int32_t*, FileRecord*) {}

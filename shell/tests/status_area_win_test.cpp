@@ -28,6 +28,7 @@
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preferences.h"
+#include "preview_state.h"
 #include "record_cursors.h"
 #include "scroll_rules.h"
 #include "script_engine.h"
@@ -121,6 +122,13 @@ void GoToLayout(FileRecord*, const unsigned char* key) {
 }
 void DoMenuCommand(FileRecord*, int16_t menu, int16_t item) {
   gCalls.push_back("DoMenuCommand " + std::to_string(menu) + " " + std::to_string(item));
+}
+// Preview's pagination: gPreview; going to a page records it and shows it.
+PreviewState gPreview{};
+PreviewState* PreviewStateOf(const FileRecord*) { return &gPreview; }
+void GoToPreviewPage(int32_t* page, FileRecord*) {
+  gCalls.push_back("GoToPreviewPage " + std::to_string(*page));
+  gPreview.currentPage = *page;
 }
 // Layout mode's current format and its mixed values; the palette's colours by position.
 DefaultFormat gDefaultFormat{};
@@ -514,6 +522,42 @@ TEST_F(StatusAreaWindow, InLayoutModeTheBookGoesToTheLayoutOfItsNumber) {
     if (c.rfind("GoToLayout", 0) == 0) gone.push_back(c);
   EXPECT_EQ(gone, (std::vector<std::string>{"GoToLayout L3", "GoToLayout L1", "GoToLayout L4"}));
   WindowStateOf(file_)->layoutCount = layouts;
+}
+
+TEST_F(StatusAreaWindow, InPreviewTheBookGoesToThePageOfItsNumber) {
+  file_->mode = kPreviewMode;
+  gPreview = PreviewState{};
+  gPreview.currentPage = 3;
+  gPreview.pagesKnown = 5;
+  LayoutScrollBars(file_, 1);
+  int32_t current, count;
+  // Not paginated to the end: any page may still come, and the counters say "?".
+  StatusBookPosition(file_, &current, &count);
+  EXPECT_EQ(current, 3);
+  EXPECT_EQ(count, kPreviewPageMax);
+  EXPECT_EQ(StatusPageCount(file_), -1);
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(14));
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, '4', '0'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 3, 0);  // past the pages counted: paginated up to it
+  // Paginated: the count is the pages, and a larger number goes to the last.
+  gPreview.flags = kPreviewComplete;
+  gPreview.pagesKnown = 12;
+  StatusBookPosition(file_, &current, &count);
+  EXPECT_EQ(current, 12);
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(StatusPageCount(file_), 12);
+  StatusAreaClick(file_, Centre(13));
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, 8, '9', '9'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 13, 0);
+  std::vector<std::string> pages;
+  for (const std::string& c : gCalls)
+    if (c.rfind("GoToPreviewPage", 0) == 0) pages.push_back(c);
+  EXPECT_EQ(pages, (std::vector<std::string>{"GoToPreviewPage 4", "GoToPreviewPage 40",
+                                             "GoToPreviewPage 11", "GoToPreviewPage 12"}));
+  gPreview = PreviewState{};
 }
 
 TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
