@@ -1,6 +1,6 @@
 // What the status area's format panel and book read of Layout mode, Preview and the
 // palettes, for window tests that never press them: no selection, nothing mixed, every
-// change refused, Preview at its first page.
+// change refused, Preview at its first page, no list view to round pages to.
 #include "colors.h"
 #include "default_format.h"
 #include "file_record.h"
@@ -24,3 +24,4 @@ PreviewState* PreviewStateOf(const FileRecord*) {
   return &state;
 }
 void GoToPreviewPage(int32_t*, FileRecord*) {}
+void RoundToRowHeight(FileRecord*, int32_t*) {}

@@ -72,6 +72,11 @@ void GetContentExtent(FileRecord*, int32_t* width, int32_t* height) {
 void PushCursor(uint8_t) {}
 void PopCursor() {}
 Boolean ListViewShown(FileRecord*) { return 0; }
+// A list view's rows: with gRowHeight set a page larger than a row is cut to whole rows.
+int32_t gRowHeight = 0;
+void RoundToRowHeight(FileRecord*, int32_t* amount) {
+  if (gRowHeight > 0 && *amount > gRowHeight) *amount -= *amount % gRowHeight;
+}
 void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
 Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
@@ -253,6 +258,7 @@ class StatusAreaWindow : public ::testing::Test {
     gExtentWidth = 1200;
     gExtentHeight = 5000;
     gCommitResult = 0;
+    gRowHeight = 0;
     ScriptEngine.userAbortOff = 0;
     gMixedAttributes = FormatAttributeSet{};
     file_ = &gFiles[0];
@@ -558,6 +564,28 @@ TEST_F(StatusAreaWindow, InPreviewTheBookGoesToThePageOfItsNumber) {
   EXPECT_EQ(pages, (std::vector<std::string>{"GoToPreviewPage 4", "GoToPreviewPage 40",
                                              "GoToPreviewPage 11", "GoToPreviewPage 12"}));
   gPreview = PreviewState{};
+}
+
+TEST_F(StatusAreaWindow, BrowseAndFindPageByWholeRowsLayoutByTheView) {
+  Rect area;
+  WindowContentRect(file_, &area);
+  const int32_t view = area.bottom - area.top;
+  gRowHeight = 45;
+  struct Case {
+    uint8_t mode;
+    int32_t page;
+  } cases[] = {{kBrowseMode, view - view % 45}, {kFindMode, view - view % 45},
+               {kLayoutMode, view}, {kPreviewMode, view}};
+  for (const Case& c : cases) {
+    file_->mode = c.mode;
+    EXPECT_EQ(ScrollPageSize(file_, 1), c.page) << int(c.mode);
+  }
+  file_->mode = kBrowseMode;
+  EXPECT_EQ(ScrollPageSize(file_, 0), area.right - area.left);  // across: never rounded
+  // Page down moves by the rounded page.
+  const int32_t before = VerticalScrollValue(file_);
+  ScrollBarAction(file_, 1, 23);
+  EXPECT_EQ(VerticalScrollValue(file_) - before, view - view % 45);
 }
 
 TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
