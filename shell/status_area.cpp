@@ -367,11 +367,20 @@ void DrawToolPanel(HDC dc, FileRecord* file) {
       RECT inside{region.left + 2, region.top + 2, region.right - 2, region.bottom - 2};
       Fill(dc, inside, COLOR_BTNSHADOW);
     }
+    DrawStatusImage(dc, int16_t(tool - 1), region, current);
   }
   Button(dc, StatusRegions[18], 0);
   RECT part = Win(StatusRegions[19]);
   Fill(dc, part, COLOR_BTNFACE);
   DrawEdge(dc, &part, BDR_SUNKENOUTER, BF_RECT);
+  // "Field" and "Part" (string list 4 items 10 and 11) on the two draggable tools.
+  for (int16_t i = 0; i < 2; ++i) {
+    const Rect& region = StatusRegions[18 + i];
+    Str255 label;
+    GetIndString(label, kStatusLabelList, int16_t(10 + i));
+    Text(dc, label, (region.left + region.right) / 2,
+         (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1, TA_CENTER);
+  }
 }
 
 void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
@@ -433,7 +442,10 @@ void DrawBottomBarOn(HDC dc, FileRecord* file) {
   Line(dc, switchColour, sx + 4, (toggle.top + toggle.bottom) / 2, sx + 8,
        (toggle.top + toggle.bottom) / 2);
   // The part-label switch, in Layout mode only.
-  if (file->mode == kLayoutMode) Button(dc, StatusRegions[28], 0);
+  if (file->mode == kLayoutMode) {
+    Button(dc, StatusRegions[28], 0);
+    DrawStatusImage(dc, 16, StatusRegions[28], 0);
+  }
   // The mode pop-up: the mode's item of the Mode menu.
   const Rect& mode = StatusRegions[27];
   Button(dc, mode, 0);

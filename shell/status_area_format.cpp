@@ -339,6 +339,13 @@ Boolean FormatPanelClick(FileRecord* file, Point point) {
   return 1;
 }
 
+void DrawStatusImage(void* dc, int16_t index, const Rect& region, Boolean pressed) {
+  if (!dc) return;
+  RECT r = Win(region);
+  if (pressed) OffsetRect(&r, 1, 1);
+  DrawImageCentred(static_cast<HDC>(dc), index, r);
+}
+
 void DisposeStatusFormatPanel() {
   if (gImages) ML_DisposeImageList(gImages);
   gImages = nullptr;

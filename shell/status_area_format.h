@@ -13,5 +13,8 @@ void DrawStatusFormatPanelOn(void* dc, FileRecord* file);
 void DrawStatusFormatPanel(FileRecord* file);
 // A press on one of the five controls: true when the point was on one (whatever came of it).
 Boolean FormatPanelClick(FileRecord* file, Point point);
+// Image index of the status image list (bitmap 350, 20 x 17 cells) centred in region,
+// a pixel right and down when pressed.
+void DrawStatusImage(void* dc, int16_t index, const Rect& region, Boolean pressed);
 // Frees the panel's images (at shutdown).
 void DisposeStatusFormatPanel();
