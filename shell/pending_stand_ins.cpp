@@ -322,8 +322,6 @@ void GetFrameScreenRect(Rect* rect) {
   *rect = Rect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)};
 }
 int16_t CaptionHeight() { return int16_t(GetSystemMetrics(SM_CYCAPTION)); }
-// The status area draws no format panel yet.
-void DrawStatusFormatPanel(FileRecord*) {}
 // Until the font defaults are read: Helvetica (the toolbox maps it) at 12, the small
 // interface font MS Sans Serif at 8.
 const InterfaceFonts* GetInterfaceFonts() {

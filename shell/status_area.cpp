@@ -22,6 +22,7 @@
 #include "record_cursors.h"
 #include "script_engine.h"
 #include "scroll_rules.h"
+#include "status_area_format.h"
 #include "status_area_help.h"
 #include "status_counters.h"
 #include "status_regions.h"
@@ -155,6 +156,7 @@ void InitStatusArea() {
 }
 
 void DisposeStatusArea() {
+  DisposeStatusFormatPanel();
   if (StatusFont) DeleteObject(static_cast<HFONT>(StatusFont));
   StatusFont = nullptr;
 }
@@ -285,7 +287,7 @@ void DrawCounters(HDC dc, FileRecord* file) {
   in.requestCount = file->requestCount;
   const DocumentWindowState* state = WindowStateOf(file);
   in.layoutCount = state ? state->layoutCount : 1;
-  in.pageCount = -1;
+  in.pageCount = file->mode == kPreviewMode ? StatusPageCount(file) : -1;
   CounterLine lines[kMaxCounterLines];
   const int n = CounterLinesFor(in, lines);
   const int left = StatusRegions[1].left;
@@ -365,11 +367,20 @@ void DrawToolPanel(HDC dc, FileRecord* file) {
       RECT inside{region.left + 2, region.top + 2, region.right - 2, region.bottom - 2};
       Fill(dc, inside, COLOR_BTNSHADOW);
     }
+    DrawStatusImage(dc, int16_t(tool - 1), region, current);
   }
   Button(dc, StatusRegions[18], 0);
   RECT part = Win(StatusRegions[19]);
   Fill(dc, part, COLOR_BTNFACE);
   DrawEdge(dc, &part, BDR_SUNKENOUTER, BF_RECT);
+  // "Field" and "Part" (string list 4 items 10 and 11) on the two draggable tools.
+  for (int16_t i = 0; i < 2; ++i) {
+    const Rect& region = StatusRegions[18 + i];
+    Str255 label;
+    GetIndString(label, kStatusLabelList, int16_t(10 + i));
+    Text(dc, label, (region.left + region.right) / 2,
+         (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1, TA_CENTER);
+  }
 }
 
 void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
@@ -383,9 +394,12 @@ void DrawStatusAreaOn(HDC dc, FileRecord* file, Boolean erase) {
   Fill(dc, separator, COLOR_BTNSHADOW);
   DrawCounters(dc, file);
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   DrawBookOn(dc, file, current, count, 0);
-  if (file->mode == kLayoutMode) DrawToolPanel(dc, file);
+  if (file->mode == kLayoutMode) {
+    DrawToolPanel(dc, file);
+    DrawStatusFormatPanelOn(dc, file);
+  }
   if (file->mode == kFindMode || ScriptEngine.paused) DrawStatusButtonsOn(dc, file);
 }
 
@@ -428,7 +442,10 @@ void DrawBottomBarOn(HDC dc, FileRecord* file) {
   Line(dc, switchColour, sx + 4, (toggle.top + toggle.bottom) / 2, sx + 8,
        (toggle.top + toggle.bottom) / 2);
   // The part-label switch, in Layout mode only.
-  if (file->mode == kLayoutMode) Button(dc, StatusRegions[28], 0);
+  if (file->mode == kLayoutMode) {
+    Button(dc, StatusRegions[28], 0);
+    DrawStatusImage(dc, 16, StatusRegions[28], 0);
+  }
   // The mode pop-up: the mode's item of the Mode menu.
   const Rect& mode = StatusRegions[27];
   Button(dc, mode, 0);

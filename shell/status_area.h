@@ -48,6 +48,15 @@ void ModeItemText(uint8_t mode, Str255 text);
 // The Continue and Cancel buttons of a paused script's status area.
 void InvalidateStatusButtons(FileRecord* file);
 
+// The book's current number and count: the records, requests or layouts, or Preview's
+// pages (up to the highest page while the pagination is not complete).
+void StatusBookPosition(FileRecord* file, int32_t* current, int32_t* count);
+// Preview's page count for the counters; -1 until the pagination is complete.
+int32_t StatusPageCount(FileRecord* file);
+// Goes to the book's number (clamped to 1 .. count): a record or request, Preview's page
+// (paginating up to it first), or the layout of that number.
+void GoToStatusNumber(FileRecord* file, int32_t number, int32_t old, int32_t count);
+
 // Hides or shows the status area (toggle: the opposite of now), sliding the content
 // sideways, or redrawing the window when hiding would slide it past its scroll range.
 void ShowStatusArea(FileRecord* file, Boolean toggle, Boolean show);

@@ -31,6 +31,7 @@
 #include "tb_system.h"
 #include "tb_time.h"
 #include "status_area.h"
+#include "status_area_format.h"
 #include "status_regions.h"
 #include "tb_events.h"
 #include "tb_menus.h"
@@ -277,10 +278,21 @@ bool ToolPanelClick(FileRecord* file, Point point) {
   return false;
 }
 
+void StepStatusBook(FileRecord* file, Boolean forward) {
+  if (file->mode != kLayoutMode && file->mode != kPreviewMode) {
+    StepBook(file, forward);
+    return;
+  }
+  int32_t current, count;
+  StatusBookPosition(file, &current, &count);
+  const int32_t next = BookStepTarget(current, count, forward);
+  if (next) GoToStatusNumber(file, next, current, count);
+}
+
 bool BookClick(FileRecord* file, Point point) {
   if (!StatusShown(file) || !Inside(StatusRegions[17], point)) return false;
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   if (Inside(StatusRegions[kNumberBox], point)) {
     if (!EnteringBookNumber(file)) BeginBookNumberEntry(file, current);
     return true;
@@ -300,15 +312,15 @@ bool BookClick(FileRecord* file, Point point) {
       if (at > range) at = range;
       number = BookNumberAtOffset(int16_t(at), range, count);
     }
-    GoToBookNumber(file, number, current, count);
+    GoToStatusNumber(file, number, current, count);
     return true;
   }
   if (current > 1 && Inside(StatusRegions[kUpperPage], point)) {
-    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepBook(file, 0);
+    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepStatusBook(file, 0);
     return true;
   }
   if (current < count && Inside(StatusRegions[kLowerPage], point)) {
-    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepBook(file, 1);
+    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepStatusBook(file, 1);
     return true;
   }
   return false;
@@ -382,7 +394,8 @@ void StatusAreaClick(FileRecord* file, Point point) {
   if (file->mode == kLayoutMode) {
     if (BookClick(file, point)) return;
     if (!DeactivateFieldEditor(file, 1)) return;
-    ToolPanelClick(file, point);
+    if (ToolPanelClick(file, point)) return;
+    FormatPanelClick(file, point);
     return;
   }
   if (ModeButtonClick(file, point)) return;
@@ -483,7 +496,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
     }
   }
   int32_t current, count;
-  BookPosition(file, &current, &count);
+  StatusBookPosition(file, &current, &count);
   if (state->enteringNumber) {
     switch (BookNumberKey(state->numberText, key)) {
       case BookKeyResult::kEdited:
@@ -498,7 +511,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
       case BookKeyResult::kGo: {
         const int32_t number = TypedBookNumber(state->numberText);
         EndBookNumberEntry(file);
-        if (number > 0) GoToBookNumber(file, number, current, count);
+        if (number > 0) GoToStatusNumber(file, number, current, count);
         return;
       }
       case BookKeyResult::kNotMine:

@@ -218,6 +218,8 @@ int32_t ScrollPageSize(FileRecord* file, Boolean vertical) {
   Point origin{};
   GetWindowAreaRect(file, &area, &origin, 4);
   int32_t page = vertical ? area.bottom - area.top : area.right - area.left;
+  // A list view pages by whole record rows.
+  if (vertical && (file->mode == kBrowseMode || file->mode == kFindMode)) RoundToRowHeight(file, &page);
   return page > 0 ? page : 0;
 }
 

@@ -97,6 +97,10 @@ ImageListRecord* Control3DArrowImages();
 void DrawControl3D(int16_t slot, const Rect* rect);
 void DrawControl3DPressed(int16_t slot, const Rect* rect, Boolean checked);
 void DrawControl3DDisabled(int16_t slot, const Rect* rect);
+// Follows a press at point (local coordinates of the current port) while the button is
+// held: the control pressed while the mouse is inside rect, normal outside, the network
+// given a pass on every poll; drawn normal at the end. True when released inside.
+Boolean TrackControl3D(int16_t slot, Point point, const Rect* rect);
 
 // Colours that fall back to black and white on monochrome displays.
 void SetForeColorOrBlack(const RGBColor* color);

@@ -2,9 +2,13 @@
 // WM_DRAWITEM). Every GDI object made for a cell is freed before the cell is done.
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+
 #include "palette_menus.h"
 #include "pending_services.h"
 #include "tb_ports.h"
+#include "tb_text.h"
 
 namespace {
 
@@ -17,6 +21,126 @@ bool IsProgramCell(UINT id) {
   if (id & 0x8000) return false;  // the toolbox's own menus
   int16_t menu = MenuOfItem(id);
   return menu != 0 && menu != kListPopupMenuId && menu != kLineWidthMenuId;
+}
+
+bool IsLineWidthPicture(UINT id) {
+  return !(id & 0x8000) && MenuOfItem(id) == kLineWidthMenuId &&
+         LineWidthItemBitmap(ItemOfId(id), nullptr, nullptr) != nullptr;
+}
+
+// A check mark in the space Windows leaves for it at the left of an item.
+void DrawCheckTick(HDC dc, const RECT& item, COLORREF ink) {
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  const int side = std::min<int>(check, item.bottom - item.top);
+  const int cx = item.left + check / 2, cy = (item.top + item.bottom) / 2;
+  HPEN pen = CreatePen(PS_SOLID, 1, ink);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  for (int i = 0; i < 2; ++i) {  // two pixels thick
+    MoveToEx(dc, cx - side / 4, cy + i - 1, nullptr);
+    LineTo(dc, cx - 1, cy + side / 4 + i - 1);
+    LineTo(dc, cx + side / 3, cy - side / 4 + i - 1);
+  }
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
+struct ItemColours {
+  COLORREF ink, paper;
+};
+
+// The menu's colours, the highlight's when selected, gray text when disabled.
+ItemColours ColoursOf(const DRAWITEMSTRUCT& dis) {
+  const bool selected = (dis.itemState & ODS_SELECTED) != 0;
+  const bool grayed = (dis.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+  return ItemColours{GetSysColor(grayed ? COLOR_GRAYTEXT
+                                        : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT),
+                     GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU)};
+}
+
+// A line-width item: the check mark, then the picture with its black in the text colour.
+void DrawLineWidthItem(const DRAWITEMSTRUCT& dis) {
+  int16_t width = 0, height = 0;
+  auto bitmap = static_cast<HBITMAP>(LineWidthItemBitmap(ItemOfId(dis.itemID), &width, &height));
+  HDC dc = dis.hDC;
+  const ItemColours colours = ColoursOf(dis);
+  FillRect(dc, &dis.rcItem, GetSysColorBrush((dis.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT
+                                                                             : COLOR_MENU));
+  if (dis.itemState & ODS_CHECKED) DrawCheckTick(dc, dis.rcItem, colours.ink);
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  const int top = dis.rcItem.top + (dis.rcItem.bottom - dis.rcItem.top - height) / 2;
+  HDC source = CreateCompatibleDC(dc);
+  if (!source) return;
+  HGDIOBJ old = SelectObject(source, bitmap);
+  const COLORREF oldText = SetTextColor(dc, colours.ink);
+  const COLORREF oldBack = SetBkColor(dc, colours.paper);
+  BitBlt(dc, dis.rcItem.left + check, top, width, height, source, 0, 0, SRCCOPY);
+  SetBkColor(dc, oldBack);
+  SetTextColor(dc, oldText);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+// Text items of the list pop-ups: their data is their text (the Macintosh set). Menu 254's
+// identifiers have bit 15 set, but the toolbox's own menus never use its high byte.
+bool IsListPopupText(UINT id, ULONG_PTR data) {
+  if (!data || id > 0xFFFF) return false;
+  const int16_t menu = MenuOfItem(id);
+  return menu == 0 || menu == kListPopupMenuId;
+}
+
+std::string PopupText(ULONG_PTR data) {
+  std::string text(reinterpret_cast<const char*>(data));
+  MapText(text.data(), int32_t(text.size()), kMapMacToWindows);
+  return text;
+}
+
+HFONT MenuFont() {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    return CreateFontIndirectA(&metrics.lfMenuFont);
+  return nullptr;
+}
+
+// The menu's left margin: the check mark's space.
+int16_t LeftMargin() { return int16_t(GetSystemMetrics(SM_CXMENUCHECK)); }
+
+void MeasureListPopupItem(MEASUREITEMSTRUCT* mis) {
+  const std::string text = PopupText(mis->itemData);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = MenuFont();
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+  DeleteDC(dc);
+  // Windows adds the check mark's width itself: the margin on the left is that space.
+  const int16_t width = ListPopupItemWidth(int16_t(size.cx), LeftMargin(), ListPopupMinimumWidth());
+  mis->itemWidth = UINT(std::max(1, width - GetSystemMetrics(SM_CXMENUCHECK)));
+  mis->itemHeight = UINT(ListPopupItemHeight(int16_t(metrics.tmHeight + metrics.tmExternalLeading),
+                                             int16_t(GetSystemMetrics(SM_CYMENUCHECK))));
+}
+
+void DrawListPopupItem(const DRAWITEMSTRUCT& dis) {
+  HDC dc = dis.hDC;
+  const ItemColours colours = ColoursOf(dis);
+  FillRect(dc, &dis.rcItem, GetSysColorBrush((dis.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT
+                                                                             : COLOR_MENU));
+  if (dis.itemState & ODS_CHECKED) DrawCheckTick(dc, dis.rcItem, colours.ink);
+  const std::string text = PopupText(dis.itemData);
+  HFONT font = MenuFont();
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  const COLORREF oldText = SetTextColor(dc, colours.ink);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  RECT r{dis.rcItem.left + LeftMargin(), dis.rcItem.top, dis.rcItem.right, dis.rcItem.bottom};
+  DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldText);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
 }
 
 HBRUSH PatternBrush(int16_t index) {
@@ -62,7 +186,20 @@ void DrawSelectionFrame(HDC dc, const RECT& area) {
 
 Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
   auto* mis = static_cast<MEASUREITEMSTRUCT*>(measureItem);
-  if (!mis || mis->CtlType != ODT_MENU || !IsProgramCell(mis->itemID)) return false;
+  if (!mis || mis->CtlType != ODT_MENU) return false;
+  if (IsListPopupText(mis->itemID, mis->itemData)) {
+    MeasureListPopupItem(mis);
+    return true;
+  }
+  if (IsLineWidthPicture(mis->itemID)) {
+    int16_t width = 0, height = 0;
+    LineWidthItemBitmap(ItemOfId(mis->itemID), &width, &height);
+    // Windows adds the check mark's space in front of the picture.
+    mis->itemWidth = UINT(width);
+    mis->itemHeight = UINT(height);
+    return true;
+  }
+  if (!IsProgramCell(mis->itemID)) return false;
   int side = PaletteCellSize + 4;
   mis->itemHeight = UINT(side);
   // Windows widens an owner-drawn menu item by the check-mark space: take it back.
@@ -73,7 +210,16 @@ Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
 
 Boolean DrawOwnerDrawnMenuItem(void* drawItem) {
   auto* dis = static_cast<DRAWITEMSTRUCT*>(drawItem);
-  if (!dis || dis->CtlType != ODT_MENU || !IsProgramCell(dis->itemID)) return false;
+  if (!dis || dis->CtlType != ODT_MENU) return false;
+  if (IsListPopupText(dis->itemID, dis->itemData)) {
+    DrawListPopupItem(*dis);
+    return true;
+  }
+  if (IsLineWidthPicture(dis->itemID)) {
+    DrawLineWidthItem(*dis);
+    return true;
+  }
+  if (!IsProgramCell(dis->itemID)) return false;
   HDC dc = dis->hDC;
   int16_t menu = MenuOfItem(dis->itemID), item = ItemOfId(dis->itemID);
   HPALETTE palette = static_cast<HPALETTE>(ProgramPalette());

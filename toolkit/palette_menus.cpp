@@ -63,3 +63,33 @@ uint32_t PaletteCellColor(int16_t cell) {
   uint32_t rgb = PaletteItemColor(cell) & 0x00FFFFFFu;
   return PaletteMenuColorCount() >= 88 ? rgb | 0x02000000u : rgb;
 }
+
+int16_t LeadingPoints(ConstStr255Param text) {
+  int16_t points = 0;
+  for (int i = 1; i <= text[0] && i <= 2 && text[i] >= '0' && text[i] <= '9'; ++i)
+    points = int16_t(points * 10 + (text[i] - '0'));
+  return points;
+}
+
+int16_t LineWidthBarHeight(int16_t points, int16_t dpi, Boolean expand) {
+  if (points <= 0) return 0;
+  if (!expand || dpi <= 0) return points;
+  return int16_t((int32_t(points) * dpi + 36) / 72);
+}
+
+namespace {
+int16_t gListPopupMinimumWidth = 0;
+}  // namespace
+
+int16_t ListPopupItemWidth(int16_t textWidth, int16_t leftMargin, int16_t minimumWidth) {
+  const int32_t width = 2 * int32_t(leftMargin) + textWidth;
+  return int16_t(width > minimumWidth ? width : minimumWidth);
+}
+
+int16_t ListPopupItemHeight(int16_t lineHeight, int16_t checkHeight) {
+  return lineHeight > checkHeight ? lineHeight : checkHeight;
+}
+
+void SetListPopupMinimumWidth(int16_t width) { gListPopupMinimumWidth = width > 0 ? width : 0; }
+
+int16_t ListPopupMinimumWidth() { return gListPopupMinimumWidth; }

@@ -35,11 +35,34 @@ void BuildPatternPaletteMenu(MenuHandle menu);
 // 88 cells in 11 columns of 8, or 16 in 4 of 4, by the colours the display shows; with
 // fewer than 16 the menu keeps its eight text items. The menu's own items come first.
 void BuildColorPaletteMenu(MenuHandle menu);
+// The line-width menu's items 3 on show a bar as high as their width beside their text.
+// The width in points that an item's text begins with (one or two digits); 0 for none.
+int16_t LeadingPoints(ConstStr255Param text);
+// The bar's height in pixels: the points, or with expand points x dpi / 72 rounded.
+int16_t LineWidthBarHeight(int16_t points, int16_t dpi, Boolean expand);
+// Windows only (line_width_menu.cpp): builds the bar pictures once (in the menu font)
+// and makes items 3 to the last owner-drawn in their places; expand scales the bars by
+// the screen's resolution. DisposeLineWidthMenu frees the pictures (the menu stays).
+void BuildLineWidthMenu(MenuHandle menu, Boolean expand = false);
+void DisposeLineWidthMenu();
+// The picture of item (nil: none) and its size; the drawing and measure of the items.
+void* LineWidthItemBitmap(int16_t item, int16_t* width, int16_t* height);
+
+// Text items of the list pop-ups (menus 0 and 254): the width is twice the left margin
+// plus the text's, at least the minimum (the width of the frame of the field being
+// edited, set by its owner before the pop-up; 0 none); the height the larger of the
+// font's line and the check mark.
+int16_t ListPopupItemWidth(int16_t textWidth, int16_t leftMargin, int16_t minimumWidth);
+int16_t ListPopupItemHeight(int16_t lineHeight, int16_t checkHeight);
+void SetListPopupMinimumWidth(int16_t width);
+int16_t ListPopupMinimumWidth();
+
 // The COLORREF of colour cell (1-based): palette-relative on displays with 88 colours.
 uint32_t PaletteCellColor(int16_t cell);
 
 // Windows only (palette_menu_items.cpp): measureItem is a MEASUREITEMSTRUCT, drawItem a
 // DRAWITEMSTRUCT of a menu; false for items these handlers do not own (those of the
-// toolbox's own menus, the list pop-ups' text items and the line widths).
+// toolbox's own menus, list pop-up items without text, and items 1 and 2 of the line
+// widths). A list pop-up item's data is its NUL-terminated text.
 Boolean MeasureOwnerDrawnMenuItem(void* measureItem);
 Boolean DrawOwnerDrawnMenuItem(void* drawItem);

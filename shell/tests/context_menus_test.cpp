@@ -57,7 +57,7 @@ TEST_F(ContextMenus, LibraryMenuUnderANewId) {
   EXPECT_EQ(GetMenuID(m), 300);
   EXPECT_EQ(CountMItems(m), 3);
   M_DisposeMenu(m);
-  EXPECT_EQ(NewContextMenu(301, 16), nullptr);
+  EXPECT_EQ(NewContextMenu(301, 22), nullptr);
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ TEST_F(Menus, ItemsCarryTheDispatcherNumbers) {
 }
 
 TEST_F(Menus, TableHoldsOnlyTheLibrarysMenus) {
-  for (int16_t id : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 27})
+  for (int16_t id : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 27})
     EXPECT_NE(MenuTable[id], nullptr) << id;
-  for (int16_t id : {8, 16, 17, 22, 23, 24, 25, 26}) EXPECT_EQ(MenuTable[id], nullptr) << id;
+  for (int16_t id : {8, 22, 23, 24, 25, 26}) EXPECT_EQ(MenuTable[id], nullptr) << id;
   // Bar menus and submenus are found by id; the Font menu holds the font names.
   EXPECT_EQ(ML_GetMHandle(4), MenuTable[4]);
   EXPECT_EQ(ML_GetMHandle(12), MenuTable[12]);

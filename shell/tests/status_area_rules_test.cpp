@@ -8,6 +8,7 @@
 
 #include "file_record.h"
 #include "scroll_rules.h"
+#include "status_area_panel_rules.h"
 #include "status_counters.h"
 #include "status_regions.h"
 #include "zoom_rules.h"
@@ -397,6 +398,77 @@ TEST(ScrollBars, RequestsBecomeBarParts) {
                         {3, kPartPageDown}, {4, 0}, {5, 0}, {6, kPartHomeKey},
                         {7, kPartEndKey}, {8, 0}, {99, 0}};
   for (const Case& c : cases) EXPECT_EQ(ScrollPartOfRequest(c.request), c.part) << c.request;
+}
+
+// --- the format panel --------------------------------------------------------------------
+
+std::string Shown(const unsigned char* text) {
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+TEST(FormatPanel, TheLineWidthReadoutIsBlankWhenMixedHForAHairlineElseThePoints) {
+  const unsigned char hairline[] = "\x01H";
+  const unsigned char points[] = "\x03 pt";
+  struct Case {
+    Boolean mixed;
+    int8_t width;
+    const char* shown;
+  } cases[] = {{0, 1, "1 pt"}, {0, 12, "12 pt"}, {0, -1, "H"}, {0, 0, "0 pt"},
+               {1, 3, ""}, {1, -1, ""}};
+  for (const Case& c : cases) {
+    Str255 text;
+    LineWidthReadout(c.mixed, c.width, hairline, points, text);
+    EXPECT_EQ(Shown(text), c.shown) << int(c.width) << (c.mixed ? " mixed" : "");
+  }
+}
+
+TEST(FormatPanel, EachControlPopsUpItsPalette) {
+  const int16_t menus[] = {0, 0, 18, 17, 18, 17, 16, 0};
+  for (int16_t region = 0; region < 8; ++region)
+    EXPECT_EQ(PanelPaletteMenu(region), menus[region]) << region;
+}
+
+TEST(FormatPanel, AChoiceChangesItsValueAndTheRulesTheirCompanion) {
+  constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
+  const PanelFormat start{1, 1, kWhite, 1, kWhite, 0};
+  struct Case {
+    const char* what;
+    int16_t region;
+    Boolean text;
+    int16_t item;
+    uint32_t colour;
+    int16_t width;
+    PanelChange change;
+    PanelFormat after;
+  } cases[] = {
+      {"fill colour on no pattern", 2, 0, 4, kRed, 0, {9, 8}, {1, 1, kWhite, 2, kRed, 0}},
+      {"fill pattern on white", 3, 0, 7, 0, 0, {8, 9}, {1, 1, kWhite, 7, 0, 0}},
+      {"pen colour on no pattern", 4, 0, 5, kBlue, 0, {7, 6}, {2, 1, kBlue, 1, kWhite, 0}},
+      {"text colour with the key", 4, 1, 5, kBlue, 0, {20, 0}, {1, 1, kWhite, 1, kWhite, kBlue}},
+      {"pen pattern on white", 5, 0, 2, 0, 0, {6, 7}, {2, 1, 0, 1, kWhite, 0}},
+      {"hairline", 6, 0, 2, 0, -1, {5, 0}, {1, -1, kWhite, 1, kWhite, 0}},
+      {"twelve points", 6, 0, 11, 0, 12, {5, 0}, {1, 12, kWhite, 1, kWhite, 0}},
+      {"nothing chosen", 2, 0, 0, kRed, 0, {0, 0}, start},
+      {"not a control", 9, 0, 3, kRed, 0, {0, 0}, start},
+  };
+  for (const Case& c : cases) {
+    PanelFormat f = start;
+    const PanelChange change = ApplyPanelChoice(&f, c.region, c.text, c.item, c.colour, c.width);
+    EXPECT_EQ(change.attribute, c.change.attribute) << c.what;
+    EXPECT_EQ(change.companion, c.change.companion) << c.what;
+    EXPECT_EQ(f.penPattern, c.after.penPattern) << c.what;
+    EXPECT_EQ(f.penWidth, c.after.penWidth) << c.what;
+    EXPECT_EQ(f.penColour, c.after.penColour) << c.what;
+    EXPECT_EQ(f.fillPattern, c.after.fillPattern) << c.what;
+    EXPECT_EQ(f.fillColour, c.after.fillColour) << c.what;
+    EXPECT_EQ(f.textColour, c.after.textColour) << c.what;
+  }
+  // A pattern on a colour that is not white keeps the colour; a colour on a pattern keeps it.
+  PanelFormat f{3, 1, kRed, 5, kBlue, 0};
+  EXPECT_EQ(ApplyPanelChoice(&f, 5, 0, 9, 0, 0).companion, 0);
+  EXPECT_EQ(f.penColour, kRed);
+  EXPECT_EQ(ApplyPanelChoice(&f, 2, 0, 3, kRed, 0).companion, 0);
+  EXPECT_EQ(f.fillPattern, 5);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 """The status area's window test under Wine on a private display, then its pictures in
-Browse, Find, Preview and Layout against the approved baselines (ImageMagick's compare -metric AE).
+Browse, Find, Preview and Layout (with its format panel) against the approved baselines (ImageMagick's compare -metric AE).
 usage: status_area_screens.py test.exe baselines_dir"""
 import os
 import subprocess
@@ -7,7 +7,8 @@ import sys
 
 from tests.gui.harness import GuiSession
 
-SHOTS = ("status_area_browse", "status_area_find", "status_area_preview", "status_area_layout")
+SHOTS = ("status_area_browse", "status_area_find", "status_area_preview", "status_area_layout",
+         "status_area_layout_format")
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,21 +13,26 @@
 
 #include "app_globals.h"
 #include "big_ctl.h"
+#include "colors.h"
 #include "cursor_stack.h"
+#include "default_format.h"
 #include "document_keys.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "error_alerts.h"
 #include "field_values.h"
 #include "file_record.h"
+#include "layout_window_state.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preferences.h"
+#include "preview_state.h"
 #include "record_cursors.h"
 #include "scroll_rules.h"
 #include "script_engine.h"
+#include "selection_format.h"
 #include "status_area.h"
 #include "status_regions.h"
 #include "tb_events.h"
@@ -66,6 +72,11 @@ void GetContentExtent(FileRecord*, int32_t* width, int32_t* height) {
 void PushCursor(uint8_t) {}
 void PopCursor() {}
 Boolean ListViewShown(FileRecord*) { return 0; }
+// A list view's rows: with gRowHeight set a page larger than a row is cut to whole rows.
+int32_t gRowHeight = 0;
+void RoundToRowHeight(FileRecord*, int32_t* amount) {
+  if (gRowHeight > 0 && *amount > gRowHeight) *amount -= *amount % gRowHeight;
+}
 void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
 Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
@@ -116,6 +127,43 @@ void GoToLayout(FileRecord*, const unsigned char* key) {
 }
 void DoMenuCommand(FileRecord*, int16_t menu, int16_t item) {
   gCalls.push_back("DoMenuCommand " + std::to_string(menu) + " " + std::to_string(item));
+}
+// Preview's pagination: gPreview; going to a page records it and shows it.
+PreviewState gPreview{};
+PreviewState* PreviewStateOf(const FileRecord*) { return &gPreview; }
+void GoToPreviewPage(int32_t* page, FileRecord*) {
+  gCalls.push_back("GoToPreviewPage " + std::to_string(*page));
+  gPreview.currentPage = *page;
+}
+// Layout mode's current format and its mixed values; the palette's colours by position.
+DefaultFormat gDefaultFormat{};
+FormatAttributeSet gMixedAttributes{};
+Boolean AttributeInSet(const FormatAttributeSet* set, FormatAttribute a) {
+  return a >= 0 && a < kFormatAttributeCount && ((set->bits[a / 8] >> (a % 8)) & 1);
+}
+LayoutWindowState* LayoutStateOf(const FileRecord*) {
+  static LayoutWindowState state{};
+  return &state;
+}
+Boolean gCanModifyLayout = 1;
+Boolean CanModifyLayout(FileRecord*) {
+  gCalls.push_back("CanModifyLayout");
+  return gCanModifyLayout;
+}
+void ApplyToSelection(FileRecord*, int16_t attribute) {
+  gCalls.push_back("ApplyToSelection " + std::to_string(attribute));
+}
+namespace {
+const ColorRef kPaletteColours[] = {0x000000, 0x00FFFF, 0xFF00FF, 0x0000FF,
+                                    0xFFFF00, 0x00FF00, 0xFF0000, 0xFFFFFF};
+}  // namespace
+ColorRef PaletteItemColor(int16_t position) {
+  return position >= 1 && position <= 8 ? kPaletteColours[position - 1] : 0;
+}
+int16_t PaletteItemForColor(ColorRef ref) {
+  for (int16_t i = 1; i <= 8; ++i)
+    if (kPaletteColours[i - 1] == (ref & 0xFFFFFF)) return i;
+  return 0;
 }
 
 namespace {
@@ -210,7 +258,9 @@ class StatusAreaWindow : public ::testing::Test {
     gExtentWidth = 1200;
     gExtentHeight = 5000;
     gCommitResult = 0;
+    gRowHeight = 0;
     ScriptEngine.userAbortOff = 0;
+    gMixedAttributes = FormatAttributeSet{};
     file_ = &gFiles[0];
     *file_ = FileRecord{};
     file_->mode = kBrowseMode;
@@ -225,6 +275,7 @@ class StatusAreaWindow : public ::testing::Test {
     static const unsigned char kLayout[] = "\x08Layout #1";
     std::memcpy(file_->currentLayoutKey, kLayout, 9);
     WindowStateOf(file_)->viewOptions = kViewStatusShown;
+    std::memset(LayoutStateOf(file_)->penAndFill, 0, sizeof LayoutStateOf(file_)->penAndFill);
     RECT frame{0, 0, kWidth, kHeight};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     hwnd_ = CreateWindowExA(0, "StatusTestDoc", "Status area", WS_OVERLAPPEDWINDOW, 20, 20,
@@ -457,6 +508,86 @@ TEST_F(StatusAreaWindow, TheBookStepsAndTakesATypedNumber) {
   EXPECT_EQ(gCursor.recordNumber, 1);
 }
 
+TEST_F(StatusAreaWindow, InLayoutModeTheBookGoesToTheLayoutOfItsNumber) {
+  file_->mode = kLayoutMode;
+  file_->currentLayoutNumber = 2;
+  const int16_t layouts = WindowStateOf(file_)->layoutCount;
+  WindowStateOf(file_)->layoutCount = 4;
+  LayoutScrollBars(file_, 1);
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(14));  // the lower page: the next layout
+  StatusAreaClick(file_, Centre(13));  // the upper page: the one before
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, '9'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 3, 0);  // clamped to the last layout
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, '2'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 13, 0);  // the current layout again: nothing
+  std::vector<std::string> gone;
+  for (const std::string& c : gCalls)
+    if (c.rfind("GoToLayout", 0) == 0) gone.push_back(c);
+  EXPECT_EQ(gone, (std::vector<std::string>{"GoToLayout L3", "GoToLayout L1", "GoToLayout L4"}));
+  WindowStateOf(file_)->layoutCount = layouts;
+}
+
+TEST_F(StatusAreaWindow, InPreviewTheBookGoesToThePageOfItsNumber) {
+  file_->mode = kPreviewMode;
+  gPreview = PreviewState{};
+  gPreview.currentPage = 3;
+  gPreview.pagesKnown = 5;
+  LayoutScrollBars(file_, 1);
+  int32_t current, count;
+  // Not paginated to the end: any page may still come, and the counters say "?".
+  StatusBookPosition(file_, &current, &count);
+  EXPECT_EQ(current, 3);
+  EXPECT_EQ(count, kPreviewPageMax);
+  EXPECT_EQ(StatusPageCount(file_), -1);
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(14));
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, '4', '0'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 3, 0);  // past the pages counted: paginated up to it
+  // Paginated: the count is the pages, and a larger number goes to the last.
+  gPreview.flags = kPreviewComplete;
+  gPreview.pagesKnown = 12;
+  StatusBookPosition(file_, &current, &count);
+  EXPECT_EQ(current, 12);
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(StatusPageCount(file_), 12);
+  StatusAreaClick(file_, Centre(13));
+  StatusAreaKey(file_, 0x1B, 0);
+  for (int16_t key : std::initializer_list<int16_t>{8, 8, '9', '9'}) StatusAreaKey(file_, key, 0);
+  StatusAreaKey(file_, 13, 0);
+  std::vector<std::string> pages;
+  for (const std::string& c : gCalls)
+    if (c.rfind("GoToPreviewPage", 0) == 0) pages.push_back(c);
+  EXPECT_EQ(pages, (std::vector<std::string>{"GoToPreviewPage 4", "GoToPreviewPage 40",
+                                             "GoToPreviewPage 11", "GoToPreviewPage 12"}));
+  gPreview = PreviewState{};
+}
+
+TEST_F(StatusAreaWindow, BrowseAndFindPageByWholeRowsLayoutByTheView) {
+  Rect area;
+  WindowContentRect(file_, &area);
+  const int32_t view = area.bottom - area.top;
+  gRowHeight = 45;
+  struct Case {
+    uint8_t mode;
+    int32_t page;
+  } cases[] = {{kBrowseMode, view - view % 45}, {kFindMode, view - view % 45},
+               {kLayoutMode, view}, {kPreviewMode, view}};
+  for (const Case& c : cases) {
+    file_->mode = c.mode;
+    EXPECT_EQ(ScrollPageSize(file_, 1), c.page) << int(c.mode);
+  }
+  file_->mode = kBrowseMode;
+  EXPECT_EQ(ScrollPageSize(file_, 0), area.right - area.left);  // across: never rounded
+  // Page down moves by the rounded page.
+  const int32_t before = VerticalScrollValue(file_);
+  ScrollBarAction(file_, 1, 23);
+  EXPECT_EQ(VerticalScrollValue(file_) - before, view - view % 45);
+}
+
 TEST_F(StatusAreaWindow, FindModeButtonsAndThePausedScriptsButtons) {
   file_->mode = kFindMode;
   StatusAreaClick(file_, Centre(29));
@@ -583,6 +714,151 @@ TEST_F(StatusAreaWindow, ASecondClickOnAToolWithinTheDoubleClickTimeLocksIt) {
   EXPECT_EQ(State()->tool, 1);
   EXPECT_TRUE(State()->toolLocked);
   Shot("status_area_layout");
+}
+
+// The format panel: pen and fill as the window's copy has them (blue fill, a red pen three
+// points wide), palette presses that change them and the selection, a refusal.
+class FormatPanelWindow : public StatusAreaWindow {
+ protected:
+  void SetUp() override {
+    StatusAreaWindow::SetUp();
+    if (!hwnd_) return;
+    file_->mode = kLayoutMode;
+    LayoutScrollBars(file_, 1);
+    gMixedAttributes = FormatAttributeSet{};
+    gCanModifyLayout = 1;
+    gDefaultFormat = DefaultFormat{};
+    gDefaultFormat.pen = LineFormat{2, 3, ColorValue{0xFF, 0, 0, 0}};
+    gDefaultFormat.fill = FillFormat{2, 0, ColorValue{0, 0, 0xFF, 0}};
+    SetCopy();
+    for (int16_t id : {kLineWidthMenuId, kPatternMenuId, kColorMenuId})
+      MenuTable[id] = ML_GetMenu(id);
+    // The patterns' 64 cells, as the palette's set-up appends them.
+    static const unsigned char kCell[] = "\x01x";
+    if (MenuTable[kPatternMenuId])
+      for (int i = 0; i < 64; ++i) M_AppendMenu(MenuTable[kPatternMenuId], kCell);
+  }
+  void TearDown() override {
+    for (int16_t id : {kLineWidthMenuId, kPatternMenuId, kColorMenuId}) {
+      if (MenuTable[id]) M_DisposeMenu(MenuTable[id]);
+      MenuTable[id] = nullptr;
+    }
+    StatusAreaWindow::TearDown();
+  }
+  static constexpr int16_t kLineWidthMenuId = 16, kPatternMenuId = 17, kColorMenuId = 18;
+  void SetCopy() {
+    uint8_t* b = LayoutStateOf(file_)->penAndFill;
+    std::memcpy(b, &gDefaultFormat.pen, 6);
+    std::memcpy(b + 6, &gDefaultFormat.fill, 6);
+  }
+  COLORREF At(int x, int y) {
+    HDC dc = GetDC(hwnd_);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(hwnd_, dc);
+    return c;
+  }
+  COLORREF Middle(int region) {
+    const Rect& r = StatusRegions[region];
+    return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  void Redraw() {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateWindow(hwnd_);
+    Pump();
+  }
+  int16_t Checked(int16_t menuId) {
+    for (int16_t i = 1; i <= CountMItems(MenuTable[menuId]); ++i) {
+      int16_t mark = 0;
+      GetItemMark(MenuTable[menuId], i, &mark);
+      if (mark) return i;
+    }
+    return 0;
+  }
+};
+
+TEST_F(FormatPanelWindow, TheSwatchesShowThePenAndFillAndBlankWhenTheSelectionDiffers) {
+  Redraw();
+  const Rect& pen = StatusRegions[9];
+  EXPECT_EQ(Middle(10), RGB(0, 0, 0xFF));  // the fill, solid blue
+  EXPECT_EQ(Middle(9), RGB(0xFF, 0, 0));   // the pen's cross, red
+  EXPECT_EQ(At(pen.left + 3, pen.top + 3), GetSysColor(COLOR_WINDOW));
+  // The cross is three pixels thick: the row three below the middle is clear of it.
+  const int mx = (pen.left + pen.right) / 2, my = (pen.top + pen.bottom) / 2;
+  EXPECT_EQ(At(mx - 1, my), RGB(0xFF, 0, 0));
+  EXPECT_EQ(At(mx - 4, my + 3), GetSysColor(COLOR_WINDOW));
+  // No fill: the inside erased and the no-pattern image drawn; a mixed fill: blank.
+  gDefaultFormat.fill.pattern = 1;
+  SetCopy();
+  Redraw();
+  EXPECT_NE(Middle(10), RGB(0, 0, 0xFF));
+  gDefaultFormat.fill.pattern = 2;
+  SetCopy();
+  gMixedAttributes.bits[kFillColourAttribute / 8] |= uint8_t(1 << (kFillColourAttribute % 8));
+  Redraw();
+  EXPECT_EQ(Middle(10), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(Middle(9), RGB(0xFF, 0, 0));
+  Shot("status_area_layout_format");
+}
+
+TEST_F(FormatPanelWindow, AColourOnNoFillMakesItSolidAndGoesToTheSelection) {
+  gDefaultFormat.fill.pattern = 1;
+  SetCopy();
+  gChosen = uint32_t(kColorMenuId) << 16 | 4;  // red
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(2));
+  const std::vector<std::string> calls = {"DeactivateFieldEditor commit", "DeactivateFieldEditor",
+                                          "CanModifyLayout", "DoPopUpMenu", "ApplyToSelection 9",
+                                          "ApplyToSelection 8"};
+  EXPECT_EQ(gCalls, calls);
+  EXPECT_EQ(Checked(kColorMenuId), 0);  // no colour is checked on no pattern
+  EXPECT_EQ(gDefaultFormat.fill.pattern, 2);
+  EXPECT_EQ(gDefaultFormat.fill.colour.red, 0xFF);
+  EXPECT_EQ(gDefaultFormat.fill.colour.blue, 0);
+  EXPECT_EQ(LayoutStateOf(file_)->penAndFill[6], 2);
+  EXPECT_EQ(LayoutStateOf(file_)->penAndFill[8], 0xFF);
+  Pump();
+  EXPECT_EQ(Middle(10), RGB(0xFF, 0, 0));
+}
+
+TEST_F(FormatPanelWindow, ThePaletteChecksTheCurrentValueAndAWidthBecomesTheLinesWidth) {
+  gChosen = uint32_t(kLineWidthMenuId) << 16 | 2;  // hairline
+  StatusAreaClick(file_, Centre(6));
+  EXPECT_EQ(Checked(kLineWidthMenuId), 5);  // three points was current
+  EXPECT_EQ(gDefaultFormat.pen.width, kHairlineWidth);
+  EXPECT_EQ(gCalls.back(), "ApplyToSelection 5");
+  // The pen colour's palette checks red; a pattern on a white pen makes it black.
+  gChosen = 0;
+  StatusAreaClick(file_, Centre(4));
+  EXPECT_EQ(Checked(kColorMenuId), 4);
+  gDefaultFormat.pen.colour = ColorValue{0xFF, 0xFF, 0xFF, 0};
+  SetCopy();
+  gChosen = uint32_t(kPatternMenuId) << 16 | 9;
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(5));
+  EXPECT_EQ(gDefaultFormat.pen.pattern, 9);
+  EXPECT_EQ(gDefaultFormat.pen.colour.red, 0);
+  const std::vector<std::string> applied(gCalls.end() - 2, gCalls.end());
+  EXPECT_EQ(applied, (std::vector<std::string>{"ApplyToSelection 6", "ApplyToSelection 7"}));
+}
+
+TEST_F(FormatPanelWindow, NothingChosenOrARefusedLayoutChangesNothing) {
+  gChosen = 0;
+  StatusAreaClick(file_, Centre(3));
+  EXPECT_EQ(Checked(kPatternMenuId), 2);
+  EXPECT_EQ(gDefaultFormat.fill.pattern, 2);
+  EXPECT_EQ(gCalls.back(), "DoPopUpMenu");
+  gCanModifyLayout = 0;
+  gCalls.clear();
+  gChosen = uint32_t(kColorMenuId) << 16 | 4;
+  StatusAreaClick(file_, Centre(2));
+  EXPECT_EQ(gCalls.back(), "CanModifyLayout");
+  EXPECT_EQ(gDefaultFormat.fill.colour.blue, 0xFF);
+  // Outside Layout mode the panel takes no presses.
+  file_->mode = kBrowseMode;
+  gCanModifyLayout = 1;
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(2));
+  EXPECT_TRUE(std::find(gCalls.begin(), gCalls.end(), "DoPopUpMenu") == gCalls.end());
 }
 
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {

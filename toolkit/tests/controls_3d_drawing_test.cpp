@@ -10,6 +10,7 @@
 #include "app_globals.h"
 #include "controls_3d.h"
 #include "document_tables.h"
+#include "tb_mouse.h"
 #include "tb_port_log.h"
 #include "tb_ports.h"
 #include "toolkit_fakes.h"
@@ -231,6 +232,48 @@ TEST_F(Controls3DDrawingTest, LinesRunLeftOrUpForNegativeLengths) {
       "FillColor 10 5 14 6 000000", "FillColor 7 5 11 6 000000", "FillColor 10 5 11 8 000000",
       "FillColor 10 3 11 6 000000"};
   EXPECT_EQ(Drawn(), expected);
+}
+
+TEST_F(Controls3DDrawingTest, TrackingPressesInsideAndComesUpOutsideAndAnswersTheRelease) {
+  const int16_t slot = Make(kControl3DPushButton);
+  const Rect r{10, 10, 60, 30};
+  const std::string pressed = "FrameControl 10 10 60 30 type 4 state 528";
+  const std::string normal = "FrameControl 10 10 60 30 type 4 state 16";
+  struct Case {
+    const char* what;
+    Point start;
+    std::vector<tb::MouseSample> moves;
+    bool released;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {"held still, released inside", {20, 20}, {{{20, 20}, 1, {}}, {{20, 20}, 0, {}}}, true,
+       {pressed, normal}},
+      {"out and back in", {20, 20},
+       {{{20, 20}, 1, {}}, {{80, 20}, 1, {}}, {{81, 21}, 1, {}}, {{30, 15}, 1, {}},
+        {{30, 15}, 0, {}}},
+       true, {pressed, normal, pressed, normal}},
+      {"released outside", {20, 20}, {{{20, 20}, 1, {}}, {{20, 50}, 1, {}}, {{20, 50}, 0, {}}},
+       false, {pressed, normal, normal}},
+      {"up already, where it was", {20, 20}, {}, true, {pressed, normal}},
+      {"the right edge is outside", {60, 20}, {}, false, {normal, normal}},
+  };
+  for (const Case& c : cases) {
+    tb::ScriptMouse(c.moves.data(), int32_t(c.moves.size()));
+    tb::PortRecord().clear();
+    // With no samples the pointer stays where it was pressed.
+    if (c.moves.empty()) {
+      const tb::MouseSample at{c.start, 0, {}};
+      tb::ScriptMouse(&at, 1);
+    }
+    EXPECT_EQ(bool(TrackControl3D(slot, c.start, &r)), c.released) << c.what;
+    std::vector<std::string> frames;
+    for (const std::string& d : Drawn())
+      if (d.rfind("FrameControl", 0) == 0) frames.push_back(d);
+    EXPECT_EQ(frames, c.drawn) << c.what;
+    EXPECT_EQ(tb::ScriptedMouseLeft(), 0) << c.what;
+  }
+  EXPECT_EQ(GetControl3DState(slot), 0);
+  EXPECT_FALSE(TrackControl3D(slot, Point{20, 20}, nullptr));
 }
 
 }  // namespace

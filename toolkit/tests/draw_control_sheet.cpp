@@ -111,3 +111,44 @@ void DrawControlSheet(HDC dc, HMODULE library) {
   CurrentPort = nullptr;
   ML_ClosePort(&port);
 }
+
+void DrawLineWidthSheet(HDC dc, HMODULE) {
+  RECT all{0, 0, kLineWidthSheetWidth, kLineWidthSheetHeight};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+  MenuHandle menu = ML_GetMenu(kLineWidthMenuId);
+  if (!menu) return;
+  BuildLineWidthMenu(menu);
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  int top = 2;
+  for (int16_t item = 1; item <= CountMItems(menu); ++item) {
+    int16_t width = 0, height = 0;
+    if (!LineWidthItemBitmap(item, &width, &height)) {
+      Str255 text;
+      GetItem(menu, item, text);
+      TEXTMETRICA tm{};
+      GetTextMetricsA(dc, &tm);
+      TextOutA(dc, check, top + 1, reinterpret_cast<const char*>(text + 1), text[0]);
+      top += tm.tmHeight + 2;
+      continue;
+    }
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = UINT(kLineWidthMenuId) * 256 + UINT(item);
+    dis.itemState = item == 5 ? ODS_CHECKED : item == 7 ? ODS_SELECTED : 0;
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, top, kLineWidthSheetWidth, top + height};
+    DrawOwnerDrawnMenuItem(&dis);
+    top += height;
+  }
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  DisposeLineWidthMenu();
+  M_DisposeMenu(menu);
+}

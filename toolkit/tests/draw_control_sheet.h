@@ -15,3 +15,8 @@ std::vector<COLORREF> LibraryClut(HMODULE library, const char* name);
 std::vector<uint8_t> LibraryData(HMODULE library, const char* name);
 
 void DrawControlSheet(HDC dc, HMODULE library);
+
+// The line-width menu of the library as it shows: its two text items, then the bars of
+// items 3 to 11 (item 5 checked, item 7 selected), one under the other.
+constexpr int kLineWidthSheetWidth = 160, kLineWidthSheetHeight = 240;
+void DrawLineWidthSheet(HDC dc, HMODULE library);

@@ -121,4 +121,38 @@ TEST(PatternPaletteMenu, SixtyFourCells) {
   BuildPatternPaletteMenu(nullptr);
 }
 
+TEST(LineWidthMenu, TheWidthIsTheTextsLeadingDigitsAndTheBarFollowsTheScreen) {
+  struct Case {
+    const char* text;
+    int16_t points;
+  } texts[] = {{"\x04" "1 pt", 1}, {"\x05" "12 pt", 12}, {"\x04" "None", 0},
+               {"\x08" "Hairline", 0}, {"\x03" "123", 12}, {"\x00", 0}};
+  for (const Case& c : texts)
+    EXPECT_EQ(LeadingPoints(reinterpret_cast<const unsigned char*>(c.text)), c.points) << c.text + 1;
+  struct Bar {
+    int16_t points, dpi;
+    Boolean expand;
+    int16_t pixels;
+  } bars[] = {{12, 72, 1, 12}, {12, 96, 0, 12}, {12, 96, 1, 16}, {1, 96, 1, 1},
+              {5, 96, 1, 7}, {8, 120, 1, 13}, {0, 96, 1, 0}};
+  for (const Bar& b : bars)
+    EXPECT_EQ(LineWidthBarHeight(b.points, b.dpi, b.expand), b.pixels)
+        << b.points << " pt at " << b.dpi << " dpi";
+}
+
+TEST(ListPopupItems, TwiceTheMarginAndTheTextAtLeastTheFieldsWidth) {
+  struct Case {
+    int16_t text, margin, minimum, width;
+  } cases[] = {{40, 12, 0, 64}, {40, 12, 100, 100}, {90, 12, 100, 114}, {0, 0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ListPopupItemWidth(c.text, c.margin, c.minimum), c.width) << c.text << " " << c.minimum;
+  EXPECT_EQ(ListPopupItemHeight(16, 13), 16);
+  EXPECT_EQ(ListPopupItemHeight(11, 13), 13);
+  SetListPopupMinimumWidth(-5);
+  EXPECT_EQ(ListPopupMinimumWidth(), 0);
+  SetListPopupMinimumWidth(120);
+  EXPECT_EQ(ListPopupMinimumWidth(), 120);
+  SetListPopupMinimumWidth(0);
+}
+
 }  // namespace

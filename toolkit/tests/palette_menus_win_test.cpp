@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -203,6 +204,158 @@ TEST_F(PaletteMenusWin, ASelectedCellIsFramed) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(selected.At(i, 8), RGB(0, 0, 0)) << i;
   EXPECT_EQ(selected.At(3, 8), RGB(255, 255, 255));
   EXPECT_EQ(selected.At(8, 8), clut500[35]);
+}
+
+// The line widths: the library's menu 16 with its bars, measured and drawn.
+struct WideCanvas {
+  static constexpr int kWidth = 240, kHeight = 40;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = nullptr;
+  void* bits = nullptr;
+  HGDIOBJ old = nullptr;
+  WideCanvas() {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old = SelectObject(dc, bitmap);
+  }
+  ~WideCanvas() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  COLORREF At(int x, int y) const {
+    uint32_t p = static_cast<const uint32_t*>(bits)[y * kWidth + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // Rows of column x, down to height, in the menu text colour.
+  int InkRows(int x, int height) const {
+    int rows = 0;
+    for (int y = 0; y < height && y < kHeight; ++y) rows += At(x, y) == GetSysColor(COLOR_MENUTEXT);
+    return rows;
+  }
+};
+
+TEST_F(PaletteMenusWin, LineWidthItemsShowBarsAsHighAsTheirWidth) {
+  struct Case {
+    int16_t item;
+    Boolean expand;
+    int bar;
+  } cases[] = {{3, 0, 1}, {4, 0, 2}, {10, 0, 8}, {11, 0, 12}, {10, 1, 11}, {6, 1, 5}};
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(dpi, 96) << "the expanded cases assume a 96-dpi screen";
+  for (const Case& c : cases) {
+    MenuHandle m = ML_GetMenu(kLineWidthMenuId);
+    ASSERT_NE(m, nullptr);
+    BuildLineWidthMenu(m, c.expand);
+    const UINT id = UINT(kLineWidthMenuId) * 256 + UINT(c.item);
+    EXPECT_TRUE(ML_IsItemOwnerDrawn(m, c.item));
+    EXPECT_TRUE(ML_IsCustomPopup(m, c.item));
+    EXPECT_FALSE(ML_IsItemOwnerDrawn(m, 2));
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = id;
+    ASSERT_TRUE(MeasureOwnerDrawnMenuItem(&mis));
+    int16_t w = 0, h = 0;
+    ASSERT_NE(LineWidthItemBitmap(c.item, &w, &h), nullptr);
+    EXPECT_EQ(mis.itemWidth, UINT(w));
+    EXPECT_EQ(mis.itemHeight, UINT(h));
+    ASSERT_LT(w, WideCanvas::kWidth);
+    WideCanvas canvas;
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = id;
+    dis.hDC = canvas.dc;
+    dis.rcItem = RECT{0, 0, WideCanvas::kWidth, h};
+    ASSERT_TRUE(DrawOwnerDrawnMenuItem(&dis));
+    // The bar starts past the check mark's space; its middle column shows its height.
+    const int barColumn = GetSystemMetrics(SM_CXMENUCHECK) + 3;
+    EXPECT_EQ(canvas.InkRows(barColumn, h), c.bar) << "item " << c.item << " expand " << int(c.expand);
+    EXPECT_EQ(canvas.At(barColumn, 0), GetSysColor(COLOR_MENU));
+    // Nothing of the bar in the check mark's space of an unchecked item.
+    EXPECT_EQ(canvas.InkRows(GetSystemMetrics(SM_CXMENUCHECK) / 2, h), 0);
+    DisposeLineWidthMenu();
+    M_DisposeMenu(m);
+  }
+  // With the pictures gone, items are no longer this handler's.
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ODT_MENU;
+  mis.itemID = UINT(kLineWidthMenuId) * 256 + 11;
+  EXPECT_FALSE(MeasureOwnerDrawnMenuItem(&mis));
+}
+
+TEST_F(PaletteMenusWin, ACheckedLineWidthShowsItsMark) {
+  MenuHandle m = ML_GetMenu(kLineWidthMenuId);
+  ASSERT_NE(m, nullptr);
+  BuildLineWidthMenu(m);
+  int16_t w = 0, h = 0;
+  ASSERT_NE(LineWidthItemBitmap(5, &w, &h), nullptr);
+  WideCanvas canvas;
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemID = UINT(kLineWidthMenuId) * 256 + 5;
+  dis.itemState = ODS_CHECKED;
+  dis.hDC = canvas.dc;
+  dis.rcItem = RECT{0, 0, WideCanvas::kWidth, h};
+  ASSERT_TRUE(DrawOwnerDrawnMenuItem(&dis));
+  int ink = 0;
+  for (int x = 0; x < GetSystemMetrics(SM_CXMENUCHECK); ++x) ink += canvas.InkRows(x, h);
+  EXPECT_GT(ink, 4);
+  DisposeLineWidthMenu();
+  M_DisposeMenu(m);
+}
+
+TEST_F(PaletteMenusWin, ListPopupTextItemsMeasureTheirTextAndTheFieldsWidth) {
+  static const char kText[] = "Apples and pears";
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  HDC dc = CreateCompatibleDC(nullptr);
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, kText, int(sizeof kText - 1), &size);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  for (UINT id : {UINT(254 * 256 + 3), UINT(7)}) {
+    for (int16_t minimum : {int16_t(0), int16_t(400)}) {
+      SetListPopupMinimumWidth(minimum);
+      MEASUREITEMSTRUCT mis{};
+      mis.CtlType = ODT_MENU;
+      mis.itemID = id;
+      mis.itemData = reinterpret_cast<ULONG_PTR>(kText);
+      ASSERT_TRUE(MeasureOwnerDrawnMenuItem(&mis)) << id;
+      const int wanted = std::max<int>(2 * check + size.cx, minimum);
+      EXPECT_EQ(int(mis.itemWidth) + check, wanted) << id << " minimum " << minimum;
+      EXPECT_GE(int(mis.itemHeight), GetSystemMetrics(SM_CYMENUCHECK));
+    }
+  }
+  SetListPopupMinimumWidth(0);
+  // Drawn: the highlight behind a selected item, its text in the highlight's text colour.
+  WideCanvas canvas;
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_MENU;
+  dis.itemID = 254 * 256 + 3;
+  dis.itemState = ODS_SELECTED;
+  dis.itemData = reinterpret_cast<ULONG_PTR>(kText);
+  dis.hDC = canvas.dc;
+  dis.rcItem = RECT{0, 0, WideCanvas::kWidth, 20};
+  ASSERT_TRUE(DrawOwnerDrawnMenuItem(&dis));
+  EXPECT_EQ(canvas.At(2, 2), GetSysColor(COLOR_HIGHLIGHT));
+  int ink = 0;
+  for (int x = check; x < check + size.cx; ++x)
+    for (int y = 0; y < 20; ++y) ink += canvas.At(x, y) == GetSysColor(COLOR_HIGHLIGHTTEXT);
+  EXPECT_GT(ink, 20);
+  for (int x = 0; x < check; ++x)
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(canvas.At(x, y), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //   toolkit_probe cursor-kinds       the cursor kind table, one "kind frames first" a line
 //   toolkit_probe seed SECTION       SeedProfileSection on HALVARD.INI
 //   toolkit_probe controls FILE.bmp  every 3-D control kind and state, panels and palettes
+//   toolkit_probe line-widths FILE.bmp  the line-width menu's items as they show
 #include <windows.h>
 
 #include <cstdio>
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
   if (!std::strcmp(argv[1], "controls") && argc == 3)
     return Draw(argv[2], kControlSheetWidth, kControlSheetHeight,
                 [](HDC dc, int, int, HMODULE lib) { DrawControlSheet(dc, lib); }, library);
+  if (!std::strcmp(argv[1], "line-widths") && argc == 3)
+    return Draw(argv[2], kLineWidthSheetWidth, kLineWidthSheetHeight,
+                [](HDC dc, int, int, HMODULE lib) { DrawLineWidthSheet(dc, lib); }, library);
   if (!std::strcmp(argv[1], "cursor-kinds")) {
     BuildCursorKindTable();
     for (int k = 0; k < kCursorKindCount; ++k)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the toolkit probe under Wine and checks what it leaves with tools nobody here
 wrote: ImageMagick's compare against the approved drawings (primitives; 3-D controls
-and palette cells, controls_3d.png beside the first baseline), crudini on HALVARD.INI,
+and palette cells, controls_3d.png beside the first baseline; the line-width menu,
+line_widths.png), crudini on HALVARD.INI,
 and wrestool's listing of the resource library's cursors.
 
 usage: toolkit_wine_test.py toolkit_probe.exe ZTRSRC.dll baseline.png
@@ -55,6 +56,8 @@ def check_drawing(mode, name, approved):
 
 check_drawing("draw", "toolkit_primitives", baseline)
 check_drawing("controls", "toolkit_controls_3d", os.path.join(os.path.dirname(baseline), "controls_3d.png"))
+check_drawing("line-widths", "toolkit_line_widths",
+              os.path.join(os.path.dirname(baseline), "line_widths.png"))
 
 # 2. SeedProfileSection on an empty HALVARD.INI: exactly TEMPLATE 1's keys, once.
 ini = os.path.join(prefix, "drive_c", "windows", "HALVARD.INI")

@@ -83,6 +83,11 @@ MENUS = [
     menu(15, "A", 0x7FFFFFFF, [
         item("&Left", "\tCtrl+Shift+L"), item("&Center", "\tCtrl+\\"),
         item("&Right", "\tCtrl+Shift+R"), item("&Full")]),
+    # Line widths: none, hairline, then the widths in points; items 3 on are drawn as bars.
+    menu(16, "x", 0x7FFFFFFF, [
+        item(t) for t in ["None", "Hairline"] + ["%d pt" % w for w in (1, 2, 3, 4, 5, 6, 7, 8, 12)]]),
+    # Patterns: the 64 cells are appended when the palette is built.
+    menu(17, "x", 0x7FFFFFFF, []),
     menu(18, "x", 0x7FFFFFFF, [
         item(t) for t in ("Black", "Yellow", "Magenta", "Red", "Cyan", "Green", "Blue",
                           "White")]),

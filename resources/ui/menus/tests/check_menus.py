@@ -71,6 +71,12 @@ SPOT_CHECK_MENUS = [
         (16, '&Superscript', '', 0, ''),
         (17, 'Subsc&ript', '', 0, ''),
     ]),
+    (16, 'x', 0x7FFFFFFF, 11, [
+        (1, 'None', '', 0, ''), (2, 'Hairline', '', 0, ''), (3, '1 pt', '', 0, ''),
+        (4, '2 pt', '', 0, ''), (5, '3 pt', '', 0, ''), (6, '4 pt', '', 0, ''),
+        (7, '5 pt', '', 0, ''), (8, '6 pt', '', 0, ''), (9, '7 pt', '', 0, ''),
+        (10, '8 pt', '', 0, ''), (11, '12 pt', '', 0, ''),
+    ]),
 ]
 
 
@@ -184,7 +190,7 @@ class MenuTest(unittest.TestCase):
                 self.check_menu(*menu)
 
     def test_title_only_menus(self):
-        for ident in (11, 100):
+        for ident in (11, 17, 100):
             self.assertEqual(rr.toolbox_menu(self.res, ident)[2], [])
 
     def test_frame_menu(self):

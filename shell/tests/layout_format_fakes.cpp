@@ -1,0 +1,27 @@
+// What the status area's format panel and book read of Layout mode, Preview and the
+// palettes, for window tests that never press them: no selection, nothing mixed, every
+// change refused, Preview at its first page, no list view to round pages to.
+#include "colors.h"
+#include "default_format.h"
+#include "file_record.h"
+#include "layout_window_state.h"
+#include "preview_state.h"
+#include "selection_format.h"
+
+DefaultFormat gDefaultFormat{};
+FormatAttributeSet gMixedAttributes{};
+Boolean AttributeInSet(const FormatAttributeSet*, FormatAttribute) { return 0; }
+LayoutWindowState* LayoutStateOf(const FileRecord*) {
+  static LayoutWindowState state{};
+  return &state;
+}
+Boolean CanModifyLayout(FileRecord*) { return 0; }
+void ApplyToSelection(FileRecord*, int16_t) {}
+ColorRef PaletteItemColor(int16_t) { return 0; }
+int16_t PaletteItemForColor(ColorRef) { return 0; }
+PreviewState* PreviewStateOf(const FileRecord*) {
+  static PreviewState state{1, 0, 0, 0, 0, 100};
+  return &state;
+}
+void GoToPreviewPage(int32_t*, FileRecord*) {}
+void RoundToRowHeight(FileRecord*, int32_t*) {}
