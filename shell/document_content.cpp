@@ -85,6 +85,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
+  InstallFileCountsCommand();
   InstallProgramLockedItemServices(LayoutLockedItemServices());
   InstallStatusFlagAnswers();
   InstallSummaryPartAnswer();
