@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from tests.gui.harness import GuiSession, WINE_RUN
+from tests.gui.harness import GuiSession, HarnessError, WINE_RUN
 from tests.gui.program_checks import Checks, Program, START_DIALOG, TITLE, wait_until
 
 check = Checks()
@@ -44,8 +44,9 @@ def two_documents_in_order(gui, prog, folder):
     make_store(prog, x)
     make_store(prog, y)
     app = prog.start(windows_path(x), windows_path(y))
-    shown = wait_until(lambda: (lambda w: w if w and len(w) >= 2 else None)(windows(prog)),
-                       timeout=60, what="two document windows")
+    # Both windows exist a moment before the second one is shown in front: wait for its showing.
+    shown = wait_until(lambda: (lambda w: w if w and len(w) >= 2 and w[0] == "y.KPL" else None)(
+        windows(prog)), timeout=60, what="two document windows, y.KPL in front")
     check(shown == ["y.KPL", "x.KPL"], "x.KPL opened, then y.KPL in front of it (%s)" % shown)
 
     # Handing over an open file again brings its window forward and opens nothing.
@@ -118,8 +119,12 @@ def start_dialog_creates_a_new_name(gui, prog, folder):
     dialog = gui.wait_window(START_DIALOG, proc=app, timeout=90)
     gui.type_text(dialog, windows_path(new))
     gui.key(dialog, "Return")
-    shown = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
-                       what="the new document's window")
+    try:
+        shown = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
+                           what="the new document's window")
+    except HarnessError:
+        gui.screenshot_quietly("new_file_missing")
+        raise
     check(shown == ["fresh.KPL"], "the new name opened in a window (%s)" % shown)
     check(os.path.exists(new), "the new database file exists")
     prog.quit(app)
@@ -133,15 +138,16 @@ def start_dialog_creates_a_new_name(gui, prog, folder):
     check(stored.get("count", "none") != "none",
           "closed properly: its record count is stored (%s)" % stored.get("count"))
 
-    # The file is a database of the program: it opens again into a window.
-    app = prog.start(windows_path(new))
+    # The file is a database of the program: it opens again into a window (its stored place may
+    # open it maximised at once, the frame's title then naming it).
+    app = gui.start(prog.exe, windows_path(new))
     again = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
                        what="the new file opened again")
     check(again == ["fresh.KPL"], "the new file opens again (%s)" % again)
-    # Its stored place may open it maximised, when the frame's title names it.
-    maximised = TITLE + " - [fresh.KPL]"
-    title = maximised if repr(maximised) in gui.open_windows() else TITLE
-    gui.close(title, os.path.join(prog.bin, "close_window.exe"))
+    close = os.path.join(prog.bin, "close_window.exe")
+    wait_until(lambda: any(gui.run(close, title) == 0
+                           for title in (TITLE + " - [fresh.KPL]", TITLE)) or None,
+               timeout=30, what="the frame, by either title, closed")
     gui.wait_exit(app)
 
 
