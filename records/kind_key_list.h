@@ -35,8 +35,8 @@ KIND_KEY(VersionTextKey, 5)
 KIND_KEY(WindowSettingsKey, 6)
 // settings: version text written when a file is opened or converted
 KIND_KEY(OpenedVersionTextKey, 8)
-// settings: built, not used
-KIND_KEY(SettingsUnused10Key, 10)
+// settings: the file's creation date (text)
+KIND_KEY(CreationDateKindKey, 10)
 // settings: the spelling dictionaries record
 KIND_KEY(SpellingDictionariesKey, 11)
 // settings: the file's format block

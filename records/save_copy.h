@@ -13,6 +13,7 @@
 #include "file_paths.h"
 #include "file_record.h"
 #include "progress.h"
+#include "raw_file_copy.h"
 #include "tb_types.h"
 
 enum SaveCopyKind : uint8_t { kPlainCopy = 0, kCompressedCopy = 1, kCloneCopy = 2 };
@@ -51,12 +52,3 @@ void PlainCopy(FileRecord* file, const FileSpec* target, Boolean singleUser);
 void CompressedCopy(FileRecord* file, const FileSpec* target, Boolean singleUser);
 void CloneFile(FileRecord* file, const FileSpec* target);
 
-// Copies the file of the OS reference source, from its start, into a new file at
-// targetPath, 4096 bytes at a time with a ProgressStep per block. True when every block
-// was copied and the user did not cancel; LastEngineError holds the failure (-41 without a
-// buffer). The new file is left behind for the caller to keep or delete.
-Boolean RawFileCopy(int16_t source, const char* targetPath, ProgressRecord* progress,
-                    int32_t* counter);
-
-// Adds one to the counter and shows it; false when the user cancelled.
-Boolean ProgressStep(int32_t* counter, ProgressRecord* progress);

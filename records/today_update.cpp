@@ -20,12 +20,6 @@ namespace {
 const unsigned char kTodaySource[3] = {2, 1, 253};
 constexpr int16_t kTodayWalkFlags = kWalkKeyOrder | kWalkNoLookups;
 
-void AppendNumber(StringPtr text, int32_t n) {
-  Str255 digits;
-  NumToString(n, digits);
-  PStrAppend(text, digits);
-}
-
 int16_t UpdateOneRecord(void*, RecordCursor* cursor) {
   if (BeginRecordEdit(cursor, false) != 0) return 0;
   UpdateDependentFields(cursor, kTodaySource, 0, cursor->applyLookups, false, false);
@@ -34,18 +28,6 @@ int16_t UpdateOneRecord(void*, RecordCursor* cursor) {
 }
 
 }  // namespace
-
-void TodayAsText(StringPtr text) {
-  DateTimeRec date;
-  SecondsToDate(RecordLayerDateTime(), &date);
-  text[0] = 0;
-  const unsigned char slash[2] = {1, '/'};
-  AppendNumber(text, date.month);
-  PStrAppend(text, slash);
-  AppendNumber(text, date.day);
-  PStrAppend(text, slash);
-  AppendNumber(text, date.year % 100);
-}
 
 void UpdateTodayValues(FileRecord* file) {
   int32_t count = 0;

@@ -86,6 +86,7 @@ void ReloadCurrentLayout(FileRecord* file) {
 void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   InstallScriptIndexCommand();
+  InstallFileCountsCommand();
   InstallProgramLockedItemServices(LayoutLockedItemServices());
   InstallStatusFlagAnswers();
   InstallSummaryPartAnswer();

@@ -89,7 +89,9 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
   // 3.
   int32_t records = -1;
   int16_t layouts = 0;
-  CountRecordsAndLayouts(file, file->window == nullptr, &records, &layouts);
+  // A local file's opener is its first user: the stored count stays out while it is open, so
+  // a file that is not closed properly is checked at its next opening.
+  CountRecordsAndLayouts(file, FileIsLocal(file), &records, &layouts);
   file->recordCount = records;
   if (state) state->layoutCount = layouts;
   // 4., 5.

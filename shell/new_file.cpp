@@ -7,6 +7,7 @@
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "error_alerts.h"
+#include "file_dates.h"
 #include "file_record.h"
 #include "file_settings.h"
 #include "layout_commands.h"
@@ -84,7 +85,7 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   StorePrivilegeRecordsCheckValue(file->mainFile);
   std::memset(file->currentPassword, 0, sizeof file->currentPassword);
   AskAndCheckPassword(file, file->currentPassword, kEntireFileBit, 0, 0, 0);
-  WriteCreationDate(file);
+  WriteCreationDate(file->mainFile);
   StoreRecordCount(file->mainFile, 0);
   // The first layout is made quietly; the window's opening makes it current, and it then
   // receives the parts and objects of a standard layout (every field the file already has).

@@ -379,8 +379,8 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   }
   if ((error = Probe(9)) != 0) goto failed;
 
-  // 10.
-  if (!FileClosedProperly(file->settingsStore)) {
+  // 10. A guest's settings store is its window's own; the host keeps the file's count.
+  if (FileIsLocal(file) && !FileClosedProperly(file->settingsStore)) {
     DialogPtr check = OpenDialog(kConsistencyCheckDialog, kDialogShowAtOnce);
     const Boolean sound = DbVerify(file->mainFile);
     if (check) CloseDialog(check);

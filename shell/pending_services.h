@@ -115,8 +115,8 @@ intptr_t ML_ScrapNotice(uint32_t message, uintptr_t wParam, intptr_t lParam);
 #include "help_ids.h"
 // Preferences (built: preferences.h).
 #include "preferences.h"
-// Temporary folder and files (the folder: temp_files.h).
-void DeleteTempFiles();
+// Temporary folder and files (built: temp_files.h).
+#include "temp_files.h"
 // Documents: the command-line documents and the nesting of reference openings (built:
 // open_document.h, templates.h, idle_pass.h).
 #include "idle_pass.h"
@@ -220,25 +220,12 @@ Boolean LocateFileHost(FileSpec* spec, int16_t option);
 Boolean OldFieldNamesTooLong(FileNumber fileNumber);
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass);
 ErrorNumber ConvertOldFile(FileRecord* file, const FileSpec* spec, int16_t versionClass);
-// The settings store holds the record a properly closed file keeps.
-Boolean FileClosedProperly(FileNumber fileNumber);
 // Every open file is told that this one is open now (for their located-file lists).
 void TellFilesOfOpenedFile(FileRecord* file);
-// The New File dialog and the engine file it creates, registered in a free slot.
-Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec);
+// What a new window loads of its file, and a new file made and registered (built:
+// window_loading.h).
+#include "window_loading.h"
 
-// What a new document window loads of the file (records/, calc/): the counts of file
-// command 23 (records, layouts; *records -1 when unknown).
-void CountRecordsAndLayouts(FileRecord* file, Boolean firstWindow, int32_t* records,
-                            int16_t* layouts);
-// The per-user store's root record: made for a writable file; false for a read-only file
-// without one (no per-user data is kept then).
-Boolean EnsureUserStoreRoot(FileRecord* file);
-Boolean DefinitionsPassCheck(FileRecord* file);
-void StoreOpeningDate(FileRecord* file);
-
-// A new file (records/): its creation date.
-void WriteCreationDate(FileRecord* file);
 
 // --- data exchange (exchange/) -----------------------------------------------------
 FileRecord* ConvertForeignFile(OSType type, FileSpec* spec);

@@ -134,7 +134,6 @@ void ML_RenderAllMsg() {}
 intptr_t ML_ScrapNotice(uint32_t, uintptr_t, intptr_t) { return 0; }
 
 // --- the shell's own later pieces (shell/) --------------------------------------------
-void DeleteTempFiles() {}
 void ClearQuitState() {}
 
 // ======================================================================================
@@ -247,20 +246,10 @@ Boolean LocateFileHost(FileSpec*, int16_t) { return 0; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
-Boolean FileClosedProperly(FileNumber) { return 1; }
 void TellFilesOfOpenedFile(FileRecord*) {}
-Boolean CreateAndRegisterFile(FileRecord**, FileSpec*) { return 0; }
 // The Hosts dialog and remote administration of the record layer: no host is listed yet.
 Boolean HostsDialog(FileSpec*) { return 0; }
 void RemoteAdministration(const uint8_t*, ConstStr255Param) {}
-void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
-  *records = 0;
-  *layouts = 1;
-}
-Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
-Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
-void StoreOpeningDate(FileRecord*) {}
-void WriteCreationDate(FileRecord*) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
@@ -383,16 +372,6 @@ void UpdateRulerPointerMarks(FileRecord*, Point) {}
 void HideRulerPointerMarks(FileRecord*) {}
 void SizePaletteShowPoint(Point) {}
 void SizePaletteShowRect(const Rect*, Boolean) {}
-
-// --- the shell's new-file work (shell/) ------------------------------------------
-// Until it lands, a database store starts as an empty engine store.
-Boolean CreateDatabaseStore(FileNumber fileNumber, const FileSpec* spec, int32_t parameters,
-                            Boolean) {
-  char path[kFileSpecPathRoom];
-  Str255 name;
-  return spec && FileSpecToPath(*spec, path) != 0 && PathToStoreName(path, name) &&
-         DbCreateFile(fileNumber, name, parameters);
-}
 
 // ======================================================================================
 // What an active container field and a value list call of owners not built yet.

@@ -194,6 +194,10 @@ Boolean CreateStoreSkeleton(FileNumber fileNumber, const FileSpec* spec, int32_t
   return 1;
 }
 
+void DeleteTempFiles() {
+  if (TempFolderSpec.location[0] != 0) CleanUpTempFolder(TempFolderSpec.location);
+}
+
 void SetUpTempFolder() {
   char section[64] = {}, key[64] = {};
   char folder[kMaxPath] = {};

@@ -20,6 +20,9 @@ void SetUpTempFolder();
 // a file held elsewhere, or one that is not a store, is left as it is. Nothing is written
 // to a file before that is decided.
 void CleanUpTempFolder(const char* folder);
+// At quit: the same clean-up of the temporary folder, once every window has let go of its
+// store; nothing when no folder was chosen.
+void DeleteTempFiles();
 
 // The temporary file name made from sourceName (Str255): cut at its first ".", at most 8
 // characters, the unique character at the 8th place or one past the end, anything outside

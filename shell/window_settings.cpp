@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "file_settings.h"
+#include "window_loading.h"
 #include "document_showing.h"
 #include "document_windows.h"
 #include "file_record.h"
@@ -67,6 +68,12 @@ Boolean ReadRecordCount(FileNumber fileNumber, int32_t* count) {
   unsigned char key[6];
   MakeSettingsKey(4, key);
   return DbGetLong(fileNumber, key, count);
+}
+
+// An open window's file has its count taken out (file command 23) until the window closes.
+Boolean FileClosedProperly(FileNumber settingsStore) {
+  int32_t count = 0;
+  return ReadRecordCount(settingsStore, &count);
 }
 
 void SaveWindowPlacement(FileRecord* file, WindowSettings* settings) {

@@ -16,6 +16,7 @@
 #include "relationship_fixtures.h"
 #include "field_dependencies.h"
 #include "field_follow_ups.h"
+#include "file_dates.h"
 #include "file_commands.h"
 #include "record_clock.h"
 #include "record_file_fixture.h"
@@ -439,6 +440,27 @@ TEST_F(TodayUpdate, RunsOncePerDayAcrossAFakedMidnight) {
   Str255 today;
   TodayAsText(today);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(today + 1), today[0]), "12/28/26");
+}
+
+TEST_F(TodayUpdate, ANewFileKeepsTodayAsItsCreationDateUnderTheSettingsKind10) {
+  struct Case {
+    int16_t year, month, day;
+    const char* text;
+  } cases[] = {{2027, 1, 5, "1/5/27"}, {2030, 12, 31, "12/31/30"}, {2000, 3, 9, "3/9/0"}};
+  Str255 text;
+  EXPECT_FALSE(ReadCreationDate(file.mainFile, text));
+  EXPECT_EQ(text[0], 0);
+  for (const Case& c : cases) {
+    At(c.year, c.month, c.day, 12, 0, 0);
+    ASSERT_TRUE(WriteCreationDate(file.mainFile));
+    ASSERT_TRUE(ReadCreationDate(file.mainFile, text));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), c.text);
+    // Stored as the two kind keys {2}{10} joined.
+    const unsigned char key[] = {4, 1, 2, 1, 10};
+    Str255 stored = {0};
+    ASSERT_TRUE(DbGet(file.mainFile, key, stored));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(stored + 1), stored[0]), c.text);
+  }
 }
 
 }  // namespace

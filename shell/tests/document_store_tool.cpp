@@ -1,7 +1,8 @@
 // Database files for the program-level tests: "create PATH VERSION" makes an empty store
 // whose version text is VERSION ("-" for none); "hold PATH READY RELEASE" keeps a store open
 // for writing, making the file READY once it holds it, until the file RELEASE exists; "check PATH" prints the engine's read-only probe of
-// it and whether another process writes it.
+// it and whether another process writes it; "show PATH" prints, read-only, the version text,
+// the creation date and the stored record count ("none" for each that is missing).
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "fakes.h"
+#include "file_dates.h"
 #include "file_numbers.h"
 #include "file_settings.h"
 #include "password_records.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     if (!CreateStoreSkeleton(number, &spec, 0, nullptr)) return 3;
     // As a new file of the program: no passwords, and the seal of the empty password level.
     if (!StorePrivilegeRecordsCheckValue(number)) return 3;
+    // Closed properly: the record count every window's closing writes.
+    if (!StoreRecordCount(number, 0)) return 3;
     if (std::strcmp(argv[3], "-") != 0) {
       unsigned char key[6];
       Str255 text;
@@ -48,6 +52,23 @@ int main(int argc, char** argv) {
     // Files say when it holds and when to let go (pipes are not dependable under Wine).
     if (argc < 5 || OSCreate(argv[3]) != 0) return 5;
     while (!OSExists(argv[4])) Sleep(100);
+    DbCloseFile(number);
+  } else if (command == "show") {
+    Str255 name;
+    name[0] = uint8_t(std::strlen(argv[2]));
+    std::memcpy(name + 1, argv[2], name[0]);
+    if (!DbOpenFile(number, name, 0, 0, 1)) return 4;
+    auto text = [](ConstStr255Param t) { return std::string(reinterpret_cast<const char*>(t + 1), t[0]); };
+    unsigned char key[6];
+    Str255 version = {0}, created = {0};
+    MakeSettingsKey(5, key);
+    const bool hasVersion = DbGet(number, key, version);
+    const bool hasDate = ReadCreationDate(number, created);
+    int32_t count = 0;
+    const bool hasCount = ReadRecordCount(number, &count);
+    std::printf("version %s\ncreated %s\ncount %s\n", hasVersion ? text(version).c_str() : "none",
+                hasDate ? text(created).c_str() : "none",
+                hasCount ? std::to_string(count).c_str() : "none");
     DbCloseFile(number);
   } else if (command == "check") {
     std::printf("%d %d\n", int(DbHBCheck(argv[2], nullptr)), int(FileHeldForWriting(argv[2])));

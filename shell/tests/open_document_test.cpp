@@ -107,7 +107,9 @@ class OpenDocumentTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
   // A store file whose version text is version (none: no version record).
-  std::string MakeDatabase(const std::string& name, const char* version, bool multiUser = false) {
+  // Closed properly, it keeps its record count as every window's closing writes it.
+  std::string MakeDatabase(const std::string& name, const char* version, bool multiUser = false,
+                           bool closedProperly = true) {
     const std::string path = (folder_ / name).string();
     FileSpec spec{};
     PathToFileSpec(path.c_str(), spec);
@@ -121,6 +123,7 @@ class OpenDocumentTest : public ::testing::Test {
       Pascal(version, text);
       DbPut(number, key, text);
     }
+    if (closedProperly) EXPECT_TRUE(StoreRecordCount(number, 0));
     if (multiUser) {
       WindowSettings settings;
       InitWindowSettings(&settings);
@@ -245,8 +248,7 @@ TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
 }
 
 TEST_F(OpenDocumentTest, AFileNotClosedProperlyIsCheckedFirst) {
-  const std::string path = MakeDatabase("Unclosed.KPL", "Dex 3.0");
-  openfakes::Answer("FileClosedProperly") = false;
+  const std::string path = MakeDatabase("Unclosed.KPL", "Dex 3.0", false, false);
   fakes::Log().clear();
   FileRecord* file = nullptr;
   ASSERT_EQ(Open(path, &file), 0);

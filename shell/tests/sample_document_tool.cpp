@@ -193,6 +193,10 @@ int main(int argc, char** argv) {
     }
   }
   if (result == 0 && !StoreLayout(store)) result = 7;
+  // The record count a properly closed file keeps ({2}{4}).
+  const unsigned char countKey[] = {4, 1, 2, 1, 4};
+  if (result == 0 && !DbPutLong(store, countKey, int32_t(sizeof kRecords / sizeof kRecords[0])))
+    result = 8;
   DisposeRecordCursors();
   DisposeLockContexts(&LocalLockContexts);
   SetLockedItemServices(nullptr);

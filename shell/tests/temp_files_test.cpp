@@ -214,4 +214,19 @@ TEST_F(TempFolder, CleanUpDeletesOnlyStaleStores) {
   EXPECT_EQ(Bytes(PathOf("notes.TMP")), notAStore);
   EXPECT_TRUE(fs::exists(PathOf("keep.db")));
 }
+
+TEST_F(TempFolder, AtQuitAStaleStoreGoesAndAFileThatIsNoStoreStays) {
+  MakeStore("left.TMP");
+  const std::string notAStore = "no store here\r\n";
+  std::ofstream(PathOf("other.TMP"), std::ios::binary) << notAStore;
+  DeleteTempFiles();
+  EXPECT_FALSE(fs::exists(PathOf("left.TMP")));
+  EXPECT_EQ(Bytes(PathOf("other.TMP")), notAStore);
+
+  // Before a folder was chosen nothing is searched.
+  MakeStore("again.TMP");
+  std::memset(&TempFolderSpec, 0, sizeof TempFolderSpec);
+  DeleteTempFiles();
+  EXPECT_TRUE(fs::exists(PathOf("again.TMP")));
+}
 }  // namespace

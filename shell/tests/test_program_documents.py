@@ -1,9 +1,12 @@
 """Documents handed to the program under Wine: the command line's files open into windows in
 their order, "/p" reaches the print command before the program ends with 0, a file that is
 open already is brought forward and nothing new opens, a name typed into the start-up's
-Open dialog opens in a window, and the start-up's clean-up of the
+Open dialog opens in a window, a new name typed there becomes a new database file in a
+window (its version, today's creation date and, once closed, its record count stored), and
+the start-up's clean-up of the
 temporary folder deletes only a stale store (a store a helper holds open and a .TMP that is
 no store stay byte-identical)."""
+import datetime
 import os
 import re
 import subprocess
@@ -11,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from tests.gui.harness import GuiSession, WINE_RUN
+from tests.gui.harness import GuiSession, HarnessError, WINE_RUN
 from tests.gui.program_checks import Checks, Program, START_DIALOG, TITLE, wait_until
 
 check = Checks()
@@ -41,8 +44,9 @@ def two_documents_in_order(gui, prog, folder):
     make_store(prog, x)
     make_store(prog, y)
     app = prog.start(windows_path(x), windows_path(y))
-    shown = wait_until(lambda: (lambda w: w if w and len(w) >= 2 else None)(windows(prog)),
-                       timeout=60, what="two document windows")
+    # Both windows exist a moment before the second one is shown in front: wait for its showing.
+    shown = wait_until(lambda: (lambda w: w if w and len(w) >= 2 and w[0] == "y.KPL" else None)(
+        windows(prog)), timeout=60, what="two document windows, y.KPL in front")
     check(shown == ["y.KPL", "x.KPL"], "x.KPL opened, then y.KPL in front of it (%s)" % shown)
 
     # Handing over an open file again brings its window forward and opens nothing.
@@ -94,6 +98,59 @@ def start_dialog_opens_a_typed_name(gui, prog, folder):
     prog.quit(app)
 
 
+def show_store(prog, path):
+    code, out = prog.wine(os.path.join(prog.bin, "document_store_tool.exe"), "show",
+                          windows_path(path))
+    if code != 0:
+        return None
+    return dict(line.split(" ", 1) for line in out.splitlines() if " " in line)
+
+
+def month_day_year(day):
+    return "%d/%d/%d" % (day.month, day.day, day.year % 100)
+
+
+def start_dialog_creates_a_new_name(gui, prog, folder):
+    """A name that does not exist, typed into the start-up's dialog, is made a new file."""
+    prog.reset_ini()
+    new = os.path.join(folder, "fresh.KPL")
+    before = datetime.date.today()
+    app = prog.start(keep_start_dialog=True)
+    dialog = gui.wait_window(START_DIALOG, proc=app, timeout=90)
+    gui.type_text(dialog, windows_path(new))
+    gui.key(dialog, "Return")
+    try:
+        shown = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
+                           what="the new document's window")
+    except HarnessError:
+        gui.screenshot_quietly("new_file_missing")
+        raise
+    check(shown == ["fresh.KPL"], "the new name opened in a window (%s)" % shown)
+    check(os.path.exists(new), "the new database file exists")
+    prog.quit(app)
+    after = datetime.date.today()
+    stored = show_store(prog, new)
+    check(stored is not None, "the new file opens as a store")
+    stored = stored or {}
+    check(stored.get("version") == "Dex 3.0", "its version text (%s)" % stored.get("version"))
+    check(stored.get("created") in (month_day_year(before), month_day_year(after)),
+          "its creation date is today (%s)" % stored.get("created"))
+    check(stored.get("count", "none") != "none",
+          "closed properly: its record count is stored (%s)" % stored.get("count"))
+
+    # The file is a database of the program: it opens again into a window (its stored place may
+    # open it maximised at once, the frame's title then naming it).
+    app = gui.start(prog.exe, windows_path(new))
+    again = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
+                       what="the new file opened again")
+    check(again == ["fresh.KPL"], "the new file opens again (%s)" % again)
+    close = os.path.join(prog.bin, "close_window.exe")
+    wait_until(lambda: any(gui.run(close, title) == 0
+                           for title in (TITLE + " - [fresh.KPL]", TITLE)) or None,
+               timeout=30, what="the frame, by either title, closed")
+    gui.wait_exit(app)
+
+
 def temp_folder_cleanup(gui, prog, folder):
     temp = os.path.join(folder, "temp")
     os.makedirs(temp)
@@ -127,7 +184,7 @@ def main():
         prog = Program(gui, build)
         with tempfile.TemporaryDirectory(dir=os.path.join(build, "screenshots")) as folder:
             for case in (two_documents_in_order, print_then_exit, start_dialog_opens_a_typed_name,
-                         temp_folder_cleanup):
+                         start_dialog_creates_a_new_name, temp_folder_cleanup):
                 sub = os.path.join(folder, case.__name__)
                 os.makedirs(sub)
                 case(gui, prog, sub)

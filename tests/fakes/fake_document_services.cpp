@@ -75,7 +75,6 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t versionClass) {
 }
 void LoadFileFontTable(FileRecord*) { Record("LoadFileFontTable"); }
 void DisposeFileFontTable(FileRecord*) { Record("DisposeFileFontTable"); }
-Boolean FileClosedProperly(FileNumber) { return openfakes::Answer("FileClosedProperly"); }
 void TellFilesOfOpenedFile(FileRecord*) { Record("TellFilesOfOpenedFile"); }
 // A new store at the given spec (no dialog), opened into a free slot of the open-file table.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
@@ -97,14 +96,9 @@ Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
 }
 
 // --- what the window's making loads --------------------------------------------------------
-void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* layouts) {
-  *records = 0;
-  *layouts = 1;
-}
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-void WriteCreationDate(FileRecord*) {}
 // A new file's first layout: the call and its arguments are recorded, and the layout is
 // made unless the test asks it to fail.
 Boolean NewLayout(FileRecord*, Boolean quiet, unsigned char* key, uint8_t* kind) {
