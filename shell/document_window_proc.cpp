@@ -13,6 +13,7 @@
 #include "file_record.h"
 #include "frame_queries.h"
 #include "frame_work.h"
+#include "system_command_help.h"
 #include "help.h"
 #include "palette_menus.h"
 #include "popup_menus.h"
@@ -215,18 +216,9 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOMMAND: {
       const uint16_t command = uint16_t(wParam & 0xFFF0);
-      switch (RouteSystemCommand(command, FrameHelpFacts{HelpMode, F1HelpState, ScriptEngine.running})) {
-        case SystemCommandRoute::kIgnored:
-          return 0;
-        case SystemCommandRoute::kEndHelpMode:
-          SetContextHelpMode(0);
-          return 0;
-        case SystemCommandRoute::kF1StateEnded:
-          SetF1HelpState(0);
-          return 0;
-        case SystemCommandRoute::kDefault:
-          break;
-      }
+      if (TakeSystemCommandRoute(
+              RouteSystemCommand(command, FrameHelpFacts{HelpMode, F1HelpState, ScriptEngine.running})))
+        return 0;
       if (ValueListPopupOpen()) EndValueListPopup();
       if (SystemCommandRefused(file, command)) return 0;
       if (command == kScClose) DocumentClosingFlag = 1;

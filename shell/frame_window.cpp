@@ -17,6 +17,7 @@
 #include "font_menu.h"
 #include "frame_queries.h"
 #include "frame_work.h"
+#include "system_command_help.h"
 #include "help.h"
 #include "host_guest_protocol.h"
 #include "mdi_client_proc.h"
@@ -265,18 +266,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       if (ActiveChildIsZoomed()) AdjustMinTrackSize(reinterpret_cast<void*>(lParam), 1);
       break;
     case WM_SYSCOMMAND:
-      switch (RouteSystemCommand(uint16_t(wParam), HelpFacts())) {
-        case SystemCommandRoute::kIgnored:
-          return 0;
-        case SystemCommandRoute::kEndHelpMode:
-          SetContextHelpMode(0);
-          return 0;
-        case SystemCommandRoute::kF1StateEnded:
-          SetF1HelpState(0);
-          return 0;
-        case SystemCommandRoute::kDefault:
-          break;
-      }
+      if (TakeSystemCommandRoute(RouteSystemCommand(uint16_t(wParam), HelpFacts()))) return 0;
       break;
     case WM_COMMAND:
       if (CommandMessage(hwnd, wParam) == 0) return 0;

@@ -33,6 +33,8 @@
 #include "window_frame_state.h"
 #include "window_scroll_bars.h"
 #include "zoom_rules.h"
+#include "tb_desktop.h"
+#include "status_area_dc.h"
 
 void* StatusFont = nullptr;
 int16_t StatusFontAscent = 10;
@@ -54,33 +56,6 @@ HWND WindowOf(FileRecord* file) {
 Boolean StatusShown(FileRecord* file) { return (FrameViewOptions(file) & kViewStatusShown) != 0; }
 
 RECT Win(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-// Drawing straight on the window's device context at origin 0, whatever the port's focus.
-class FrameDc {
- public:
-  explicit FrameDc(HWND window) : window_(window), dc_(window ? GetDC(window) : nullptr) {
-    if (!dc_) return;
-    saved_ = SaveDC(dc_);
-    SetViewportOrgEx(dc_, 0, 0, nullptr);
-    SetWindowOrgEx(dc_, 0, 0, nullptr);
-    SelectClipRgn(dc_, nullptr);
-    if (StatusFont) SelectObject(dc_, static_cast<HFONT>(StatusFont));
-    SetBkMode(dc_, TRANSPARENT);
-  }
-  ~FrameDc() {
-    if (!dc_) return;
-    RestoreDC(dc_, saved_);
-    ReleaseDC(window_, dc_);
-  }
-  FrameDc(const FrameDc&) = delete;
-  FrameDc& operator=(const FrameDc&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-  int saved_ = 0;
-};
 
 void Fill(HDC dc, const RECT& r, int colour) { FillRect(dc, &r, GetSysColorBrush(colour)); }
 
@@ -119,13 +94,6 @@ Boolean ListViewStrip(FileRecord* file) {
 }
 
 int16_t Zoom(FileRecord* file) { return file->zoom ? file->zoom : 100; }
-
-int16_t ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return int16_t(dpi);
-}
 
 }  // namespace
 
@@ -413,7 +381,7 @@ void DrawBottomBarOn(HDC dc, FileRecord* file) {
   const uint32_t view = FrameViewOptions(file);
   const Boolean locked = (view & kViewZoomLocked) != 0;
   const int16_t zoom = Zoom(file);
-  const int16_t maximum = MaximumZoom((PreferenceFlags & kPrefExpand) != 0, ScreenDpi());
+  const int16_t maximum = MaximumZoom((PreferenceFlags & kPrefExpand) != 0, ML_ScreenDpi());
   // The zoom box: the percent.
   const Rect& box = StatusRegions[23];
   Str255 text;
@@ -462,7 +430,7 @@ void DrawStatusArea(FileRecord* file, Boolean erase) {
     InvalidateStatusArea(file);
     return;
   }
-  FrameDc frame(window);
+  StatusAreaDc frame(window, true);
   if (!frame.dc()) return;
   DrawStatusAreaOn(frame.dc(), file, erase);
   if (erase) {
@@ -478,14 +446,14 @@ void RefreshStatusCounters(FileRecord* file) { DrawStatusArea(file, 1); }
 void DrawStatusButtons(FileRecord* file) {
   HWND window = WindowOf(file);
   if (!window || !StatusShown(file) || ScriptEngine.running) return;
-  FrameDc frame(window);
+  StatusAreaDc frame(window, true);
   if (frame.dc()) DrawStatusButtonsOn(frame.dc(), file);
 }
 
 void DrawBook(FileRecord* file, int32_t current, int32_t count, Boolean dragging) {
   HWND window = WindowOf(file);
   if (!window || !StatusShown(file) || ScriptEngine.running) return;
-  FrameDc frame(window);
+  StatusAreaDc frame(window, true);
   if (frame.dc()) DrawBookOn(frame.dc(), file, current, count, dragging);
 }
 
@@ -498,7 +466,7 @@ void DrawBottomBar(FileRecord* file) {
     InvalidateRect(window, &r, FALSE);
     return;
   }
-  FrameDc frame(window);
+  StatusAreaDc frame(window, true);
   if (frame.dc()) DrawBottomBarOn(frame.dc(), file);
 }
 
@@ -509,7 +477,7 @@ void DrawWindowFrameParts(FileRecord* file) {
   const uint8_t running = ScriptEngine.running;
   ScriptEngine.running = 0;
   {
-    FrameDc frame(window);
+    StatusAreaDc frame(window, true);
     if (frame.dc()) {
       if (StatusShown(file)) DrawStatusAreaOn(frame.dc(), file, 1);
       DrawBottomBarOn(frame.dc(), file);

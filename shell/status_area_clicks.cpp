@@ -40,6 +40,7 @@
 #include "window_frame_state.h"
 #include "window_scroll_bars.h"
 #include "zoom_rules.h"
+#include "tb_desktop.h"
 
 namespace {
 
@@ -68,14 +69,7 @@ bool Inside(const Rect& r, Point p) {
   return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
-int16_t ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return int16_t(dpi);
-}
-
-int16_t ZoomLimit() { return MaximumZoom((PreferenceFlags & kPrefExpand) != 0, ScreenDpi()); }
+int16_t ZoomLimit() { return MaximumZoom((PreferenceFlags & kPrefExpand) != 0, ML_ScreenDpi()); }
 
 // Follows the press until the button comes up: true when it is released inside the region.
 // A press that reaches us with the button already up counts as released where it was made.

@@ -32,6 +32,7 @@
 #include "tb_system.h"
 #include "tb_window_record.h"
 #include "window_frame_state.h"
+#include "status_area_dc.h"
 
 namespace {
 
@@ -192,31 +193,6 @@ void DrawControl(HDC dc, int16_t region, Boolean pressed) {
   DeleteObject(clip);
 }
 
-class PanelDc {
- public:
-  explicit PanelDc(HWND window) : window_(window), dc_(window ? GetDC(window) : nullptr) {
-    if (!dc_) return;
-    saved_ = SaveDC(dc_);
-    SetViewportOrgEx(dc_, 0, 0, nullptr);
-    SetWindowOrgEx(dc_, 0, 0, nullptr);
-    SelectClipRgn(dc_, nullptr);
-    if (StatusFont) SelectObject(dc_, static_cast<HFONT>(StatusFont));
-  }
-  ~PanelDc() {
-    if (!dc_) return;
-    RestoreDC(dc_, saved_);
-    ReleaseDC(window_, dc_);
-  }
-  PanelDc(const PanelDc&) = delete;
-  PanelDc& operator=(const PanelDc&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-  int saved_ = 0;
-};
-
 Boolean PanelShown(FileRecord* file) {
   return file && file->mode == kLayoutMode && WindowOf(file) &&
          (FrameViewOptions(file) & kViewStatusShown) != 0;
@@ -293,7 +269,7 @@ void DrawStatusFormatPanel(FileRecord* file) {
     InvalidateStatusArea(file);
     return;
   }
-  PanelDc panel(WindowOf(file));
+  StatusAreaDc panel(WindowOf(file), false);
   DrawStatusFormatPanelOn(panel.dc(), file);
 }
 
@@ -312,7 +288,7 @@ Boolean FormatPanelClick(FileRecord* file, Point point) {
   const Boolean textColour = region == kPenColourRegion && keys[kAltKey] != 0;
   PanelFormat f = ShownFormat(file);
   {
-    PanelDc panel(window);
+    StatusAreaDc panel(window, false);
     if (panel.dc()) DrawControl(panel.dc(), region, 1);
   }
   CheckOnly(menu, CheckedItem(region, f, textColour));
@@ -334,7 +310,7 @@ Boolean FormatPanelClick(FileRecord* file, Point point) {
     }
   }
   // The control comes up again, and the swatches show the choice.
-  PanelDc panel(window);
+  StatusAreaDc panel(window, false);
   DrawStatusFormatPanelOn(panel.dc(), file);
   return 1;
 }

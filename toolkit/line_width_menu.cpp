@@ -9,6 +9,7 @@
 
 #include "palette_menus.h"
 #include "tb_text.h"
+#include "tb_desktop.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ int TextWidth(HDC dc, const std::string& text) {
   return size.cx;
 }
 
-int16_t ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return int16_t(dpi);
-}
-
 }  // namespace
 
 void DisposeLineWidthMenu() {
@@ -78,7 +72,7 @@ void BuildLineWidthMenu(MenuHandle menu, Boolean expand) {
   GetTextMetricsA(dc, &metrics);
   const int height = metrics.tmHeight + metrics.tmExternalLeading + 2;
   const int barLength = std::max(TextWidth(dc, ItemText(menu, 1)), TextWidth(dc, ItemText(menu, 2)));
-  const int16_t dpi = ScreenDpi();
+  const int16_t dpi = ML_ScreenDpi();
   gPictures.assign(size_t(count), LineWidthPicture{});
   for (int16_t item = 3; item <= count; ++item) {
     const std::string text = ItemText(menu, item);
