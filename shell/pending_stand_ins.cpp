@@ -263,7 +263,6 @@ void CountRecordsAndLayouts(FileRecord*, Boolean, int32_t* records, int16_t* lay
 Boolean EnsureUserStoreRoot(FileRecord*) { return 1; }
 Boolean DefinitionsPassCheck(FileRecord*) { return 1; }
 void StoreOpeningDate(FileRecord*) {}
-void WriteCreationDate(FileRecord*) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------
