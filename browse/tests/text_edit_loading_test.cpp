@@ -18,6 +18,7 @@
 #include "text_edit_loading.h"
 #include "text_format_compare.h"
 #include "text_format_rules.h"
+#include "text_selection_format.h"
 
 namespace {
 
@@ -272,6 +273,77 @@ TEST(TextGrowth, LayoutTextAsksToEnlargeTheLayout) {
     EXPECT_EQ(gGrownBy, c.grown);
     if (c.changed) EXPECT_EQ(out, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A record with "small big" in 12 and 24 points, "x" in 13.
+class SelectionFormatTest : public TextLoading {
+ protected:
+  void SetUp() override {
+    TextLoading::SetUp();
+    unsigned char text[256] = "\x0bsmall big x";
+    FieldValue value;
+    InitFieldValue(text, nullptr, 11, &value);
+    QTEStyleRun big = RunOf(format, 6), odd = RunOf(format, 10);
+    big.size = 24;
+    odd.size = 13;
+    value.styleRuns = Runs({RunOf(format, 0), big, odd});
+    value.styleMask = kQTEDoSize;
+    Rect r{0, 0, 400, 100};
+    ASSERT_EQ(LoadEditFromStyle(DrawingTextRecord, nullptr, &value, &format, nullptr, 0, &r,
+                                kQTEFixedView),
+              noErr);
+    DisposeFieldValue(&value);
+  }
+  TextFormat format = Format(12, kAlignCentre | kSingleSpacing);
+};
+
+TEST_F(SelectionFormatTest, MixedSizesReadAsMixed) {
+  QTESetSelect(DrawingTextRecord, 0, 9);
+  TextFormat f = Format(10, kAlignLeft | kSingleSpacing);
+  const SelectionFormat read = FormatFromTextSelection(nullptr, DrawingTextRecord, &f, 1);
+  EXPECT_EQ(read.mixed, kQTEDoSize);
+  EXPECT_EQ(f.size, 10);  // kept
+  EXPECT_EQ(read.alignment, kJustCenter);
+  EXPECT_EQ(f.flags & (kAlignLeft | kAlignCentre | kAlignRight), kAlignCentre);
+  EXPECT_EQ(read.spacing, 0);
+  EXPECT_EQ(f.flags & kSizeNotInMenu, 0);
+  // Without continuity the size at the selection's start.
+  EXPECT_EQ(FormatFromTextSelection(nullptr, DrawingTextRecord, &f, 0).mixed, 0);
+  EXPECT_EQ(f.size, 12);
+}
+
+TEST_F(SelectionFormatTest, ThirteenPointsIsNoMenuSize) {
+  QTESetSelect(DrawingTextRecord, 10, 11);
+  TextFormat f = Format();
+  EXPECT_EQ(FormatFromTextSelection(nullptr, DrawingTextRecord, &f, 1).mixed, 0);
+  EXPECT_EQ(f.size, 13);
+  EXPECT_NE(f.flags & kSizeNotInMenu, 0);
+  QTESetSelect(DrawingTextRecord, 6, 9);
+  FormatFromTextSelection(nullptr, DrawingTextRecord, &f, 1);
+  EXPECT_EQ(f.size, 24);
+  EXPECT_EQ(f.flags & kSizeNotInMenu, 0);
+}
+
+TEST(FormatLineHeightTest, SpacingOfTheFormat) {
+  TextFormat f = Format(12, kSingleSpacing);
+  f.lineHeight = 15;
+  EXPECT_EQ(FormatLineHeight(&f, nullptr), 15);
+  f.flags = kDoubleSpacing;
+  EXPECT_EQ(FormatLineHeight(&f, nullptr), 30);
+  f.flags = 0;
+  ParaStyle p{};
+  p.lineSpacingUnit = kUnitLines;
+  p.lineSpacing = 0x18000;  // 1.5 lines
+  EXPECT_EQ(FormatLineHeight(&f, &p), 22);
+  p.lineSpacingUnit = kUnitPoints;
+  p.lineSpacing = 20 << 16;
+  EXPECT_EQ(FormatLineHeight(&f, &p), 20);
+  p.lineSpacing = 0;
+  EXPECT_EQ(FormatLineHeight(&f, &p), 1);
 }
 
 }  // namespace
