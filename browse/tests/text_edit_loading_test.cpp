@@ -18,6 +18,7 @@
 #include "text_edit_loading.h"
 #include "text_format_compare.h"
 #include "text_format_rules.h"
+#include "text_format_apply.h"
 #include "text_selection_format.h"
 
 namespace {
@@ -344,6 +345,55 @@ TEST(FormatLineHeightTest, SpacingOfTheFormat) {
   EXPECT_EQ(FormatLineHeight(&f, &p), 20);
   p.lineSpacing = 0;
   EXPECT_EQ(FormatLineHeight(&f, &p), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Attributes of a format onto "small big x" selected from 6 to 9.
+TEST_F(SelectionFormatTest, FormatAttributesOntoTheSelection) {
+  auto styleAt = [](int32_t offset) {
+    QTETextStyle s;
+    int16_t h, a;
+    QTEGetStyle(DrawingTextRecord, offset, &s, &h, &a);
+    return s;
+  };
+  QTESetSelect(DrawingTextRecord, 6, 9);
+  TextFormat f = Format(18, kAlignRight | kDoubleSpacing);
+  f.font = 1;
+  f.style = 2;
+  f.colour = ColorValue{0xFF, 0, 0, 0};
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplySize);
+  EXPECT_EQ(styleAt(7).size, 18);
+  EXPECT_EQ(styleAt(1).size, 12);
+  f.size = 2;
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplySizeStep);
+  EXPECT_EQ(styleAt(7).size, 20);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyAddFace);
+  f.style = 1;
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyAddFace);
+  EXPECT_EQ(styleAt(7).face, 3);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyReplaceFace);
+  EXPECT_EQ(styleAt(7).face, 1);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyFont);
+  EXPECT_EQ(styleAt(7).font, 5);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyColour);
+  EXPECT_EQ(styleAt(7).color.red, 0xFFFF);
+  EXPECT_EQ(styleAt(1).color.red, 0);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyAlignment);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &f, kApplyLineSpacing);
+  TextFormat read = Format();
+  const SelectionFormat back = FormatFromTextSelection(nullptr, DrawingTextRecord, &read, 1);
+  EXPECT_EQ(back.alignment, kJustRight);
+  EXPECT_EQ(back.spacing, 1);
+  // Everything: a plain reset before the face.
+  TextFormat all = Format(14, kAlignLeft | kSingleSpacing);
+  ApplyTextFormatAttribute(nullptr, DrawingTextRecord, &all, kApplyEverything);
+  EXPECT_EQ(styleAt(7).size, 14);
+  EXPECT_EQ(styleAt(7).face, 0);
+  EXPECT_EQ(styleAt(7).color.red, 0);
+  EXPECT_EQ(FormatFromTextSelection(nullptr, DrawingTextRecord, &read, 1).alignment, kJustLeft);
 }
 
 }  // namespace
