@@ -99,6 +99,16 @@ TEST_F(TextLoading, RunsAgainstTheFormat) {
   }
   TextFormat g = f;
   EXPECT_EQ(CompareTextWithFormat(nullptr, nullptr, nullptr, &g, nullptr, 0, 0), 0);
+  // A scrap from a file whose count its handle cannot hold is no runs, never read past.
+  QTEStyleRun odd = RunOf(f, 0);
+  odd.size = 40;
+  Handle lying = Runs({odd});
+  const int16_t count = 3;
+  std::memcpy(*lying, &count, 2);
+  EXPECT_EQ(CompareTextWithFormat(nullptr, lying, nullptr, &g, nullptr, 0, 0), 0);
+  EXPECT_EQ(CompareTextWithFormat(nullptr, lying, nullptr, &g, nullptr, 0, 1), 0);
+  EXPECT_EQ(g.size, f.size);
+  DisposeHandle(lying);
 }
 
 // A text stored with a single run moves the run's attributes into the format.
