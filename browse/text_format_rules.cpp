@@ -1,12 +1,17 @@
 // Format rules of the shared text-edit records.
 #include "text_format_rules.h"
 
+#include <algorithm>
+
 #include "tb_system.h"
 
 namespace {
 constexpr int32_t kMaximumLayoutHeight = 8000;
 constexpr int16_t kZoomedOutLimit = 32760;
 constexpr int16_t kFarFromArea = 16;
+constexpr int32_t kWindowRoomCap = 32000;
+constexpr int32_t kGrowthMargin = 6;    // units added when the layout is enlarged
+constexpr int16_t kAboveLayoutEnd = 2;  // pixels kept above the layout's end
 }  // namespace
 
 int16_t TextAlignmentOfFormat(const TextFormat* format) {
@@ -79,4 +84,36 @@ Boolean FastScrollKeyHeld() {
   KeyMap keys;
   GetKeys(keys);
   return keys[3] ? 1 : 0;
+}
+
+int16_t VerticalAlignmentOfTextFormat(const TextFormat* format) {
+  if (!format) return kQTEAlignTop;
+  if (format->flags & kVerticallyCentred) return kQTEAlignCentre;
+  if (format->flags & kBottomAligned) return kQTEAlignBottom;
+  return kQTEAlignTop;
+}
+
+int32_t FieldGrowthRoom(int32_t maximum, int32_t value, Boolean capped) {
+  const int32_t room = std::max<int32_t>(0, maximum - value);
+  return capped ? std::min(room, kWindowRoomCap) : room;
+}
+
+Boolean LimitTextBottom(int32_t base, int32_t limit, int16_t* newBottom, Boolean* out) {
+  if (!newBottom || *newBottom - base <= limit) return 0;
+  *newBottom = int16_t(std::clamp<int32_t>(base + limit, -32767, 32767));
+  if (out) *out = 1;
+  return 1;
+}
+
+Boolean LimitLayoutTextBottom(LayoutGrowth* growth, int16_t* newBottom, Boolean* out) {
+  if (!growth || !newBottom || *newBottom <= growth->zoomedHeight) return 0;
+  if (growth->zoomedHeight < growth->zoomedMaximum && growth->confirm && growth->confirm()) {
+    const int32_t excess = growth->unzoom ? growth->unzoom(*newBottom - growth->zoomedHeight)
+                                          : *newBottom - growth->zoomedHeight;
+    if (growth->grow) growth->zoomedHeight = growth->grow(excess + kGrowthMargin);
+    return 0;
+  }
+  *newBottom = int16_t(growth->zoomedHeight - kAboveLayoutEnd);
+  if (out) *out = 0;
+  return 1;
 }

@@ -40,3 +40,27 @@ int16_t AutoScrollStep(int16_t mouseV, int16_t top, int16_t bottom, Boolean canM
                        Boolean canMoveUp, Boolean fast);
 // Byte 3 of the toolbox key map (Alt).
 Boolean FastScrollKeyHeld();
+
+// Flags bit 7 centre, bit 8 bottom, neither top.
+int16_t VerticalAlignmentOfTextFormat(const TextFormat* format);
+
+// The room a field's text may grow below its base: what is left of a scroll range
+// (maximum minus value, never negative), at most 32000 for the window's own range.
+int32_t FieldGrowthRoom(int32_t maximum, int32_t value, Boolean capped);
+// A new bottom more than limit below base is set to base + limit with *out set: true.
+// Otherwise nothing changes: false.
+Boolean LimitTextBottom(int32_t base, int32_t limit, int16_t* newBottom, Boolean* out);
+
+// A layout text object growing past the layout's zoomed height: what the bottom-limit
+// procedure decides. Below the zoomed 8000 maximum the user is asked (confirm) to enlarge
+// the layout; on yes grow() gets the unzoomed excess plus 6 units and answers the new
+// zoomed height, and the answer is false (the bottom stays). Otherwise the bottom goes 2
+// pixels above the layout's end, *out is cleared and the answer is true.
+struct LayoutGrowth {
+  int32_t zoomedHeight;   // the layout's height at the window's zoom
+  int32_t zoomedMaximum;  // 8000 at the window's zoom
+  Boolean (*confirm)();
+  int32_t (*grow)(int32_t units);
+  int32_t (*unzoom)(int32_t pixels);
+};
+Boolean LimitLayoutTextBottom(LayoutGrowth* growth, int16_t* newBottom, Boolean* out);

@@ -4,6 +4,7 @@
 #include "edit_session.h"
 #include "error_alerts.h"
 #include "layout_mode_passes.h"
+#include "layout_window_state.h"
 #include "pending_services.h"
 #include "spelling_session.h"
 #include "tb_events.h"
@@ -11,7 +12,7 @@
 #include "text_typing.h"
 
 uint8_t TypingUndoKind = 0;
-Boolean TextClickedSince = 0;
+Boolean TextUndoStale = 0;
 
 namespace {
 constexpr int16_t kReturnKey = 13;
@@ -26,7 +27,19 @@ void ClickInActiveText(Point point, Boolean extend) {
   if (ActiveText() == nullptr) return;
   QTEClick(ActiveText(), point, extend);
   MarkRulers();
-  TextClickedSince = 1;
+  TextUndoStale = 1;
+}
+
+void NoteTextChange(uint8_t kind) {
+  LayoutWindowState* state = EditOwner != nullptr ? LayoutStateOf(EditOwner) : nullptr;
+  const uint8_t present = state != nullptr ? state->undoKind : TypingUndoKind;
+  if (!ContinuesTypingUndo(present, kind, TextUndoStale)) {
+    if (EditOwner != nullptr) RecordUndoAction(EditOwner, nullptr, kind);
+  }
+  // Continuing the step only updates its kind.
+  if (state != nullptr) state->undoKind = kind;
+  TypingUndoKind = kind;
+  TextUndoStale = 0;
 }
 
 void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
@@ -46,14 +59,7 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
     SysBeep(1);
     return;
   }
-  const uint8_t kind = UndoKindOfKey(key);
-  if (ContinuesTypingUndo(TypingUndoKind, kind, TextClickedSince)) {
-    TypingUndoKind = kind;
-  } else {
-    if (EditOwner != nullptr) RecordUndoAction(EditOwner, nullptr, kind);
-    TypingUndoKind = kind;
-  }
-  TextClickedSince = 0;
+  NoteTextChange(UndoKindOfKey(key));
   KeyIntoTextRecord(te, key, modifiers, 1);
   if (EditKind == kEditKindField) Edit.changed = 1;
   MarkRulers();

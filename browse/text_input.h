@@ -11,6 +11,11 @@
 // does, continuing the undo step where it may.
 void ClickInActiveText(Point point, Boolean extend);
 void TypeKeyInActiveText(int16_t key, uint16_t modifiers);
-// The undo kind of the last typing step (0 none) and whether a click came since.
+// The undo step of a text change of kind (1 typing, 4 deleting, 8 clearing): a new one is
+// recorded unless the window's present step is one of those three (not typing followed by
+// clearing) and no click came since; otherwise only the step's kind is updated.
+void NoteTextChange(uint8_t kind);
+// The undo kind of the last typing step (0 none) and whether a click came since (the step
+// is then stale: the next change starts a new one).
 extern uint8_t TypingUndoKind;
-extern Boolean TextClickedSince;
+extern Boolean TextUndoStale;

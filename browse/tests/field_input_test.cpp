@@ -4,6 +4,9 @@
 // movies, OLE objects and sounds (emptying, recording, file references, a movie in a script).
 #include <gtest/gtest.h>
 
+#include "text_input.h"
+#include "text_typing.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -408,6 +411,35 @@ TEST_F(FieldInput, BringingTheEditIntoViewLocksScrollsUnlessItMayDrawAtOnce) {
   ScrollActiveEditIntoView(0, 0);
   EXPECT_EQ(locks(), (std::vector<std::string>{"RaiseScrollLock", "LowerScrollLock"}));
   EditOwner->shownCursor = wasShown;
+}
+
+// Typing, Backspace and Delete in a row are one undo step; a click, or Clear after typing,
+// starts the next.
+TEST_F(FieldInput, TypingBackspaceAndDeleteMakeOneUndoStep) {
+  Enter(1, kStyleStandard);
+  ASSERT_EQ(EditActivity, kEditText);
+  auto undoSteps = [] {
+    int n = 0;
+    for (const std::string& l : fakes::Log()) n += l.rfind("RecordUndoAction ", 0) == 0;
+    return n;
+  };
+  auto type = [this](int16_t c) {
+    EventRecord e = Key(c);
+    FieldKeyDown(c, &e);
+  };
+  const int before = undoSteps();
+  for (int16_t c : {int16_t('a'), int16_t('b'), int16_t(8), int16_t('c'), int16_t(127)}) type(c);
+  EXPECT_EQ(undoSteps(), before + 1);
+  ClickInActiveText({Edit.text.left, Edit.text.top}, 0);
+  type('d');
+  EXPECT_EQ(undoSteps(), before + 2);
+  type(8);
+  EXPECT_EQ(undoSteps(), before + 2);
+  type('e');
+  type(27);  // Clear after typing
+  EXPECT_EQ(undoSteps(), before + 3);
+  NoteTextChange(kUndoDeleting);  // after Clear the step goes on
+  EXPECT_EQ(undoSteps(), before + 3);
 }
 
 TEST_F(FieldInput, BackspaceEmptiesAContainerWithDeleteUndo) {
