@@ -241,6 +241,7 @@ Boolean CreateLayoutRecords(FileNumber store, const unsigned char* layoutKey,
       DbPutKey(f, markerKey);
     }
     CopyDefaultLayoutAccess(f, store);
+    GrantGroupsToNewItem(store, f);
     FreeFileNumber(f);
   }
   {

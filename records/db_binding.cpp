@@ -107,6 +107,8 @@ Boolean DbCreateFile(FileNumber fileNumber, ConstStr255Param name, int32_t param
 }
 
 void SetHostOpenPassword(ConstStr255Param password) {
+  WipePasswordBytes(gHostOpenPassword, sizeof gHostOpenPassword);
+  if (password == nullptr) return;
   const int n = password[0] > kMaxPasswordLength ? kMaxPasswordLength : password[0];
   gHostOpenPassword[0] = uint8_t(n);
   std::memcpy(gHostOpenPassword + 1, password + 1, size_t(n));

@@ -77,10 +77,32 @@ Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, File
   return AddressesMainLevel(fileNumber, root);
 }
 
+Boolean HandleRecordRights(unsigned char* request, uint8_t command, int16_t* length) {
+  const PrivilegeWord word = CurrentLockContext != nullptr ? CurrentLockContext->privileges : 0;
+  if (command == kDeleteLockedRecordCommand && (word & kPrivilegeDeleteRecords) == 0) {
+    request[0] = 0;
+    *length = 1;  // refused; the guest keeps its lock and releases it as usual
+    return true;
+  }
+  // An empty level name asks for a new record's id (a named level: a layout item's key,
+  // which the layout-design check decides).
+  if (command == kNewLockedIdCommand && request[6] == 0 &&
+      (word & kPrivilegeCreateRecords) == 0) {
+    *length = 0;  // no id
+    return true;
+  }
+  return false;
+}
+
 Boolean HandleReadOnlyWrite(unsigned char* request, uint8_t command, FileNumber fileNumber,
                             int16_t* length, Boolean* served) {
   const FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
-  if (entry == nullptr || entry->ReadOnly == 0) return false;
+  if (entry == nullptr) return false;
+  if (entry->ReadOnly == 0) {
+    if (!HandleRecordRights(request, command, length)) return false;
+    *served = true;
+    return true;
+  }
   switch (command) {
     case kDeleteLayoutCommand:
     case kDeleteLockedRecordCommand:

@@ -26,9 +26,15 @@ Boolean PrivilegesAllowWriting(PrivilegeWord word);
 // (the passwords class below the root) or pack the whole root that holds them: the host
 // answers it as if they did not exist. request: the checked request of command.
 Boolean TouchesPasswordClass(const unsigned char* request, uint8_t command, FileNumber fileNumber);
+// Rights finer than writing at all, for a guest's number that may be written: deleting a
+// record under its lock (46) without the right to delete records is answered as refused,
+// and a new record id (30) without the right to create records is not given. True when
+// the command was answered here.
+Boolean HandleRecordRights(unsigned char* request, uint8_t command, int16_t* length);
 // For a guest's read-only number, the commands that change the store by routes of their
 // own: true when the command is handled here (*served false: refused, the session ends;
-// deletions under a lock are answered as refused).
+// deletions under a lock are answered as refused). For a number that may be written, the
+// record rights above (*served true).
 Boolean HandleReadOnlyWrite(unsigned char* request, uint8_t command, FileNumber fileNumber,
                             int16_t* length, Boolean* served);
 // The reply given instead: what the command answers for a missing key or level.

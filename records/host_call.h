@@ -31,5 +31,5 @@ void NS_CALL HostCallIdle(uint32_t context);
 void EndCallContext(CallContext* context);
 
 // The password the next open on a host sends with the file's name (at most 31 characters);
-// the host checks it against its own records. Wiped once sent.
+// the host checks it against its own records. Wiped once sent; nil wipes one not sent.
 void SetHostOpenPassword(ConstStr255Param password);

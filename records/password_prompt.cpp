@@ -36,6 +36,22 @@ void ReadPasswordItem(int16_t item, Str255 text) {
   if (text[0] > kMaxPasswordLength) text[0] = kMaxPasswordLength;
 }
 
+// A file served by a host: the host checked the password given at the open against its own
+// records, and its word is the file's (the guest sees no password records to ask about).
+// A word without the privilege asked for is told once, when interactive (a new text would
+// change nothing here: the host has the open's password).
+Boolean AdoptHostPrivileges(unsigned char* record, PrivilegeWord hostWord, PrivilegeWord wanted,
+                            Boolean interactive) {
+  std::memset(record + kPasswordWordOffset, 0, 2);
+  if ((hostWord & wanted) == 0) {
+    if (interactive) ConfirmAction(kPasswordLacksPrivilege);
+    return false;
+  }
+  SetRecordPrivilegeWord(record, hostWord);
+  record[0] = 36;
+  return true;
+}
+
 }  // namespace
 
 Boolean PasswordDialog(FileRecord* file, Str255 password, int privilegeBit, Boolean blankAllowed) {
@@ -70,9 +86,16 @@ Boolean PasswordDialog(FileRecord* file, Str255 password, int privilegeBit, Bool
 
 Boolean AskAndCheckPassword(FileRecord* file, unsigned char* record, int privilegeBit,
                             Boolean lockClass, Boolean passwordGiven, Boolean interactive) {
+  const PrivilegeWord wanted = PrivilegeWord(1u << (privilegeBit & 15));
+  const FileNumberEntry* host = GetFileNumberEntry(file->mainFile);
+  if (host != nullptr && host->Kind == kFileNumberOnHost) {
+    const Boolean adopted = AdoptHostPrivileges(record, host->HostPrivileges, wanted, interactive);
+    if (adopted && record == file->currentPassword)
+      file->privilegeFlags = uint8_t(RecordPrivilegeWord(record));
+    return adopted;
+  }
   Str255 typed;
   CopyCut(record + kPasswordTextOffset, typed);
-  const PrivilegeWord wanted = PrivilegeWord(1u << (privilegeBit & 15));
   PromptState state = passwordGiven ? kCheck : kAsk;
   bool handedIn = passwordGiven;
   ErrorNumber complaint = 0;

@@ -17,7 +17,8 @@ constexpr int16_t kChangePasswordDialog = 526;
 // PasswordRecord, normally file->currentPassword) holds the text given at offset 4, the
 // item's PrivilegeWord at 2 and its encoding from 36. passwordGiven: try the text already
 // at offset 4 first; interactive false: a text that matches no item ends it quietly (a
-// match without the privilege is still told).
+// match without the privilege is still told). On a file served by a host the word is the
+// one the host granted at the open, and no dialog is shown.
 Boolean AskAndCheckPassword(FileRecord* file, unsigned char* record, int privilegeBit,
                             Boolean lockClass, Boolean passwordGiven, Boolean interactive);
 // Dialog 523 (or 527 for the entire file); true with the text typed in password.

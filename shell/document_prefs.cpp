@@ -46,6 +46,7 @@ void ReadDocumentPrefs(FileRecord* file, uint8_t* prefs) {
   }
   volatile uint8_t* copy = record;  // the stored default password goes with the buffer
   for (size_t i = 0; i < sizeof record; ++i) copy[i] = 0;
+  file->documentOptions = DocumentPrefsOptions(prefs);  // read by the field access step
   if (DocumentWindowState* state = WindowStateOf(file))
     state->documentOptions = DocumentPrefsOptions(prefs);
 }

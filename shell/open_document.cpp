@@ -19,6 +19,7 @@
 #include "file_references.h"
 #include "file_settings.h"
 #include "file_type_detection.h"
+#include "host_call.h"
 #include "lock_table.h"
 #include "open_files.h"
 #include "password_prompt.h"
@@ -265,7 +266,9 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   WindowSettings settings;
 
   // 2.
+  if (spec->kind == kRemoteFileSpec) SetHostOpenPassword(password);  // the host checks it
   error = OpenFileByType(&file, spec, options, &alreadyOpen, converted);
+  SetHostOpenPassword(nullptr);  // no copy outlives the open
   if (error == 0 && file && alreadyOpen) {
     BringOpenFileForward(file, mode);
     if (wasOpen) *wasOpen = 1;

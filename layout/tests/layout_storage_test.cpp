@@ -15,8 +15,11 @@
 #include "file_commands.h"
 #include "guest_sessions.h"
 #include "host_fixture.h"
+#include "key_paths.h"
+#include "kind_keys.h"
 #include "layout_storage.h"
 #include "layout_test_store.h"
+#include "password_records.h"
 #include "stored_record_access.h"
 
 namespace {
@@ -174,6 +177,36 @@ TEST_F(LayoutStorageTest, AReplyKeyLongerThanALayoutKeyIsDamageAndNeverCopied) {
     EXPECT_EQ(DamageAlerts(), before + 1) << c.what;
   }
   FreeFileNumber(remote);
+}
+
+// The file's groups may all use a layout made after them: one empty record per group.
+TEST_F(LayoutStorageTest, ANewLayoutIsOpenToEveryGroup) {
+  FileNumber groups = kNoFileNumber, layouts = kNoFileNumber, level = kNoFileNumber,
+             grants = kNoFileNumber;
+  for (FileNumber* n : {&groups, &layouts, &level, &grants}) NewFileNumber(n);
+  MakePathLevel(store_, GroupItemsPath(), groups);
+  for (int g : {1, 3}) DbPutKey(groups, K(LayoutKey(g)));
+  int32_t count = 3;
+  const std::string key = LayoutKey(8), name = "\x04" "List";
+  ASSERT_TRUE(CreateLayoutRecords(store_, K(key), K(name), &count));
+  unsigned char levelsKey[6];
+  LayoutsLevelKey(levelsKey);
+  ASSERT_TRUE(DbFindPtr(store_, levelsKey, layouts));
+  ASSERT_TRUE(DbFindPtr(layouts, K(key), level));
+  ASSERT_TRUE(DbFindPtr(level, GroupsClassKey, grants));
+  std::vector<std::string> granted;
+  unsigned char k[256], value[256];
+  DbRewind(grants);
+  while (DbNextKey(grants, k)) {
+    granted.push_back(std::string(reinterpret_cast<char*>(k), size_t(k[0]) + 1));
+    ASSERT_TRUE(DbGet(grants, k, value));
+    EXPECT_EQ(value[0], 0);
+  }
+  EXPECT_EQ(granted, (std::vector<std::string>{LayoutKey(1), LayoutKey(3)}));
+  // Layouts made before the groups keep what they had: none of them got a group record.
+  ASSERT_TRUE(DbFindPtr(layouts, K(LayoutKey(1)), level));
+  EXPECT_FALSE(DbExists(level, GroupsClassKey));
+  for (FileNumber n : {groups, layouts, level, grants}) FreeFileNumber(n);
 }
 
 TEST_F(LayoutStorageTest, ANewLayoutFollowsTheHighestOrderNumberAndADeletedOneGoes) {

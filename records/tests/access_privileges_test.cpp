@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "access_privileges.h"
+#include "fake_transports.h"
 #include "key_paths.h"
 #include "password_prompt.h"
 #include "password_records.h"
@@ -643,6 +644,41 @@ TEST_F(Prompt, ARightPasswordWithoutThePrivilegeIsToldEvenWithoutInteraction) {
   Script({});
   EXPECT_TRUE(Ask("VIEWER", kBrowseBit, false));
   EXPECT_EQ(CurrentPrivilegeWord(&file), 0x0001);
+}
+
+// A guest's file: the host's records decide, through the word its open reply gave; the
+// guest's own view of the file (here one with a full-access blank password) counts for
+// nothing.
+TEST_F(Prompt, AGuestTakesTheWordTheHostGranted) {
+  AddPassword("", kFullAccess);
+  Seal();
+  const FileNumber local = file.mainFile;
+  FileNumber remote;
+  NewFileNumber(&remote);
+  FileNumberEntry* onHost = GetFileNumberEntry(remote);
+  onHost->Kind = kFileNumberOnHost;
+  onHost->HostSession = 3;
+  onHost->EngineRef = 0x0009;
+  onHost->HostPrivileges = PrivilegeWord(kPrivilegeBrowse | kPrivilegePrint);
+  file.mainFile = remote;
+  Script({});
+  EXPECT_TRUE(Ask("clerk", kBrowseBit, true));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(CurrentPrivilegeWord(&file), onHost->HostPrivileges);
+  EXPECT_EQ(fakes::Text(file.currentPassword + kPasswordTextOffset), "clerk");
+  EXPECT_TRUE(fakes::HostCalls().empty());  // nothing asked of the host's password records
+  // Without the privilege: told once when interactive, quietly refused otherwise, and no
+  // password dialog either way.
+  Script({{10001, 1, ""}});
+  EXPECT_FALSE(Ask("clerk", kEntireFileBit, true));
+  EXPECT_EQ(shown, std::vector<int16_t>{10001});
+  EXPECT_EQ(CurrentPrivilegeWord(&file), 0);
+  Script({});
+  EXPECT_FALSE(Ask("", kEntireFileBit, false));
+  EXPECT_TRUE(shown.empty());
+  file.mainFile = local;
+  onHost->Kind = kFileNumberReserved;
+  FreeFileNumber(remote);
 }
 
 TEST_F(Prompt, TheEntireFileIsConfirmedInItsOwnDialog) {

@@ -181,8 +181,12 @@ int32_t TwoLayouts(FileNumber) { return 2; }
 Boolean DeleteHostLayout(FileNumber, const unsigned char* key) {
   return DbDeleteFound(gHostLayouts, key);
 }
+// And for a record deleted under its lock: the record at the root of the file served.
+Boolean DeleteHostRecord(FileNumber fileNumber, const unsigned char* key) {
+  return DbDeleteFound(fileNumber, key);
+}
 const LockedItemServices kLayoutServices = {nullptr, nullptr, TwoLayouts, DeleteHostLayout,
-                                            nullptr};
+                                            DeleteHostRecord};
 
 // The host: "Orders" with three passwords and an empty layouts level, served until the
 // parent says so; then exits 0 when the store holds the first guest's record and nothing the
@@ -370,8 +374,9 @@ FileNumber LocalStore(const std::string& path) {
   _exit(0);
 }
 
-// The clerk: may edit and create records, not design layouts. It gets no layout key, and
-// holding a layout's edit lock it neither publishes a copy of it nor deletes it.
+// The clerk: may edit and create records, not delete them nor design layouts. It deletes
+// no record it holds locked, gets no layout key, and holding a layout's edit lock it neither
+// publishes a copy of it nor deletes it.
 [[noreturn]] void RunClerk(const AddrBlock& host, const std::string& localPath,
                            const std::vector<unsigned char>& layoutKey) {
   alarm(60);
@@ -382,6 +387,10 @@ FileNumber LocalStore(const std::string& path) {
   if (entry->ReadOnly != 0 || entry->HostPrivileges != kClerkWord) _exit(141);
   FileNumber local = LocalStore(localPath);
   if (local == kNoFileNumber) _exit(142);
+  if (Lock(f, kTryLockCommand, kRecordKey) != 0) _exit(148);
+  if (Lock(f, kDeleteLockedRecordCommand, kRecordKey) != 1) _exit(149);
+  if (Get(f, kRecordKey) != "from guest A") _exit(150);
+  if (Lock(f, kUnlockCommand, kRecordKey) != 0) _exit(151);
   unsigned char key[256] = {0};
   NewLockedId(f, kLayoutsClass, key, reinterpret_cast<const unsigned char*>("\x05" "Clerk"));
   if (key[0] != 0) _exit(143);

@@ -464,6 +464,46 @@ TEST_F(Items, DeleteLockedRecordReleasesTheLockEitherWay) {
   EXPECT_EQ(gServiceCalls.size(), 2u);
 }
 
+// A guest that may edit records but not create or delete them: the host holds it to the
+// word its password gave, whatever the guest sends.
+TEST_F(Items, RecordRightsAreTheHostsToGrant) {
+  const std::vector<uint8_t> record = Name({"\x05", "R"});
+  uint16_t guest = AddGuest(7, "Ragna");
+  FileNumber number = Open(guest);
+  LockContext* context = nullptr;
+  for (LockContext* slot : file_.guestSlots)
+    if (slot != nullptr) context = slot;
+  ASSERT_NE(context, nullptr);
+  struct Case {
+    PrivilegeWord word;
+    std::vector<uint8_t> newId, deleted;
+    size_t services;
+  };
+  const Case cases[] = {
+      {PrivilegeWord(kPrivilegeBrowse | kPrivilegeEditRecords), {}, {0}, 0},
+      {PrivilegeWord(kPrivilegeBrowse | kPrivilegeCreateRecords), Bytes({2, 1, 1}), {0}, 1},
+      {PrivilegeWord(kPrivilegeBrowse | kPrivilegeDeleteRecords), {}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    gServiceCalls.clear();
+    context->privileges = c.word;
+    EXPECT_EQ(Call(guest, Bytes({number, 0, kNewLockedIdCommand, 0, kLockUpdate, 0, 0})),
+              c.newId) << c.word;
+    if (!c.newId.empty()) {
+      EXPECT_EQ(Guest(guest, number, kUnlockCommand, 0, Bytes({4, 1, 5, 1, 1})), "");
+    }
+    EXPECT_EQ(Guest(guest, number, kTryLockCommand, kLockExclusive, record), "");
+    EXPECT_EQ(Call(guest, Cat({Bytes({number, 0, kDeleteLockedRecordCommand, 0, 0, 0}), record})),
+              c.deleted) << c.word;
+    EXPECT_TRUE(SessionOpen(guest));
+    EXPECT_EQ(gServiceCalls.size(), c.services) << c.word;
+    // A refused deletion leaves the guest its lock to release.
+    if (!c.deleted.empty()) {
+      EXPECT_EQ(Guest(guest, number, kUnlockCommand, 0, record), "");
+    }
+  }
+}
+
 namespace {
 
 int gPolls = 0;

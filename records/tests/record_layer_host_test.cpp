@@ -212,6 +212,13 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   replies = {Bytes({0x24, 0x00, 0, 0, 0, 0})};
   ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 00");
+  // A password set for an open that never reached the host is withdrawn, not kept for the
+  // next one.
+  SetHostOpenPassword(P("Seal"));
+  SetHostOpenPassword(nullptr);
+  replies = {Bytes({0x25, 0x00, 0, 0, 0, 0})};
+  ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastRequest(), "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 00");
 
   replies = {Bytes({0, 0, 0, 0, 0xFF, 0xCF})};  // result -49 (big-endian): not shared
   EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));

@@ -158,6 +158,22 @@ TEST_F(FileSettings, DocumentPrefsDefaultsAreWrittenUnlessReadOnly) {
   PreferenceFlags = 0;
 }
 
+// The options word reaches the file as it is read, before the window applies field access
+// (its 0x40 withdraws the design rights there).
+TEST_F(FileSettings, TheOptionsWordIsTheFilesOnceRead) {
+  uint8_t prefs[kDocumentPrefsBytes] = {};
+  prefs[0] = 53;
+  prefs[2] = 0x40;
+  unsigned char key[6], record[256] = {};
+  MakeSettingsKey(24, key);
+  std::memcpy(record, prefs, sizeof prefs);
+  ASSERT_TRUE(DbPutDocumentPrefs(file_->mainFile, key, record));
+  file_->documentOptions = 0;
+  uint8_t read[kDocumentPrefsBytes] = {};
+  ReadDocumentPrefs(file_, read);
+  EXPECT_EQ(file_->documentOptions, 0x40);
+}
+
 TEST_F(FileSettings, ADefaultPasswordIsReadAndForgotten) {
   uint8_t prefs[kDocumentPrefsBytes] = {};
   prefs[0] = 53;
