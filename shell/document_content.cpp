@@ -13,6 +13,8 @@
 #include "port_stack.h"
 #include "preview_mode.h"
 #include "save_copy_tracking.h"
+#include "shared_text_edit.h"
+#include "text_edit_callbacks.h"
 #include "status_flag_answers.h"
 #include "status_regions.h"
 #include "summary_part_answer.h"
@@ -87,6 +89,9 @@ void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   InstallScriptIndexCommand();
   InstallFileCountsCommand();
+  // The shared editing record made by the start-up units takes its procedures (clicks,
+  // bottom limit, rulers, scrolling) once the shell's scrolling is there to call.
+  InstallEditingTextProcs(EditingTextRecord);
   InstallProgramLockedItemServices(LayoutLockedItemServices());
   InstallStatusFlagAnswers();
   InstallSummaryPartAnswer();
