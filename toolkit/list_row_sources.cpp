@@ -22,6 +22,7 @@ namespace {
 constexpr int16_t kOrderIcons = 560;
 constexpr int16_t kTypeNames = 2, kMissingTexts = 4, kOptionTexts = 5, kEntryKinds = 51,
                   kValidationTypes = 52, kItemMissingList = 950;
+constexpr int16_t kSummaryKinds = 3, kSummarySuffixes = 15;
 constexpr int16_t kFileMissingItem = 15;  // "<File Missing>" of kMissingTexts
 
 ListRowSource* SourceOf(ListHandle list) {
@@ -128,6 +129,28 @@ void AddOption(Str255 options, int16_t list, int16_t item) {
   Append(options, t, 255);
 }
 
+// "= ", the kind ("Total of "...) and the summarised field; with the summary's option its
+// suffix, and for averages and fractions the second field (weighted by, sorted by).
+void SummaryCells(FileRecord* file, ConstStr255Param fieldKey, Str255 options) {
+  AppendC(options, "= ", 255);
+  SummaryOptions summary{};
+  GetSummaryOptions(file, fieldKey, false, &summary);
+  Str255 t;
+  GetIndString(t, kSummaryKinds, summary.kind);
+  Append(options, t, 255);
+  if (summary.summarisedField[0] > 15) summary.summarisedField[0] = 15;
+  FieldDisplayNameWithRepetition(file, summary.summarisedField, t);
+  Append(options, t, 255);
+  if (summary.option == 0) return;
+  GetIndString(t, kSummarySuffixes, summary.kind == 6 ? 8 : summary.kind);
+  Append(options, t, 255);
+  if (summary.kind == 2 || summary.kind == 7) {
+    if (summary.secondField[0] > 15) summary.secondField[0] = 15;
+    FieldDisplayNameWithRepetition(file, summary.secondField, t);
+    Append(options, t, 255);
+  }
+}
+
 void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 row) {
   Str255 name, type{}, options{};
   FieldDisplayNameWithRepetition(file, fieldKey, name);
@@ -180,7 +203,7 @@ void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 ro
     }
     case kFieldKindSummary:
       GetIndString(type, kTypeNames, 7);
-      AppendC(options, "= ", 255);
+      SummaryCells(file, fieldKey, options);
       break;
     case kFieldKindGlobal:
       GetIndString(type, kTypeNames, 9);

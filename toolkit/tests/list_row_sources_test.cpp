@@ -114,6 +114,44 @@ TEST_F(ListRowSources, FieldDefinitionRowsShowTypeAndOptions) {
   EXPECT_EQ(cells[2].find_first_not_of('x', 12), std::string::npos);
 }
 
+// Summary rows: "= ", the kind and the field; the option's suffix and, for averages and
+// fractions, the second field.
+TEST_F(ListRowSources, SummaryRowsShowTheirKindFieldAndOption) {
+  Define(1, "Price", kFieldKindStored, 2);
+  Define(2, "Region", kFieldKindStored, 1);
+  struct Case {
+    uint8_t kind, option;
+    const char* options;
+  } cases[] = {
+      {1, 0, "= Total of Price"},
+      {1, 1, "= Total of Price (running)"},
+      {2, 1, "= Average of Price, weighted by Region"},
+      {3, 1, "= Count of Price (running)"},
+      {4, 1, "= Minimum of Price"},
+      {6, 0, "= Standard Deviation of Price"},
+      {6, 1, "= Standard Deviation of Price (by population)"},
+      {7, 0, "= Fraction of Total of Price"},
+      {7, 1, "= Fraction of Total of Price, when sorted by Region"},
+  };
+  const int first = 3;
+  int n = first;
+  for (const auto& c : cases) {
+    Define(n, ("Sum" + std::to_string(n)).c_str(), kFieldKindSummary, 2);
+    SummaryOptions o{};
+    o.kind = c.kind;
+    o.option = c.option;
+    std::memcpy(o.summarisedField, Key(1).c_str(), 3);
+    std::memcpy(o.secondField, Key(2).c_str(), 3);
+    ASSERT_TRUE(PutSummaryOptions(&file_, reinterpret_cast<const unsigned char*>(Key(n).c_str()), &o));
+    ++n;
+  }
+  BindFields(n - 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<std::string> expected{"Sum" + std::to_string(first + int(i)), "Summary", cases[i].options};
+    EXPECT_EQ(RowCells(int32_t(first - 1 + int(i))), expected) << i;
+  }
+}
+
 TEST_F(ListRowSources, RowsAreTheSameWhateverTheOrderOfReading) {
   for (int i = 1; i <= 12; ++i) Define(i, ("Field" + std::to_string(100 + i)).c_str(), kFieldKindStored, 1);
   BindFields(12);
