@@ -92,6 +92,7 @@ void DisplayText(ListHandle list, int32_t row, Str255 text) {
   text[0] = 0;
   Row kept;
   if (ReadRow(list, row, &kept)) std::memcpy(text, kept.text, size_t(kept.text[0]) + 1);
+  if (ListPtr(list)->rowSource && BoundRows && BoundRows->text(list, row, text)) return;
   if (ListHasOption(list, kListStoredSource) && ListPtr(list)->rowSource && StoredRows)
     StoredRows->text(list, row, text);
 }
