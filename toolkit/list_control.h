@@ -160,6 +160,10 @@ void ListSetCheckBitmaps(ListHandle list, int16_t firstBitmap, int16_t states);
 void ListSetVisible(ListHandle list, bool on);
 int32_t ListFindRow(ListHandle list, ConstStr255Param text);
 bool ListGetColumnRect(ListHandle list, int16_t column, Rect* rect);
+// The pointer over a point of a list with a move-handle or check column: the library's
+// cursor 1800 over the handle column, 2000 over the check column, 0 (the arrow)
+// elsewhere; -1 for lists with neither column.
+int16_t ListPointerCursor(ListHandle list, Point where);
 void ListRowStyleBold(ListHandle list, int32_t row);
 void ListRowStyleItalic(ListHandle list, int32_t row);
 

@@ -155,6 +155,7 @@ void ListDrawRows(int32_t firstRow, int32_t lastRow, int16_t mode) {
   Rect area = RowsArea(list);
   int16_t leading = LeadingColumnsWidth(list);
   bool handleShown = HandleColumnShown(list);
+  bool allGray = !ListWindowEnabled(r->port->window);  // a disabled item
   for (int32_t row = firstRow; row <= lastRow; ++row) {
     r = ListPtr(list);
     Rect rr = RowRect(list, row);
@@ -174,7 +175,7 @@ void ListDrawRows(int32_t firstRow, int32_t lastRow, int16_t mode) {
     if (row >= r->rowCount) continue;
     Row kept;
     bool isKept = ReadRow(list, row, &kept);
-    bool gray = isKept && ListHasOption(list, kListHeaderRows) && (kept.attribute & kRowHeader);
+    bool gray = allGray || (isKept && ListHasOption(list, kListHeaderRows) && (kept.attribute & kRowHeader));
     bool highlighted = row == r->selectedRow && IsSelectable(list, row);
     if (isKept && (kept.attribute & kRowStyled) && r->rowStyle) {
       ListHandle saved = CurrentList;
