@@ -9,8 +9,11 @@
 #include "file_numbers.h"
 #include "list_control.h"
 #include "list_internal.h"
+#include "kind_keys.h"
 #include "password_records.h"
 #include "relationships.h"
+#include "scramble.h"
+#include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
@@ -23,6 +26,7 @@ constexpr int16_t kOrderIcons = 560;
 constexpr int16_t kTypeNames = 2, kMissingTexts = 4, kOptionTexts = 5, kEntryKinds = 51,
                   kValidationTypes = 52, kItemMissingList = 950;
 constexpr int16_t kSummaryKinds = 3, kSummarySuffixes = 15;
+constexpr int16_t kWordsList = 11, kNoPasswordItem = 5;
 constexpr int16_t kFileMissingItem = 15;  // "<File Missing>" of kMissingTexts
 
 ListRowSource* SourceOf(ListHandle list) {
@@ -247,6 +251,30 @@ void RelationshipCells(FileRecord* file, ConstStr255Param id, Str255 text) {
 
 }  // namespace
 
+namespace {
+
+// A password row: the item's password in clear, for users with full access only, or
+// "(no password)". No copy of the text outlives the row.
+void PasswordCell(FileRecord* file, FileNumber item, Str255 text) {
+  if (file == nullptr || (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) == 0) return;
+  unsigned char record[256 + 4] = {};
+  Str255 shown{};
+  if (DbGetPrivilegeRecord(item, PrivilegeRecordsKey, record) && record[0] >= kPasswordTextOffset) {
+    unsigned char scrambled[kMaxPasswordLength + 1];
+    int n = record[kPasswordTextOffset] > kMaxPasswordLength ? kMaxPasswordLength : record[kPasswordTextOffset];
+    scrambled[0] = uint8_t(n);
+    std::memcpy(scrambled + 1, record + kPasswordTextOffset + 1, size_t(n));
+    UnscrambleString(scrambled, shown, file->passwordKey);
+    WipePasswordBytes(scrambled, sizeof scrambled);
+  }
+  WipePasswordBytes(record, sizeof record);
+  if (shown[0] == 0) GetIndString(shown, kWordsList, kNoPasswordItem);
+  AppendListCell(text, shown);
+  WipePasswordBytes(shown, sizeof shown);
+}
+
+}  // namespace
+
 namespace list_detail {
 
 void StoredRowText(ListHandle list, int32_t row, Str255 text) {
@@ -341,8 +369,12 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
       case 15:
         RelationshipCells(s->file, key, text);
         break;
+      case 10:
+        DbSetPtr(s->sourceFile, temporary);
+        PasswordCell(s->file, temporary, text);
+        break;
       default:
-        break;  // passwords and orders are not shown yet
+        break;
     }
   }
   FreeFileNumber(temporary);

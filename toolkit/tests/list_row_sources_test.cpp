@@ -13,7 +13,10 @@
 #include "file_record.h"
 #include "list_control.h"
 #include "list_internal.h"
+#include "kind_keys.h"
 #include "list_window_fakes.h"
+#include "password_records.h"
+#include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "test_support.h"
 
@@ -197,6 +200,40 @@ TEST_F(ListRowSources, PasswordsAreNeverListed) {
 // What a row's key names: the value stored under kind 1 followed by the key, through the
 // source's file number; empty for a row without one, a missing row and a list without
 // source.
+// Password rows for a user with full access: each item's password in clear, or
+// "(no password)"; nothing once the access is gone.
+TEST_F(ListRowSources, PasswordRowsShowThePasswordsOnlyToFullAccess) {
+  Define(1, "A", kFieldKindStored, 1);
+  file_.passwordKey = 0x5EC12E7u;
+  SetCurrentPrivilegeWord(&file_, kFullAccess);
+  NewFileNumber(&level_);
+  const unsigned char levelKey[] = {4, 1, 23, 1, 5};
+  DbGetOrPutPtr(file_.settingsStore, levelKey, level_);
+  FileNumber item = kNoFileNumber;
+  NewFileNumber(&item);
+  const char* passwords[] = {"Owl-17", "", "x"};
+  for (int i = 0; i < 3; ++i) {
+    PasswordRecord record{};
+    Str255 text;
+    text[0] = uint8_t(std::strlen(passwords[i]));
+    std::memcpy(text + 1, passwords[i], text[0]);
+    EncodePasswordRecord(text, kPrivilegeBrowse, record, file_.passwordKey);
+    DbGetOrPutPtr(level_, reinterpret_cast<const unsigned char*>(Key(i + 1).c_str()), item);
+    ASSERT_TRUE(DbPutPrivilegeRecord(item, PrivilegeRecordsKey, record));
+  }
+  FreeFileNumber(item);
+  Rect bounds{0, 0, 200, 44};
+  list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  ListSetAdd(ListPtr(list_)->options, kListStoredSource);
+  ASSERT_TRUE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, 10));
+  ASSERT_TRUE(ListAddRows(list_, -1, 3));
+  EXPECT_EQ(RowCells(0), std::vector<std::string>{"Owl-17"});
+  EXPECT_EQ(RowCells(1), std::vector<std::string>{"(no password)"});
+  EXPECT_EQ(RowCells(2), std::vector<std::string>{"x"});
+  SetCurrentPrivilegeWord(&file_, kPrivilegeBrowse);
+  EXPECT_TRUE(RowCells(0).empty()) << "no password once full access is gone";
+}
+
 TEST_F(ListRowSources, AStoredRowValueIsWhatKindOneAndTheRowsKeyName) {
   Define(1, "A", kFieldKindStored, 1);
   Rect bounds{0, 0, 200, 44};
