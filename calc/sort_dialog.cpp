@@ -403,7 +403,7 @@ bool SetUp(SortDialog& d, const unsigned char* sortOrderKey) {
                                            file->spec.name, &d.relationshipIds);
   if (d.relationshipMenu) InstallPopupMenuItem(kRelationshipItem, 0, 1, d.relationshipMenu, 0, false, true);
   ShowSummaryFieldsInList(d);
-  BuildValueListPopup(file, kValueListItem, 0, &d.valueListMenu, nullptr, true, true);
+  BuildValueListPopup(file, kValueListItem, kCustomItem, &d.valueListMenu, nullptr, true, true);
   for (int16_t i = 0; i < 3; ++i) SetIndexedBitmapItem(int16_t(kOrderIconItem + i), kOrderIcons, i);
   d.language = file->formatsInUse ? file->formatsInUse[kFormatIndexLanguage] : 0;
   if (BuildIndexLanguagePopup(kLanguageItem, d.dialog, &d.languageMenu, d.language))
