@@ -280,7 +280,7 @@ namespace list_detail {
 void StoredRowText(ListHandle list, int32_t row, Str255 text) {
   text[0] = 0;
   ListRowSource* s = SourceOf(list);
-  if (!s) return;
+  if (!s || s->sourceFile == kNoFileNumber) return;
   ListHandle saved = CurrentList;
   HLock(ListPtr(list)->rowSource);
   s = SourceOf(list);
@@ -384,7 +384,8 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
 
 bool StoredRowKey(ListHandle list, int32_t row, Str255 key) {
   key[0] = 0;
-  if (!SourceOf(list)) return false;
+  // A list bound to a walk or a value list has no stored level to step.
+  if (!SourceOf(list) || SourceOf(list)->sourceFile == kNoFileNumber) return false;
   ListHandle saved = CurrentList;
   bool ok = PositionStored(list, row, key);
   CurrentList = saved;
@@ -404,6 +405,7 @@ void DisposeRowSource(ListHandle list) {
 // What a row names: the value under kind 1 followed by the row's text.
 void StoredRowValue(ListHandle list, ConstStr255Param rowText, Str255 value) {
   value[0] = 0;
+  if (SourceOf(list)->sourceFile == kNoFileNumber) return;
   KindKey kind;
   MakeKindKey(kind, 1);
   if (kind[0] + rowText[0] > 255) return;  // no key that long
@@ -447,5 +449,6 @@ bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumbe
   s->file = file;
   s->rowKind = rowKind;
   s->walker = nullptr;
+  s->iterator = nullptr;
   return true;
 }

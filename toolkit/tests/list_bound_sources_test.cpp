@@ -168,6 +168,14 @@ TEST_F(ListBoundSources, AValueListShowsItsItemsThenOtherAndEdit) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(value + 1), value[0]), "item104");
   EXPECT_FALSE(isOther || isEdit);
   EXPECT_FALSE(ListGetValueListEntry(list_, 40, value, key, display, &isOther, &isEdit));
+  // With stored rows in use elsewhere, a value list still has no stored level to read.
+  Rect bounds{0, 0, 200, 44};
+  ListHandle stored = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  ASSERT_TRUE(ListSetStoredSource(stored, &file_, file_.settingsStore, kNoFileNumber, 0));
+  ListDispose(&stored);
+  EXPECT_EQ(ListFindRow(list_, P("item104").data()), -1);
+  ListGetStoredRowValue(list_, 4, value);
+  EXPECT_EQ(value[0], 0);
   EXPECT_FALSE(ListGetValueListEntry(list_, -1, value, key, display, &isOther, &isEdit));
 }
 
