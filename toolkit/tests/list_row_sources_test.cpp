@@ -16,6 +16,7 @@
 #include "kind_keys.h"
 #include "list_window_fakes.h"
 #include "password_records.h"
+#include "relationship_fixtures.h"
 #include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "test_support.h"
@@ -232,6 +233,25 @@ TEST_F(ListRowSources, PasswordRowsShowThePasswordsOnlyToFullAccess) {
   EXPECT_EQ(RowCells(2), std::vector<std::string>{"x"});
   SetCurrentPrivilegeWord(&file_, kPrivilegeBrowse);
   EXPECT_TRUE(RowCells(0).empty()) << "no password once full access is gone";
+}
+
+// Relationship rows whose related file cannot be reached, or that no longer exist: the
+// name or "<Relationship Missing>", a single-space match cell, "<File Missing>".
+TEST_F(ListRowSources, RelationshipRowsToAMissingFileShowItMissing) {
+  Define(1, "A", kFieldKindStored, 1);
+  const std::string gone{2, 1, 8}, deleted{2, 1, 9};
+  fakes::AddRelationshipTo(&file_, "Gone", gone, nullptr);
+  Rect bounds{0, 0, 200, 44};
+  list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  for (int e : {kListKeepsRows, kListKeysInRows, kListStoredSource, kListCells}) ListSetAdd(ListPtr(list_)->options, e);
+  NewFileNumber(&level_);
+  ASSERT_TRUE(catalog::FindKindLevel(file_.settingsStore, 3, 5, level_));
+  ASSERT_TRUE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, 15));
+  ASSERT_TRUE(ListAddRows(list_, -1, 2));
+  ListSetRowText(list_, 0, reinterpret_cast<const unsigned char*>(gone.c_str()));
+  ListSetRowText(list_, 1, reinterpret_cast<const unsigned char*>(deleted.c_str()));
+  EXPECT_EQ(RowCells(0), (std::vector<std::string>{"Gone", " ", "<File Missing>"}));
+  EXPECT_EQ(RowCells(1), (std::vector<std::string>{"<Relationship Missing>", " ", "<File Missing>"}));
 }
 
 TEST_F(ListRowSources, AStoredRowValueIsWhatKindOneAndTheRowsKeyName) {
