@@ -26,6 +26,7 @@
 #include "structure_catalog.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
+#include "value_list_dialogs.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ enum : int16_t {
 constexpr int16_t kSortStep = 39, kUnsortStep = 21;
 constexpr uint32_t kRestoreStoredOrder = 0x40, kWithoutDialog = 0x20;
 constexpr int16_t kButtonTexts = 12;
-constexpr int16_t kRelationshipMenu = 13001, kValueListMenu = 13000;
+constexpr int16_t kRelationshipMenu = 13001;
+constexpr int16_t kOrderIconItem = 20, kOrderIcons = 560;  // items 20-22: pictures 0-2
 constexpr ErrorNumber kNoSuchField = 102, kNoFieldAccess = 200, kCannotSortField = 4051,
                       kAlreadyInOrder = 4052;
 constexpr uint8_t kOrderBits = kSortAscending | kSortDescending | kSortCustomOrder;
@@ -58,7 +60,7 @@ struct SortDialog {
   unsigned char valueListKey[6] = {0};
   int16_t language = 0;
   MenuHandle relationshipMenu = nullptr, valueListMenu = nullptr, languageMenu = nullptr;
-  std::vector<std::vector<unsigned char>> relationshipIds, valueListKeys;
+  std::vector<std::vector<unsigned char>> relationshipIds;
 };
 
 void CopyKey(unsigned char* to, const unsigned char* from, int room) {
@@ -145,8 +147,7 @@ void ShowEntry(SortDialog& d) {
   CheckRadioInGroup(kAscendingItem, kCustomItem, radio, false);
   if (radio == kCustomItem) {
     CopyKey(d.valueListKey, e.valueList(), sizeof d.valueListKey);
-    for (size_t i = 0; i < d.valueListKeys.size(); ++i)
-      if (SameKey(d.valueListKeys[i].data(), d.valueListKey)) SetPopupItemValue(kValueListItem, int16_t(i + 1));
+    SelectValueListPopupItem(d.file, d.valueListMenu, kValueListItem, d.valueListKey);
   }
   SetItemChecked(kLanguageCheckItem, (e.flags() & kSortLanguageOverride) != 0);
   if (e.flags() & kSortLanguageOverride) {
@@ -402,8 +403,8 @@ bool SetUp(SortDialog& d, const unsigned char* sortOrderKey) {
                                            file->spec.name, &d.relationshipIds);
   if (d.relationshipMenu) InstallPopupMenuItem(kRelationshipItem, 0, 1, d.relationshipMenu, 0, false, true);
   ShowSummaryFieldsInList(d);
-  d.valueListMenu = NamedDefinitionMenu(file, kValueListClass5, kValueListMenu, nullptr, &d.valueListKeys);
-  if (d.valueListMenu) InstallPopupMenuItem(kValueListItem, 0, 0, d.valueListMenu, 0, false, true);
+  BuildValueListPopup(file, kValueListItem, kCustomItem, &d.valueListMenu, nullptr, true, true);
+  for (int16_t i = 0; i < 3; ++i) SetIndexedBitmapItem(int16_t(kOrderIconItem + i), kOrderIcons, i);
   d.language = file->formatsInUse ? file->formatsInUse[kFormatIndexLanguage] : 0;
   if (BuildIndexLanguagePopup(kLanguageItem, d.dialog, &d.languageMenu, d.language))
     InstallPopupMenuItem(kLanguageItem, 0, LanguageMenuItem(d.language), d.languageMenu, 0, false, true);
@@ -415,7 +416,7 @@ void Dispose(SortDialog& d) {
   ListDispose(&d.entries);
   if (d.dialog) DisposeDialog(&d.dialog);
   if (d.relationshipMenu) M_DisposeMenu(d.relationshipMenu);
-  if (d.valueListMenu) M_DisposeMenu(d.valueListMenu);
+  DisposeValueListPopup(&d.valueListMenu);
   DisposeIndexLanguagePopup(&d.languageMenu);
   FreeFileNumber(d.order);
 }
@@ -521,11 +522,9 @@ uint8_t DoSortDialog(FileRecord* file, const unsigned char* sortOrderKey) {
           ShowSummaryFieldsInList(d);
           break;
         case kValueListItem: {
-          int16_t v = GetPopupItemValue(kValueListItem);
-          if (v >= 1 && size_t(v) <= d.valueListKeys.size()) {
-            CopyKey(d.valueListKey, d.valueListKeys[size_t(v - 1)].data(), sizeof d.valueListKey);
-            ApplyOrderRadio(d, kCustomItem);
-          }
+          // A list chosen, or one made through "Define Value Lists...".
+          HandleValueListPopup(d.file, kValueListItem, &d.valueListMenu, d.valueListKey);
+          if (d.valueListKey[0] > 0) ApplyOrderRadio(d, kCustomItem);
           break;
         }
         case kLanguageCheckItem:

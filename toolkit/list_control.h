@@ -160,6 +160,10 @@ void ListSetCheckBitmaps(ListHandle list, int16_t firstBitmap, int16_t states);
 void ListSetVisible(ListHandle list, bool on);
 int32_t ListFindRow(ListHandle list, ConstStr255Param text);
 bool ListGetColumnRect(ListHandle list, int16_t column, Rect* rect);
+// The pointer over a point of a list with a move-handle or check column: the library's
+// cursor 1800 over the handle column, 2000 over the check column, 0 (the arrow)
+// elsewhere; -1 for lists with neither column.
+int16_t ListPointerCursor(ListHandle list, Point where);
 void ListRowStyleBold(ListHandle list, int32_t row);
 void ListRowStyleItalic(ListHandle list, int32_t row);
 
@@ -169,6 +173,18 @@ void ListRowStyleItalic(ListHandle list, int32_t row);
 // memory runs out, and for passwords (kind 10) unless the file grants full access.
 bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumber,
                          FileNumber secondFile, int16_t rowKind);
+// Binds the list to an index walk (walk type 1..4: text, date, time, number index; the
+// text is handed to the text conversion); the options become {9} and the list is sorted
+// for text. The caller keeps the walker and sets the row count.
+bool ListBindIndexWalker(ListHandle list, FileRecord* file, IndexWalkerRecord* walker,
+                         ConstStr255Param text, int16_t walkType);
+// Binds the list to a value-list iterator (kept by the caller) with the caller's value;
+// the options become {18}, or {3, 8, 14, 18} for values that do not come from an index.
+bool ListBindValueList(ListHandle list, void* value, ValueListIteratorRecord* iterator);
+// Positions the list's iterator on the row and reads the entry there into the outputs
+// (any may be nil), as StepValueListIterator gives them; false when there is none.
+bool ListGetValueListEntry(ListHandle list, int32_t row, StringPtr value, StringPtr key,
+                           StringPtr display, Boolean* isOther, Boolean* isEdit);
 // The value stored, through the row source's file number, under kind 1 followed by the
 // row's text (a record's name below its key); empty when the list has no source or no
 // such row, or nothing is stored there.

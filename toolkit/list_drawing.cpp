@@ -92,6 +92,7 @@ void DisplayText(ListHandle list, int32_t row, Str255 text) {
   text[0] = 0;
   Row kept;
   if (ReadRow(list, row, &kept)) std::memcpy(text, kept.text, size_t(kept.text[0]) + 1);
+  if (ListPtr(list)->rowSource && BoundRows && BoundRows->text(list, row, text)) return;
   if (ListHasOption(list, kListStoredSource) && ListPtr(list)->rowSource && StoredRows)
     StoredRows->text(list, row, text);
 }
@@ -154,6 +155,7 @@ void ListDrawRows(int32_t firstRow, int32_t lastRow, int16_t mode) {
   Rect area = RowsArea(list);
   int16_t leading = LeadingColumnsWidth(list);
   bool handleShown = HandleColumnShown(list);
+  bool allGray = !ListWindowEnabled(r->port->window);  // a disabled item
   for (int32_t row = firstRow; row <= lastRow; ++row) {
     r = ListPtr(list);
     Rect rr = RowRect(list, row);
@@ -173,7 +175,7 @@ void ListDrawRows(int32_t firstRow, int32_t lastRow, int16_t mode) {
     if (row >= r->rowCount) continue;
     Row kept;
     bool isKept = ReadRow(list, row, &kept);
-    bool gray = isKept && ListHasOption(list, kListHeaderRows) && (kept.attribute & kRowHeader);
+    bool gray = allGray || (isKept && ListHasOption(list, kListHeaderRows) && (kept.attribute & kRowHeader));
     bool highlighted = row == r->selectedRow && IsSelectable(list, row);
     if (isKept && (kept.attribute & kRowStyled) && r->rowStyle) {
       ListHandle saved = CurrentList;

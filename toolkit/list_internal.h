@@ -48,6 +48,17 @@ struct StoredRowOps {
 };
 extern const StoredRowOps* StoredRows;
 
+// Lists bound to an index walk or a value-list iterator (list_bound_sources.cpp): the row's
+// text and, for an index walk, its index value; false when the list has neither bound.
+// Installed by the binding routines, nil until then.
+struct BoundRowOps {
+  bool (*text)(ListHandle list, int32_t row, Str255 text);
+  bool (*key)(ListHandle list, int32_t row, Str255 key);
+  // The first row whose index value is the text (-1 none); false when not an index walk.
+  bool (*find)(ListHandle list, ConstStr255Param text, int32_t* row);
+};
+extern const BoundRowOps* BoundRows;
+
 // Big-endian 16-bit field of a column layout or icon cell.
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 inline void Put16(uint8_t* p, uint16_t v) {

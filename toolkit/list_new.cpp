@@ -121,6 +121,7 @@ ListHandle ListNew(void* parent, Rect* bounds, int16_t item, int16_t font, int16
   r->parent = parent;
   r->port = port;
   r->item = item;
+  if (!item) ListAttachWindow(window, h);
   r->focusRow = 0;
   r->frameRow = -1;
   r->selectedRow = -1;
@@ -205,6 +206,7 @@ void ListDispose(ListHandle* list) {
   if (r->verticalBar) ListDisposeScrollBar(r->verticalBar, true);
   if (r->horizontalBar) ListDisposeScrollBar(r->horizontalBar, false);
   if (r->port) {
+    if (!r->item) ListDetachWindow(r->port->window);
     ListCloseWindowPort(r->port);
     DisposePtr(reinterpret_cast<Ptr>(r->port));
   }
@@ -240,6 +242,20 @@ bool ListGetColumnRect(ListHandle list, int16_t column, Rect* rect) {
   }
   *rect = a;
   return true;
+}
+
+int16_t ListPointerCursor(ListHandle list, Point where) {
+  if (!list) return -1;
+  Rect handle{}, check{};
+  bool hasHandle = ListGetColumnRect(list, 1, &handle);
+  bool hasCheck = ListGetColumnRect(list, 2, &check);
+  if (!hasHandle && !hasCheck) return -1;
+  auto inside = [&](const Rect& r) {
+    return where.h >= r.left && where.h < r.right && where.v >= r.top && where.v < r.bottom;
+  };
+  if (hasHandle && inside(handle)) return 1800;
+  if (hasCheck && inside(check)) return 2000;
+  return 0;
 }
 
 void ListRowStyleBold(ListHandle list, int32_t) {

@@ -9,8 +9,11 @@
 #include "file_numbers.h"
 #include "list_control.h"
 #include "list_internal.h"
+#include "kind_keys.h"
 #include "password_records.h"
 #include "relationships.h"
+#include "scramble.h"
+#include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
@@ -22,6 +25,8 @@ namespace {
 constexpr int16_t kOrderIcons = 560;
 constexpr int16_t kTypeNames = 2, kMissingTexts = 4, kOptionTexts = 5, kEntryKinds = 51,
                   kValidationTypes = 52, kItemMissingList = 950;
+constexpr int16_t kSummaryKinds = 3, kSummarySuffixes = 15;
+constexpr int16_t kWordsList = 11, kNoPasswordItem = 5;
 constexpr int16_t kFileMissingItem = 15;  // "<File Missing>" of kMissingTexts
 
 ListRowSource* SourceOf(ListHandle list) {
@@ -128,6 +133,28 @@ void AddOption(Str255 options, int16_t list, int16_t item) {
   Append(options, t, 255);
 }
 
+// "= ", the kind ("Total of "...) and the summarised field; with the summary's option its
+// suffix, and for averages and fractions the second field (weighted by, sorted by).
+void SummaryCells(FileRecord* file, ConstStr255Param fieldKey, Str255 options) {
+  AppendC(options, "= ", 255);
+  SummaryOptions summary{};
+  GetSummaryOptions(file, fieldKey, false, &summary);
+  Str255 t;
+  GetIndString(t, kSummaryKinds, summary.kind);
+  Append(options, t, 255);
+  if (summary.summarisedField[0] > 15) summary.summarisedField[0] = 15;
+  FieldDisplayNameWithRepetition(file, summary.summarisedField, t);
+  Append(options, t, 255);
+  if (summary.option == 0) return;
+  GetIndString(t, kSummarySuffixes, summary.kind == 6 ? 8 : summary.kind);
+  Append(options, t, 255);
+  if (summary.kind == 2 || summary.kind == 7) {
+    if (summary.secondField[0] > 15) summary.secondField[0] = 15;
+    FieldDisplayNameWithRepetition(file, summary.secondField, t);
+    Append(options, t, 255);
+  }
+}
+
 void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 row) {
   Str255 name, type{}, options{};
   FieldDisplayNameWithRepetition(file, fieldKey, name);
@@ -180,7 +207,7 @@ void FieldDefinitionCells(FileRecord* file, ConstStr255Param fieldKey, Str255 ro
     }
     case kFieldKindSummary:
       GetIndString(type, kTypeNames, 7);
-      AppendC(options, "= ", 255);
+      SummaryCells(file, fieldKey, options);
       break;
     case kFieldKindGlobal:
       GetIndString(type, kTypeNames, 9);
@@ -224,12 +251,36 @@ void RelationshipCells(FileRecord* file, ConstStr255Param id, Str255 text) {
 
 }  // namespace
 
+namespace {
+
+// A password row: the item's password in clear, for users with full access only, or
+// "(no password)". No copy of the text outlives the row.
+void PasswordCell(FileRecord* file, FileNumber item, Str255 text) {
+  if (file == nullptr || (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) == 0) return;
+  unsigned char record[256 + 4] = {};
+  Str255 shown{};
+  if (DbGetPrivilegeRecord(item, PrivilegeRecordsKey, record) && record[0] >= kPasswordTextOffset) {
+    unsigned char scrambled[kMaxPasswordLength + 1];
+    int n = record[kPasswordTextOffset] > kMaxPasswordLength ? kMaxPasswordLength : record[kPasswordTextOffset];
+    scrambled[0] = uint8_t(n);
+    std::memcpy(scrambled + 1, record + kPasswordTextOffset + 1, size_t(n));
+    UnscrambleString(scrambled, shown, file->passwordKey);
+    WipePasswordBytes(scrambled, sizeof scrambled);
+  }
+  WipePasswordBytes(record, sizeof record);
+  if (shown[0] == 0) GetIndString(shown, kWordsList, kNoPasswordItem);
+  AppendListCell(text, shown);
+  WipePasswordBytes(shown, sizeof shown);
+}
+
+}  // namespace
+
 namespace list_detail {
 
 void StoredRowText(ListHandle list, int32_t row, Str255 text) {
   text[0] = 0;
   ListRowSource* s = SourceOf(list);
-  if (!s) return;
+  if (!s || s->sourceFile == kNoFileNumber) return;
   ListHandle saved = CurrentList;
   HLock(ListPtr(list)->rowSource);
   s = SourceOf(list);
@@ -318,8 +369,12 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
       case 15:
         RelationshipCells(s->file, key, text);
         break;
+      case 10:
+        DbSetPtr(s->sourceFile, temporary);
+        PasswordCell(s->file, temporary, text);
+        break;
       default:
-        break;  // passwords and orders are not shown yet
+        break;
     }
   }
   FreeFileNumber(temporary);
@@ -329,7 +384,8 @@ void StoredRowText(ListHandle list, int32_t row, Str255 text) {
 
 bool StoredRowKey(ListHandle list, int32_t row, Str255 key) {
   key[0] = 0;
-  if (!SourceOf(list)) return false;
+  // A list bound to a walk or a value list has no stored level to step.
+  if (!SourceOf(list) || SourceOf(list)->sourceFile == kNoFileNumber) return false;
   ListHandle saved = CurrentList;
   bool ok = PositionStored(list, row, key);
   CurrentList = saved;
@@ -349,6 +405,7 @@ void DisposeRowSource(ListHandle list) {
 // What a row names: the value under kind 1 followed by the row's text.
 void StoredRowValue(ListHandle list, ConstStr255Param rowText, Str255 value) {
   value[0] = 0;
+  if (SourceOf(list)->sourceFile == kNoFileNumber) return;
   KindKey kind;
   MakeKindKey(kind, 1);
   if (kind[0] + rowText[0] > 255) return;  // no key that long
@@ -392,5 +449,6 @@ bool ListSetStoredSource(ListHandle list, FileRecord* file, FileNumber fileNumbe
   s->file = file;
   s->rowKind = rowKind;
   s->walker = nullptr;
+  s->iterator = nullptr;
   return true;
 }

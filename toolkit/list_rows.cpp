@@ -11,6 +11,7 @@ int16_t ListClickPart = 0;
 Str255 ListTypeSelectText = {0};
 int16_t ListDefaultFont = 0, ListDefaultSize = 12;
 const list_detail::StoredRowOps* list_detail::StoredRows = nullptr;
+const list_detail::BoundRowOps* list_detail::BoundRows = nullptr;
 
 namespace list_detail {
 
@@ -190,6 +191,8 @@ bool ListGetSelectedText(ListHandle list, int32_t* row, Str255 text) {
   if (!ListHasOption(list, kListStoredSource)) return true;
   if (ListHasOption(list, kListHandleColumn) || ListHasOption(list, kListKeysInRows)) {
     if (KeepsRows(list)) ListGetRowText(list, *row, text);
+  } else if (BoundRows && BoundRows->key(list, *row, text)) {
+    // an index walk: the row's index value
   } else if (StoredRows && ListPtr(list)->rowSource) {
     StoredRows->key(list, *row, text);
   }
@@ -302,6 +305,10 @@ int32_t ListFindRow(ListHandle list, ConstStr255Param text) {
   if (!list) return -1;
   bool keptKeys = KeepsRows(list) &&
                   (ListHasOption(list, kListHandleColumn) || ListHasOption(list, kListKeysInRows));
+  if (!keptKeys && BoundRows) {
+    int32_t found = -2;
+    if (BoundRows->find(list, text, &found)) return found;
+  }
   if (!keptKeys && (!ListPtr(list)->rowSource || !StoredRows)) return -1;
   for (int32_t i = 0; i < ListPtr(list)->rowCount; ++i) {
     Str255 t;

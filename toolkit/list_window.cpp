@@ -9,6 +9,7 @@
 #include "list_control.h"
 #include "list_window.h"
 #include "list_window_services.h"
+#include "tb_desktop.h"
 #include "ticks.h"
 
 namespace {
@@ -44,6 +45,19 @@ void ListSizeWindow(void* window, int16_t width, int16_t height) {
 
 bool ListWindowVisible(void* window) { return window && IsWindowVisible(W(window)); }
 bool ListWindowHasFocus(void* window) { return window && GetFocus() == W(window); }
+bool ListWindowEnabled(void* window) { return !window || IsWindowEnabled(W(window)); }
+
+namespace {
+const char kListProperty[] = "ZT3ListRecord";
+}  // namespace
+
+void ListAttachWindow(void* window, ListHandle list) {
+  if (window) SetPropA(W(window), kListProperty, list);
+}
+
+void ListDetachWindow(void* window) {
+  if (window) RemovePropA(W(window), kListProperty);
+}
 
 bool ListOpenWindowPort(WindowRecord* port, void* window) {
   HDC dc = GetDC(W(window));
@@ -214,7 +228,16 @@ void InstallListItem(int16_t item, void* list) {
 ListHandle ListOfItemWindow(HWND window) {
   HWND parent = GetParent(window);
   DialogItemRecord* r = parent ? FindItemRecord(parent, int16_t(GetDlgCtrlID(window))) : nullptr;
-  return r && r->kind == kListItemRecord ? static_cast<ListHandle>(r->list.list) : nullptr;
+  if (r && r->kind == kListItemRecord) return static_cast<ListHandle>(r->list.list);
+  // A list that fills a window of its own, as the value-list pop-up's does.
+  return static_cast<ListHandle>(GetPropA(window, kListProperty));
+}
+
+bool ListInValueListPopup(HWND window) {
+  HWND parent = GetParent(window);
+  char name[32] = {};
+  return parent && GetClassNameA(parent, name, sizeof name) > 0 &&
+         lstrcmpiA(name, "ZTDB3POPUPLIST") == 0;
 }
 
 namespace {
@@ -282,11 +305,23 @@ LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+      // The value-list pop-up answers its own keys (choosing, dismissing) first.
+      bool popup = ListInValueListPopup(window);
+      if (popup && SendMessageA(parent, WM_KEYDOWN, wParam, lParam) != 0) return 0;
       if (wParam == VK_INSERT) return ListWindowProc(window, WM_LBUTTONDBLCLK, 0, MAKELPARAM(32767, 32767));
-      if (ListItemKey(list, window, message, wParam))
+      if (ListItemKey(list, window, message, wParam) && !popup)
         PostMessageA(parent, WM_COMMAND, MAKEWPARAM(id, id), LPARAM(window));
       return 0;
+    }
+    case WM_MOUSEMOVE: {
+      Point p{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+      int16_t cursor = ListPointerCursor(list, p);
+      if (cursor < 0) return DefWindowProcA(window, message, wParam, lParam);
+      CursorHandle shape = cursor ? ML_LoadLibraryCursor(cursor) : nullptr;
+      M_SetCursor(shape ? shape : ML_LoadSystemCursor(uint16_t(reinterpret_cast<uintptr_t>(IDC_ARROW))));
+      return 0;
+    }
     case WM_KEYUP:
       if (wParam == VK_CONTROL) ListEndMove(list);  // the keyboard move ends like a drop
       return 0;
@@ -312,6 +347,8 @@ LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       bool hit = ListClick(list, p, twice);
       if (!twice) {
         PostMessageA(parent, WM_COMMAND, MAKEWPARAM(id, 2), LPARAM(window));
+      } else if (hit && ListInValueListPopup(window)) {
+        SendMessageA(parent, WM_LBUTTONDBLCLK, wParam, lParam);
       } else if (hit) {
         int16_t button = ListPtr(list)->doubleClickItem;
         HWND control = button > 0 ? GetDlgItem(parent, button) : nullptr;

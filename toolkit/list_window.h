@@ -7,5 +7,8 @@
 #include "list_control.h"
 
 LRESULT CALLBACK ListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The list installed on a dialog item's window; nil for none.
+// The list installed on a dialog item's window, or the list that fills the window; nil
+// for none.
 ListHandle ListOfItemWindow(HWND window);
+// The list's window lies in the value-list pop-up window (class "ZTDB3POPUPLIST").
+bool ListInValueListPopup(HWND window);

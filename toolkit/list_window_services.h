@@ -10,6 +10,7 @@
 #include "tb_types.h"
 
 struct ListRecord;
+typedef Handle ListHandle;
 
 // System colour indexes asked for (the values of GetSysColor).
 constexpr int16_t kListColourWindow = 5, kListColourWindowText = 8, kListColourFrame = 6,
@@ -24,6 +25,12 @@ void ListMoveWindow(void* window, const Rect* rect);
 void ListSizeWindow(void* window, int16_t width, int16_t height);
 bool ListWindowVisible(void* window);
 bool ListWindowHasFocus(void* window);
+// False for a disabled item window (the list then draws every row's text gray).
+bool ListWindowEnabled(void* window);
+// A list that fills a plain window (no dialog item) is found from its window through
+// this link, made by ListNew and broken by ListDispose.
+void ListAttachWindow(void* window, ListHandle list);
+void ListDetachWindow(void* window);
 // Opens the list's port on the window's device context (kept for the window's life).
 bool ListOpenWindowPort(WindowRecord* port, void* window);
 void ListCloseWindowPort(WindowRecord* port);

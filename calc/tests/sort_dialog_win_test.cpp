@@ -34,6 +34,8 @@
 // The script engine's restore of a step's stored order, as a recording stand-in here.
 int gRestored = 0;
 void RestoreScriptSortOrder(FileRecord*) { ++gRestored; }
+// The value-list chooser brings in Define Value Lists, whose Specify File this never reaches.
+Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
 
 namespace {
 
@@ -308,6 +310,29 @@ TEST_F(SortDialogTest, AWindowWithoutAnOrderOfItsOwnStartsFromTheFilesSavedOne) 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The custom order's pop-up is the value-list chooser: its lists, or none, and "Define
+// Value Lists..." for a user who may define them.
+TEST_F(SortDialogTest, TheCustomOrderPopupIsTheValueListChooser) {
+  Store({{1, 2, kSortAscending}});
+  std::vector<std::string> items;
+  bool enabled = false;
+  Run({
+      [](HWND d) { ClickRow(d, 7, 0); },
+      [](HWND d) { Press(d, 10); },
+      [&](HWND d) {
+        HWND combo = GetDlgItem(d, 15);
+        enabled = IsWindowEnabled(combo) != 0;
+        // The entries are drawn from the chooser's menu: the combo holds their numbers.
+        int n = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) items.push_back(std::to_string(SendMessageA(combo, CB_GETITEMDATA, WPARAM(i), 0)));
+        Press(d, 2);
+      },
+  });
+  EXPECT_TRUE(enabled) << "Custom is checked";
+  EXPECT_EQ(items.size(), 3u) << "no lists, the separator and Define Value Lists...";
+  EXPECT_EQ(Stored(), (std::vector<StoredEntry>{{1, 2, kSortCustomOrder}}));
 }
 
 // The dialog with real rows equals the approved picture, byte for byte.

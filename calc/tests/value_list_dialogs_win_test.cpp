@@ -358,4 +358,76 @@ TEST_F(ValueListDialogs, TheChooserMenuListsTheValueListsAndDefineForThoseWhoMay
   EXPECT_FALSE(opened);
 }
 
+// Radio 14 (values from a field) on a list without a first field opens Specify Fields at
+// once; cancelling it returns to custom values and leaves the list as it was stored.
+TEST_F(ValueListDialogs, ValuesFromAFieldOpenSpecifyFieldsAndItsCancelKeepsCustomValues) {
+  CreateTwoLists();
+  std::vector<Stored> before = StoredLists();
+  bool customChecked = false, saveEnabled = true;
+  gAlerts.clear();
+  Run({
+      [](HWND d) { Press(d, 14); },
+      [&](HWND d) {
+        customChecked = IsDlgButtonChecked(d, 13) == BST_CHECKED && IsDlgButtonChecked(d, 14) != BST_CHECKED;
+        saveEnabled = IsWindowEnabled(GetDlgItem(d, kDefinitionSaveItem)) != 0;
+        Press(d, kDefinitionDoneItem);
+      },
+  }, "Sizes");
+  bool specified = false;
+  std::string all;
+  for (const std::string& a : gAlerts) {
+    specified |= a.rfind("Specify Fields for Value List", 0) == 0;
+    all += a + "\n";
+  }
+  EXPECT_TRUE(specified) << "Specify Fields opened (and was cancelled): " << all;
+  EXPECT_TRUE(customChecked) << "back to custom values";
+  EXPECT_FALSE(saveEnabled) << "nothing was changed";
+  EXPECT_EQ(StoredLists(), before);
+}
+
+// The chooser's last item runs Define Value Lists; a list made there is in the menu
+// afterwards and becomes the choice.
+TEST_F(ValueListDialogs, TheChoosersDefineItemRunsTheDialogAndRebuildsTheMenu) {
+  CreateTwoLists();
+  DialogPtr dialog = GetNewDialog(5022, 0);
+  ASSERT_NE(dialog, nullptr);
+  MenuHandle menu = nullptr;
+  BuildValueListPopup(&file_, 15, 10, &menu, nullptr, true, true);
+  ASSERT_NE(menu, nullptr);
+  int16_t defineItem = CountMItems(menu);
+  Str255 text;
+  GetItem(menu, defineItem, text);
+  ASSERT_EQ(Text(text), "Define Value Lists...");
+  SetPopupItemValue(15, defineItem);
+  unsigned char chosen[8] = {0};
+  gSteps = {
+      [](HWND d) { Type(d, 10, "Shapes"); },
+      [](HWND d) { Press(d, kDefinitionCreateItem); },
+      [](HWND d) { Type(d, 12, "Round\r\nSquare"); },
+      [](HWND d) { Press(d, kDefinitionSaveItem); },
+      [](HWND d) { Press(d, kDefinitionDoneItem); },
+  };
+  gNext = 0;
+  gDefineDialog = nullptr;
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, RunNextStep);
+  HandleValueListPopup(&file_, 15, &menu, chosen);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(gNext, gSteps.size()) << "Define Value Lists ran";
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Colours", "Sizes", "Shapes"}));
+  unsigned char shapes[8];
+  ASSERT_TRUE(FindDefinitionByName(&file_, kValueListClass, reinterpret_cast<const unsigned char*>("\x06Shapes"),
+                                   shapes));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(chosen), chosen[0] + 1u),
+            std::string(reinterpret_cast<char*>(shapes), shapes[0] + 1u)) << "the new list is chosen";
+  std::vector<std::string> items;
+  for (int16_t i = 1; i <= CountMItems(menu); ++i) {
+    GetItem(menu, i, text);
+    items.push_back(Text(text));
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"Colours", "Sizes", "Shapes", "-", "Define Value Lists..."}));
+  EXPECT_EQ(GetPopupItemValue(15), 3) << "and shown";
+  DisposeValueListPopup(&menu);
+  DisposeDialog(&dialog);
+}
+
 }  // namespace

@@ -29,6 +29,9 @@ void ListSizeWindow(void*, int16_t width, int16_t height) {
 }
 bool ListWindowVisible(void*) { return gState.visible; }
 bool ListWindowHasFocus(void*) { return gState.focused; }
+bool ListWindowEnabled(void*) { return gState.enabled; }
+void ListAttachWindow(void*, ListHandle) {}
+void ListDetachWindow(void*) {}
 bool ListOpenWindowPort(WindowRecord* port, void* window) {
   port->window = window;
   return ML_OpenPort(&port->port, nullptr, kScreenPortKind, &gState.clientRect) != 0;

@@ -10,6 +10,7 @@ struct FakeListWindowState {
   Rect clientRect{0, 0, 200, 164};
   bool visible = true;
   bool focused = true;
+  bool enabled = true;
   bool largeImages = false;
   uint32_t doubleClickTicks = 30;
   std::vector<Point> mouse;  // one position per ListStillDown, then the button is up

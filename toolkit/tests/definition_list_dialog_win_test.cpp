@@ -226,6 +226,36 @@ TEST_F(DefinitionListDialog, ARefusedCloseStillFreesTheLockAndStoresNoOrder) {
   EXPECT_EQ(CurrentDialog, nullptr) << "the dialog is gone";
 }
 
+// A file that keeps its per-user store apart (a guest's or a shared file): the dialog works
+// on a copy there, and Done copies the definitions back into the file and takes the copy
+// away.
+TEST_F(DefinitionListDialog, DoneOnAFileWithAPerUserStoreWritesTheDefinitionsBack) {
+  const char userPath[] = "definition_list_user.db";
+  OSDelete(userPath);
+  FileNumber user = kNoFileNumber;
+  NewFileNumber(&user);
+  Str255 name;
+  name[0] = uint8_t(sizeof userPath - 1);
+  std::memcpy(name + 1, userPath, name[0]);
+  ASSERT_TRUE(DbCreateFile(user, name, 0));
+  file_.userStateStore = user;
+  Boolean changed = Run({
+      [](HWND d) { Press(d, kDefinitionCreateItem); },
+      [](HWND d) { Press(d, kDefinitionDuplicateItem); },
+      [](HWND d) { Press(d, kDefinitionDoneItem); },
+  });
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(ClassLockHeld()) << "the class lock is given back";
+  unsigned char classKey[4];
+  MakeClassKey(kValueListClass, classKey);
+  EXPECT_FALSE(DbExists(user, classKey)) << "the working copy is gone from the per-user store";
+  file_.userStateStore = number_;  // read the file itself
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"X", "X Copy"})) << "written back into the file";
+  DbCloseFile(user);
+  FreeFileNumber(user);
+  OSDelete(userPath);
+}
+
 TEST_F(DefinitionListDialog, AClassLockedByAnotherUserShowsAlert305) {
   // Another user of the file holds the class in update mode.
   FileRecord other = file_;

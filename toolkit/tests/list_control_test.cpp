@@ -380,6 +380,46 @@ TEST_F(ListControl, DrawingRecordsRowsChecksAndHandles) {
   EXPECT_NE(all.find("ListFrame sunken"), std::string::npos);
 }
 
+// The colour each row's text is drawn in, as "row text: colour".
+std::vector<std::string> TextColours() {
+  std::vector<std::string> out;
+  std::string colour;
+  for (const auto& l : toolkit_test::TakeRecord()) {
+    size_t at = l.find("ForeColor ");
+    if (at != std::string::npos) colour = l.substr(at + 10);
+    at = l.find("DrawString \"");
+    if (at != std::string::npos) {
+      size_t end = l.find('"', at + 12);
+      out.push_back(l.substr(at + 12, end - at - 12) + ": " + colour);
+    }
+  }
+  return out;
+}
+
+TEST_F(ListControl, HeaderRowsAndEveryRowOfADisabledListAreGray) {
+  ListHandle list = Make({kListHeaderRows}, {"Head", "Body"});
+  ListSetRowFlag(list, 0, kRowFlagHeader, 1);
+  tb::PortRecord().clear();
+  ListDraw(list);
+  EXPECT_EQ(TextColours(), (std::vector<std::string>{"Head: 8080 8080 8080", "Body: 0000 0000 0000"}));
+  FakeListWindow().enabled = false;  // a disabled item
+  tb::PortRecord().clear();
+  ListDraw(list);
+  EXPECT_EQ(TextColours(), (std::vector<std::string>{"Head: 8080 8080 8080", "Body: 8080 8080 8080"}));
+}
+
+TEST_F(ListControl, ThePointerNamesTheColumnUnderIt) {
+  ListHandle list = Make({kListCheckColumn, kListHandleColumn}, {"Alpha", "Beta"});
+  struct Case {
+    int16_t h;
+    int16_t cursor;
+  } cases[] = {{3, 2000}, {15, 2000}, {16, 1800}, {27, 1800}, {29, 0}, {150, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ListPointerCursor(list, Point{c.h, 10}), c.cursor) << c.h;
+  ListDispose(&list_);
+  list = Make({}, {"Plain"});
+  EXPECT_EQ(ListPointerCursor(list, Point{5, 10}), -1) << "no columns: the window's own pointer";
+}
+
 TEST_F(ListControl, CellsFollowTheColumnSpec) {
   ListHandle list = Make({kListCells}, {});
   Str255 spec{};

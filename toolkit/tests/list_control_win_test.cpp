@@ -15,6 +15,7 @@
 #include "list_control.h"
 #include "list_sample.h"
 #include "list_window.h"
+#include "tb_desktop.h"
 #include "tb_resources.h"
 
 namespace {
@@ -146,6 +147,77 @@ TEST_F(ListWindow, ScrollBarMessagesMoveTheTopRow) {
     EXPECT_EQ(ListTopRow(list_), c.top) << c.code;
   }
   EXPECT_EQ(ListClickPart, kListHitScrollBar);
+}
+
+TEST_F(ListWindow, ThePointerShowsWhatTheColumnUnderItDoes) {
+  struct Case {
+    int h;
+    int16_t cursor;  // 0: the arrow
+  } cases[] = {{20, 1800}, {6, 2000}, {60, 0}, {22, 1800}, {3, 2000}};
+  CursorHandle arrow = ML_LoadSystemCursor(uint16_t(reinterpret_cast<uintptr_t>(IDC_ARROW)));
+  for (const auto& c : cases) {
+    SendMessageA(window_, WM_MOUSEMOVE, 0, RowPoint(2, c.h));
+    CursorHandle expected = c.cursor ? ML_LoadLibraryCursor(c.cursor) : arrow;
+    ASSERT_NE(expected, nullptr) << c.cursor;
+    EXPECT_EQ(GetCursor(), expected) << c.h;
+  }
+}
+
+// A stand-in for the value-list pop-up window: it takes Escape (as the real one ends the
+// pop-up) and counts the double clicks that reach it.
+int PopupKeys = 0, PopupDoubleClicks = 0;
+LRESULT CALLBACK FakePopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN) {
+    ++PopupKeys;
+    return wParam == VK_ESCAPE ? 1 : 0;
+  }
+  if (message == WM_LBUTTONDBLCLK) ++PopupDoubleClicks;
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(ListWindow, AValueListPopupsListAnswersItsWindowsMessages) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = FakePopupProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ZTDB3POPUPLIST";
+  RegisterClassA(&wc);
+  HWND popup = CreateWindowExA(0, "ZTDB3POPUPLIST", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 10, 160, 120,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(popup, nullptr);
+  HWND inner = CreateWindowExA(0, "ZT3List", "", WS_CHILD | WS_VISIBLE, 0, 0, 158, 118, popup, nullptr,
+                               wc.hInstance, nullptr);
+  ASSERT_NE(inner, nullptr);
+  Rect bounds{0, 0, 158, 118};
+  ListHandle l = ListNew(popup, &bounds, 0, 0, 12, 0, 0, true);
+  ASSERT_NE(l, nullptr);
+  ListSetAdd(ListPtr(l)->options, kListKeepsRows);
+  ASSERT_TRUE(ListAddRows(l, -1, 4));
+  for (int32_t i = 0; i < 4; ++i) ListSetRowText(l, i, reinterpret_cast<const unsigned char*>("\x03one"));
+  EXPECT_EQ(ListOfItemWindow(inner), l);
+  EXPECT_TRUE(ListInValueListPopup(inner));
+  EXPECT_FALSE(ListInValueListPopup(window_));
+  PopupKeys = PopupDoubleClicks = 0;
+
+  SendMessageA(inner, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(PopupKeys, 1) << "the pop-up is asked first";
+  EXPECT_EQ(ListPtr(l)->selectedRow, 0) << "and the list moves when it declines";
+  SendMessageA(inner, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(ListPtr(l)->selectedRow, 1);
+  SendMessageA(inner, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(PopupKeys, 3);
+  EXPECT_EQ(ListPtr(l)->selectedRow, 1) << "a key the pop-up took goes no further";
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, popup, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "keys post no command";
+
+  ListRecord* r = ListPtr(l);
+  LPARAM second = MAKELPARAM(40, r->bounds.top + r->rowHeight + r->rowHeight / 2);
+  SendMessageA(inner, WM_LBUTTONDBLCLK, MK_LBUTTON, second);
+  EXPECT_EQ(PopupDoubleClicks, 1) << "a double click on the selection goes to the pop-up";
+
+  ListDispose(&l);
+  EXPECT_EQ(ListOfItemWindow(inner), nullptr) << "the disposed list is no longer found";
+  DestroyWindow(popup);
+  UnregisterClassA("ZTDB3POPUPLIST", wc.hInstance);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include "file_record.h"
 #include "list_control.h"
 #include "list_internal.h"
+#include "kind_keys.h"
 #include "list_window_fakes.h"
+#include "password_records.h"
+#include "relationship_fixtures.h"
+#include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "test_support.h"
 
@@ -114,6 +118,44 @@ TEST_F(ListRowSources, FieldDefinitionRowsShowTypeAndOptions) {
   EXPECT_EQ(cells[2].find_first_not_of('x', 12), std::string::npos);
 }
 
+// Summary rows: "= ", the kind and the field; the option's suffix and, for averages and
+// fractions, the second field.
+TEST_F(ListRowSources, SummaryRowsShowTheirKindFieldAndOption) {
+  Define(1, "Price", kFieldKindStored, 2);
+  Define(2, "Region", kFieldKindStored, 1);
+  struct Case {
+    uint8_t kind, option;
+    const char* options;
+  } cases[] = {
+      {1, 0, "= Total of Price"},
+      {1, 1, "= Total of Price (running)"},
+      {2, 1, "= Average of Price, weighted by Region"},
+      {3, 1, "= Count of Price (running)"},
+      {4, 1, "= Minimum of Price"},
+      {6, 0, "= Standard Deviation of Price"},
+      {6, 1, "= Standard Deviation of Price (by population)"},
+      {7, 0, "= Fraction of Total of Price"},
+      {7, 1, "= Fraction of Total of Price, when sorted by Region"},
+  };
+  const int first = 3;
+  int n = first;
+  for (const auto& c : cases) {
+    Define(n, ("Sum" + std::to_string(n)).c_str(), kFieldKindSummary, 2);
+    SummaryOptions o{};
+    o.kind = c.kind;
+    o.option = c.option;
+    std::memcpy(o.summarisedField, Key(1).c_str(), 3);
+    std::memcpy(o.secondField, Key(2).c_str(), 3);
+    ASSERT_TRUE(PutSummaryOptions(&file_, reinterpret_cast<const unsigned char*>(Key(n).c_str()), &o));
+    ++n;
+  }
+  BindFields(n - 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<std::string> expected{"Sum" + std::to_string(first + int(i)), "Summary", cases[i].options};
+    EXPECT_EQ(RowCells(int32_t(first - 1 + int(i))), expected) << i;
+  }
+}
+
 TEST_F(ListRowSources, RowsAreTheSameWhateverTheOrderOfReading) {
   for (int i = 1; i <= 12; ++i) Define(i, ("Field" + std::to_string(100 + i)).c_str(), kFieldKindStored, 1);
   BindFields(12);
@@ -159,6 +201,59 @@ TEST_F(ListRowSources, PasswordsAreNeverListed) {
 // What a row's key names: the value stored under kind 1 followed by the key, through the
 // source's file number; empty for a row without one, a missing row and a list without
 // source.
+// Password rows for a user with full access: each item's password in clear, or
+// "(no password)"; nothing once the access is gone.
+TEST_F(ListRowSources, PasswordRowsShowThePasswordsOnlyToFullAccess) {
+  Define(1, "A", kFieldKindStored, 1);
+  file_.passwordKey = 0x5EC12E7u;
+  SetCurrentPrivilegeWord(&file_, kFullAccess);
+  NewFileNumber(&level_);
+  const unsigned char levelKey[] = {4, 1, 23, 1, 5};
+  DbGetOrPutPtr(file_.settingsStore, levelKey, level_);
+  FileNumber item = kNoFileNumber;
+  NewFileNumber(&item);
+  const char* passwords[] = {"Owl-17", "", "x"};
+  for (int i = 0; i < 3; ++i) {
+    PasswordRecord record{};
+    Str255 text;
+    text[0] = uint8_t(std::strlen(passwords[i]));
+    std::memcpy(text + 1, passwords[i], text[0]);
+    EncodePasswordRecord(text, kPrivilegeBrowse, record, file_.passwordKey);
+    DbGetOrPutPtr(level_, reinterpret_cast<const unsigned char*>(Key(i + 1).c_str()), item);
+    ASSERT_TRUE(DbPutPrivilegeRecord(item, PrivilegeRecordsKey, record));
+  }
+  FreeFileNumber(item);
+  Rect bounds{0, 0, 200, 44};
+  list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  ListSetAdd(ListPtr(list_)->options, kListStoredSource);
+  ASSERT_TRUE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, 10));
+  ASSERT_TRUE(ListAddRows(list_, -1, 3));
+  EXPECT_EQ(RowCells(0), std::vector<std::string>{"Owl-17"});
+  EXPECT_EQ(RowCells(1), std::vector<std::string>{"(no password)"});
+  EXPECT_EQ(RowCells(2), std::vector<std::string>{"x"});
+  SetCurrentPrivilegeWord(&file_, kPrivilegeBrowse);
+  EXPECT_TRUE(RowCells(0).empty()) << "no password once full access is gone";
+}
+
+// Relationship rows whose related file cannot be reached, or that no longer exist: the
+// name or "<Relationship Missing>", a single-space match cell, "<File Missing>".
+TEST_F(ListRowSources, RelationshipRowsToAMissingFileShowItMissing) {
+  Define(1, "A", kFieldKindStored, 1);
+  const std::string gone{2, 1, 8}, deleted{2, 1, 9};
+  fakes::AddRelationshipTo(&file_, "Gone", gone, nullptr);
+  Rect bounds{0, 0, 200, 44};
+  list_ = ListNew(nullptr, &bounds, 0, 0, 12, 0, kListBarInside, false);
+  for (int e : {kListKeepsRows, kListKeysInRows, kListStoredSource, kListCells}) ListSetAdd(ListPtr(list_)->options, e);
+  NewFileNumber(&level_);
+  ASSERT_TRUE(catalog::FindKindLevel(file_.settingsStore, 3, 5, level_));
+  ASSERT_TRUE(ListSetStoredSource(list_, &file_, level_, kNoFileNumber, 15));
+  ASSERT_TRUE(ListAddRows(list_, -1, 2));
+  ListSetRowText(list_, 0, reinterpret_cast<const unsigned char*>(gone.c_str()));
+  ListSetRowText(list_, 1, reinterpret_cast<const unsigned char*>(deleted.c_str()));
+  EXPECT_EQ(RowCells(0), (std::vector<std::string>{"Gone", " ", "<File Missing>"}));
+  EXPECT_EQ(RowCells(1), (std::vector<std::string>{"<Relationship Missing>", " ", "<File Missing>"}));
+}
+
 TEST_F(ListRowSources, AStoredRowValueIsWhatKindOneAndTheRowsKeyName) {
   Define(1, "A", kFieldKindStored, 1);
   Rect bounds{0, 0, 200, 44};
