@@ -156,6 +156,11 @@ TEST_F(WindowRecordState, ACityTypedIntoTheRequestFindsItsRecord) {
   EXPECT_EQ(file.foundCount, 1);
   EXPECT_EQ(Id(file.recordCursor), ids_[1]);
   EXPECT_EQ(Get(file.recordCursor, Ref(1)), "Arlington");
+  // All records again: the record stays current at its own place among them.
+  ShowAllRecords(&file);
+  EXPECT_FALSE(file.hasFoundSet);
+  EXPECT_EQ(Id(file.recordCursor), ids_[1]);
+  EXPECT_EQ(GetCursorRecordNumber(file.recordCursor), 2);
 }
 
 TEST_F(WindowRecordState, ClosingKeepsASubsetAndASortedOrderForTheNextOpening) {
