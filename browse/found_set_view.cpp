@@ -45,6 +45,17 @@ void GoToBrowse(FileRecord* file) {
   DoMenuCommand(file, kModeMenu, kBrowseItem);
 }
 
+// The entries of the cursor's list, walked.
+int32_t CountListedRecords(RecordCursor* cursor) {
+  FileNumber list = kNoFileNumber;
+  if (!OpenCursorListPtr(cursor, &list)) return 0;
+  int32_t n = 0;
+  unsigned char key[256];
+  while (DbNextKey(list, key)) ++n;
+  FreeFileNumber(list);
+  return n;
+}
+
 }  // namespace
 
 void ShowAllRecords(FileRecord* file) {
@@ -69,7 +80,11 @@ void ShowListedRecords(FileRecord* file, Boolean count) {
   if (RecordCursor* cursor = file->recordCursor) {
     SetCursorListKey(cursor, FoundSetKey);
     AdjustCursorPositions(file, FoundSetKey, 0, 0, false, true);
-    file->foundCount = count ? GetCursorRecordCount(cursor) : 0;
+    // The record layer keeps the found set's count and never walks the list for it, so the
+    // list a find or an import left is counted here whether the caller asked or not: a count
+    // of 0 would make the cursor take the found set for empty.
+    (void)count;
+    file->foundCount = CountListedRecords(cursor);
     if (!GoToCursorRecord(cursor, 1)) SetCursorRecord(cursor, nullptr);
   }
   InvalidateSummaries(file);

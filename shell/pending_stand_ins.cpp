@@ -148,7 +148,6 @@ void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 void ReplaceCommand(FileRecord*) {}
-void EnterFindField(FileRecord*) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
 
@@ -198,11 +197,6 @@ void ML_StopWinScrap() {}
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void ReleaseWindowRecordState(FileRecord* file) {
-  ForgetPreviewState(file);
-  file->shownCursor = nullptr;
-  if (file->recordCursor != nullptr) CloseRecordCursor(&file->recordCursor);
-}
 void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void LeaveLayoutMode(FileRecord*) {}
@@ -269,26 +263,6 @@ void InstallWindowDropTarget(FileRecord*) {}
 void CurrentScriptStepPassword(Str255 text) { text[0] = 0; }
 
 // --- the shell's window management, browse and layout (shell/, browse/, layout/) --------
-// Until the found set and its commands land: Browse mode on all records, counted from the
-// all-records list, the record cursor on the first record and shown.
-void ResetWindowRecordState(FileRecord* file) {
-  file->mode = kBrowseMode;
-  file->foundCount = 0;
-  file->hasFoundSet = 0;
-  RecordCursor* cursor = nullptr;
-  if (!OpenFileCursor(file, nullptr, AllRecordsKey, 0, &cursor)) return;
-  FileNumber list = kNoFileNumber;
-  int32_t count = 0;
-  if (OpenCursorListPtr(cursor, &list)) {
-    unsigned char key[256];
-    while (DbNextKey(list, key)) ++count;
-    FreeFileNumber(list);
-  }
-  file->recordCount = count;
-  if (count > 0) GoToCursorRecord(cursor, 1);
-  file->recordCursor = cursor;
-  file->shownCursor = cursor;
-}
 void RecordMaintenancePass(FileRecord*) {}
 Boolean TextRulerApplies(FileRecord*) { return 0; }
 void UpdateTextRuler(FileRecord*, Boolean) {}

@@ -435,6 +435,20 @@ void SetCursorListKey(RecordCursor* c, const unsigned char* key) {
   std::memcpy(c->listKey, key, size_t(key[0]) + 1);
   gCount = key[0] == 2 && key[2] == 7 ? gFound : c->file->recordCount;
 }
+// A list walked has as many entries as the cursor's list counts.
+int32_t gListLeft = 0;
+Boolean OpenCursorListPtr(RecordCursor*, FileNumber* pointer) {
+  gListLeft = gCount;
+  *pointer = 1;
+  return 1;
+}
+Boolean DbNextKey(FileNumber, unsigned char* key) {
+  if (gListLeft <= 0) return 0;
+  --gListLeft;
+  key[0] = 0;
+  return 1;
+}
+void FreeFileNumber(FileNumber) {}
 // Show All Records deletes the found-set list.
 void DbDelete(FileNumber, const unsigned char* key) {
   if (key == FoundSetKey) Log("ShowAllRecords");

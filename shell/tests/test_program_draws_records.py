@@ -8,7 +8,9 @@ are light grey (0xEEEE). A press on the status area's book moves the window to t
 record (the layout area changes) and a press on its upper page back to the first (the area
 equals the baseline again). A click at the end of the Name field's text and typed keys (through
 the X server, as a user types) appear after the Name's end; Tab commits the value, and the
-Name field still shows them after going to the second record and back."""
+Name field still shows them after going to the second record and back. In Find mode the
+second record's city typed into the City field and Enter show that record in Browse; a city
+no record has brings the no-match alert."""
 import os
 import subprocess
 import sys
@@ -209,6 +211,62 @@ def typing_changes_the_name(gui, prog, origin):
           "typed text (%s dark pixels past its old end)" % again.get("dark"))
 
 
+def find_shows_the_match(gui, prog, origin):
+    """Find mode, the second record's city typed into the City request, Enter: Browse shows
+    the one record found, drawn as the book showed it."""
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+f")
+    time.sleep(2)
+    gui.xdotool("mousemove", str(origin[0] + CITY_FIELD[0] + 10), str(origin[1] + 70))
+    gui.xdotool("click", "1")
+    gui.xdotool("type", "--delay", "60", "Arlington")
+    gui.xdotool("key", "KP_Enter")
+    second = os.path.join(gui.shots, "second_record.png")
+    found = {}
+
+    def matched():
+        found["pixels"] = differing_pixels(second, layout_cut(gui, origin, "found_record"))
+        return found["pixels"] == 0
+
+    try:
+        wait_until(matched, timeout=30, what="the record found")
+    except HarnessError:
+        pass
+    check(found.get("pixels") == 0, "a find for the second record's city shows that record in "
+          "Browse (%s pixels differ from it)" % found.get("pixels"))
+
+
+def titled_windows(gui):
+    r = gui.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE)
+    return len(r.stdout.split())
+
+
+def failed_find_shows_its_alert(gui, origin):
+    """A city no record has: the no-match alert opens beside the frame; Escape closes it."""
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+f")
+    time.sleep(2)
+    gui.xdotool("mousemove", str(origin[0] + CITY_FIELD[0] + 10), str(origin[1] + 70))
+    gui.xdotool("click", "1")
+    gui.xdotool("type", "--delay", "60", "Nowhere")
+    gui.xdotool("key", "KP_Enter")
+    try:
+        wait_until(lambda: titled_windows(gui) >= 2, timeout=20, what="the no-match alert")
+        alert = True
+    except HarnessError:
+        alert = False
+    check(alert, "a find without a match shows its alert")
+    if not alert:
+        return
+    gui.xdotool("key", "Escape")
+    try:
+        wait_until(lambda: titled_windows(gui) == 1, timeout=20, what="the alert closed")
+        closed = True
+    except HarnessError:
+        closed = False
+    check(closed, "Escape closes the no-match alert")
+
+
 def preview(gui, prog):
     frame = gui.wait_window(TITLE)
     gui.key(frame, "ctrl+u")
@@ -264,6 +322,8 @@ def main():
             if origin:
                 book_moves_the_record(gui, prog, origin, cut)
                 typing_changes_the_name(gui, prog, origin)
+                find_shows_the_match(gui, prog, origin)
+                failed_find_shows_its_alert(gui, origin)
             preview(gui, prog)
             prog.quit(app)
     if check.failures:
