@@ -2,12 +2,14 @@
 // file's fields.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "access_privileges.h"
 #include "password_records.h"
 #include "structure_catalog.h"
+#include "converted_file_name.h"
 #include "database_source.h"
 #include "exchange_fakes.h"
 #include "fake_transports.h"
@@ -779,6 +781,51 @@ TEST_F(DatabaseImport, TheSourcesThatAreRefused) {
   ScriptLastError = 0;
   SetCurrentPrivilegeWord(&source, 0xFFFF);
   EXPECT_TRUE(OpenDatabaseSource(&file, &source));
+}
+
+
+// The converted file's suggested name: the extension replaced by the document's, and
+// " Converted" with a number once the plain name is taken in the folder.
+TEST_F(Import, TheConvertedFileNameIsFreeInItsFolder) {
+  const std::string folder = TempPath("convert_names");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* foreign;
+    std::vector<const char*> present;
+    const char* suggested;
+  };
+  const Case cases[] = {
+      {"Sales.csv", {}, "Sales.KPL"},
+      {"a.b.tab", {}, "a.KPL"},
+      {".hidden", {}, ".hidden.KPL"},
+      {"plain", {}, "plain.KPL"},
+      {"Sales.csv", {"Sales.KPL"}, "Sales Converted.KPL"},
+      {"Sales.csv", {"Sales.KPL", "Sales Converted.KPL"}, "Sales Converted 2.KPL"},
+      {"Sales.csv", {"Sales.KPL", "Sales Converted.KPL", "Sales Converted 2.KPL"},
+       "Sales Converted 3.KPL"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e);
+    for (const char* name : c.present) WriteBytes(folder + "/" + name, "x");
+    FileSpec spec{};
+    fakes::LocalSpec(folder + "/" + c.foreign, spec);
+    Str255 name;
+    SuggestConvertedFileName(spec, name);
+    EXPECT_EQ(c.suggested, P(name)) << c.foreign << " with " << c.present.size();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(Import, CancellingTheConvertedFileNameKeepsTheSpec) {
+  FileSpec spec{};
+  fakes::LocalSpec(TempPath("kept.csv"), spec);
+  const FileSpec before = spec;
+  fakes::Log().clear();
+  EXPECT_FALSE(AskConvertedFileName(&spec));
+  EXPECT_EQ(0, std::memcmp(&before, &spec, sizeof spec));
+  EXPECT_TRUE(Logged("PushHelpContext 3999"));
+  EXPECT_TRUE(Logged("PopHelpContext"));
 }
 
 }  // namespace

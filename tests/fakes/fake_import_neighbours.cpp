@@ -26,6 +26,8 @@ void Note(const std::string& line) { fakes::Log().push_back(line); }
 }  // namespace
 
 void ShowAllRecords(FileRecord*) { Note("ShowAllRecords"); }
+void PushHelpContext(uint16_t context) { Note("PushHelpContext " + std::to_string(context)); }
+void PopHelpContext() { Note("PopHelpContext"); }
 void ShowListedRecords(FileRecord*, Boolean count) { Note("ShowListedRecords " + std::to_string(count)); }
 Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t) {
   Note("ShowCurrentRecordKeepField");
