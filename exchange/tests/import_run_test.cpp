@@ -828,4 +828,69 @@ TEST_F(Import, CancellingTheConvertedFileNameKeepsTheSpec) {
   EXPECT_TRUE(Logged("PopHelpContext"));
 }
 
+// A foreign file opened as a new file: made at the chosen name, numbered fields laid out
+// on its standard layout, one record per line.
+TEST_F(Import, AConvertedFileIsMadeLaidOutAndFilled) {
+  std::string path = TempPath("converted.tab");
+  WriteBytes(path, "a\tb\tc\td\te\r\n1\t2\t3\t4\t5\r\nx\ty\tz\tu\tv\r\n");
+  OpenSource(path, kImportTabs, kImportAddMode);
+  FileSpec target{};
+  fakes::LocalSpec(TempPath("converted.KPL"), target);
+  fakes::SetCreatedFile(&file);
+  fakes::Log().clear();
+  EXPECT_EQ(&file, CreateConvertedFile(&target));
+  fakes::SetCreatedFile(nullptr);
+  std::vector<TargetField> fields = ReadTargetFields(&file);
+  ASSERT_EQ(5u, fields.size());
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ("f" + std::to_string(i + 1), P(fields[i].name));
+    keys.push_back(std::string(reinterpret_cast<char*>(fields[i].fieldKey), fields[i].fieldKey[0] + 1));
+  }
+  std::vector<std::vector<std::string>> expected = {
+      {"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {"x", "y", "z", "u", "v"}};
+  EXPECT_EQ(expected, Rows());
+  const std::vector<std::string> layout = {"SetLayoutViewOption 9 0 1",
+                                           "SetLayoutViewOption 11 0 1",
+                                           "BuildNewLayoutObjects 1"};
+  std::vector<std::string> seen;
+  for (const std::string& l : fakes::Log())
+    if (l.rfind("SetLayoutViewOption", 0) == 0 || l.rfind("BuildNewLayoutObjects", 0) == 0)
+      seen.push_back(l);
+  EXPECT_EQ(layout, seen);
+  Str255 name;
+  std::memcpy(name, target.name, target.name[0] + 1u);
+  EXPECT_TRUE(Logged("CreateNewFile " + P(name) + " 1 2")) << testing::PrintToString(fakes::Log());
+}
+
+// Nothing is made when the name is not chosen, another import runs, or the file is a
+// database file; the source is closed and the import released each time.
+TEST_F(Import, AConversionThatDoesNotHappenMakesNothing) {
+  std::string path = TempPath("unconverted.tab");
+  WriteBytes(path, "a\tb\r\n");
+  struct Case {
+    OSType type;
+    bool running;
+    bool asked;  // the name dialog came up and was cancelled
+  };
+  const Case cases[] = {{kImportTabs, false, true}, {kImportAll, false, true},
+                        {kImportTabs, true, false}, {kImportDatabase, false, false}};
+  fakes::SetCreatedFile(&file);
+  for (const Case& c : cases) {
+    FileSpec spec{};
+    fakes::LocalSpec(path, spec);
+    const FileSpec before = spec;
+    ImportRunning = c.running;
+    fakes::Log().clear();
+    EXPECT_EQ(nullptr, ConvertForeignFile(c.type, &spec));
+    EXPECT_EQ(c.running, ImportRunning);
+    EXPECT_EQ(c.asked, Logged("PushHelpContext 3999"));
+    for (const std::string& l : fakes::Log()) EXPECT_NE(0u, l.rfind("CreateNewFile", 0)) << l;
+    EXPECT_EQ(nullptr, CurrentImportRecord.value);
+    EXPECT_EQ(0, std::memcmp(&before, &spec, sizeof spec));
+    ImportRunning = false;
+  }
+  fakes::SetCreatedFile(nullptr);
+  EXPECT_EQ(0u, ReadTargetFields(&file).size());
+}
+
 }  // namespace
