@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "database_source.h"
 #include "delimited_text.h"
 #include "dialogs.h"
 #include "dif_reader.h"
@@ -107,6 +108,13 @@ Boolean ReadSourceNames(std::vector<std::string>* names) {
 }  // namespace
 
 Boolean ListSourceFieldNames(std::vector<std::string>* names) {
+  if (CurrentImport.type == kImportDatabase) {
+    const std::vector<SourceFieldName> listed = DatabaseSourceFieldNames();
+    names->clear();
+    for (const SourceFieldName& n : listed) names->push_back(n.name);
+    if (CurrentImport.target != nullptr) StoreSourceFieldNames(CurrentImport.target, listed);
+    return !names->empty();
+  }
   Boolean any = ReadSourceNames(names);
   // Kept in the import's scratch level for the mapping: texts of kind 1.
   if (CurrentImport.target != nullptr) {

@@ -783,6 +783,37 @@ TEST_F(DatabaseImport, TheSourcesThatAreRefused) {
   EXPECT_TRUE(OpenDatabaseSource(&file, &source));
 }
 
+// A database source lists its fields in definition order with their type and kind, a field
+// the user may not see as "(Access Denied)"; the names are kept for the mapping.
+TEST_F(DatabaseImport, TheSourcesFieldNamesAreListedAndKept) {
+  FieldDefinition d{};
+  ASSERT_TRUE(ReadFieldDefinition(&source, U(count), &d));
+  d.access = 0;
+  ASSERT_TRUE(StoreFieldDefinition(&source, U(count), &d));
+  SetCurrentPrivilegeWord(&source, 0xFFFF & ~kPrivilegeEntireFile);
+  ASSERT_TRUE(OpenDatabaseSource(&file, &source));
+  CurrentImport = ImportState{};
+  CurrentImport.type = kImportDatabase;
+  CurrentImport.target = &file;
+  std::vector<std::string> names;
+  EXPECT_TRUE(ListSourceFieldNames(&names));
+  EXPECT_EQ((std::vector<std::string>{"Name", "Tags", "(Access Denied)"}), names);
+  const std::vector<SourceFieldName> kept = ReadSourceFieldNames(&file);
+  ASSERT_EQ(3u, kept.size());
+  const uint8_t types[3] = {1, 1, 1};  // the hidden number field is listed as a text
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(names[i], kept[i].name);
+    EXPECT_EQ(types[i], kept[i].type) << i;
+    EXPECT_EQ(kFieldKindStored, kept[i].kind) << i;
+  }
+  SetCurrentPrivilegeWord(&source, 0xFFFF);
+  d.access = 1;
+  ASSERT_TRUE(StoreFieldDefinition(&source, U(count), &d));
+  ASSERT_TRUE(OpenDatabaseSource(&file, &source));
+  EXPECT_EQ(2, DatabaseSourceFieldNames()[2].type);
+  EXPECT_EQ("Count", DatabaseSourceFieldNames()[2].name);
+}
+
 
 // The converted file's suggested name: the extension replaced by the document's, and
 // " Converted" with a number once the plain name is taken in the folder.
