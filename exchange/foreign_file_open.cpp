@@ -62,6 +62,8 @@ FileRecord* CreateConvertedFile(FileSpec* target) {
       LayOutEveryField(file);
       ImportIntoNewFile(file);
     }
+    // 12.
+    DeleteImportScratchLevel(file);
   }
   PopCursor();
   return file;

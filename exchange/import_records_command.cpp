@@ -45,13 +45,13 @@ bool StepOption(uint32_t bit) {
   return ScriptEngine.running && (ScriptEngine.currentStep.options & bit) != 0;
 }
 
-void DeleteScratchLevel(FileRecord* file) {
+}  // namespace
+
+void DeleteImportScratchLevel(FileRecord* file) {
   unsigned char key[4];
   MakeKindKey(key, kImportScratchKind);
   DbDelete(file->temporaryStore, key);
 }
-
-}  // namespace
 
 Boolean CanImportInto(FileRecord* file) {
   return (file->privilegeFlags & kMayCreateRecords) ||
@@ -198,7 +198,7 @@ Boolean ImportRecordsCommand(FileRecord* file) {
       }
     }
     // 11.
-    DeleteScratchLevel(file);
+    DeleteImportScratchLevel(file);
     CloseImportSource();
   }
   // 12.

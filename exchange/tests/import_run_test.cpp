@@ -893,6 +893,28 @@ TEST_F(Import, AConvertedFileIsMadeLaidOutAndFilled) {
   EXPECT_TRUE(Logged("CreateNewFile " + P(name) + " 1 2")) << testing::PrintToString(fakes::Log());
 }
 
+// A merge file's header names the converted file's fields; the names kept for the import
+// do not outlive it.
+TEST_F(Import, AConvertedMergeFileIsNamedByItsHeaderAndLeavesNoScratch) {
+  std::string path = TempPath("converted.mer");
+  WriteBytes(path, "Name,City\r\nAda,London\r\nKurt,Brno\r\n");
+  OpenSource(path, kImportMerge, kImportAddMode);
+  FileSpec target{};
+  fakes::LocalSpec(TempPath("converted_merge.KPL"), target);
+  fakes::SetCreatedFile(&file);
+  EXPECT_EQ(&file, CreateConvertedFile(&target));
+  fakes::SetCreatedFile(nullptr);
+  std::vector<TargetField> fields = ReadTargetFields(&file);
+  ASSERT_EQ(2u, fields.size());
+  EXPECT_EQ("Name", P(fields[0].name));
+  EXPECT_EQ("City", P(fields[1].name));
+  for (const TargetField& f : fields)
+    keys.push_back(std::string(reinterpret_cast<const char*>(f.fieldKey), f.fieldKey[0] + 1));
+  std::vector<std::vector<std::string>> expected = {{"Ada", "London"}, {"Kurt", "Brno"}};
+  EXPECT_EQ(expected, Rows());
+  EXPECT_TRUE(ReadSourceFieldNames(&file).empty());
+}
+
 // Nothing is made when the name is not chosen, another import runs, or the file is a
 // database file; the source is closed and the import released each time.
 TEST_F(Import, AConversionThatDoesNotHappenMakesNothing) {
