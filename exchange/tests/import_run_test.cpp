@@ -11,6 +11,7 @@
 #include "structure_catalog.h"
 #include "converted_file_name.h"
 #include "database_source.h"
+#include "document_tables.h"
 #include "exchange_fakes.h"
 #include "fake_transports.h"
 #include "exchange_reader.h"
@@ -52,6 +53,7 @@ class Import : public recordtest::Records {
     file.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
   }
   void TearDown() override {
+    CurrentFile = nullptr;  // a converted file the fakes made current
     CloseExchangeReader();
     DisposeHandle(CurrentImportRecord.value);
     CurrentImportRecord = {};
@@ -868,6 +870,7 @@ TEST_F(Import, AConvertedFileIsMadeLaidOutAndFilled) {
   FileSpec target{};
   fakes::LocalSpec(TempPath("converted.KPL"), target);
   fakes::SetCreatedFile(&file);
+  CurrentFile = nullptr;  // another file is in front
   fakes::Log().clear();
   EXPECT_EQ(&file, CreateConvertedFile(&target));
   fakes::SetCreatedFile(nullptr);
@@ -902,6 +905,7 @@ TEST_F(Import, AConvertedMergeFileIsNamedByItsHeaderAndLeavesNoScratch) {
   FileSpec target{};
   fakes::LocalSpec(TempPath("converted_merge.KPL"), target);
   fakes::SetCreatedFile(&file);
+  CurrentFile = nullptr;  // another file is in front
   EXPECT_EQ(&file, CreateConvertedFile(&target));
   fakes::SetCreatedFile(nullptr);
   std::vector<TargetField> fields = ReadTargetFields(&file);
