@@ -141,3 +141,25 @@ Boolean ReadDatabaseValue() {
   }
   return true;
 }
+
+std::vector<SourceFieldName> DatabaseSourceFieldNames() {
+  std::vector<SourceFieldName> names;
+  for (const FieldRef& ref : Source.fields) {
+    SourceFieldName n;
+    Str255 text;
+    if (FieldAccessible(Source.file, ref.fieldKey) == 0) {
+      GetStrListItem(text, kDeniedList, kDeniedItem);
+      if (text[0] == 0) CStrToPStrMax("(Access Denied)", 255, text);  // resource missing
+      n.type = 1;
+      n.kind = 1;
+    } else {
+      const unsigned char noRelationship[1] = {0};
+      FieldDisplayName(Source.file, noRelationship, ref.fieldKey, text);
+      n.type = ref.definition.type;
+      n.kind = ref.definition.kind;
+    }
+    n.name.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    names.push_back(n);
+  }
+  return names;
+}

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tb_types.h"
+#include "import_scan.h"
 
 struct FileRecord;
 
@@ -23,3 +25,6 @@ void RewindDatabaseSource();
 Boolean ReadDatabaseValue();
 // Repetitions of source field index (1-based); 1 for a field that does not repeat.
 int16_t DatabaseSourceRepetitions(int32_t index);
+// The source's fields in definition order, as the mapping lists them: the display name and
+// {type, kind}; a field without access as "(Access Denied)", a text.
+std::vector<SourceFieldName> DatabaseSourceFieldNames();

@@ -95,15 +95,23 @@ Boolean DefineFieldsFromSource(FileRecord* file) {
   return !ReadTargetFields(file).empty();
 }
 
-int32_t ConvertIntoNewFile(FileRecord* file) {
+Boolean BeginNewFileImport(FileRecord* file) {
   NameCounter = 0;
   CurrentImport.newFile = true;
   CurrentImport.autoEnter = false;
   CurrentImport.mode = kImportAddMode;
   CurrentImport.target = file;
-  if (!DefineFieldsFromSource(file)) return 0;
+  return DefineFieldsFromSource(file);
+}
+
+int32_t ImportIntoNewFile(FileRecord* file) {
   if (!BuildImportFieldOrder(file)) return 0;
   const int32_t before = file->recordCount;
   RunImport(file);
   return file->recordCount - before;
+}
+
+int32_t ConvertIntoNewFile(FileRecord* file) {
+  if (!BeginNewFileImport(file)) return 0;
+  return ImportIntoNewFile(file);
 }

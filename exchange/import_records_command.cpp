@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "database_source.h"
 #include "delimited_text.h"
 #include "dialogs.h"
 #include "dif_reader.h"
@@ -44,13 +45,13 @@ bool StepOption(uint32_t bit) {
   return ScriptEngine.running && (ScriptEngine.currentStep.options & bit) != 0;
 }
 
-void DeleteScratchLevel(FileRecord* file) {
+}  // namespace
+
+void DeleteImportScratchLevel(FileRecord* file) {
   unsigned char key[4];
   MakeKindKey(key, kImportScratchKind);
   DbDelete(file->temporaryStore, key);
 }
-
-}  // namespace
 
 Boolean CanImportInto(FileRecord* file) {
   return (file->privilegeFlags & kMayCreateRecords) ||
@@ -107,6 +108,13 @@ Boolean ReadSourceNames(std::vector<std::string>* names) {
 }  // namespace
 
 Boolean ListSourceFieldNames(std::vector<std::string>* names) {
+  if (CurrentImport.type == kImportDatabase) {
+    const std::vector<SourceFieldName> listed = DatabaseSourceFieldNames();
+    names->clear();
+    for (const SourceFieldName& n : listed) names->push_back(n.name);
+    if (CurrentImport.target != nullptr) StoreSourceFieldNames(CurrentImport.target, listed);
+    return !names->empty();
+  }
   Boolean any = ReadSourceNames(names);
   // Kept in the import's scratch level for the mapping: texts of kind 1.
   if (CurrentImport.target != nullptr) {
@@ -190,7 +198,7 @@ Boolean ImportRecordsCommand(FileRecord* file) {
       }
     }
     // 11.
-    DeleteScratchLevel(file);
+    DeleteImportScratchLevel(file);
     CloseImportSource();
   }
   // 12.

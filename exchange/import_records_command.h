@@ -26,6 +26,8 @@ Boolean OpenImportSource();
 void CloseImportSource();
 // The source's field names (merge files: the first line); the other formats have none.
 Boolean ListSourceFieldNames(std::vector<std::string>* names);
+// The import's scratch level of the file's temporary store goes (names, the scan's cache).
+void DeleteImportScratchLevel(FileRecord* file);
 
 // Non-window part of the mapping dialog: the stored order rebuilt when it does not fit, the
 // arrows past the source's values dropped, 409 when no field is marked. False: not imported.

@@ -254,7 +254,6 @@ const uint8_t* TranslatorExtensions(int16_t, int32_t* size) {
   *size = 0;
   return nullptr;
 }
-FileRecord* ConvertForeignFile(OSType, FileSpec*) { return nullptr; }
 void ReadImportExportSettings(FileRecord*) {}
 void ZtOleNewDoc(FileRecord*) {}
 void InstallWindowDropTarget(FileRecord*) {}

@@ -2,13 +2,16 @@
 // file's fields.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "access_privileges.h"
 #include "password_records.h"
 #include "structure_catalog.h"
+#include "converted_file_name.h"
 #include "database_source.h"
+#include "document_tables.h"
 #include "exchange_fakes.h"
 #include "fake_transports.h"
 #include "exchange_reader.h"
@@ -50,6 +53,7 @@ class Import : public recordtest::Records {
     file.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
   }
   void TearDown() override {
+    CurrentFile = nullptr;  // a converted file the fakes made current
     CloseExchangeReader();
     DisposeHandle(CurrentImportRecord.value);
     CurrentImportRecord = {};
@@ -779,6 +783,171 @@ TEST_F(DatabaseImport, TheSourcesThatAreRefused) {
   ScriptLastError = 0;
   SetCurrentPrivilegeWord(&source, 0xFFFF);
   EXPECT_TRUE(OpenDatabaseSource(&file, &source));
+}
+
+// A database source lists its fields in definition order with their type and kind, a field
+// the user may not see as "(Access Denied)"; the names are kept for the mapping.
+TEST_F(DatabaseImport, TheSourcesFieldNamesAreListedAndKept) {
+  FieldDefinition d{};
+  ASSERT_TRUE(ReadFieldDefinition(&source, U(count), &d));
+  d.access = 0;
+  ASSERT_TRUE(StoreFieldDefinition(&source, U(count), &d));
+  SetCurrentPrivilegeWord(&source, 0xFFFF & ~kPrivilegeEntireFile);
+  ASSERT_TRUE(OpenDatabaseSource(&file, &source));
+  CurrentImport = ImportState{};
+  CurrentImport.type = kImportDatabase;
+  CurrentImport.target = &file;
+  std::vector<std::string> names;
+  EXPECT_TRUE(ListSourceFieldNames(&names));
+  EXPECT_EQ((std::vector<std::string>{"Name", "Tags", "(Access Denied)"}), names);
+  const std::vector<SourceFieldName> kept = ReadSourceFieldNames(&file);
+  ASSERT_EQ(3u, kept.size());
+  const uint8_t types[3] = {1, 1, 1};  // the hidden number field is listed as a text
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(names[i], kept[i].name);
+    EXPECT_EQ(types[i], kept[i].type) << i;
+    EXPECT_EQ(kFieldKindStored, kept[i].kind) << i;
+  }
+  SetCurrentPrivilegeWord(&source, 0xFFFF);
+  d.access = 1;
+  ASSERT_TRUE(StoreFieldDefinition(&source, U(count), &d));
+  ASSERT_TRUE(OpenDatabaseSource(&file, &source));
+  EXPECT_EQ(2, DatabaseSourceFieldNames()[2].type);
+  EXPECT_EQ("Count", DatabaseSourceFieldNames()[2].name);
+}
+
+
+// The converted file's suggested name: the extension replaced by the document's, and
+// " Converted" with a number once the plain name is taken in the folder.
+TEST_F(Import, TheConvertedFileNameIsFreeInItsFolder) {
+  const std::string folder = TempPath("convert_names");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* foreign;
+    std::vector<const char*> present;
+    const char* suggested;
+  };
+  const Case cases[] = {
+      {"Sales.csv", {}, "Sales.KPL"},
+      {"a.b.tab", {}, "a.KPL"},
+      {".hidden", {}, ".hidden.KPL"},
+      {"plain", {}, "plain.KPL"},
+      {"Sales.csv", {"Sales.KPL"}, "Sales Converted.KPL"},
+      {"Sales.csv", {"Sales.KPL", "Sales Converted.KPL"}, "Sales Converted 2.KPL"},
+      {"Sales.csv", {"Sales.KPL", "Sales Converted.KPL", "Sales Converted 2.KPL"},
+       "Sales Converted 3.KPL"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e);
+    for (const char* name : c.present) WriteBytes(folder + "/" + name, "x");
+    FileSpec spec{};
+    fakes::LocalSpec(folder + "/" + c.foreign, spec);
+    Str255 name;
+    SuggestConvertedFileName(spec, name);
+    EXPECT_EQ(c.suggested, P(name)) << c.foreign << " with " << c.present.size();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(Import, CancellingTheConvertedFileNameKeepsTheSpec) {
+  FileSpec spec{};
+  fakes::LocalSpec(TempPath("kept.csv"), spec);
+  const FileSpec before = spec;
+  fakes::Log().clear();
+  EXPECT_FALSE(AskConvertedFileName(&spec));
+  EXPECT_EQ(0, std::memcmp(&before, &spec, sizeof spec));
+  EXPECT_TRUE(Logged("PushHelpContext 3999"));
+  EXPECT_TRUE(Logged("PopHelpContext"));
+}
+
+// A foreign file opened as a new file: made at the chosen name, numbered fields laid out
+// on its standard layout, one record per line.
+TEST_F(Import, AConvertedFileIsMadeLaidOutAndFilled) {
+  std::string path = TempPath("converted.tab");
+  WriteBytes(path, "a\tb\tc\td\te\r\n1\t2\t3\t4\t5\r\nx\ty\tz\tu\tv\r\n");
+  OpenSource(path, kImportTabs, kImportAddMode);
+  FileSpec target{};
+  fakes::LocalSpec(TempPath("converted.KPL"), target);
+  fakes::SetCreatedFile(&file);
+  CurrentFile = nullptr;  // another file is in front
+  fakes::Log().clear();
+  EXPECT_EQ(&file, CreateConvertedFile(&target));
+  fakes::SetCreatedFile(nullptr);
+  std::vector<TargetField> fields = ReadTargetFields(&file);
+  ASSERT_EQ(5u, fields.size());
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ("f" + std::to_string(i + 1), P(fields[i].name));
+    keys.push_back(std::string(reinterpret_cast<char*>(fields[i].fieldKey), fields[i].fieldKey[0] + 1));
+  }
+  std::vector<std::vector<std::string>> expected = {
+      {"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {"x", "y", "z", "u", "v"}};
+  EXPECT_EQ(expected, Rows());
+  const std::vector<std::string> layout = {"SetLayoutViewOption 9 0 1",
+                                           "SetLayoutViewOption 11 0 1",
+                                           "BuildNewLayoutObjects 1"};
+  std::vector<std::string> seen;
+  for (const std::string& l : fakes::Log())
+    if (l.rfind("SetLayoutViewOption", 0) == 0 || l.rfind("BuildNewLayoutObjects", 0) == 0)
+      seen.push_back(l);
+  EXPECT_EQ(layout, seen);
+  Str255 name;
+  std::memcpy(name, target.name, target.name[0] + 1u);
+  EXPECT_TRUE(Logged("CreateNewFile " + P(name) + " 1 2")) << testing::PrintToString(fakes::Log());
+}
+
+// A merge file's header names the converted file's fields; the names kept for the import
+// do not outlive it.
+TEST_F(Import, AConvertedMergeFileIsNamedByItsHeaderAndLeavesNoScratch) {
+  std::string path = TempPath("converted.mer");
+  WriteBytes(path, "Name,City\r\nAda,London\r\nKurt,Brno\r\n");
+  OpenSource(path, kImportMerge, kImportAddMode);
+  FileSpec target{};
+  fakes::LocalSpec(TempPath("converted_merge.KPL"), target);
+  fakes::SetCreatedFile(&file);
+  CurrentFile = nullptr;  // another file is in front
+  EXPECT_EQ(&file, CreateConvertedFile(&target));
+  fakes::SetCreatedFile(nullptr);
+  std::vector<TargetField> fields = ReadTargetFields(&file);
+  ASSERT_EQ(2u, fields.size());
+  EXPECT_EQ("Name", P(fields[0].name));
+  EXPECT_EQ("City", P(fields[1].name));
+  for (const TargetField& f : fields)
+    keys.push_back(std::string(reinterpret_cast<const char*>(f.fieldKey), f.fieldKey[0] + 1));
+  std::vector<std::vector<std::string>> expected = {{"Ada", "London"}, {"Kurt", "Brno"}};
+  EXPECT_EQ(expected, Rows());
+  EXPECT_TRUE(ReadSourceFieldNames(&file).empty());
+}
+
+// Nothing is made when the name is not chosen, another import runs, or the file is a
+// database file; the source is closed and the import released each time.
+TEST_F(Import, AConversionThatDoesNotHappenMakesNothing) {
+  std::string path = TempPath("unconverted.tab");
+  WriteBytes(path, "a\tb\r\n");
+  struct Case {
+    OSType type;
+    bool running;
+    bool asked;  // the name dialog came up and was cancelled
+  };
+  const Case cases[] = {{kImportTabs, false, true}, {kImportAll, false, true},
+                        {kImportTabs, true, false}, {kImportDatabase, false, false}};
+  fakes::SetCreatedFile(&file);
+  for (const Case& c : cases) {
+    FileSpec spec{};
+    fakes::LocalSpec(path, spec);
+    const FileSpec before = spec;
+    ImportRunning = c.running;
+    fakes::Log().clear();
+    EXPECT_EQ(nullptr, ConvertForeignFile(c.type, &spec));
+    EXPECT_EQ(c.running, ImportRunning);
+    EXPECT_EQ(c.asked, Logged("PushHelpContext 3999"));
+    for (const std::string& l : fakes::Log()) EXPECT_NE(0u, l.rfind("CreateNewFile", 0)) << l;
+    EXPECT_EQ(nullptr, CurrentImportRecord.value);
+    EXPECT_EQ(0, std::memcmp(&before, &spec, sizeof spec));
+    ImportRunning = false;
+  }
+  fakes::SetCreatedFile(nullptr);
+  EXPECT_EQ(0u, ReadTargetFields(&file).size());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tb_types.h"
 
 struct FileSpec;
+struct FileRecord;
 
 namespace fakes {
 // Each record: the translator's four-byte type, then 7-byte extension entries.
@@ -18,4 +19,6 @@ void LocalSpec(const std::string& path, FileSpec& spec);
 void SetStepFile(const FileSpec& spec, OSType type);
 // What the Open File dialog answers (by default it is cancelled).
 void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type);
+// The file CreateNewFile makes current (none: it makes nothing).
+void SetCreatedFile(FileRecord* file);
 }  // namespace fakes

@@ -13,6 +13,14 @@
 #include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_record.h"
+#include "document_tables.h"
+#include "frame_work.h"
+#include "intl_formats.h"
+#include "new_layout_objects.h"
+#include "open_document.h"
+#include "record_commands.h"
+#include "view_options.h"
+#include "file_paths.h"
 #include "pstring.h"
 #include "found_set_view.h"
 #include "record_moves.h"
@@ -26,6 +34,32 @@ void Note(const std::string& line) { fakes::Log().push_back(line); }
 }  // namespace
 
 void ShowAllRecords(FileRecord*) { Note("ShowAllRecords"); }
+void PushHelpContext(uint16_t context) { Note("PushHelpContext " + std::to_string(context)); }
+void PopHelpContext() { Note("PopHelpContext"); }
+
+// A converted file's making and layout, as far as the conversion reaches for them.
+namespace {
+FileRecord* CreatedFile = nullptr;
+}  // namespace
+void fakes::SetCreatedFile(FileRecord* file) { CreatedFile = file; }
+uint8_t PendingChanges = 0;
+FileRecord* CurrentFile = nullptr;
+void ReloadSystemFormats() { Note("ReloadSystemFormats"); }
+void CreateNewFile(FileSpec* spec, Boolean show, int16_t option) {
+  Note("CreateNewFile " + std::string(reinterpret_cast<const char*>(spec->name + 1), spec->name[0]) +
+       " " + std::to_string(show) + " " + std::to_string(option));
+  if (CreatedFile) CurrentFile = CreatedFile;
+}
+void DeleteRecordCommand(FileRecord*, Boolean confirm, Boolean portalRowOnly) {
+  Note("DeleteRecordCommand " + std::to_string(confirm) + " " + std::to_string(portalRowOnly));
+}
+void SetLayoutViewOption(FileRecord*, int16_t option, Boolean toggle, Boolean value) {
+  Note("SetLayoutViewOption " + std::to_string(option) + " " + std::to_string(toggle) + " " +
+       std::to_string(value));
+}
+void BuildNewLayoutObjects(FileRecord*, uint8_t kind, ConstStr255Param) {
+  Note("BuildNewLayoutObjects " + std::to_string(kind));
+}
 void ShowListedRecords(FileRecord*, Boolean count) { Note("ShowListedRecords " + std::to_string(count)); }
 Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t) {
   Note("ShowCurrentRecordKeepField");
