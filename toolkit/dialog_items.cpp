@@ -96,15 +96,7 @@ void ShowGroupBoxSubstituted(HWND dialog, HWND control) {
     if (!std::memchr(now, '^', size_t(n))) return;  // nothing to substitute, now or later
     SetStaticSource(control, now);
   }
-  Str255 s;
-  if (!StaticShownText(dialog, control, s)) return;
-  char out[256];
-  std::memcpy(out, s + 1, s[0]);
-  out[s[0]] = 0;
-  gSettingOwnText = true;
-  SetWindowTextA(control, out);
-  gSettingOwnText = false;
-  InvalidateRect(control, nullptr, TRUE);
+  ShowStaticSubstituted(dialog, control);
 }
 
 DialogItemRecord* NewItemRecord(HWND dialog, int16_t item, uint8_t kind, uint16_t flags) {
