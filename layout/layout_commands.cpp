@@ -57,9 +57,9 @@ void DefaultLayoutName(FileRecord* file, Str255 name) {
   name[0] = uint8_t(name[0] + n);
 }
 
-// A new layout key with its records, named name. The host locks the key as it makes it
-// (kind 4 + kind 5 + key); that lock is released at once, and with hold the window takes the
-// layout's edit lock instead, the one leaving the layout gives back.
+// A new layout key with its records, named name. The host locks the key as it makes it under
+// the layout's edit lock name; that lock is released at once, and with hold the window takes
+// the edit lock again in update mode, the one leaving the layout gives back.
 Boolean TakeNewLayout(FileRecord* file, ConstStr255Param name, unsigned char* key, Boolean hold) {
   KindKey layoutsClass;
   MakeKindKey(layoutsClass, kLayoutsClassKind);
@@ -75,14 +75,9 @@ Boolean TakeNewLayout(FileRecord* file, ConstStr255Param name, unsigned char* ke
     key[0] = 0;
     return false;
   }
-  unsigned char creationLock[kLayoutKeyMax + 8];
-  creationLock[0] = uint8_t(layoutsClass[0]);
-  std::memcpy(creationLock + 1, layoutsClass + 1, layoutsClass[0]);
-  unsigned char editLock[kLayoutKeyMax + 8];
+  unsigned char editLock[kLayoutEditLockNameSize];
   LayoutEditLockName(key, editLock);
-  std::memcpy(creationLock + 1 + creationLock[0], editLock + 1, editLock[0]);
-  creationLock[0] = uint8_t(creationLock[0] + editLock[0]);
-  UnlockNameNotify(file->mainFile, creationLock);
+  UnlockNameNotify(file->mainFile, editLock);
   if (hold) TryLockName(file->mainFile, editLock, kLockUpdate);
   SetLayoutCount(file, countBefore + 1);
   return true;
@@ -174,7 +169,7 @@ void DeleteLayout(Boolean confirm, FileRecord* file) {
   if (!CanModifyLayout(file)) return;
   if (confirm && !ConfirmAction(kConfirmDeleteLayout)) return;
   LayoutWindowState* state = LayoutStateOf(file);
-  unsigned char key[kLayoutKeyMax + 1], lockName[kLayoutKeyMax + 8];
+  unsigned char key[kLayoutKeyMax + 1], lockName[kLayoutEditLockNameSize];
   std::memcpy(key, state->currentLayoutKey, size_t(state->currentLayoutKey[0]) + 1);
   LayoutEditLockName(key, lockName);
   ChangeLockModeWait(file->mainFile, lockName, kLockExclusive);

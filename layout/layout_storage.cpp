@@ -4,11 +4,13 @@
 #include <initializer_list>
 
 #include "access_privileges.h"
+#include "attention_notices.h"
 #include "damaged_file.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
 #include "file_commands.h"
 #include "file_record.h"
+#include "layout_switching.h"
 #include "locked_items.h"
 #include "pstring.h"
 #include "scoped_file_number.h"
@@ -168,6 +170,7 @@ void InstallLayoutCommandHandlers() {
   SetFileCommandHandler(kLayoutPositionCommand, ServeLayoutByNameCommand);
   SetFileCommandHandler(kLayoutAtPositionCommand, ServeLayoutByNumberCommand);
   SetLockedItemServices(&kLayoutItemServices);
+  SetLayoutNoticeHandler(LayoutChanged);
 }
 
 // Requester side.

@@ -61,8 +61,9 @@ void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord* file)
 // layout key, gets an empty reply.
 void ServeLayoutByNameCommand(unsigned char* request, FileNumber fileNumber, int16_t* length);
 void ServeLayoutByNumberCommand(unsigned char* request, FileNumber fileNumber, int16_t* length);
-// Hands both handlers to the command interpreter, and the creation and deletion of layouts
-// under their locks (file commands 30 and 31) to the lock table (start-up).
+// Hands both handlers to the command interpreter, the creation and deletion of layouts
+// under their locks (file commands 30 and 31) to the lock table and the layout notices of
+// other users to LayoutChanged (start-up).
 void InstallLayoutCommandHandlers();
 // Layout mode's half of the locked-item services (layouts and their items; no record
 // entries): the program installs it beside the record layer's.

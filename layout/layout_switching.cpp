@@ -132,7 +132,7 @@ void LeaveLayout(FileRecord* file, Boolean keep) {
     StoreLayoutParts(file, level.n);
   }
   if (keep) return;
-  unsigned char lockName[kLayoutKeyMax + 4];
+  unsigned char lockName[kLayoutEditLockNameSize];
   LayoutEditLockName(state->currentLayoutKey, lockName);
   ChangeLockModeWait(file->mainFile, lockName, kLockExclusive);
   PublishLayout(file, state->currentLayoutKey);
@@ -198,7 +198,7 @@ int16_t LockLayoutForEditing(FileRecord* file, Boolean alreadyConfirmed) {
   // Item 1 is "No", item 2 "Yes".
   if (!confirmed && FileHasUserStore(file)) confirmed = !ConfirmAction(kSaveLayoutChangeQuestion);
   if (!confirmed) return kLayoutInUse;
-  unsigned char lockName[kLayoutKeyMax + 4];
+  unsigned char lockName[kLayoutEditLockNameSize];
   LayoutEditLockName(state->currentLayoutKey, lockName);
   if (!TryLockName(file->mainFile, lockName, kLockUpdate)) return kLayoutInUse;
   if (LayoutLevelExists(file->mainFile, state->currentLayoutKey)) {
@@ -221,7 +221,7 @@ Boolean FetchLayoutCopy(FileRecord* file, const unsigned char* key, int32_t posi
   PushCursor(5);
   ScopedFileNumber from, to;
   if (OnLayoutsLevel(file->mainFile, from.n) && OnLayoutsLevel(LayoutStore(file), to.n)) {
-    unsigned char lockName[kLayoutKeyMax + 4];
+    unsigned char lockName[kLayoutEditLockNameSize];
     LayoutEditLockName(key, lockName);
     if (lock) LockNameWait(file->mainFile, lockName, kLockShared);
     DbCopySubtree(from.n, to.n, key);
@@ -322,6 +322,8 @@ void LayoutChanged(FileRecord* file, uint8_t kind, const unsigned char* key) {
     state->stateBits |= kLayoutsMenuStale;
     return;
   }
+  // A peer's notice names a layout by its key; anything longer names none.
+  if (key == nullptr || key[0] > kLayoutKeyMax) return;
   if (kind == kLayoutDeletedNotice) {
     if (state->layoutCount > 0) --state->layoutCount;
     if (state->position > state->layoutCount && state->layoutCount >= 0)

@@ -44,6 +44,13 @@ Boolean NoticeHasTrailer(uint8_t type);
 // length + 5 (+ 1 with a trailer). A text that would not fit the receiver's buffer is cut.
 int16_t EncodeAttentionNotice(const AttentionNotice& notice, uint8_t* out);
 
+struct FileRecord;
+
+// Layout notices 8, 9 and 10 (a new layout item, a layout changed, a layout deleted) go to
+// the layout code with the file and the notice text, the layout's key; nil drops them.
+using LayoutNoticeProc = void (*)(FileRecord* file, uint8_t type, const unsigned char* key);
+void SetLayoutNoticeHandler(LayoutNoticeProc handler);
+
 // Reads a notice as a peer sent it. False, with notice untouched, unless the length is
 // exactly what the text's length byte and the type say, the type is 1 .. 14, the reserved
 // byte and any trailer are zero and the whole lies within kNoticeBufferSize.

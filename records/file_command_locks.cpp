@@ -70,10 +70,11 @@ Boolean NotHeld(int16_t* length) {
   return true;
 }
 
-Boolean IsLayoutsClass(const unsigned char* key) {
+// True when the lock name's head lies in the layouts class (kind 4): a layout's level.
+Boolean InLayoutsClass(const unsigned char* head) {
   unsigned char layouts[4];
   MakeKindKey(layouts, 4);
-  return key[0] == layouts[0] && std::memcmp(key, layouts, size_t(layouts[0]) + 1) == 0;
+  return head[0] >= layouts[0] && std::memcmp(head + 1, layouts + 1, layouts[0]) == 0;
 }
 
 // Appends component (a Str255 taken as one component) to path; false when it would not fit
@@ -208,7 +209,7 @@ Boolean ServeUnlock(uint8_t command, unsigned char* buffer, FileNumber fileNumbe
   if (command == kUnlockNotifyCommand) {
     if (head[0] == 0)
       NotifyOtherUsers(fileNumber, kRecordChangedNotice, entry.name);
-    else if (IsLayoutsClass(head))
+    else if (InLayoutsClass(head))
       NotifyOtherUsers(fileNumber, kLayoutChangedNotice, last);
   } else if (command == kUnlockChangeNoticeCommand) {
     unsigned char text[256];

@@ -21,7 +21,7 @@ Boolean SameKey(const unsigned char* a, const unsigned char* b) {
 // True when the requester holds the layout's edit lock in update or exclusive mode.
 Boolean HoldsEditLock(const unsigned char* layoutKey) {
   if (CurrentLockContext == nullptr) return false;
-  unsigned char name[kLayoutKeyMax + 4];
+  unsigned char name[kLayoutEditLockNameSize];
   LayoutEditLockName(layoutKey, name);
   for (const LockEntry& entry : CurrentLockContext->entries)
     if (entry.name[0] != 0 && entry.mode != kLockShared && SameKey(entry.name, name)) return true;
@@ -31,11 +31,14 @@ Boolean HoldsEditLock(const unsigned char* layoutKey) {
 }  // namespace
 
 void LayoutEditLockName(const unsigned char* key, unsigned char* name) {
-  unsigned char kind[4];
-  MakeKindKey(kind, 5);
-  name[0] = uint8_t(kind[0] + key[0]);
-  std::memcpy(name + 1, kind + 1, kind[0]);
-  std::memcpy(name + 1 + kind[0], key + 1, key[0]);
+  unsigned char layoutsClass[4], level[4];
+  MakeKindKey(layoutsClass, 4);
+  MakeKindKey(level, 5);
+  const int n = key[0] > kLayoutKeyMax ? kLayoutKeyMax : key[0];
+  name[0] = uint8_t(layoutsClass[0] + level[0] + n);
+  std::memcpy(name + 1, layoutsClass + 1, layoutsClass[0]);
+  std::memcpy(name + 1 + layoutsClass[0], level + 1, level[0]);
+  std::memcpy(name + 1 + layoutsClass[0] + level[0], key + 1, size_t(n));
 }
 
 Boolean AddressesMainLevel(FileNumber fileNumber, const unsigned char* path) {

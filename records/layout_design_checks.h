@@ -8,8 +8,11 @@
 #include "file_numbers.h"
 #include "tb_types.h"
 
-// The name of a layout's edit lock: kind 5 and the layout key. name has room for the key
-// and 3 bytes more; the layout code and the host build it alike.
+// The name of a layout's edit lock: the path of the layout's level, kind 4, kind 5 and the
+// layout key, as the host names the lock of a layout it makes; releasing it exclusive tells
+// the other users that the layout changed. name has room for kLayoutEditLockNameSize bytes;
+// the layout code and the host build it alike.
+constexpr int kLayoutEditLockNameSize = 16;
 void LayoutEditLockName(const unsigned char* key, unsigned char* name);
 
 // True when the number addresses the level below path (one key) at the root of the current

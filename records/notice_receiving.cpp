@@ -12,6 +12,12 @@
 
 Boolean HostRequestPending = false;
 
+namespace {
+LayoutNoticeProc gLayoutNotices = nullptr;
+}  // namespace
+
+void SetLayoutNoticeHandler(LayoutNoticeProc handler) { gLayoutNotices = handler; }
+
 void NoticeRecordId(const unsigned char* text, uint8_t type, unsigned char* recordId) {
   recordId[0] = 0;
   int end = text[0];
@@ -78,7 +84,12 @@ void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* data, int16_t 
     case kNoticeScriptsChanged:
       MarkScriptsChanged(file, notice.text);
       break;
-    default:  // layout notices: their windows read the file again when shown
+    case kNoticeNewLayoutItem:
+    case kNoticeLayoutChanged:
+    case kNoticeLayoutDeleted:
+      if (gLayoutNotices != nullptr) gLayoutNotices(file, notice.type, notice.text);
+      break;
+    default:
       break;
   }
 }

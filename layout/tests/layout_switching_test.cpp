@@ -175,6 +175,9 @@ TEST_F(LayoutSwitchingTest, NotificationsMarkWhatMustBeReadAgain) {
       {10, keys_[1], 3, 3, kLayoutsMenuStale, 1},
       {10, keys_[2], 2, 2, kLayoutsMenuStale, 1},
       {11, keys_[0], 2, 2, kLayoutChangedElsewhere, 0},
+      // A peer's notice naming no layout key (too long for one) changes nothing.
+      {9, std::string("\x06\x01\x01\x01\x01\x01\x01", 7), 2, 2, 0, 0},
+      {10, std::string("\x06\x01\x01\x01\x01\x01\x01", 7), 2, 2, 0, 0},
   };
   for (const Case& c : cases) {
     fakes::Log().clear();

@@ -39,10 +39,13 @@
 #include "record_storage.h"
 #include "request_fields.h"
 #include "stored_record_access.h"
+#include "loopback_guests.h"
 #include "tcp_test_nodes.h"
 #include "test_host.h"
 
 namespace {
+
+using namespace loopback;
 
 const uint8_t kRecordKey[] = {2, 1, 'R'};
 const uint8_t kReaderKey[] = {2, 1, 'C'};
@@ -57,64 +60,6 @@ constexpr PrivilegeWord kClerkWord =
 const uint8_t kLayoutsClass[] = {2, 1, 4};
 const uint8_t kLayoutsLevel[] = {4, 1, 4, 1, 5};
 const uint8_t kLayoutNameKey[] = {2, 1, 1};
-
-TestNode gNode;
-std::string gAddress;
-
-int gRun = 0;  // each test on fresh addresses: closed connections linger in TIME_WAIT
-
-std::string Address(int last) {
-  return "127." + std::to_string(::getpid() % 200 + 20) + "." +
-         std::to_string((::getpid() / 200 + gRun * 37) % 250 + 1) + "." + std::to_string(last);
-}
-
-// The transport module the preferences would name: this process's instance of the core.
-Boolean LoadTcp(unsigned char* block) {
-  std::string why;
-  if (!StartNode(gNode, gAddress.c_str(), &why)) return false;
-  NetworkEntryTable = {NS_NetworkInit,      NS_NetworkStop,         NS_NetworkIdle,
-                       NS_AddrBlockEqual,   NS_NetworkMsg,          NS_FreeZoneList,
-                       NS_FreeNodeList,     NS_FreeNodeStatus,      NS_CloseSession,
-                       NS_GetZoneList,      NS_GetNodeList,         NS_SetNodeStatus,
-                       NS_GetNodeStatus,    NS_SendAttn,            NS_AttnReceived,
-                       NS_OpenRemoteSession, NS_CloseRemoteSession, NS_CallRemoteSession,
-                       NS_OpenSessionReceived, NS_CallSessionReceived, NS_NetworkVersion};
-  const size_t n = gNode.name.size() < 255 ? gNode.name.size() : 255;
-  block[0] = uint8_t(n);
-  std::memcpy(block + 1, gNode.name.data(), n);
-  return true;
-}
-
-// Starts networking in this process at the loopback address ending in last.
-bool StartNetworking(int last) {
-  fakes::Reset();
-  ResetFileNumberTable();
-  InitKindKeys();
-  gAddress = Address(last);
-  fakes::SetNetworkModuleLoader(LoadTcp);
-  Str255 message;
-  return NetworkStart(message) != 0;
-}
-
-void WriteAll(int fd, const void* data, size_t n) {
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w <= 0) _exit(90);
-    p += w;
-    n -= size_t(w);
-  }
-}
-bool ReadAll(int fd, void* data, size_t n) {
-  char* p = static_cast<char*>(data);
-  while (n > 0) {
-    ssize_t r = ::read(fd, p, n);
-    if (r <= 0) return false;
-    p += r;
-    n -= size_t(r);
-  }
-  return true;
-}
 
 std::string Get(FileNumber f, const uint8_t* key) {
   unsigned char request[kFileRequestSize] = {};
@@ -155,24 +100,6 @@ int16_t FindLevelReply(FileNumber f, const uint8_t* key) {
   int16_t length = int16_t(key[0] + 7);
   SendFileCommand(request, f, kFindLevelCommand, &length);
   return length == 2 ? Get16(request) : int16_t(0);
-}
-
-// A guest: networking started, a session to the host and "Orders" opened with password.
-// The number, or kNoFileNumber.
-FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& password,
-                       uint16_t* session) {
-  if (!StartNetworking(last)) return kNoFileNumber;
-  if (NetworkEntryTable.NS_OpenRemoteSession(&host, session, HostCallIdle, 0) != 0)
-    return kNoFileNumber;
-  FileNumber f = kNoFileNumber;
-  NewFileNumber(&f);
-  Str255 text;
-  text[0] = uint8_t(password.size());
-  std::memcpy(text + 1, password.data(), password.size());
-  SetHostOpenPassword(text);
-  const unsigned char name[] = "\x06Orders";
-  if (!DbOpenFile(f, name, 0, int16_t(*session), 0)) return kNoFileNumber;
-  return f;
 }
 
 // The host's layouts level, and what it does for Delete Layout: a file of two layouts.
@@ -357,10 +284,12 @@ FileNumber LocalStore(const std::string& path) {
   unsigned char key[256] = {0};
   NewLockedId(f, kLayoutsClass, key, reinterpret_cast<const unsigned char*>("\x06Layout"));
   if (key[0] == 0 || key[0] > 5) _exit(82);
+  // The new layout comes locked under its edit lock's name; the layout code gives that up.
+  unsigned char editLock[kLayoutEditLockNameSize];
+  LayoutEditLockName(key, editLock);
+  UnlockName(f, editLock);
   PublishCopy(f, local, key, "without the lock");
   if (HostLayoutName(f, key) != "<none>") _exit(83);
-  unsigned char editLock[16];
-  LayoutEditLockName(key, editLock);
   if (!TryLockName(f, editLock, kLockUpdate)) _exit(84);
   PublishCopy(f, local, key, "under the lock");
   if (HostLayoutName(f, key) != "under the lock") _exit(85);
@@ -394,7 +323,7 @@ FileNumber LocalStore(const std::string& path) {
   unsigned char key[256] = {0};
   NewLockedId(f, kLayoutsClass, key, reinterpret_cast<const unsigned char*>("\x05" "Clerk"));
   if (key[0] != 0) _exit(143);
-  unsigned char editLock[16];
+  unsigned char editLock[kLayoutEditLockNameSize];
   LayoutEditLockName(layoutKey.data(), editLock);
   if (!TryLockName(f, editLock, kLockUpdate)) _exit(144);
   PublishCopy(f, local, layoutKey.data(), "from the clerk");
@@ -403,12 +332,6 @@ FileNumber LocalStore(const std::string& path) {
   if (HostLayoutName(f, layoutKey.data()) != "under the lock") _exit(147);
   UnlockName(f, editLock);
   _exit(0);
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {

@@ -1,0 +1,106 @@
+// What the tests of hosts and guests in processes of their own share: each process its own
+// TCP/IP transport instance on a loopback address of its own, the pipes that tell the
+// parent what happened, and a guest's opening of the served file "Orders".
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine_record_layer.h"
+#include "fakes.h"
+#include "file_numbers.h"
+#include "guest_sessions.h"
+#include "host_call.h"
+#include "host_guest_protocol.h"
+#include "kind_keys.h"
+#include "record_layer_services.h"
+#include "tcp_test_nodes.h"
+
+namespace loopback {
+
+inline TestNode gNode;
+inline std::string gAddress;
+
+inline int gRun = 0;  // each test on fresh addresses: closed connections linger in TIME_WAIT
+
+inline std::string Address(int last) {
+  return "127." + std::to_string(::getpid() % 200 + 20) + "." +
+         std::to_string((::getpid() / 200 + gRun * 37) % 250 + 1) + "." + std::to_string(last);
+}
+
+// The transport module the preferences would name: this process's instance of the core.
+inline Boolean LoadTcp(unsigned char* block) {
+  std::string why;
+  if (!StartNode(gNode, gAddress.c_str(), &why)) return false;
+  NetworkEntryTable = {NS_NetworkInit,      NS_NetworkStop,         NS_NetworkIdle,
+                       NS_AddrBlockEqual,   NS_NetworkMsg,          NS_FreeZoneList,
+                       NS_FreeNodeList,     NS_FreeNodeStatus,      NS_CloseSession,
+                       NS_GetZoneList,      NS_GetNodeList,         NS_SetNodeStatus,
+                       NS_GetNodeStatus,    NS_SendAttn,            NS_AttnReceived,
+                       NS_OpenRemoteSession, NS_CloseRemoteSession, NS_CallRemoteSession,
+                       NS_OpenSessionReceived, NS_CallSessionReceived, NS_NetworkVersion};
+  const size_t n = gNode.name.size() < 255 ? gNode.name.size() : 255;
+  block[0] = uint8_t(n);
+  std::memcpy(block + 1, gNode.name.data(), n);
+  return true;
+}
+
+// Starts networking in this process at the loopback address ending in last.
+inline bool StartNetworking(int last) {
+  fakes::Reset();
+  ResetFileNumberTable();
+  InitKindKeys();
+  gAddress = Address(last);
+  fakes::SetNetworkModuleLoader(LoadTcp);
+  Str255 message;
+  return NetworkStart(message) != 0;
+}
+
+inline void WriteAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w <= 0) _exit(90);
+    p += w;
+    n -= size_t(w);
+  }
+}
+inline bool ReadAll(int fd, void* data, size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    ssize_t r = ::read(fd, p, n);
+    if (r <= 0) return false;
+    p += r;
+    n -= size_t(r);
+  }
+  return true;
+}
+
+// A guest: networking started, a session to the host and "Orders" opened with password.
+// The number, or kNoFileNumber.
+inline FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string& password,
+                       uint16_t* session) {
+  if (!StartNetworking(last)) return kNoFileNumber;
+  if (NetworkEntryTable.NS_OpenRemoteSession(&host, session, HostCallIdle, 0) != 0)
+    return kNoFileNumber;
+  FileNumber f = kNoFileNumber;
+  NewFileNumber(&f);
+  Str255 text;
+  text[0] = uint8_t(password.size());
+  std::memcpy(text + 1, password.data(), password.size());
+  SetHostOpenPassword(text);
+  const unsigned char name[] = "\x06Orders";
+  if (!DbOpenFile(f, name, 0, int16_t(*session), 0)) return kNoFileNumber;
+  return f;
+}
+
+inline int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+}  // namespace loopback
