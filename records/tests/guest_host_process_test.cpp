@@ -1,6 +1,7 @@
-// A host and a guest in two processes, joined by a socket pair: the host serves one store
-// file through its network round; the guest reads and writes records through the file
-// command dispatcher as it does with any host.
+// A host and a guest in two processes, joined by a socket pair: the host serves two store
+// files through its network round; the guest reads and writes records through the file
+// command dispatcher as it does with any host, both files through its one session; a host
+// that dies, between calls or in the middle of one, loses nothing it had flushed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -33,9 +34,17 @@ std::string Get(int16_t id, const uint8_t* key) {
   return std::string(reinterpret_cast<char*>(data), size_t(length));
 }
 
+// A host that dies in the middle of a call: what it has written is flushed, then the
+// process is killed before it answers (file command 23 stands for any call).
+void FlushAndDie(unsigned char*, FileNumber, int16_t*) {
+  LocalFlushBuffers();
+  raise(SIGKILL);
+}
+
 // The host: opens the store, writes its own record, shares the file and serves the guest
-// until it goes away; then exits 0 when the guest's record is in the store.
-[[noreturn]] void RunHost(int fd, const std::string& path) {
+// until it goes away; then exits 0 when the guest's record is in the store. With
+// dieInACall, the file counts command kills it while it serves the call.
+[[noreturn]] void RunHost(int fd, const std::string& path, bool dieInACall) {
   alarm(60);  // never outlive a broken test
   fakes::Reset();
   fakes::InstallSocketTransport(fd, kSession);
@@ -47,6 +56,13 @@ std::string Get(int16_t id, const uint8_t* key) {
   if (LocalFlushBuffers() != 0) _exit(11);
   static FileRecord file{};
   hosttest::ShareTestStore(id, &file);
+  if (dieInACall) SetFileCommandHandler(kFileCountsCommand, FlushAndDie);
+  // A second file, "Items", served beside "Orders" to the same guests.
+  int16_t itemsId = 0;
+  static FileRecord items{};
+  if (LocalGetNewId(&itemsId) != 0 || LocalOpen(itemsId, (path + ".items").c_str(), 0, false) != 0)
+    _exit(13);
+  hosttest::ShareTestStore(itemsId, &items, "Items");
   NetworkEntryTable.NS_OpenSessionReceived(AddGuestSession);
   while (GuestSessionList != nullptr) ServeGuestCalls();
   bool ok = Get(id, kGuestKey) == "from guest";
@@ -64,13 +80,18 @@ class GuestAndHost : public ::testing::Test {
     ASSERT_EQ(LocalGetNewId(&id), 0);
     ASSERT_EQ(LocalCreate(id, path_.c_str(), 0), 0);
     ASSERT_EQ(LocalFreeId(id), 0);
+    OSDelete((path_ + ".items").c_str());
+    ASSERT_EQ(LocalGetNewId(&id), 0);
+    ASSERT_EQ(LocalCreate(id, (path_ + ".items").c_str(), 0), 0);
+    ASSERT_EQ(LocalFreeId(id), 0);
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     host_ = fork();
     ASSERT_GE(host_, 0);
     if (host_ == 0) {
       close(fds[0]);
-      RunHost(fds[1], path_);
+      RunHost(fds[1], path_, test.find("DuringACall") != std::string::npos);
     }
     close(fds[1]);
     fakes::Reset();
@@ -90,48 +111,56 @@ class GuestAndHost : public ::testing::Test {
     GetFileNumberEntry(file_)->Kind = kFileNumberReserved;
     ResetFileNumberTable();
     OSDelete(path_.c_str());
+    OSDelete((path_ + ".items").c_str());
   }
 
   // Opens "Orders" on the host and identifies the guest.
   void Open() {
+    OpenNamed(file_, "\x06Orders");
     unsigned char request[kFileRequestSize] = {};
-    std::memcpy(request + 4, "\x06Orders", 7);
-    int16_t length = 12;
-    SendFileCommand(request, file_, kOpenHostedFileCommand, &length);
+    std::memcpy(request + 4,
+                "\x05Ragna\x07Tessory\x01"
+                "3",
+                16);
+    int16_t length = 20;
+    SendFileCommand(request, file_, kIdentifyGuestCommand, &length);
+    ASSERT_EQ(length, 0);
+  }
+  // Opens the hosted file name (a Str255) through number f of the guest's session.
+  void OpenNamed(FileNumber f, const char* name) {
+    unsigned char request[kFileRequestSize] = {};
+    std::memcpy(request + 4, name, size_t(name[0]) + 1);
+    int16_t length = int16_t(name[0] + 6);
+    SendFileCommand(request, f, kOpenHostedFileCommand, &length);
     ASSERT_EQ(length, 10);
     int16_t result;
     std::memcpy(&result, request + 4, 2);
     ASSERT_EQ(result, 0);
     int16_t number;
     std::memcpy(&number, request, 2);
-    GetFileNumberEntry(file_)->EngineRef = number;
-    GetFileNumberEntry(file_)->ReadOnly = request[2];
-    std::memcpy(request + 4,
-                "\x05Ragna\x07Tessory\x01"
-                "3",
-                16);
-    length = 20;
-    SendFileCommand(request, file_, kIdentifyGuestCommand, &length);
-    ASSERT_EQ(length, 0);
+    GetFileNumberEntry(f)->EngineRef = number;
+    GetFileNumberEntry(f)->ReadOnly = request[2];
   }
-  std::string Get(const uint8_t* key) {
+  std::string Get(const uint8_t* key) { return Get(file_, key); }
+  std::string Get(FileNumber f, const uint8_t* key) {
     unsigned char request[kFileRequestSize] = {};
     std::memcpy(request + 4, key, size_t(key[0]) + 1);
     int16_t length = int16_t(key[0] + 5);
-    SendFileCommand(request, file_, kGetCommand, &length);
+    SendFileCommand(request, f, kGetCommand, &length);
     if (length == 0) return "<none>";
     uint16_t size;
     std::memcpy(&size, request, 2);
     return std::string(reinterpret_cast<char*>(request + 4), size);
   }
-  void Put(const uint8_t* key, const std::string& value) {
+  void Put(const uint8_t* key, const std::string& value) { Put(file_, key, value); }
+  void Put(FileNumber f, const uint8_t* key, const std::string& value) {
     unsigned char request[kFileRequestSize] = {};
     uint16_t size = uint16_t(value.size());
     std::memcpy(request + 4, &size, 2);
     std::memcpy(request + 6, key, size_t(key[0]) + 1);
     std::memcpy(request + 7 + key[0], value.data(), value.size());
     int16_t length = int16_t(key[0] + 7 + value.size());
-    SendFileCommand(request, file_, kPutCommand, &length);
+    SendFileCommand(request, f, kPutCommand, &length);
     EXPECT_EQ(length, 0);
   }
   int WaitHost() {
@@ -182,5 +211,58 @@ TEST_F(GuestAndHost, ALostHostEndsTheGuestAndLeavesTheFileWhole) {
   ASSERT_EQ(LocalOpen(id, path_.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);
   EXPECT_EQ(::Get(id, kHostKey), "from host");  // what the host had flushed is there
+  LocalFreeId(id);
+}
+
+// Two files of one host opened through the guest's one session: each number reaches its
+// own file.
+TEST_F(GuestAndHost, TwoFilesFromOneHostShareOneSession) {
+  Open();
+  FileNumber items = kNoFileNumber;
+  NewFileNumber(&items);
+  FileNumberEntry* entry = GetFileNumberEntry(items);
+  entry->Kind = kFileNumberOnHost;
+  entry->HostSession = kSession;
+  entry->EngineRef = kNoEngineRef;
+  ASSERT_NO_FATAL_FAILURE(OpenNamed(items, "\x05Items"));
+  EXPECT_NE(GetFileNumberEntry(items)->EngineRef, GetFileNumberEntry(file_)->EngineRef);
+  Put(kGuestKey, "from guest");
+  Put(items, kGuestKey, "an item");
+  EXPECT_EQ(Get(kGuestKey), "from guest");
+  EXPECT_EQ(Get(items, kGuestKey), "an item");
+  EXPECT_EQ(Get(items, kHostKey), "<none>");  // the host's record is in "Orders" only
+  EXPECT_TRUE(fakes::Log().empty());
+  NetworkEntryTable.NS_CloseRemoteSession(kSession, nullptr, 0);
+  int status = WaitHost();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalOpen(id, (path_ + ".items").c_str(), 0, true), 0);
+  EXPECT_EQ(LocalVerify(id), 0);
+  EXPECT_EQ(::Get(id, kGuestKey), "an item");
+  LocalFreeId(id);
+  GetFileNumberEntry(items)->Kind = kFileNumberReserved;
+}
+
+// The host dies while it serves a call: the guest's call fails, the guest ends as for any
+// lost host, and the host's file holds everything up to its last flush.
+TEST_F(GuestAndHost, AHostDyingDuringACallEndsTheGuestAndLosesNothingFlushed) {
+  Open();
+  Put(kGuestKey, "from guest");
+  unsigned char request[kFileRequestSize] = {};
+  request[4] = 1;  // the counts, as a later user asks them
+  int16_t length = 5;
+  SendFileCommand(request, file_, kFileCountsCommand, &length);
+  int status = WaitHost();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
+  EXPECT_EQ(fakes::HaltCode(), 255);
+  int16_t id = 0;
+  ASSERT_EQ(LocalGetNewId(&id), 0);
+  ASSERT_EQ(LocalOpen(id, path_.c_str(), 0, true), 0);
+  EXPECT_EQ(LocalVerify(id), 0);
+  EXPECT_EQ(::Get(id, kHostKey), "from host");
+  EXPECT_EQ(::Get(id, kGuestKey), "from guest");
   LocalFreeId(id);
 }

@@ -12,8 +12,9 @@
 namespace hosttest {
 
 // Makes engine id (bound to a store) the local store of a new number, fills file with it as
-// a shared file, lists it as "Orders" and gives the local user a lock context on it.
-inline FileNumber ShareTestStore(int16_t id, FileRecord* file) {
+// a shared file, lists it as name ("Orders" unless told) and gives the local user a lock
+// context on it.
+inline FileNumber ShareTestStore(int16_t id, FileRecord* file, const char* name = "Orders") {
   FileNumber store = kNoFileNumber;
   NewFileNumber(&store);
   FileNumberEntry* entry = GetFileNumberEntry(store);
@@ -25,7 +26,7 @@ inline FileNumber ShareTestStore(int16_t id, FileRecord* file) {
   file->userStateStore = file->settingsWriteStore = store;
   file->shared = 1;
   file->fileLockLevel = kFileLockNotHeld;
-  fakes::AddOpenFile("Orders", file);
+  fakes::AddOpenFile(name, file);
   LockContext* local = NewLockContext(&LocalLockContexts);
   InitLockContext(local, file, nullptr, store);
   file->localLockContext = local;
