@@ -51,6 +51,12 @@ struct FileRecord;
 using LayoutNoticeProc = void (*)(FileRecord* file, uint8_t type, const unsigned char* key);
 void SetLayoutNoticeHandler(LayoutNoticeProc handler);
 
+// The texts of a host request (7, 13, 14) as the request queue takes them: the sender's
+// name and then the message, each length-prefixed (texts: 258 bytes). For 7 and 14 the
+// notice's text is the name and the message is empty; for 13 the text holds both, and
+// false when their lengths do not fill it exactly.
+Boolean HostRequestTexts(const AttentionNotice& notice, unsigned char* texts);
+
 // Reads a notice as a peer sent it. False, with notice untouched, unless the length is
 // exactly what the text's length byte and the type say, the type is 1 .. 14, the reserved
 // byte and any trailer are zero and the whole lies within kNoticeBufferSize.

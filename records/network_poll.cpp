@@ -5,6 +5,7 @@
 #include "guest_sessions.h"
 #include "host_call.h"
 #include "host_guest_protocol.h"
+#include "host_requests.h"
 #include "network_timing.h"
 #include "record_clock.h"
 #include "record_layer_services.h"
@@ -29,7 +30,8 @@ void NetworkPoll(int16_t flags) {
     }
   }
   if (HostRequestPending && (flags & 1) == 0) {
-    // The host-requests dialog is not built yet: the request stays for it.
+    HostRequestPending = false;
+    if (!ShowPendingHostRequests()) HostRequestPending = true;  // no dialog yet: it waits
   }
   EndCallContext(&context);
 }

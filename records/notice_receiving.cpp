@@ -6,6 +6,7 @@
 #include "engine_record_layer.h"
 #include "file_record.h"
 #include "host_guest_protocol.h"
+#include "host_requests.h"
 #include "open_files.h"
 #include "record_changes.h"
 #include "script_index.h"
@@ -33,6 +34,24 @@ void NoticeRecordId(const unsigned char* text, uint8_t type, unsigned char* reco
   if (last == 0 || at != end + 1 || text[last] == 0) return;
   recordId[0] = uint8_t(text[last] + 1);
   std::memcpy(recordId + 1, text + last, size_t(text[last]) + 1);
+}
+
+Boolean HostRequestTexts(const AttentionNotice& notice, unsigned char* texts) {
+  const unsigned char* t = notice.text;
+  if (notice.type != kNoticeHostRequest) {
+    // The host's user name alone; the zero byte after it is an empty message.
+    std::memcpy(texts, t, size_t(t[0]) + 1);
+    texts[t[0] + 1] = 0;
+    return true;
+  }
+  // A message: the sender's name and the text, two strings filling the notice's text.
+  if (t[0] < 2) return false;
+  const int name = t[1];
+  if (2 + name > t[0]) return false;
+  const int message = t[2 + name];
+  if (2 + name + message != t[0]) return false;
+  std::memcpy(texts, t + 1, size_t(t[0]));
+  return true;
 }
 
 FileRecord* FindNoticeFile(uint16_t sessionId, int16_t fileNumber, uint8_t type) {
@@ -74,10 +93,13 @@ void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* data, int16_t 
     }
     case kNoticeHostMessage:
     case kNoticeHostRequest:
-    case kNoticeHostFileRequest:
+    case kNoticeHostFileRequest: {
       // The host-requests dialog takes them up from the next poll.
-      HostRequestPending = true;
+      unsigned char texts[258];
+      if (!HostRequestTexts(notice, texts)) break;
+      if (QueueHostRequest(file, notice.type, texts)) HostRequestPending = true;
       break;
+    }
     case kNoticeDefinitionChanged:
       QueueDeferredDeletion(notice.text, file);
       break;

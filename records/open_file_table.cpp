@@ -7,6 +7,7 @@
 #include "guest_sessions.h"
 #include "lock_table.h"
 #include "network_entries.h"
+#include "host_requests.h"
 #include "open_files.h"
 #include "password_records.h"
 #include "pstring.h"
@@ -124,4 +125,5 @@ void InitOpenFiles() {
   if (StringHandle text = ML_GetString(kExtensionString)) {
     if (*text != nullptr) PStrCopy(*text, SolutionExtension);
   }
+  ReadHostRequestCloseDelay();
 }

@@ -6,6 +6,7 @@
 #include "content_view.h"
 #include "document_windows.h"
 #include "file_record.h"
+#include "host_requests_dialog.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
 #include "menu_rules.h"
@@ -89,6 +90,7 @@ void InstallContentAreaRoutines() {
   InstallLayoutCommandHandlers();
   InstallScriptIndexCommand();
   InstallFileCountsCommand();
+  InstallHostRequestsDialog();
   // The shared editing record made by the start-up units takes its procedures (clicks,
   // bottom limit, rulers, scrolling) once the shell's scrolling is there to call.
   InstallEditingTextProcs(EditingTextRecord);

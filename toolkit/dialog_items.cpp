@@ -567,6 +567,18 @@ void SetMultiLineEditItem(int16_t item, bool verticalScrollBar) {
   }
 }
 
+void SetEditItemOptions(int16_t item, uint16_t options) {
+  if (DialogItemRecord* r = EditRecord(item)) {
+    // A scroll bar scrolls lines: it makes the item multi-line too.
+    if (options & (kEditOptionMultiLine | kEditOptionScrollBar)) r->flags |= kItemMultiLine;
+    r->edit.vScroll = (options & kEditOptionScrollBar) ? 1 : 0;
+    if (options & kEditOptionNoAutoScroll) r->flags |= kItemNoAutoHScroll;
+    if (options & kEditOptionReadOnly) r->flags |= kItemReadOnly;
+    RecreateEditItem(CurrentDialog, r);
+    if (HWND now = Item(item)) SendMessageA(now, EM_LIMITTEXT, WPARAM(2 * 32768), 0);
+  }
+}
+
 Handle GetItemTextHandle(int16_t item, int32_t limit, bool* cut) {
   if (cut) *cut = false;
   HWND c = Item(item);

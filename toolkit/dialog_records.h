@@ -42,6 +42,8 @@ constexpr uint16_t kItemMultiLine = 0x0004;
 constexpr uint16_t kItemChanged = 0x0020;
 constexpr uint16_t kItemIntegerRange = 0x0080;
 constexpr uint16_t kItemRealRange = 0x0100;
+constexpr uint16_t kItemReadOnly = 0x0200;
+constexpr uint16_t kItemNoAutoHScroll = 0x0400;
 
 // Record kinds.
 constexpr uint8_t kPopupRecord = 0;

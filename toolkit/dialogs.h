@@ -203,6 +203,11 @@ void HideDialogItemAway(DialogPtr dialog, int16_t item);
 void LimitDialogItemText(DialogPtr dialog, int16_t item, int16_t maximum);
 // Makes an edit item of the current dialog a multi-line one (Return starts a new line).
 void SetMultiLineEditItem(int16_t item, bool verticalScrollBar);
+// An edit item's options, any of: multi-line, a vertical scroll bar (multi-line too), no
+// horizontal auto-scrolling, read-only. The item is made again.
+constexpr uint16_t kEditOptionMultiLine = 1, kEditOptionScrollBar = 2,
+                   kEditOptionNoAutoScroll = 4, kEditOptionReadOnly = 8;
+void SetEditItemOptions(int16_t item, uint16_t options);
 // The whole text of an item of the current dialog in a new handle (the caller's), CR line
 // ends, at most limit bytes; *cut (may be nil) tells that text was left off.
 Handle GetItemTextHandle(int16_t item, int32_t limit, bool* cut);

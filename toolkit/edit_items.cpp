@@ -361,7 +361,11 @@ bool RecreateEditItem(HWND dialog, DialogItemRecord* record) {
   if (record->kind == kEditOptionsRecord) {
     if (record->flags & kItemMultiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL;
     if (record->edit.vScroll) style |= WS_VSCROLL;
-    style |= ES_AUTOHSCROLL;
+    if (record->flags & kItemNoAutoHScroll)
+      style &= ~DWORD(ES_AUTOHSCROLL);
+    else
+      style |= ES_AUTOHSCROLL;
+    if (record->flags & kItemReadOnly) style |= ES_READONLY;
   }
   RecreateControl(old, kEditTextItem, "ZT3DlogEdit", style, WS_EX_CLIENTEDGE);
   return true;

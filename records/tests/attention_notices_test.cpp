@@ -12,6 +12,7 @@
 #include "file_numbers.h"
 #include "file_record.h"
 #include "host_guest_protocol.h"
+#include "host_requests.h"
 #include "open_files.h"
 
 namespace {
@@ -132,10 +133,12 @@ class NoticeDelivery : public ::testing::Test {
     fakes::ClearOpenFiles();
     ResetFileNumberTable();
     HostRequestPending = false;
+    DisposeHostRequests();
   }
   // Delivers a notice of type 6, which only marks the file's queue pending.
-  void Deliver(uint16_t session, int16_t number, uint8_t type = kNoticeRecord) {
-    const Wire wire = Encode(number, type, "\x01K");
+  void Deliver(uint16_t session, int16_t number, uint8_t type = kNoticeRecord,
+               const std::string& text = "\x01K") {
+    const Wire wire = Encode(number, type, text);
     AttentionReceived(session, wire.data(), int16_t(wire.size()));
   }
   static bool Pending(const FileRecord& file) {
@@ -164,8 +167,15 @@ TEST_F(NoticeDelivery, HostRequestsAndMalformedNotices) {
   Deliver(3, 0x55, kNoticeHostFileRequest);  // any file on the session will do
   EXPECT_TRUE(HostRequestPending);
   HostRequestPending = false;
-  Deliver(9, 0x55, kNoticeHostRequest);  // needs no file at all
+  // A message needs no file at all; its text is the sender's name and the message.
+  Deliver(9, 0x55, kNoticeHostRequest, std::string("\x01K", 2));  // no message: dropped
+  EXPECT_FALSE(HostRequestPending);
+  Deliver(9, 0x55, kNoticeHostRequest, std::string("\x01H\x01M", 4));
   EXPECT_TRUE(HostRequestPending);
+  ASSERT_NE(HostRequests, nullptr);
+  EXPECT_EQ(HostRequests->messageCount, 2);
+  EXPECT_EQ(HostRequests->messages[0].file, nullptr);
+  EXPECT_EQ(HostRequests->messages[1].file, &hosted_);
   HostRequestPending = false;
   const uint8_t malformed[] = {0x21, 0x00, kNoticeRecord, 0, 200, 'K'};
   AttentionReceived(3, malformed, sizeof malformed);

@@ -100,6 +100,10 @@ DialogPtr OpenDialog(int16_t templateId, uint16_t flags) {
 
 void CloseDialog(DialogPtr) { Log().push_back("CloseDialog"); }
 
+void SetEditItemOptions(int16_t item, uint16_t options) {
+  Log().push_back("SetEditItemOptions " + std::to_string(item) + " " + std::to_string(options));
+}
+
 void SetAlertIconItem(int16_t item, int16_t kind) {
   Log().push_back("SetAlertIconItem " + std::to_string(item) + " " + std::to_string(kind));
 }
