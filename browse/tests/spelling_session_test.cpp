@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,63 @@ TEST_F(CheckRecord, FlagsTheWordsTheWordListLacksInEveryFieldAndRepetition) {
   } else {
     EXPECT_EQ(words, (std::vector<std::string>{"Teh", "jumpd", "lazzy", "Recieve", "mesage",
                                                "seperate", "colour"}));
+  }
+}
+
+// Each flagged word replaced by the answer its table gives: the field's text afterwards, as
+// spelling_hunspell_test.py compares it with hunspell's suggestions applied at hunspell's
+// offsets (or the built-in table).
+TEST_F(CheckRecord, EachFlaggedWordTakesItsReplacementAtItsPlace) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  std::string text = "Teh mesage and lazzy end\rRecieve it";
+  std::map<std::string, std::string> table = {{"Teh", "The"}, {"mesage", "message"}, {"lazzy", "lazy"}};
+  const auto slurp = [](const char* path) {
+    std::string all;
+    FILE* f = std::fopen(path, "rb");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return all;
+    char b[4096];
+    size_t n;
+    while ((n = std::fread(b, 1, sizeof b, f)) > 0) all.append(b, n);
+    std::fclose(f);
+    return all;
+  };
+  const char* textPath = std::getenv("TESSORY_SPELL_TEXT");
+  const char* tablePath = std::getenv("TESSORY_SPELL_REPLACEMENTS");
+  if (textPath != nullptr && tablePath != nullptr) {
+    text = slurp(textPath);
+    table.clear();
+    std::string lines = slurp(tablePath);
+    for (size_t at = 0; at < lines.size();) {
+      size_t end = lines.find('\n', at);
+      if (end == std::string::npos) end = lines.size();
+      const std::string line = lines.substr(at, end - at);
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) table[line.substr(0, tab)] = line.substr(tab + 1);
+      at = end + 1;
+    }
+  }
+  for (char& ch : text)
+    if (ch == '\n') ch = '\r';
+  Lay({FieldShown(1, 0)});
+  Show({{1, text}});
+  fakes::SpellDialogAnswer() = [&](const std::string& w) {
+    auto it = table.find(w);
+    return it == table.end() ? std::string() : it->second;
+  };
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  std::string result = Get(file.recordCursor, Ref(1));
+  for (char& ch : result)
+    if (ch == '\r') ch = '\n';
+  if (const char* out = std::getenv("TESSORY_SPELL_RESULT_OUT")) {
+    FILE* f = std::fopen(out, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(result.data(), 1, result.size(), f);
+    std::fclose(f);
+  } else {
+    EXPECT_EQ(Run().words, (std::vector<std::string>{"Teh", "mesage", "lazzy", "Recieve"}));
+    EXPECT_EQ(result, "The message and lazy end\nRecieve it");
   }
 }
 
