@@ -6,14 +6,17 @@
 #include <string>
 
 #include "edit_sessions.h"
+#include "content_view.h"
 #include "edit_session.h"
 #include "error_alerts.h"
 #include "event_keys.h"
 #include "field_editing.h"
+#include "field_geometry.h"
 #include "field_validation.h"
 #include "file_record.h"
 #include "layout_field_lists.h"
 #include "layout_mode_passes.h"
+#include "layout_objects.h"
 #include "module_binding.h"
 #include "password_records.h"
 #include "progress.h"
@@ -139,6 +142,24 @@ bool ShowNextRecord(SpellingSession* s) {
   return ShowCurrentRecordKeepField(s->file, current + 1);
 }
 
+// Whether the walk visits the field object: a text or number value, not a summary, its field
+// present and, in list view, its top-left corner in the body part. An object the layout
+// cache cannot give is judged by its field's type alone.
+bool VisitsFieldObject(FileRecord* file, int16_t index, const FieldRef& ref) {
+  bool visit = ref.definition.type == kTextType || ref.definition.type == kNumberType;
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(file, &objects, &count)) return visit;
+  if (index < count) {
+    const LayoutObject o = *LayoutObjectAt(index, objects);
+    visit = o.objectType == kFieldObject && (o.field.resultType == kTextType || o.field.resultType == kNumberType) &&
+            o.field.fieldKind != kFieldKindSummary && (o.stateFlags & kFieldMissing) == 0 &&
+            (!ListViewShown(file) || PointInBodyPart(file, Point{o.bounds.left, o.bounds.top}));
+  }
+  ReleaseLayoutObjects(file, &objects);
+  return visit;
+}
+
 // The next block with text: the layout's text and number fields, repetition by repetition,
 // a portal's fields row by row; in Check All record after record.
 bool NextTextBlock(SpellingSession* s) {
@@ -176,7 +197,7 @@ bool NextTextBlock(SpellingSession* s) {
     if (entry.objectIndex < 0) continue;
     FieldRef ref;
     if (!FieldRefFromKey(s->file, entry.fieldRefKey, &ref)) continue;
-    if (ref.definition.type != kTextType && ref.definition.type != kNumberType) continue;
+    if (!VisitsFieldObject(s->file, entry.objectIndex, ref)) continue;
     if (entry.inPortal || entry.relatedRows > 1) {
       if (s->row == 0) s->row = 1;
       FieldRef rowRef;

@@ -125,8 +125,8 @@ class CheckRecord : public Records {
       LayoutObject o = f.object;
       o.objectType = kFieldObject;
       o.bounds = Rect{10, int16_t(10 + 30 * f.objectIndex), 210, int16_t(30 + 30 * f.objectIndex)};
-      o.field.fieldKind = kFieldKindStored;
-      o.field.resultType = recordtest::kText;
+      if (o.field.fieldKind == 0) o.field.fieldKind = kFieldKindStored;
+      if (o.field.resultType == 0) o.field.resultType = recordtest::kText;
       at(f.objectIndex) = o;
       if (o.portalIndex >= 0) {
         LayoutObject& portal = at(o.portalIndex);
@@ -411,6 +411,20 @@ TEST_F(CheckRecord, TheNetworkIsGivenTimeBeforeEachBlock) {
   // the walk over the last, empty repetitions.
   EXPECT_EQ(seen, (std::vector<int>{2, 4, 5}));
   EXPECT_EQ(polls, 6);
+}
+
+TEST_F(CheckRecord, ASummaryOrAMissingFieldsObjectIsNotVisited) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::FakeLayoutField summary = FieldShown(11, 1), missing = FieldShown(12, 2);
+  summary.object.field.fieldKind = kFieldKindSummary;
+  missing.object.stateFlags = kFieldMissing;
+  Define(11, kFieldKindStored, recordtest::kText);
+  Define(12, kFieldKindStored, recordtest::kText);
+  Lay({FieldShown(1, 0), summary, missing, FieldShown(7, 3, 3)});
+  Show({{1, "one teh"}, {11, "two mesage"}, {12, "three lazzy"}, {702, "four qwzxv"}});
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "qwzxv"}));
 }
 
 TEST_F(CheckRecord, AFieldThatCannotBeEnteredTakesNoReplacement) {
