@@ -19,6 +19,8 @@
 #include "edit_session.h"
 #include "field_editing.h"
 #include "field_geometry.h"
+#include "field_input_fakes.h"
+#include "record_moves.h"
 #include "layout_object_cache.h"
 #include "layout_window_state.h"
 #include "local_store.h"
@@ -425,6 +427,27 @@ TEST_F(CheckRecord, ASummaryOrAMissingFieldsObjectIsNotVisited) {
   Speller.loaded = true;
   CheckSpelling(&file, kSpellRecord);
   EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "qwzxv"}));
+}
+
+TEST_F(CheckRecord, AFieldEnteredForAWordShowsNoValueList) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::FakeLayoutField list = FieldShown(1, 0);
+  list.object.field.displayStyle = kStylePopUpList;
+  Lay({list});
+  Show({{1, "one teh"}});
+  fakes::FieldInputLog().clear();
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  const auto shown = [] {
+    int n = 0;
+    for (const std::string& l : fakes::FieldInputLog()) n += l.rfind("ShowValueListPopup", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(Run().words, std::vector<std::string>{"teh"});
+  EXPECT_EQ(shown(), 0);
+  // Entered outside a check, the same field opens its values.
+  ASSERT_EQ(GoToFieldInRecord(file.shownCursor, 0, 0, 1), 0);
+  EXPECT_EQ(shown(), 1);
 }
 
 TEST_F(CheckRecord, AFieldThatCannotBeEnteredTakesNoReplacement) {
