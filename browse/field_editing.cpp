@@ -275,7 +275,9 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     InvalidateActiveEdit(0);
   }
   if (EditActivity == kEditPopUpMenu) BuildFieldPopupMenu();
-  if ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse))
+  // A field the spelling check enters shows no values over its dialog.
+  if (CurrentSpelling == nullptr &&
+      ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse)))
     Edit.flags |= kEditPopUpPending;
   PopPort();
   if ((Edit.flags & kEditPopUpPending) && !ScriptEngine.running) FieldIdle();

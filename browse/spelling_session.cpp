@@ -6,11 +6,17 @@
 #include <string>
 
 #include "edit_sessions.h"
+#include "content_view.h"
 #include "edit_session.h"
+#include "error_alerts.h"
+#include "event_keys.h"
 #include "field_editing.h"
+#include "field_geometry.h"
 #include "field_validation.h"
 #include "file_record.h"
 #include "layout_field_lists.h"
+#include "layout_mode_passes.h"
+#include "layout_objects.h"
 #include "module_binding.h"
 #include "password_records.h"
 #include "progress.h"
@@ -60,15 +66,43 @@ void CloseRowCursor(SpellingSession* s) {
   s->rowRelationship[0] = 0;
 }
 
-// Reads the block of the session's field into its text; false when it cannot be read.
-bool ReadBlock(SpellingSession* s) {
+// Reads the block of the session's field into its text, from its start or (again) from where
+// the check has come to; false when it cannot be read.
+bool ReadBlock(SpellingSession* s, bool again = false) {
   FieldValue value;
   InitFieldValue(nullptr, s->text, 0, &value);
   int16_t e = GetFieldValue(BlockCursor(s), &s->field, &value);
   s->blockEnd = e == 0 ? value.length : 0;
   DisposeFieldValue(&value);
-  s->nextOffset = 0;
+  s->nextOffset = again ? std::min(s->nextOffset, s->blockEnd) : 0;
   return e == 0;
+}
+
+// The text of an entered field (a field's editing session with its text record).
+QTEHandle EnteredText() {
+  return EditKind == kEditKindField ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr;
+}
+
+// The record scopes: a field entered for the last word is left with commit (failing that, the
+// record edit is left), and the block read again so that what the field now holds is what
+// the check goes on with.
+void LeaveEnteredField(SpellingSession* s) {
+  if (!RecordScope(s) || EnteredText() == nullptr) return;
+  s->entered = false;
+  if (!DeactivateFieldEditor(s->file, true)) LeaveRecordEdit(1, 1, 1, Edit.cursor);
+  if (s->haveBlock) ReadBlock(s, true);
+}
+
+// Copies the text's range into the session's block; false without memory.
+bool CopyTextRange(QTEHandle te, int32_t start, int32_t end, SpellingSession* s) {
+  Handle copy = nullptr;
+  if (QTECopyData(te, start, end, &copy, nullptr, nullptr) != 0 || copy == nullptr) return false;
+  const int32_t n = std::min<int32_t>(GetHandleSize(copy), end - start);
+  const bool ok = SetHandleSize(s->text, n) == 0;
+  if (ok) std::memcpy(*s->text, *copy, size_t(n));
+  DisposeHandle(copy);
+  if (ok) s->blockEnd = n;
+  return ok;
 }
 
 // The related row's field: the related cursor on the row (opened anew for another
@@ -108,9 +142,28 @@ bool ShowNextRecord(SpellingSession* s) {
   return ShowCurrentRecordKeepField(s->file, current + 1);
 }
 
+// Whether the walk visits the field object: a text or number value, not a summary, its field
+// present and, in list view, its top-left corner in the body part. An object the layout
+// cache cannot give is judged by its field's type alone.
+bool VisitsFieldObject(FileRecord* file, int16_t index, const FieldRef& ref) {
+  bool visit = ref.definition.type == kTextType || ref.definition.type == kNumberType;
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(file, &objects, &count)) return visit;
+  if (index < count) {
+    const LayoutObject o = *LayoutObjectAt(index, objects);
+    visit = o.objectType == kFieldObject && (o.field.resultType == kTextType || o.field.resultType == kNumberType) &&
+            o.field.fieldKind != kFieldKindSummary && (o.stateFlags & kFieldMissing) == 0 &&
+            (!ListViewShown(file) || PointInBodyPart(file, Point{o.bounds.left, o.bounds.top}));
+  }
+  ReleaseLayoutObjects(file, &objects);
+  return visit;
+}
+
 // The next block with text: the layout's text and number fields, repetition by repetition,
 // a portal's fields row by row; in Check All record after record.
 bool NextTextBlock(SpellingSession* s) {
+  YieldToNetwork();
   for (;;) {
     LayoutFieldList list;
     if (!EnsureLayoutFieldLists(s->file, s->file->currentLayoutKey, &list)) return false;
@@ -134,7 +187,9 @@ bool NextTextBlock(SpellingSession* s) {
     }
     if (s->entryIndex >= list.count) {
       CloseRowCursor(s);
-      if (s->scope != kSpellAllRecords || UserAborted() || !ShowNextRecord(s)) return false;
+      if (s->scope != kSpellAllRecords || UserAborted()) return false;
+      LeaveEnteredField(s);
+      if (!ShowNextRecord(s)) return false;
       s->entryIndex = -1;
       continue;
     }
@@ -142,7 +197,7 @@ bool NextTextBlock(SpellingSession* s) {
     if (entry.objectIndex < 0) continue;
     FieldRef ref;
     if (!FieldRefFromKey(s->file, entry.fieldRefKey, &ref)) continue;
-    if (ref.definition.type != kTextType && ref.definition.type != kNumberType) continue;
+    if (!VisitsFieldObject(s->file, entry.objectIndex, ref)) continue;
     if (entry.inPortal || entry.relatedRows > 1) {
       if (s->row == 0) s->row = 1;
       FieldRef rowRef;
@@ -156,11 +211,30 @@ bool NextTextBlock(SpellingSession* s) {
       if (s->rowCursor != nullptr) CloseRowCursor(s);
       s->field = ref;
     }
+    s->objectIndex = entry.objectIndex;
     if (ReadBlock(s) && s->blockEnd > 0) return true;
   }
 }
 
 QTEHandle ActiveText() { return EditActivity == kEditText ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr; }
+
+// The word just delivered selected where it stands: the record scopes first go to its field
+// in the record (a portal's on its row), showing why when it cannot be entered.
+void SelectBadWord(SpellingSession* s) {
+  if (RecordScope(s)) {
+    s->enterError = GoToFieldInRecord(WindowCursor(s->file), s->rowCursor != nullptr ? s->row : 0,
+                                      s->objectIndex, s->repetition);
+    if (s->enterError != 0) ShowErrorAlert(s->enterError);
+    s->entered = s->enterError == 0 && EnteredText() != nullptr;
+  }
+  QTEHandle te = s->inText ? ActiveText() : s->entered ? EnteredText() : nullptr;
+  if (te == nullptr) return;
+  // Check boxes and pop-up menus show no text selection.
+  const bool quiet = EditActivity == kEditButtons || EditActivity == kEditPopUpMenu;
+  if (quiet) QTESetEditDraw(te, 0);
+  QTESetSelect(te, s->blockStart + s->nextOffset - s->wordLength, s->blockStart + s->nextOffset);
+  if (quiet) QTESetEditDraw(te, 1);
+}
 
 }  // namespace
 
@@ -200,16 +274,9 @@ Boolean TakeActiveTextBlock(SpellingSession* s) {
     return false;
   }
   if (end <= start) return false;
-  Handle copy = nullptr;
-  if (QTECopyData(te, start, end, &copy, nullptr, nullptr) != 0 || copy == nullptr) return false;
-  const int32_t n = std::min<int32_t>(GetHandleSize(copy), end - start);
-  bool ok = SetHandleSize(s->text, n) == 0;
-  if (ok) std::memcpy(*s->text, *copy, size_t(n));
-  DisposeHandle(copy);
-  if (!ok) return false;
+  if (!CopyTextRange(te, start, end, s)) return false;
   s->inText = true;
   s->blockStart = start;
-  s->blockEnd = n;
   s->nextOffset = 0;
   s->haveBlock = true;
   s->field = Edit.field;
@@ -217,7 +284,8 @@ Boolean TakeActiveTextBlock(SpellingSession* s) {
 }
 
 Boolean SpellingReplaceAllowed(const SpellingSession* s) {
-  if (s->inText && EditKind == kEditKindField && (Edit.flags & kEditReadOnly)) return false;
+  if (RecordScope(s) && s->enterError != 0) return false;
+  if ((s->inText || s->entered) && EditKind == kEditKindField && (Edit.flags & kEditReadOnly)) return false;
   const FieldDefinition& d = s->field.definition;
   if (d.access == kReadOnlyAccess) return false;
   if (RecordScope(s) && (d.validation & kRecordValidations) != 0) {
@@ -233,6 +301,7 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
   if (s == nullptr) return 0;
   PutDialogLong(dialog, kDialogWordsChecked, s->wordsChecked);
   PutDialogLong(dialog, kDialogReplaceDisabled, s->replaceDisabled ? 1 : 0);
+  if (!s->stopped) LeaveEnteredField(s);
   bool usedUp = !s->haveBlock || s->nextOffset >= s->blockEnd;
   while (!s->stopped) {
     if (usedUp) {
@@ -247,6 +316,7 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
       }
     }
     if (UserAborted()) {
+      LeaveEnteredField(s);
       s->stopped = true;
       break;
     }
@@ -277,6 +347,7 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
         s->questionable += 1;
         PutDialogLong(dialog, kDialogQuestionable, s->questionable);
       }
+      SelectBadWord(s);
       s->replaceDisabled = !SpellingReplaceAllowed(s);
       PutDialogLong(dialog, kDialogWordsChecked, s->wordsChecked);
       PutDialogLong(dialog, kDialogReplaceDisabled, s->replaceDisabled ? 1 : 0);
@@ -296,22 +367,30 @@ void ReplaceMisspelledWord(ConstStr255Param newWord) {
     return;
   }
   if (s->wordOffset < 0 || s->wordOffset + s->wordLength > s->blockEnd) return;
-  QTEHandle te = s->inText ? ActiveText() : nullptr;
+  QTEHandle te = s->inText ? ActiveText() : s->entered ? EnteredText() : nullptr;
   if (s->inText && te == nullptr) return;
   const int32_t difference = int32_t(newWord[0]) - s->wordLength;
   const int32_t newLength = s->blockEnd + difference;
   Handle h = s->text;
   if (difference > 0 && SetHandleSize(h, newLength) != 0) return;
   if (te != nullptr) {
-    // Into the text being edited: the word selected and typed over.
+    // Typed over in the field's text, as one step Undo takes back.
     const int32_t at = s->blockStart + s->wordOffset;
+    BeginFieldChange();
+    if (EditOwner != nullptr) RecordUndoAction(EditOwner, te, kSpellingUndoKind);
     QTESetSelect(te, at, at + s->wordLength);
     QTEDelete(te);
-    if (newWord[0] > 0 && QTEInsert(te, newWord + 1, newWord[0], nullptr) != 0) {
+    OSErr e = newWord[0] > 0 ? QTEInsert(te, newWord + 1, newWord[0], nullptr) : OSErr(0);
+    if (e != 0) {
+      // The old word back rather than none.
+      QTEInsert(te, reinterpret_cast<const unsigned char*>(*h) + s->wordOffset, s->wordLength, nullptr);
+      QTESetSelect(te, at, at + s->wordLength);
+    }
+    EndFieldChange();
+    if (e != 0) {
       if (difference > 0) SetHandleSize(h, s->blockEnd);
       return;
     }
-    if (EditKind == kEditKindField) Edit.changed = 1;
   }
   unsigned char* t = reinterpret_cast<unsigned char*>(*h);
   const int32_t tail = s->wordOffset + s->wordLength;
@@ -322,12 +401,17 @@ void ReplaceMisspelledWord(ConstStr255Param newWord) {
   s->nextOffset += difference;
   s->wordLength = newWord[0];
   if (te == nullptr) {
+    // A field the walk reads but the window did not enter as text: written directly.
     FieldValue value;
     InitFieldValue(nullptr, h, newLength, &value);
     SetFieldValue(BlockCursor(s), &s->field, &value, true, nullptr);
     DisposeFieldValue(&value);
     // A related row's value goes into the related record itself.
     if (s->rowCursor != nullptr && CursorIsEditing(s->rowCursor)) EndRecordEdit(s->rowCursor);
+  } else if (s->scope == kSpellSelection) {
+    // The selection is the block again, read back as the text now holds it.
+    QTESetSelect(te, s->blockStart, s->blockStart + s->blockEnd);
+    CopyTextRange(te, s->blockStart, s->blockStart + s->blockEnd, s);
   } else if (s->scope == kSpellCorrectWord) {
     // Typing checks go on from the replaced word.
     Speller.lastWordStart = int16_t(s->blockStart + s->wordOffset);

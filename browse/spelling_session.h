@@ -1,8 +1,9 @@
 // A spelling session: the blocks of text the spelling dialog is fed (Check Record and Check
 // All: each text and number field of the layout, repetition by repetition, a portal's field
 // row by row on a related cursor; Check Selection and Correct Word: the active text's
-// selection or flagged word), the questionable words found in them, and replacements
-// written back with every later offset moved by the difference in length.
+// selection or flagged word), the questionable words found in them, each selected in its
+// field (the record scopes go to the field first), and replacements typed over the word
+// with undo, every later offset moved by the difference in length.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct SpellingSession {
   Boolean stopped;
   Boolean replaceDisabled;
   int16_t entryIndex;  // the layout field being read, -1 before the first
+  int16_t objectIndex; // its object
   int16_t repetition;
   Boolean haveBlock;
   FieldRef field;  // the block's field
@@ -43,7 +45,15 @@ struct SpellingSession {
   // replacements go into that text.
   Boolean inText;
   int32_t blockStart;
+  // The record scopes: the block's field entered for the word last delivered (its
+  // replacement then goes into the field's text), or the error that kept it from being
+  // entered (no replacement then).
+  Boolean entered;
+  int16_t enterError;
 };
+
+// The undo step a replacement records: the new word pasted over the old one.
+constexpr int16_t kSpellingUndoKind = 7;
 
 // The session (nil when none runs).
 extern SpellingSession* CurrentSpelling;
@@ -66,10 +76,14 @@ Boolean TakeActiveTextBlock(SpellingSession* session);
 Boolean SpellingReplaceAllowed(const SpellingSession* session);
 // The dialog's next-text callback: 1 with the questionable word, the context around it (from
 // 26 characters before it, at most 255) and its place in the context; 0 when the texts are
-// used up (the session then stops).
+// used up (the session then stops). In the record scopes a field entered for the previous
+// word is left with commit first and its block read again, the network is given time before
+// each new block, and the field of the word found is entered and the word selected.
 int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
                          int16_t* instanceCount, void* dialog);
-// The dialog's replace callback: the word last delivered replaced and the field written.
+// The dialog's replace callback: the word last delivered replaced, in the entered field's
+// text as one undo step (Check Selection selects and reads its whole block again), else
+// written into the field; a field that could not be entered takes none.
 void ReplaceMisspelledWord(ConstStr255Param newWord);
 // The dialog's status callback, also used by check-as-you-type: unless a script captures
 // errors, a non-zero code shows alert 25006 with the code, else a non-empty message alert

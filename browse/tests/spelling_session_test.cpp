@@ -1,5 +1,7 @@
-// Spelling over a real local store with a speller on Debian's word list: the words Check
-// Record flags in a record's fields, replacements that keep the later words at their places,
+// Spelling over a real local store with a speller on Debian's word list, the layout's fields
+// entered by the real record moves and editor: the words Check Record flags in a record's
+// fields, each selected in its field, replacements that keep the later words at their places
+// and are undo steps, text typed meanwhile read again, the network's time before each block,
 // a portal's related rows checked and replaced in their own records, Check All over the found
 // set, the spelling dialog's label, place and context pane, the replace-disabled rule, and
 // the speller's error alerts.
@@ -8,10 +10,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "browse_fakes.h"
+#include "document_tables.h"
+#include "edit_session.h"
+#include "field_editing.h"
+#include "field_geometry.h"
+#include "field_input_fakes.h"
+#include "record_moves.h"
+#include "layout_object_cache.h"
+#include "layout_window_state.h"
+#include "local_store.h"
+#include "shared_text_edit.h"
+#include "stored_record_access.h"
+#include "tb_qte.h"
 #include "error_numbers.h"
 #include "fakes.h"
 #include "layout_field_lists.h"
@@ -30,16 +45,24 @@
 #include "test_library.h"
 #include "tb_winui.h"
 
-// The editor and the record moves the session reaches, recorded: leaving the field, and
-// showing another record of the found set on the window's cursor.
-std::vector<std::string> gMoves;
-Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
-  gMoves.push_back(commit ? "leave with commit" : "leave");
-  return true;
+// Layout mode's object editing, which Browse never starts.
+void EndLayoutObjectEditing() {}
+// The neighbours of moving between fields that the walk does not reach.
+void ReportValidationFailure(const FieldRef*, int16_t*) {}
+void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
+void ScrollToCurrentRecord(FileRecord*) {}
+Boolean PointInBodyPart(FileRecord*, Point) { return 1; }
+Boolean LocateInTabOrder(FileRecord*, Boolean, int16_t* o, int16_t* r) {
+  *o = *r = -1;
+  return 0;
 }
-Boolean ShowCurrentRecordKeepField(FileRecord* file, int32_t recordNumber) {
-  gMoves.push_back("show " + std::to_string(recordNumber));
-  return GoToCursorRecord(file->shownCursor, recordNumber);
+Boolean FirstInTabOrder(FileRecord*, int16_t* o, int16_t* r) {
+  *o = *r = -1;
+  return 0;
+}
+int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char*, const unsigned char*, const unsigned char*,
+                                int16_t, Boolean, Boolean) {
+  return -1;
 }
 
 namespace {
@@ -53,7 +76,22 @@ fakes::FakeLayoutField FieldShown(int n, int16_t objectIndex, int16_t repetition
   f.objectIndex = objectIndex;
   f.object.portalIndex = -1;
   f.object.field.repetitions = repetitions;
+  const std::string key = FieldKey(n);
+  std::memcpy(f.object.field.fieldKey, key.data(), key.size());
   return f;
+}
+
+// Where the dialog stood at each word: the field entered (object, repetition, portal row)
+// and the selection in its text.
+struct WordPlace {
+  int16_t object, repetition;
+  int32_t row, start, end;
+  bool operator==(const WordPlace&) const = default;
+};
+WordPlace EnteredPlace() {
+  WordPlace p{Edit.objectIndex, Edit.field.repetition, Edit.portal.currentRow, -1, -1};
+  if (auto* te = static_cast<QTEHandle>(ActiveTextEdit)) QTEGetSelect(te, &p.start, &p.end);
+  return p;
 }
 
 class CheckRecord : public Records {
@@ -65,12 +103,53 @@ class CheckRecord : public Records {
     fakes::ResetLayoutFields();
     const unsigned char layout[] = {3, 2, 1, 9};
     std::memcpy(file.currentLayoutKey, layout, sizeof layout);
-    fakes::SetLayoutFields({FieldShown(1, 0), FieldShown(2, 1), FieldShown(7, 2, 3)});
+    InitLayoutObjectCache();
+    InitSharedTextEdit();
+    FullEditReset();
+    file.mode = kBrowseMode;
+    file.zoom = 100;
+    Lay({FieldShown(1, 0), FieldShown(2, 1), FieldShown(7, 2, 3)});
     ASSERT_TRUE(UseResourceLibrary());  // the dialog's labels and the messages
-    gMoves.clear();
     fakes::ResetSpeller();
     fakes::ResetSpellDialogs();
     Speller = SpellerState{};
+  }
+  // The layout the window shows: the walk's field list, and the same field objects in the
+  // layout cache for entering them (with the portal a field's object names).
+  void Lay(const std::vector<fakes::FakeLayoutField>& fields) {
+    fakes::SetLayoutFields(fields);
+    std::vector<LayoutObject> objects;
+    for (const fakes::FakeLayoutField& f : fields) {
+      const auto at = [&](int16_t i) -> LayoutObject& {
+        if (objects.size() <= size_t(i)) objects.resize(size_t(i) + 1);
+        return objects[size_t(i)];
+      };
+      LayoutObject o = f.object;
+      o.objectType = kFieldObject;
+      o.bounds = Rect{10, int16_t(10 + 30 * f.objectIndex), 210, int16_t(30 + 30 * f.objectIndex)};
+      if (o.field.fieldKind == 0) o.field.fieldKind = kFieldKindStored;
+      if (o.field.resultType == 0) o.field.resultType = recordtest::kText;
+      at(f.objectIndex) = o;
+      if (o.portalIndex >= 0) {
+        LayoutObject& portal = at(o.portalIndex);
+        portal.objectType = kPortalObject;
+        portal.portalIndex = -1;
+        portal.bounds = Rect{220, 10, 420, 200};
+        portal.portal.rows = int16_t(f.rows);
+        std::memcpy(portal.portal.relationshipId, o.field.relationshipId, sizeof o.field.relationshipId);
+      }
+    }
+    const std::string level = KeyPath({4, 1}), objectsKey = KeyPath({4});
+    TemporaryNumber layout;
+    DbGetOrPutPtr(mainStore, recordtest::U(level), layout.n);
+    Handle list = NewHandle(Size(objects.size() * sizeof(LayoutObject)));
+    std::memcpy(*list, objects.data(), objects.size() * sizeof(LayoutObject));
+    ASSERT_TRUE(DbPutLayoutObjects(layout.n, recordtest::U(objectsKey), list));
+    DisposeHandle(list);
+    const int16_t slot = LoadLayoutObjects(mainStore, recordtest::U(level), recordtest::U(objectsKey), false);
+    ASSERT_GE(slot, 0);
+    if (LayoutStateOf(&file)->layoutSlot >= 0) FreeCachedLayout(LayoutStateOf(&file)->layoutSlot);
+    LayoutStateOf(&file)->layoutSlot = slot;
   }
   // A record made and committed; its id.
   std::string Make(const std::vector<std::pair<int, std::string>>& values) {
@@ -108,6 +187,13 @@ class CheckRecord : public Records {
     Speller = SpellerState{};
     SetEscapeKeyForHost(0);
     ForgetLayoutFieldLists(&file);
+    EndFieldEditing();
+    FullEditReset();
+    DisposeSharedTextEdit();
+    for (int16_t slot = 0; slot < LayoutCacheEntryCount(); ++slot) FreeCachedLayout(slot);
+    DisposeLayoutObjectCache();
+    LayoutStateOf(&file)->layoutSlot = kNoCacheSlot;
+    CurrentFile = nullptr;
     if (file.recordCursor != nullptr) {
       while (CursorIsEditing(file.recordCursor)) EndRecordEdit(file.recordCursor);
       CloseRecordCursor(&file.recordCursor);
@@ -172,6 +258,63 @@ TEST_F(CheckRecord, FlagsTheWordsTheWordListLacksInEveryFieldAndRepetition) {
   }
 }
 
+// Each flagged word replaced by the answer its table gives: the field's text afterwards, as
+// spelling_hunspell_test.py compares it with hunspell's suggestions applied at hunspell's
+// offsets (or the built-in table).
+TEST_F(CheckRecord, EachFlaggedWordTakesItsReplacementAtItsPlace) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  std::string text = "Teh mesage and lazzy end\rRecieve it";
+  std::map<std::string, std::string> table = {{"Teh", "The"}, {"mesage", "message"}, {"lazzy", "lazy"}};
+  const auto slurp = [](const char* path) {
+    std::string all;
+    FILE* f = std::fopen(path, "rb");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return all;
+    char b[4096];
+    size_t n;
+    while ((n = std::fread(b, 1, sizeof b, f)) > 0) all.append(b, n);
+    std::fclose(f);
+    return all;
+  };
+  const char* textPath = std::getenv("TESSORY_SPELL_TEXT");
+  const char* tablePath = std::getenv("TESSORY_SPELL_REPLACEMENTS");
+  if (textPath != nullptr && tablePath != nullptr) {
+    text = slurp(textPath);
+    table.clear();
+    std::string lines = slurp(tablePath);
+    for (size_t at = 0; at < lines.size();) {
+      size_t end = lines.find('\n', at);
+      if (end == std::string::npos) end = lines.size();
+      const std::string line = lines.substr(at, end - at);
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) table[line.substr(0, tab)] = line.substr(tab + 1);
+      at = end + 1;
+    }
+  }
+  for (char& ch : text)
+    if (ch == '\n') ch = '\r';
+  Lay({FieldShown(1, 0)});
+  Show({{1, text}});
+  fakes::SpellDialogAnswer() = [&](const std::string& w) {
+    auto it = table.find(w);
+    return it == table.end() ? std::string() : it->second;
+  };
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  std::string result = Get(file.recordCursor, Ref(1));
+  for (char& ch : result)
+    if (ch == '\r') ch = '\n';
+  if (const char* out = std::getenv("TESSORY_SPELL_RESULT_OUT")) {
+    FILE* f = std::fopen(out, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(result.data(), 1, result.size(), f);
+    std::fclose(f);
+  } else {
+    EXPECT_EQ(Run().words, (std::vector<std::string>{"Teh", "mesage", "lazzy", "Recieve"}));
+    EXPECT_EQ(result, "The message and lazy end\nRecieve it");
+  }
+}
+
 TEST_F(CheckRecord, ALongerReplacementKeepsTheLaterWordsAtTheirPlaces) {
   if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
   Show({{1, "Teh mesage and lazzy end"}});
@@ -196,6 +339,138 @@ TEST_F(CheckRecord, ALongerReplacementKeepsTheLaterWordsAtTheirPlaces) {
   EXPECT_EQ(Get(file.recordCursor, Ref(1)), "The quick message and lazzy end");
 }
 
+// --- going to each word's field ------------------------------------------------------------
+
+TEST_F(CheckRecord, EachWordIsSelectedInItsFieldEnteredOnTheRecord) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Show({{1, "good teh"}, {701, "fine"}, {702, "fine mesage"}});
+  std::vector<WordPlace> places;
+  fakes::SpellDialogAnswer() = [&](const std::string&) {
+    places.push_back(EnteredPlace());
+    return std::string();
+  };
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "mesage"}));
+  EXPECT_EQ(places, (std::vector<WordPlace>{{0, 1, 0, 5, 8}, {2, 2, 0, 5, 11}}));
+  EXPECT_EQ(EditActivity, kEditNone);  // the field is left when the dialog closes
+}
+
+TEST_F(CheckRecord, AReplacementIsOneUndoStepTypedIntoTheField) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Show({{1, "Teh end"}, {702, "a mesage"}});
+  std::vector<std::string> texts;
+  fakes::SpellDialogAnswer() = [](const std::string& w) { return w == "Teh" ? std::string("The") : std::string("message"); };
+  Speller.loaded = true;
+  fakes::Reset();
+  CheckSpelling(&file, kSpellRecord);
+  int undoSteps = 0;
+  for (const std::string& l : fakes::Log()) undoSteps += l == "RecordUndoAction " + std::to_string(kSpellingUndoKind);
+  EXPECT_EQ(undoSteps, 2);
+  EXPECT_EQ(kSpellingUndoKind, 7);  // "Paste" on the Edit menu's Undo
+  EXPECT_EQ(Get(file.recordCursor, Ref(1)), "The end");
+  EXPECT_EQ(Get(file.recordCursor, Ref(7, 2)), "a message");
+}
+
+TEST_F(CheckRecord, TextTypedWhileTheDialogWaitsIsReadAgainAndChecked) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Show({{1, "teh end"}});
+  fakes::SpellDialogAnswer() = [](const std::string& w) {
+    if (w == "teh") {  // the user types into the field the dialog selected the word in
+      auto* te = static_cast<QTEHandle>(ActiveTextEdit);
+      const int32_t end = QTEGetTextLen(te);
+      QTESetSelect(te, end, end);
+      const unsigned char more[] = " zzqv";
+      QTEInsert(te, more, 5, nullptr);
+      Edit.changed = 1;
+    }
+    return std::string();
+  };
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "zzqv"}));
+  EXPECT_EQ(Get(file.recordCursor, Ref(1)), "teh end zzqv");
+}
+
+TEST_F(CheckRecord, TheNetworkIsGivenTimeBeforeEachBlock) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Lay({FieldShown(1, 0), FieldShown(7, 1, 3)});
+  Show({{1, "teh"}, {701, "mesage lazzy"}});
+  static int polls;
+  polls = 0;
+  fakes::SetNetworkPollHook([] { ++polls; });
+  std::vector<int> seen;
+  fakes::SpellDialogAnswer() = [&](const std::string&) {
+    seen.push_back(polls);
+    return std::string();
+  };
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  fakes::SetNetworkPollHook(nullptr);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "mesage", "lazzy"}));
+  // Each block is preceded by its poll, and each word by the Escape key's check, which polls
+  // too: two polls before a block's first word, one between words of a block, and one for
+  // the walk over the last, empty repetitions.
+  EXPECT_EQ(seen, (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(polls, 6);
+}
+
+TEST_F(CheckRecord, ASummaryOrAMissingFieldsObjectIsNotVisited) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::FakeLayoutField summary = FieldShown(11, 1), missing = FieldShown(12, 2);
+  summary.object.field.fieldKind = kFieldKindSummary;
+  missing.object.stateFlags = kFieldMissing;
+  Define(11, kFieldKindStored, recordtest::kText);
+  Define(12, kFieldKindStored, recordtest::kText);
+  Lay({FieldShown(1, 0), summary, missing, FieldShown(7, 3, 3)});
+  Show({{1, "one teh"}, {11, "two mesage"}, {12, "three lazzy"}, {702, "four qwzxv"}});
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().words, (std::vector<std::string>{"teh", "qwzxv"}));
+}
+
+TEST_F(CheckRecord, AFieldEnteredForAWordShowsNoValueList) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::FakeLayoutField list = FieldShown(1, 0);
+  list.object.field.displayStyle = kStylePopUpList;
+  Lay({list});
+  Show({{1, "one teh"}});
+  fakes::FieldInputLog().clear();
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  const auto shown = [] {
+    int n = 0;
+    for (const std::string& l : fakes::FieldInputLog()) n += l.rfind("ShowValueListPopup", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(Run().words, std::vector<std::string>{"teh"});
+  EXPECT_EQ(shown(), 0);
+  // Entered outside a check, the same field opens its values.
+  ASSERT_EQ(GoToFieldInRecord(file.shownCursor, 0, 0, 1), 0);
+  EXPECT_EQ(shown(), 1);
+}
+
+TEST_F(CheckRecord, AFieldThatCannotBeEnteredTakesNoReplacement) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  fakes::FakeLayoutField closed = FieldShown(11, 1);
+  closed.object.field.entryFlags = kEntryNotAllowed;
+  Define(11, kFieldKindStored, recordtest::kText);
+  Lay({FieldShown(1, 0), closed});
+  Show({{1, "one teh"}, {11, "two teh"}});
+  std::vector<int> activities;
+  fakes::SpellDialogAnswer() = [&](const std::string&) {
+    activities.push_back(EditActivity);
+    return std::string("the");
+  };
+  Speller.loaded = true;
+  CheckSpelling(&file, kSpellRecord);
+  EXPECT_EQ(Run().replaceDisabled, (std::vector<int32_t>{0, 1}));
+  // The first field entered with its word selected; the closed one not, and no other either.
+  EXPECT_EQ(activities, (std::vector<int>{kEditText, kEditNone}));
+  EXPECT_EQ(Get(file.recordCursor, Ref(1)), "one the");
+  EXPECT_EQ(Get(file.recordCursor, Ref(11)), "two teh");
+}
+
 // --- a portal's rows -------------------------------------------------------------------
 
 const std::string kSelf = std::string("\x02\x01\x09", 3);
@@ -213,18 +488,25 @@ TEST_F(CheckRecord, EveryRelatedRowOfAPortalIsCheckedAndReplacedInItsOwnRecord) 
   MakeFieldRefKey(recordtest::U(kSelf), recordtest::U(FieldKey(1)), 1, related);
   fakes::FakeLayoutField row;
   row.key = std::string(reinterpret_cast<char*>(related) + 1, related[0]);
-  row.objectIndex = 1;
-  row.object.portalIndex = 0;
+  row.objectIndex = 2;
+  row.object.portalIndex = 1;
   row.object.field.repetitions = 1;
+  const std::string field1 = FieldKey(1);
+  std::memcpy(row.object.field.fieldKey, field1.data(), field1.size());
+  std::memcpy(row.object.field.relationshipId, kSelf.data(), kSelf.size());
   row.rows = 4;  // four rows, two related records
-  fakes::SetLayoutFields({FieldShown(1, 0), row});
+  Lay({FieldShown(1, 0), row});
   ShowId(shown);
   Speller.loaded = true;
-  fakes::SpellDialogAnswer() = [](const std::string& w) {
+  std::vector<WordPlace> places;
+  fakes::SpellDialogAnswer() = [&](const std::string& w) {
+    places.push_back(EnteredPlace());
     return w == "teh" ? std::string("the") : w == "mesage" ? std::string("message") : std::string();
   };
   CheckSpelling(&file, kSpellRecord);
   EXPECT_EQ(Run().words, (std::vector<std::string>{"lazzy", "teh", "mesage"}));
+  // Each related word selected in the portal's field on its own row.
+  EXPECT_EQ(places, (std::vector<WordPlace>{{0, 1, 0, 4, 9}, {2, 1, 1, 6, 9}, {2, 1, 2, 5, 11}}));
   EXPECT_EQ(ById(a, 1), "alpha the");
   EXPECT_EQ(ById(b, 1), "beta message");
   EXPECT_EQ(ById(c, 1), "gamma ok");
@@ -238,7 +520,7 @@ class CheckAll : public CheckRecord {
   void SetUp() override {
     CheckRecord::SetUp();
     StartupFinished = true;
-    fakes::SetLayoutFields({FieldShown(1, 0)});
+    Lay({FieldShown(1, 0)});
     ids_ = {Make({{1, "first teh"}}), Make({{1, "second mesage"}}), Make({{1, "third lazzy"}})};
     ShowId(ids_[0]);
     Speller.loaded = true;
@@ -369,7 +651,7 @@ TEST_F(CheckRecord, AReadOnlyFieldOrAValidatedOneWithoutTheOverrideRightTakesNoR
   FieldDefinition readOnly = unique;
   readOnly.validation = 0;
   ASSERT_TRUE(StoreFieldDefinition(&file, recordtest::U(FieldKey(12)), &readOnly));
-  fakes::SetLayoutFields({FieldShown(1, 0), FieldShown(11, 1), FieldShown(12, 2)});
+  Lay({FieldShown(1, 0), FieldShown(11, 1), FieldShown(12, 2)});
   const std::string id = Make({{1, "one teh"}, {11, "two teh"}, {12, "three teh"}});
   // Read-only for this user: the field's access as the catalog holds it.
   FieldRef ref = Ref(12);

@@ -10,6 +10,7 @@
 #include "edit_session.h"
 #include "editing_records_fixture.h"
 #include "fake_record_neighbours.h"
+#include "fakes.h"
 #include "field_editing.h"
 #include "module_binding.h"
 #include "record_file_fixture.h"
@@ -91,6 +92,32 @@ TEST_F(SpellingInText, CheckSelectionReplacesInTheSelectedTextOnly) {
   EXPECT_EQ(fakes::SpellDialogRuns()[0].label, "Words checked");
   EXPECT_EQ(EditText(), "lazzy the fine message end qwzxv");
   EXPECT_TRUE(Edit.changed);
+}
+
+TEST_F(SpellingInText, CheckSelectionSelectsItsWholeBlockAgainAfterEachReplacement) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Enter("lazzy teh fine mesage end qwzxv");
+  QTESetSelect(Text(), 6, 21);  // "teh fine mesage"
+  Speller.loaded = true;
+  std::vector<std::pair<int32_t, int32_t>> selections;
+  fakes::SpellDialogAnswer() = [&](const std::string& w) {
+    int32_t start = 0, end = 0;
+    QTEGetSelect(Text(), &start, &end);
+    selections.emplace_back(start, end);
+    return w == "teh" ? std::string("the") : std::string("message");
+  };
+  fakes::Reset();
+  CheckSpelling(&file, kSpellSelection);
+  // Each word selected in turn; after the last replacement the grown block is the selection.
+  EXPECT_EQ(selections, (std::vector<std::pair<int32_t, int32_t>>{{6, 9}, {15, 21}}));
+  int32_t start = 0, end = 0;
+  QTEGetSelect(Text(), &start, &end);
+  EXPECT_EQ(start, 6);
+  EXPECT_EQ(end, 22);
+  EXPECT_EQ(EditText(), "lazzy the fine message end qwzxv");
+  int undoSteps = 0;
+  for (const std::string& l : fakes::Log()) undoSteps += l == "RecordUndoAction 7";
+  EXPECT_EQ(undoSteps, 2);
 }
 
 TEST_F(SpellingInText, CorrectWordReplacesTheFlaggedWordAndTypingGoesOnFromIt) {
