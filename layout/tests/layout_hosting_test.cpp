@@ -67,12 +67,7 @@ bool GuestFile(FileNumber f, const std::string& path, FileRecord* file) {
                            &count))
     _exit(22);
   WriteAll(report, &gNode.block, sizeof gNode.block);
-  fcntl(control, F_SETFL, O_NONBLOCK);
-  char c = 0;
-  while (::read(control, &c, 1) != 1) {
-    NetworkPoll(1);
-    usleep(200);
-  }
+  ServeUntilTold(control);
   if (!OpenFileLayouts(kFirst, &file)) _exit(23);
   const bool published = (LayoutStateOf(&file)->header.layoutFlags & kLayoutListView) != 0;
   LocalFlushBuffers();

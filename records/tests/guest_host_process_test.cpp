@@ -163,6 +163,18 @@ class GuestAndHost : public ::testing::Test {
     SendFileCommand(request, f, kPutCommand, &length);
     EXPECT_EQ(length, 0);
   }
+  // The store at path opened again after the host: verified, then the value under each key
+  // ("<none>" for a missing one).
+  std::vector<std::string> Stored(const std::string& path, std::vector<const uint8_t*> keys) {
+    int16_t id = 0;
+    std::vector<std::string> values;
+    if (LocalGetNewId(&id) != 0) return values;
+    EXPECT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
+    EXPECT_EQ(LocalVerify(id), 0);
+    for (const uint8_t* key : keys) values.push_back(::Get(id, key));
+    LocalFreeId(id);
+    return values;
+  }
   int WaitHost() {
     int status = 0;
     waitpid(host_, &status, 0);
@@ -188,13 +200,8 @@ TEST_F(GuestAndHost, BothSeeTheSameRecords) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);  // the host read the guest's record
   // And the file holds both, intact.
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalOpen(id, path_.c_str(), 0, true), 0);
-  EXPECT_EQ(LocalVerify(id), 0);
-  EXPECT_EQ(::Get(id, kHostKey), "from host");
-  EXPECT_EQ(::Get(id, kGuestKey), "from guest");
-  LocalFreeId(id);
+  EXPECT_EQ(Stored(path_, {kHostKey, kGuestKey}),
+            (std::vector<std::string>{"from host", "from guest"}));
 }
 
 TEST_F(GuestAndHost, ALostHostEndsTheGuestAndLeavesTheFileWhole) {
@@ -206,12 +213,8 @@ TEST_F(GuestAndHost, ALostHostEndsTheGuestAndLeavesTheFileWhole) {
   Get(kHostKey);  // the next call finds the host gone
   EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
   EXPECT_EQ(fakes::HaltCode(), 255);
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalOpen(id, path_.c_str(), 0, true), 0);
-  EXPECT_EQ(LocalVerify(id), 0);
-  EXPECT_EQ(::Get(id, kHostKey), "from host");  // what the host had flushed is there
-  LocalFreeId(id);
+  // What the host had flushed is there.
+  EXPECT_EQ(Stored(path_, {kHostKey}), std::vector<std::string>{"from host"});
 }
 
 // Two files of one host opened through the guest's one session: each number reaches its
@@ -236,12 +239,7 @@ TEST_F(GuestAndHost, TwoFilesFromOneHostShareOneSession) {
   int status = WaitHost();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalOpen(id, (path_ + ".items").c_str(), 0, true), 0);
-  EXPECT_EQ(LocalVerify(id), 0);
-  EXPECT_EQ(::Get(id, kGuestKey), "an item");
-  LocalFreeId(id);
+  EXPECT_EQ(Stored(path_ + ".items", {kGuestKey}), std::vector<std::string>{"an item"});
   GetFileNumberEntry(items)->Kind = kFileNumberReserved;
 }
 
@@ -258,11 +256,6 @@ TEST_F(GuestAndHost, AHostDyingDuringACallEndsTheGuestAndLosesNothingFlushed) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_EQ(fakes::Log(), hosttest::HostLostLog("-20"));
   EXPECT_EQ(fakes::HaltCode(), 255);
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalOpen(id, path_.c_str(), 0, true), 0);
-  EXPECT_EQ(LocalVerify(id), 0);
-  EXPECT_EQ(::Get(id, kHostKey), "from host");
-  EXPECT_EQ(::Get(id, kGuestKey), "from guest");
-  LocalFreeId(id);
+  EXPECT_EQ(Stored(path_, {kHostKey, kGuestKey}),
+            (std::vector<std::string>{"from host", "from guest"}));
 }

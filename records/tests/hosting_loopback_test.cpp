@@ -150,12 +150,7 @@ const LockedItemServices kLayoutServices = {nullptr, nullptr, TwoLayouts, Delete
   DbGetOrPutPtr(store, kLayoutsLevel, gHostLayouts);
   SetLockedItemServices(&kLayoutServices);
   WriteAll(report, &gNode.block, sizeof gNode.block);
-  fcntl(control, F_SETFL, O_NONBLOCK);
-  char c = 0;
-  while (::read(control, &c, 1) != 1) {
-    NetworkPoll(1);
-    usleep(200);
-  }
+  ServeUntilTold(control);
   uint8_t data[kEngMaxData + 2];
   int16_t n = 0;
   bool ok = LocalGet(id, kRecordKey, data, &n) && std::string(reinterpret_cast<char*>(data), size_t(n)) == "from guest A";
@@ -444,12 +439,7 @@ std::vector<uint8_t> LoadKey(int guest, int record) {
   static FileRecord file{};
   hosttest::ShareTestStore(id, &file);
   WriteAll(report, &gNode.block, sizeof gNode.block);
-  fcntl(control, F_SETFL, O_NONBLOCK);
-  char c = 0;
-  while (::read(control, &c, 1) != 1) {
-    NetworkPoll(1);
-    usleep(100);
-  }
+  ServeUntilTold(control);
   _exit(LocalFlushBuffers() == 0 ? 0 : 24);
 }
 
@@ -531,12 +521,7 @@ const LockedItemServices kRecordServices = {RegisterNewRecordService, nullptr, n
   hosttest::ShareTestStore(id, &file);
   SetLockedItemServices(&kRecordServices);
   WriteAll(report, &gNode.block, sizeof gNode.block);
-  fcntl(control, F_SETFL, O_NONBLOCK);
-  char c = 0;
-  while (::read(control, &c, 1) != 1) {
-    NetworkPoll(1);
-    usleep(100);
-  }
+  ServeUntilTold(control);
   _exit(LocalFlushBuffers() == 0 ? 0 : 24);
 }
 

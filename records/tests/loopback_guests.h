@@ -3,6 +3,7 @@
 // parent what happened, and a guest's opening of the served file "Orders".
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,17 @@ inline FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string
   const unsigned char name[] = "\x06Orders";
   if (!DbOpenFile(f, name, 0, int16_t(*session), 0)) return kNoFileNumber;
   return f;
+}
+
+// A host's round: its guests served from the network poll until the parent writes a byte
+// to control.
+inline void ServeUntilTold(int control) {
+  fcntl(control, F_SETFL, O_NONBLOCK);
+  char c = 0;
+  while (::read(control, &c, 1) != 1) {
+    NetworkPoll(1);
+    usleep(100);
+  }
 }
 
 inline int Wait(pid_t pid) {
