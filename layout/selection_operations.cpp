@@ -23,6 +23,7 @@
 #include "pending_services.h"
 #include "repetition_frames.h"
 #include "tb_memory.h"
+#include "tb_styles.h"
 
 DuplicateOffsetRecord DuplicateOffset = {0, 0, 0};
 
@@ -291,7 +292,21 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
     // A picture's copy shares its stored value: one more use instead of a copy.
     if (source->objectType == kPictureObject && source->dataKey[0] != 0)
       RetainMultiPart(file, kLayoutPictureClass, source->dataKey);
+    // A field with a paragraph style of its own takes a copy of it, not the default's.
+    TextFormat format;
+    std::memcpy(&format, style.bytes, sizeof format);
+    const bool ownPara = source->objectType == kFieldObject && (format.flags & kOwnParagraphStyle);
+    ParaStyle para;
+    if (ownPara) LoadObjectParaStyle(slot, source, &format, &para);
     if (AddObjectToLayout(file, &copy, &style) >= 0) {
+      if (ownPara) {
+        StoreObjectParaStyle(slot, &copy, &format, &para);
+        std::memcpy(style.bytes, &format, sizeof format);  // the bit as the copy's style says
+        WriteObjectStyle(style.bytes, &copy, slot);
+        int16_t n = 0;
+        Handle now = CachedLayoutObjects(slot, &n);
+        if (now != nullptr && n > 0) *LayoutObjectAt(n - 1, now) = copy;
+      }
       if (isText) {
         WriteObjectText(&text, &copy, slot, file);
         int16_t n = 0;
