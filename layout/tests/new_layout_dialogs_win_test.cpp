@@ -15,7 +15,13 @@
 #include "layout_commands.h"
 #include "new_layout_dialog.h"
 #include "new_layout_scene.h"
+#include "open_file_dialog.h"
+#include "relationship_fixtures.h"
 #include "tb_resources.h"
+
+// Define Relationships, which the relationship pop-up's last item opens, may ask for a file
+// to relate to: none is chosen here.
+Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
 
 namespace {
 
@@ -26,6 +32,7 @@ struct Step {
   bool seen = false;
 };
 std::deque<Step> gScript;
+constexpr int kDownInRelationships = -1;  // a step's "click": Down on the relationship pop-up
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
 std::vector<bool> gInMenuBeforeClicks;  // New Layout's "include in menu" box before each click
 
@@ -55,6 +62,12 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   const int item = step.clicks.front();
   step.clicks.pop_front();
   if (step.clicks.empty()) gScript.pop_front();
+  if (item == kDownInRelationships) {
+    // The Down key on the pop-up, which has the focus: its next entry, as the user's choice.
+    SetFocus(GetDlgItem(d, kFieldOrderRelationship));
+    PostMessageA(GetDlgItem(d, kFieldOrderRelationship), WM_KEYDOWN, VK_DOWN, 0);
+    return;
+  }
   PostMessageA(d, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(d, item)));
 }
 
@@ -110,6 +123,29 @@ TEST_F(NewLayoutDialogs, OkInBothMakesTheLayoutWithTheChosenFields) {
   EXPECT_EQ(CountStoredLayouts(store.number()), 1);
   EXPECT_FALSE(LevelExists(kFieldOrderWorkKind));
   EXPECT_EQ(ChosenFields(file).size(), EveryTypeOfField().size());
+}
+
+// The pop-up's next entry after the file itself is its relationship: the list shows the
+// related file's fields, and those chosen carry the relationship.
+TEST_F(NewLayoutDialogs, FieldsOfARelatedFileAreChosenWithTheirRelationship) {
+  const std::string self("\x02\x01\x21", 3);
+  fakes::AddRelationshipTo(file, "Self", self, file);
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  const bool made = Run({{"New Layout", {7, 1}},
+                         {"Specify Field Order", {kDownInRelationships, 9, 1}}}, key, &kind);
+  fakes::ResetRelationships();
+  ASSERT_TRUE(made);
+  const std::vector<std::string> chosen = ChosenFields(file);
+  EXPECT_EQ(chosen.size(), EveryTypeOfField().size());
+  for (const std::string& ref : chosen) {
+    Str255 relationship, field;
+    int16_t repetition = 0;
+    SplitFieldRefKey(reinterpret_cast<const unsigned char*>(ref.data()), relationship, field,
+                     &repetition);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(relationship), size_t(relationship[0]) + 1), self);
+    EXPECT_EQ(repetition, 1);
+  }
 }
 
 TEST_F(NewLayoutDialogs, CancelInNewLayoutMakesNothing) {

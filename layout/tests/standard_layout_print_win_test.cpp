@@ -19,6 +19,7 @@
 #include "layout_services.h"
 #include "new_layout_objects.h"
 #include "new_layout_scene.h"
+#include "open_file_dialog.h"
 #include "page_metrics.h"
 #include "page_setup.h"
 #include "print_engine_state.h"
@@ -34,6 +35,10 @@ extern PRINTDLGA PrintDlgRecord;
 
 // The platform the print dialog code asks about (the shell sets them at start-up).
 Boolean IsWindowsNT = 0, IsWin32s = 0, HasNewShell = 1;
+
+// Define Relationships, which the relationship pop-up's last item opens, may ask for a file
+// to relate to: none is chosen here.
+Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
 
 // The job's found set: one record.
 namespace {
