@@ -9,6 +9,7 @@
 #include "drag_constraints.h"
 #include "field_values.h"
 #include "format_records.h"
+#include "layout_mode_areas.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
 #include "layout_object_cache.h"
@@ -21,9 +22,12 @@
 #include "object_placement.h"
 #include "object_records.h"
 #include "pending_services.h"
+#include "port_stack.h"
 #include "repetition_frames.h"
 #include "tb_memory.h"
 #include "tb_styles.h"
+#include "window_scroll_bars.h"
+#include "zoom.h"
 
 DuplicateOffsetRecord DuplicateOffset = {0, 0, 0};
 
@@ -179,6 +183,43 @@ Boolean GetSingleSelectedObject(FileRecord* file, LayoutObject* object, int16_t*
       *index = int16_t(i);
       break;
     }
+  return true;
+}
+
+Boolean SelectionContextPoint(FileRecord* file, Point* point) {
+  *point = Point{0, 0};
+  if (LayoutStateOf(file)->selectedCount <= 0) return false;
+  Rect r{};
+  bool found = false;
+  {
+    Objects objects(file);
+    for (int32_t i = objects.count() - 1; objects && i >= 0 && !found; --i)
+      if (Selected(objects.at(i))) r = objects.at(i)->bounds, found = true;
+  }
+  if (!found) return false;
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  const Point centre{int16_t(r.left + (r.right - r.left) / 2), int16_t(r.top + (r.bottom - r.top) / 2)};
+  PushPort();
+  SetCurrentFile(file);
+  // The zoomed layout point in the whole window's coordinates, past the scrolled-off part.
+  auto inWindow = [&](Rect* area) {
+    Point zoomed = centre, origin{0, 0};
+    ZoomPoint(&zoomed);
+    LayoutContentRect(file, area, &origin, 4);
+    return Point{int16_t(zoomed.h - file->scrollPosition.h + origin.h),
+                 int16_t(zoomed.v - file->scrollPosition.v + origin.v)};
+  };
+  Rect area{};
+  Point at = inWindow(&area);
+  if (at.h < area.left || at.h >= area.right || at.v < area.top || at.v >= area.bottom) {
+    Rect shown = r;
+    ZoomRect(&shown);
+    ScrollRectIntoView(&shown, false);
+    at = inWindow(&area);
+  }
+  PopPort();
+  *point = at;
   return true;
 }
 
