@@ -7,6 +7,8 @@
 #include "container_values.h"
 #include "document_windows.h"
 #include "drag_constraints.h"
+#include "edit_session.h"
+#include "field_editing.h"
 #include "field_values.h"
 #include "format_records.h"
 #include "layout_mode_areas.h"
@@ -245,11 +247,21 @@ void ClearLayoutSelection(FileRecord* file, Boolean, Boolean deselectPart) {
 }
 
 void SelectionChanged(FileRecord* file, Boolean reloadFormat, Boolean checkPlacement) {
+  // A value typed into the Size palette belongs to the selection that was.
+  if (EditKind == kEditKindSizePalette) DeactivateFieldEditor(file, true);
   if (LayoutStateOf(file)->selectedCount > 0) {
     Rect bounds;
     SelectionBounds(file, &bounds, true, false);
-    if (!checkPlacement || KeepSelectionOnLayout(file, &bounds, true, true))
+    if (!checkPlacement || KeepSelectionOnLayout(file, &bounds, true, true)) {
       SizePaletteShowRect(&bounds, false);
+      if (checkPlacement) {
+        PushPort();
+        SetCurrentFile(file);
+        ZoomRect(&bounds);
+        ScrollRectIntoView(&bounds, true);
+        PopPort();
+      }
+    }
   }
   if (reloadFormat) {
     MarkRulersDirty(file);

@@ -9,6 +9,7 @@
 #include "geometry_test_scene.h"
 #include "content_areas.h"
 #include "content_view.h"
+#include "edit_session.h"
 #include "selection_operations.h"
 #include "window_content.h"
 
@@ -209,6 +210,23 @@ TEST_F(SelectionOperationsTest, TheContextPointIsTheFrontSelectedObjectsCentreIn
   file->zoom = 100;
   file->scrollPosition = Point{0, 0};
   file->viewOptions = 0;
+}
+
+// A value being typed into the Size palette is ended when the selection changes; another
+// edit is left alone.
+TEST_F(SelectionOperationsTest, AChangedSelectionEndsTheSizePalettesEdit) {
+  Lay({ShapeObject(kRectangleObject, {10, 10, 50, 50})});
+  Select({0});
+  const uint8_t kinds[] = {kEditKindSizePalette, kEditKindField, kEditKindNone};
+  for (uint8_t kind : kinds) {
+    EditKind = kind;
+    fakes::Log().clear();
+    SelectionChanged(file, false, false);
+    bool ended = false;
+    for (const std::string& line : fakes::Log()) ended |= line == "DeactivateFieldEditor 1";
+    EXPECT_EQ(ended, kind == kEditKindSizePalette) << int(kind);
+  }
+  EditKind = kEditKindNone;
 }
 
 }  // namespace
