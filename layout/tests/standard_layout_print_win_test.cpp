@@ -16,6 +16,7 @@
 
 #include "app_globals.h"
 #include "default_format.h"
+#include "field_editing.h"
 #include "layout_services.h"
 #include "new_layout_objects.h"
 #include "new_layout_scene.h"
@@ -39,6 +40,9 @@ Boolean IsWindowsNT = 0, IsWin32s = 0, HasNewShell = 1;
 // Define Relationships, which the relationship pop-up's last item opens, may ask for a file
 // to relate to: none is chosen here.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
+
+// No field or Size value is being edited while the layout is built.
+Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
 
 // The job's found set: one record.
 namespace {
