@@ -12,6 +12,7 @@
 #include "error_alerts.h"
 #include "field_list_builders.h"
 #include "file_record.h"
+#include "label_setup_dialog.h"
 #include "layout_mode_passes.h"
 #include "list_control.h"
 #include "new_layout_fields.h"
@@ -229,9 +230,17 @@ Boolean NewLayoutDialog(FileRecord* file, Str255 name, uint8_t* kind, LayoutHead
     case kColumnarReport:
     case kWideColumnar:
       return SpecifyFieldOrder(file, kUnlimitedLines);
-    case kLabelsLayout:
-      if (!LabelSetupDialog(file, header)) return false;
-      return LabelContentsDialog(file, LabelLineCount(file));
+    case kLabelsLayout: {
+      LabelLayoutSpec spec{};
+      int16_t across = 1, width = 0;
+      if (!LabelSetupDialog(&spec, &across, &width)) return false;
+      // The labels across become the layout's columns, a label's width their width.
+      header->layoutWord4 = width;
+      header->layoutWord6 = across;
+      if (!LabelContentsDialog(file, LabelLineCount(spec))) return false;
+      StoreLabelHandOver(file, spec);
+      return true;
+    }
     case kEnvelopeLayout:
       return LabelContentsDialog(file, kUnlimitedLines);
     default:
