@@ -52,10 +52,6 @@ void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);
 
 struct LayoutHeader;
-// The label dialogs of a new labels or envelope layout: the label measurements (the label
-// record left below kind 254, the header's column width and count set), the lines that fit
-// on one label, and the contents (the merge text left below kind 254, at most maximumLines
-// lines). False on Cancel.
-Boolean LabelSetupDialog(FileRecord* file, LayoutHeader* header);
-int16_t LabelLineCount(FileRecord* file);
+// The contents dialog of a new labels or envelope layout: the merge text left below kind 254,
+// at most maximumLines lines. False on Cancel.
 Boolean LabelContentsDialog(FileRecord* file, int16_t maximumLines);

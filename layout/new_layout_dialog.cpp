@@ -10,12 +10,15 @@
 #include "engine_keys.h"
 #include "engine_record_layer.h"
 #include "error_alerts.h"
+#include "field_list_builders.h"
 #include "file_record.h"
+#include "label_setup_dialog.h"
 #include "layout_mode_passes.h"
 #include "list_control.h"
 #include "new_layout_fields.h"
 #include "new_layout_placement.h"
 #include "pstring.h"
+#include "relationship_dialogs.h"
 #include "scoped_file_number.h"
 #include "serial_key.h"
 #include "structure_catalog.h"
@@ -46,9 +49,10 @@ void PrepareHeader(FileRecord* file, uint8_t kind, Boolean inMenu, LayoutHeader*
 struct FieldOrderState {
   FileRecord* file = nullptr;
   int16_t maximum = 0;
-  ListHandle fields = nullptr, chosen = nullptr;
-  std::vector<std::string> fieldKeys;  // field reference keys of the rows of item 5
-  std::vector<std::string> rowKeys;    // serial keys of the rows of item 6
+  ListHandle fields = nullptr, chosen = nullptr;  // item 5's rows are field keys
+  Str255 relationship = {0};                      // of item 8; empty: the file itself
+  MenuHandle relationships = nullptr;
+  std::vector<std::string> rowKeys;  // serial keys of the rows of item 6
   FileNumber work = kNoFileNumber;
 };
 
@@ -79,7 +83,8 @@ void UpdateFieldOrderButtons(FieldOrderState& s) {
 
 // Appends field row to the chosen list; false (3402 told) when the list is full.
 bool MoveField(FieldOrderState& s, int32_t row) {
-  if (row < 0 || size_t(row) >= s.fieldKeys.size()) return false;
+  Str255 fieldKey;
+  if (row < 0 || !ListGetRowText(s.fields, row, fieldKey) || fieldKey[0] == 0) return false;
   if (RowCount(s.chosen) >= s.maximum) {
     Str255 number;
     ErrorNumberText(s.maximum, number);
@@ -87,11 +92,13 @@ bool MoveField(FieldOrderState& s, int32_t row) {
     ShowErrorAlert(kTooManyFieldsError);
     return false;
   }
+  // The candidate: the field with the pop-up's relationship.
+  Str255 ref, name;
+  MakeFieldRefKey(s.relationship, fieldKey, 1, ref);
   SerialKey serial;
   if (!NextSerialKey(s.work, serial)) return false;
-  DbPut(s.work, serial, Bytes(s.fieldKeys[size_t(row)]));
-  Str255 name;
-  ListGetRowText(s.fields, row, name);
+  DbPut(s.work, serial, ref);
+  FieldDisplayName(s.file, s.relationship, fieldKey, name);
   const int32_t at = RowCount(s.chosen);
   if (!ListAddRows(s.chosen, at, 1)) return false;
   ListSetRowText(s.chosen, at, name);
@@ -104,21 +111,6 @@ void ClearChosen(FieldOrderState& s, int32_t row) {
   DbDelete(s.work, Bytes(s.rowKeys[size_t(row)]));
   s.rowKeys.erase(s.rowKeys.begin() + row);
   ListDeleteRows(s.chosen, row, 1);
-}
-
-void FillFieldList(FieldOrderState& s) {
-  const DocumentWindowState* w = WindowStateOf(s.file);
-  s.fieldKeys = FieldsInViewOrder(s.file, w ? w->listOrdering : kCreationOrder);
-  std::vector<std::string> shown;
-  for (const std::string& ref : s.fieldKeys) {
-    Str255 relationship, key, name;
-    int16_t repetition = 1;
-    SplitFieldRefKey(Bytes(ref), relationship, key, &repetition);
-    FieldDisplayName(s.file, relationship, key, name);
-    const int32_t at = RowCount(s.fields);
-    if (!ListAddRows(s.fields, at, 1)) break;
-    ListSetRowText(s.fields, at, name);
-  }
 }
 
 // The chosen fields in row order under fresh serial keys of the hand-over level.
@@ -148,17 +140,15 @@ Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
   DialogPtr dialog = GetNewDialog(kFieldOrderDialog, kFieldOrderDialogFlags);
   int16_t item = kCancel;
   if (dialog != nullptr && !DialogSetUpFailed(dialog)) {
-    Rect bounds = {0, 0, 150, 200};
-    s.fields = ListNew(dialog, &bounds, kFieldOrderFields, ListDefaultFont, ListDefaultSize, 0,
-                       kListBarInside, false);
+    CreateRelationshipPopup(s.relationship, true, &s.relationships, dialog,
+                            kFieldOrderRelationship, file);
+    NewFieldList(file, dialog, kFieldOrderFields, s.relationship, nullptr, &s.fields);
     Rect chosenBounds = {0, 0, 150, 200};
     s.chosen = ListNew(dialog, &chosenBounds, kFieldOrderChosen, ListDefaultFont, ListDefaultSize, 0,
                        kListBarInside, false);
-    if (s.fields != nullptr) InstallListItem(kFieldOrderFields, s.fields);
     if (s.chosen != nullptr) InstallListItem(kFieldOrderChosen, s.chosen);
   }
   if (s.fields != nullptr && s.chosen != nullptr) {
-    FillFieldList(s);
     UpdateFieldOrderButtons(s);
     ShowDialog(dialog);
     for (;;) {
@@ -167,6 +157,12 @@ Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
     // A check box's click has already turned it over in the dialog manager.
       int32_t row = -1;
       switch (item) {
+        case kFieldOrderRelationship:
+          // Another file's fields: the list shows them, the chosen ones stay.
+          if (HandleRelationshipPopup(s.relationship, true, s.relationships, dialog,
+                                      kFieldOrderRelationship, file))
+            LoadFieldList(file, s.relationship, nullptr, s.fields);
+          break;
         case kFieldOrderFields:
           if (ListGetSelection(s.fields, &row)) ListSelectRow(s.chosen, -1, false);
           break;
@@ -196,6 +192,7 @@ Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
   if (item == kOK) HandOverChosen(s);
   if (s.fields != nullptr) ListDispose(&s.fields);
   if (s.chosen != nullptr) ListDispose(&s.chosen);
+  DisposeRelationshipPopup(&s.relationships);
   if (dialog != nullptr) DisposeDialog(&dialog);
   // The working list never outlives the dialog.
   DbDelete(file->settingsWriteStore, workKey);
@@ -233,9 +230,17 @@ Boolean NewLayoutDialog(FileRecord* file, Str255 name, uint8_t* kind, LayoutHead
     case kColumnarReport:
     case kWideColumnar:
       return SpecifyFieldOrder(file, kUnlimitedLines);
-    case kLabelsLayout:
-      if (!LabelSetupDialog(file, header)) return false;
-      return LabelContentsDialog(file, LabelLineCount(file));
+    case kLabelsLayout: {
+      LabelLayoutSpec spec{};
+      int16_t across = 1, width = 0;
+      if (!LabelSetupDialog(&spec, &across, &width)) return false;
+      // The labels across become the layout's columns, a label's width their width.
+      header->layoutWord4 = width;
+      header->layoutWord6 = across;
+      if (!LabelContentsDialog(file, LabelLineCount(spec))) return false;
+      StoreLabelHandOver(file, spec);
+      return true;
+    }
     case kEnvelopeLayout:
       return LabelContentsDialog(file, kUnlimitedLines);
     default:

@@ -258,15 +258,6 @@ void BuildColumnar(Build& b) {
   DeleteHandOverLevel(b.file);
 }
 
-// A record of the hand-over level: the label record or the merge text.
-bool ReadHandOver(FileRecord* file, uint8_t kind, Handle* data, int32_t* size) {
-  ScopedFileNumber level;
-  KindKey handOver, key;
-  MakeKindKey(handOver, kNewLayoutHandOverKind);
-  MakeKindKey(key, kind);
-  return DbFindPtr(file->settingsWriteStore, handOver, level.n) && DbBigGet(level.n, key, data, size);
-}
-
 int16_t Word(Handle h, int32_t size, int at) {
   if (h == nullptr || size < at + 2) return 0;
   int16_t w;
@@ -283,11 +274,18 @@ void AddMergeTextObject(Build& b, const Rect& r, bool centred) {
   *f = b.m.label;
   f->flags = uint16_t((f->flags & ~kAlignmentBits) | kAlignLeft | (centred ? kVerticallyCentred : 0));
   if (AddObjectToLayout(b.file, &o, &style) < 0) return;
-  Handle text = nullptr;
-  int32_t size = 0;
-  if (ReadHandOver(b.file, kMergeTextKind, &text, &size))
-    WriteText(b.file, &o, reinterpret_cast<const unsigned char*>(*text), size);
-  if (text != nullptr) DisposeHandle(text);
+  // The merge text is a stored text value of the hand-over level.
+  ScopedFileNumber level;
+  KindKey handOver, key;
+  MakeKindKey(handOver, kNewLayoutHandOverKind);
+  MakeKindKey(key, kMergeTextKind);
+  FieldValue text{};
+  text.data = NewHandle(0);
+  if (text.data != nullptr && DbFindPtr(b.file->settingsWriteStore, handOver, level.n) &&
+      ReadStoredTextValue(b.file, level.n, key, &text) && text.length > 0)
+    WriteText(b.file, &o, reinterpret_cast<const unsigned char*>(*text.data), text.length);
+  DisposeFieldValue(&text);
+  if (text.data != nullptr) DisposeHandle(text.data);
 }
 
 void BuildLabels(Build& b) {

@@ -25,6 +25,7 @@
 #include "preferences.h"
 #include "repetition_frames.h"
 #include "tb_memory.h"
+#include "tb_styles.h"
 
 namespace {
 
@@ -152,6 +153,26 @@ void InitObjectFromDefaults(FileRecord*, uint8_t kind, const Rect* rectangle, La
   }
 }
 
+namespace {
+
+// A field whose text format says it has a paragraph style of its own gets the default
+// format's; when that one is only the format's default the bit goes and the style record
+// is written again without it.
+void StoreDefaultParaStyle(LayoutObject* stored, const ObjectStyle* style, int16_t slot) {
+  TextFormat format;
+  std::memcpy(&format, style->bytes, sizeof format);
+  if (!(format.flags & kOwnParagraphStyle)) return;
+  ParaStyle para;
+  std::memcpy(&para, gDefaultFormat.paraStyle, sizeof para);
+  StoreObjectParaStyle(slot, stored, &format, &para);
+  if (format.flags & kOwnParagraphStyle) return;
+  ObjectStyle without = *style;
+  std::memcpy(without.bytes, &format, sizeof format);
+  WriteObjectStyle(without.bytes, stored, slot);
+}
+
+}  // namespace
+
 int16_t AddObjectToLayout(FileRecord* file, LayoutObject* object, const ObjectStyle* style) {
   LayoutWindowState* state = LayoutStateOf(file);
   const int16_t slot = state->layoutSlot;
@@ -169,6 +190,7 @@ int16_t AddObjectToLayout(FileRecord* file, LayoutObject* object, const ObjectSt
     // A copy never shares its source's records.
     stored->dataKey[0] = 0;
     WriteObjectStyle(style->bytes, stored, slot);
+    if (type == kFieldObject) StoreDefaultParaStyle(stored, style, slot);
     *object = *stored;
     HSetState(objects, was);
   }

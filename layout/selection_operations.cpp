@@ -7,8 +7,11 @@
 #include "container_values.h"
 #include "document_windows.h"
 #include "drag_constraints.h"
+#include "edit_session.h"
+#include "field_editing.h"
 #include "field_values.h"
 #include "format_records.h"
+#include "layout_mode_areas.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
 #include "layout_object_cache.h"
@@ -21,8 +24,12 @@
 #include "object_placement.h"
 #include "object_records.h"
 #include "pending_services.h"
+#include "port_stack.h"
 #include "repetition_frames.h"
 #include "tb_memory.h"
+#include "tb_styles.h"
+#include "window_scroll_bars.h"
+#include "zoom.h"
 
 DuplicateOffsetRecord DuplicateOffset = {0, 0, 0};
 
@@ -181,6 +188,43 @@ Boolean GetSingleSelectedObject(FileRecord* file, LayoutObject* object, int16_t*
   return true;
 }
 
+Boolean SelectionContextPoint(FileRecord* file, Point* point) {
+  *point = Point{0, 0};
+  if (LayoutStateOf(file)->selectedCount <= 0) return false;
+  Rect r{};
+  bool found = false;
+  {
+    Objects objects(file);
+    for (int32_t i = objects.count() - 1; objects && i >= 0 && !found; --i)
+      if (Selected(objects.at(i))) r = objects.at(i)->bounds, found = true;
+  }
+  if (!found) return false;
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  const Point centre{int16_t(r.left + (r.right - r.left) / 2), int16_t(r.top + (r.bottom - r.top) / 2)};
+  PushPort();
+  SetCurrentFile(file);
+  // The zoomed layout point in the whole window's coordinates, past the scrolled-off part.
+  auto inWindow = [&](Rect* area) {
+    Point zoomed = centre, origin{0, 0};
+    ZoomPoint(&zoomed);
+    LayoutContentRect(file, area, &origin, 4);
+    return Point{int16_t(zoomed.h - file->scrollPosition.h + origin.h),
+                 int16_t(zoomed.v - file->scrollPosition.v + origin.v)};
+  };
+  Rect area{};
+  Point at = inWindow(&area);
+  if (at.h < area.left || at.h >= area.right || at.v < area.top || at.v >= area.bottom) {
+    Rect shown = r;
+    ZoomRect(&shown);
+    ScrollRectIntoView(&shown, false);
+    at = inWindow(&area);
+  }
+  PopPort();
+  *point = at;
+  return true;
+}
+
 void SelectionBounds(FileRecord* file, Rect* bounds, Boolean all, Boolean locked) {
   *bounds = Rect{0, 0, 0, 0};
   bool any = false;
@@ -203,11 +247,21 @@ void ClearLayoutSelection(FileRecord* file, Boolean, Boolean deselectPart) {
 }
 
 void SelectionChanged(FileRecord* file, Boolean reloadFormat, Boolean checkPlacement) {
+  // A value typed into the Size palette belongs to the selection that was.
+  if (EditKind == kEditKindSizePalette) DeactivateFieldEditor(file, true);
   if (LayoutStateOf(file)->selectedCount > 0) {
     Rect bounds;
     SelectionBounds(file, &bounds, true, false);
-    if (!checkPlacement || KeepSelectionOnLayout(file, &bounds, true, true))
+    if (!checkPlacement || KeepSelectionOnLayout(file, &bounds, true, true)) {
       SizePaletteShowRect(&bounds, false);
+      if (checkPlacement) {
+        PushPort();
+        SetCurrentFile(file);
+        ZoomRect(&bounds);
+        ScrollRectIntoView(&bounds, true);
+        PopPort();
+      }
+    }
   }
   if (reloadFormat) {
     MarkRulersDirty(file);
@@ -291,7 +345,21 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
     // A picture's copy shares its stored value: one more use instead of a copy.
     if (source->objectType == kPictureObject && source->dataKey[0] != 0)
       RetainMultiPart(file, kLayoutPictureClass, source->dataKey);
+    // A field with a paragraph style of its own takes a copy of it, not the default's.
+    TextFormat format;
+    std::memcpy(&format, style.bytes, sizeof format);
+    const bool ownPara = source->objectType == kFieldObject && (format.flags & kOwnParagraphStyle);
+    ParaStyle para;
+    if (ownPara) LoadObjectParaStyle(slot, source, &format, &para);
     if (AddObjectToLayout(file, &copy, &style) >= 0) {
+      if (ownPara) {
+        StoreObjectParaStyle(slot, &copy, &format, &para);
+        std::memcpy(style.bytes, &format, sizeof format);  // the bit as the copy's style says
+        WriteObjectStyle(style.bytes, &copy, slot);
+        int16_t n = 0;
+        Handle now = CachedLayoutObjects(slot, &n);
+        if (now != nullptr && n > 0) *LayoutObjectAt(n - 1, now) = copy;
+      }
       if (isText) {
         WriteObjectText(&text, &copy, slot, file);
         int16_t n = 0;

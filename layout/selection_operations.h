@@ -28,6 +28,10 @@ void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Bo
 int16_t CountSelectedObjects(FileRecord* file);
 // With exactly one object selected its record and index (true); false otherwise.
 Boolean GetSingleSelectedObject(FileRecord* file, LayoutObject* object, int16_t* index);
+// For a context menu opened from the keyboard: the centre of the front-most selected
+// object in the whole window's coordinates, the window scrolled first when the centre is
+// out of view; false (0, 0) with nothing selected.
+Boolean SelectionContextPoint(FileRecord* file, Point* point);
 // The union of the selected objects' rectangles; with all 0 only of those whose locked bit
 // equals locked. (0, 0, 0, 0) for none.
 void SelectionBounds(FileRecord* file, Rect* bounds, Boolean all, Boolean locked);

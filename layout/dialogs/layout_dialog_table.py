@@ -1,6 +1,6 @@
 """Layout mode's dialog templates that live in the program itself, not in the resource
 library: one entry each, in the records of the library's own dialog table."""
-from resources.ui.dialogs.dialog_items import check, dlg, edit, group, list, push, radio, static
+from resources.ui.dialogs.dialog_items import check, combo, dlg, edit, group, list, push, radio, static, user
 
 DIALOGS = [
     # New Layout: the name, the seven kinds (item = kind + 4) and the layouts-menu box.
@@ -20,7 +20,8 @@ DIALOGS = [
         static("", 13, (7, 142, 189, 9)),
         check("&Include in layouts menu", 14, (7, 156, 189, 10)),
     ]),
-    # Specify Field Order: the fields (item 5) moved into the chosen order (item 6).
+    # Specify Field Order: the fields (item 5) of the file or of the related file chosen in
+    # the pop-up (item 8) moved into the chosen order (item 6).
     dlg(501, "Specify Field Order", 330, 190, [
         push("OK", 1, (198, 168, 55, 14)),
         push("Cancel", 2, (268, 168, 55, 14)),
@@ -29,7 +30,24 @@ DIALOGS = [
         list("", 5, (7, 30, 125, 152)),
         list("", 6, (198, 30, 125, 130)),
         static("Field Order", 7, (198, 18, 125, 9)),
-        static("Current File", 8, (7, 18, 125, 9)),
+        combo("", 8, (7, 12, 125, 80)),
         push("Move A&ll", 9, (140, 80, 52, 14)),
+    ]),
+    # Label Setup: a sheet of the label table (item 12) or custom measurements (3-5), the
+    # paper's size in the texts (^0, ^1) and a picture of a sheet (13).
+    dlg(529, "Label Setup", 300, 176, [
+        push("OK", 1, (238, 7, 55, 14)),
+        push("Cancel", 2, (238, 25, 55, 14)),
+        edit("", 3, (96, 92, 30, 12)),
+        edit("", 4, (96, 110, 40, 12)),
+        edit("", 5, (164, 110, 40, 12)),
+        static("Labels across:", 6, (20, 94, 72, 9)),
+        static("Width and height:", 7, (20, 112, 72, 9)),
+        static("Paper width: ^0", 8, (20, 132, 180, 9)),
+        static("Paper height: ^1", 9, (20, 144, 180, 9)),
+        radio("&Use label measurements for:", 10, (7, 10, 200, 10)),
+        radio("Use &custom measurements:", 11, (7, 76, 200, 10)),
+        combo("", 12, (20, 26, 180, 120)),
+        user("", 13, (214, 92, 80, 70)),
     ]),
 ]

@@ -14,7 +14,11 @@
 #include "new_layout_placement.h"
 #include "new_objects.h"
 #include "new_layout_scene.h"
+#include "object_records.h"
 #include "preferences.h"
+#include "selection_operations.h"
+#include "tb_styles.h"
+#include "text_format_rules.h"
 #include "text_format_font.h"
 
 namespace {
@@ -114,6 +118,58 @@ TEST_F(NewObjectsTest, AddedObjectsTakeNewRecordsAndPortalsTheirRows) {
   EXPECT_EQ(AddObjectToLayout(file, &o, &style), 1);
   EXPECT_EQ(o.portal.rows, 5);  // 100 div max(5, 10 div 2 + 14)
   EXPECT_EQ(o.bounds.bottom, 100);  // five rows of 20
+}
+
+// A field whose format has a paragraph style of its own is stored with the default format's
+// one; when that is only the format's default the bit goes. A duplicate keeps its source's.
+TEST_F(NewObjectsTest, NewFieldsTakeTheDefaultParagraphStyleAndCopiesTheirSources) {
+  ShowEmptyLayout();
+  InitDefaultFormat(file, false);
+  const int16_t slot = LayoutStateOf(file)->layoutSlot;
+  auto useDefaultPara = [](Fixed leftIndent) {
+    ParaStyle para;
+    DefaultParaStyleForFormat(&gDefaultFormat.text, &para);
+    para.leftIndent = leftIndent;
+    std::memcpy(gDefaultFormat.paraStyle, &para, sizeof para);
+    gDefaultFormat.text.flags |= kOwnParagraphStyle;
+  };
+  auto add = [&]() {
+    LayoutObject o;
+    ObjectStyle style;
+    const Rect r{20, 20, 120, 36};
+    InitObjectFromDefaults(file, kFieldObject, &r, &o, &style, nullptr);
+    EXPECT_GE(AddObjectToLayout(file, &o, &style), 0);
+    return o;
+  };
+  auto indentOf = [&](const LayoutObject& o) {
+    TextFormat t = StyleText(o);
+    ParaStyle para;
+    LoadObjectParaStyle(slot, &o, &t, &para);
+    return para.leftIndent;
+  };
+  const Fixed eighteen = 18 << 16, thirtySix = 36 << 16;
+  useDefaultPara(eighteen);
+  const LayoutObject own = add();
+  EXPECT_TRUE(StyleText(own).flags & kOwnParagraphStyle);
+  EXPECT_EQ(indentOf(own), eighteen);
+  useDefaultPara(0);
+  const LayoutObject plain = add();
+  EXPECT_FALSE(StyleText(plain).flags & kOwnParagraphStyle) << "only the format's default";
+
+  // The first field duplicated while the default format's indent is another.
+  useDefaultPara(thirtySix);
+  int16_t count = 0;
+  Handle objects = CachedLayoutObjects(slot, &count);
+  ASSERT_EQ(count, 2);
+  LayoutObjectAt(0, objects)->stateFlags |= kObjectSelected;
+  LayoutStateOf(file)->selectedCount = 1;
+  DuplicateSelectedObjects(file, false);
+  objects = CachedLayoutObjects(slot, &count);
+  ASSERT_EQ(count, 3);
+  const LayoutObject copy = *LayoutObjectAt(2, objects);
+  EXPECT_TRUE(StyleText(copy).flags & kOwnParagraphStyle);
+  EXPECT_EQ(indentOf(copy), eighteen) << "the source's paragraph style, not the default's";
+  EXPECT_EQ(indentOf(own), eighteen);
 }
 
 TEST_F(NewObjectsTest, SpecifyFieldsAnswerPlacesTheFieldAndItsLabel) {

@@ -90,6 +90,7 @@ class NewLayoutScene : public LayoutStoreTest {
       if (f.repetitions > 1) d.entryOptions = kEntryRepeating;
       EXPECT_TRUE(StoreFieldDefinition(file, key, &d));
       UpdateFieldIndexes(true, key, file);
+      AdjustFieldCount(file->settingsStore, 1);  // as Define Fields keeps it
       keys.emplace_back(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
     }
     return keys;

@@ -7,7 +7,11 @@
 #include "document_windows.h"
 #include "fakes.h"
 #include "geometry_test_scene.h"
+#include "content_areas.h"
+#include "content_view.h"
+#include "edit_session.h"
 #include "selection_operations.h"
+#include "window_content.h"
 
 namespace {
 
@@ -161,6 +165,68 @@ TEST_F(SelectionOperationsTest, SelectingByTypeLeavesGroupMembersAndTheSkippedGr
   Rect bounds;
   SelectionBounds(file, &bounds, true, false);
   EXPECT_EQ(std::vector<int16_t>({bounds.left, bounds.right}), std::vector<int16_t>({20, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+// The point a context menu opened from the keyboard comes up at: the centre of the front-most
+// selected object (its half-extents cut towards zero), zoomed, in the whole window past the
+// scrolled-off part and the rulers.
+TEST_F(SelectionOperationsTest, TheContextPointIsTheFrontSelectedObjectsCentreInTheWindow) {
+  struct Case {
+    const char* what;
+    Rect front;
+    int16_t zoom, scrollH, scrollV;
+    uint16_t viewOptions;
+    Point want;
+  };
+  const int16_t r = RulerThickness;
+  const Case cases[] = {
+      {"at 100 %", {10, 10, 50, 50}, 100, 0, 0, 0, {30, 70}},
+      {"inside out", {50, 50, 10, 10}, 100, 0, 0, 0, {30, 70}},
+      {"odd extents cut towards zero", {10, 10, 51, 53}, 100, 0, 0, 0, {30, 71}},
+      {"at 200 %", {10, 10, 50, 50}, 200, 0, 0, 0, {60, 100}},
+      {"scrolled", {10, 10, 50, 50}, 100, 20, 10, 0, {10, 60}},
+      {"past the rulers", {10, 10, 50, 50}, 100, 0, 0, kViewGraphicRulers,
+       {int16_t(30 + r), int16_t(70 + r)}},
+  };
+  for (const Case& c : cases) {
+    Lay({ShapeObject(kRectangleObject, {200, 200, 260, 260}), ShapeObject(kOvalObject, c.front)});
+    file->zoom = c.zoom;
+    file->scrollPosition = Point{c.scrollH, c.scrollV};
+    file->viewOptions = c.viewOptions;
+    ContentViewOf(file)->contentRect = Rect{0, 40, 400, 300};
+    Point at{-1, -1};
+    EXPECT_FALSE(SelectionContextPoint(file, &at)) << c.what << ": nothing selected";
+    EXPECT_EQ(at.h, 0) << c.what;
+    EXPECT_EQ(at.v, 0) << c.what;
+    Select({0, 1});  // both; the oval lies in front
+    ASSERT_TRUE(SelectionContextPoint(file, &at)) << c.what;
+    EXPECT_EQ(at.h, c.want.h) << c.what;
+    EXPECT_EQ(at.v, c.want.v) << c.what;
+  }
+  file->zoom = 100;
+  file->scrollPosition = Point{0, 0};
+  file->viewOptions = 0;
+}
+
+// A value being typed into the Size palette is ended when the selection changes; another
+// edit is left alone.
+TEST_F(SelectionOperationsTest, AChangedSelectionEndsTheSizePalettesEdit) {
+  Lay({ShapeObject(kRectangleObject, {10, 10, 50, 50})});
+  Select({0});
+  const uint8_t kinds[] = {kEditKindSizePalette, kEditKindField, kEditKindNone};
+  for (uint8_t kind : kinds) {
+    EditKind = kind;
+    fakes::Log().clear();
+    SelectionChanged(file, false, false);
+    bool ended = false;
+    for (const std::string& line : fakes::Log()) ended |= line == "DeactivateFieldEditor 1";
+    EXPECT_EQ(ended, kind == kEditKindSizePalette) << int(kind);
+  }
+  EditKind = kEditKindNone;
 }
 
 }  // namespace

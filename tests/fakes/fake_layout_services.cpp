@@ -169,12 +169,7 @@ int16_t& ListViewBodyTop() {
 }
 }  // namespace fakes
 
-// The label dialogs answer OK, leaving no records.
-Boolean LabelSetupDialog(FileRecord*, LayoutHeader*) {
-  fakes::Log().push_back("LabelSetupDialog");
-  return 1;
-}
-int16_t LabelLineCount(FileRecord*) { return 4; }
+// The contents dialog answers OK, leaving no text.
 Boolean LabelContentsDialog(FileRecord*, int16_t lines) {
   fakes::Log().push_back("LabelContentsDialog " + std::to_string(lines));
   return 1;
