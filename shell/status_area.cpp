@@ -16,6 +16,7 @@
 #include "layouts_menu.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
+#include "palette_menus.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preferences.h"
@@ -125,6 +126,8 @@ void InitStatusArea() {
 
 void DisposeStatusArea() {
   DisposeStatusFormatPanel();
+  // The line-width palette's pictures, built once with the menus, go with the panel's images.
+  DisposeLineWidthMenu();
   if (StatusFont) DeleteObject(static_cast<HFONT>(StatusFont));
   StatusFont = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "event_keys.h"
 #include "field_editing.h"
 #include "command_dispatch.h"
+#include "cursor_stack.h"
 #include "document_keys.h"
 #include "document_tables.h"
 #include "document_windows.h"
@@ -53,6 +54,8 @@ constexpr int16_t kFindButton = 29, kOmitBox = 30, kSymbolsArrow = 32, kContinue
 constexpr int16_t kCancelButton = 35;
 constexpr uint32_t kFlashTicks = 5;
 constexpr int16_t kFirstToolRegion = 36, kToolCount = 8;
+constexpr int16_t kFieldTool = 18, kPartTool = 19;
+constexpr uint8_t kHandCursor = 11;
 
 // Shared by all windows: the tool left last and when a tool button was last released.
 int16_t gPreviousTool = 0;
@@ -521,6 +524,15 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
 
 void StatusAreaCursor(Point point, FileRecord* file) {
   const WindowFrameState* state = FrameStateOf(file);
-  const bool overNumber = state && state->enteringNumber && Inside(StatusRegions[12], point);
-  SetCursor(LoadCursorA(nullptr, overNumber ? IDC_IBEAM : IDC_ARROW));
+  Rect strip{};
+  if (file) StatusStripRect(file, &strip);
+  uint8_t kind = kArrowCursor;
+  if (state && Inside(strip, point)) {
+    if (state->enteringNumber && Inside(StatusRegions[kNumberBox], point))
+      kind = kIBeamCursor;
+    else if (file->mode == kLayoutMode &&
+             (Inside(StatusRegions[kFieldTool], point) || Inside(StatusRegions[kPartTool], point)))
+      kind = kHandCursor;  // "Field" and "Part" are dragged onto the layout
+  }
+  SetCursorKind(kind);
 }

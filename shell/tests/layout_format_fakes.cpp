@@ -4,13 +4,31 @@
 #include "colors.h"
 #include "default_format.h"
 #include "file_record.h"
+#include "help.h"
+#include "layout_objects.h"
 #include "layout_window_state.h"
+#include "object_records.h"
+#include "palette_menus.h"
 #include "preview_state.h"
 #include "selection_format.h"
 
 DefaultFormat gDefaultFormat{};
 FormatAttributeSet gMixedAttributes{};
 Boolean AttributeInSet(const FormatAttributeSet*, FormatAttribute) { return 0; }
+void AddAttribute(FormatAttributeSet*, FormatAttribute) {}
+void LoadDefaultFormat(FileRecord*) {}
+Boolean AcquireLayoutObjects(FileRecord*, Handle* objects, int16_t* count) {
+  *objects = nullptr;
+  *count = 0;
+  return 0;
+}
+void ReleaseLayoutObjects(FileRecord*, Handle* objects) { *objects = nullptr; }
+LayoutObject* LayoutObjectAt(int32_t, Handle) { return nullptr; }
+Boolean ReadObjectStyle(unsigned char*, const LayoutObject*, int16_t) { return 0; }
+void MenuSelectStatusText(void*, uint32_t, int16_t, void*) {}
+void SuppressStatusText(Boolean) {}
+void SetStatusText(const char*) {}
+void DisposeLineWidthMenu() {}
 LayoutWindowState* LayoutStateOf(const FileRecord*) {
   static LayoutWindowState state{};
   return &state;

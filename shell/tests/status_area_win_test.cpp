@@ -22,7 +22,11 @@
 #include "error_alerts.h"
 #include "field_values.h"
 #include "file_record.h"
+#include "help.h"
+#include "layout_objects.h"
 #include "layout_window_state.h"
+#include "object_records.h"
+#include "palette_menus.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
 #include "pending_services.h"
@@ -36,6 +40,7 @@
 #include "status_area.h"
 #include "status_regions.h"
 #include "tb_events.h"
+#include "tb_memory.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
 #include "tb_window_record.h"
@@ -71,6 +76,8 @@ void GetContentExtent(FileRecord*, int32_t* width, int32_t* height) {
 }
 void PushCursor(uint8_t) {}
 void PopCursor() {}
+uint8_t gCursorKind = 0xFF;
+void SetCursorKind(uint8_t kind) { gCursorKind = kind; }
 Boolean ListViewShown(FileRecord*) { return 0; }
 // A list view's rows: with gRowHeight set a page larger than a row is cut to whole rows.
 int32_t gRowHeight = 0;
@@ -144,6 +151,56 @@ Boolean AttributeInSet(const FormatAttributeSet* set, FormatAttribute a) {
 LayoutWindowState* LayoutStateOf(const FileRecord*) {
   static LayoutWindowState state{};
   return &state;
+}
+void AddAttribute(FormatAttributeSet* set, FormatAttribute a) {
+  if (a >= 0 && a < kFormatAttributeCount) set->bits[a / 8] |= uint8_t(1 << (a % 8));
+}
+// The file's stored default is what the test put into gDefaultFormat: loading it clears
+// what a merge left and copies its pen and fill into the window's copy.
+const DefaultFormat* gStoredDefault = nullptr;  // nil: gDefaultFormat is the stored one
+void LoadDefaultFormat(FileRecord* file) {
+  gCalls.push_back("LoadDefaultFormat");
+  if (gStoredDefault) gDefaultFormat = *gStoredDefault;
+  gMixedAttributes = FormatAttributeSet{};
+  std::memcpy(LayoutStateOf(file)->penAndFill, &gDefaultFormat.pen, 6);
+  std::memcpy(LayoutStateOf(file)->penAndFill + 6, &gDefaultFormat.fill, 6);
+}
+// The current layout's objects: gObjects when it holds any; fields' style records from
+// gFieldStyle.
+Handle gObjects = nullptr;
+int16_t gObjectCount = 0;
+unsigned char gFieldStyle[kFieldStyleSize];
+Boolean AcquireLayoutObjects(FileRecord*, Handle* objects, int16_t* count) {
+  *objects = gObjectCount ? gObjects : nullptr;
+  *count = gObjectCount;
+  if (gObjectCount) gCalls.push_back("AcquireLayoutObjects");
+  return gObjectCount != 0;
+}
+void ReleaseLayoutObjects(FileRecord*, Handle* objects) {
+  if (*objects) gCalls.push_back("ReleaseLayoutObjects");
+  *objects = nullptr;
+}
+LayoutObject* LayoutObjectAt(int32_t index, Handle objects) {
+  return reinterpret_cast<LayoutObject*>(*objects) + index;
+}
+Boolean ReadObjectStyle(unsigned char* buffer, const LayoutObject* object, int16_t) {
+  if (object->objectType != 0) return 0;
+  std::memcpy(buffer, gFieldStyle, sizeof gFieldStyle);
+  return 1;
+}
+// The line-width palette's pictures.
+int gWidthPicturesFreed = 0;
+void DisposeLineWidthMenu() { ++gWidthPicturesFreed; }
+// The status bar's menu help while a palette is up.
+void MenuSelectStatusText(void*, uint32_t, int16_t item, void*) {
+  gCalls.push_back("MenuSelectStatusText " + std::to_string(item >> 8) + "." +
+                   std::to_string(item & 0xFF));
+}
+void SuppressStatusText(Boolean suppress) {
+  gCalls.push_back("SuppressStatusText " + std::to_string(int(suppress)));
+}
+void SetStatusText(const char* text) {
+  gCalls.push_back(text ? std::string("SetStatusText ") + text : "SetStatusText cleared");
 }
 Boolean gCanModifyLayout = 1;
 Boolean CanModifyLayout(FileRecord*) {
@@ -261,6 +318,8 @@ class StatusAreaWindow : public ::testing::Test {
     gRowHeight = 0;
     ScriptEngine.userAbortOff = 0;
     gMixedAttributes = FormatAttributeSet{};
+    gObjectCount = 0;
+    LayoutStateOf(nullptr)->selectedCount = 0;
     file_ = &gFiles[0];
     *file_ = FileRecord{};
     file_->mode = kBrowseMode;
@@ -807,7 +866,10 @@ TEST_F(FormatPanelWindow, AColourOnNoFillMakesItSolidAndGoesToTheSelection) {
   gCalls.clear();
   StatusAreaClick(file_, Centre(2));
   const std::vector<std::string> calls = {"DeactivateFieldEditor commit", "DeactivateFieldEditor",
-                                          "CanModifyLayout", "DoPopUpMenu", "ApplyToSelection 9",
+                                          "CanModifyLayout", "LoadDefaultFormat",
+                                          "MenuSelectStatusText 28.0", "SuppressStatusText 1",
+                                          "DoPopUpMenu", "SuppressStatusText 0",
+                                          "SetStatusText cleared", "ApplyToSelection 9",
                                           "ApplyToSelection 8"};
   EXPECT_EQ(gCalls, calls);
   EXPECT_EQ(Checked(kColorMenuId), 0);  // no colour is checked on no pattern
@@ -846,7 +908,9 @@ TEST_F(FormatPanelWindow, NothingChosenOrARefusedLayoutChangesNothing) {
   StatusAreaClick(file_, Centre(3));
   EXPECT_EQ(Checked(kPatternMenuId), 2);
   EXPECT_EQ(gDefaultFormat.fill.pattern, 2);
-  EXPECT_EQ(gCalls.back(), "DoPopUpMenu");
+  const std::vector<std::string> after(gCalls.end() - 3, gCalls.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"DoPopUpMenu", "SuppressStatusText 0",
+                                             "SetStatusText cleared"}));
   gCanModifyLayout = 0;
   gCalls.clear();
   gChosen = uint32_t(kColorMenuId) << 16 | 4;
@@ -859,6 +923,97 @@ TEST_F(FormatPanelWindow, NothingChosenOrARefusedLayoutChangesNothing) {
   gCalls.clear();
   StatusAreaClick(file_, Centre(2));
   EXPECT_TRUE(std::find(gCalls.begin(), gCalls.end(), "DoPopUpMenu") == gCalls.end());
+}
+
+TEST_F(FormatPanelWindow, ThePaletteShowsTheSelectedObjectsAsTheyAreNow) {
+  // A red two-point rectangle with a green fill, an unselected text, and a field whose style
+  // has the same pen and a yellow fill: both selected, the copy drawn before still blue.
+  LayoutObject objects[3] = {};
+  objects[0].objectType = 5;
+  objects[0].stateFlags = kObjectSelected;
+  objects[0].text.pen = LineFormat{2, 2, ColorValue{0xFF, 0, 0, 0}};
+  objects[0].text.fill = FillFormat{2, 0, ColorValue{0, 0xFF, 0, 0}};
+  objects[1].objectType = 1;
+  objects[1].text.pen = LineFormat{2, 8, ColorValue{0, 0, 0xFF, 0}};
+  objects[2].objectType = 0;
+  objects[2].stateFlags = kObjectSelected;
+  const LineFormat fieldPen{2, 2, ColorValue{0xFF, 0, 0, 0}};
+  const FillFormat fieldFill{2, 7, ColorValue{0xFF, 0xFF, 0, 0}};
+  std::memcpy(gFieldStyle + kStylePen, &fieldPen, sizeof fieldPen);
+  std::memcpy(gFieldStyle + kStyleFill, &fieldFill, sizeof fieldFill);
+  gObjects = NewHandle(sizeof objects);
+  ASSERT_NE(gObjects, nullptr);
+  std::memcpy(*gObjects, objects, sizeof objects);
+  gObjectCount = 3;
+  LayoutStateOf(file_)->selectedCount = 2;
+  const DefaultFormat stored = gDefaultFormat;
+  gStoredDefault = &stored;
+  gChosen = 0;
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(4));  // the pen colour: both red, checked
+  EXPECT_EQ(Checked(kColorMenuId), 4);
+  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "AcquireLayoutObjects"), gCalls.end());
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "ReleaseLayoutObjects"), 1);
+  StatusAreaClick(file_, Centre(2));  // the fill colour differs: nothing checked
+  EXPECT_EQ(Checked(kColorMenuId), 0);
+  StatusAreaClick(file_, Centre(3));  // both solid
+  EXPECT_EQ(Checked(kPatternMenuId), 2);
+  StatusAreaClick(file_, Centre(6));  // both two points: item 4
+  EXPECT_EQ(Checked(kLineWidthMenuId), 4);
+  // The topmost selected object came first: the field's yellow, its spare fill byte cleared;
+  // the copy the panel draws has it, and the fill swatch is blank for the mixed colour.
+  const uint8_t* copy = LayoutStateOf(file_)->penAndFill;
+  EXPECT_EQ(copy[1], 2);
+  EXPECT_EQ(copy[2], 0xFF);
+  EXPECT_EQ(copy[7], 0);
+  EXPECT_EQ(copy[8], 0xFF);
+  EXPECT_EQ(copy[9], 0xFF);
+  EXPECT_EQ(copy[10], 0);
+  Redraw();
+  EXPECT_EQ(Middle(10), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(Middle(9), RGB(0xFF, 0, 0));
+  // Nothing selected any more: the file's default again, nothing mixed.
+  LayoutStateOf(file_)->selectedCount = 0;
+  StatusAreaClick(file_, Centre(2));
+  EXPECT_EQ(Checked(kColorMenuId), 7);  // the default's blue fill
+  gStoredDefault = nullptr;
+  gObjectCount = 0;
+  DisposeHandle(gObjects);
+  gObjects = nullptr;
+}
+
+TEST_F(StatusAreaWindow, TheCursorIsTheHandOverFieldAndPartInLayoutModeTheIBeamOverATypedNumber) {
+  struct Case {
+    uint8_t mode;
+    bool entering;
+    int region;
+    uint8_t kind;
+  } cases[] = {{kBrowseMode, false, 18, 0}, {kBrowseMode, false, 12, 0}, {kBrowseMode, true, 12, 1},
+               {kLayoutMode, false, 18, 11}, {kLayoutMode, false, 19, 11},
+               {kLayoutMode, false, 36, 0}, {kLayoutMode, true, 12, 1}, {kFindMode, false, 19, 0}};
+  for (const Case& c : cases) {
+    file_->mode = c.mode;
+    State()->enteringNumber = c.entering;
+    gCursorKind = 0xFF;
+    StatusAreaCursor(Centre(c.region), file_);
+    EXPECT_EQ(gCursorKind, c.kind) << int(c.mode) << " region " << c.region;
+  }
+  // Outside the strip the arrow.
+  file_->mode = kLayoutMode;
+  Rect content;
+  WindowContentRect(file_, &content);
+  StatusAreaCursor(Point{int16_t(content.left + 5), StatusRegions[18].top}, file_);
+  EXPECT_EQ(gCursorKind, 0);
+  State()->enteringNumber = 0;
+}
+
+TEST_F(StatusAreaWindow, ShutdownFreesTheLineWidthPicturesWithTheStatusAreasOwn) {
+  const int before = gWidthPicturesFreed;
+  DisposeStatusArea();
+  EXPECT_EQ(gWidthPicturesFreed, before + 1);
+  EXPECT_EQ(StatusFont, nullptr);
+  InitStatusArea();  // for the tests after this one
+  EXPECT_NE(StatusFont, nullptr);
 }
 
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
