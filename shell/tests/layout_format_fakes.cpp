@@ -2,6 +2,7 @@
 // palettes, for window tests that never press them: no selection, nothing mixed, every
 // change refused, Preview at its first page, no list view to round pages to.
 #include "colors.h"
+#include "content_view.h"
 #include "default_format.h"
 #include "file_record.h"
 #include "help.h"
@@ -43,3 +44,7 @@ PreviewState* PreviewStateOf(const FileRecord*) {
 }
 void GoToPreviewPage(int32_t*, FileRecord*) {}
 void RoundToRowHeight(FileRecord*, int32_t*) {}
+ContentView* ContentViewOf(const FileRecord*) {
+  static ContentView view{};
+  return &view;
+}

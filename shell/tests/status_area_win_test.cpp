@@ -14,6 +14,7 @@
 #include "app_globals.h"
 #include "big_ctl.h"
 #include "colors.h"
+#include "content_view.h"
 #include "cursor_stack.h"
 #include "default_format.h"
 #include "document_keys.h"
@@ -79,6 +80,8 @@ void PopCursor() {}
 uint8_t gCursorKind = 0xFF;
 void SetCursorKind(uint8_t kind) { gCursorKind = kind; }
 Boolean ListViewShown(FileRecord*) { return 0; }
+ContentView gView{};
+ContentView* ContentViewOf(const FileRecord*) { return &gView; }
 // A list view's rows: with gRowHeight set a page larger than a row is cut to whole rows.
 int32_t gRowHeight = 0;
 void RoundToRowHeight(FileRecord*, int32_t* amount) {
@@ -391,6 +394,9 @@ TEST_F(StatusAreaWindow, TheBarsAreScrollBarsOneAndTwoAndTheGrowBoxIsItsOwnClass
   EXPECT_FALSE(GetWindowLongA(horizontal, GWL_STYLE) & SBS_VERT);
   EXPECT_TRUE(GetWindowLongA(vertical, GWL_STYLE) & SBS_VERT);
   EXPECT_EQ(ClassOf(static_cast<HWND>(State()->growBox)), "ZTDB3GROW");
+  // The records' view knows them: its content stops short of their strips.
+  EXPECT_EQ(gView.horizontalScrollBar, horizontal);
+  EXPECT_EQ(gView.verticalScrollBar, vertical);
   // The grow box answers the scroll bar's own messages through the kept procedure.
   EXPECT_TRUE(GetWindowLongA(static_cast<HWND>(State()->growBox), GWL_STYLE) & SBS_SIZEGRIP);
   // Placed along the right edge and right of the mode pop-up, the grow box in the corner.

@@ -1,0 +1,175 @@
+"""The status area and the bottom bar in the program itself: a file with two records opens
+into a window whose status strip shows "Records:", 2 and "Unsorted" beside the book (the
+approved picture). Presses through the X server reach the bottom bar: zoom in shows 150 in
+the zoom box, a press on the box goes back to 100; the status switch hides the strip (the
+records slide into its place) and shows it again. Find mode shows "Requests:", the Find
+button, Symbols and Omit; a find for one record's city comes back to Browse with "Found:"
+and 1 below the record count; Preview shows "Pages:". Each strip and bar equals its
+approved baseline (ImageMagick's compare -metric AE)."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from shell.tests.test_program_draws_records import (DOCUMENT, HEADER, CITY_FIELD, Picture,
+                                                     differing_pixels, document_area,
+                                                     make_document, windows_path)
+from tests.gui.harness import GuiSession, HarnessError, IMAGEMAGICK
+from tests.gui.program_checks import TITLE, Checks, Program, wait_until
+
+check = Checks()
+HERE = os.path.dirname(os.path.abspath(__file__))
+BASELINES = os.path.join(HERE, "baselines")
+# At status scale 1.0 (FILLRECTDATA 300): the strip is 68 pixels wide; the bottom bar runs
+# from x 0 to the mode pop-up's right edge (161), BAR pixels tall at the window's bottom.
+STRIP_WIDTH, BAR_RIGHT, BAR = 68, 161, 17
+# Centres across of the zoom box (region 23), zoom in (25) and the status switch (26).
+ZOOM_BOX, ZOOM_IN, STATUS_SWITCH = 12, 43, 59
+
+
+def crop(shot, name, rect):
+    """rect (left, top, width, height) of shot as its own picture in the screenshots."""
+    out = os.path.join(os.path.dirname(shot), name + ".png")
+    subprocess.run([os.path.join(IMAGEMAGICK, "convert"), shot, "-crop", "%dx%d+%d+%d" % (
+        rect[2], rect[3], rect[0], rect[1]), "+repage", out], check=True)
+    return out
+
+
+def strip_rect(area):
+    return (area[0], area[1], STRIP_WIDTH, area[3] - BAR)
+
+
+def bar_rect(area):
+    return (area[0], area[1] + area[3] - BAR, BAR_RIGHT, BAR)
+
+
+class Screen:
+    def __init__(self, gui, prog):
+        self.gui, self.prog = gui, prog
+        self.area = None
+
+    def located(self):
+        self.area = document_area(self.prog)
+        return self.area
+
+    def cut(self, name, part):
+        shot = self.gui.screenshot(name + "_screen", "root")
+        return crop(shot, name, part(self.area))
+
+    def like(self, name, part, what, timeout=30):
+        """Cuts part until it equals the baseline name (or the time is up) and checks it."""
+        baseline = os.path.join(BASELINES, name + ".png")
+        result = {}
+
+        def equal():
+            if not os.path.exists(baseline):
+                time.sleep(3)  # a picture to review: taken once the window has settled
+                result["cut"] = self.cut(name, part)
+                return True
+            result["cut"] = self.cut(name, part)
+            result["pixels"] = differing_pixels(baseline, result["cut"])
+            return result["pixels"] == 0
+
+        try:
+            wait_until(equal, timeout=timeout, what=what)
+        except HarnessError:
+            pass
+        if not os.path.exists(baseline):
+            check(False, "%s: no approved baseline yet, review %s" % (what, result.get("cut")))
+        else:
+            check(result.get("pixels") == 0, "%s equals the approved picture (%s pixels differ, "
+                  "picture %s)" % (what, result.get("pixels"), result.get("cut")))
+
+    def press(self, x, y):
+        self.gui.xdotool("mousemove", str(self.area[0] + x), str(self.area[1] + y))
+        self.gui.xdotool("click", "1")
+
+    def press_bar(self, x):
+        self.press(x, self.area[3] - BAR // 2)
+
+    def at(self, x, y):
+        shot = self.gui.screenshot("probe_screen", "root")
+        return Picture(shot).at(self.area[0] + x, self.area[1] + y)
+
+
+def zoom_and_status_switch(screen):
+    screen.press_bar(ZOOM_IN)
+    screen.like("program_bar_zoom_150", bar_rect, "zoom in: the bottom bar with 150 %")
+    screen.press_bar(ZOOM_BOX)
+    screen.like("program_bar_browse", bar_rect, "the zoom box: back to 100 %")
+    # Hidden, the strip's place shows the records' white; shown again, the same strip.
+    face = screen.at(30, 150)
+    screen.press_bar(STATUS_SWITCH)
+    hidden = {}
+
+    def gone():
+        hidden["pixel"] = screen.at(30, 150)
+        return hidden["pixel"] != face
+
+    try:
+        wait_until(gone, timeout=20, what="the status area hidden")
+    except HarnessError:
+        pass
+    check(hidden.get("pixel") not in (None, face), "the status switch hides the strip "
+          "(pixel %s where the strip's %s was)" % (hidden.get("pixel"), face))
+    screen.press_bar(STATUS_SWITCH)
+    screen.like("program_status_browse", strip_rect, "the status area shown again")
+
+
+def find_mode_and_found_set(gui, screen, origin):
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+f")
+    screen.like("program_status_find", strip_rect, "Find mode's status area")
+    gui.xdotool("mousemove", str(origin[0] + CITY_FIELD[0] + 10), str(origin[1] + 70))
+    gui.xdotool("click", "1")
+    gui.xdotool("type", "--delay", "60", "Arlington")
+    gui.xdotool("key", "KP_Enter")
+    screen.like("program_status_found", strip_rect, "Browse with one record of two found")
+
+
+def preview(gui, screen):
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+u")
+    screen.like("program_status_preview", strip_rect, "Preview's status area")
+    screen.like("program_bar_preview", bar_rect, "Preview's bottom bar")
+
+
+def main():
+    build = os.environ["TESSORY_BUILD_DIR"]
+    with GuiSession(build) as gui:
+        prog = Program(gui, build)
+        with tempfile.TemporaryDirectory(dir=os.path.join(build, "screenshots")) as folder:
+            path = os.path.join(folder, DOCUMENT)
+            make_document(prog, path)
+            prog.reset_ini(Window="0 0 800 600")
+            app = prog.start(windows_path(path))
+            screen = Screen(gui, prog)
+            wait_until(screen.located, timeout=60, what="the document window")
+            # The first record drawn: the window has painted.
+            origin = {}
+
+            def drawn():
+                shot = gui.screenshot_drawn("status_first_screen", "root")
+                origin["at"] = Picture(shot).find(HEADER, screen.area)
+                return origin["at"]
+
+            try:
+                wait_until(drawn, timeout=60, what="the first record")
+            except HarnessError:
+                pass
+            check(origin.get("at") is not None, "the window shows its first record")
+            screen.like("program_status_browse", strip_rect, "Browse's status area")
+            screen.like("program_bar_browse", bar_rect, "Browse's bottom bar")
+            zoom_and_status_switch(screen)
+            if origin.get("at"):
+                find_mode_and_found_set(gui, screen, origin["at"])
+            preview(gui, screen)
+            prog.quit(app)
+    if check.failures:
+        print("%d check(s) failed" % len(check.failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
