@@ -67,6 +67,9 @@ void BeginBookNumberEntry(FileRecord* file, int32_t current) {
   WindowFrameState* state = FrameStateOf(file);
   if (!state || !DeactivateFieldEditor(file, 1)) return;
   state->enteringNumber = 1;
+  // The window's keys come to the status area while the number is typed.
+  EditKind = kNumberEntryEditKind;
+  EditOwner = file;
   unsigned char digits[12];
   int n = 0;
   for (int32_t v = current > 0 ? current : 0; v > 0 && n < kBookNumberDigits; v /= 10)
@@ -80,12 +83,17 @@ void EndBookNumberEntry(FileRecord* file) {
   WindowFrameState* state = FrameStateOf(file);
   if (!state || !state->enteringNumber) return;
   state->enteringNumber = 0;
+  if (EditKind == kNumberEntryEditKind && EditOwner == file) {
+    EditKind = 0;
+    EditOwner = nullptr;
+  }
   state->numberText[0] = 0;
   InvalidateStatusArea(file);
 }
 
 Boolean EnteringBookNumber(const FileRecord* file) {
   const WindowFrameState* state = FrameStateOf(file);
-  return state && state->enteringNumber;
+  // Another edit that ended this one (a click in a field) leaves the flag behind.
+  return state && state->enteringNumber && EditKind == kNumberEntryEditKind && EditOwner == file;
 }
 

@@ -18,7 +18,9 @@ void StepBook(FileRecord* file, Boolean forward);
 // Shows that number (clamped to 1..count); nothing when it is already shown.
 void GoToBookNumber(FileRecord* file, int32_t number, int32_t old, int32_t count);
 
-// Number entry in the book's box (kept per window).
+// Number entry in the book's box (kept per window), an edit session of this kind owned by
+// the file, so that the window's keys go to the status area meanwhile.
+constexpr uint8_t kNumberEntryEditKind = 3;
 // Escape starts entry (ending field entry with commit first); the box shows current.
 void BeginBookNumberEntry(FileRecord* file, int32_t current);
 void EndBookNumberEntry(FileRecord* file);

@@ -224,7 +224,7 @@ void DrawBookOn(HDC dc, FileRecord* file, int32_t current, int32_t count, Boolea
   Fill(dc, boxRect, COLOR_BTNFACE);
   const WindowFrameState* state = FrameStateOf(file);
   Str255 text;
-  if (state && state->enteringNumber)
+  if (state && EnteringBookNumber(file))
     std::memcpy(text, state->numberText, size_t(state->numberText[0]) + 1);
   else
     Number(text, current);
@@ -501,7 +501,7 @@ void ShowStatusArea(FileRecord* file, Boolean toggle, Boolean show) {
   HWND window = WindowOf(file);
   WindowFrameState* state = FrameStateOf(file);
   if (!window || !state) return;
-  state->enteringNumber = 0;
+  EndBookNumberEntry(file);
   const Boolean shown = StatusShown(file);
   const Boolean wanted = toggle ? !shown : show;
   if (wanted == shown) return;

@@ -477,6 +477,8 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
     }
     return;
   }
+  // Characters come in the low byte of the key message (Escape with its key code above).
+  key = int16_t(key & 0xFF);
   WindowFrameState* state = FrameStateOf(file);
   const bool shown = StatusShown(file);
   if (file->mode == kFindMode && shown && (modifiers & kCommandModifier)) {
@@ -494,7 +496,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
   }
   int32_t current, count;
   StatusBookPosition(file, &current, &count);
-  if (state->enteringNumber) {
+  if (EnteringBookNumber(file)) {
     switch (BookNumberKey(state->numberText, key)) {
       case BookKeyResult::kEdited:
         InvalidateStatusArea(file);
@@ -528,7 +530,7 @@ void StatusAreaCursor(Point point, FileRecord* file) {
   if (file) StatusStripRect(file, &strip);
   uint8_t kind = kArrowCursor;
   if (state && Inside(strip, point)) {
-    if (state->enteringNumber && Inside(StatusRegions[kNumberBox], point))
+    if (EnteringBookNumber(file) && Inside(StatusRegions[kNumberBox], point))
       kind = kIBeamCursor;
     else if (file->mode == kLayoutMode &&
              (Inside(StatusRegions[kFieldTool], point) || Inside(StatusRegions[kPartTool], point)))

@@ -13,6 +13,7 @@
 
 #include "app_globals.h"
 #include "big_ctl.h"
+#include "book_control.h"
 #include "colors.h"
 #include "content_view.h"
 #include "cursor_stack.h"
@@ -93,6 +94,8 @@ Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   return 1;
 }
 uint8_t EditActivity = 0;
+uint8_t EditKind = 0;
+FileRecord* EditOwner = nullptr;
 void* ActiveTextEdit = nullptr;
 void ShowErrorAlert(ErrorNumber code) { gCalls.push_back("ShowErrorAlert " + std::to_string(code)); }
 int16_t gCommitResult = 0;
@@ -567,6 +570,22 @@ TEST_F(StatusAreaWindow, TheBookStepsAndTakesATypedNumber) {
   StatusAreaKey(file_, 0x1B, 0);
   StatusAreaKey(file_, 0x1B, 0);
   EXPECT_FALSE(EnteringBookNumber(file_));
+  // Escape as the window's key handling sends it (its key code above the character) starts
+  // an entry that owns the keys; an edit that ends it leaves no entry behind.
+  StatusAreaKey(file_, int16_t(kEscapeKeyMessage), 0);
+  ASSERT_TRUE(EnteringBookNumber(file_));
+  EXPECT_EQ(EditKind, kNumberEntryEditKind);
+  EXPECT_EQ(EditOwner, file_);
+  StatusAreaKey(file_, 0x1B, 0);
+  EXPECT_EQ(EditKind, 0);
+  EXPECT_EQ(EditOwner, nullptr);
+  StatusAreaKey(file_, int16_t(kEscapeKeyMessage), 0);
+  EditKind = 0;  // as the field editor's deactivation ends the session
+  EditOwner = nullptr;
+  EXPECT_FALSE(EnteringBookNumber(file_));
+  StatusAreaKey(file_, '5', 0);
+  StatusAreaKey(file_, 3, 0);
+  EXPECT_EQ(gCursor.recordNumber, 35);  // the digit was no longer the book's
   // A press in the track goes to the number of that place.
   const Rect& track = StatusRegions[16];
   StatusAreaClick(file_, Point{int16_t((track.left + track.right) / 2), track.top});
@@ -999,7 +1018,10 @@ TEST_F(StatusAreaWindow, TheCursorIsTheHandOverFieldAndPartInLayoutModeTheIBeamO
                {kLayoutMode, false, 36, 0}, {kLayoutMode, true, 12, 1}, {kFindMode, false, 19, 0}};
   for (const Case& c : cases) {
     file_->mode = c.mode;
-    State()->enteringNumber = c.entering;
+    if (c.entering)
+      BeginBookNumberEntry(file_, 7);
+    else
+      EndBookNumberEntry(file_);
     gCursorKind = 0xFF;
     StatusAreaCursor(Centre(c.region), file_);
     EXPECT_EQ(gCursorKind, c.kind) << int(c.mode) << " region " << c.region;
@@ -1010,7 +1032,7 @@ TEST_F(StatusAreaWindow, TheCursorIsTheHandOverFieldAndPartInLayoutModeTheIBeamO
   WindowContentRect(file_, &content);
   StatusAreaCursor(Point{int16_t(content.left + 5), StatusRegions[18].top}, file_);
   EXPECT_EQ(gCursorKind, 0);
-  State()->enteringNumber = 0;
+  EndBookNumberEntry(file_);
 }
 
 TEST_F(StatusAreaWindow, ShutdownFreesTheLineWidthPicturesWithTheStatusAreasOwn) {

@@ -2,7 +2,8 @@
 into a window whose status strip shows "Records:", 2 and "Unsorted" beside the book (the
 approved picture). Presses through the X server reach the bottom bar: zoom in shows 150 in
 the zoom box, a press on the box goes back to 100; the status switch hides the strip (the
-records slide into its place) and shows it again. Find mode shows "Requests:", the Find
+records slide into its place) and shows it again. Escape, a typed 2 and Enter move the book
+to the second record, and the same with 1 back. Find mode shows "Requests:", the Find
 button, Symbols and Omit; a find for one record's city comes back to Browse with "Found:"
 and 1 below the record count; Preview shows "Pages:". Each strip and bar equals its
 approved baseline (ImageMagick's compare -metric AE)."""
@@ -117,6 +118,16 @@ def zoom_and_status_switch(screen):
     screen.like("program_status_browse", strip_rect, "the status area shown again")
 
 
+def typed_record_number(gui, screen):
+    """Escape, a number and Enter: the book goes to that record; the same back to 1."""
+    for number, name, what in (("2", "program_status_record2", "the book at the typed record 2"),
+                               ("1", "program_status_browse", "the book back at record 1")):
+        gui.xdotool("key", "Escape")
+        time.sleep(0.5)
+        gui.xdotool("key", "BackSpace", number, "Return")
+        screen.like(name, strip_rect, what)
+
+
 def find_mode_and_found_set(gui, screen, origin):
     frame = gui.wait_window(TITLE)
     gui.key(frame, "ctrl+f")
@@ -162,6 +173,7 @@ def main():
             screen.like("program_status_browse", strip_rect, "Browse's status area")
             screen.like("program_bar_browse", bar_rect, "Browse's bottom bar")
             zoom_and_status_switch(screen)
+            typed_record_number(gui, screen)
             if origin.get("at"):
                 find_mode_and_found_set(gui, screen, origin["at"])
             preview(gui, screen)
