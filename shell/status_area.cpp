@@ -158,11 +158,17 @@ Boolean BeginStatusAreaDrawing(FileRecord* file) {
   return 1;
 }
 
-void ModeItemText(uint8_t mode, Str255 text) {
+int16_t StatusModeMenuId(const FileRecord* file) {
+  constexpr int16_t kLayoutModeMenuId = 23;
+  return file && file->mode == kLayoutMode && MenuTable[kLayoutModeMenuId] ? kLayoutModeMenuId
+                                                                           : kModeMenuId;
+}
+
+void ModeItemText(int16_t menuId, int16_t item, Str255 text) {
   text[0] = 0;
-  MenuHandle menu = MenuTable[kModeMenuId];
+  MenuHandle menu = menuId >= kFirstTableMenu && menuId <= kLastTableMenu ? MenuTable[menuId] : nullptr;
   if (!menu) return;
-  GetItem(menu, int16_t(mode + 1), text);
+  GetItem(menu, item, text);
   for (int i = 1; i <= text[0]; ++i)
     if (text[i] == '\t') text[0] = uint8_t(i - 1);
   StripAmpersands(text, false);
@@ -420,7 +426,7 @@ void DrawBottomBarOn(HDC dc, FileRecord* file) {
   // The mode pop-up: the mode's item of the Mode menu.
   const Rect& mode = StatusRegions[27];
   Button(dc, mode, 0);
-  ModeItemText(file->mode, text);
+  ModeItemText(StatusModeMenuId(file), int16_t(file->mode + 1), text);
   Text(dc, text, mode.left + 4, (mode.top + mode.bottom + StatusFontAscent) / 2, 1);
 }
 

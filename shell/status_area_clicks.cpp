@@ -91,14 +91,15 @@ bool TrackPress(FileRecord* file, const Rect& region, Point start) {
 }
 
 void ModePopUp(FileRecord* file) {
-  MenuHandle mode = MenuTable[kModeMenuId];
+  const int16_t menuId = StatusModeMenuId(file);
+  MenuHandle mode = MenuTable[menuId];
   HWND window = WindowOf(file);
   if (!mode || !window) return;
   HMENU menu = CreatePopupMenu();
   for (int16_t item = 1; item <= 4; ++item) {
     if (ML_IsItemAbsent(mode, item)) continue;
     Str255 text;
-    ModeItemText(uint8_t(item - 1), text);
+    ModeItemText(menuId, item, text);
     char shown[256];
     std::memcpy(shown, text + 1, text[0]);
     shown[text[0]] = 0;
@@ -113,7 +114,7 @@ void ModePopUp(FileRecord* file) {
                                           at.x, at.y, 0, window, nullptr));
   DestroyMenu(menu);
   const int16_t item = int16_t(chosen & 0xF);
-  if (chosen && item != file->mode + 1) DoMenuCommand(file, kModeMenuId, item);
+  if (chosen && item != file->mode + 1) DoMenuCommand(file, menuId, item);
 }
 
 bool ZoomPress(FileRecord* file, ZoomControl control, Boolean fromKeyboard) {

@@ -1044,6 +1044,25 @@ TEST_F(StatusAreaWindow, ShutdownFreesTheLineWidthPicturesWithTheStatusAreasOwn)
   EXPECT_NE(StatusFont, nullptr);
 }
 
+TEST_F(StatusAreaWindow, TheModePopUpFollowsLayoutModesOwnModeMenuWhenTheLibraryHasIt) {
+  constexpr int16_t kLayoutModeMenu = 23;
+  file_->mode = kLayoutMode;
+  EXPECT_EQ(StatusModeMenuId(file_), kModeMenuId);  // the runtime library has no menu 23
+  MenuTable[kLayoutModeMenu] = ML_GetMenu(kModeMenuId);
+  ASSERT_NE(MenuTable[kLayoutModeMenu], nullptr);
+  EXPECT_EQ(StatusModeMenuId(file_), kLayoutModeMenu);
+  file_->mode = kPreviewMode;
+  EXPECT_EQ(StatusModeMenuId(file_), kModeMenuId);
+  // The item's text without "&" and without the shortcut after the tab.
+  Str255 text;
+  ModeItemText(kLayoutModeMenu, 2, text);  // the library's menu, not numbered for the bar
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "Find");
+  M_DisposeMenu(MenuTable[kLayoutModeMenu]);
+  MenuTable[kLayoutModeMenu] = nullptr;
+  ModeItemText(kLayoutModeMenu, 1, text);
+  EXPECT_EQ(text[0], 0);
+}
+
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
   Shot("status_area_browse");
   file_->mode = kFindMode;

@@ -2,7 +2,7 @@
 into a window whose status strip shows "Records:", 2 and "Unsorted" beside the book (the
 approved picture). Presses through the X server reach the bottom bar: zoom in shows 150 in
 the zoom box, a press on the box goes back to 100; the status switch hides the strip (the
-records slide into its place) and shows it again. Escape, a typed 2 and Enter move the book
+records slide into its place) and shows it again; the mode pop-up goes to Find. Escape, a typed 2 and Enter move the book
 to the second record, and the same with 1 back. Find mode shows "Requests:", the Find
 button, Symbols and Omit; a find for one record's city comes back to Browse with "Found:"
 and 1 below the record count; Preview shows "Pages:". Each strip and bar equals its
@@ -27,6 +27,7 @@ BASELINES = os.path.join(HERE, "baselines")
 STRIP_WIDTH, BAR_RIGHT, BAR = 68, 161, 17
 # Centres across of the zoom box (region 23), zoom in (25) and the status switch (26).
 ZOOM_BOX, ZOOM_IN, STATUS_SWITCH = 12, 43, 59
+MODE_POPUP = 100  # region 27, after the status switch outside Layout mode
 
 
 def crop(shot, name, rect):
@@ -129,9 +130,12 @@ def typed_record_number(gui, screen):
 
 
 def find_mode_and_found_set(gui, screen, origin):
-    frame = gui.wait_window(TITLE)
-    gui.key(frame, "ctrl+f")
-    screen.like("program_status_find", strip_rect, "Find mode's status area")
+    # The mode pop-up: Browse checked, Layout left out, Find chosen with the keys.
+    screen.press_bar(MODE_POPUP)
+    time.sleep(1)
+    gui.xdotool("key", "Down", "Down", "Return")
+    screen.like("program_status_find", strip_rect, "Find mode's status area, from the mode pop-up")
+    screen.like("program_bar_find", bar_rect, "Find mode's bottom bar")
     gui.xdotool("mousemove", str(origin[0] + CITY_FIELD[0] + 10), str(origin[1] + 70))
     gui.xdotool("click", "1")
     gui.xdotool("type", "--delay", "60", "Arlington")
