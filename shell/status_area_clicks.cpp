@@ -16,6 +16,7 @@
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
+#include "layout_mode_passes.h"
 #include "layout_storage.h"
 #include "layout_switching.h"
 #include "layouts_menu.h"
@@ -444,6 +445,8 @@ void SetWindowZoom(FileRecord* file, int16_t percent) {
   file->zoom = percent;
   UpdateScrollRanges(file, &h, &v);
   state->zoomChanged = 1;
+  // The tab-order numbers sit on the objects: they move with the zoom.
+  if (file->mode == kLayoutMode && TabOrderModeOn()) DrawTabOrderMarks(file, 1);
   InvalidateWindowContent(file);
   DrawBottomBar(file);
 }

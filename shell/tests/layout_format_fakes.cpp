@@ -6,6 +6,7 @@
 #include "default_format.h"
 #include "file_record.h"
 #include "help.h"
+#include "layout_mode_passes.h"
 #include "layout_objects.h"
 #include "layout_window_state.h"
 #include "object_records.h"
@@ -30,6 +31,7 @@ void MenuSelectStatusText(void*, uint32_t, int16_t, void*) {}
 void SuppressStatusText(Boolean) {}
 void SetStatusText(const char*) {}
 void DisposeLineWidthMenu() {}
+void DrawTabOrderMarks(FileRecord*, Boolean) {}
 LayoutWindowState* LayoutStateOf(const FileRecord*) {
   static LayoutWindowState state{};
   return &state;

@@ -25,6 +25,7 @@
 #include "field_values.h"
 #include "file_record.h"
 #include "help.h"
+#include "layout_mode_passes.h"
 #include "layout_objects.h"
 #include "layout_window_state.h"
 #include "object_records.h"
@@ -89,6 +90,11 @@ void RoundToRowHeight(FileRecord*, int32_t* amount) {
   if (gRowHeight > 0 && *amount > gRowHeight) *amount -= *amount % gRowHeight;
 }
 void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
+Boolean gTabOrderMode = 0;
+Boolean TabOrderModeOn() { return gTabOrderMode; }
+void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
+  gCalls.push_back(invalidateOnly ? "DrawTabOrderMarks invalidate" : "DrawTabOrderMarks");
+}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
   return 1;
@@ -535,6 +541,25 @@ TEST_F(StatusAreaWindow, AZoomChangeKeepsTheUnzoomedScrollPosition) {
   SetWindowZoom(file_, 50);
   EXPECT_EQ(HorizontalScrollValue(file_), 30);
   EXPECT_EQ(VerticalScrollValue(file_), 150);
+}
+
+TEST_F(StatusAreaWindow, AZoomChangeInTabOrderModeMovesTheTabOrderMarks) {
+  struct Case {
+    uint8_t mode;
+    Boolean tabOrder;
+    bool marks;
+  } cases[] = {{kLayoutMode, 1, true}, {kLayoutMode, 0, false}, {kBrowseMode, 1, false}};
+  for (const Case& c : cases) {
+    file_->mode = c.mode;
+    gTabOrderMode = c.tabOrder;
+    gCalls.clear();
+    SetWindowZoom(file_, file_->zoom == 200 ? 100 : 200);
+    const bool marks = std::find(gCalls.begin(), gCalls.end(), "DrawTabOrderMarks invalidate") !=
+                       gCalls.end();
+    EXPECT_EQ(marks, c.marks) << int(c.mode) << " tab order " << int(c.tabOrder);
+    EXPECT_EQ(gCalls.back(), "InvalidateWindowContent");
+  }
+  gTabOrderMode = 0;
 }
 
 TEST_F(StatusAreaWindow, TheMinimumTrackSizeLeavesRoomForTheFrameParts) {
