@@ -3,7 +3,8 @@ into a window whose status strip shows "Records:", 2 and "Unsorted" beside the b
 approved picture). Presses through the X server reach the bottom bar: zoom in shows 150 in
 the zoom box, a press on the box goes back to 100; the status switch hides the strip (the
 records slide into its place) and shows it again; the mode pop-up goes to Find. Escape, a typed 2 and Enter move the book
-to the second record, and the same with 1 back. Find mode shows "Requests:", the Find
+to the second record, and the same with 1 back; F2 pops up the layouts menu; in Find mode
+the Symbols pop-up pastes "//" into the request being typed. Find mode shows "Requests:", the Find
 button, Symbols and Omit; a find for one record's city comes back to Browse with "Found:"
 and 1 below the record count; Preview shows "Pages:". Each strip and bar equals its
 approved baseline (ImageMagick's compare -metric AE)."""
@@ -28,6 +29,7 @@ STRIP_WIDTH, BAR_RIGHT, BAR = 68, 161, 17
 # Centres across of the zoom box (region 23), zoom in (25) and the status switch (26).
 ZOOM_BOX, ZOOM_IN, STATUS_SWITCH = 12, 43, 59
 MODE_POPUP = 100  # region 27, after the status switch outside Layout mode
+SYMBOLS_ARROW = (56, 165)  # region 32, Find mode
 
 
 def crop(shot, name, rect):
@@ -90,8 +92,8 @@ class Screen:
     def press_bar(self, x):
         self.press(x, self.area[3] - BAR // 2)
 
-    def at(self, x, y):
-        shot = self.gui.screenshot("probe_screen", "root")
+    def at(self, x, y, name="probe_screen"):
+        shot = self.gui.screenshot(name, "root")
         return Picture(shot).at(self.area[0] + x, self.area[1] + y)
 
 
@@ -150,6 +152,59 @@ def preview(gui, screen):
     screen.like("program_bar_preview", bar_rect, "Preview's bottom bar")
 
 
+def layout_pop_up_on_f2(gui, screen):
+    """F2 pops the layouts menu up beside the layout pop-up, over the header; Escape closes
+    it and the header shows again."""
+    probe = (STRIP_WIDTH + 12, 12)  # a pixel of the header, right of the pop-up's corner
+    before = screen.at(*probe)
+    gui.xdotool("key", "F2")
+    opened = {}
+
+    def shown():
+        opened["pixel"] = screen.at(*probe, name="layouts_menu_screen")
+        return opened["pixel"] != before
+
+    try:
+        wait_until(shown, timeout=20, what="the layouts menu")
+    except HarnessError:
+        pass
+    check(opened.get("pixel") not in (None, before), "F2 pops up the layouts menu beside the "
+          "layout pop-up (pixel %s over the header's %s)" % (opened.get("pixel"), before))
+    gui.xdotool("key", "Escape")
+    try:
+        wait_until(lambda: screen.at(*probe) == before, timeout=20, what="the menu closed")
+        closed = True
+    except HarnessError:
+        closed = False
+    check(closed, "Escape closes the layouts menu")
+
+
+def symbols_paste_into_the_request(gui, screen, origin):
+    """Find mode, the City request clicked: the Symbols arrow's item 8 puts "//" into it."""
+    frame = gui.wait_window(TITLE)
+    gui.key(frame, "ctrl+f")
+    time.sleep(2)
+    gui.xdotool("mousemove", str(origin[0] + CITY_FIELD[0] + 10), str(origin[1] + 70))
+    gui.xdotool("click", "1")
+    time.sleep(1)
+    before = Picture(gui.screenshot("symbols_before", "root")).dark(origin, CITY_FIELD)
+    screen.press(SYMBOLS_ARROW[0], SYMBOLS_ARROW[1])
+    time.sleep(1)
+    gui.xdotool("key", *(["Down"] * 8 + ["Return"]))
+    pasted = {}
+
+    def grew():
+        pasted["dark"] = Picture(gui.screenshot("symbols_after", "root")).dark(origin, CITY_FIELD)
+        return pasted["dark"] > before
+
+    try:
+        wait_until(grew, timeout=20, what="the pasted symbol")
+    except HarnessError:
+        pass
+    check(pasted.get("dark", 0) > before, "the Symbols pop-up's \"//\" goes into the City "
+          "request (%s dark pixels, %d before)" % (pasted.get("dark"), before))
+
+
 def main():
     build = os.environ["TESSORY_BUILD_DIR"]
     with GuiSession(build) as gui:
@@ -181,6 +236,9 @@ def main():
             if origin.get("at"):
                 find_mode_and_found_set(gui, screen, origin["at"])
             preview(gui, screen)
+            layout_pop_up_on_f2(gui, screen)
+            if origin.get("at"):
+                symbols_paste_into_the_request(gui, screen, origin["at"])
             prog.quit(app)
     if check.failures:
         print("%d check(s) failed" % len(check.failures))
