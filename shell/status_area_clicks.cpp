@@ -56,7 +56,7 @@ constexpr int16_t kCancelButton = 35;
 constexpr uint32_t kFlashTicks = 5;
 constexpr int16_t kFirstToolRegion = 36, kToolCount = 8;
 constexpr int16_t kFieldTool = 18, kPartTool = 19;
-constexpr uint8_t kHandCursor = 11;
+constexpr uint8_t kHandCursor = 11, kDragCursor = 12;
 
 // Shared by all windows: the tool left last and when a tool button was last released.
 int16_t gPreviousTool = 0;
@@ -254,7 +254,24 @@ int32_t DragKnob(FileRecord* file, int32_t current, int32_t count, Point start) 
   return shown;
 }
 
+// "Field" and "Part" are not chosen but dragged onto the layout, with the drag pointer.
+bool DraggableToolClick(FileRecord* file, Point point) {
+  const bool field = Inside(StatusRegions[kFieldTool], point);
+  if (!field && !Inside(StatusRegions[kPartTool], point)) return false;
+  PushCursor(kDragCursor);
+  if (field) {
+    POINT global{point.h, point.v};
+    ClientToScreen(WindowOf(file), &global);
+    PlaceNewFieldObject(Point{int16_t(global.x), int16_t(global.y)});
+  } else {
+    PlaceNewPart(file, point, int16_t(point.v - StatusRegions[kPartTool].top));
+  }
+  PopCursor();
+  return true;
+}
+
 bool ToolPanelClick(FileRecord* file, Point point) {
+  if (DraggableToolClick(file, point)) return true;
   WindowFrameState* state = FrameStateOf(file);
   for (int16_t tool = 1; tool <= kToolCount; ++tool) {
     const Rect& button = StatusRegions[kFirstToolRegion + tool - 1];
@@ -352,7 +369,8 @@ Boolean BottomBarClick(FileRecord* file, Point point, Boolean fromKeyboard) {
         ModePopUp(file);
         break;
       default:
-        break;  // the part-label orientation belongs to Layout mode
+        TogglePartLabelOrientation(file);
+        break;
     }
     return 1;
   }

@@ -8,6 +8,7 @@
 #include "help.h"
 #include "layout_mode_passes.h"
 #include "layout_objects.h"
+#include "pending_services.h"
 #include "layout_window_state.h"
 #include "object_records.h"
 #include "palette_menus.h"
@@ -32,6 +33,9 @@ void SuppressStatusText(Boolean) {}
 void SetStatusText(const char*) {}
 void DisposeLineWidthMenu() {}
 void DrawTabOrderMarks(FileRecord*, Boolean) {}
+void PlaceNewFieldObject(Point) {}
+void PlaceNewPart(FileRecord*, Point, int16_t) {}
+void TogglePartLabelOrientation(FileRecord*) {}
 LayoutWindowState* LayoutStateOf(const FileRecord*) {
   static LayoutWindowState state{};
   return &state;

@@ -77,8 +77,9 @@ void GetContentExtent(FileRecord*, int32_t* width, int32_t* height) {
   *width = gExtentWidth;
   *height = gExtentHeight;
 }
-void PushCursor(uint8_t) {}
-void PopCursor() {}
+std::vector<int> gCursorPushes;  // kinds pushed; -1 for each pop
+void PushCursor(uint8_t kind) { gCursorPushes.push_back(kind); }
+void PopCursor() { gCursorPushes.push_back(-1); }
 uint8_t gCursorKind = 0xFF;
 void SetCursorKind(uint8_t kind) { gCursorKind = kind; }
 Boolean ListViewShown(FileRecord*) { return 0; }
@@ -90,6 +91,14 @@ void RoundToRowHeight(FileRecord*, int32_t* amount) {
   if (gRowHeight > 0 && *amount > gRowHeight) *amount -= *amount % gRowHeight;
 }
 void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
+void PlaceNewFieldObject(Point global) {
+  gCalls.push_back("PlaceNewFieldObject " + std::to_string(global.h) + "," +
+                   std::to_string(global.v));
+}
+void PlaceNewPart(FileRecord*, Point point, int16_t offset) {
+  gCalls.push_back("PlaceNewPart " + std::to_string(point.v) + " " + std::to_string(offset));
+}
+void TogglePartLabelOrientation(FileRecord*) { gCalls.push_back("TogglePartLabelOrientation"); }
 Boolean gTabOrderMode = 0;
 Boolean TabOrderModeOn() { return gTabOrderMode; }
 void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
@@ -560,6 +569,39 @@ TEST_F(StatusAreaWindow, AZoomChangeInTabOrderModeMovesTheTabOrderMarks) {
     EXPECT_EQ(gCalls.back(), "InvalidateWindowContent");
   }
   gTabOrderMode = 0;
+}
+
+TEST_F(StatusAreaWindow, FieldAndPartAreDraggedOntoTheLayoutWithTheDragPointer) {
+  file_->mode = kLayoutMode;
+  LayoutScrollBars(file_, 1);
+  const Point field = Centre(18);
+  POINT global{field.h, field.v};
+  ClientToScreen(hwnd_, &global);
+  gCursorPushes.clear();
+  StatusAreaClick(file_, field);
+  EXPECT_EQ(gCalls.back(), "PlaceNewFieldObject " + std::to_string(global.x) + "," +
+                               std::to_string(global.y));
+  const Point part{Centre(19).h, int16_t(StatusRegions[19].top + 4)};
+  StatusAreaClick(file_, part);
+  EXPECT_EQ(gCalls.back(), "PlaceNewPart " + std::to_string(part.v) + " 4");
+  EXPECT_EQ(gCursorPushes, (std::vector<int>{12, -1, 12, -1}));
+  EXPECT_EQ(State()->tool, 1);  // neither is a tool that stays chosen
+  // Outside Layout mode they are not there.
+  file_->mode = kBrowseMode;
+  gCalls.clear();
+  StatusAreaClick(file_, field);
+  EXPECT_TRUE(std::find_if(gCalls.begin(), gCalls.end(), [](const std::string& c) {
+                return c.rfind("PlaceNew", 0) == 0;
+              }) == gCalls.end());
+}
+
+TEST_F(StatusAreaWindow, ThePartLabelSwitchTurnsTheLayoutsPartLabels) {
+  file_->mode = kLayoutMode;
+  LayoutBottomBar(file_);
+  EXPECT_EQ(StatusRegions[27].left, StatusRegions[28].right);  // the mode pop-up after it
+  gCalls.clear();
+  EXPECT_TRUE(BottomBarClick(file_, Centre(28), 0));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"TogglePartLabelOrientation"}));
 }
 
 TEST_F(StatusAreaWindow, TheMinimumTrackSizeLeavesRoomForTheFrameParts) {
