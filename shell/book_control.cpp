@@ -8,10 +8,6 @@
 #include "scroll_rules.h"
 #include "window_frame_state.h"
 
-namespace {
-constexpr uint32_t kExitAfterLastOption = 0x2000;
-}  // namespace
-
 void BookPosition(FileRecord* file, int32_t* current, int32_t* count) {
   *current = 1;
   *count = 1;
@@ -37,19 +33,6 @@ void BookPosition(FileRecord* file, int32_t* current, int32_t* count) {
   if (*count < 0) *count = 0;
   if (*current > *count) *current = *count;
   if (*current < 1 && *count > 0) *current = 1;
-}
-
-void StepBook(FileRecord* file, Boolean forward) {
-  if (!file) return;
-  int32_t current, count;
-  BookPosition(file, &current, &count);
-  const int32_t next = BookStepTarget(current, count, forward);
-  if (next) {
-    GoToBookNumber(file, next, current, count);
-    return;
-  }
-  if (ScriptEngine.running && (ScriptEngine.currentStep.options & kExitAfterLastOption))
-    ExitLoopOrScript(0);
 }
 
 void GoToBookNumber(FileRecord* file, int32_t number, int32_t old, int32_t count) {

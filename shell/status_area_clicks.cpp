@@ -294,17 +294,6 @@ bool ToolPanelClick(FileRecord* file, Point point) {
   return false;
 }
 
-void StepStatusBook(FileRecord* file, Boolean forward) {
-  if (file->mode != kLayoutMode && file->mode != kPreviewMode) {
-    StepBook(file, forward);
-    return;
-  }
-  int32_t current, count;
-  StatusBookPosition(file, &current, &count);
-  const int32_t next = BookStepTarget(current, count, forward);
-  if (next) GoToStatusNumber(file, next, current, count);
-}
-
 bool BookClick(FileRecord* file, Point point) {
   if (!StatusShown(file) || !Inside(StatusRegions[17], point)) return false;
   int32_t current, count;
@@ -332,11 +321,11 @@ bool BookClick(FileRecord* file, Point point) {
     return true;
   }
   if (current > 1 && Inside(StatusRegions[kUpperPage], point)) {
-    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepStatusBook(file, 0);
+    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepBook(file, 0);
     return true;
   }
   if (current < count && Inside(StatusRegions[kLowerPage], point)) {
-    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepStatusBook(file, 1);
+    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepBook(file, 1);
     return true;
   }
   return false;

@@ -717,6 +717,36 @@ TEST_F(StatusAreaWindow, InPreviewTheBookGoesToThePageOfItsNumber) {
   gPreview = PreviewState{};
 }
 
+TEST_F(StatusAreaWindow, TheKeyboardsBookStepsGoToPagesAndLayoutsAndLeaveAScriptAtTheEnd) {
+  file_->mode = kPreviewMode;
+  gPreview = PreviewState{};
+  gPreview.flags = kPreviewComplete;
+  gPreview.pagesKnown = 5;
+  gPreview.currentPage = 4;
+  gCalls.clear();
+  StepBook(file_, 1);
+  StepBook(file_, 1);  // past the last page: nothing without a script
+  ScriptEngine.running = 1;
+  ScriptEngine.currentStep.options = kExitAfterLastOption;
+  StepBook(file_, 1);  // a step that exits after the last leaves its loop
+  ScriptEngine.running = 0;
+  ScriptEngine.currentStep.options = 0;
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"GoToPreviewPage 5", "ExitLoopOrScript"}));
+  gPreview = PreviewState{};
+  file_->mode = kLayoutMode;
+  file_->currentLayoutNumber = 2;
+  const int32_t layouts = WindowStateOf(file_)->layoutCount;
+  WindowStateOf(file_)->layoutCount = 3;
+  gCalls.clear();
+  StepBook(file_, 0);
+  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "GoToLayout L1"), gCalls.end());
+  WindowStateOf(file_)->layoutCount = layouts;
+  // Browse: the next record.
+  file_->mode = kBrowseMode;
+  StepBook(file_, 1);
+  EXPECT_EQ(gCursor.recordNumber, 8);
+}
+
 TEST_F(StatusAreaWindow, BrowseAndFindPageByWholeRowsLayoutByTheView) {
   Rect area;
   WindowContentRect(file_, &area);
