@@ -10,6 +10,7 @@
 #include "app_globals.h"
 #include "book_control.h"
 #include "content_view.h"
+#include "control_labels.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
@@ -49,6 +50,7 @@ constexpr int kKnobRegion = 15, kTrackRegion = 16;
 // The status font: the system's small dialog face.
 constexpr char kStatusFace[] = "MS Sans Serif";
 constexpr int kStatusFontPixels = 11;
+constexpr int kLabelInset = 2;  // the button's edge on each side
 
 HWND WindowOf(FileRecord* file) {
   return file && file->window ? static_cast<HWND>(file->window->window) : nullptr;
@@ -282,6 +284,14 @@ void DrawCounters(HDC dc, FileRecord* file) {
   }
 }
 
+// The device context the label cutting measures with.
+HDC gMeasureDc = nullptr;
+int16_t LabelWidth(const unsigned char* text, int16_t length) {
+  SIZE size{};
+  GetTextExtentPoint32A(gMeasureDc, reinterpret_cast<const char*>(text), length, &size);
+  return int16_t(size.cx);
+}
+
 void DrawLabelButton(HDC dc, const Rect& region, int16_t listId, int16_t item, Boolean isDefault) {
   Button(dc, region, 0);
   if (isDefault) {
@@ -290,6 +300,10 @@ void DrawLabelButton(HDC dc, const Rect& region, int16_t listId, int16_t item, B
   }
   Str255 shown;
   GetIndString(shown, listId, item);
+  // A label wider than its button is cut with "...", as the 3-D controls cut theirs.
+  gMeasureDc = dc;
+  CutLabelToWidth(shown, int16_t(region.right - region.left - 2 * kLabelInset), LabelWidth);
+  gMeasureDc = nullptr;
   StripAmpersands(shown, false);
   Text(dc, shown, (region.left + region.right) / 2,
        (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1, TA_CENTER);
