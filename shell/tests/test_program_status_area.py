@@ -1,7 +1,7 @@
 """The status area and the bottom bar in the program itself: a file with two records opens
 into a window whose status strip shows "Records:", 2 and "Unsorted" beside the book (the
 approved picture). Presses through the X server reach the bottom bar: zoom in shows 150 in
-the zoom box, a press on the box goes back to 100; the status switch hides the strip (the
+the zoom box and the records' header grows by half, a press on the box goes back to 100; the status switch hides the strip (the
 records slide into its place) and shows it again; the mode pop-up goes to Find. Escape, a typed 2 and Enter move the book
 to the second record, and the same with 1 back; F2 pops up the layouts menu; in Find mode
 the Symbols pop-up pastes "//" into the request being typed. Find mode shows "Requests:", the Find
@@ -30,6 +30,7 @@ STRIP_WIDTH, BAR_RIGHT, BAR = 68, 161, 17
 ZOOM_BOX, ZOOM_IN, STATUS_SWITCH = 12, 43, 59
 MODE_POPUP = 100  # region 27, after the status switch outside Layout mode
 SYMBOLS_ARROW = (56, 165)  # region 32, Find mode
+HEADER_HEIGHT = 40  # the sample layout's header part, layout units
 
 
 def crop(shot, name, rect):
@@ -97,11 +98,37 @@ class Screen:
         return Picture(shot).at(self.area[0] + x, self.area[1] + y)
 
 
+def header_rows(screen):
+    """Rows of the header's light blue down one column of the records."""
+    picture = Picture(screen.gui.screenshot("header_screen", "root"))
+    x = screen.area[0] + STRIP_WIDTH + 30
+    return sum(1 for y in range(screen.area[1], screen.area[1] + screen.area[3])
+               if picture.at(x, y) == HEADER)
+
+
+def header_rows_become(screen, rows, what):
+    seen = {}
+
+    def equal():
+        seen["rows"] = header_rows(screen)
+        return seen["rows"] == rows
+
+    try:
+        wait_until(equal, timeout=20, what=what)
+    except HarnessError:
+        pass
+    check(seen.get("rows") == rows, "%s: the header is %s rows high (%d expected)"
+          % (what, seen.get("rows"), rows))
+
+
 def zoom_and_status_switch(screen):
+    header_rows_become(screen, HEADER_HEIGHT, "at 100 %")
     screen.press_bar(ZOOM_IN)
     screen.like("program_bar_zoom_150", bar_rect, "zoom in: the bottom bar with 150 %")
+    header_rows_become(screen, HEADER_HEIGHT * 3 // 2, "at 150 %")
     screen.press_bar(ZOOM_BOX)
     screen.like("program_bar_browse", bar_rect, "the zoom box: back to 100 %")
+    header_rows_become(screen, HEADER_HEIGHT, "back at 100 %")
     # Hidden, the strip's place shows the records' white; shown again, the same strip.
     face = screen.at(30, 150)
     screen.press_bar(STATUS_SWITCH)
