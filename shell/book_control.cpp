@@ -8,10 +8,6 @@
 #include "scroll_rules.h"
 #include "window_frame_state.h"
 
-namespace {
-constexpr uint32_t kExitAfterLastOption = 0x2000;
-}  // namespace
-
 void BookPosition(FileRecord* file, int32_t* current, int32_t* count) {
   *current = 1;
   *count = 1;
@@ -39,19 +35,6 @@ void BookPosition(FileRecord* file, int32_t* current, int32_t* count) {
   if (*current < 1 && *count > 0) *current = 1;
 }
 
-void StepBook(FileRecord* file, Boolean forward) {
-  if (!file) return;
-  int32_t current, count;
-  BookPosition(file, &current, &count);
-  const int32_t next = BookStepTarget(current, count, forward);
-  if (next) {
-    GoToBookNumber(file, next, current, count);
-    return;
-  }
-  if (ScriptEngine.running && (ScriptEngine.currentStep.options & kExitAfterLastOption))
-    ExitLoopOrScript(0);
-}
-
 void GoToBookNumber(FileRecord* file, int32_t number, int32_t old, int32_t count) {
   if (!file) return;
   if (number > count) number = count;
@@ -67,6 +50,9 @@ void BeginBookNumberEntry(FileRecord* file, int32_t current) {
   WindowFrameState* state = FrameStateOf(file);
   if (!state || !DeactivateFieldEditor(file, 1)) return;
   state->enteringNumber = 1;
+  // The window's keys come to the status area while the number is typed.
+  EditKind = kNumberEntryEditKind;
+  EditOwner = file;
   unsigned char digits[12];
   int n = 0;
   for (int32_t v = current > 0 ? current : 0; v > 0 && n < kBookNumberDigits; v /= 10)
@@ -80,12 +66,17 @@ void EndBookNumberEntry(FileRecord* file) {
   WindowFrameState* state = FrameStateOf(file);
   if (!state || !state->enteringNumber) return;
   state->enteringNumber = 0;
+  if (EditKind == kNumberEntryEditKind && EditOwner == file) {
+    EditKind = 0;
+    EditOwner = nullptr;
+  }
   state->numberText[0] = 0;
   InvalidateStatusArea(file);
 }
 
 Boolean EnteringBookNumber(const FileRecord* file) {
   const WindowFrameState* state = FrameStateOf(file);
-  return state && state->enteringNumber;
+  // Another edit that ended this one (a click in a field) leaves the flag behind.
+  return state && state->enteringNumber && EditKind == kNumberEntryEditKind && EditOwner == file;
 }
 

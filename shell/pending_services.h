@@ -310,6 +310,12 @@ Boolean AdjustRulerCursor(FileRecord* file, Point point);
 Boolean LayoutSelectionPoint(FileRecord* file, Point* where);
 // Tab-order mode of the Set Tab Order dialog (on while the dialog edits the tab order).
 Boolean TabOrderModeOn();
+// The status area's draggable tools: a new field object dragged from "Field" (point in
+// global coordinates), a new part from "Part" (offset: from the tool's top to the point);
+// the part labels between horizontal and vertical (the bottom bar's switch).
+void PlaceNewFieldObject(Point global);
+void PlaceNewPart(FileRecord* file, Point point, int16_t offset);
+void TogglePartLabelOrientation(FileRecord* file);
 
 // --- spelling (browse/) -----------------------------------------------------------
 // The start of the word before the caret becomes the tracked word (reset: anew).

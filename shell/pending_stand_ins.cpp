@@ -207,6 +207,10 @@ void RulerMouseDown(FileRecord*, const EventRecord*) {}
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
+// Layout mode makes no objects or parts and keeps its labels as they are yet.
+void PlaceNewFieldObject(Point) {}
+void PlaceNewPart(FileRecord*, Point, int16_t) {}
+void TogglePartLabelOrientation(FileRecord*) {}
 void TrackLastTypedWord(Boolean) {}
 void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }

@@ -10,12 +10,14 @@
 #include "app_globals.h"
 #include "book_control.h"
 #include "content_view.h"
+#include "control_labels.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
 #include "layouts_menu.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
+#include "palette_menus.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preferences.h"
@@ -48,6 +50,7 @@ constexpr int kKnobRegion = 15, kTrackRegion = 16;
 // The status font: the system's small dialog face.
 constexpr char kStatusFace[] = "MS Sans Serif";
 constexpr int kStatusFontPixels = 11;
+constexpr int kLabelInset = 2;  // the button's edge on each side
 
 HWND WindowOf(FileRecord* file) {
   return file && file->window ? static_cast<HWND>(file->window->window) : nullptr;
@@ -125,6 +128,8 @@ void InitStatusArea() {
 
 void DisposeStatusArea() {
   DisposeStatusFormatPanel();
+  // The line-width palette's pictures, built once with the menus, go with the panel's images.
+  DisposeLineWidthMenu();
   if (StatusFont) DeleteObject(static_cast<HFONT>(StatusFont));
   StatusFont = nullptr;
 }
@@ -155,11 +160,17 @@ Boolean BeginStatusAreaDrawing(FileRecord* file) {
   return 1;
 }
 
-void ModeItemText(uint8_t mode, Str255 text) {
+int16_t StatusModeMenuId(const FileRecord* file) {
+  constexpr int16_t kLayoutModeMenuId = 23;
+  return file && file->mode == kLayoutMode && MenuTable[kLayoutModeMenuId] ? kLayoutModeMenuId
+                                                                           : kModeMenuId;
+}
+
+void ModeItemText(int16_t menuId, int16_t item, Str255 text) {
   text[0] = 0;
-  MenuHandle menu = MenuTable[kModeMenuId];
+  MenuHandle menu = menuId >= kFirstTableMenu && menuId <= kLastTableMenu ? MenuTable[menuId] : nullptr;
   if (!menu) return;
-  GetItem(menu, int16_t(mode + 1), text);
+  GetItem(menu, item, text);
   for (int i = 1; i <= text[0]; ++i)
     if (text[i] == '\t') text[0] = uint8_t(i - 1);
   StripAmpersands(text, false);
@@ -221,7 +232,7 @@ void DrawBookOn(HDC dc, FileRecord* file, int32_t current, int32_t count, Boolea
   Fill(dc, boxRect, COLOR_BTNFACE);
   const WindowFrameState* state = FrameStateOf(file);
   Str255 text;
-  if (state && state->enteringNumber)
+  if (state && EnteringBookNumber(file))
     std::memcpy(text, state->numberText, size_t(state->numberText[0]) + 1);
   else
     Number(text, current);
@@ -273,6 +284,14 @@ void DrawCounters(HDC dc, FileRecord* file) {
   }
 }
 
+// The device context the label cutting measures with.
+HDC gMeasureDc = nullptr;
+int16_t LabelWidth(const unsigned char* text, int16_t length) {
+  SIZE size{};
+  GetTextExtentPoint32A(gMeasureDc, reinterpret_cast<const char*>(text), length, &size);
+  return int16_t(size.cx);
+}
+
 void DrawLabelButton(HDC dc, const Rect& region, int16_t listId, int16_t item, Boolean isDefault) {
   Button(dc, region, 0);
   if (isDefault) {
@@ -281,6 +300,10 @@ void DrawLabelButton(HDC dc, const Rect& region, int16_t listId, int16_t item, B
   }
   Str255 shown;
   GetIndString(shown, listId, item);
+  // A label wider than its button is cut with "...", as the 3-D controls cut theirs.
+  gMeasureDc = dc;
+  CutLabelToWidth(shown, int16_t(region.right - region.left - 2 * kLabelInset), LabelWidth);
+  gMeasureDc = nullptr;
   StripAmpersands(shown, false);
   Text(dc, shown, (region.left + region.right) / 2,
        (region.top + region.bottom + StatusFontAscent) / 2 - 1, 1, TA_CENTER);
@@ -417,7 +440,7 @@ void DrawBottomBarOn(HDC dc, FileRecord* file) {
   // The mode pop-up: the mode's item of the Mode menu.
   const Rect& mode = StatusRegions[27];
   Button(dc, mode, 0);
-  ModeItemText(file->mode, text);
+  ModeItemText(StatusModeMenuId(file), int16_t(file->mode + 1), text);
   Text(dc, text, mode.left + 4, (mode.top + mode.bottom + StatusFontAscent) / 2, 1);
 }
 
@@ -498,7 +521,7 @@ void ShowStatusArea(FileRecord* file, Boolean toggle, Boolean show) {
   HWND window = WindowOf(file);
   WindowFrameState* state = FrameStateOf(file);
   if (!window || !state) return;
-  state->enteringNumber = 0;
+  EndBookNumberEntry(file);
   const Boolean shown = StatusShown(file);
   const Boolean wanted = toggle ? !shown : show;
   if (wanted == shown) return;

@@ -43,8 +43,11 @@ void LayoutPopUpRegion(FileRecord* file, Rect* region);
 void DrawStatusLayoutPopup(FileRecord* file);
 // Pops up the window's layouts menu at the layout pop-up and goes to the layout chosen.
 void LayoutPopUpClick(FileRecord* file);
-// A mode's item text of the Mode menu without "&" and without the shortcut after the tab.
-void ModeItemText(uint8_t mode, Str255 text);
+// The Mode menu the bottom bar's pop-up follows: Layout mode's own (menu 23) when the
+// library has it and the window is in Layout mode, else menu 4.
+int16_t StatusModeMenuId(const FileRecord* file);
+// Item item (1 to 4) of menu menuId without "&" and without the shortcut after the tab.
+void ModeItemText(int16_t menuId, int16_t item, Str255 text);
 // The Continue and Cancel buttons of a paused script's status area.
 void InvalidateStatusButtons(FileRecord* file);
 

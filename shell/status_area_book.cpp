@@ -7,7 +7,10 @@
 #include "layout_storage.h"
 #include "layout_switching.h"
 #include "layouts_menu.h"
+#include "pending_services.h"
 #include "preview_state.h"
+#include "script_engine.h"
+#include "scroll_rules.h"
 #include "status_area.h"
 
 void StatusBookPosition(FileRecord* file, int32_t* current, int32_t* count) {
@@ -49,4 +52,17 @@ void GoToStatusNumber(FileRecord* file, int32_t number, int32_t old, int32_t cou
   GoToLayout(file, key);
   DrawStatusLayoutPopup(file);
   InvalidateStatusArea(file);
+}
+
+void StepBook(FileRecord* file, Boolean forward) {
+  if (!file) return;
+  int32_t current, count;
+  StatusBookPosition(file, &current, &count);
+  const int32_t next = BookStepTarget(current, count, forward);
+  if (next) {
+    GoToStatusNumber(file, next, current, count);
+    return;
+  }
+  if (ScriptEngine.running && (ScriptEngine.currentStep.options & kExitAfterLastOption))
+    ExitLoopOrScript(0);
 }

@@ -11,10 +11,12 @@
 #include "event_keys.h"
 #include "field_editing.h"
 #include "command_dispatch.h"
+#include "cursor_stack.h"
 #include "document_keys.h"
 #include "document_tables.h"
 #include "document_windows.h"
 #include "file_record.h"
+#include "layout_mode_passes.h"
 #include "layout_storage.h"
 #include "layout_switching.h"
 #include "layouts_menu.h"
@@ -53,6 +55,8 @@ constexpr int16_t kFindButton = 29, kOmitBox = 30, kSymbolsArrow = 32, kContinue
 constexpr int16_t kCancelButton = 35;
 constexpr uint32_t kFlashTicks = 5;
 constexpr int16_t kFirstToolRegion = 36, kToolCount = 8;
+constexpr int16_t kFieldTool = 18, kPartTool = 19;
+constexpr uint8_t kHandCursor = 11, kDragCursor = 12;
 
 // Shared by all windows: the tool left last and when a tool button was last released.
 int16_t gPreviousTool = 0;
@@ -88,14 +92,15 @@ bool TrackPress(FileRecord* file, const Rect& region, Point start) {
 }
 
 void ModePopUp(FileRecord* file) {
-  MenuHandle mode = MenuTable[kModeMenuId];
+  const int16_t menuId = StatusModeMenuId(file);
+  MenuHandle mode = MenuTable[menuId];
   HWND window = WindowOf(file);
   if (!mode || !window) return;
   HMENU menu = CreatePopupMenu();
   for (int16_t item = 1; item <= 4; ++item) {
     if (ML_IsItemAbsent(mode, item)) continue;
     Str255 text;
-    ModeItemText(uint8_t(item - 1), text);
+    ModeItemText(menuId, item, text);
     char shown[256];
     std::memcpy(shown, text + 1, text[0]);
     shown[text[0]] = 0;
@@ -110,7 +115,7 @@ void ModePopUp(FileRecord* file) {
                                           at.x, at.y, 0, window, nullptr));
   DestroyMenu(menu);
   const int16_t item = int16_t(chosen & 0xF);
-  if (chosen && item != file->mode + 1) DoMenuCommand(file, kModeMenuId, item);
+  if (chosen && item != file->mode + 1) DoMenuCommand(file, menuId, item);
 }
 
 bool ZoomPress(FileRecord* file, ZoomControl control, Boolean fromKeyboard) {
@@ -249,7 +254,24 @@ int32_t DragKnob(FileRecord* file, int32_t current, int32_t count, Point start) 
   return shown;
 }
 
+// "Field" and "Part" are not chosen but dragged onto the layout, with the drag pointer.
+bool DraggableToolClick(FileRecord* file, Point point) {
+  const bool field = Inside(StatusRegions[kFieldTool], point);
+  if (!field && !Inside(StatusRegions[kPartTool], point)) return false;
+  PushCursor(kDragCursor);
+  if (field) {
+    POINT global{point.h, point.v};
+    ClientToScreen(WindowOf(file), &global);
+    PlaceNewFieldObject(Point{int16_t(global.x), int16_t(global.y)});
+  } else {
+    PlaceNewPart(file, point, int16_t(point.v - StatusRegions[kPartTool].top));
+  }
+  PopCursor();
+  return true;
+}
+
 bool ToolPanelClick(FileRecord* file, Point point) {
+  if (DraggableToolClick(file, point)) return true;
   WindowFrameState* state = FrameStateOf(file);
   for (int16_t tool = 1; tool <= kToolCount; ++tool) {
     const Rect& button = StatusRegions[kFirstToolRegion + tool - 1];
@@ -270,17 +292,6 @@ bool ToolPanelClick(FileRecord* file, Point point) {
     return true;
   }
   return false;
-}
-
-void StepStatusBook(FileRecord* file, Boolean forward) {
-  if (file->mode != kLayoutMode && file->mode != kPreviewMode) {
-    StepBook(file, forward);
-    return;
-  }
-  int32_t current, count;
-  StatusBookPosition(file, &current, &count);
-  const int32_t next = BookStepTarget(current, count, forward);
-  if (next) GoToStatusNumber(file, next, current, count);
 }
 
 bool BookClick(FileRecord* file, Point point) {
@@ -310,11 +321,11 @@ bool BookClick(FileRecord* file, Point point) {
     return true;
   }
   if (current > 1 && Inside(StatusRegions[kUpperPage], point)) {
-    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepStatusBook(file, 0);
+    if (TrackPress(file, StatusRegions[kUpperPage], point)) StepBook(file, 0);
     return true;
   }
   if (current < count && Inside(StatusRegions[kLowerPage], point)) {
-    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepStatusBook(file, 1);
+    if (TrackPress(file, StatusRegions[kLowerPage], point)) StepBook(file, 1);
     return true;
   }
   return false;
@@ -347,7 +358,8 @@ Boolean BottomBarClick(FileRecord* file, Point point, Boolean fromKeyboard) {
         ModePopUp(file);
         break;
       default:
-        break;  // the part-label orientation belongs to Layout mode
+        TogglePartLabelOrientation(file);
+        break;
     }
     return 1;
   }
@@ -440,6 +452,8 @@ void SetWindowZoom(FileRecord* file, int16_t percent) {
   file->zoom = percent;
   UpdateScrollRanges(file, &h, &v);
   state->zoomChanged = 1;
+  // The tab-order numbers sit on the objects: they move with the zoom.
+  if (file->mode == kLayoutMode && TabOrderModeOn()) DrawTabOrderMarks(file, 1);
   InvalidateWindowContent(file);
   DrawBottomBar(file);
 }
@@ -474,6 +488,8 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
     }
     return;
   }
+  // Characters come in the low byte of the key message (Escape with its key code above).
+  key = int16_t(key & 0xFF);
   WindowFrameState* state = FrameStateOf(file);
   const bool shown = StatusShown(file);
   if (file->mode == kFindMode && shown && (modifiers & kCommandModifier)) {
@@ -491,7 +507,7 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
   }
   int32_t current, count;
   StatusBookPosition(file, &current, &count);
-  if (state->enteringNumber) {
+  if (EnteringBookNumber(file)) {
     switch (BookNumberKey(state->numberText, key)) {
       case BookKeyResult::kEdited:
         InvalidateStatusArea(file);
@@ -521,6 +537,15 @@ void StatusAreaKey(FileRecord* file, int16_t key, uint16_t modifiers) {
 
 void StatusAreaCursor(Point point, FileRecord* file) {
   const WindowFrameState* state = FrameStateOf(file);
-  const bool overNumber = state && state->enteringNumber && Inside(StatusRegions[12], point);
-  SetCursor(LoadCursorA(nullptr, overNumber ? IDC_IBEAM : IDC_ARROW));
+  Rect strip{};
+  if (file) StatusStripRect(file, &strip);
+  uint8_t kind = kArrowCursor;
+  if (state && Inside(strip, point)) {
+    if (EnteringBookNumber(file) && Inside(StatusRegions[kNumberBox], point))
+      kind = kIBeamCursor;
+    else if (file->mode == kLayoutMode &&
+             (Inside(StatusRegions[kFieldTool], point) || Inside(StatusRegions[kPartTool], point)))
+      kind = kHandCursor;  // "Field" and "Part" are dragged onto the layout
+  }
+  SetCursorKind(kind);
 }

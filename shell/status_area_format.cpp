@@ -13,6 +13,7 @@
 #include "default_format.h"
 #include "document_windows.h"
 #include "field_editing.h"
+#include "help.h"
 #include "file_record.h"
 #include "layout_window_state.h"
 #include "menu_rules.h"
@@ -286,16 +287,29 @@ Boolean FormatPanelClick(FileRecord* file, Point point) {
   KeyMap keys;
   GetKeys(keys);
   const Boolean textColour = region == kPenColourRegion && keys[kAltKey] != 0;
-  PanelFormat f = ShownFormat(file);
   {
     StatusAreaDc panel(window, false);
     if (panel.dc()) DrawControl(panel.dc(), region, 1);
   }
+  // The palette shows the selection as it is now, not as it was last drawn.
+  LoadFormatFromSelection(-1, file);
+  PanelFormat f = ShownFormat(file);
   CheckOnly(menu, CheckedItem(region, f, textColour));
   const Rect& r = StatusRegions[region];
   POINT at{r.right + 1, r.top + 1};
   ClientToScreen(window, &at);
+  // The colour and pattern palettes say in the status bar what they set; other menu help
+  // stays out while they are up.
+  const int16_t helpMenu = PanelPaletteHelpMenu(region);
+  if (helpMenu) {
+    MenuSelectStatusText(nullptr, 0, int16_t(helpMenu << 8), window);
+    SuppressStatusText(1);
+  }
   const uint32_t chosen = DoPopUpMenu(0, window, 0, 2, int16_t(at.x), int16_t(at.y), menu);
+  if (helpMenu) {
+    SuppressStatusText(0);
+    SetStatusText(nullptr);
+  }
   DropClosingPress(window, r);
   const int16_t item = int16_t(chosen & 0xFFFF);
   if (chosen && item > 0) {

@@ -47,6 +47,13 @@ int16_t PanelPaletteMenu(int16_t region) {
   }
 }
 
+int16_t PanelPaletteHelpMenu(int16_t region) {
+  constexpr int16_t kFirstHelpMenu = 28;
+  return region >= kFillColourRegion && region <= kPenPatternRegion
+             ? int16_t(kFirstHelpMenu + region - kFillColourRegion)
+             : 0;
+}
+
 PanelChange ApplyPanelChoice(PanelFormat* f, int16_t region, Boolean textColour, int16_t item,
                              uint32_t colour, int16_t width) {
   PanelChange change{0, 0};

@@ -28,6 +28,9 @@ void LineWidthReadout(Boolean mixed, int8_t width, ConstStr255Param hairline,
 // The menu id of a control's palette (18 colours, 17 patterns, 16 line widths); 0 for
 // any other region.
 int16_t PanelPaletteMenu(int16_t region);
+// The menu whose help text the status bar shows while the control's palette is up: 28 to
+// 31 for the fill colour, fill pattern, pen colour and pen pattern; 0 for the line widths.
+int16_t PanelPaletteHelpMenu(int16_t region);
 
 // What a choice changes. attribute: the format attribute set (5 width, 6 pen pattern, 7
 // pen colour, 8 fill pattern, 9 fill colour, 20 text colour; 0 nothing); companion: the

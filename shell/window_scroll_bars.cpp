@@ -102,6 +102,10 @@ void CreateWindowScrollBars(FileRecord* file) {
   if (state->verticalBar) AttachBigCtl(state->verticalBar);
   state->horizontalPresent = state->horizontalBar != nullptr;
   state->verticalPresent = state->verticalBar != nullptr;
+  // The records' view reads its offsets from the bars and leaves their strips to them.
+  ContentView* view = ContentViewOf(file);
+  view->horizontalScrollBar = state->horizontalBar;
+  view->verticalScrollBar = state->verticalBar;
   file->zoom = 100;
 }
 

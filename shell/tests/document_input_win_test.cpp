@@ -399,7 +399,7 @@ TEST_F(DocumentInput, ThePointerIsTheIBeamOverTheEditedTextOnly) {
   pointAt(Point{int16_t(p.h + 30), p.v});
   EXPECT_EQ(gCursorKind, kArrowCursor) << "beside the field";
   pointAt(Centre(14));
-  EXPECT_EQ(gCursorKind, 0xFF) << "the status area sets its own";
+  EXPECT_EQ(gCursorKind, kArrowCursor) << "the status area's arrow over the book";
   ScriptEngine.running = 1;
   pointAt(p);
   EXPECT_EQ(gCursorKind, 0xFF) << "left alone while a script runs";

@@ -428,6 +428,12 @@ TEST(FormatPanel, EachControlPopsUpItsPalette) {
     EXPECT_EQ(PanelPaletteMenu(region), menus[region]) << region;
 }
 
+TEST(FormatPanel, TheColourAndPatternPalettesShowTheirMenusHelpText) {
+  const int16_t menus[] = {0, 0, 28, 29, 30, 31, 0, 0};
+  for (int16_t region = 0; region < 8; ++region)
+    EXPECT_EQ(PanelPaletteHelpMenu(region), menus[region]) << region;
+}
+
 TEST(FormatPanel, AChoiceChangesItsValueAndTheRulesTheirCompanion) {
   constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
   const PanelFormat start{1, 1, kWhite, 1, kWhite, 0};

@@ -13,7 +13,9 @@
 
 #include "app_globals.h"
 #include "big_ctl.h"
+#include "book_control.h"
 #include "colors.h"
+#include "content_view.h"
 #include "cursor_stack.h"
 #include "default_format.h"
 #include "document_keys.h"
@@ -22,7 +24,12 @@
 #include "error_alerts.h"
 #include "field_values.h"
 #include "file_record.h"
+#include "help.h"
+#include "layout_mode_passes.h"
+#include "layout_objects.h"
 #include "layout_window_state.h"
+#include "object_records.h"
+#include "palette_menus.h"
 #include "menu_rules.h"
 #include "menu_setup.h"
 #include "pending_services.h"
@@ -36,6 +43,7 @@
 #include "status_area.h"
 #include "status_regions.h"
 #include "tb_events.h"
+#include "tb_memory.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
 #include "tb_window_record.h"
@@ -69,20 +77,40 @@ void GetContentExtent(FileRecord*, int32_t* width, int32_t* height) {
   *width = gExtentWidth;
   *height = gExtentHeight;
 }
-void PushCursor(uint8_t) {}
-void PopCursor() {}
+std::vector<int> gCursorPushes;  // kinds pushed; -1 for each pop
+void PushCursor(uint8_t kind) { gCursorPushes.push_back(kind); }
+void PopCursor() { gCursorPushes.push_back(-1); }
+uint8_t gCursorKind = 0xFF;
+void SetCursorKind(uint8_t kind) { gCursorKind = kind; }
 Boolean ListViewShown(FileRecord*) { return 0; }
+ContentView gView{};
+ContentView* ContentViewOf(const FileRecord*) { return &gView; }
 // A list view's rows: with gRowHeight set a page larger than a row is cut to whole rows.
 int32_t gRowHeight = 0;
 void RoundToRowHeight(FileRecord*, int32_t* amount) {
   if (gRowHeight > 0 && *amount > gRowHeight) *amount -= *amount % gRowHeight;
 }
 void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
+void PlaceNewFieldObject(Point global) {
+  gCalls.push_back("PlaceNewFieldObject " + std::to_string(global.h) + "," +
+                   std::to_string(global.v));
+}
+void PlaceNewPart(FileRecord*, Point point, int16_t offset) {
+  gCalls.push_back("PlaceNewPart " + std::to_string(point.v) + " " + std::to_string(offset));
+}
+void TogglePartLabelOrientation(FileRecord*) { gCalls.push_back("TogglePartLabelOrientation"); }
+Boolean gTabOrderMode = 0;
+Boolean TabOrderModeOn() { return gTabOrderMode; }
+void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
+  gCalls.push_back(invalidateOnly ? "DrawTabOrderMarks invalidate" : "DrawTabOrderMarks");
+}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
   return 1;
 }
 uint8_t EditActivity = 0;
+uint8_t EditKind = 0;
+FileRecord* EditOwner = nullptr;
 void* ActiveTextEdit = nullptr;
 void ShowErrorAlert(ErrorNumber code) { gCalls.push_back("ShowErrorAlert " + std::to_string(code)); }
 int16_t gCommitResult = 0;
@@ -144,6 +172,56 @@ Boolean AttributeInSet(const FormatAttributeSet* set, FormatAttribute a) {
 LayoutWindowState* LayoutStateOf(const FileRecord*) {
   static LayoutWindowState state{};
   return &state;
+}
+void AddAttribute(FormatAttributeSet* set, FormatAttribute a) {
+  if (a >= 0 && a < kFormatAttributeCount) set->bits[a / 8] |= uint8_t(1 << (a % 8));
+}
+// The file's stored default is what the test put into gDefaultFormat: loading it clears
+// what a merge left and copies its pen and fill into the window's copy.
+const DefaultFormat* gStoredDefault = nullptr;  // nil: gDefaultFormat is the stored one
+void LoadDefaultFormat(FileRecord* file) {
+  gCalls.push_back("LoadDefaultFormat");
+  if (gStoredDefault) gDefaultFormat = *gStoredDefault;
+  gMixedAttributes = FormatAttributeSet{};
+  std::memcpy(LayoutStateOf(file)->penAndFill, &gDefaultFormat.pen, 6);
+  std::memcpy(LayoutStateOf(file)->penAndFill + 6, &gDefaultFormat.fill, 6);
+}
+// The current layout's objects: gObjects when it holds any; fields' style records from
+// gFieldStyle.
+Handle gObjects = nullptr;
+int16_t gObjectCount = 0;
+unsigned char gFieldStyle[kFieldStyleSize];
+Boolean AcquireLayoutObjects(FileRecord*, Handle* objects, int16_t* count) {
+  *objects = gObjectCount ? gObjects : nullptr;
+  *count = gObjectCount;
+  if (gObjectCount) gCalls.push_back("AcquireLayoutObjects");
+  return gObjectCount != 0;
+}
+void ReleaseLayoutObjects(FileRecord*, Handle* objects) {
+  if (*objects) gCalls.push_back("ReleaseLayoutObjects");
+  *objects = nullptr;
+}
+LayoutObject* LayoutObjectAt(int32_t index, Handle objects) {
+  return reinterpret_cast<LayoutObject*>(*objects) + index;
+}
+Boolean ReadObjectStyle(unsigned char* buffer, const LayoutObject* object, int16_t) {
+  if (object->objectType != 0) return 0;
+  std::memcpy(buffer, gFieldStyle, sizeof gFieldStyle);
+  return 1;
+}
+// The line-width palette's pictures.
+int gWidthPicturesFreed = 0;
+void DisposeLineWidthMenu() { ++gWidthPicturesFreed; }
+// The status bar's menu help while a palette is up.
+void MenuSelectStatusText(void*, uint32_t, int16_t item, void*) {
+  gCalls.push_back("MenuSelectStatusText " + std::to_string(item >> 8) + "." +
+                   std::to_string(item & 0xFF));
+}
+void SuppressStatusText(Boolean suppress) {
+  gCalls.push_back("SuppressStatusText " + std::to_string(int(suppress)));
+}
+void SetStatusText(const char* text) {
+  gCalls.push_back(text ? std::string("SetStatusText ") + text : "SetStatusText cleared");
 }
 Boolean gCanModifyLayout = 1;
 Boolean CanModifyLayout(FileRecord*) {
@@ -261,6 +339,8 @@ class StatusAreaWindow : public ::testing::Test {
     gRowHeight = 0;
     ScriptEngine.userAbortOff = 0;
     gMixedAttributes = FormatAttributeSet{};
+    gObjectCount = 0;
+    LayoutStateOf(nullptr)->selectedCount = 0;
     file_ = &gFiles[0];
     *file_ = FileRecord{};
     file_->mode = kBrowseMode;
@@ -332,6 +412,9 @@ TEST_F(StatusAreaWindow, TheBarsAreScrollBarsOneAndTwoAndTheGrowBoxIsItsOwnClass
   EXPECT_FALSE(GetWindowLongA(horizontal, GWL_STYLE) & SBS_VERT);
   EXPECT_TRUE(GetWindowLongA(vertical, GWL_STYLE) & SBS_VERT);
   EXPECT_EQ(ClassOf(static_cast<HWND>(State()->growBox)), "ZTDB3GROW");
+  // The records' view knows them: its content stops short of their strips.
+  EXPECT_EQ(gView.horizontalScrollBar, horizontal);
+  EXPECT_EQ(gView.verticalScrollBar, vertical);
   // The grow box answers the scroll bar's own messages through the kept procedure.
   EXPECT_TRUE(GetWindowLongA(static_cast<HWND>(State()->growBox), GWL_STYLE) & SBS_SIZEGRIP);
   // Placed along the right edge and right of the mode pop-up, the grow box in the corner.
@@ -469,6 +552,58 @@ TEST_F(StatusAreaWindow, AZoomChangeKeepsTheUnzoomedScrollPosition) {
   EXPECT_EQ(VerticalScrollValue(file_), 150);
 }
 
+TEST_F(StatusAreaWindow, AZoomChangeInTabOrderModeMovesTheTabOrderMarks) {
+  struct Case {
+    uint8_t mode;
+    Boolean tabOrder;
+    bool marks;
+  } cases[] = {{kLayoutMode, 1, true}, {kLayoutMode, 0, false}, {kBrowseMode, 1, false}};
+  for (const Case& c : cases) {
+    file_->mode = c.mode;
+    gTabOrderMode = c.tabOrder;
+    gCalls.clear();
+    SetWindowZoom(file_, file_->zoom == 200 ? 100 : 200);
+    const bool marks = std::find(gCalls.begin(), gCalls.end(), "DrawTabOrderMarks invalidate") !=
+                       gCalls.end();
+    EXPECT_EQ(marks, c.marks) << int(c.mode) << " tab order " << int(c.tabOrder);
+    EXPECT_EQ(gCalls.back(), "InvalidateWindowContent");
+  }
+  gTabOrderMode = 0;
+}
+
+TEST_F(StatusAreaWindow, FieldAndPartAreDraggedOntoTheLayoutWithTheDragPointer) {
+  file_->mode = kLayoutMode;
+  LayoutScrollBars(file_, 1);
+  const Point field = Centre(18);
+  POINT global{field.h, field.v};
+  ClientToScreen(hwnd_, &global);
+  gCursorPushes.clear();
+  StatusAreaClick(file_, field);
+  EXPECT_EQ(gCalls.back(), "PlaceNewFieldObject " + std::to_string(global.x) + "," +
+                               std::to_string(global.y));
+  const Point part{Centre(19).h, int16_t(StatusRegions[19].top + 4)};
+  StatusAreaClick(file_, part);
+  EXPECT_EQ(gCalls.back(), "PlaceNewPart " + std::to_string(part.v) + " 4");
+  EXPECT_EQ(gCursorPushes, (std::vector<int>{12, -1, 12, -1}));
+  EXPECT_EQ(State()->tool, 1);  // neither is a tool that stays chosen
+  // Outside Layout mode they are not there.
+  file_->mode = kBrowseMode;
+  gCalls.clear();
+  StatusAreaClick(file_, field);
+  EXPECT_TRUE(std::find_if(gCalls.begin(), gCalls.end(), [](const std::string& c) {
+                return c.rfind("PlaceNew", 0) == 0;
+              }) == gCalls.end());
+}
+
+TEST_F(StatusAreaWindow, ThePartLabelSwitchTurnsTheLayoutsPartLabels) {
+  file_->mode = kLayoutMode;
+  LayoutBottomBar(file_);
+  EXPECT_EQ(StatusRegions[27].left, StatusRegions[28].right);  // the mode pop-up after it
+  gCalls.clear();
+  EXPECT_TRUE(BottomBarClick(file_, Centre(28), 0));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"TogglePartLabelOrientation"}));
+}
+
 TEST_F(StatusAreaWindow, TheMinimumTrackSizeLeavesRoomForTheFrameParts) {
   MINMAXINFO info{};
   info.ptMinTrackSize = {112, 27};
@@ -502,6 +637,22 @@ TEST_F(StatusAreaWindow, TheBookStepsAndTakesATypedNumber) {
   StatusAreaKey(file_, 0x1B, 0);
   StatusAreaKey(file_, 0x1B, 0);
   EXPECT_FALSE(EnteringBookNumber(file_));
+  // Escape as the window's key handling sends it (its key code above the character) starts
+  // an entry that owns the keys; an edit that ends it leaves no entry behind.
+  StatusAreaKey(file_, int16_t(kEscapeKeyMessage), 0);
+  ASSERT_TRUE(EnteringBookNumber(file_));
+  EXPECT_EQ(EditKind, kNumberEntryEditKind);
+  EXPECT_EQ(EditOwner, file_);
+  StatusAreaKey(file_, 0x1B, 0);
+  EXPECT_EQ(EditKind, 0);
+  EXPECT_EQ(EditOwner, nullptr);
+  StatusAreaKey(file_, int16_t(kEscapeKeyMessage), 0);
+  EditKind = 0;  // as the field editor's deactivation ends the session
+  EditOwner = nullptr;
+  EXPECT_FALSE(EnteringBookNumber(file_));
+  StatusAreaKey(file_, '5', 0);
+  StatusAreaKey(file_, 3, 0);
+  EXPECT_EQ(gCursor.recordNumber, 35);  // the digit was no longer the book's
   // A press in the track goes to the number of that place.
   const Rect& track = StatusRegions[16];
   StatusAreaClick(file_, Point{int16_t((track.left + track.right) / 2), track.top});
@@ -564,6 +715,36 @@ TEST_F(StatusAreaWindow, InPreviewTheBookGoesToThePageOfItsNumber) {
   EXPECT_EQ(pages, (std::vector<std::string>{"GoToPreviewPage 4", "GoToPreviewPage 40",
                                              "GoToPreviewPage 11", "GoToPreviewPage 12"}));
   gPreview = PreviewState{};
+}
+
+TEST_F(StatusAreaWindow, TheKeyboardsBookStepsGoToPagesAndLayoutsAndLeaveAScriptAtTheEnd) {
+  file_->mode = kPreviewMode;
+  gPreview = PreviewState{};
+  gPreview.flags = kPreviewComplete;
+  gPreview.pagesKnown = 5;
+  gPreview.currentPage = 4;
+  gCalls.clear();
+  StepBook(file_, 1);
+  StepBook(file_, 1);  // past the last page: nothing without a script
+  ScriptEngine.running = 1;
+  ScriptEngine.currentStep.options = kExitAfterLastOption;
+  StepBook(file_, 1);  // a step that exits after the last leaves its loop
+  ScriptEngine.running = 0;
+  ScriptEngine.currentStep.options = 0;
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"GoToPreviewPage 5", "ExitLoopOrScript"}));
+  gPreview = PreviewState{};
+  file_->mode = kLayoutMode;
+  file_->currentLayoutNumber = 2;
+  const int32_t layouts = WindowStateOf(file_)->layoutCount;
+  WindowStateOf(file_)->layoutCount = 3;
+  gCalls.clear();
+  StepBook(file_, 0);
+  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "GoToLayout L1"), gCalls.end());
+  WindowStateOf(file_)->layoutCount = layouts;
+  // Browse: the next record.
+  file_->mode = kBrowseMode;
+  StepBook(file_, 1);
+  EXPECT_EQ(gCursor.recordNumber, 8);
 }
 
 TEST_F(StatusAreaWindow, BrowseAndFindPageByWholeRowsLayoutByTheView) {
@@ -807,7 +988,10 @@ TEST_F(FormatPanelWindow, AColourOnNoFillMakesItSolidAndGoesToTheSelection) {
   gCalls.clear();
   StatusAreaClick(file_, Centre(2));
   const std::vector<std::string> calls = {"DeactivateFieldEditor commit", "DeactivateFieldEditor",
-                                          "CanModifyLayout", "DoPopUpMenu", "ApplyToSelection 9",
+                                          "CanModifyLayout", "LoadDefaultFormat",
+                                          "MenuSelectStatusText 28.0", "SuppressStatusText 1",
+                                          "DoPopUpMenu", "SuppressStatusText 0",
+                                          "SetStatusText cleared", "ApplyToSelection 9",
                                           "ApplyToSelection 8"};
   EXPECT_EQ(gCalls, calls);
   EXPECT_EQ(Checked(kColorMenuId), 0);  // no colour is checked on no pattern
@@ -846,7 +1030,9 @@ TEST_F(FormatPanelWindow, NothingChosenOrARefusedLayoutChangesNothing) {
   StatusAreaClick(file_, Centre(3));
   EXPECT_EQ(Checked(kPatternMenuId), 2);
   EXPECT_EQ(gDefaultFormat.fill.pattern, 2);
-  EXPECT_EQ(gCalls.back(), "DoPopUpMenu");
+  const std::vector<std::string> after(gCalls.end() - 3, gCalls.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"DoPopUpMenu", "SuppressStatusText 0",
+                                             "SetStatusText cleared"}));
   gCanModifyLayout = 0;
   gCalls.clear();
   gChosen = uint32_t(kColorMenuId) << 16 | 4;
@@ -859,6 +1045,119 @@ TEST_F(FormatPanelWindow, NothingChosenOrARefusedLayoutChangesNothing) {
   gCalls.clear();
   StatusAreaClick(file_, Centre(2));
   EXPECT_TRUE(std::find(gCalls.begin(), gCalls.end(), "DoPopUpMenu") == gCalls.end());
+}
+
+TEST_F(FormatPanelWindow, ThePaletteShowsTheSelectedObjectsAsTheyAreNow) {
+  // A red two-point rectangle with a green fill, an unselected text, and a field whose style
+  // has the same pen and a yellow fill: both selected, the copy drawn before still blue.
+  LayoutObject objects[3] = {};
+  objects[0].objectType = 5;
+  objects[0].stateFlags = kObjectSelected;
+  objects[0].text.pen = LineFormat{2, 2, ColorValue{0xFF, 0, 0, 0}};
+  objects[0].text.fill = FillFormat{2, 0, ColorValue{0, 0xFF, 0, 0}};
+  objects[1].objectType = 1;
+  objects[1].text.pen = LineFormat{2, 8, ColorValue{0, 0, 0xFF, 0}};
+  objects[2].objectType = 0;
+  objects[2].stateFlags = kObjectSelected;
+  const LineFormat fieldPen{2, 2, ColorValue{0xFF, 0, 0, 0}};
+  const FillFormat fieldFill{2, 7, ColorValue{0xFF, 0xFF, 0, 0}};
+  std::memcpy(gFieldStyle + kStylePen, &fieldPen, sizeof fieldPen);
+  std::memcpy(gFieldStyle + kStyleFill, &fieldFill, sizeof fieldFill);
+  gObjects = NewHandle(sizeof objects);
+  ASSERT_NE(gObjects, nullptr);
+  std::memcpy(*gObjects, objects, sizeof objects);
+  gObjectCount = 3;
+  LayoutStateOf(file_)->selectedCount = 2;
+  const DefaultFormat stored = gDefaultFormat;
+  gStoredDefault = &stored;
+  gChosen = 0;
+  gCalls.clear();
+  StatusAreaClick(file_, Centre(4));  // the pen colour: both red, checked
+  EXPECT_EQ(Checked(kColorMenuId), 4);
+  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "AcquireLayoutObjects"), gCalls.end());
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "ReleaseLayoutObjects"), 1);
+  StatusAreaClick(file_, Centre(2));  // the fill colour differs: nothing checked
+  EXPECT_EQ(Checked(kColorMenuId), 0);
+  StatusAreaClick(file_, Centre(3));  // both solid
+  EXPECT_EQ(Checked(kPatternMenuId), 2);
+  StatusAreaClick(file_, Centre(6));  // both two points: item 4
+  EXPECT_EQ(Checked(kLineWidthMenuId), 4);
+  // The topmost selected object came first: the field's yellow, its spare fill byte cleared;
+  // the copy the panel draws has it, and the fill swatch is blank for the mixed colour.
+  const uint8_t* copy = LayoutStateOf(file_)->penAndFill;
+  EXPECT_EQ(copy[1], 2);
+  EXPECT_EQ(copy[2], 0xFF);
+  EXPECT_EQ(copy[7], 0);
+  EXPECT_EQ(copy[8], 0xFF);
+  EXPECT_EQ(copy[9], 0xFF);
+  EXPECT_EQ(copy[10], 0);
+  Redraw();
+  EXPECT_EQ(Middle(10), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(Middle(9), RGB(0xFF, 0, 0));
+  // Nothing selected any more: the file's default again, nothing mixed.
+  LayoutStateOf(file_)->selectedCount = 0;
+  StatusAreaClick(file_, Centre(2));
+  EXPECT_EQ(Checked(kColorMenuId), 7);  // the default's blue fill
+  gStoredDefault = nullptr;
+  gObjectCount = 0;
+  DisposeHandle(gObjects);
+  gObjects = nullptr;
+}
+
+TEST_F(StatusAreaWindow, TheCursorIsTheHandOverFieldAndPartInLayoutModeTheIBeamOverATypedNumber) {
+  struct Case {
+    uint8_t mode;
+    bool entering;
+    int region;
+    uint8_t kind;
+  } cases[] = {{kBrowseMode, false, 18, 0}, {kBrowseMode, false, 12, 0}, {kBrowseMode, true, 12, 1},
+               {kLayoutMode, false, 18, 11}, {kLayoutMode, false, 19, 11},
+               {kLayoutMode, false, 36, 0}, {kLayoutMode, true, 12, 1}, {kFindMode, false, 19, 0}};
+  for (const Case& c : cases) {
+    file_->mode = c.mode;
+    if (c.entering)
+      BeginBookNumberEntry(file_, 7);
+    else
+      EndBookNumberEntry(file_);
+    gCursorKind = 0xFF;
+    StatusAreaCursor(Centre(c.region), file_);
+    EXPECT_EQ(gCursorKind, c.kind) << int(c.mode) << " region " << c.region;
+  }
+  // Outside the strip the arrow.
+  file_->mode = kLayoutMode;
+  Rect content;
+  WindowContentRect(file_, &content);
+  StatusAreaCursor(Point{int16_t(content.left + 5), StatusRegions[18].top}, file_);
+  EXPECT_EQ(gCursorKind, 0);
+  EndBookNumberEntry(file_);
+}
+
+TEST_F(StatusAreaWindow, ShutdownFreesTheLineWidthPicturesWithTheStatusAreasOwn) {
+  const int before = gWidthPicturesFreed;
+  DisposeStatusArea();
+  EXPECT_EQ(gWidthPicturesFreed, before + 1);
+  EXPECT_EQ(StatusFont, nullptr);
+  InitStatusArea();  // for the tests after this one
+  EXPECT_NE(StatusFont, nullptr);
+}
+
+TEST_F(StatusAreaWindow, TheModePopUpFollowsLayoutModesOwnModeMenuWhenTheLibraryHasIt) {
+  constexpr int16_t kLayoutModeMenu = 23;
+  file_->mode = kLayoutMode;
+  EXPECT_EQ(StatusModeMenuId(file_), kModeMenuId);  // the runtime library has no menu 23
+  MenuTable[kLayoutModeMenu] = ML_GetMenu(kModeMenuId);
+  ASSERT_NE(MenuTable[kLayoutModeMenu], nullptr);
+  EXPECT_EQ(StatusModeMenuId(file_), kLayoutModeMenu);
+  file_->mode = kPreviewMode;
+  EXPECT_EQ(StatusModeMenuId(file_), kModeMenuId);
+  // The item's text without "&" and without the shortcut after the tab.
+  Str255 text;
+  ModeItemText(kLayoutModeMenu, 2, text);  // the library's menu, not numbered for the bar
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "Find");
+  M_DisposeMenu(MenuTable[kLayoutModeMenu]);
+  MenuTable[kLayoutModeMenu] = nullptr;
+  ModeItemText(kLayoutModeMenu, 1, text);
+  EXPECT_EQ(text[0], 0);
 }
 
 TEST_F(StatusAreaWindow, PicturesInBrowseFindAndPreview) {
