@@ -4,6 +4,8 @@
 
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "file_record.h"
+#include "password_records.h"
 
 namespace {
 
@@ -11,6 +13,11 @@ constexpr int16_t kDialogFontSize = 9;
 constexpr uint16_t kLastColumnWidth = 1500;
 
 }  // namespace
+
+Boolean MayEditAccess(const FileRecord* file) {
+  return file != nullptr && FileIsLocal(file) &&
+         (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) != 0;
+}
 
 ListHandle NewKeyedAccessList(DialogPtr dialog, FileRecord* file, FileNumber level,
                               int16_t rowKind, int16_t item, FileNumber rowsFrom) {

@@ -14,6 +14,8 @@ struct FileRecord;
 constexpr int16_t kPasswordRows = 10;
 constexpr int16_t kGroupRows = 11;
 
+// Only a user with the entire file of a file opened here edits passwords and groups.
+Boolean MayEditAccess(const FileRecord* file);
 // A list on the dialog item with a row per key of level, bound to it: the keys in key
 // order, or, with rowsFrom, the keys that the records of rowsFrom hold (in its order; keys
 // missing from level left out). Nil when it cannot be made.

@@ -318,7 +318,7 @@ void MarkClicked(Overview& o, int kind) {
 
 void AccessPrivilegesDialog(FileRecord* file, int16_t anchorKind, const unsigned char* anchorKey,
                             Boolean) {
-  if (file == nullptr) return;
+  if (!MayEditAccess(file)) return;
   const Boolean singleUser = IsSingleUserFile(file);
   if (!WaitForGuestsToClose(file)) {
     SetFileSharing(singleUser, file);

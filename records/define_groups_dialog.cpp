@@ -141,7 +141,7 @@ void Delete(Work& w) {
 }  // namespace
 
 int16_t DefineGroupsDialog(FileRecord* file) {
-  if (file == nullptr) return 0;
+  if (!MayEditAccess(file)) return 0;
   const Boolean singleUser = IsSingleUserFile(file);
   if (!WaitForGuestsToClose(file)) {
     SetFileSharing(singleUser, file);

@@ -242,7 +242,7 @@ void BoxClicked(int16_t item) {
 }  // namespace
 
 int16_t DefinePasswordsDialog(FileRecord* file) {
-  if (file == nullptr) return 0;
+  if (!MayEditAccess(file)) return 0;
   if (!TryLockName(file->mainFile, PasswordsClassKey, kLockUpdate)) {
     ShowErrorAlert(kPasswordsInUse);
     return 0;

@@ -365,4 +365,30 @@ TEST_F(AccessDialogs, TheOverviewMarksWhatAGroupReachesAndSavesItsChanges) {
   EXPECT_EQ(gSharing, (std::vector<std::string>{"wait", "single"}));
 }
 
+int gOpened = 0;
+void CALLBACK CloseAnyDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = reinterpret_cast<HWND>(CurrentDialog);
+  if (!d || !IsWindowVisible(d)) return;
+  ++gOpened;
+  Press(d, 2);
+}
+
+// Without the entire file, or on a file served by a host, none of the three opens.
+TEST_F(AccessDialogs, OnlyTheEntireFileOfALocalFileOpensThem) {
+  gOpened = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseAnyDialog);
+  SetCurrentPrivilegeWord(&file_, PrivilegeWord(kFullAccess & ~kPrivilegeEntireFile));
+  EXPECT_EQ(DefinePasswordsDialog(&file_), 0);
+  EXPECT_EQ(DefineGroupsDialog(&file_), 0);
+  AccessPrivilegesDialog(&file_, kAnchorNone, nullptr, false);
+  SetCurrentPrivilegeWord(&file_, kFullAccess);
+  const FileNumber settings = file_.settingsStore;
+  file_.settingsStore = kNoFileNumber;  // as for a guest: the settings are not the host's store
+  EXPECT_EQ(DefinePasswordsDialog(&file_), 0);
+  file_.settingsStore = settings;
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(gOpened, 0);
+  EXPECT_TRUE(gSharing.empty());
+}
+
 }  // namespace
