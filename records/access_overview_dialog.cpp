@@ -59,8 +59,13 @@ int16_t Mark(const Overview& o, int kind, int32_t row) {
   return int16_t(ListGetRowFlag(o.lists[kind], row, kRowFlagCheck));
 }
 
+// The list keeps the marks of rows that take no clicks: such a row is opened for the
+// change and closed again.
 void SetMark(Overview& o, int kind, int32_t row, int16_t state) {
+  const bool closed = ListGetRowFlag(o.lists[kind], row, kRowFlagNoCheck) != 0;
+  if (closed) ListSetRowFlag(o.lists[kind], row, kRowFlagNoCheck, 0);
   ListSetRowFlag(o.lists[kind], row, kRowFlagCheck, state);
+  if (closed) ListSetRowFlag(o.lists[kind], row, kRowFlagNoCheck, 1);
 }
 
 // The item of a list's row: its level in the store.

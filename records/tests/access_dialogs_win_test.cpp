@@ -365,6 +365,49 @@ TEST_F(AccessDialogs, TheOverviewMarksWhatAGroupReachesAndSavesItsChanges) {
   EXPECT_EQ(gSharing, (std::vector<std::string>{"wait", "single"}));
 }
 
+// Changes pending when another row becomes the anchor: asked whether to save them first
+// (Yes saves); then a password as the anchor leaves its group.
+TEST_F(AccessDialogs, TheOverviewAsksBeforeTheAnchorMovesAndSavesAPasswordsGroups) {
+  unsigned char owner[256], clerk[256], staff[256];
+  ASSERT_TRUE(AddPasswordItem(&file_, U(P("Owner")), kFullAccess, owner));
+  ASSERT_TRUE(AddPasswordItem(&file_, U(P("clerk")), 0x0003, clerk));
+  TemporaryNumber level;
+  MakePathLevel(number_, U(Layout()), level.n);
+  ASSERT_TRUE(AddGroup(number_, U(P("Staff")), staff));
+  int groupMark = -1, groupAfter = -1, layoutForClerk = -1;
+  Run("Access Privileges",
+      {
+          [](HWND d) { ClickRow(d, 8, 0, true); },  // the layout read-only for Staff: pending
+          [](HWND d) { ClickRow(d, 6, 1); },  // the clerk becomes the anchor: saved first
+          [&](HWND d) {
+            groupMark = Mark(d, 4, 0);
+            layoutForClerk = Mark(d, 8, 0);
+            ClickRow(d, 4, 0, true);  // the clerk leaves Staff
+          },
+          [&](HWND d) {
+            groupAfter = Mark(d, 4, 0);
+            Press(d, 1);
+          },
+          [](HWND d) { Press(d, 2); },
+      },
+      [&] { AccessPrivilegesDialog(&file_, kAnchorGroup, staff, false); });
+  ASSERT_EQ(gAlerts.size(), 1u);
+  EXPECT_NE(gAlerts[0].find("Save changes to Access Privileges for File \"Clients.KPL\" first?"),
+            std::string::npos)
+      << gAlerts[0];
+  EXPECT_EQ(groupMark, 1);
+  EXPECT_EQ(layoutForClerk, 2);  // what Staff now grants: read-only
+  EXPECT_EQ(groupAfter, 0);
+  TemporaryNumber grants;
+  ASSERT_TRUE(FindPathLevel(number_, U(Join({Layout(), Kind(14)})), grants.n));
+  Str255 value;
+  ASSERT_TRUE(DbGet(grants.n, staff, value));
+  EXPECT_EQ(Text(value), std::string(1, '\x02'));
+  EXPECT_FALSE(Exists(Join({Password(clerk), Kind(14), Key(staff)})));
+  EXPECT_TRUE(Exists(Join({Password(clerk), Kind(14), std::string("\x01\x00", 2)})));
+  EXPECT_TRUE(Exists(Join({Password(owner), Kind(14), Key(staff)})));
+}
+
 int gOpened = 0;
 void CALLBACK CloseAnyDialog(HWND, UINT, UINT_PTR, DWORD) {
   HWND d = reinterpret_cast<HWND>(CurrentDialog);
