@@ -124,6 +124,12 @@ int16_t ApplyFieldAccess(FileRecord* file) {
   return unsupported ? kUnsupportedFieldLanguage : 0;
 }
 
+// Passwords reach layouts only through their groups: a new layout's default is access for
+// every group, the same grants a new field gets.
+void CopyDefaultLayoutAccess(FileNumber layoutLevel, FileNumber mainStore) {
+  GrantGroupsToNewItem(mainStore, layoutLevel);
+}
+
 void GrantGroupsToNewItem(FileNumber databaseStore, FileNumber itemLevel) {
   TemporaryNumber groups;
   EngineKey first;

@@ -15,6 +15,27 @@ namespace {
 
 // The password the next open on a host sends (a secret: wiped once sent).
 Str255 gHostOpenPassword = {0};
+HostPasswordPrompt gHostPasswordPrompt = nullptr;
+// The host's answer to a wrong password, and the engine code that ends an open quietly.
+constexpr int16_t kHostRefusedPassword = -5000;
+constexpr int16_t kOpenCancelledCode = 4;
+
+// Sends the open request with the name and the password to send; the reply's length.
+int16_t SendOpenRequest(FileNumber fileNumber, ConstStr255Param name) {
+  unsigned char* request = BeginRequest(fileNumber, kOpenHostedFileCommand);
+  int16_t used = PutKeyAt(request, kFileRequestHeader, name);
+  request[kFileRequestHeader + used] = 0;
+  // The password goes to the host, which checks it against its own records.
+  const int16_t passwordAt = int16_t(kFileRequestHeader + used + 1);
+  std::memcpy(request + passwordAt, gHostOpenPassword, size_t(gHostOpenPassword[0]) + 1);
+  const int16_t at = int16_t(passwordAt + gHostOpenPassword[0] + 1);
+  WipePasswordBytes(gHostOpenPassword, sizeof gHostOpenPassword);
+  int16_t reply = SendRequest(fileNumber, kOpenHostedFileCommand, at);
+  // The reply is shorter than the request: what is left of the password goes too.
+  const int16_t replyEnd = reply > passwordAt ? reply : passwordAt;
+  if (at > replyEnd) WipePasswordBytes(request + replyEnd, at - replyEnd);
+  return reply;
+}
 
 // The Windows path of a name in the Macintosh set, zero-terminated.
 void NameToPath(ConstStr255Param name, char* path) {
@@ -114,6 +135,8 @@ void SetHostOpenPassword(ConstStr255Param password) {
   std::memcpy(gHostOpenPassword + 1, password + 1, size_t(n));
 }
 
+void SetHostPasswordPrompt(HostPasswordPrompt prompt) { gHostPasswordPrompt = prompt; }
+
 Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t parameters,
                    int16_t hostSession, uint8_t readOnly) {
   FileNumberEntry* entry = GetFileNumberEntry(fileNumber);
@@ -130,19 +153,22 @@ Boolean DbOpenFile(FileNumber fileNumber, ConstStr255Param name, int32_t paramet
   entry->HostSession = hostSession;
   entry->Kind = kFileNumberOnHost;
   entry->EngineRef = kNoEngineRef;
-  unsigned char* request = BeginRequest(fileNumber, kOpenHostedFileCommand);
-  int16_t used = PutKeyAt(request, kFileRequestHeader, name);
-  request[kFileRequestHeader + used] = 0;
-  // The password goes to the host, which checks it against its own records.
-  const int16_t passwordAt = int16_t(kFileRequestHeader + used + 1);
-  std::memcpy(request + passwordAt, gHostOpenPassword, size_t(gHostOpenPassword[0]) + 1);
-  const int16_t at = int16_t(passwordAt + gHostOpenPassword[0] + 1);
-  WipePasswordBytes(gHostOpenPassword, sizeof gHostOpenPassword);
-  int16_t reply = SendRequest(fileNumber, kOpenHostedFileCommand, at);
-  // The reply is shorter than the request: what is left of the password goes too.
-  const int16_t replyEnd = reply > passwordAt ? reply : passwordAt;
-  if (at > replyEnd) WipePasswordBytes(request + replyEnd, at - replyEnd);
+  const unsigned char* request = RequestBuffer(1);
+  int16_t reply = SendOpenRequest(fileNumber, name);
   int16_t result = reply >= 6 ? Get16(request + 4) : int16_t(kEngNotFound);
+  // A refused password: the user may give another (the host checks each).
+  for (Boolean typed = false; result == kHostRefusedPassword && gHostPasswordPrompt; typed = true) {
+    Str255 again = {0};
+    const Boolean retry = gHostPasswordPrompt(name, typed, again);
+    if (retry) SetHostOpenPassword(again);
+    WipePasswordBytes(again, sizeof again);
+    if (!retry) {
+      result = kOpenCancelledCode;  // the user gave up: no message
+      break;
+    }
+    reply = SendOpenRequest(fileNumber, name);
+    result = reply >= 6 ? Get16(request + 4) : int16_t(kEngNotFound);
+  }
   if (result != 0) {
     entry->Kind = kFileNumberReserved;
     entry->HostSession = 0;

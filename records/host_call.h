@@ -33,3 +33,9 @@ void EndCallContext(CallContext* context);
 // The password the next open on a host sends with the file's name (at most 31 characters);
 // the host checks it against its own records. Wiped once sent; nil wipes one not sent.
 void SetHostOpenPassword(ConstStr255Param password);
+// Asked when the host refuses the password an open sent: afterTyped tells that the text was
+// the user's own (not the one the open handed in). True with a new text to send in password.
+typedef Boolean (*HostPasswordPrompt)(ConstStr255Param fileName, Boolean afterTyped,
+                                      Str255 password);
+// Without a prompt (nil) a refused password ends the open.
+void SetHostPasswordPrompt(HostPasswordPrompt prompt);

@@ -52,11 +52,9 @@ Boolean AdoptHostPrivileges(unsigned char* record, PrivilegeWord hostWord, Privi
   return true;
 }
 
-}  // namespace
-
-Boolean PasswordDialog(FileRecord* file, Str255 password, int privilegeBit, Boolean blankAllowed) {
-  Str255 title;
-  GetFileSpecTitle(&file->spec, title);
+// Dialog 523 (or 527) for the file titled title.
+Boolean PasswordDialogTitled(ConstStr255Param title, Str255 password, int privilegeBit,
+                             Boolean blankAllowed) {
   ParamText(title, kEmpty, kEmpty, kEmpty);
   const int16_t id = privilegeBit == kEntireFileBit ? kConfirmPasswordDialog : kPasswordDialog;
   DialogPtr dialog = GetNewDialog(id, kDialogIsAlert);
@@ -82,6 +80,21 @@ Boolean PasswordDialog(FileRecord* file, Str255 password, int privilegeBit, Bool
   WipePasswordBytes(typed, sizeof typed);
   DisposeDialog(&dialog);
   return hit == kOkItem;
+}
+
+}  // namespace
+
+Boolean PasswordDialog(FileRecord* file, Str255 password, int privilegeBit, Boolean blankAllowed) {
+  Str255 title;
+  GetFileSpecTitle(&file->spec, title);
+  return PasswordDialogTitled(title, password, privilegeBit, blankAllowed);
+}
+
+Boolean AskHostPasswordAgain(ConstStr255Param fileName, Boolean afterTyped, Str255 password) {
+  // A text the user typed is told wrong first; the one the open handed in is not.
+  if (afterTyped && !ConfirmAction(kPasswordIncorrect)) return false;
+  // Whether a blank password would do is the host's to know: a blank text may be tried.
+  return PasswordDialogTitled(fileName, password, kBrowseBit, true);
 }
 
 Boolean AskAndCheckPassword(FileRecord* file, unsigned char* record, int privilegeBit,

@@ -23,5 +23,9 @@ Boolean AskAndCheckPassword(FileRecord* file, unsigned char* record, int privile
                             Boolean lockClass, Boolean passwordGiven, Boolean interactive);
 // Dialog 523 (or 527 for the entire file); true with the text typed in password.
 Boolean PasswordDialog(FileRecord* file, Str255 password, int privilegeBit, Boolean blankAllowed);
+// Asked again when the host refuses the password of an open (a HostPasswordPrompt): after a
+// text the user typed, "This password is incorrect." first; then dialog 523 for the file.
+// True with the new text in password.
+Boolean AskHostPasswordAgain(ConstStr255Param fileName, Boolean afterTyped, Str255 password);
 // The Change Password command (dialog 526): the user's own password gets a new text.
 void ChangePasswordDialog(FileRecord* file);

@@ -311,8 +311,6 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
 // --- the record layer (records/) ------------------------------------------------------
 Boolean FindSortOrderField(FileRecord*, ConstStr255Param) { return 0; }
 void UpdateRelatedWindows(FileRecord*) {}
-// No password gives a layout other than full access yet: a new layout copies nothing.
-void CopyDefaultLayoutAccess(FileNumber, FileNumber) {}
 // Until the privileges are read, every user may design layouts.
 Boolean LayoutDesignAllowed(const FileRecord*) { return 1; }
 

@@ -5,9 +5,11 @@
 #include "app_globals.h"
 #include "document_tables.h"
 #include "dropped_documents.h"
+#include "host_call.h"
 #include "menu_setup.h"
 #include "message_loop.h"
 #include "module_binding.h"
+#include "password_prompt.h"
 #include "pending_services.h"
 #include "program_halt.h"
 #include "startup.h"
@@ -86,6 +88,7 @@ void RegisterFatalExit() {
   WindowProcDepth = 0;
   StackBase = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   RegisterFatalExit();
+  SetHostPasswordPrompt(AskHostPasswordAgain);  // a host's refusal asks the user again
 
   if (!LoadResourceLibrary() || !InitPlatform() || !BindSpellingLibrary() ||
       !InitToolboxAndFrame() || !InitManagers())

@@ -215,8 +215,6 @@ TEST_F(LayoutStorageTest, ANewLayoutFollowsTheHighestOrderNumberAndADeletedOneGo
   fakes::Log().clear();
   ASSERT_TRUE(CreateLayoutRecords(store_, K(key), K(name), &count));
   EXPECT_EQ(count, 4);
-  // Every password's default layout access goes onto the new level.
-  EXPECT_EQ(std::count(fakes::Log().begin(), fakes::Log().end(), "CopyDefaultLayoutAccess"), 1);
   EXPECT_EQ(Order(), (std::vector<std::string>{"1:" + LayoutKey(1), "2:" + LayoutKey(2),
                                                "5:" + LayoutKey(5), "6:" + LayoutKey(7)}));
   // Its records: name, the new header, the index entry's counter and name.
@@ -227,6 +225,8 @@ TEST_F(LayoutStorageTest, ANewLayoutFollowsTheHighestOrderNumberAndADeletedOneGo
   LayoutsLevelKey(levelsKey);
   ASSERT_TRUE(DbFindPtr(store_, levelsKey, layouts));
   ASSERT_TRUE(DbFindPtr(layouts, K(key), level));
+  // Without groups the default access is everybody's: the level gets no group records.
+  EXPECT_FALSE(DbExists(level, GroupsClassKey));
   unsigned char value[256];
   ASSERT_TRUE(DbGet(level, K(KindKeyOf(2)), value));
   EXPECT_EQ(std::vector<uint8_t>(value, value + 16),

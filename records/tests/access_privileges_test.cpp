@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "access_dialogs.h"
 #include "access_privileges.h"
 #include "fake_transports.h"
 #include "key_paths.h"
+#include "password_items.h"
 #include "password_prompt.h"
 #include "password_records.h"
 #include "record_file_fixture.h"
@@ -735,6 +737,135 @@ TEST_F(Prompt, ChangePasswordKeepsThePrivilegesAndTheGroups) {
   EXPECT_EQ(CurrentPrivilegeWord(&file), 0x0023);
   // The text is never logged.
   for (const std::string& l : fakes::Log()) EXPECT_EQ(l.find("Sesame"), std::string::npos) << l;
+}
+
+// What the Define Passwords and Define Groups dialogs write.
+class Editing : public Privileges {
+ protected:
+  std::string Key(const unsigned char* key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
+  bool Exists(const std::string& path) { return PathExists(mainStore, U(path)); }
+  PrivilegeWord Found(const std::string& text) {
+    PasswordRecord record{};
+    std::memcpy(record + kPasswordTextOffset, P(text).data(), text.size() + 1);
+    TemporaryNumber passwords;
+    EngineKey key;
+    if (!FindPathLevel(mainStore, PasswordItemsPath(), passwords.n) ||
+        !FindPasswordRecord(&file, passwords.n, key, record))
+      return 0;
+    return RecordPrivilegeWord(record);
+  }
+};
+
+TEST_F(Editing, EveryPasswordChangeLeavesAFileThatOpens) {
+  unsigned char owner[256], clerk[256];
+  ASSERT_TRUE(AddPasswordItem(&file, U(P("Owner")), kFullAccess, owner));
+  EXPECT_TRUE(VerifyPrivilegeRecords(mainStore));
+  ASSERT_TRUE(AddPasswordItem(&file, U(P("clerk")), 0x0003, clerk));
+  EXPECT_TRUE(VerifyPrivilegeRecords(mainStore));
+  EXPECT_EQ(Key(owner), Serial(1));  // the class's own counter gives the keys
+  EXPECT_EQ(Key(clerk), Serial(2));
+  EXPECT_EQ(Found("OWNER"), kFullAccess);
+  // Uniqueness ignores letter case; the selected item may be retyped in other letters.
+  EXPECT_FALSE(PasswordTextUnique(&file, U(P("CLERK")), nullptr));
+  EXPECT_TRUE(PasswordTextUnique(&file, U(P("CLERK")), clerk));
+  EXPECT_FALSE(PasswordTextUnique(&file, U(P("owner")), clerk));
+  EXPECT_TRUE(PasswordTextUnique(&file, U(P("")), nullptr));
+  ASSERT_TRUE(ReplacePasswordItem(&file, clerk, U(P("Clerk")), 0x0023));
+  EXPECT_TRUE(VerifyPrivilegeRecords(mainStore));
+  EXPECT_EQ(Found("clerk"), 0x0023);
+  TemporaryNumber item;
+  Str255 shown;
+  PrivilegeWord word = 0;
+  ASSERT_TRUE(FindPathLevel(mainStore, U(Item(2)), item.n));
+  ASSERT_TRUE(ReadPasswordItemText(&file, item.n, shown, &word));
+  EXPECT_EQ(fakes::Text(shown), "Clerk");  // as typed last
+  DeletePasswordItem(&file, clerk);
+  EXPECT_FALSE(Exists(Item(2)));
+  EXPECT_TRUE(VerifyPrivilegeRecords(mainStore));
+  EXPECT_EQ(Found("clerk"), 0);
+}
+
+TEST_F(Editing, APasswordMadeWhileGroupsExistBelongsToNone) {
+  unsigned char group[256], clerk[256];
+  ASSERT_TRUE(::AddGroup(mainStore, U(P("Staff")), group));
+  ASSERT_TRUE(AddPasswordItem(&file, U(P("clerk")), 0x0003, clerk));
+  EXPECT_TRUE(Exists(Join({Item(1), Kind(14), std::string("\x01\x00", 2)})));
+  MakeItem(Layout(1));
+  Grant(Layout(1), 1, "");
+  ASSERT_TRUE(LogIn("clerk"));
+  EXPECT_EQ(LayoutAccess(1), 0);  // a group level, but no group: nothing through groups
+}
+
+TEST_F(Editing, TheSetNeedsSomebodyWithTheEntireFile) {
+  EXPECT_EQ(CheckPasswordSet(&file), kPasswordSetValid);  // no passwords
+  AddPassword("clerk", 0x0003);
+  EXPECT_EQ(CheckPasswordSet(&file), kPasswordSetNoEntireFile);
+  AddPassword("Owner", kFullAccess);
+  EXPECT_EQ(CheckPasswordSet(&file), kPasswordSetConfirm);
+  AddPassword("", kFullAccess);
+  EXPECT_EQ(CheckPasswordSet(&file), kPasswordSetValid);  // everybody has it
+}
+
+TEST_F(Editing, GroupsGrantEverythingAndTheLastOneTakesTheLevelsAlong) {
+  AddPassword("Owner", kFullAccess);
+  AddPassword("clerk", 0x0003);
+  Seal();
+  MakeItem(Field(1));
+  MakeItem(Layout(1));
+  unsigned char staff[256], sales[256];
+  ASSERT_TRUE(::AddGroup(mainStore, U(P("Staff")), staff));
+  // The first group takes every password in, and every field and layout grants it.
+  for (const std::string& item : {Item(1), Item(2), Field(1), Layout(1)})
+    EXPECT_TRUE(Exists(Join({item, Kind(14), Key(staff)}))) << Hex(U(item), int(item.size()));
+  EXPECT_FALSE(GroupNameUnique(mainStore, U(P("STAFF")), nullptr));
+  EXPECT_TRUE(GroupNameUnique(mainStore, U(P("STAFF")), staff));
+  ASSERT_TRUE(::AddGroup(mainStore, U(P("Sales")), sales));
+  // A second group: no member, but every field and layout grants it too.
+  EXPECT_FALSE(Exists(Join({Item(1), Kind(14), Key(sales)})));
+  EXPECT_TRUE(Exists(Join({Field(1), Kind(14), Key(sales)})));
+  EXPECT_TRUE(Exists(Join({Layout(1), Kind(14), Key(sales)})));
+  ASSERT_TRUE(RenameGroup(mainStore, sales, U(P("Sales Team"))));
+  EXPECT_FALSE(GroupNameUnique(mainStore, U(P("sales team")), nullptr));
+  ASSERT_TRUE(LogIn("clerk"));
+  EXPECT_EQ(LayoutAccess(1), 1);
+  DeleteGroup(mainStore, staff);
+  for (const std::string& item : {Item(1), Item(2), Field(1), Layout(1)}) {
+    EXPECT_FALSE(Exists(Join({item, Kind(14), Key(staff)})));
+    EXPECT_TRUE(Exists(Join({item, Kind(14)})));  // another group remains
+  }
+  EXPECT_EQ(LayoutAccess(1), 0);  // the clerk is in no group that remains
+  DeleteGroup(mainStore, sales);
+  for (const std::string& item : {Field(1), Layout(1)}) EXPECT_FALSE(Exists(Join({item, Kind(14)})));
+  EXPECT_EQ(LayoutAccess(1), 1);  // open to everybody again
+  EXPECT_TRUE(VerifyPrivilegeRecords(mainStore));
+}
+
+TEST_F(Editing, ANewLayoutsDefaultAccessIsEveryGroups) {
+  AddGroup(1, "First");
+  AddGroup(2, "Second");
+  MakeItem(Layout(1));
+  TemporaryNumber layout;
+  ASSERT_TRUE(FindPathLevel(mainStore, U(Layout(1)), layout.n));
+  CopyDefaultLayoutAccess(layout.n, mainStore);
+  for (int g : {1, 2}) EXPECT_TRUE(Exists(Join({Layout(1), Kind(14), Serial(uint64_t(g))})));
+}
+
+TEST_F(Prompt, ClosingDefinePasswordsNeedsAPasswordWithTheEntireFile) {
+  AddPassword("clerk", 0x0003);
+  Seal();
+  Script({{10000, 1, ""}});
+  fakes::Log().clear();
+  EXPECT_FALSE(ValidatePasswordSet(&file));
+  EXPECT_EQ(Alerts808(), 1);  // alert 10000: error 3450
+  AddPassword("Owner", kFullAccess);
+  Seal();
+  // The user shows the owner's password: it becomes the file's.
+  Script({{kConfirmPasswordDialog, 1, "clerk"}, {10001, 1, ""}, {kConfirmPasswordDialog, 1, "owner"}});
+  EXPECT_TRUE(ValidatePasswordSet(&file));
+  EXPECT_EQ(fakes::Text(file.currentPassword + kPasswordTextOffset), "owner");
+  EXPECT_EQ(CurrentPrivilegeWord(&file), kFullAccess);
+  Script({{kConfirmPasswordDialog, 2, ""}});
+  EXPECT_FALSE(ValidatePasswordSet(&file));
 }
 
 }  // namespace

@@ -109,6 +109,20 @@ TEST_F(PasswordDialogs, TheEntireFileIsConfirmedInDialog527) {
   EXPECT_TRUE(gSeen.passwordStyle);
 }
 
+// The host refused the password an open handed in: the same dialog asks for another, for
+// the file the host serves.
+TEST_F(PasswordDialogs, AHostsRefusalAsksAgainForItsFile) {
+  gTyped = "Sesame";
+  gAnswer = 1;
+  SetTimer(nullptr, 0, 50, Drive);
+  Str255 password = {0};
+  const unsigned char name[] = "\x09Sales.KPL";
+  EXPECT_TRUE(AskHostPasswordAgain(name, false, password));
+  EXPECT_EQ(gSeen.title, "File \"Sales.KPL\"");
+  EXPECT_TRUE(gSeen.passwordStyle);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(password + 1), password[0]), "Sesame");
+}
+
 TEST_F(PasswordDialogs, ChangePasswordHasThreeHiddenItems) {
   DialogPtr dialog = GetNewDialog(kChangePasswordDialog, 0);
   ASSERT_NE(dialog, nullptr);

@@ -5,12 +5,14 @@
 // big-endian.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine_record_layer.h"
+#include "error_numbers.h"
 #include "fake_transports.h"
 #include "fakes.h"
 #include "file_commands.h"
@@ -224,6 +226,59 @@ TEST_F(RecordLayerHost, OpenOnAHostTakesTheReply) {
   EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
   EXPECT_EQ(entry->Kind, kFileNumberReserved);
   EXPECT_EQ(LastEngineError(), -49);
+}
+
+// A refused password asks the user again, the host checking each new text: the one the
+// open handed in goes straight to the dialog, one the user typed is told wrong first.
+namespace {
+std::vector<std::string> gPrompts;
+std::deque<std::string> gTexts;
+Boolean PromptAgain(ConstStr255Param name, Boolean typed, Str255 password) {
+  gPrompts.push_back(std::string(reinterpret_cast<const char*>(name + 1), name[0]) +
+                     (typed ? " typed" : " handed in"));
+  if (gTexts.empty()) return false;
+  password[0] = uint8_t(gTexts.front().size());
+  std::memcpy(password + 1, gTexts.front().data(), password[0]);
+  gTexts.pop_front();
+  return true;
+}
+}  // namespace
+
+TEST_F(RecordLayerHost, ARefusedPasswordIsAskedForAgain) {
+  FileNumber n = kNoFileNumber;
+  NewFileNumber(&n);
+  P name("Sales.KPL");
+  const std::string refused = Bytes({0, 0, 0, 0, 0xEC, 0x78});  // -5000
+  SetHostPasswordPrompt(PromptAgain);
+  gPrompts.clear();
+  gTexts = {"wrong", "Sesame"};
+  SetHostOpenPassword(P("Seal"));
+  replies = {refused, refused, Bytes({0x21, 0x00, 0, 0, 0, 0, 0, 0, 0x00, 0x03})};
+  fakes::HostCalls().clear();
+  ASSERT_TRUE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(gPrompts, (std::vector<std::string>{"Sales.KPL handed in", "Sales.KPL typed"}));
+  ASSERT_EQ(fakes::HostCalls().size(), 3u);
+  const std::string head = "80 80 00 00 09 53 61 6c 65 73 2e 4b 50 4c 00 ";
+  EXPECT_EQ(Hex(std::string(fakes::HostCalls()[1].request.begin(), fakes::HostCalls()[1].request.end())),
+            head + "05 77 72 6f 6e 67");
+  EXPECT_EQ(LastRequest(), head + "06 53 65 73 61 6d 65");
+  EXPECT_EQ(GetFileNumberEntry(n)->HostPrivileges, 0x0003);
+  for (int16_t b = 0; b < 2; ++b) {
+    const std::string held(reinterpret_cast<char*>(RequestBuffer(b)), kFileRequestSize);
+    EXPECT_EQ(held.find("Sesame"), std::string::npos) << b;
+  }
+  // The user gives up: the open ends without a message.
+  gPrompts.clear();
+  replies = {refused};
+  EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(gPrompts.size(), 1u);
+  EXPECT_EQ(MapEngineError(LastEngineError()), kCancelled);
+  EXPECT_EQ(GetFileNumberEntry(n)->Kind, kFileNumberReserved);
+  // Without a prompt the refusal is the host's.
+  SetHostPasswordPrompt(nullptr);
+  replies = {refused};
+  EXPECT_FALSE(DbOpenFile(n, name, 0, 7, 0));
+  EXPECT_EQ(LastEngineError(), -5000);
 }
 
 // A lost host: an open fails with the network error and the program goes on; any other

@@ -143,7 +143,6 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
       return value;
   }
 }
-void CopyDefaultLayoutAccess(FileNumber, FileNumber) { fakes::Log().push_back("CopyDefaultLayoutAccess"); }
 void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
 int16_t CaptionHeight() { return 18; }
 

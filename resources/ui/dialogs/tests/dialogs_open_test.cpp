@@ -185,6 +185,7 @@ const Template kTemplates[] = {
     {MAKEINTRESOURCEA(6003), 4},
     {MAKEINTRESOURCEA(6004), 4},
     {MAKEINTRESOURCEA(6928), 3},
+    {MAKEINTRESOURCEA(7629), 10},
     {MAKEINTRESOURCEA(8001), 4},
     {MAKEINTRESOURCEA(8009), 1},
     {MAKEINTRESOURCEA(8100), 14},
@@ -209,9 +210,11 @@ const Template kTemplates[] = {
     {MAKEINTRESOURCEA(22607), 3},
     {MAKEINTRESOURCEA(24001), 3},
     {MAKEINTRESOURCEA(24002), 3},
+    {MAKEINTRESOURCEA(24457), 24},
     {MAKEINTRESOURCEA(25005), 2},
     {MAKEINTRESOURCEA(25006), 2},
     {MAKEINTRESOURCEA(25999), 7},
+    {MAKEINTRESOURCEA(26318), 23},
     {MAKEINTRESOURCEA(32001), 3},
     {MAKEINTRESOURCEA(32500), 2},
     {MAKEINTRESOURCEA(32501), 2},
@@ -270,7 +273,7 @@ TEST_F(DialogsOpen, EveryTemplateCreatesWithAllItsControls) {
   if (host == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr)
     GTEST_SKIP() << "no display";
   ASSERT_NE(host, nullptr);
-  EXPECT_EQ(sizeof(kTemplates) / sizeof(kTemplates[0]), 203u);
+  EXPECT_EQ(sizeof(kTemplates) / sizeof(kTemplates[0]), 206u);
   for (const Template& t : kTemplates) {
     SetLastError(0);
     HWND dialog = CreateDialogParamA(library, t.name, host, QuietDialogProc, 0);
