@@ -28,6 +28,8 @@ Str31 UserName = {0};
 char DocumentExtension[8] = {0};
 
 Boolean NetworkUp = 0;
+int16_t PrintOpensPending = 0;
+Boolean QuitAfterPrintOpens = 0;
 Boolean WaitingForGuests = 0;
 Boolean OleStarted = 0;
 Boolean DragStarted = 0;

@@ -44,6 +44,10 @@ extern Boolean NetworkUp;
 extern Boolean WaitingForGuests;
 extern Boolean OleStarted;
 extern Boolean DragStarted;
+// Print commands posted by print opens and not yet run; set when the program ends once the
+// last of them has run (documents printed from the shell at start-up).
+extern int16_t PrintOpensPending;
+extern Boolean QuitAfterPrintOpens;
 
 // Stack address at start (pointer-wide) and the nesting depth of the frame and document
 // window procedures.

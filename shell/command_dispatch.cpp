@@ -18,6 +18,7 @@
 #include "port_stack.h"
 #include "preferences.h"
 #include "print_job_run.h"
+#include "print_opens.h"
 #include "record_layer_services.h"
 #include "recover.h"
 #include "relationship_dialogs.h"
@@ -459,6 +460,11 @@ Boolean HandleCommandId(uint16_t commandId) {
   if (menuId == kWindowMenuId) return WindowMenuCommand(item, commandId);
   if (menuId == kHelpMenuId) {
     DoMenuCommand(nullptr, menuId, item);  // Help is always available
+    return 1;
+  }
+  // A print open's command: the runtime File menu has no item for it.
+  if (commandId == kPrintOpenCommand) {
+    RunPrintOpenCommand();
     return 1;
   }
   if (menuId == kFontMenuId && item == kFontDialogItem) {

@@ -40,7 +40,13 @@ void OpenCommandLineDocuments(Boolean atStartup) {
   } else if (!FrameIsIconic()) {
     OpenStartupDocument();
   }
-  // Printing from the shell ends the program once the print commands posted above have run:
-  // the close is posted behind them, never sent ahead of them.
-  if (atStartup && print) PostFrameClose();
+  // Printing from the shell ends the program once the print commands posted above have run.
+  // A close queued behind them would be taken (and dropped) by the Print dialog's loop, so
+  // the last print command posts it; with nothing to print it is posted now.
+  if (atStartup && print) {
+    if (PrintOpensPending > 0)
+      QuitAfterPrintOpens = 1;
+    else
+      PostFrameClose();
+  }
 }

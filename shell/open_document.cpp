@@ -466,7 +466,10 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
     CurrentFile = file;
     if (mode != kOpenPrint) ScriptEngine.activeFile = file;
   }
-  if (mode == kOpenPrint) PostFrameCommand(kPrintCommandId);
+  if (mode == kOpenPrint) {
+    ++PrintOpensPending;
+    PostFrameCommand(kPrintCommandId);
+  }
   if ((mode == kOpenHidden || mode == kOpenHiddenCopy) && referring) {
     const DocumentWindowState* from = WindowStateOf(referring);
     if (from && (from->viewOptions & 0x2)) SetUseSystemFormats(file, 0, 1);

@@ -6,6 +6,7 @@
 
 #include "error_numbers.h"
 #include "file_paths.h"
+#include "print_opens.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -28,7 +29,7 @@ constexpr uint16_t kRefGiveUpWhenRefused = 0x0004;
 constexpr uint16_t kRefQuiet = 0x0008;
 
 // The frame's print command (File item 20) that a print open posts.
-constexpr uint16_t kPrintCommandId = 532;
+constexpr uint16_t kPrintCommandId = kPrintOpenCommand;
 
 // Version classes of the stored version text.
 constexpr int16_t kVersionNoBlank = 0;

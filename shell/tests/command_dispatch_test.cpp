@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app_globals.h"
 #include "command_dispatch.h"
+#include "print_opens.h"
 #include "command_fakes.h"
 #include "library_menus_test_base.h"
 #include "file_record.h"
@@ -287,6 +289,37 @@ TEST_F(Dispatch, ThePrintCommandsReachThePrintDialogInTheirModes) {
   EXPECT_EQ(item(20), (std::vector<std::string>{"PrintDialog file 0", "PrintJob file 1",
                                                 "DisposePrintJobRecord"}));
   EXPECT_EQ(item(10), (std::vector<std::string>{"PageSetupDialog file"}));
+}
+
+// A print open's command reaches the print although the File menu has no item for it; the
+// close the start-up asked for is posted by the last print command, once it has printed.
+TEST_F(Dispatch, APrintOpensCommandPrintsAndTheLastOnePostsTheClose) {
+  const std::vector<std::string> printed = {"PrintDialog file 0", "PrintJob file 1",
+                                            "DisposePrintJobRecord"};
+  std::vector<std::string> closing = printed;
+  closing.push_back("PostFrameMessage 16");
+  struct Case {
+    int16_t pending;
+    Boolean quit;
+    std::vector<std::string> calls;
+    int16_t pendingAfter;
+  } cases[] = {
+      {1, 1, closing, 0},  // "/p" with one document
+      {2, 1, printed, 1},  // another document's print still queued: no close yet
+      {1, 0, printed, 0},  // handed over for printing: the program stays
+      {0, 0, printed, 0},  // a stray command never goes below zero
+  };
+  for (const Case& c : cases) {
+    PrintOpensPending = c.pending;
+    QuitAfterPrintOpens = c.quit;
+    EXPECT_EQ(Run(kPrintOpenCommand), c.calls) << c.pending << " " << int(c.quit);
+    EXPECT_EQ(PrintOpensPending, c.pendingAfter);
+  }
+  // The second of two queued commands closes.
+  PrintOpensPending = 1;
+  QuitAfterPrintOpens = 1;
+  EXPECT_EQ(Run(kPrintOpenCommand), closing);
+  EXPECT_FALSE(QuitAfterPrintOpens);
 }
 
 TEST_F(Dispatch, SingleUserSwitchesFromTheMenuAndTakesTheStepsState) {

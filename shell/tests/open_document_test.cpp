@@ -404,10 +404,27 @@ TEST_F(OpenDocumentTest, CommandLineDocumentsOpenInOrderAndPrintEndsTheProgramAf
   std::string print = "/p " + x;
   CommandLine = print.data();
   fakes::Log().clear();
+  PrintOpensPending = 0;
   OpenCommandLineDocuments(1);
-  const int command = LogIndex("PostFrameCommand 532"), close = LogIndex("PostFrameClose");
-  ASSERT_GE(command, 0);
-  EXPECT_GT(close, command) << "the close goes behind the print command";
+  // The close is left to the print command, once it has printed (a close queued behind it
+  // would be taken by its Print dialog's loop).
+  ASSERT_GE(LogIndex("PostFrameCommand 532"), 0);
+  EXPECT_EQ(LogCount("PostFrameClose"), 0);
+  EXPECT_EQ(PrintOpensPending, 1);
+  EXPECT_TRUE(QuitAfterPrintOpens);
+  for (int i = 0; i < kDocumentSlots; ++i)
+    if (FileTable[i].mainFile != kFreeFileSlot) CloseOpened(&FileTable[i]);
+  PrintOpensPending = 0;
+  QuitAfterPrintOpens = 0;
+
+  // Nothing to print (the document is missing): the program ends at once.
+  std::string missing = "/p " + x + ".missing";
+  CommandLine = missing.data();
+  fakes::Log().clear();
+  OpenCommandLineDocuments(1);
+  EXPECT_EQ(LogIndex("PostFrameCommand 532"), -1);
+  EXPECT_EQ(LogCount("PostFrameClose"), 1);
+  EXPECT_FALSE(QuitAfterPrintOpens);
   CommandLine = nullptr;
 }
 

@@ -1,7 +1,7 @@
 """Documents handed to the program under Wine: the command line's files open into windows in
 their order, "/p" reaches the print command before the program ends with 0, a file that is
-open already is brought forward and nothing new opens, a name typed into the start-up's
-Open dialog opens in a window, a new name typed there becomes a new database file in a
+open already is brought forward and nothing new opens, a name entered into the start-up's
+Open dialog opens in a window, a new name entered there becomes a new database file in a
 window (its version, today's creation date and, once closed, its record count stored), and
 the start-up's clean-up of the
 temporary folder deletes only a stale store (a store a helper holds open and a .TMP that is
@@ -15,9 +15,10 @@ import tempfile
 import time
 
 from tests.gui.harness import GuiSession, HarnessError, WINE_RUN
-from tests.gui.program_checks import Checks, Program, START_DIALOG, TITLE, wait_until
+from tests.gui.program_checks import Checks, Program, START_DIALOG, wait_until
 
 check = Checks()
+FILE_NAME_ITEM = 1152  # the file dialog's name field
 
 
 def windows(prog):
@@ -36,6 +37,28 @@ def make_store(prog, path, version="Dex 3.0"):
 
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
+
+
+def answer_start_dialog(gui, prog, path):
+    """The start-up's dialog is given a name and its OK clicked, without keys: a Return
+    pressed into a dialog that closes on it can stay held in Wine's view, and its repeats
+    then reach the document window (an alert for each) or the next program."""
+    fill = os.path.join(prog.bin, "fill_dialog.exe")
+    wait_until(lambda: gui.run(fill, START_DIALOG, str(FILE_NAME_ITEM), windows_path(path),
+                               "1") == 0 or None, timeout=60, what="the start-up's dialog answered")
+
+
+def quit_strictly(gui, prog, app, what):
+    """Closes the frame (found by its class, never an alert that shares its title) and
+    requires the program to end: an alert left up would hold the quit."""
+    post = os.path.join(prog.bin, "post_message.exe")
+    check(gui.run(post, "ZTDB3APP", "0x10", "0", "0") == 0, "%s: the frame was asked to close" % what)
+    try:
+        gui.wait_exit(app, timeout=60)
+        check(True, "%s: the program ended with 0" % what)
+    except HarnessError as e:
+        gui.screenshot_quietly("quit_held")
+        check(False, "%s: the program ended (%s)" % (what, e))
 
 
 def two_documents_in_order(gui, prog, folder):
@@ -59,43 +82,56 @@ def two_documents_in_order(gui, prog, folder):
 
 
 def print_then_exit(gui, prog, folder):
+    """"/p" runs the print of the document (the dialog it shows answered with OK) and only
+    then ends the program with 0."""
     prog.reset_ini()
     x = os.path.join(folder, "p.KPL")
     make_store(prog, x)
+    code, out = prog.wine(os.path.join(prog.bin, "sample_document_tool.exe"), windows_path(x))
+    if code != 0:
+        raise AssertionError("sample_document_tool %s: %d %s" % (x, code, out))
     os.environ["WINEDEBUG"] = "+msg"
     try:
         app = gui.start(prog.exe, "/p", windows_path(x))
     finally:
         del os.environ["WINEDEBUG"]
-    try:
-        code = app.wait(timeout=120)
-    except subprocess.TimeoutExpired:
+    fill = os.path.join(prog.bin, "fill_dialog.exe")
+    answered = 0
+    deadline = time.time() + 120
+    while app.poll() is None and time.time() < deadline:
+        if gui.run(fill, "*", "-", "-", "1") == 0:  # OK of whatever dialog the print shows
+            answered += 1
+        time.sleep(1)
+    if app.poll() is None:
+        gui.screenshot_quietly("print_open_left")
         app.kill()
-        code = None
+    code = app.wait(timeout=30)
     check(code == 0, "the program printing from the shell ends with 0 (%s)" % code)
+    check(answered >= 1, "the print showed a dialog, answered with OK (%d)" % answered)
     with open(app.log_path, errors="replace") as f:
         log = f.read()
-    command = [m.start() for m in re.finditer(r"WM_COMMAND.{0,40}\b(wp|wParam)[ =]0*214\b", log)]
-    close = [m.start() for m in re.finditer(r"WM_CLOSE", log)]
-    check(bool(command), "the print command (WM_COMMAND 532) reached the frame")
-    check(bool(command) and bool(close) and min(command) < max(close),
-          "the close came behind the print command")
+    os.unlink(app.log_path)
+    taken = [m.start() for m in re.finditer(
+        r"peek_message got .{0,20}\(WM_COMMAND\) hwnd \S+ wp 0*214\b", log)]
+    closes = [m.start() for m in re.finditer(r"NtUserPostMessage hwnd \S+ msg 10 \(WM_CLOSE\)", log)]
+    check(bool(taken), "the print command (WM_COMMAND 532) reached the frame")
+    check(bool(taken) and bool(closes) and min(closes) > min(taken),
+          "the close was posted once the print command had run")
 
 
 def start_dialog_opens_a_typed_name(gui, prog, folder):
-    """Started without a document, the program asks for one; the name typed there opens."""
+    """Started without a document, the program asks for one; the name entered there opens."""
     prog.reset_ini()
     z = os.path.join(folder, "z.KPL")
     make_store(prog, z)
     app = prog.start(keep_start_dialog=True)
-    dialog = gui.wait_window(START_DIALOG, proc=app, timeout=90)
+    gui.wait_window(START_DIALOG, proc=app, timeout=90)
     check(windows(prog) == [], "no document window while the dialog asks")
-    gui.type_text(dialog, windows_path(z))
-    gui.key(dialog, "Return")
+    answer_start_dialog(gui, prog, z)
     shown = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
                        what="the chosen document's window")
-    check(shown == ["z.KPL"], "the typed name opened in a window (%s)" % shown)
-    prog.quit(app)
+    check(shown == ["z.KPL"], "the entered name opened in a window (%s)" % shown)
+    quit_strictly(gui, prog, app, "the entered name's window")
 
 
 def show_store(prog, path):
@@ -111,14 +147,13 @@ def month_day_year(day):
 
 
 def start_dialog_creates_a_new_name(gui, prog, folder):
-    """A name that does not exist, typed into the start-up's dialog, is made a new file."""
+    """A name that does not exist, entered into the start-up's dialog, is made a new file."""
     prog.reset_ini()
     new = os.path.join(folder, "fresh.KPL")
     before = datetime.date.today()
     app = prog.start(keep_start_dialog=True)
-    dialog = gui.wait_window(START_DIALOG, proc=app, timeout=90)
-    gui.type_text(dialog, windows_path(new))
-    gui.key(dialog, "Return")
+    gui.wait_window(START_DIALOG, proc=app, timeout=90)
+    answer_start_dialog(gui, prog, new)
     try:
         shown = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
                            what="the new document's window")
@@ -127,7 +162,7 @@ def start_dialog_creates_a_new_name(gui, prog, folder):
         raise
     check(shown == ["fresh.KPL"], "the new name opened in a window (%s)" % shown)
     check(os.path.exists(new), "the new database file exists")
-    prog.quit(app)
+    quit_strictly(gui, prog, app, "the new file's window")
     after = datetime.date.today()
     stored = show_store(prog, new)
     check(stored is not None, "the new file opens as a store")
@@ -144,18 +179,7 @@ def start_dialog_creates_a_new_name(gui, prog, folder):
     again = wait_until(lambda: (lambda w: w if w else None)(windows(prog)), timeout=60,
                        what="the new file opened again")
     check(again == ["fresh.KPL"], "the new file opens again (%s)" % again)
-    close = os.path.join(prog.bin, "close_window.exe")
-    wait_until(lambda: any(gui.run(close, title) == 0
-                           for title in (TITLE + " - [fresh.KPL]", TITLE)) or None,
-               timeout=30, what="the frame, by either title, closed")
-    try:
-        gui.wait_exit(app)
-    except HarnessError:
-        # Known open fault: now and then an empty alert (OK only) holds the quit of a file
-        # the program made. Kept in a picture and answered, so the rest can be judged.
-        print("note: the quit waited on an alert: %s" % gui.screenshot("reopen_quit_alert", "root"))
-        gui.xdotool("key", "Return")
-        gui.wait_exit(app, timeout=60)
+    quit_strictly(gui, prog, app, "the new file opened again")
 
 
 def temp_folder_cleanup(gui, prog, folder):
