@@ -8,6 +8,7 @@
 
 #include "content_view.h"
 #include "engine_record_layer.h"
+#include "fakes.h"
 #include "found_set_view.h"
 #include "found_sets.h"
 #include "kind_keys.h"
@@ -161,6 +162,30 @@ TEST_F(WindowRecordState, ACityTypedIntoTheRequestFindsItsRecord) {
   EXPECT_FALSE(file.hasFoundSet);
   EXPECT_EQ(Id(file.recordCursor), ids_[1]);
   EXPECT_EQ(GetCursorRecordNumber(file.recordCursor), 2);
+}
+
+// After a find without a match, Modify Find and Cancel both show all records from the one
+// that was current before; the cursor knows its place, which is what the window's book shows.
+TEST_F(WindowRecordState, AFindWithoutAMatchShowsAllRecordsFromTheRememberedOneAgain) {
+  for (int16_t answer : {int16_t(2), int16_t(1)}) {
+    ASSERT_TRUE(ResetWindowRecordState(&file, 1));
+    file.mode = kFindMode;
+    ASSERT_TRUE(GoToCursorRecord(file.requestCursor, 1));
+    EXPECT_EQ(Set(file.requestCursor, Ref(1), "Arlington"), 0);
+    EndRecordEdit(file.requestCursor);
+    PerformFind(&file);
+    ASSERT_EQ(file.foundCount, 1);
+    ASSERT_EQ(Id(file.recordCursor), ids_[1]);
+    EXPECT_EQ(Set(file.requestCursor, Ref(1), "Nowhere"), 0);
+    EndRecordEdit(file.requestCursor);
+    fakes::ModalItems() = {answer};
+    PerformFind(&file);
+    EXPECT_FALSE(file.hasFoundSet) << answer;
+    EXPECT_EQ(Id(file.recordCursor), ids_[1]) << answer;
+    EXPECT_EQ(file.recordCursor->recordNumber, 2) << answer;
+    EXPECT_EQ(GetCursorRecordCount(file.recordCursor), 3) << answer;
+    ReleaseWindowRecordState(&file);
+  }
 }
 
 TEST_F(WindowRecordState, ClosingKeepsASubsetAndASortedOrderForTheNextOpening) {
