@@ -2,6 +2,7 @@
 #include "content_clicks.h"
 
 #include "browse_hit.h"
+#include "container_services.h"
 #include "content_drawing.h"
 #include "content_view.h"
 #include "edit_session.h"
@@ -39,6 +40,12 @@ bool WaitForRelease(Point* where) {
   }
   if (where != nullptr) *where = {int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)};
   return true;
+}
+
+// Option held without Command, Shift or Control.
+bool OptionAlone(uint16_t modifiers) {
+  constexpr uint16_t kModifierKeys = kCommandModifier | kShiftModifier | kOptionModifier | kControlModifier;
+  return (modifiers & kModifierKeys) == kOptionModifier;
 }
 
 int32_t CurrentNumber(FileRecord* file) {
@@ -131,6 +138,11 @@ void BrowseKeyDown(FileRecord* file, const EventRecord* event) {
     return;
   }
   if (character == kEnterKey || (character == kReturn && file->mode == kFindMode)) {
+    if (OptionAlone(modifiers) && EditOwner == file && EditActivity == kEditContainer &&
+        (Edit.flags & kEditOleLoaded)) {
+      OpenContainerOleForEditing(file, Edit.oleObject);
+      return;
+    }
     if (ScriptEngine.paused || file->mode == kFindMode) {
       PerformFindButton(file);
       return;
