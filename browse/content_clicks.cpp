@@ -108,7 +108,12 @@ void ClickButton(BrowseHit* hit, Point point) {
   int16_t count = 0;
   if (hit->objectIndex < 0 || !AcquireLayoutObjects(file, &objects, &count)) return;
   const LayoutObject group = *LayoutObjectAt(hit->objectIndex, objects);
+  // A button on a row of a portal past the rows it has is not pressed.
+  const bool pastRows = hit->portalRow > 0 && hit->portalIndex >= 0 && hit->portalIndex < count &&
+                        hit->portalRow > PortalRowCount(file, hit->portalIndex,
+                                                        LayoutObjectAt(hit->portalIndex, objects));
   ReleaseLayoutObjects(file, &objects);
+  if (pastRows) return;
   Point released{};
   if (!WaitForRelease(&released)) return;
   Rect area{};

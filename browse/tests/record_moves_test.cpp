@@ -909,6 +909,37 @@ TEST_F(RecordMoves, OptionEnterOpensTheEmbeddedObjectOfTheContainerBeingEdited) 
   }
 }
 
+// A button repeated on a portal's rows: on a row past the related records nothing is pressed.
+TEST_F(RecordMoves, AButtonOnAPortalRowPastItsRecordsIsNotPressed) {
+  LayoutObject portal{};
+  portal.objectType = kPortalObject;
+  portal.portalIndex = -1;
+  portal.portal.rows = 4;
+  LayoutObject button{};
+  button.objectType = kGroupBeginObject;
+  button.portalIndex = 0;
+  button.group.stepCode = 7;
+  gObjects = {portal, button};
+  RecordCursor related{};
+  related.file = &file_;
+  Edit.portalRowCursor = &related;
+  Edit.portal.objectIndex = 0;
+  gCount = 2;  // two related records in four rows
+  for (int32_t row : {1, 2, 3, 4}) {
+    gLog.clear();
+    BrowseHit hit{};
+    hit.file = &file_;
+    hit.kind = kHitButton;
+    hit.objectIndex = 1;
+    hit.portalIndex = 0;
+    hit.portalRow = row;
+    ClickButton(&hit, Point{5, 5});
+    const bool tracked = std::find(gLog.begin(), gLog.end(), "released") != gLog.end();
+    EXPECT_EQ(tracked, row <= 2) << row;
+  }
+  Edit.portalRowCursor = nullptr;
+}
+
 TEST_F(RecordMoves, TabAndShiftTabMoveThroughTheTabOrder) {
   gObjects = {Field({0, 0, 9, 9}, 1), Field({0, 10, 9, 19}, 1), Field({0, 20, 9, 29}, 1)};
   gTab = {{0, 1}, {1, 1}, {2, 1}};
