@@ -22,6 +22,7 @@
 #include "record_file_fixture.h"
 #include "record_layer_services.h"
 #include "record_commands.h"
+#include "record_moves.h"
 #include "window_record_state.h"
 
 // The window's neighbours this test does not look at.
@@ -296,6 +297,18 @@ TEST_F(WindowRecordState, DeleteAllReportsTheRecordsAnotherUserHolds) {
   EXPECT_EQ(Id(file.recordCursor), ids_[3]) << "record 1 of those left";
   DisposeLockContext(&LocalLockContexts, other);
   SetLockedItemServices(&recordtest::kNewRecords);
+}
+
+// A window moved to the record another cursor stands on knows that record's number.
+TEST_F(WindowRecordState, GoingToAnotherCursorsRecordLeavesTheWindowKnowingItsNumber) {
+  ASSERT_TRUE(ResetWindowRecordState(&file, 1));
+  RecordCursor* other = nullptr;
+  ASSERT_TRUE(OpenFileCursor(&file, nullptr, AllRecordsKey, false, &other));
+  ASSERT_TRUE(GoToCursorRecord(other, 3));
+  EXPECT_EQ(GoToRecord(&file, other, 0, nullptr, 0), 0);
+  EXPECT_EQ(Id(file.shownCursor), ids_[2]);
+  EXPECT_EQ(file.shownCursor->recordNumber, 3);
+  CloseRecordCursor(&other);
 }
 
 TEST_F(WindowRecordState, ClosingKeepsASubsetAndASortedOrderForTheNextOpening) {
