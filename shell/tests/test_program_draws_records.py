@@ -10,7 +10,8 @@ equals the baseline again). A click at the end of the Name field's text and type
 the X server, as a user types) appear after the Name's end; Tab commits the value, and the
 Name field still shows them after going to the second record and back. In Find mode the
 second record's city typed into the City field and Enter show that record in Browse; a city
-no record has brings the no-match alert; Escape cancels it: all records from the second, and
+no record has brings the no-match alert; Return (Modify Find) stays on the request in Find,
+a second Enter brings the alert again and Escape cancels it: all records from the second, and
 the book's upper page goes to the first."""
 import os
 import subprocess
@@ -237,6 +238,10 @@ def find_shows_the_match(gui, prog, origin):
           "Browse (%s pixels differ from it)" % found.get("pixels"))
 
 
+def inside(rect):
+    return (rect[0] + 2, rect[1] + 2, rect[2] - 2, rect[3] - 2)
+
+
 def titled_windows(gui):
     r = gui.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE)
     return len(r.stdout.split())
@@ -257,6 +262,36 @@ def failed_find_shows_its_alert(gui, prog, origin):
     except HarnessError:
         alert = False
     check(alert, "a find without a match shows its alert")
+    if not alert:
+        return
+    # Return is Modify Find: Find mode again on the same request (an empty Name, the City
+    # typed), and Enter finds again.
+    gui.xdotool("key", "Return")
+    request = {}
+
+    def modifying():
+        if titled_windows(gui) != 1:
+            return False
+        picture = Picture(gui.screenshot("modify_find", "root"))
+        # Inside the frames Find mode draws around the fields.
+        request["name"] = picture.dark(origin, inside(NAME_FIELD))
+        request["city"] = picture.dark(origin, inside(CITY_FIELD))
+        return request["name"] == 0 and request["city"] > 20
+
+    try:
+        wait_until(modifying, timeout=20, what="the request again")
+    except HarnessError:
+        pass
+    check(request.get("name") == 0 and request.get("city", 0) > 20, "Modify Find stays in Find "
+          "mode on the request (%s dark pixels in Name, %s in City)" % (request.get("name"),
+                                                                       request.get("city")))
+    gui.xdotool("key", "KP_Enter")
+    try:
+        wait_until(lambda: titled_windows(gui) >= 2, timeout=20, what="the no-match alert again")
+        alert = True
+    except HarnessError:
+        alert = False
+    check(alert, "the same request found again shows the alert again")
     if not alert:
         return
     gui.xdotool("key", "Escape")
