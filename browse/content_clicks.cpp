@@ -2,6 +2,7 @@
 #include "content_clicks.h"
 
 #include "browse_hit.h"
+#include "container_services.h"
 #include "content_drawing.h"
 #include "content_view.h"
 #include "edit_session.h"
@@ -39,6 +40,12 @@ bool WaitForRelease(Point* where) {
   }
   if (where != nullptr) *where = {int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)};
   return true;
+}
+
+// Option held without Command, Shift or Control.
+bool OptionAlone(uint16_t modifiers) {
+  constexpr uint16_t kModifierKeys = kCommandModifier | kShiftModifier | kOptionModifier | kControlModifier;
+  return (modifiers & kModifierKeys) == kOptionModifier;
 }
 
 int32_t CurrentNumber(FileRecord* file) {
@@ -101,7 +108,12 @@ void ClickButton(BrowseHit* hit, Point point) {
   int16_t count = 0;
   if (hit->objectIndex < 0 || !AcquireLayoutObjects(file, &objects, &count)) return;
   const LayoutObject group = *LayoutObjectAt(hit->objectIndex, objects);
+  // A button on a row of a portal past the rows it has is not pressed.
+  const bool pastRows = hit->portalRow > 0 && hit->portalIndex >= 0 && hit->portalIndex < count &&
+                        hit->portalRow > PortalRowCount(file, hit->portalIndex,
+                                                        LayoutObjectAt(hit->portalIndex, objects));
   ReleaseLayoutObjects(file, &objects);
+  if (pastRows) return;
   Point released{};
   if (!WaitForRelease(&released)) return;
   Rect area{};
@@ -131,6 +143,11 @@ void BrowseKeyDown(FileRecord* file, const EventRecord* event) {
     return;
   }
   if (character == kEnterKey || (character == kReturn && file->mode == kFindMode)) {
+    if (OptionAlone(modifiers) && EditOwner == file && EditActivity == kEditContainer &&
+        (Edit.flags & kEditOleLoaded)) {
+      OpenContainerOleForEditing(file, Edit.oleObject);
+      return;
+    }
     if (ScriptEngine.paused || file->mode == kFindMode) {
       PerformFindButton(file);
       return;

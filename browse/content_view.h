@@ -54,7 +54,8 @@ ContentView* ContentViewOf(const FileRecord* file);
 void ForgetContentView(const FileRecord* file);
 
 Boolean ListViewShown(FileRecord* file);
-// The found set's count in Browse, the requests' in Find.
+// The found set's count in Browse (the record count while all records are shown), the
+// requests' in Find.
 int32_t ContentRecordCount(const FileRecord* file);
 // Whether an object may take part in data entry in the window's view: always in a form view;
 // in a list view only an object whose top lies in the body part, while records are shown.

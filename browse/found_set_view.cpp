@@ -45,6 +45,13 @@ void GoToBrowse(FileRecord* file) {
   DoMenuCommand(file, kModeMenu, kBrowseItem);
 }
 
+// The cursor on the record with id, else on record 1. A cursor placed by id does not know
+// its number until asked, and the status area's book reads the number it keeps: asked here.
+void PlaceCursorOn(RecordCursor* cursor, const unsigned char* id) {
+  if (id[0] == 0 || !SetCursorRecord(cursor, id)) GoToCursorRecord(cursor, 1);
+  GetCursorRecordNumber(cursor);
+}
+
 // The entries of the cursor's list, walked.
 int32_t CountListedRecords(RecordCursor* cursor) {
   FileNumber list = kNoFileNumber;
@@ -69,7 +76,7 @@ void ShowAllRecords(FileRecord* file) {
     unsigned char id[kMaxRecordIdLength + 1];
     GetCursorRecordId(cursor, id);
     SetCursorListKey(cursor, AllRecordsKey);
-    if (id[0] == 0 || !SetCursorRecord(cursor, id)) GoToCursorRecord(cursor, 1);
+    PlaceCursorOn(cursor, id);
   }
   DbDelete(file->settingsWriteStore, FoundSetKey);
   ShowChangedList(file);
@@ -128,8 +135,7 @@ void PerformFind(FileRecord* file) {
     AskFindFailure(file, message, &stopped, &modify);
     if (modify) {
       ShowAllRecords(file);
-      if (file->recordCursor != nullptr && (remembered[0] == 0 || !SetCursorRecord(file->recordCursor, remembered)))
-        GoToCursorRecord(file->recordCursor, 1);
+      if (file->recordCursor != nullptr) PlaceCursorOn(file->recordCursor, remembered);
     }
     if (!stopped) {
       GoToNextField(file, 0, 1);

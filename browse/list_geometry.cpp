@@ -51,7 +51,9 @@ void ForgetContentView(const FileRecord* file) {
 Boolean ListViewShown(FileRecord* file) { return (ContentViewOf(file)->viewFlags & kContentListView) != 0; }
 
 int32_t ContentRecordCount(const FileRecord* file) {
-  return file->mode == kFindMode ? file->requestCount : file->foundCount;
+  if (file->mode == kFindMode) return file->requestCount;
+  // The found count is kept only for a subset; otherwise every record is shown.
+  return file->hasFoundSet ? file->foundCount : file->recordCount;
 }
 
 int32_t VisibleRowCount(FileRecord* file) {

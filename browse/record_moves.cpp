@@ -163,6 +163,8 @@ ErrorNumber GoToRecord(FileRecord* file, RecordCursor* cursor, int32_t recordNum
     GetCursorRecordId(cursor, id);
     nothingAsked = id[0] == 0;
     moved = SetCursorRecord(current, id);
+    // Placed by id the cursor does not know its number; the status area's book reads it.
+    if (moved) GetCursorRecordNumber(current);
   } else {
     moved = GoToCursorRecord(current, recordNumber);
   }

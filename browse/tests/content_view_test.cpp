@@ -215,6 +215,7 @@ TEST_F(ContentViewTest, TheMarginBarFollowsTheCurrentRowWithinReach) {
   view->rowHeight = 20;
   view->currentRowReachable = 1;
   view->currentRowOffset = 40;
+  file_->hasFoundSet = 1;
   file_->foundCount = 10;
   Rect bar;
   ASSERT_TRUE(CurrentRecordBarRect(file_, &bar));

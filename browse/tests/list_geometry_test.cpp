@@ -28,6 +28,7 @@ class ListGeometry : public testing::Test {
     file_ = FileRecord{};
     file_.mode = kBrowseMode;
     file_.zoom = 100;
+    file_.hasFoundSet = 1;  // the cases give the found set's count
     CurrentFile = &file_;
     view_ = ContentViewOf(&file_);
     *view_ = ContentView{};
@@ -55,6 +56,24 @@ class ListGeometry : public testing::Test {
   ContentView* view_ = nullptr;
   int vertical_ = 0, horizontal_ = 0;
 };
+
+// With all records shown the found count is 0: the window still shows every record.
+TEST_F(ListGeometry, TheRecordsShownAreTheSubsetsOrElseAllRecords) {
+  struct Case {
+    uint8_t mode, subset;
+    int32_t records, found, requests, shown;
+  } cases[] = {{kBrowseMode, 0, 10, 0, 1, 10}, {kBrowseMode, 1, 10, 4, 1, 4},
+               {kBrowseMode, 1, 10, 0, 1, 0},  {kBrowseMode, 0, 0, 0, 1, 0},
+               {kFindMode, 0, 10, 0, 3, 3},    {kFindMode, 1, 10, 4, 2, 2}};
+  for (const Case& c : cases) {
+    file_.mode = c.mode;
+    file_.hasFoundSet = c.subset;
+    file_.recordCount = c.records;
+    file_.foundCount = c.found;
+    file_.requestCount = c.requests;
+    EXPECT_EQ(ContentRecordCount(&file_), c.shown) << int(c.mode) << " " << int(c.subset) << " " << c.records;
+  }
+}
 
 TEST_F(ListGeometry, RowsThatFitAtEachZoom) {
   struct Case {

@@ -344,6 +344,7 @@ Boolean ML_TakeQueuedMessage(uint32_t, uint32_t, uint32_t*, uint32_t*, int32_t* 
 uint32_t TickCount() { return 0; }
 void PerformButtonStep(FileRecord*, const ButtonStep* step) { Log("PerformButtonStep " + std::to_string(step->code)); }
 void PerformFindButton(FileRecord*) { Log("PerformFindButton"); }
+void OpenContainerOleForEditing(FileRecord*, void*) { Log("OpenContainerOleForEditing"); }
 unsigned char* StepParams(ScriptStep* step) { return step->firstArea; }
 const unsigned char* StepParams(const ScriptStep* step) { return step->firstArea; }
 void SwapLongInPlace(void* value) {
@@ -880,6 +881,63 @@ TEST_F(RecordMoves, KeysOfTheContentView) {
     ASSERT_FALSE(gLog.empty()) << c.name;
     EXPECT_EQ(gLog.back(), c.last) << c.name;
   }
+}
+
+// Option+Enter on a container field holding an embedded object opens the object; any other
+// modifier with it, or another field, leaves the field as Enter does.
+TEST_F(RecordMoves, OptionEnterOpensTheEmbeddedObjectOfTheContainerBeingEdited) {
+  struct Case {
+    uint16_t modifiers;
+    uint8_t activity;
+    uint16_t flags;
+    std::string last;
+  } cases[] = {
+      {kOptionModifier, kEditContainer, kEditOleLoaded, "OpenContainerOleForEditing"},
+      {kOptionModifier | kShiftModifier, kEditContainer, kEditOleLoaded, "DeactivateFieldEditor 1"},
+      {0, kEditContainer, kEditOleLoaded, "DeactivateFieldEditor 1"},
+      {kOptionModifier, kEditContainer, 0, "DeactivateFieldEditor 1"},
+      {kOptionModifier, kEditText, kEditOleLoaded, "DeactivateFieldEditor 1"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EditActivity = c.activity;
+    Edit.flags = c.flags;
+    EventRecord e{kKeyDownEvent, 3, 0, {0, 0}, c.modifiers};
+    BrowseKeyDown(&file_, &e);
+    ASSERT_FALSE(gLog.empty());
+    EXPECT_EQ(gLog.back(), c.last) << c.modifiers << " " << int(c.activity) << " " << c.flags;
+  }
+}
+
+// A button repeated on a portal's rows: on a row past the related records nothing is pressed.
+TEST_F(RecordMoves, AButtonOnAPortalRowPastItsRecordsIsNotPressed) {
+  LayoutObject portal{};
+  portal.objectType = kPortalObject;
+  portal.portalIndex = -1;
+  portal.portal.rows = 4;
+  LayoutObject button{};
+  button.objectType = kGroupBeginObject;
+  button.portalIndex = 0;
+  button.group.stepCode = 7;
+  gObjects = {portal, button};
+  RecordCursor related{};
+  related.file = &file_;
+  Edit.portalRowCursor = &related;
+  Edit.portal.objectIndex = 0;
+  gCount = 2;  // two related records in four rows
+  for (int32_t row : {1, 2, 3, 4}) {
+    gLog.clear();
+    BrowseHit hit{};
+    hit.file = &file_;
+    hit.kind = kHitButton;
+    hit.objectIndex = 1;
+    hit.portalIndex = 0;
+    hit.portalRow = row;
+    ClickButton(&hit, Point{5, 5});
+    const bool tracked = std::find(gLog.begin(), gLog.end(), "released") != gLog.end();
+    EXPECT_EQ(tracked, row <= 2) << row;
+  }
+  Edit.portalRowCursor = nullptr;
 }
 
 TEST_F(RecordMoves, TabAndShiftTabMoveThroughTheTabOrder) {

@@ -1,8 +1,13 @@
 // A small database file for the program-level drawing tests: "PATH" fills a new store (made by
 // document_store_tool) with two text fields, two records (Name, City) and one layout "Form"
 // whose header part is filled light blue and whose body shows both fields side by side.
+// "PATH amounts" adds, below them, a number field Amount (thousands grouped, two decimals)
+// left empty and a text field Shown holding the first record's "1,234.00" in the same style.
+// "PATH read N" prints field N of each record, one line each.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include "field_values.h"
 #include "file_numbers.h"
 #include "file_record.h"
+#include "format_records.h"
 #include "kind_keys.h"
 #include "layout_objects.h"
 #include "layout_parts.h"
@@ -23,6 +29,7 @@
 #include "locked_items.h"
 #include "record_cursors.h"
 #include "record_storage.h"
+#include "stored_byte_order.h"
 #include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
@@ -41,11 +48,14 @@ struct Sample {
   const char* city;
 };
 constexpr Sample kRecords[] = {{"Ada Lovelace", "London"}, {"Grace Hopper", "Arlington"}};
+constexpr int kAmountField = 3, kShownField = 4;
+const char kShownText[] = "1,234.00";
+constexpr uint8_t kTextType = 1, kNumberType = 2;
 
-bool DefineTextField(FileRecord* file, int n) {
+bool DefineField(FileRecord* file, int n, uint8_t type) {
   FieldDefinition d{};
   d.kind = kFieldKindStored;
-  d.type = 1;
+  d.type = type;
   d.access = 1;
   d.repetitions = 1;
   return StoreFieldDefinition(file, U(FieldKey(n)), &d);
@@ -66,14 +76,31 @@ bool SetText(RecordCursor* cursor, FileRecord* file, int n, const char* text) {
   return result == 0;
 }
 
-LayoutObject FieldObject(Rect bounds, uint8_t field) {
+bool DefineTextField(FileRecord* file, int n) { return DefineField(file, n, kTextType); }
+
+std::string GetText(RecordCursor* cursor, FileRecord* file, int n) {
+  FieldRef ref;
+  std::string key = FieldKey(n);
+  if (!FieldRefFromParts(file, nullptr, U(key), &ref) || !SetFieldRefRepetition(&ref, 1))
+    return "?";
+  Handle h = NewHandle(0);
+  FieldValue v;
+  InitFieldValue(nullptr, h, 0, &v);
+  const int16_t result = GetFieldValue(cursor, &ref, &v);
+  std::string out = result == 0 ? std::string(reinterpret_cast<char*>(*h), size_t(v.length)) : "?";
+  DisposeFieldValue(&v);
+  DisposeHandle(h);
+  return out;
+}
+
+LayoutObject FieldObject(Rect bounds, uint8_t field, uint8_t type = kTextType) {
   LayoutObject o = {};
   o.bounds = bounds;
   o.objectType = kFieldObject;
   o.portalIndex = -1;
   o.field.repetitions = 1;
   o.field.fieldKind = 1;
-  o.field.resultType = 1;
+  o.field.resultType = type;
   std::string key = FieldKey(field);
   std::memcpy(o.field.fieldKey, key.data(), key.size());
   return o;
@@ -118,7 +145,42 @@ bool StorePart(FileNumber layoutLevel, const PartPlan& plan) {
   return ok;
 }
 
-bool StoreLayout(FileNumber store) {
+// A field style of 12-point left-aligned text, no pen or fill, numbers grouped by thousands
+// with two decimals; stored, as the layout keeps it, under the object's data key.
+bool StoreAmountStyle(FileNumber layoutLevel, LayoutObject* object, uint8_t dataKey) {
+  unsigned char style[kFieldStyleSize] = {};
+  TextFormat text = {};
+  text.size = 12;
+  text.flags = kAlignLeft;
+  std::memcpy(style, &text, sizeof text);
+  NumberFormat number = {};
+  number.flags = 0x0002 | 0x0008;  // thousands, fixed decimals
+  number.thousands = ',';
+  number.decimal = '.';
+  number.digits = 2;
+  std::memcpy(style + kStyleNumberFormat, &number, sizeof number);
+  style[kStylePen] = 0;   // transparent
+  style[kStylePen + 1] = 1;
+  style[kStyleFill] = 0;
+  style[kStyleBaseline] = 0;
+  style[kStyleBaseline + 1] = 1;
+  TimeFormat time = {};
+  time.flags = kTimeAsEntered;
+  std::memcpy(style + kStyleTimeFormat, &time, sizeof time);
+  SwapObjectStyle(style, kFieldStyleSize);
+  object->dataKey[0] = 1;
+  object->dataKey[1] = dataKey;
+  FileNumber styles = kNoFileNumber;
+  NewFileNumber(&styles);
+  KindKey stylesKey;
+  MakeKindKey(stylesKey, 3);
+  DbGetOrPutPtr(layoutLevel, stylesKey, styles);
+  const bool ok = DbPutData(styles, object->dataKey, style, int16_t(kFieldStyleSize));
+  FreeFileNumber(styles);
+  return ok;
+}
+
+bool StoreLayout(FileNumber store, bool amounts) {
   int32_t count = 0;
   const std::string name("\x04" "Form", 5);
   if (!CreateLayoutRecords(store, U(kLayoutKey), U(name), &count)) return false;
@@ -128,8 +190,13 @@ bool StoreLayout(FileNumber store) {
   unsigned char levelsKey[6];
   LayoutsLevelKey(levelsKey);
   bool ok = DbFindPtr(store, levelsKey, layouts) && DbFindPtr(layouts, U(kLayoutKey), level);
-  const std::vector<LayoutObject> objects = {FieldObject({20, 60, 200, 80}, 1),
-                                             FieldObject({220, 60, 380, 80}, 2)};
+  std::vector<LayoutObject> objects = {FieldObject({20, 60, 200, 80}, 1),
+                                       FieldObject({220, 60, 380, 80}, 2)};
+  if (amounts) {
+    objects.push_back(FieldObject({20, 100, 200, 120}, kAmountField, kNumberType));
+    objects.push_back(FieldObject({220, 100, 380, 120}, kShownField));
+    ok = ok && StoreAmountStyle(level, &objects[2], 'a') && StoreAmountStyle(level, &objects[3], 'b');
+  }
   if (ok) {
     Handle list = NewHandle(Size(objects.size() * sizeof(LayoutObject)));
     std::memcpy(*list, objects.data(), objects.size() * sizeof(LayoutObject));
@@ -139,16 +206,57 @@ bool StoreLayout(FileNumber store) {
     DisposeHandle(list);
   }
   ok = ok && StorePart(level, {kPartHeader, 0, 40, {0xC0, 0xE0, 0xFF}, {}});
-  ok = ok && StorePart(level, {kPartBody, 40, 100, {0xFF, 0xFF, 0xFF}, {0, 1}});
+  std::vector<int16_t> body = {0, 1};
+  if (amounts) body.insert(body.end(), {2, 3});
+  ok = ok && StorePart(level, {kPartBody, 40, 100, {0xFF, 0xFF, 0xFF}, body});
   FreeFileNumber(level);
   FreeFileNumber(layouts);
   return ok;
+}
+
+// The record count a properly closed file keeps ({2}{4}).
+const unsigned char kCountKey[] = {4, 1, 2, 1, 4};
+
+int PrintField(FileRecord* file, FileNumber store, int field) {
+  if (!DbGetLong(store, kCountKey, &file->recordCount)) return 9;
+  RecordCursor* cursor = nullptr;
+  if (!OpenFileCursor(file, nullptr, AllRecordsKey, false, &cursor)) return 9;
+  for (int32_t n = 1; GoToCursorRecord(cursor, n); ++n)
+    std::printf("%s\n", GetText(cursor, file, field).c_str());
+  CloseRecordCursor(&cursor);
+  return 0;
+}
+
+int FillSample(FileRecord* file, FileNumber store, bool amounts) {
+  if (!DefineTextField(file, 1) || !DefineTextField(file, 2)) return 5;
+  if (amounts && (!DefineField(file, kAmountField, kNumberType) || !DefineTextField(file, kShownField)))
+    return 5;
+  bool first = true;
+  for (const Sample& sample : kRecords) {
+    RecordCursor* cursor = nullptr;
+    const bool made = OpenFileCursor(file, nullptr, AllRecordsKey, false, &cursor) &&
+                      NewRecordOrRequest(cursor, false, false) == 0 &&
+                      SetText(cursor, file, 1, sample.name) && SetText(cursor, file, 2, sample.city) &&
+                      (!amounts || !first || SetText(cursor, file, kShownField, kShownText));
+    first = false;
+    if (cursor != nullptr) {
+      EndRecordEdit(cursor);
+      CloseRecordCursor(&cursor);
+    }
+    if (!made) return 6;
+  }
+  if (!StoreLayout(store, amounts)) return 7;
+  if (!DbPutLong(store, kCountKey, int32_t(sizeof kRecords / sizeof kRecords[0]))) return 8;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  const std::string mode = argc >= 3 ? argv[2] : "";
+  const bool amounts = mode == "amounts", reading = mode == "read";
+  if (reading && argc < 4) return 2;
   fakes::Reset();
   InitKindKeys();
   DbStartEngine();
@@ -178,25 +286,8 @@ int main(int argc, char** argv) {
   file.localLockContext = local;
   SetLockedItemServices(&kNewRecords);
   InitRecordCursors();
-  int result = 0;
-  if (!DefineTextField(&file, 1) || !DefineTextField(&file, 2)) result = 5;
-  for (const Sample& sample : kRecords) {
-    if (result != 0) break;
-    RecordCursor* cursor = nullptr;
-    if (!OpenFileCursor(&file, nullptr, AllRecordsKey, false, &cursor) ||
-        NewRecordOrRequest(cursor, false, false) != 0 || !SetText(cursor, &file, 1, sample.name) ||
-        !SetText(cursor, &file, 2, sample.city))
-      result = 6;
-    if (cursor != nullptr) {
-      EndRecordEdit(cursor);
-      CloseRecordCursor(&cursor);
-    }
-  }
-  if (result == 0 && !StoreLayout(store)) result = 7;
-  // The record count a properly closed file keeps ({2}{4}).
-  const unsigned char countKey[] = {4, 1, 2, 1, 4};
-  if (result == 0 && !DbPutLong(store, countKey, int32_t(sizeof kRecords / sizeof kRecords[0])))
-    result = 8;
+  const int result = reading ? PrintField(&file, store, std::atoi(argv[3]))
+                             : FillSample(&file, store, amounts);
   DisposeRecordCursors();
   DisposeLockContexts(&LocalLockContexts);
   SetLockedItemServices(nullptr);

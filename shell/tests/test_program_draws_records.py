@@ -10,7 +10,9 @@ equals the baseline again). A click at the end of the Name field's text and type
 the X server, as a user types) appear after the Name's end; Tab commits the value, and the
 Name field still shows them after going to the second record and back. In Find mode the
 second record's city typed into the City field and Enter show that record in Browse; a city
-no record has brings the no-match alert."""
+no record has brings the no-match alert; Return (Modify Find) stays on the request in Find,
+a second Enter brings the alert again and Escape cancels it: all records from the second, and
+the book's upper page goes to the first."""
 import os
 import subprocess
 import sys
@@ -236,12 +238,16 @@ def find_shows_the_match(gui, prog, origin):
           "Browse (%s pixels differ from it)" % found.get("pixels"))
 
 
+def inside(rect):
+    return (rect[0] + 2, rect[1] + 2, rect[2] - 2, rect[3] - 2)
+
+
 def titled_windows(gui):
     r = gui.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE)
     return len(r.stdout.split())
 
 
-def failed_find_shows_its_alert(gui, origin):
+def failed_find_shows_its_alert(gui, prog, origin):
     """A city no record has: the no-match alert opens beside the frame; Escape closes it."""
     frame = gui.wait_window(TITLE)
     gui.key(frame, "ctrl+f")
@@ -258,6 +264,36 @@ def failed_find_shows_its_alert(gui, origin):
     check(alert, "a find without a match shows its alert")
     if not alert:
         return
+    # Return is Modify Find: Find mode again on the same request (an empty Name, the City
+    # typed), and Enter finds again.
+    gui.xdotool("key", "Return")
+    request = {}
+
+    def modifying():
+        if titled_windows(gui) != 1:
+            return False
+        picture = Picture(gui.screenshot("modify_find", "root"))
+        # Inside the frames Find mode draws around the fields.
+        request["name"] = picture.dark(origin, inside(NAME_FIELD))
+        request["city"] = picture.dark(origin, inside(CITY_FIELD))
+        return request["name"] == 0 and request["city"] > 20
+
+    try:
+        wait_until(modifying, timeout=20, what="the request again")
+    except HarnessError:
+        pass
+    check(request.get("name") == 0 and request.get("city", 0) > 20, "Modify Find stays in Find "
+          "mode on the request (%s dark pixels in Name, %s in City)" % (request.get("name"),
+                                                                       request.get("city")))
+    gui.xdotool("key", "KP_Enter")
+    try:
+        wait_until(lambda: titled_windows(gui) >= 2, timeout=20, what="the no-match alert again")
+        alert = True
+    except HarnessError:
+        alert = False
+    check(alert, "the same request found again shows the alert again")
+    if not alert:
+        return
     gui.xdotool("key", "Escape")
     try:
         wait_until(lambda: titled_windows(gui) == 1, timeout=20, what="the alert closed")
@@ -265,6 +301,41 @@ def failed_find_shows_its_alert(gui, origin):
     except HarnessError:
         closed = False
     check(closed, "Escape closes the no-match alert")
+    if closed:
+        cancel_shows_all_records(gui, prog, origin)
+
+
+def cancel_shows_all_records(gui, prog, origin):
+    """Escape is Cancel: all records in Browse again, from the one shown before the find (the
+    second), and the book knows it: its upper page goes to the first record."""
+    second = os.path.join(gui.shots, "second_record.png")
+    shown = {}
+
+    def second_again():
+        shown["pixels"] = differing_pixels(second, layout_cut(gui, origin, "after_cancel"))
+        return shown["pixels"] == 0
+
+    try:
+        wait_until(second_again, timeout=20, what="the record shown before the find")
+    except HarnessError:
+        pass
+    check(shown.get("pixels") == 0, "after Cancel the record shown before the find is shown "
+          "(%s pixels differ from it)" % shown.get("pixels"))
+    press_book(gui, prog, UPPER_PAGE)
+    first = {}
+
+    def moved():
+        first["pixels"] = differing_pixels(second, layout_cut(gui, origin, "cancel_upper_page"))
+        first["dark"] = tail_dark(gui, origin, "cancel_upper_page_name")
+        return first["pixels"] > 0 and first["dark"] > 10
+
+    try:
+        wait_until(moved, timeout=20, what="the first record")
+    except HarnessError:
+        pass
+    check(first.get("pixels", 0) > 0 and first.get("dark", 0) > 10, "after Cancel a press on "
+          "the book's upper page shows the first record with its typed Name (%s pixels differ "
+          "from the second, %s dark past the old end)" % (first.get("pixels"), first.get("dark")))
 
 
 def preview(gui, prog):
@@ -323,7 +394,7 @@ def main():
                 book_moves_the_record(gui, prog, origin, cut)
                 typing_changes_the_name(gui, prog, origin)
                 find_shows_the_match(gui, prog, origin)
-                failed_find_shows_its_alert(gui, origin)
+                failed_find_shows_its_alert(gui, prog, origin)
             preview(gui, prog)
             prog.quit(app)
     if check.failures:
