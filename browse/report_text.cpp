@@ -163,6 +163,14 @@ void AppendReportLine(const unsigned char* text) {
   AppendReportText(text, nullptr, nullptr, nullptr, nullptr);
 }
 
+void AppendReportBytes(const unsigned char* text, int32_t length) {
+  if (text == nullptr || length <= 0) return;
+  const int32_t start = QTEGetTextLen(Te());
+  InsertAtEnd(text, length);
+  SetReportTextFace(start, QTEGetTextLen(Te()), 0);
+  QTESetSelect(Te(), kReportTextEnd, kReportTextEnd);
+}
+
 void AppendReportString(int16_t list, int16_t index) {
   Str255 s;
   GetIndString(s, list, index);

@@ -58,6 +58,8 @@ void AppendReportText(const unsigned char* text, const unsigned char* p0,
                       const unsigned char* p1, const unsigned char* p2,
                       const unsigned char* p3);
 void AppendReportLine(const unsigned char* text);
+// Text of any length added to the last paragraph (a formula, a list's values).
+void AppendReportBytes(const unsigned char* text, int32_t length);
 // A string of the resource library as one paragraph, its "&" marks removed.
 void AppendReportString(int16_t list, int16_t index);
 // The report style with face over the characters start .. end.
