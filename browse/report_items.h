@@ -1,6 +1,5 @@
 // The entries of the two text reports, laid out with the text blocks of report_text.h: the
-// field definitions (report_fields.cpp) and the script steps (until that report is built the
-// program links stand-ins that print no entries, report_item_stand_ins.cpp). The tests of
+// field definitions (report_fields.cpp) and the script steps (report_steps.cpp). The tests of
 // the report's pages script both (tests/fakes/fake_report_items.cpp, fake_report_fields.cpp).
 #pragma once
 

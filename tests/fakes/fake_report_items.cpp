@@ -1,5 +1,6 @@
-// The script report's entries and the reports' services, scripted by the tests; the field
-// report's entries are fake_report_fields.cpp, apart so that a test can link the real ones.
+// The text reports' services and the entries' shared part, scripted by the tests; the field
+// and step entries are fake_report_fields.cpp and fake_report_steps.cpp, apart so that a test
+// can link the real ones.
 #include "fake_report_items.h"
 
 #include <algorithm>
@@ -72,17 +73,6 @@ void ResetReportFakes() {
 }  // namespace fakes
 
 using namespace fakes;
-
-void StartScriptSteps(FileRecord*) {
-  Calls.push_back("steps");
-  NextReportItem = 0;
-}
-Boolean NextReportStep(FileRecord*) {
-  if (NextReportItem >= ScriptedReportItems.size()) return false;
-  ++NextReportItem;
-  return true;
-}
-void PrintScriptStep(FileRecord*, PageState& state) { PrintItem(state); }
 
 void ReportDateText(FileRecord*, Str255 text) { ToPascal(Services.date, text); }
 void ReportFileTitle(FileRecord*, Str255 title) { ToPascal(Services.title, title); }

@@ -1,0 +1,323 @@
+// The script report's entries: one per step of the script in stored order, its name and
+// options on the left, its parameter and, for steps carrying more data, a listing on the
+// right.
+#include <algorithm>
+#include <cstring>
+
+#include "engine_record_layer.h"
+#include "file_numbers.h"
+#include "file_paths.h"
+#include "file_record.h"
+#include "formula_text.h"
+#include "key_paths.h"
+#include "layout_storage.h"
+#include "layouts_menu.h"
+#include "print_engine_state.h"
+#include "print_pass.h"
+#include "record_layer_services.h"
+#include "relationships.h"
+#include "report_items.h"
+#include "report_services.h"
+#include "report_step_texts.h"
+#include "report_text.h"
+#include "script_paths.h"
+#include "script_step.h"
+#include "step_data.h"
+#include "step_table.h"
+#include "stored_calcs.h"
+#include "stored_record_access.h"
+#include "structure_catalog.h"
+#include "tb_memory.h"
+#include "tb_resources.h"
+#include "tb_text.h"
+
+namespace {
+
+PrintJobState& J = PrintState;
+
+constexpr int16_t kHeadings = 13, kMiscWords = 11, kTypeNames = 2;
+constexpr int16_t kOriginalLayout = 2;
+constexpr int16_t kExternal = 22, kFilenameLabel = 23, kDataLabel = 18, kButtonsLabel = 43;
+constexpr int16_t kCalculationLabel = 6, kNotAvailable = 47;
+constexpr uint8_t kBold = 1;
+constexpr int16_t kIndent = 10, kStepSpacing = 6;
+constexpr uint8_t kHiddenOpen = 1;
+constexpr uint16_t kQuietReference = 0x0008;
+
+constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, kSetField = 76,
+                  kPasteResult = 77, kShowMessage = 87, kComment = 89;
+constexpr int kButtonTitleSize = 34, kButtonCount = 3;
+
+struct StepWalk {
+  FileNumber steps = kNoFileNumber;
+  unsigned char stepKey[256] = {0};
+  bool open = false;
+};
+StepWalk Walk;
+ScriptStep Step;
+
+const unsigned char kQuote = '"';
+
+void Close() {
+  if (Walk.steps != kNoFileNumber) FreeFileNumber(Walk.steps);
+  Walk = StepWalk{};
+}
+
+void Append(Str255 text, const unsigned char* more, size_t n) {
+  n = std::min(n, size_t(255 - text[0]));
+  std::memcpy(text + 1 + text[0], more, n);
+  text[0] = uint8_t(text[0] + n);
+}
+void Append(Str255 text, const char* more) {
+  Append(text, reinterpret_cast<const unsigned char*>(more), std::strlen(more));
+}
+void Append(Str255 text, const unsigned char* pascal) { Append(text, pascal + 1, pascal[0]); }
+
+void Text(int16_t list, int16_t item, Str255 text) { GetIndString(text, list, item); }
+
+// The step file's name in quotes, with a host's name in parentheses.
+void QuotedFileName(const FileSpec& spec, Str255 text) {
+  Append(text, &kQuote, 1);
+  Append(text, spec.name);
+  Append(text, &kQuote, 1);
+  if (spec.kind == kRemoteFileSpec) {
+    Append(text, " (");
+    const uint8_t n = std::min<uint8_t>(spec.remote.hostName[0], 33);
+    Append(text, spec.remote.hostName + 1, n);
+    Append(text, ")");
+  }
+}
+
+void Paragraph(const unsigned char* text) { AppendReportLine(text); }
+
+// The script the step performs: in its own file when it names one, else in this file.
+void ScriptParameter(FileRecord* file, const unsigned char* params) {
+  FileRecord* holder = file;
+  if (Step.options & kStepStoredFile) {
+    if (Step.file.kind == kNoFileSpec) return;
+    Str255 external;
+    Text(kScriptTextsList, kExternal, external);
+    QuotedFileName(Step.file, external);
+    Paragraph(external);
+    Boolean wasOpen = false;
+    holder = OpenReferencedFile(file, &Step.file, kHiddenOpen, &wasOpen, kQuietReference);
+  }
+  Str255 name;
+  if (holder == nullptr || !ReportScriptName(holder, params, name))
+    Text(kScriptTextsList, kUnknownStepItem, name);
+  Paragraph(name);
+  // Opening the step's file may have made its port current.
+  ShowPrintingPage(file);
+}
+
+void LayoutParameter(FileRecord* file, const unsigned char* params) {
+  Str255 text;
+  if (params[0] == 0) {
+    Text(kMiscWords, kOriginalLayout, text);
+    Paragraph(text);
+    return;
+  }
+  unsigned char key[256];
+  std::memcpy(key, params, size_t(params[0]) + 1);
+  const int32_t position = FindLayoutByName(key, file);
+  if (position <= 0 || std::memcmp(key, params, size_t(params[0]) + 1) != 0)
+    Text(kScriptTextsList, kUnknownStepItem, text);
+  else
+    LayoutMenuText(file, nullptr, position, text);
+  Paragraph(text);
+}
+
+// The parameter paragraph: the first of field, script, file, layout, relationship, number.
+void ParameterParagraph(FileRecord* file) {
+  const uint32_t o = Step.options;
+  const unsigned char* params = StepParams(&Step);
+  Str255 text;
+  text[0] = 0;
+  if (o & kStepTargetField) {
+    FieldDisplayNameWithRepetition(file, Step.firstArea, text);
+    Paragraph(text);
+  } else if (o & kStepScriptChosen) {
+    ScriptParameter(file, params);
+  } else if ((o & kStepStoredFile) && !StepNamesFileItself(Step.code)) {
+    Text(kHeadings, kFilenameLabel, text);
+    QuotedFileName(Step.file, text);
+    Paragraph(text);
+  } else if (o & kStepLayoutChosen) {
+    LayoutParameter(file, params);
+  } else if (o & kStepRelationship) {
+    GetRelationshipName(file, params, text);
+    Paragraph(text);
+  } else if (o & kStepSelector) {
+    NumToString(StepStoredNumber(params), text);
+    Paragraph(text);
+  }
+}
+
+// The right column's label (drawn with what the column holds so far), then the listing's
+// block one line further down and 10 points further right.
+void Label(const unsigned char* label, int16_t top, int16_t* sum, int16_t* maximum) {
+  AppendReportLine(label);
+  DrawBlockWhole(sum, maximum);
+  SetColumnBlock(int16_t(Report.columnLeft[5] + kIndent), int16_t(top + *sum),
+                 int16_t(std::max(0, Report.columnWidth[5] - kIndent)));
+}
+void Label(int16_t list, int16_t item, int16_t top, int16_t* sum, int16_t* maximum) {
+  Str255 label;
+  Text(list, item, label);
+  Label(label, top, sum, maximum);
+}
+
+// The step's data block, nil when it has none or it cannot be loaded.
+Handle StepData(FileRecord* file) {
+  Handle block = nullptr;
+  if (!(Step.options & kStepHasData)) return nullptr;
+  if (!LoadStepData(file, J.scriptKey, StepParams(&Step), &block)) return nullptr;
+  return block;
+}
+
+// Text of a data block as one paragraph's tail (a new paragraph first).
+void DataParagraph(Handle block, int32_t from) {
+  const unsigned char none[1] = {0};
+  AppendReportLine(none);
+  if (block == nullptr) return;
+  const int32_t size = GetHandleSize(block);
+  if (size > from) AppendReportBytes(reinterpret_cast<const unsigned char*>(*block) + from, size - from);
+}
+
+void CalculationListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  const unsigned char none[1] = {0};
+  Label(kTypeNames, kCalculationLabel, top, sum, maximum);
+  if ((Step.code == kSetField || Step.code == kPasteResult) && (Step.options & kStepTargetField)) {
+    SetColumnBlock(int16_t(Report.columnLeft[5] + kIndent),
+                   int16_t(top + *sum + Report.lineHeight - 3),
+                   int16_t(std::max(0, Report.columnWidth[5] - kIndent)));
+    *sum = int16_t(*sum + Report.lineHeight - 3);
+  }
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Handle spec = UnpackCalcSpec(block);
+  DisposeHandle(block);
+  if (spec == nullptr) return;
+  CalcSpec* c = reinterpret_cast<CalcSpec*>(*spec);
+  AppendReportLine(none);
+  if (c->text != nullptr) {
+    const int32_t size = RegenerateFormulaText(file, c->text, GetHandleSize(c->text) * 4 + 256);
+    if (size > 0) AppendReportBytes(reinterpret_cast<const unsigned char*>(*c->text), size);
+  }
+  DisposeCalcSpec(spec);
+}
+
+void ShowMessageListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kScriptTextsList, kButtonsLabel, top, sum, maximum);
+  Handle block = StepData(file);
+  Str255 buttons;
+  buttons[0] = 0;
+  const int32_t size = block ? GetHandleSize(block) : 0;
+  for (int i = 0; i < kButtonCount && size >= (i + 1) * kButtonTitleSize; ++i) {
+    const unsigned char* title = reinterpret_cast<const unsigned char*>(*block) + i * kButtonTitleSize;
+    if (i > 0) Append(buttons, ", ");
+    Append(buttons, &kQuote, 1);
+    Append(buttons, title + 1, std::min<int>(title[0], kButtonTitleSize - 1));
+    Append(buttons, &kQuote, 1);
+  }
+  AppendReportLine(buttons);
+  DrawBlockWhole(sum, maximum);
+  SetColumnBlock(Report.columnLeft[5], int16_t(top + *sum), Report.columnWidth[5]);
+  Label(kHeadings, kDataLabel, top, sum, maximum);
+  DataParagraph(block, kButtonCount * kButtonTitleSize);
+  if (block) DisposeHandle(block);
+}
+
+// The listing of the step's code, when it has one; the right column's height into sum.
+void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  const unsigned char none[1] = {0};
+  switch (Step.code) {
+    case kComment: {
+      Label(kHeadings, kDataLabel, top, sum, maximum);
+      Handle block = StepData(file);
+      DataParagraph(block, 0);
+      if (block) DisposeHandle(block);
+      break;
+    }
+    case kPasteLiteral: {
+      Label(none, top, sum, maximum);
+      Handle block = StepData(file);
+      DataParagraph(block, 0);
+      if (block) DisposeHandle(block);
+      break;
+    }
+    case kShowMessage:
+      ShowMessageListing(file, top, sum, maximum);
+      break;
+    case kIf:
+    case kExitLoopIf:
+    case kSetField:
+    case kPasteResult:
+      CalculationListing(file, top, sum, maximum);
+      break;
+    case kSpeak: {
+      Str255 text;
+      Text(kHeadings, kNotAvailable, text);
+      AppendReportLine(text);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void StartScriptSteps(FileRecord* file) {
+  Close();
+  if (file == nullptr) return;
+  unsigned char path[32];
+  if (!ScriptLevelPath(J.scriptKey, kScriptStepsLevel, path)) return;
+  NewFileNumber(&Walk.steps);
+  if (Walk.steps == kNoFileNumber) return;
+  if (!FindPathLevel(file->userStateStore, path, Walk.steps)) {
+    Close();
+    return;
+  }
+  DbRewind(Walk.steps);
+  Walk.open = true;
+}
+
+Boolean NextReportStep(FileRecord* file) {
+  if (!Walk.open) return false;
+  Step = ScriptStep{};
+  if (!DbNextScriptStep(Walk.steps, Walk.stepKey, &Step, file)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void PrintScriptStep(FileRecord* file, PageState& state) {
+  const int16_t top = state.heightPrinted;
+  const int16_t left = Report.columnLeft[3], width = Report.columnWidth[3];
+  int16_t leftSum = 0, leftMaximum = 0, rightSum = 0, rightMaximum = 0;
+
+  Str255 name;
+  StepName(name, Step.code);
+  SetColumnBlock(left, top, width);
+  AppendReportLine(name);
+  SetReportTextFace(0, name[0], kBold);
+  DrawBlockWhole(&leftSum, &leftMaximum);
+
+  SetColumnBlock(int16_t(left + kIndent), int16_t(top + Report.lineHeight - 3),
+                 int16_t(std::max(0, width - kIndent)));
+  int16_t options[kMostStepOptions][2];
+  const int count = StepOptionTexts(&Step, options);
+  for (int i = 0; i < count; ++i) AppendReportString(options[i][0], options[i][1]);
+  // A selector that names no number has no parameter.
+  if ((Step.options & kStepSelector) && !StepKeepsNumber(&Step)) Step.options &= ~kStepSelector;
+  DrawBlockPaged(&leftSum, &leftMaximum);
+
+  SetColumnBlock(Report.columnLeft[5], top, Report.columnWidth[5]);
+  ParameterParagraph(file);
+  Listing(file, top, &rightSum, &rightMaximum);
+  DrawBlockPaged(&rightSum, &rightMaximum);
+  state.heightPrinted =
+      int16_t(std::min(30000, top + std::max(leftSum, rightSum) + kStepSpacing));
+}

@@ -1,0 +1,246 @@
+// The script report's entries over a test file's real store, on the recording port: each
+// step's name, options and parameter where the report puts them, and the listings of the
+// steps that carry text (tests/fakes: the report's services; the step entries are real).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calc_test_support.h"
+#include "engine_record_layer.h"
+#include "fake_catalog.h"
+#include "fake_report_items.h"
+#include "file_record.h"
+#include "key_paths.h"
+#include "kind_keys.h"
+#include "print_engine_state.h"
+#include "print_options.h"
+#include "print_pass.h"
+#include "report_step_texts.h"
+#include "script_paths.h"
+#include "script_step.h"
+#include "shared_text_edit.h"
+#include "step_data.h"
+#include "stored_record_access.h"
+#include "structure_catalog.h"
+#include "tb_memory.h"
+#include "test_library.h"
+#include "text_report_printer.h"
+
+namespace {
+
+using calc_test::Key;
+
+constexpr int16_t kWidth = 576, kHeight = 400;
+constexpr int kLeft = 18, kOptions = 28, kRight = 248;
+
+const unsigned char* U(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+struct StepSpec {
+  uint8_t code;
+  uint32_t options = 0;
+  std::string first;   // the first area's bytes (after its length byte)
+  std::string second;  // the second area's
+  std::string data;    // a data block, stored when not empty
+};
+
+class StepReportTest : public testing::Test {
+ protected:
+  FileRecord& file = *calc_test::TestFile();
+
+  void SetUp() override {
+    ASSERT_TRUE(UseResourceLibrary());
+    InitKindKeys();
+    InitSharedTextEdit();
+    fakes::ResetReportFakes();
+    fakes::ResetCatalog();
+    file = FileRecord{};
+    fakes::AddField(&file, "Amount", Key(1), kFieldKindStored, 2);
+    PagesOpened = PagesClosed = DocumentsOpened = DocumentsClosed = 0;
+    DriverError = 0;
+    Errors.clear();
+    PageIsOpen = false;
+    InitPrintOptions();
+    fakes::ReportServices().scripts = {{Key(1).substr(1), "Main"}, {Key(2).substr(1), "Other"}};
+  }
+  void TearDown() override {
+    DisposeSharedTextEdit();
+    fakes::ResetCatalog();
+  }
+
+  void AddScript(const std::vector<StepSpec>& steps) {
+    unsigned char scriptPath[32], stepsPath[32];
+    ASSERT_TRUE(ScriptPath(U(Key(1)), scriptPath));
+    ASSERT_TRUE(ScriptLevelPath(U(Key(1)), kScriptStepsLevel, stepsPath));
+    FileNumber scriptLevel = kNoFileNumber, level = kNoFileNumber;
+    NewFileNumber(&scriptLevel);
+    NewFileNumber(&level);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const StepSpec& s = steps[i];
+      ScriptStep step{};
+      step.code = s.code;
+      step.options = s.options;
+      step.firstArea[0] = uint8_t(s.first.size());
+      std::memcpy(step.firstArea + 1, s.first.data(), s.first.size());
+      step.secondArea[0] = uint8_t(s.second.size());
+      std::memcpy(step.secondArea + 1, s.second.data(), s.second.size());
+      if (!s.data.empty()) {
+        step.options |= kStepHasData;
+        PtrToHand(s.data.data(), &step.data, Size(s.data.size()));
+        MakePathLevel(file.userStateStore, scriptPath, scriptLevel);
+        ASSERT_TRUE(StoreStepData(&step, scriptLevel));
+        DisposeHandle(step.data);
+        step.data = nullptr;
+      }
+      StepRecordSize(&step);
+      const uint8_t key[4] = {3, 2, uint8_t(i >> 8), uint8_t(i)};
+      MakePathLevel(file.userStateStore, stepsPath, level);
+      ASSERT_TRUE(DbPutScriptStep(level, key, &step));
+    }
+    FreeFileNumber(level);
+    FreeFileNumber(scriptLevel);
+  }
+
+  std::vector<Page> Print() {
+    PrintState = PrintJobState{};
+    PrintJobState& j = PrintState;
+    j.file = &file;
+    j.mode = kPrintMode;
+    j.printChoice = kPrintScript;
+    j.pageRect = {0, 0, kWidth, kHeight};
+    j.firstPage = 1;
+    j.lastPage = 9999;
+    j.copies = 1;
+    j.currentCopy = 1;
+    std::memcpy(PrintOptionsRecord.scriptKey, Key(1).data(), 3);
+    tb::PortRecord().clear();
+    PageState state{};
+    RunPrintPass(state);
+    done_ = state.done;
+    return Pages();
+  }
+  // The strings drawn at a left edge, top to bottom, headings and footer left out.
+  static std::vector<std::string> Column(const Page& page, int left) {
+    std::vector<std::string> out;
+    for (const Drawn& d : page.strings)
+      if (d.h == left && d.v > 20 && d.v < kHeight - 13) out.push_back(d.text);
+    return out;
+  }
+  bool done_ = false;
+};
+
+using Texts = std::vector<std::string>;
+
+std::string Number(int32_t n) {
+  return std::string{char(5), char(uint32_t(n) >> 24), char(uint32_t(n) >> 16),
+                     char(uint32_t(n) >> 8), char(n)};
+}
+
+TEST_F(StepReportTest, NamesOptionsAndParametersStandInTheirColumns) {
+  AddScript({{16, kStepSelector, std::string("\x04", 1)},
+             {16, kStepSelector, Number(42)},
+             {22, kStepNoDialog},
+             {39, kStepNoDialog | kStepRestoreSetup},
+             {17, kStepTargetField | 0x1000, Key(1).substr(1)},
+             {1, kStepScriptChosen, Key(2).substr(1)},
+             {31, 0x80 | 0x400},
+             {111}});
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(done_);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kLeft),
+            (Texts{"Go to Record/Request/Page", "Go to Record/Request/Page", "Enter Find Mode",
+                   "Sort", "Go to Field", "Perform Script", "Toggle Window", "<unknown>"}));
+  EXPECT_EQ(Column(p, kOptions), (Texts{"Next", "By Number...", "Pause", "Restore sort order",
+                                        "No dialog", "Select/perform", "Zoom"}));
+  // Only the step by number has its number; the field and the script are named.
+  EXPECT_EQ(Column(p, kRight), (Texts{"42", "Amount", "Other"}));
+  // Each step starts at the left edge, the taller column's height + 6 below the last.
+  const int line = 10;
+  EXPECT_EQ(Find(p, "Next")->v, 26 + line + 7);
+  EXPECT_EQ(Find(p, "42")->v, 26 + 2 * line + 6 + 7);
+  const Drawn* sort = nullptr;
+  for (const Drawn& d : p.strings)
+    if (d.text == "Sort") sort = &d;
+  ASSERT_NE(sort, nullptr);
+  EXPECT_EQ(sort->v, 26 + 3 * (2 * line + 6) + 7);
+  EXPECT_EQ(Find(p, "No dialog")->v, sort->v + 2 * line);
+}
+
+TEST_F(StepReportTest, TextStepsListTheirDataUnderALabel) {
+  std::string message(3 * 34, '\0');
+  for (int i = 0; i < 3; ++i) {
+    const std::string title = i == 0 ? "OK" : i == 1 ? "Cancel" : "";
+    message[size_t(i) * 34] = char(title.size());
+    std::memcpy(&message[size_t(i) * 34 + 1], title.data(), title.size());
+  }
+  message += "Are you sure?";
+  AddScript({{89, 0, "", "", "Remember the backup"},
+             {87, 0, "", "", message},
+             {66}});
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kLeft), (Texts{"Comment", "Show Message", "Speak"}));
+  EXPECT_EQ(Column(p, kRight), (Texts{"Data:", "Buttons:", "Data:", "Not available"}));
+  EXPECT_EQ(Column(p, kRight + 10),
+            (Texts{"Remember the backup", "\"OK\", \"Cancel\", \"\"", "Are you sure?"}));
+  // The listing goes on one line below its label.
+  EXPECT_EQ(Find(p, "Remember the backup")->v, Find(p, "Data:")->v + 10);
+}
+
+TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
+  struct Row {
+    uint8_t code;
+    uint32_t options;
+    uint8_t byte7;
+    std::vector<std::pair<int, int>> texts;
+  };
+  const std::vector<Row> rows = {
+      {41, kStepNoDialog, 0, {{16, 23}}},
+      {55, kStepNoDialog, 0, {{16, 23}}},
+      {42, kStepNoDialog | kStepRestoreSetup, 0, {{16, 2}, {16, 10}}},
+      {74, kStepRestoreSetup, 0, {{16, 1}}},
+      {80, kStepRestoreSetup, 0, {{16, 58}}},
+      {33, kStepRestoreSetup, 0, {{16, 35}}},
+      {5, kStepRestoreSetup, 0, {{16, 36}}},
+      {26, kStepSelector, 0, {}},
+      {30, 0x80, 0, {{16, 29}}},
+      {30, 0x400, 0, {{16, 48}}},
+      {30, 0, 0, {{16, 16}}},
+      {31, 0, 0, {{16, 34}}},
+      {31, 0x400, 0, {{16, 49}}},
+      {29, 0, 0, {{16, 16}}},
+      {29, 0x80, 0, {{16, 15}}},
+      {29, 0x80 | 0x400, 0, {{16, 14}}},
+      {5, 0x200 | 0x1000 | 0x80, 0, {{16, 13}}},
+      {5, 0x20000 | 0x80000, 0, {{16, 40}}},
+      {5, 0x20000, 0, {{16, 39}}},
+      {5, kStepScroll, 3, {{30, 3}}},
+      {5, kStepZoom, 9, {{31, 9}}},
+      {5, 0x2000 | 0x100 | 0x100000 | 0x1000000, 0, {{16, 26}, {16, 12}, {16, 44}, {16, 55}}},
+  };
+  for (const Row& r : rows) {
+    ScriptStep step{};
+    step.code = r.code;
+    step.options = r.options;
+    step.firstArea[0] = 1;
+    step.firstArea[1] = r.byte7;
+    int16_t texts[kMostStepOptions][2];
+    const int n = StepOptionTexts(&step, texts);
+    std::vector<std::pair<int, int>> got;
+    for (int i = 0; i < n; ++i) got.emplace_back(texts[i][0], texts[i][1]);
+    EXPECT_EQ(got, r.texts) << int(r.code) << " " << std::hex << r.options;
+  }
+  // The number after the selector, big-endian; a short area has none.
+  const std::string area = std::string(1, char(5)) + Number(305419896);
+  EXPECT_EQ(StepStoredNumber(U(area)), 305419896);
+  const unsigned char shortArea[3] = {2, 5, 1};
+  EXPECT_EQ(StepStoredNumber(shortArea), 0);
+}
+
+}  // namespace
