@@ -39,13 +39,17 @@ constexpr int16_t kHeadings = 13, kMiscWords = 11, kTypeNames = 2;
 constexpr int16_t kOriginalLayout = 2;
 constexpr int16_t kExternal = 22, kFilenameLabel = 23, kDataLabel = 18, kButtonsLabel = 43;
 constexpr int16_t kCalculationLabel = 6, kNotAvailable = 47;
-constexpr uint8_t kBold = 1;
+constexpr int16_t kEventLabel = 19, kEventClass = 21, kEventId = 22, kFieldLabel = 24,
+                  kEventText = 25, kWaitForReply = 26, kPhoneLabel = 29,
+                  kDialingPreferences = 30, kAttachabilityLabel = 31, kScriptTextLabel = 32;
+constexpr uint8_t kBold = 1, kUnderline = 4;
 constexpr int16_t kIndent = 10, kStepSpacing = 6;
 constexpr uint8_t kHiddenOpen = 1;
 constexpr uint16_t kQuietReference = 0x0008;
 
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, kSetField = 76,
-                  kPasteResult = 77, kShowMessage = 87, kComment = 89;
+                  kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
+                  kDialPhone = 65, kPerformAppleScript = 67;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -186,13 +190,8 @@ void DataParagraph(Handle block, int32_t from) {
 
 void CalculationListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
+  // The field a Set Field or Paste Result names stands above the label, drawn with it.
   Label(kTypeNames, kCalculationLabel, top, sum, maximum);
-  if ((Step.code == kSetField || Step.code == kPasteResult) && (Step.options & kStepTargetField)) {
-    SetColumnBlock(int16_t(Report.columnLeft[5] + kIndent),
-                   int16_t(top + *sum + Report.lineHeight - 3),
-                   int16_t(std::max(0, Report.columnWidth[5] - kIndent)));
-    *sum = int16_t(*sum + Report.lineHeight - 3);
-  }
   Handle block = StepData(file);
   if (block == nullptr) return;
   Handle spec = UnpackCalcSpec(block);
@@ -228,6 +227,131 @@ void ShowMessageListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* ma
   if (block) DisposeHandle(block);
 }
 
+uint8_t DataByte(Handle block, int32_t at) {
+  return block && GetHandleSize(block) > at ? reinterpret_cast<const uint8_t*>(*block)[at] : 0;
+}
+uint16_t DataWord(Handle block, int32_t at) {
+  return uint16_t(DataByte(block, at) << 8 | DataByte(block, at + 1));
+}
+// A length-prefixed text of the block at, cut to what the block holds.
+void DataString(Handle block, int32_t at, int32_t room, Str255 text) {
+  text[0] = 0;
+  if (block == nullptr || GetHandleSize(block) <= at) return;
+  const int32_t n = std::min<int32_t>({DataByte(block, at), room - 1, GetHandleSize(block) - at - 1});
+  if (n > 0) Append(text, reinterpret_cast<const unsigned char*>(*block) + at + 1, size_t(n));
+}
+// A text of length bytes at, cut to the block and to 255.
+void DataText(Handle block, int32_t at, int32_t length, Str255 text) {
+  text[0] = 0;
+  if (block == nullptr || GetHandleSize(block) <= at) return;
+  const int32_t n = std::min<int32_t>(length, GetHandleSize(block) - at);
+  if (n > 0) Append(text, reinterpret_cast<const unsigned char*>(*block) + at, size_t(n));
+}
+
+// A paragraph of label text and a value, the value underlined for a field's name.
+void LabelledLine(int16_t list, int16_t item, const unsigned char* value, bool underlined) {
+  Str255 text;
+  Text(list, item, text);
+  const uint8_t start = text[0];
+  Append(text, value);
+  const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+  AppendReportLine(text);
+  if (underlined) SetReportTextFace(from + start, from + text[0], kUnderline);
+}
+void FieldName(FileRecord* file, Handle block, int32_t at, Str255 name) {
+  Str255 key;
+  DataString(block, at, 16, key);
+  FieldDisplayNameWithRepetition(file, key, name);
+}
+
+// Send Message: the event's class and id, its text, field or document, and its flags.
+void SendMessageListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kEventLabel, top, sum, maximum);
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Str255 code;
+  DataText(block, 0, 4, code);
+  LabelledLine(kHeadings, kEventClass, code, false);
+  Str255 id;
+  DataText(block, 4, 4, id);
+  LabelledLine(kHeadings, kEventId, id, false);
+  Str255 text;
+  if (DataByte(block, 9)) {
+    FieldName(file, block, 20, text);
+    LabelledLine(kHeadings, kFieldLabel, text, true);
+  } else if (DataByte(block, 12)) {
+    const bool openApplication = std::memcmp(id + 1, "oapp", 4) == 0 && id[0] == 4;
+    if (!openApplication) {
+      Str255 label;
+      Text(kHeadings, kEventText, label);
+      AppendReportLine(label);
+      const int32_t length = DataWord(block, 18);
+      const int32_t size = GetHandleSize(block);
+      if (size > 20)
+        AppendReportBytes(reinterpret_cast<const unsigned char*>(*block) + 20,
+                          std::min<int32_t>(length, size - 20));
+    }
+  } else {
+    text[0] = 0;
+    Append(text, Step.file.name);
+    LabelledLine(kHeadings, kFilenameLabel, text, false);
+  }
+  for (int i = 0; i < 3; ++i)
+    if (DataByte(block, i == 0 ? 8 : 9 + i)) {
+      Text(kHeadings, int16_t(kWaitForReply + i), text);
+      AppendReportLine(text);
+    }
+  DisposeHandle(block);
+}
+
+void AppleScriptListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kAttachabilityLabel, top, sum, maximum);
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Str255 text;
+  if (DataByte(block, 1)) {
+    FieldName(file, block, 14, text);
+    LabelledLine(kHeadings, kFieldLabel, text, true);
+  } else {
+    Text(kHeadings, kScriptTextLabel, text);
+    AppendReportLine(text);
+    const int32_t length = DataWord(block, 4);
+    const int32_t size = GetHandleSize(block);
+    if (size > 14)
+      AppendReportBytes(reinterpret_cast<const unsigned char*>(*block) + 14,
+                        std::min<int32_t>(length, size - 14));
+  }
+  if (DataByte(block, 0)) {
+    Text(kHeadings, kWaitForReply, text);
+    AppendReportLine(text);
+  }
+  DisposeHandle(block);
+}
+
+void DialPhoneListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kPhoneLabel, top, sum, maximum);
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Str255 value, text;
+  const bool fromField = DataByte(block, 272) != 0;
+  if (fromField)
+    FieldName(file, block, 0, value);
+  else
+    DataString(block, 16, 256, value);
+  text[0] = 0;
+  Append(text, &kQuote, 1);
+  Append(text, value);
+  Append(text, &kQuote, 1);
+  const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+  AppendReportLine(text);
+  if (fromField) SetReportTextFace(from, from + text[0], kUnderline);
+  if (DataByte(block, 273)) {
+    Text(kHeadings, kDialingPreferences, text);
+    AppendReportLine(text);
+  }
+  DisposeHandle(block);
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -254,6 +378,15 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
     case kSetField:
     case kPasteResult:
       CalculationListing(file, top, sum, maximum);
+      break;
+    case kSendMessage:
+      SendMessageListing(file, top, sum, maximum);
+      break;
+    case kPerformAppleScript:
+      AppleScriptListing(file, top, sum, maximum);
+      break;
+    case kDialPhone:
+      DialPhoneListing(file, top, sum, maximum);
       break;
     case kSpeak: {
       Str255 text;

@@ -127,6 +127,8 @@ void EndReportText() {
 
 Boolean ReportTextLeft() { return QTEGetTextLen(Te()) > 0; }
 
+int32_t ReportTextLength() { return QTEGetTextLen(Te()); }
+
 void SetColumnBlock(int16_t left, int16_t top, int16_t width) {
   Report.block = {left, top, int16_t(left + width), int16_t(Report.page.bottom - Report.lineHeight)};
   QTESetDestRect(Te(), &Report.block);

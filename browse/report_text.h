@@ -50,6 +50,8 @@ void BeginReportText(const Rect* page, int16_t font, Boolean standardColours);
 void EndReportText();
 // The record holds text (left from a page, or laid out and not yet drawn).
 Boolean ReportTextLeft();
+// The characters the record holds.
+int32_t ReportTextLength();
 
 // The block's rectangle: left, top, left + width, page bottom - line height.
 void SetColumnBlock(int16_t left, int16_t top, int16_t width);

@@ -193,6 +193,68 @@ TEST_F(StepReportTest, TextStepsListTheirDataUnderALabel) {
   EXPECT_EQ(Find(p, "Remember the backup")->v, Find(p, "Data:")->v + 10);
 }
 
+// A stored calculation: the 18-byte header (result type, text length and offset, byte-code
+// length and offset, all big-endian) and the text as the compiler keeps it.
+std::string StoredCalculation(const std::string& formula) {
+  const calc_test::Compiled c = calc_test::Compile(formula);
+  EXPECT_TRUE(c.ok) << formula;
+  std::string b(18, '\0');
+  b[0] = 2;
+  const uint32_t n = uint32_t(c.stored.size());
+  for (int i = 0; i < 4; ++i) b[size_t(2 + i)] = char(n >> (24 - 8 * i));
+  return b + c.stored;
+}
+
+TEST_F(StepReportTest, CalculationsEventsScriptsAndNumbersAreListed) {
+  std::string event(20, '\0');
+  std::memcpy(&event[0], "misc", 4);
+  std::memcpy(&event[4], "dosc", 4);
+  event[8] = 1;   // wait for reply
+  event[11] = 1;  // bring to front
+  event[12] = 1;  // has text
+  const std::string eventText = "tell it";
+  event[19] = char(eventText.size());
+  event += eventText;
+  std::string script(14, '\0');
+  script[1] = 1;  // from a field
+  script += Key(1);
+  std::string phone(274, '\0');
+  phone[16] = 8;
+  std::memcpy(&phone[17], "555-0100", 8);
+  phone[273] = 1;
+  AddScript({{68, 0, "", "", StoredCalculation("Amount > 5")},
+             {76, kStepTargetField, Key(1).substr(1), "", StoredCalculation("Amount + 1")},
+             {57, 0, "", "", event},
+             {67, 0, "", "", script},
+             {65, 0, "", "", phone}});
+  // The first (field) area of Set Field keeps the field key; the data key goes second.
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kLeft),
+            (Texts{"If", "Set Field", "Send Message", "Perform AppleScript", "Dial Phone"}));
+  EXPECT_EQ(Column(p, kRight), (Texts{"Calculation", "Amount", "Calculation",
+                                      "Event Specification:", "Script Attachability:",
+                                      "Phone Number"}));
+  EXPECT_EQ(Column(p, kRight + 10),
+            (Texts{"Amount > 5", "Amount + 1", "Event Class: misc", "Event ID: dosc",
+                   "Event Text: tell it", "Wait for reply", "Bring application to foreground",
+                   "Field: ", "\"555-0100\"", "Use Dialing Preferences"}));
+  // The field's name is a run of its own (underlined) on the label's line.
+  const Drawn* label = Find(p, "Field: ");
+  ASSERT_NE(label, nullptr);
+  bool named = false;
+  for (const Drawn& d : p.strings)
+    if (d.text == "Amount" && d.v == label->v && d.h > kRight + 10) named = true;
+  EXPECT_TRUE(named);
+  // Set Field's formula stands one line below its label, which is one below the field.
+  const Drawn* field = nullptr;
+  for (const Drawn& d : p.strings)
+    if (d.text == "Amount" && d.h == kRight) field = &d;
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Find(p, "Amount + 1")->v, field->v + 20);
+}
+
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
   struct Row {
     uint8_t code;
