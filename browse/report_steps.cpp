@@ -41,7 +41,13 @@ constexpr int16_t kExternal = 22, kFilenameLabel = 23, kDataLabel = 18, kButtons
 constexpr int16_t kCalculationLabel = 6, kNotAvailable = 47;
 constexpr int16_t kEventLabel = 19, kEventClass = 21, kEventId = 22, kFieldLabel = 24,
                   kEventText = 25, kWaitForReply = 26, kPhoneLabel = 29,
-                  kDialingPreferences = 30, kAttachabilityLabel = 31, kScriptTextLabel = 32;
+                  kDialingPreferences = 30, kAttachabilityLabel = 31, kScriptTextLabel = 32,
+                  kAscendingText = 9, kDescendingText = 10, kCustomText = 11, kSortOrderLabel = 14;
+// The sort order stored with a script, its entries as the file's: flags at 1 (ascending,
+// descending, custom, deferred), the field key at 2 and the relationship at 8.
+constexpr uint8_t kStoredSortLevel = 10;
+constexpr int16_t kSortEntryBytes = 20;
+constexpr uint8_t kSortDown = 0x02, kSortCustom = 0x04, kSortDeferred = 0x08;
 constexpr uint8_t kBold = 1, kUnderline = 4;
 constexpr int16_t kIndent = 10, kStepSpacing = 6;
 constexpr uint8_t kHiddenOpen = 1;
@@ -49,7 +55,7 @@ constexpr uint16_t kQuietReference = 0x0008;
 
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, kSetField = 76,
                   kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
-                  kDialPhone = 65, kPerformAppleScript = 67;
+                  kDialPhone = 65, kPerformAppleScript = 67, kSort = 39;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -352,6 +358,43 @@ void DialPhoneListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maxi
   DisposeHandle(block);
 }
 
+// Sort: the order stored with the script, each field underlined with its direction; the
+// deferred entries after the others.
+void SortListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kSortOrderLabel, top, sum, maximum);
+  unsigned char path[32];
+  TemporaryNumber order;
+  if (order.n == kNoFileNumber || !ScriptLevelPath(J.scriptKey, kStoredSortLevel, path) ||
+      !FindPathLevel(file->userStateStore, path, order.n))
+    return;
+  for (int pass = 0; pass < 2; ++pass) {
+    unsigned char key[256];
+    uint8_t entry[kSortEntryBytes];
+    DbRewind(order.n);
+    while (DbNextMax(order.n, key, entry, kSortEntryBytes)) {
+      const bool deferred = (entry[1] & kSortDeferred) != 0;
+      if (deferred != (pass == 1)) continue;
+      Str255 fieldKey, relationship, name;
+      fieldKey[0] = std::min<uint8_t>(entry[2], 5);
+      std::memcpy(fieldKey + 1, entry + 3, fieldKey[0]);
+      relationship[0] = std::min<uint8_t>(entry[8], 5);
+      std::memcpy(relationship + 1, entry + 9, relationship[0]);
+      if (!FieldDisplayName(file, relationship, fieldKey, name))
+        Text(kScriptTextsList, kUnknownStepItem, name);
+      const uint8_t length = name[0];
+      Str255 direction;
+      Text(kHeadings,
+           entry[1] & kSortCustom ? kCustomText : entry[1] & kSortDown ? kDescendingText
+                                                                          : kAscendingText,
+           direction);
+      Append(name, direction);
+      const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+      AppendReportLine(name);
+      SetReportTextFace(from, from + length, kUnderline);
+    }
+  }
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -378,6 +421,9 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
     case kSetField:
     case kPasteResult:
       CalculationListing(file, top, sum, maximum);
+      break;
+    case kSort:
+      SortListing(file, top, sum, maximum);
       break;
     case kSendMessage:
       SendMessageListing(file, top, sum, maximum);

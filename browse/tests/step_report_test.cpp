@@ -157,8 +157,9 @@ TEST_F(StepReportTest, NamesOptionsAndParametersStandInTheirColumns) {
                    "Sort", "Go to Field", "Perform Script", "Toggle Window", "<unknown>"}));
   EXPECT_EQ(Column(p, kOptions), (Texts{"Next", "By Number...", "Pause", "Restore sort order",
                                         "No dialog", "Select/perform", "Zoom"}));
-  // Only the step by number has its number; the field and the script are named.
-  EXPECT_EQ(Column(p, kRight), (Texts{"42", "Amount", "Other"}));
+  // Only the step by number has its number; the field and the script are named; the Sort
+  // lists its (here empty) stored order.
+  EXPECT_EQ(Column(p, kRight), (Texts{"42", "Sort Order:", "Amount", "Other"}));
   // Each step starts at the left edge, the taller column's height + 6 below the last.
   const int line = 10;
   EXPECT_EQ(Find(p, "Next")->v, 26 + line + 7);
@@ -253,6 +254,46 @@ TEST_F(StepReportTest, CalculationsEventsScriptsAndNumbersAreListed) {
     if (d.text == "Amount" && d.h == kRight) field = &d;
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(Find(p, "Amount + 1")->v, field->v + 20);
+}
+
+TEST_F(StepReportTest, ASortListsItsStoredOrderWithDeferredEntriesLast) {
+  fakes::AddField(&file, "Region", Key(2), kFieldKindStored, 1);
+  AddScript({{39, kStepRestoreSetup}});
+  unsigned char path[32];
+  ASSERT_TRUE(ScriptLevelPath(U(Key(1)), 10, path));
+  FileNumber order = kNoFileNumber;
+  NewFileNumber(&order);
+  MakePathLevel(file.userStateStore, path, order);
+  struct Entry {
+    uint8_t flags;
+    std::string field;
+  };
+  const Entry entries[] = {{0x02 | 0x08, Key(1)}, {0x01, Key(2)}, {0x04, Key(9)}};
+  for (int i = 0; i < 3; ++i) {
+    uint8_t entry[20] = {};
+    entry[1] = entries[i].flags;
+    std::memcpy(entry + 2, entries[i].field.data(), 3);
+    const unsigned char key[4] = {3, 2, 0, uint8_t(i + 1)};
+    ASSERT_TRUE(DbPutData(order, key, entry, 20));
+  }
+  FreeFileNumber(order);
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kOptions), (Texts{"Restore sort order"}));
+  EXPECT_EQ(Column(p, kRight), (Texts{"Sort Order:"}));
+  // The names are underlined runs of their own; the directions follow on their lines.
+  EXPECT_EQ(Column(p, kRight + 10), (Texts{"Region", "<unknown>", "Amount"}));
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"Region", "   (Ascending)"}, {"<unknown>", "   (Custom)"}, {"Amount", "   (Descending)"}};
+  for (const auto& [name, direction] : lines) {
+    const Drawn* n = Find(p, name);
+    const Drawn* d = Find(p, direction);
+    ASSERT_NE(n, nullptr) << name;
+    ASSERT_NE(d, nullptr) << direction;
+    EXPECT_EQ(d->v, n->v) << name;
+    EXPECT_GT(d->h, n->h) << name;
+  }
 }
 
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
