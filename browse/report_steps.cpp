@@ -48,6 +48,14 @@ constexpr int16_t kEventLabel = 19, kEventClass = 21, kEventId = 22, kFieldLabel
 constexpr uint8_t kStoredSortLevel = 10;
 constexpr int16_t kSortEntryBytes = 20;
 constexpr uint8_t kSortDown = 0x02, kSortCustom = 0x04, kSortDeferred = 0x08;
+// A Replace step's stored choices: the choice at 1, update flag at 2, entry options flag at
+// 3, increment at 4, the calculation's length at 8, the initial value at 12, the calculation
+// at 268.
+constexpr int16_t kReplaceLabel = 33, kReplaceCurrent = 34, kReplaceSerialNumbers = 35,
+                  kReplaceCalculation = 36, kInitialSerial = 37, kIncrementValue = 38,
+                  kUpdateEntryOptions = 39, kEntryOptionValues = 40, kCustomValues = 41;
+constexpr uint8_t kReplaceSerial = 1, kReplaceCalculated = 2;
+constexpr int32_t kReplaceInitialAt = 12, kReplaceCalculationAt = 268;
 constexpr uint8_t kBold = 1, kUnderline = 4;
 constexpr int16_t kIndent = 10, kStepSpacing = 6;
 constexpr uint8_t kHiddenOpen = 1;
@@ -55,7 +63,7 @@ constexpr uint16_t kQuietReference = 0x0008;
 
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, kSetField = 76,
                   kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
-                  kDialPhone = 65, kPerformAppleScript = 67, kSort = 39;
+                  kDialPhone = 65, kPerformAppleScript = 67, kSort = 39, kReplace = 91;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -395,6 +403,62 @@ void SortListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) 
   }
 }
 
+int32_t DataLong(Handle block, int32_t at) {
+  return int32_t(uint32_t(DataWord(block, at)) << 16 | DataWord(block, at + 2));
+}
+
+// The formula of a stored calculation block (from at, length bytes) after the last paragraph.
+void AppendStoredFormula(FileRecord* file, Handle block, int32_t at, int32_t length) {
+  if (block == nullptr || length <= 0 || GetHandleSize(block) < at + length) return;
+  Handle stored = NewHandle(length);
+  if (stored == nullptr) return;
+  std::memcpy(*stored, *block + at, size_t(length));
+  Handle spec = UnpackCalcSpec(stored);
+  DisposeHandle(stored);
+  if (spec == nullptr) return;
+  CalcSpec* c = reinterpret_cast<CalcSpec*>(*spec);
+  if (c->text != nullptr) {
+    const int32_t size = RegenerateFormulaText(file, c->text, GetHandleSize(c->text) * 4 + 256);
+    if (size > 0) AppendReportBytes(reinterpret_cast<const unsigned char*>(*c->text), size);
+  }
+  DisposeCalcSpec(spec);
+}
+
+// Replace: the choice stored with the step (its numbers big-endian), a calculation's formula.
+void ReplaceListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kReplaceLabel, top, sum, maximum);
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Str255 text, value;
+  switch (DataByte(block, 1)) {
+    case kReplaceSerial: {
+      Text(kHeadings, kReplaceSerialNumbers, text);
+      AppendReportLine(text);
+      Text(kHeadings, DataByte(block, 3) ? kEntryOptionValues : kCustomValues, text);
+      AppendReportLine(text);
+      DataString(block, kReplaceInitialAt, 256, value);
+      LabelledLine(kHeadings, kInitialSerial, value, false);
+      NumToString(DataLong(block, 4), value);
+      LabelledLine(kHeadings, kIncrementValue, value, false);
+      if (DataByte(block, 2)) {
+        Text(kHeadings, kUpdateEntryOptions, text);
+        AppendReportLine(text);
+      }
+      break;
+    }
+    case kReplaceCalculated:
+      Text(kHeadings, kReplaceCalculation, text);
+      AppendReportLine(text);
+      AppendStoredFormula(file, block, kReplaceCalculationAt, DataLong(block, 8));
+      break;
+    default:
+      Text(kHeadings, kReplaceCurrent, text);
+      AppendReportLine(text);
+      break;
+  }
+  DisposeHandle(block);
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -424,6 +488,9 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
       break;
     case kSort:
       SortListing(file, top, sum, maximum);
+      break;
+    case kReplace:
+      ReplaceListing(file, top, sum, maximum);
       break;
     case kSendMessage:
       SendMessageListing(file, top, sum, maximum);

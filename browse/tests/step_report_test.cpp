@@ -296,6 +296,39 @@ TEST_F(StepReportTest, ASortListsItsStoredOrderWithDeferredEntriesLast) {
   }
 }
 
+// The Replace step's block: choice, update flag, entry options flag, increment (big-endian),
+// the calculation's length, the initial value and the calculation.
+std::string ReplaceBlock(uint8_t choice, uint8_t update, uint8_t entryOptions, int32_t increment,
+                         const std::string& initial, const std::string& calculation = "") {
+  std::string b(268, '\0');
+  b[1] = char(choice);
+  b[2] = char(update);
+  b[3] = char(entryOptions);
+  for (int i = 0; i < 4; ++i) b[size_t(4 + i)] = char(uint32_t(increment) >> (24 - 8 * i));
+  const uint32_t n = uint32_t(calculation.size());
+  for (int i = 0; i < 4; ++i) b[size_t(8 + i)] = char(n >> (24 - 8 * i));
+  b[12] = char(initial.size());
+  std::memcpy(&b[13], initial.data(), initial.size());
+  return b + calculation + std::string(2, '\0');
+}
+
+TEST_F(StepReportTest, AReplaceListsItsStoredChoice) {
+  AddScript({{91, kStepTargetField, Key(1).substr(1), "", ReplaceBlock(1, 1, 0, 5, "100")},
+             {91, 0, "", "", ReplaceBlock(1, 0, 1, 1, "")},
+             {91, 0, "", "", ReplaceBlock(2, 0, 0, 1, "", StoredCalculation("Amount * 3"))},
+             {91, 0, "", "", ReplaceBlock(0, 0, 0, 1, "")}});
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kRight),
+            (Texts{"Amount", "Replace data:", "Replace data:", "Replace data:", "Replace data:"}));
+  EXPECT_EQ(Column(p, kRight + 10),
+            (Texts{"Serial numbers", "Custom values", "Initial serial number value: 100",
+                   "Increment value: 5", "Update Entry Options", "Serial numbers",
+                   "Entry option values", "Initial serial number value: ", "Increment value: 1",
+                   "Calculation: Amount * 3", "Current contents"}));
+}
+
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
   struct Row {
     uint8_t code;
