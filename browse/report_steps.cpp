@@ -55,6 +55,13 @@ constexpr int16_t kReplaceLabel = 33, kReplaceCurrent = 34, kReplaceSerialNumber
                   kReplaceCalculation = 36, kInitialSerial = 37, kIncrementValue = 38,
                   kUpdateEntryOptions = 39, kEntryOptionValues = 40, kCustomValues = 41;
 constexpr uint8_t kReplaceSerial = 1, kReplaceCalculated = 2;
+constexpr int16_t kMailTexts = 55, kMailTo = 2, kMailMessage = 5, kMailAttach = 6;
+constexpr int32_t kMailPartSize = 274, kMailMessageKeyAt = 828, kMailMessageLengthAt = 844,
+                  kMailMessageTextAt = 846;
+constexpr uint16_t kMailMessageFromField = 0xFFFF;
+constexpr int16_t kDdeTexts = 56;
+constexpr int32_t kDdeTopicAt = 132, kDdeCommandsAt = 264;
+constexpr uint16_t kDdeFromField = 0, kDdeTopicFile = 1;
 constexpr int32_t kReplaceInitialAt = 12, kReplaceCalculationAt = 268;
 constexpr uint8_t kBold = 1, kUnderline = 4;
 constexpr int16_t kIndent = 10, kStepSpacing = 6;
@@ -63,7 +70,8 @@ constexpr uint16_t kQuietReference = 0x0008;
 
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, kSetField = 76,
                   kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
-                  kDialPhone = 65, kPerformAppleScript = 67, kSort = 39, kReplace = 91;
+                  kDialPhone = 65, kPerformAppleScript = 67, kSort = 39, kReplace = 91,
+                  kSendMail = 63, kSendDde = 64;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -459,6 +467,109 @@ void ReplaceListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximu
   DisposeHandle(block);
 }
 
+// A label after a value: what the indented block holds is drawn first, then the label stands
+// at the right column's edge again.
+void NextLabel(int16_t list, int16_t item, int16_t top, int16_t* sum, int16_t* maximum) {
+  if (ReportTextLeft()) DrawBlockWhole(sum, maximum);
+  SetColumnBlock(Report.columnLeft[5], int16_t(top + *sum), Report.columnWidth[5]);
+  Label(list, item, top, sum, maximum);
+}
+
+// A value paragraph: a field's name underlined whole, or a text as it is.
+void ValueLine(const unsigned char* text, bool field) {
+  const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+  AppendReportLine(text);
+  if (field) SetReportTextFace(from, from + text[0], kUnderline);
+}
+
+// A text of length bytes at, whole, as one paragraph.
+void LongValueLine(Handle block, int32_t at, int32_t length) {
+  const unsigned char none[1] = {0};
+  AppendReportLine(none);
+  const int32_t size = GetHandleSize(block);
+  if (length > 0 && size > at)
+    AppendReportBytes(reinterpret_cast<const unsigned char*>(*block) + at,
+                      std::min<int32_t>(length, size - at));
+}
+
+void QuotedStepFile(Str255 text) {
+  text[0] = 0;
+  Append(text, &kQuote, 1);
+  Append(text, Step.file.name);
+  Append(text, &kQuote, 1);
+}
+
+// Send Mail: To, CC and Subject (274 bytes each: from a field with its key at 2, else the text
+// at 18), the message (its key at 828, its length at 844, 0xFFFF from the field, the text at
+// 846) and the file attached.
+void SendMailListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Str255 text;
+  for (int part = 0; part < 3; ++part) {
+    const int32_t at = part * kMailPartSize;
+    if (part == 0)
+      Label(kMailTexts, kMailTo, top, sum, maximum);
+    else
+      NextLabel(kMailTexts, int16_t(kMailTo + part), top, sum, maximum);
+    const bool field = DataByte(block, at) == 1;
+    if (field)
+      FieldName(file, block, at + 2, text);
+    else
+      DataString(block, at + 18, 256, text);
+    ValueLine(text, field);
+  }
+  NextLabel(kMailTexts, kMailMessage, top, sum, maximum);
+  const uint16_t length = DataWord(block, kMailMessageLengthAt);
+  if (length == kMailMessageFromField) {
+    FieldName(file, block, kMailMessageKeyAt, text);
+    ValueLine(text, true);
+  } else {
+    LongValueLine(block, kMailMessageTextAt, length);
+  }
+  if (Step.file.kind != kNoFileSpec) {
+    NextLabel(kMailTexts, kMailAttach, top, sum, maximum);
+    QuotedStepFile(text);
+    ValueLine(text, false);
+  }
+  DisposeHandle(block);
+}
+
+// Send DDE Execute: service (0) and topic (132), each a kind word (0 a field with its key, 1
+// the step's file for the topic, else the text) and a text; the commands (264) a kind word, a
+// length word and the text.
+void SendDdeListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Handle block = StepData(file);
+  if (block == nullptr) return;
+  Str255 text;
+  for (int part = 0; part < 2; ++part) {
+    const int32_t at = part == 0 ? 0 : kDdeTopicAt;
+    if (part == 0)
+      Label(kDdeTexts, 1, top, sum, maximum);
+    else
+      NextLabel(kDdeTexts, 2, top, sum, maximum);
+    const uint16_t kind = DataWord(block, at);
+    if (kind == kDdeFromField) {
+      FieldName(file, block, at + 2, text);
+      ValueLine(text, true);
+    } else {
+      if (part == 1 && kind == kDdeTopicFile)
+        QuotedStepFile(text);
+      else
+        DataString(block, at + 2, 130, text);
+      ValueLine(text, false);
+    }
+  }
+  NextLabel(kDdeTexts, 3, top, sum, maximum);
+  if (DataWord(block, kDdeCommandsAt) == kDdeFromField) {
+    FieldName(file, block, kDdeCommandsAt + 2, text);
+    ValueLine(text, true);
+  } else {
+    LongValueLine(block, kDdeCommandsAt + 4, DataWord(block, kDdeCommandsAt + 2));
+  }
+  DisposeHandle(block);
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -491,6 +602,12 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
       break;
     case kReplace:
       ReplaceListing(file, top, sum, maximum);
+      break;
+    case kSendMail:
+      SendMailListing(file, top, sum, maximum);
+      break;
+    case kSendDde:
+      SendDdeListing(file, top, sum, maximum);
       break;
     case kSendMessage:
       SendMessageListing(file, top, sum, maximum);

@@ -329,6 +329,42 @@ TEST_F(StepReportTest, AReplaceListsItsStoredChoice) {
                    "Calculation: Amount * 3", "Current contents"}));
 }
 
+TEST_F(StepReportTest, MailAndDdePartsFollowTheirLabels) {
+  std::string mail(846, '\0');
+  mail[0] = 1;  // To from a field
+  std::memcpy(&mail[2], Key(1).data(), 3);
+  const std::string cc = "boss@example.org", subject = "Weekly";
+  mail[274 + 18] = char(cc.size());
+  std::memcpy(&mail[274 + 19], cc.data(), cc.size());
+  mail[548 + 18] = char(subject.size());
+  std::memcpy(&mail[548 + 19], subject.data(), subject.size());
+  const std::string message = "See the totals";
+  mail[845] = char(message.size());
+  mail += message;
+  std::string dde(268, '\0');
+  dde[1] = 2;  // literal service
+  dde[2] = 5;
+  std::memcpy(&dde[3], "Excel", 5);
+  dde[133] = 0;  // topic from a field
+  std::memcpy(&dde[134], Key(1).data(), 3);
+  const std::string commands = "[RUN()]";
+  dde[265] = 2;
+  dde[267] = char(commands.size());
+  dde += commands;
+  AddScript({{63, 0, "", "", mail}, {64, 0, "", "", dde}});
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kRight), (Texts{"To:", "CC:", "Subject:", "Message:", "Service Name:",
+                                      "Topic:", "Commands:"}));
+  EXPECT_EQ(Column(p, kRight + 10), (Texts{"Amount", cc, subject, message, "Excel", "Amount",
+                                           commands}));
+  // Each value stands one line below its label.
+  for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
+           {"CC:", cc}, {"Message:", message}, {"Commands:", commands}})
+    EXPECT_EQ(Find(p, value)->v, Find(p, label)->v + 10) << label;
+}
+
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
   struct Row {
     uint8_t code;
