@@ -62,6 +62,11 @@ constexpr uint16_t kMailMessageFromField = 0xFFFF;
 constexpr int16_t kDdeTexts = 56;
 constexpr int32_t kDdeTopicAt = 132, kDdeCommandsAt = 264;
 constexpr uint16_t kDdeFromField = 0, kDdeTopicFile = 1;
+constexpr uint8_t kPauseFromField = 1, kPauseFixed = 2;
+constexpr int32_t kPauseTimeAt = 18;
+constexpr int16_t kIndefinitely = 21, kRequestText = 12, kOmitText = 13;
+// The find requests stored with a script: [6] of its level, the requests below [6][5].
+constexpr uint8_t kStoredFindLevel = 6, kFindItemsKind = 5;
 constexpr int32_t kReplaceInitialAt = 12, kReplaceCalculationAt = 268;
 constexpr uint8_t kBold = 1, kUnderline = 4;
 constexpr int16_t kIndent = 10, kStepSpacing = 6;
@@ -71,7 +76,8 @@ constexpr uint16_t kQuietReference = 0x0008;
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, kSetField = 76,
                   kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
                   kDialPhone = 65, kPerformAppleScript = 67, kSort = 39, kReplace = 91,
-                  kSendMail = 63, kSendDde = 64;
+                  kSendMail = 63, kSendDde = 64, kPause = 62, kEnterFind = 22,
+                  kPerformFind = 28;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -570,6 +576,86 @@ void SendDdeListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximu
   DisposeHandle(block);
 }
 
+// Pause/Resume Script: a field's name underlined, the stored time (hours, minutes and seconds,
+// big-endian words at 18), or indefinitely.
+void PauseListing(FileRecord* file) {
+  Handle block = StepData(file);
+  Str255 text;
+  const uint8_t kind = DataByte(block, 0);
+  if (kind == kPauseFromField) {
+    FieldName(file, block, 2, text);
+    ValueLine(text, true);
+  } else if (kind == kPauseFixed && GetHandleSize(block) >= kPauseTimeAt + 6) {
+    text[0] = 0;
+    for (int i = 0; i < 3; ++i) {
+      Str255 digits;
+      NumToString(DataWord(block, kPauseTimeAt + 2 * i), digits);
+      if (i > 0) {
+        Append(text, ":");
+        if (digits[0] < 2) Append(text, "0");
+      }
+      Append(text, digits);
+    }
+    ValueLine(text, false);
+  } else {
+    Text(kMiscWords, kIndefinitely, text);
+    ValueLine(text, false);
+  }
+  if (block) DisposeHandle(block);
+}
+
+// Enter Find Mode and Perform Find: the requests stored with the script, each numbered (an
+// omitting one marked) with its criteria indented under it, the field underlined.
+void FindListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  unsigned char path[32];
+  TemporaryNumber requests, items, request;
+  const unsigned char itemsKey[] = {2, 1, kFindItemsKind};
+  if (requests.n == kNoFileNumber || items.n == kNoFileNumber || request.n == kNoFileNumber ||
+      !ScriptLevelPath(J.scriptKey, kStoredFindLevel, path) ||
+      !FindPathLevel(file->userStateStore, path, requests.n) ||
+      !DbFindPtr(requests.n, itemsKey, items.n))
+    return;
+  unsigned char key[256], value[256];
+  int32_t n = 0;
+  DbRewind(items.n);
+  while (DbNextKey(items.n, key)) {
+    DbSetPtr(items.n, request.n);
+    const unsigned char omitKey[] = {2, 1, 0};
+    Str255 text, number;
+    Text(kHeadings, kRequestText, text);
+    NumToString(n + 1, number);
+    Append(text, number);
+    if (DbExists(request.n, omitKey)) {
+      Str255 omit;
+      Text(kHeadings, kOmitText, omit);
+      Append(text, omit);
+    }
+    // The first request goes with what the column holds (the parameter); each later one
+    // after the criteria above it, at the column's edge.
+    if (n > 0) {
+      if (ReportTextLeft()) DrawBlockWhole(sum, maximum);
+      SetColumnBlock(Report.columnLeft[5], int16_t(top + *sum), Report.columnWidth[5]);
+    }
+    ++n;
+    AppendReportLine(text);
+    DrawBlockWhole(sum, maximum);
+    SetColumnBlock(int16_t(Report.columnLeft[5] + kIndent), int16_t(top + *sum),
+                   int16_t(std::max(0, Report.columnWidth[5] - kIndent)));
+    DbRewind(request.n);
+    while (DbNext(request.n, key, value)) {
+      if (key[0] == 2 && key[1] == 1 && key[2] == 0) continue;
+      Str255 name;
+      FieldDisplayNameWithRepetition(file, key, name);
+      const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+      const uint8_t length = name[0];
+      Append(name, " ");
+      Append(name, value);
+      AppendReportLine(name);
+      SetReportTextFace(from, from + length, kUnderline);
+    }
+  }
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -605,6 +691,13 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
       break;
     case kSendMail:
       SendMailListing(file, top, sum, maximum);
+      break;
+    case kPause:
+      PauseListing(file);
+      break;
+    case kEnterFind:
+    case kPerformFind:
+      FindListing(file, top, sum, maximum);
       break;
     case kSendDde:
       SendDdeListing(file, top, sum, maximum);

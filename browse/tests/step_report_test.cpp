@@ -365,6 +365,48 @@ TEST_F(StepReportTest, MailAndDdePartsFollowTheirLabels) {
     EXPECT_EQ(Find(p, value)->v, Find(p, label)->v + 10) << label;
 }
 
+TEST_F(StepReportTest, FindRequestsAndPausesAreListed) {
+  fakes::AddField(&file, "City", Key(2), kFieldKindStored, 1);
+  std::string fromField(27, '\0');
+  fromField[0] = 1;
+  std::memcpy(&fromField[2], Key(1).data(), 3);
+  std::string fixed(27, '\0');
+  fixed[0] = 2;
+  fixed[19] = 1, fixed[21] = 5, fixed[23] = 30;  // 1:05:30
+  AddScript({{28, kStepRestoreSetup}, {62, 0, "", "", fromField}, {62, 0, "", "", fixed},
+             {62}});
+  // Two requests: the first finds Amount > 5 in Oslo, the second omits Amount 0.
+  unsigned char path[32];
+  ASSERT_TRUE(ScriptLevelPath(U(Key(1)), 6, path));
+  FileNumber find = kNoFileNumber, items = kNoFileNumber, request = kNoFileNumber;
+  NewFileNumber(&find);
+  NewFileNumber(&items);
+  NewFileNumber(&request);
+  MakePathLevel(file.userStateStore, path, find);
+  const unsigned char itemsKey[] = {2, 1, 5};
+  DbGetOrPutPtr(find, itemsKey, items);
+  const unsigned char first[] = {3, 2, 0, 1}, second[] = {3, 2, 0, 2}, omit[] = {2, 1, 0};
+  DbGetOrPutPtr(items, first, request);
+  DbPut(request, U(Key(1)), U(std::string("\x02>5")));
+  DbPut(request, U(Key(2)), U(std::string("\x04Oslo")));
+  DbGetOrPutPtr(items, second, request);
+  DbPut(request, U(Key(1)), U(std::string("\x01" "0")));
+  DbPutKey(request, omit);
+  FreeFileNumber(request);
+  FreeFileNumber(items);
+  FreeFileNumber(find);
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kOptions), (Texts{"Restore find requests"}));
+  EXPECT_EQ(Column(p, kRight), (Texts{"Request 1", "Request 2    (Omit)", "Amount", "1:05:30",
+                                      "Indefinitely"}));
+  // Each criterion: the field's name underlined (a run of its own), a blank and the text.
+  EXPECT_EQ(Column(p, kRight + 10), (Texts{"Amount", "City", "Amount"}));
+  for (const char* criterion : {" >5", " Oslo", " 0"}) EXPECT_NE(Find(p, criterion), nullptr);
+  EXPECT_EQ(Find(p, "Request 2    (Omit)")->v, Find(p, "Request 1")->v + 30);
+}
+
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
   struct Row {
     uint8_t code;
