@@ -9,6 +9,7 @@
 #include "file_paths.h"
 #include "file_record.h"
 #include "formula_text.h"
+#include "import_settings.h"
 #include "key_paths.h"
 #include "layout_storage.h"
 #include "layouts_menu.h"
@@ -67,6 +68,9 @@ constexpr int32_t kPauseTimeAt = 18;
 constexpr int16_t kIndefinitely = 21, kRequestText = 12, kOmitText = 13;
 // The find requests stored with a script: [6] of its level, the requests below [6][5].
 constexpr uint8_t kStoredFindLevel = 6, kFindItemsKind = 5;
+// The import order stored with a script: [11] of its level, entries {imported, field key}.
+constexpr uint8_t kStoredImportLevel = 11, kContainerType = 5;
+constexpr int16_t kImportOrderLabel = 15;
 constexpr int32_t kReplaceInitialAt = 12, kReplaceCalculationAt = 268;
 constexpr uint8_t kBold = 1, kUnderline = 4;
 constexpr int16_t kIndent = 10, kStepSpacing = 6;
@@ -77,7 +81,7 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, k
                   kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
                   kDialPhone = 65, kPerformAppleScript = 67, kSort = 39, kReplace = 91,
                   kSendMail = 63, kSendDde = 64, kPause = 62, kEnterFind = 22,
-                  kPerformFind = 28;
+                  kPerformFind = 28, kImport = 35;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -656,6 +660,48 @@ void FindListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) 
   }
 }
 
+// Import Records: the import order stored with the script, the imported fields that exist
+// with their types; container fields only when the stored settings import a database file.
+void ImportListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kImportOrderLabel, top, sum, maximum);
+  unsigned char path[32];
+  TemporaryNumber script, order;
+  if (script.n == kNoFileNumber || order.n == kNoFileNumber || !ScriptPath(J.scriptKey, path) ||
+      !FindPathLevel(file->userStateStore, path, script.n) ||
+      !ScriptLevelPath(J.scriptKey, kStoredImportLevel, path) ||
+      !FindPathLevel(file->userStateStore, path, order.n))
+    return;
+  ImportSettings settings;
+  ReadImportSettings(script.n, &settings);
+  const bool containers = std::memcmp(settings.type, "ZTDB", 4) == 0;
+  unsigned char key[256], value[256];
+  DbRewind(order.n);
+  while (DbNext(order.n, key, value)) {
+    // {imported, field key}: a damaged entry names no field.
+    if (value[0] < 2 || value[1] != 1 || value[2] == 0 || value[2] > 5 || value[2] + 2 > value[0])
+      continue;
+    const unsigned char* fieldKey = value + 2;
+    FieldDefinition d;
+    if (!ReadFieldDefinition(file, fieldKey, &d)) continue;
+    if (d.type == kContainerType && !containers) continue;
+    Str255 name, type;
+    const unsigned char none[1] = {0};
+    FieldDisplayName(file, none, fieldKey, name);
+    const uint8_t length = name[0];
+    Text(kTypeNames,
+         d.kind == kFieldKindStoredCalculation || d.kind == kFieldKindUnstoredCalculation
+             ? kCalculationLabel
+             : int16_t(d.type),
+         type);
+    Append(name, "       (");
+    Append(name, type);
+    Append(name, ")");
+    const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+    AppendReportLine(name);
+    SetReportTextFace(from, from + length, kUnderline);
+  }
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -688,6 +734,9 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
       break;
     case kReplace:
       ReplaceListing(file, top, sum, maximum);
+      break;
+    case kImport:
+      ImportListing(file, top, sum, maximum);
       break;
     case kSendMail:
       SendMailListing(file, top, sum, maximum);

@@ -12,6 +12,7 @@
 #include "fake_catalog.h"
 #include "fake_report_items.h"
 #include "file_record.h"
+#include "import_settings.h"
 #include "key_paths.h"
 #include "kind_keys.h"
 #include "print_engine_state.h"
@@ -405,6 +406,49 @@ TEST_F(StepReportTest, FindRequestsAndPausesAreListed) {
   EXPECT_EQ(Column(p, kRight + 10), (Texts{"Amount", "City", "Amount"}));
   for (const char* criterion : {" >5", " Oslo", " 0"}) EXPECT_NE(Find(p, criterion), nullptr);
   EXPECT_EQ(Find(p, "Request 2    (Omit)")->v, Find(p, "Request 1")->v + 30);
+}
+
+TEST_F(StepReportTest, AnImportListsTheStoredOrdersImportedFields) {
+  struct Row {
+    const char* type;
+    Texts fields;
+  };
+  for (const Row& row : {Row{"TEXT", {"Amount", "Total"}}, Row{"ZTDB", {"Amount", "Photo", "Total"}}}) {
+    fakes::ResetCatalog();
+    file = FileRecord{};
+    fakes::AddField(&file, "Amount", Key(1), kFieldKindStored, 2);
+    fakes::AddField(&file, "Photo", Key(2), kFieldKindStored, 5);
+    fakes::AddField(&file, "Total", Key(3), kFieldKindStoredCalculation, 2);
+    fakes::AddField(&file, "Skipped", Key(4), kFieldKindStored, 1);
+    AddScript({{35, kStepRestoreSetup}});
+    unsigned char path[32];
+    FileNumber level = kNoFileNumber;
+    NewFileNumber(&level);
+    ASSERT_TRUE(ScriptPath(U(Key(1)), path));
+    MakePathLevel(file.userStateStore, path, level);
+    ImportSettings settings{};
+    std::memcpy(settings.type, row.type, 4);
+    ASSERT_TRUE(StoreImportSettings(settings, level));
+    ASSERT_TRUE(ScriptLevelPath(U(Key(1)), 11, path));
+    MakePathLevel(file.userStateStore, path, level);
+    // Amount, Photo, Total imported; Skipped not; an entry of a field that is gone.
+    const std::pair<int, bool> entries[] = {{1, true}, {2, true}, {4, false}, {3, true}, {9, true}};
+    for (int i = 0; i < 5; ++i) {
+      const std::string field = Key(uint8_t(entries[i].first));
+      const std::string value = std::string(1, char(2 + field.size())) +
+                                char(entries[i].second ? 1 : 0) + field;
+      const unsigned char key[4] = {3, 2, 0, uint8_t(i + 1)};
+      ASSERT_TRUE(DbPut(level, key, U(value)));
+    }
+    FreeFileNumber(level);
+    auto pages = Print();
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    EXPECT_EQ(Column(p, kRight), (Texts{"Import Order:"}));
+    EXPECT_EQ(Column(p, kRight + 10), row.fields) << row.type;
+    EXPECT_NE(Find(p, "       (Number)"), nullptr);
+    EXPECT_NE(Find(p, "       (Calculation)"), nullptr);
+  }
 }
 
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {
