@@ -1,7 +1,8 @@
 // The job's records: the found set walked in list or sort order by a cursor of the job's own
-// (the break level of each sorted step), the record each part shows made current in the
-// renderer's cursor, the sub-summaries' levels from the sort order, and the shared file lock
-// each page is composed under.
+// (the break level of each sorted step), or by a summary field's order through the reorder
+// index (summary_reorder.h); the record each part shows made current in the renderer's
+// cursor, the sub-summaries' levels from the sort order, and the shared file lock each page is
+// composed under.
 #include "print_job_records.h"
 
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "record_cursors.h"
 #include "renderer_state.h"
 #include "sort_orders.h"
+#include "damaged_file.h"
+#include "summary_reorder.h"
 
 namespace {
 
@@ -34,6 +37,61 @@ Boolean CurrentWalkRecord(unsigned char* id) {
   return current[0] > 0 && CopyJobRecordId(id, current);
 }
 
+// The walk in sort order from id on (the first record of a reorder group).
+Boolean WalkFrom(const unsigned char* id) {
+  EndWalk();
+  if (!SetCursorRecord(WalkCursor, id)) return false;
+  if (!BeginRecordWalk(WalkCursor, false, &Walk)) return false;
+  Walking = true;
+  return Walk.sorted ? Walk.positioned != 0 : true;
+}
+
+// Printing in a summary field's order: the index built at the first record of every pass.
+SummaryReorder Reorder;
+
+Boolean FirstReorderedRecord(unsigned char* id) {
+  PrintJobState& j = PrintState;
+  j.reorderOn = false;
+  j.groupRecordId[0] = 0;
+  if (!FindSummaryReorder(j.file, PartListOf(j.file), &Reorder)) return false;
+  EndWalk();
+  // A summary that cannot be ordered leaves the records in sort order.
+  if (!BuildReorderIndex(j.file, WalkCursor, Reorder)) return false;
+  unsigned char first[256];
+  int16_t level = 0;
+  if (!FirstReorderGroup(j.file, first, &level) || !CopyJobRecordId(id, first) ||
+      !WalkFrom(id)) {
+    CloseReorderGroups();
+    return false;
+  }
+  j.reorderOn = true;
+  CopyJobRecordId(j.groupRecordId, id);
+  return true;
+}
+
+// The next record of the group, else the first of the next group; a layout without a body
+// prints the groups alone.
+Boolean NextReorderedRecord(unsigned char* id, int16_t* breakLevel) {
+  PrintJobState& j = PrintState;
+  if (j.hasBody && Walking) {
+    int32_t step = 1;
+    if (WalkRecords(WalkCursor, &step, false) && step == 1) {
+      const int16_t level = GetCursorBreakLevel(WalkCursor);
+      if (level > j.deepestLevel && CurrentWalkRecord(id)) {
+        *breakLevel = level;
+        return true;
+      }
+    }
+  }
+  unsigned char next[256];
+  int16_t level = 0;
+  if (!NextReorderGroup(next, &level) || !CopyJobRecordId(id, next)) return false;
+  if (j.hasBody && !WalkFrom(id)) return false;
+  CopyJobRecordId(j.groupRecordId, id);
+  *breakLevel = level;
+  return true;
+}
+
 }  // namespace
 
 Boolean OpenJobRecords(FileRecord* file) {
@@ -51,6 +109,7 @@ Boolean OpenJobRecords(FileRecord* file) {
 
 void CloseJobRecords() {
   EndWalk();
+  CloseReorderGroups();
   if (Renderer.cursor == DrawnCursor) Renderer.cursor = nullptr;
   if (WalkCursor) CloseRecordCursor(&WalkCursor);
   if (DrawnCursor) CloseRecordCursor(&DrawnCursor);
@@ -67,6 +126,7 @@ Boolean FirstJobRecord(unsigned char* id) {
     GetCursorRecordId(PrintState.file->recordCursor, current);
     return current[0] > 0 && CopyJobRecordId(id, current);
   }
+  if (PrintState.sorted && FirstReorderedRecord(id)) return true;
   SetCursorRecordId(WalkCursor, NoRecordId);
   if (!BeginRecordWalk(WalkCursor, false, &Walk)) return false;
   Walking = true;
@@ -79,6 +139,16 @@ Boolean ResumeJobRecords(const unsigned char* id) {
   EndWalk();
   OnlyOne = PrintState.printChoice != kPrintBrowsedRecords;
   if (OnlyOne) return true;
+  if (PrintState.reorderOn) {
+    // The snapshot's group is found again in the index; without it the file is damaged.
+    PrintJobState& j = PrintState;
+    if (!FindSummaryReorder(j.file, PartListOf(j.file), &Reorder) ||
+        !SeekReorderGroup(j.file, j.groupRecordId)) {
+      AlertIfFileDamaged(false, j.file->settingsWriteStore);
+      return false;
+    }
+    return j.hasBody ? WalkFrom(id) : true;
+  }
   if (!SetCursorRecord(WalkCursor, id)) return false;
   if (!BeginRecordWalk(WalkCursor, false, &Walk)) return false;
   Walking = true;
@@ -86,7 +156,9 @@ Boolean ResumeJobRecords(const unsigned char* id) {
 }
 
 Boolean NextJobRecord(unsigned char* id, int16_t* breakLevel) {
-  if (OnlyOne || !Walking) return false;
+  if (OnlyOne) return false;
+  if (PrintState.reorderOn) return NextReorderedRecord(id, breakLevel);
+  if (!Walking) return false;
   int32_t step = 1;
   if (!WalkRecords(WalkCursor, &step, false) || step != 1) return false;
   *breakLevel = GetCursorBreakLevel(WalkCursor);

@@ -1,7 +1,6 @@
 // The entries of the two text reports, laid out with the text blocks of report_text.h: the
-// field definitions and the script steps. Declared here until those reports are built; the
-// program links stand-ins that print no entries (report_item_stand_ins.cpp), the tests
-// tests/fakes/fake_report_items.cpp.
+// field definitions (report_fields.cpp) and the script steps (report_steps.cpp). The tests of
+// the report's pages script both (tests/fakes/fake_report_items.cpp, fake_report_fields.cpp).
 #pragma once
 
 #include "tb_types.h"

@@ -127,6 +127,8 @@ void EndReportText() {
 
 Boolean ReportTextLeft() { return QTEGetTextLen(Te()) > 0; }
 
+int32_t ReportTextLength() { return QTEGetTextLen(Te()); }
+
 void SetColumnBlock(int16_t left, int16_t top, int16_t width) {
   Report.block = {left, top, int16_t(left + width), int16_t(Report.page.bottom - Report.lineHeight)};
   QTESetDestRect(Te(), &Report.block);
@@ -161,6 +163,14 @@ void AppendReportText(const unsigned char* text, const unsigned char* p0,
 
 void AppendReportLine(const unsigned char* text) {
   AppendReportText(text, nullptr, nullptr, nullptr, nullptr);
+}
+
+void AppendReportBytes(const unsigned char* text, int32_t length) {
+  if (text == nullptr || length <= 0) return;
+  const int32_t start = QTEGetTextLen(Te());
+  InsertAtEnd(text, length);
+  SetReportTextFace(start, QTEGetTextLen(Te()), 0);
+  QTESetSelect(Te(), kReportTextEnd, kReportTextEnd);
 }
 
 void AppendReportString(int16_t list, int16_t index) {

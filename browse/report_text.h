@@ -50,6 +50,8 @@ void BeginReportText(const Rect* page, int16_t font, Boolean standardColours);
 void EndReportText();
 // The record holds text (left from a page, or laid out and not yet drawn).
 Boolean ReportTextLeft();
+// The characters the record holds.
+int32_t ReportTextLength();
 
 // The block's rectangle: left, top, left + width, page bottom - line height.
 void SetColumnBlock(int16_t left, int16_t top, int16_t width);
@@ -58,6 +60,8 @@ void AppendReportText(const unsigned char* text, const unsigned char* p0,
                       const unsigned char* p1, const unsigned char* p2,
                       const unsigned char* p3);
 void AppendReportLine(const unsigned char* text);
+// Text of any length added to the last paragraph (a formula, a list's values).
+void AppendReportBytes(const unsigned char* text, int32_t length);
 // A string of the resource library as one paragraph, its "&" marks removed.
 void AppendReportString(int16_t list, int16_t index);
 // The report style with face over the characters start .. end.

@@ -1,4 +1,6 @@
-// The field and script report entries and the reports' services, scripted by the tests.
+// The text reports' services and the entries' shared part, scripted by the tests; the field
+// and step entries are fake_report_fields.cpp and fake_report_steps.cpp, apart so that a test
+// can link the real ones.
 #include "fake_report_items.h"
 
 #include <algorithm>
@@ -10,12 +12,18 @@
 #include "report_text.h"
 
 namespace fakes {
+std::vector<FakeReportItem> ScriptedReportItems;
+size_t NextReportItem = 0;  // the item after the current one
 namespace {
-std::vector<FakeReportItem> Items;
-size_t Next = 0;  // the item after the current one
 FakeReportServices Services;
 std::vector<std::string> Calls;
 size_t OrderNext = 0;
+
+std::string Key(const unsigned char* key) {
+  return std::string(reinterpret_cast<const char*>(key + 1), key[0]);
+}
+
+}  // namespace
 
 void ToPascal(const std::string& text, unsigned char* out) {
   const size_t n = std::min<size_t>(text.size(), 255);
@@ -23,14 +31,9 @@ void ToPascal(const std::string& text, unsigned char* out) {
   std::memcpy(out + 1, text.data(), n);
 }
 
-std::string Key(const unsigned char* key) {
-  return std::string(reinterpret_cast<const char*>(key + 1), key[0]);
-}
-
-// The current entry's three columns at the vertical position, which moves past the taller.
 void PrintItem(PageState& state) {
-  if (Next == 0 || Next > Items.size()) return;
-  const FakeReportItem& item = Items[Next - 1];
+  if (NextReportItem == 0 || NextReportItem > ScriptedReportItems.size()) return;
+  const FakeReportItem& item = ScriptedReportItems[NextReportItem - 1];
   const int16_t base = Report.columnBase, top = state.heightPrinted;
   int16_t sum = 0, maximum = 0, lastSum = 0, lastMaximum = 0;
   Str255 text;
@@ -53,17 +56,16 @@ void PrintItem(PageState& state) {
   DrawBlockPaged(&lastSum, &lastMaximum);
   state.heightPrinted = int16_t(std::min(30000, top + std::max(maximum, lastMaximum) + 6));
 }
-}  // namespace
 
 void SetReportItems(const std::vector<FakeReportItem>& items) {
-  Items = items;
-  Next = 0;
+  ScriptedReportItems = items;
+  NextReportItem = 0;
 }
 FakeReportServices& ReportServices() { return Services; }
 std::vector<std::string>& ReportCalls() { return Calls; }
 void ResetReportFakes() {
-  Items.clear();
-  Next = 0;
+  ScriptedReportItems.clear();
+  NextReportItem = 0;
   Services = FakeReportServices{};
   Calls.clear();
   OrderNext = 0;
@@ -71,29 +73,6 @@ void ResetReportFakes() {
 }  // namespace fakes
 
 using namespace fakes;
-
-void StartFieldList(FileRecord*) {
-  Calls.push_back("fields");
-  Next = 0;
-}
-Boolean NextReportField(FileRecord*, PageState& state) {
-  if (Next >= Items.size()) return false;
-  ++Next;
-  ToPascal("f" + std::to_string(Next), state.nextRecordId);
-  return true;
-}
-void PrintFieldDefinition(FileRecord*, PageState& state) { PrintItem(state); }
-
-void StartScriptSteps(FileRecord*) {
-  Calls.push_back("steps");
-  Next = 0;
-}
-Boolean NextReportStep(FileRecord*) {
-  if (Next >= Items.size()) return false;
-  ++Next;
-  return true;
-}
-void PrintScriptStep(FileRecord*, PageState& state) { PrintItem(state); }
 
 void ReportDateText(FileRecord*, Str255 text) { ToPascal(Services.date, text); }
 void ReportFileTitle(FileRecord*, Str255 title) { ToPascal(Services.title, title); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct PageState;
+
 namespace fakes {
 // One entry: its name (first column, drawn whole), a second column, and paragraphs of the
 // last column (drawn paged).
@@ -30,4 +32,11 @@ FakeReportServices& ReportServices();
 // What the reports asked for: "fields", "steps", "fetch KEY", "scripts locked" ...
 std::vector<std::string>& ReportCalls();
 void ResetReportFakes();
+
+// Shared by the two entry fakes: the entries, the one after the current, a Pascal copy and
+// the current entry's three columns at the vertical position, which moves past the taller.
+extern std::vector<FakeReportItem> ScriptedReportItems;
+extern size_t NextReportItem;
+void ToPascal(const std::string& text, unsigned char* out);
+void PrintItem(PageState& state);
 }  // namespace fakes
