@@ -10,6 +10,7 @@
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "pending_services.h"
+#include "print_options.h"
 #include "print_dialog_services.h"
 #include "printer_resolution.h"
 #include "printer_settings.h"
@@ -113,6 +114,7 @@ void InitPrintGlobals() {
   PrintDlgRecord.nMaxPage = kLastPrintablePage;
   PointMappingForced = false;
   PrintDeviceContext = nullptr;
+  InitPrintOptions();  // Print starts on the records being browsed
 }
 
 uint32_t PrintDlgFlags() { return PrintDlgRecord.Flags; }

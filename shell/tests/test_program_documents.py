@@ -7,7 +7,9 @@ the start-up's clean-up of the
 temporary folder deletes only a stale store (a store a helper holds open and a .TMP that is
 no store stay byte-identical)."""
 import datetime
+import glob
 import os
+import shutil
 import re
 import subprocess
 import sys
@@ -90,6 +92,12 @@ def print_then_exit(gui, prog, folder):
     code, out = prog.wine(os.path.join(prog.bin, "sample_document_tool.exe"), windows_path(x))
     if code != 0:
         raise AssertionError("sample_document_tool %s: %d %s" % (x, code, out))
+    # With a printer (the printer pass's private PDF queue is the default) the job lands in
+    # cups-pdf's folder; without one the print's alert is answered.
+    printer = subprocess.run(["lpstat", "-d"], capture_output=True, text=True).returncode == 0 \
+        if shutil.which("lpstat") and os.environ.get("CUPS_SERVER", "").endswith("cups.sock") else False
+    pdf_dir = os.path.expanduser("~/PDF")
+    before = set(glob.glob(os.path.join(pdf_dir, "*.pdf")))
     os.environ["WINEDEBUG"] = "+msg"
     try:
         app = gui.start(prog.exe, "/p", windows_path(x))
@@ -117,6 +125,16 @@ def print_then_exit(gui, prog, folder):
     check(bool(taken), "the print command (WM_COMMAND 532) reached the frame")
     check(bool(taken) and bool(closes) and min(closes) > min(taken),
           "the close was posted once the print command had run")
+    if printer:
+        deadline = time.time() + 60
+        made = []
+        while not made and time.time() < deadline:
+            made = sorted(set(glob.glob(os.path.join(pdf_dir, "*.pdf"))) - before)
+            time.sleep(0.5)
+        check(bool(made), "the print reached the printer")
+        if made:
+            time.sleep(1)  # cups-pdf renames the finished file into place
+            os.remove(made[0])
 
 
 def start_dialog_opens_a_typed_name(gui, prog, folder):
