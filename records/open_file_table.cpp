@@ -8,6 +8,7 @@
 #include "lock_table.h"
 #include "network_entries.h"
 #include "host_requests.h"
+#include "hosts.h"
 #include "open_files.h"
 #include "password_records.h"
 #include "pstring.h"
@@ -74,9 +75,11 @@ void ReleaseFileNumber(FileRecord* record) {
     int16_t length = 4;
     SendFileCommand(request, record->mainFile, kCloseHostedFileCommand, &length);
     // The host freed its number with the close: nothing of the engine's to free here.
+    const uint16_t session = uint16_t(entry->HostSession);
     entry->Kind = kFileNumberReserved;
     entry->EngineRef = kNoEngineRef;
     entry->HostSession = 0;
+    ReleaseHostSession(record, session);
   }
   FreeFileNumber(record->mainFile);
 }
