@@ -236,7 +236,6 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 // ======================================================================================
 
 // --- hosts, privileges and conversions (records/) --------------------------------------
-Boolean LocateFileHost(FileSpec*, int16_t) { return 0; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }

@@ -14,7 +14,12 @@
 #include "fakes.h"
 #include "file_numbers.h"
 #include "hosts.h"
+#include "engine.h"
 #include "open_files.h"
+#include "record_layer_services.h"
+#include "remote_open.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -71,11 +76,17 @@ int16_t NS_CALL Version(uint8_t* text) {
   return 0;
 }
 
-// The nodes a zone lists: host i at address ...i, named name.
+// The nodes a zone lists (gNodeZone only, or any when it is empty): host i at address ...i,
+// named name; and the zones asked.
 std::vector<std::pair<uint8_t, std::string>> gNodes;
-void* NS_CALL NodeList(uint8_t*, IdleProc, uint32_t) {
+std::string gNodeZone;
+std::vector<std::string> gZonesAsked;
+void* NS_CALL NodeList(uint8_t* zone, IdleProc, uint32_t) {
+  const std::string asked(reinterpret_cast<char*>(zone + 1), zone[0]);
+  gZonesAsked.push_back(asked);
+  const bool listed = gNodeZone.empty() || gNodeZone == asked;
   auto* list = static_cast<uint8_t*>(std::calloc(1, 2 + gNodes.size() * kHostEntrySize));
-  const int16_t n = int16_t(gNodes.size());
+  const int16_t n = listed ? int16_t(gNodes.size()) : int16_t(0);
   std::memcpy(list, &n, 2);
   for (size_t i = 0; i < gNodes.size(); ++i) {
     uint8_t* e = list + 2 + i * kHostEntrySize;
@@ -130,6 +141,10 @@ class Hosts : public ::testing::Test {
     gIntroductions.clear();
     gIntroductionReply = 0;
     gNodes.clear();
+    gNodeZone.clear();
+    gZonesAsked.clear();
+    std::memcpy(LocalHostBlock.bytes, "\x01*", 2);
+    LocalHostBlock.bytes[33] = 0;
     OpenFileList = nullptr;
     NetworkEntryTable = {};
     NetworkEntryTable.NS_SetNodeStatus = SetStatus;
@@ -146,7 +161,41 @@ class Hosts : public ::testing::Test {
   void TearDown() override {
     OpenFileList = nullptr;
     NetworkEntryTable = {};
+    NetworkRunning = false;
+    if (!path_.empty()) OSDelete(path_.c_str());
   }
+  // A store file of this test, shared as name with this machine's host block host (type 2).
+  FileSpec SharedStore(const char* name, const std::string& host, uint8_t readOnly = 0) {
+    path_ = "host_record_" + std::to_string(::getpid()) + ".db";
+    OSDelete(path_.c_str());
+    int16_t id = 0;
+    EXPECT_EQ(LocalGetNewId(&id), 0);
+    EXPECT_EQ(LocalCreate(id, path_.c_str(), 0), 0);
+    FileNumber f = kNoFileNumber;
+    NewFileNumber(&f);
+    FileNumberEntry* e = GetFileNumberEntry(f);
+    e->Kind = kFileNumberLocalStore;
+    e->EngineRef = id;
+    e->ReadOnly = readOnly;
+    SetLocalHost(host);
+    Str255 text;
+    text[0] = uint8_t(std::strlen(name));
+    std::memcpy(text + 1, name, text[0]);
+    WriteHostRecord(f, name != nullptr && name[0] ? text : nullptr);
+    e->Kind = kFileNumberReserved;
+    FreeFileNumber(f);
+    LocalFreeId(id);
+    FileSpec spec{};
+    PathToFileSpec(path_.c_str(), spec);
+    return spec;
+  }
+  static void SetLocalHost(const std::string& host, uint8_t type = 2) {
+    LocalHostBlock = ZoneEntry{};
+    LocalHostBlock.bytes[0] = uint8_t(host.size());
+    std::memcpy(LocalHostBlock.bytes + 1, host.data(), host.size());
+    LocalHostBlock.bytes[33] = type;
+  }
+  std::string path_;
   // A file open locally, shared or not.
   void Local(FileRecord& f, const std::string& name, bool shared) {
     f = FileRecord{};
@@ -361,6 +410,82 @@ TEST_F(Hosts, AtShutdownEachSessionClosesWithItsLastFile) {
   EXPECT_EQ(OpenFileList, nullptr);
   std::sort(gClosed.begin(), gClosed.end());
   EXPECT_EQ(gClosed, (std::vector<uint16_t>{7, 8}));
+}
+
+TEST_F(Hosts, ASharedFilesHeaderNamesItsSharedNameAndThisMachinesHost) {
+  FileSpec spec = SharedStore("Orders kept on the host of the office", "127.0.0.9");
+  Str255 host;
+  ASSERT_TRUE(ReadFileHost(spec, host));
+  EXPECT_EQ(Name(spec.name), "Orders kept on the host of the ");
+  EXPECT_EQ(Name(host), "127.0.0.9");
+  // A host of another address type is no host here.
+  SetLocalHost("*", 3);
+  spec = FileSpec{};
+  PathToFileSpec(path_.c_str(), spec);
+  ASSERT_TRUE(ReadFileHost(spec, host));
+  EXPECT_EQ(Name(host), "");
+}
+
+TEST_F(Hosts, AFileNotSharedOrWrittenReadOnlyNamesNoHost) {
+  FileSpec spec = SharedStore("", "127.0.0.9");
+  Str255 host;
+  EXPECT_FALSE(ReadFileHost(spec, host));
+  spec = SharedStore("Orders", "127.0.0.9", 1);
+  EXPECT_FALSE(ReadFileHost(spec, host));
+  FileSpec missing{};
+  PathToFileSpec("no_such_store.db", missing);
+  EXPECT_FALSE(ReadFileHost(missing, host));
+}
+
+TEST_F(Hosts, AFileIsLookedForOnTheHostItsHeaderNames) {
+  FileSpec spec = SharedStore("Orders", "127.0.0.9");
+  NetworkRunning = false;
+  EXPECT_FALSE(LocateFileHost(&spec, 0));
+  NetworkRunning = true;
+  gNodes = {{3, "Files"}};
+  gStatus[3] = Status(512, {Entry("Orders")});
+  ASSERT_TRUE(LocateFileHost(&spec, 0));
+  EXPECT_EQ(spec.kind, kRemoteFileSpec);
+  EXPECT_EQ(Name(spec.name), "Orders");
+  EXPECT_EQ(Name(spec.remote.zone), "127.0.0.9");
+  EXPECT_EQ(Name(spec.remote.hostName), "Files");
+  EXPECT_EQ(spec.remote.hostAddress[5], 3);
+  EXPECT_EQ(gZonesAsked, std::vector<std::string>{"127.0.0.9"});
+  EXPECT_EQ(gFreedLists, 1);
+}
+
+TEST_F(Hosts, NotFoundInTheHeadersZoneTheFileIsLookedForInEveryZone) {
+  // Shared under its own name, as sharing a file writes it.
+  const std::string name = "host_record_" + std::to_string(::getpid()) + ".db";
+  FileSpec spec = SharedStore(name.c_str(), "10.0.0.1");
+  SetLocalHost("127.0.0.5");  // the guest's machine
+  const FileSpec before = spec;
+  NetworkRunning = true;
+  gNodes = {{3, "Files"}};
+  gStatus[3] = Status(512, {Entry(name)});
+  gNodeZone = "*";
+  ASSERT_TRUE(LocateFileHost(&spec, 0));
+  EXPECT_EQ(gZonesAsked, (std::vector<std::string>{"10.0.0.1", "*"}));
+  EXPECT_EQ(Name(spec.remote.zone), "*");
+  // Nowhere at all: the spec is as it was.
+  spec = before;
+  gZonesAsked.clear();
+  gNodeZone = "elsewhere";
+  EXPECT_FALSE(LocateFileHost(&spec, 0));
+  EXPECT_EQ(gZonesAsked, (std::vector<std::string>{"10.0.0.1", "*"}));
+  EXPECT_EQ(std::memcmp(&spec, &before, sizeof spec), 0);
+  EXPECT_EQ(gFreedLists, 4);
+}
+
+TEST_F(Hosts, AHeaderNamingThisMachinesZoneIsSearchedOnce) {
+  FileSpec spec = SharedStore("Orders", "127.0.0.9");
+  NetworkRunning = true;
+  gNodeZone = "*";
+  gNodes = {{3, "Files"}};
+  gStatus[3] = Status(512, {Entry("Orders")});
+  EXPECT_FALSE(LocateFileHost(&spec, 0));
+  EXPECT_EQ(gZonesAsked, std::vector<std::string>{"127.0.0.9"});
+  EXPECT_EQ(spec.kind, kLocalFileSpec);
 }
 
 }  // namespace
