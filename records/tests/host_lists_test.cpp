@@ -17,6 +17,7 @@
 #include "engine.h"
 #include "open_files.h"
 #include "record_layer_services.h"
+#include "host_record.h"
 #include "remote_open.h"
 
 #include <unistd.h>
@@ -486,6 +487,22 @@ TEST_F(Hosts, AHeaderNamingThisMachinesZoneIsSearchedOnce) {
   EXPECT_FALSE(LocateFileHost(&spec, 0));
   EXPECT_EQ(gZonesAsked, std::vector<std::string>{"127.0.0.9"});
   EXPECT_EQ(spec.kind, kLocalFileSpec);
+}
+
+TEST_F(Hosts, ClosingASharedFileAnnouncesTheOthersAlone) {
+  FileRecord a, b, c;
+  Local(a, "A", true);
+  Local(b, "B", true);
+  Local(c, "C", false);
+  UnregisterOpenFile(&c, nullptr);
+  EXPECT_TRUE(gAnnounced.empty());  // not shared: nothing to withdraw
+  UnregisterOpenFile(&b, nullptr);
+  EXPECT_TRUE(gAnnounced.empty());  // no network
+  NetworkRunning = true;
+  Local(b, "B", true);
+  UnregisterOpenFile(&b, nullptr);
+  ASSERT_EQ(gAnnounced.size(), 1u);
+  EXPECT_EQ(gAnnounced[0], Status(512, {Entry("A")}));
 }
 
 }  // namespace
