@@ -1,7 +1,7 @@
 // Under Wine, in-process: the Hosts dialog on the built resource library over recording
 // transport entries: the zones and the hosts with their files, the first file chosen with
-// Open, a zone that names this machine's zone, another zone's hosts, Cancel, and the dialog
-// without zones.
+// Open, a zone that names this machine's zone, another zone's hosts, a zone the transport
+// renames, Cancel, the dialog without zones, and an administrable host.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -61,6 +61,9 @@ void NS_CALL FreeZones(void* list) {
   std::free(list);
 }
 void* NS_CALL NodeList(uint8_t* zone, IdleProc, uint32_t) {
+  // The transport asks the user for a host and names the zone after it.
+  if (std::string(reinterpret_cast<char*>(zone + 1), zone[0]) == "Specify Host")
+    std::memcpy(zone, "\x09" "127.0.0.9", 10);
   const auto& hosts = gHostsOf[std::string(reinterpret_cast<char*>(zone + 1), zone[0])];
   auto* list = static_cast<uint8_t*>(std::calloc(1, 2 + hosts.size() * kHostEntrySize));
   const int16_t n = int16_t(hosts.size());
@@ -149,7 +152,7 @@ std::vector<std::string> Rows(HWND d, int item) {
 struct Seen {
   std::string title;
   bool zonesShown = false;
-  std::vector<std::string> zones, hosts, hostsLater;
+  std::vector<std::string> zones, hosts, zonesLater, hostsLater;
   bool openEnabled = false;
 };
 Seen gSeen;
@@ -189,6 +192,7 @@ void Press(HWND d, int item) {
 // The host rows once a zone change had its time, then Open.
 void CALLBACK OpenLater(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
+  gSeen.zonesLater = Rows(gDialog, 6);
   gSeen.hostsLater = Rows(gDialog, 5);
   Press(gDialog, 1);
 }
@@ -275,6 +279,20 @@ TEST_F(HostsWindow, ChoosingAnotherZoneListsItsHosts) {
   EXPECT_EQ(Text(spec_.remote.zone), "127.0.0.9");
   EXPECT_EQ(gFreedLists, 2);
   EXPECT_EQ(gLive, 0);
+}
+
+TEST_F(HostsWindow, AZoneTheTransportRenamesIsAddedAndChosen) {
+  if (Stopped()) return;
+  EXPECT_TRUE(Run([](HWND d) {
+    ListSelectRow(ListOfItemWindow(GetDlgItem(d, 6)), 0, false);
+    ListSelectRow(ListOfItemWindow(GetDlgItem(d, 6)), 1, true);
+    Press(d, 6);
+    SetTimer(nullptr, 0, UINT(GetDoubleClickTime() + 300), OpenLater);
+  }));
+  EXPECT_EQ(gSeen.zonesLater,
+            (std::vector<std::string>{"Local Hosts", "Specify Host", "127.0.0.9", "*127.0.0.9"}));
+  EXPECT_EQ(gSeen.hostsLater, (std::vector<std::string>{"-#570.2|Nine", "*#32100.0|Ledger"}));
+  EXPECT_EQ(Text(spec_.remote.zone), "127.0.0.9");
 }
 
 TEST_F(HostsWindow, CancelChoosesNothing) {
