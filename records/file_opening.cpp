@@ -4,6 +4,7 @@
 
 #include "engine_record_layer.h"
 #include "file_references.h"
+#include "hosts.h"
 #include "lock_table.h"
 #include "open_files.h"
 #include "record_layer_internal.h"
@@ -56,16 +57,27 @@ ErrorNumber OpenFileEntry(FileRecord** record, FileSpec& spec, Boolean* alreadyO
   *alreadyOpen = false;
   *record = nullptr;
   if (spec.kind == kNoFileSpec) return 0;
-  // Files of a host are reached through a host session; none is set up here, so a host
-  // with a known address cannot be reached.
-  if (spec.kind == kRemoteFileSpec) return MapEngineError(kHostNotReachable);
+  // A file of a host is reached through the session to that host, shared with the other
+  // files opened from it.
+  const bool remote = spec.kind == kRemoteFileSpec;
+  uint16_t session = 0;
+  if (remote) {
+    AddrBlock host;
+    std::memcpy(host.bytes, spec.remote.hostAddress, sizeof host.bytes);
+    HostSessionFor(host, &session);
+    if (host.bytes[1] != 0 && session == 0) return MapEngineError(kHostNotReachable);
+  }
   FileNumber number = kNoFileNumber;
   NewFileNumber(&number);
-  if (number == kNoFileNumber) return MapEngineError(kTooManyFilesOpen);
-  int16_t error = TryOpen(record, spec, alreadyOpen, number, 0, 0);
-  if (error != 0 && error != kFileBusy && error != kTooManyFilesOpen && !*alreadyOpen)
+  if (number == kNoFileNumber) {
+    ReleaseHostSession(nullptr, session);
+    return MapEngineError(kTooManyFilesOpen);
+  }
+  int16_t error = TryOpen(record, spec, alreadyOpen, number, int16_t(session), 0);
+  if (error != 0 && error != kFileBusy && error != kTooManyFilesOpen && !*alreadyOpen && !remote)
     error = TryOpen(record, spec, alreadyOpen, number, 0, 1);
   if (*alreadyOpen || error != 0) {
+    ReleaseHostSession(nullptr, session);
     FreeFileNumber(number);
     if (error != 0) *record = nullptr;
   }

@@ -1,10 +1,10 @@
-// The Hosts dialog: hosts found on the network and the files they share. (Only what is used
-// so far is declared here; the hosts part of the record layer provides it.)
+// The Hosts dialog: the zones of the network, the hosts of the chosen zone and the files they
+// share.
 #pragma once
 
 #include "file_paths.h"
 #include "tb_types.h"
 
-// True when a hosted file was chosen (spec then is of kind 3); sets the Open dialog's result
-// state (2 a hosted file, 3 a host to administer).
+// True when a hosted file, or (with the Open dialog's administration option) a host to
+// administer, was chosen: spec then is of kind 3 and the Open dialog's result state 2 or 3.
 Boolean HostsDialog(FileSpec* spec);

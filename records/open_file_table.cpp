@@ -8,6 +8,8 @@
 #include "lock_table.h"
 #include "network_entries.h"
 #include "host_requests.h"
+#include "hosts.h"
+#include "host_record.h"
 #include "open_files.h"
 #include "password_records.h"
 #include "pstring.h"
@@ -74,9 +76,11 @@ void ReleaseFileNumber(FileRecord* record) {
     int16_t length = 4;
     SendFileCommand(request, record->mainFile, kCloseHostedFileCommand, &length);
     // The host freed its number with the close: nothing of the engine's to free here.
+    const uint16_t session = uint16_t(entry->HostSession);
     entry->Kind = kFileNumberReserved;
     entry->EngineRef = kNoEngineRef;
     entry->HostSession = 0;
+    ReleaseHostSession(record, session);
   }
   FreeFileNumber(record->mainFile);
 }
@@ -91,6 +95,9 @@ void UnregisterOpenFile(FileRecord* record, LockContext* guest) {
       }
     return;
   }
+  // A shared file leaves the header with no host, and the announcement without its name.
+  const bool wasShared = record->shared && FileIsLocal(record);
+  if (wasShared) WriteHostRecord(record->mainFile, nullptr);
   for (FileRecord** link = &OpenFileList; *link != nullptr; link = &(*link)->nextOpenFile)
     if (*link == record) {
       *link = record->nextOpenFile;
@@ -99,6 +106,7 @@ void UnregisterOpenFile(FileRecord* record, LockContext* guest) {
   record->nextOpenFile = nullptr;
   ReleaseFileNumber(record);
   ForgetLocatedFileRecord(record);
+  if (wasShared && NetworkRunning) AnnounceSharedFiles();
   // The password the user gave goes with the file.
   WipePasswordBytes(record->currentPassword, sizeof record->currentPassword);
   record->mainFile = kFreeFileSlot;

@@ -240,13 +240,11 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 // ======================================================================================
 
 // --- hosts, privileges and conversions (records/) --------------------------------------
-Boolean LocateFileHost(FileSpec*, int16_t) { return 0; }
 Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
 void TellFilesOfOpenedFile(FileRecord*) {}
-// The Hosts dialog and remote administration of the record layer: no host is listed yet.
-Boolean HostsDialog(FileSpec*) { return 0; }
+// Remote administration of the record layer: no host is administered yet.
 void RemoteAdministration(const uint8_t*, ConstStr255Param) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
