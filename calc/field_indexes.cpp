@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "damaged_file.h"
-#include "engine_index_batch.h"
+#include "engine_batches.h"
 #include "engine_record_layer.h"
 #include "file_commands.h"
 #include "index_walker.h"

@@ -16,7 +16,7 @@
 #include "eng_cursors.h"
 #include "eng_index_values.h"
 #include "eng_intl.h"
-#include "engine_index_batch.h"
+#include "engine_batches.h"
 
 using namespace eng;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "engine_index_batch.h"
+#include "engine_batches.h"
 #include "engine_test_util.h"
 
 using namespace enginetest;

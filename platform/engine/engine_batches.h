@@ -1,4 +1,5 @@
-// ZTENGINE: a field's index entries for many records in one call (a build's batches).
+// ZTENGINE: calls that take a list of keys at once, so that work done per call (the undo
+// copy of each page changed, the checks at the interface) is done once for the list.
 #pragma once
 #include <stdint.h>
 #include "engine.h"
@@ -13,6 +14,10 @@ extern "C" {
 // it was before the batch. 0 or an error.
 OSErr LocalInvertKeys(int16_t id, const uint8_t* recordKeys, int32_t length, EngineKeyPtr fieldKey,
                       struct IndexContext* context);
+// Puts each key of the list, with no data, into the level `id` walks, as LocalPut with nil
+// data would one by one (a level below a key is deleted): `length` bytes of length-prefixed
+// keys, a zero length byte ending it early. One call: a failure leaves the store as it was.
+OSErr LocalPutKeys(int16_t id, const uint8_t* keys, int32_t length);
 
 #ifdef __cplusplus
 }
