@@ -220,41 +220,12 @@ void Rebalance(Store* s, Path& path) {
 
 }  // namespace
 
-namespace {
-
-// A remembered leaf still in the cache, as it was placed there, whose keys span `key`
-// (from its first key on; with `upTo`, up to its last key too); nil when none.
-Node* MemoLeaf(Store* s, std::string_view key, bool upTo) {
-  for (const Store::LeafMemo& m : s->memo) {
-    Node* n = s->Cached(m.pgno);
-    if (!n || n->uid != m.uid || !n->leaf || n->Count() == 0) continue;
-    if (KeyCompare(n->Key(0), key) > 0) continue;
-    if (upTo && KeyCompare(key, n->Key(n->Count() - 1)) > 0) continue;
-    s->used[n->ringAt] = 1;
-    return n;
-  }
-  return nullptr;
-}
-
-void RememberLeaf(Store* s, const Node* n) {
-  for (const Store::LeafMemo& m : s->memo)
-    if (m.pgno == n->pgno && m.uid == n->uid) return;
-  s->memo[s->memoNext] = {n->pgno, n->uid};
-  s->memoNext = (s->memoNext + 1) % (sizeof s->memo / sizeof s->memo[0]);
-}
-
-}  // namespace
-
 const Node* TreeFindIn(Store* s, std::string_view key, size_t* index) {
-  Node* n = MemoLeaf(s, key, true);
-  if (!n) {
-    // A branch's child holds every key >= its separator, so the descent alone finds the leaf.
-    n = LoadNode(s, s->root);
-    for (int depth = 0; !n->leaf; depth++) {
-      if (depth > kMaxDepth) Fail(kEngDamaged);
-      n = LoadNode(s, ChildAt(n, ChildIndex(n, key)));
-    }
-    RememberLeaf(s, n);
+  // A branch's child holds every key >= its separator, so the descent alone finds the leaf.
+  Node* n = LoadNode(s, s->root);
+  for (int depth = 0; !n->leaf; depth++) {
+    if (depth > kMaxDepth) Fail(kEngDamaged);
+    n = LoadNode(s, ChildAt(n, ChildIndex(n, key)));
   }
   size_t i = n->Lower(key);
   if (i >= n->Count() || KeyCompare(n->Key(i), key) != 0) return nullptr;
@@ -272,20 +243,8 @@ bool TreeFind(Store* s, const std::string& key, Cell* out) {
 
 bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafHint* hint) {
   if (hint) hint->pgno = 0;
-  // In a remembered leaf from its first key on, a cell after the key is the next one.
-  Node* n = MemoLeaf(s, key, false);
-  size_t i = n ? (inclusive ? n->Lower(key) : n->Upper(key)) : 0;
-  if (n && i < n->Count()) {
-    *out = n->At(i);
-    if (hint) *hint = LeafHint{n->pgno, i, s->modCount};
-  } else {
-    Budget b(s);
-    LeafHint reached;
-    if (!NextIn(s, b, s->root, key, inclusive, out, &reached, 0)) return false;
-    if (hint) *hint = reached;
-    if (reached.pgno)
-      if (const Node* leaf = s->Cached(reached.pgno)) RememberLeaf(s, leaf);
-  }
+  Budget b(s);
+  if (!NextIn(s, b, s->root, key, inclusive, out, hint, 0)) return false;
   // Separators that disagree with their children can hand back a key at or before the one
   // asked for: a walk would go round for ever.
   int order = KeyCompare(out->key, key);

@@ -129,7 +129,6 @@ struct Node {
   uint32_t garbage = 0;          // heap bytes no longer referenced
   uint32_t bytes = kPageHeader;  // size of the encoded page
   uint32_t ringAt = 0;           // place in the store's clock ring
-  uint32_t uid = 0;              // this stay in the cache (a new one each time a slot takes it)
 
   size_t Count() const { return off.size(); }
   const uint8_t* Raw(size_t i) const {
@@ -207,14 +206,6 @@ struct Store {
                               // apart so the sweep reads one byte, not a node)
   size_t hand = 0;
   std::vector<Node*> spare;  // dropped nodes kept for their buffers
-  // Leaves the last searches ended in, by page and stay in the cache: a key between a live
-  // leaf's first and last keys can only be in that leaf, so a search near the last ones
-  // needs no descent.
-  uint32_t uids = 0;
-  struct LeafMemo {
-    uint32_t pgno = 0, uid = 0;
-  } memo[4];
-  uint32_t memoNext = 0;  // the one a new leaf replaces, round the table
   Node* Cached(uint32_t pg) const { return pg < slot.size() ? slot[pg] : nullptr; }
   uint32_t cacheLimit = kDefaultCachePages;
   std::vector<uint8_t> checked;  // one bit per page whose checksum held (or that we wrote)

@@ -153,7 +153,6 @@ bool DecodePage(const uint8_t* p, uint32_t pgno, Node* n, bool checkSum) {
 static void SetSlot(Store* s, uint32_t pg, Node* n) {
   if (pg >= s->slot.size()) s->slot.resize(std::max<size_t>(pg + 1, s->slot.size() * 2), nullptr);
   s->slot[pg] = n;
-  if (n) n->uid = ++s->uids;
 }
 
 static void Insert(Store* s, Node* n) {
