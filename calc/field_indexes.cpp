@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "damaged_file.h"
+#include "engine_batches.h"
 #include "engine_record_layer.h"
 #include "file_commands.h"
 #include "index_walker.h"
@@ -83,9 +84,34 @@ ErrorNumber InvertEveryRecord(FileRecord* file, const unsigned char* fieldKey,
     bool more = DbNextKey(records, key);
     while (more) {
       if (request == nullptr) {
-        IndexRecordWithKey(key, fieldKey, file->mainFile);
-        remaining--;
-        more = DbNextKey(records, key);
+        // Batches of keys inverted in one engine call each.
+        unsigned char batch[kIndexBatchKeys * 9 + 256];
+        int32_t at = 0, keys = 0;
+        bool stopped = false;
+        while (more && keys < kIndexBatchKeys && at + key[0] + 1 <= int32_t(sizeof batch)) {
+          std::memcpy(batch + at, key, size_t(key[0]) + 1);
+          at += key[0] + 1;
+          keys++;
+          more = DbNextKey(records, key);
+          // Escape is looked at for every record, as before batches.
+          if (more && !ProgressIdle(progress, remaining - keys > 0 ? remaining - keys : 1)) {
+            stopped = true;
+            break;
+          }
+        }
+        if (stopped) {
+          result = 1;
+          break;
+        }
+        if (records::IsLocal(file->mainFile)) {
+          records::BusyWrite busy;
+          // A batch the engine could not write (a full disk, damage) is no index.
+          if (LocalInvertKeys(records::EngineId(file->mainFile), batch, at, fieldKey, &LocalIndexContext) != 0) {
+            result = kCannotIndexField;
+            break;
+          }
+        }
+        remaining -= keys;
       } else {
         request[3] = 0;
         int16_t at = 4;
@@ -119,6 +145,36 @@ ErrorNumber InvertEveryRecord(FileRecord* file, const unsigned char* fieldKey,
   }
   FreeFileNumber(records);
   return result;
+}
+
+// A guest's build is complete: the host marks the field indexed in its own definitions (the
+// guest's cached copy is not the host's), operation 3 with an empty record key.
+void MarkHostIndexBuilt(FileRecord* file, const unsigned char* fieldKey, unsigned char* request) {
+  request[3] = kIndexBuiltOperation;
+  request[4] = 0;
+  std::memcpy(request + 5, fieldKey, size_t(fieldKey[0]) + 1);
+  request[6 + fieldKey[0]] = 0;
+  int16_t length = int16_t(fieldKey[0] + 7);
+  SendFileCommand(request, file->mainFile, kIndexCommand, &length);
+}
+
+// On the host: the definition of a field a guest has built the index of, marked indexed. Only
+// a field that can be indexed and whose build left its marker in the store is marked.
+bool MarkServedIndexBuilt(FileNumber fileNumber, int16_t id, const unsigned char* fieldKey) {
+  unsigned char marker[256];
+  IndexKeyOf(fieldKey, marker);
+  if (marker[0] == 255) return false;
+  marker[++marker[0]] = 0;
+  FieldDefinition d;
+  if (!FD_GetFieldDefinition(id, fieldKey, reinterpret_cast<uint8_t*>(&d))) return false;
+  bool indexable = (d.kind == kFieldKindStored || d.kind == kFieldKindStoredCalculation) && d.type >= 1 &&
+                   d.type <= 4 && (d.indexState & 2) == 0;
+  if (!indexable || !DbExists(fileNumber, marker)) return false;
+  if (d.indexState & 1) return true;
+  d.indexState = uint8_t(d.indexState | 1);
+  if (FD_PutFieldDefinition(id, fieldKey, reinterpret_cast<const uint8_t*>(&d)) != 0) return false;
+  FD_FlushDefinitions(id, fieldKey);
+  return true;
 }
 
 }  // namespace
@@ -195,6 +251,7 @@ ErrorNumber BuildFieldIndex(FileNumber fileNumber, const unsigned char* fieldKey
   else
     result = InvertEveryRecord(file, fieldKey, shown,
                                reinterpret_cast<unsigned char*>(request));
+  if (result == 0 && request != nullptr) MarkHostIndexBuilt(file, fieldKey, reinterpret_cast<unsigned char*>(request));
   if (result != 0) {
     // Nothing of a build that did not finish stays behind: a later call starts afresh.
     DbDelete(file->mainFile, indexKey);
@@ -256,13 +313,19 @@ void ServeIndexCommand(unsigned char* request, FileNumber fileNumber, int16_t* r
       }
       LocalInvert(id, recordKey, withField ? fieldKey : nullptr, &ServedIndexContext);
       if (withField) {
-        unsigned char key[256];
+        // The further keys that lie whole inside the request, inverted in one call.
+        int32_t from = at;
         while (fits(at) && request[at] != 0) {
-          std::memcpy(key, request + at, size_t(request[at]) + 1);
           at += request[at] + 1;
-          LocalInvert(id, key, fieldKey, &ServedIndexContext);
           count++;
         }
+        if (count > 0) LocalInvertKeys(id, request + from, at - from, fieldKey, &ServedIndexContext);
+      }
+    } else if (operation == kIndexBuiltOperation) {
+      unsigned char fieldKey[256];
+      if (recordKey[0] == 0 && fits(at) && request[at] != 0) {
+        std::memcpy(fieldKey, request + at, size_t(request[at]) + 1);
+        if (MarkServedIndexBuilt(fileNumber, id, fieldKey)) count = 1;
       }
     } else if (operation == 1) {
       LocalUnInvert(id, recordKey, &ServedIndexContext);

@@ -18,6 +18,7 @@ extern IndexContext SortKeyIndexContext;
 
 // Records a host-side build sends in one command 43 after its first (and most a batch holds).
 constexpr int kIndexBatchKeys = 250;
+constexpr uint8_t kIndexBuiltOperation = 3;
 constexpr int16_t kIndexRequestSize = 2020;
 constexpr ErrorNumber kCannotIndexField = 3153;
 constexpr ErrorNumber kNoSuchOpenFile = 100;
@@ -41,5 +42,8 @@ Boolean FieldCanBeIndexed(FileRecord* file, const unsigned char* fieldKey);
 // An index value of a text field as display text, in place; nothing on a host.
 void TextIndexKeyToText(FileNumber fileNumber, const unsigned char* fieldKey, StringPtr text);
 // Command 43 for a guest: operation 0 invert (a record key, a field key or empty, further
-// record keys), 1 take a record out, 2 invert a changed record again. Replies one byte.
+// record keys), 1 take a record out, 2 invert a changed record again, 3 a build is complete
+// (an empty record key, the field key): the host's definition marked indexed when the field
+// can be indexed and the build's marker is there. Replies one byte (keys inverted after the
+// first; for 3, 1 when marked).
 void ServeIndexCommand(unsigned char* request, FileNumber fileNumber, int16_t* replyLength);

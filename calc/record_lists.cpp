@@ -1,7 +1,11 @@
 // The algebra of record lists: sorted key levels merged by walking both, DbExists to skip.
+#include <cstring>
+
+#include "engine_batches.h"
 #include "engine_record_layer.h"
 #include "find_requests.h"
 #include "pstring.h"
+#include "record_layer_internal.h"
 
 namespace {
 int CompareKeys(const unsigned char* a, const unsigned char* b) {
@@ -43,7 +47,25 @@ Boolean IntersectRecordLists(FileNumber list, FileNumber other) {
 void UnionRecordLists(FileNumber into, FileNumber from) {
   DbRewind(from);
   unsigned char key[256];
-  while (DbNextKey(from, key)) DbPutKey(into, key);
+  if (!records::IsLocal(into)) {
+    while (DbNextKey(from, key)) DbPutKey(into, key);
+    return;
+  }
+  // Locally the keys go in in batches, each one engine call.
+  unsigned char batch[4096];
+  int32_t used = 0;
+  auto put = [&] {
+    if (used == 0) return;
+    records::BusyWrite busy;
+    LocalPutKeys(records::EngineId(into), batch, used);
+    used = 0;
+  };
+  while (DbNextKey(from, key)) {
+    if (used + key[0] + 1 > int32_t(sizeof batch)) put();
+    std::memcpy(batch + used, key, size_t(key[0]) + 1);
+    used += key[0] + 1;
+  }
+  put();
 }
 
 void SubtractRecordList(FileNumber from, FileNumber list) {

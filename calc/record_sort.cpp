@@ -1,7 +1,10 @@
 // Sorting a list of records: the usable entries of the sort order, the custom order tables
 // of value lists, and the order tree each record is inserted into.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "engine.h"
 #include "engine_record_layer.h"
@@ -63,17 +66,32 @@ void BuildCustomOrder(FileRecord* file, SortSpec* spec, FileNumber scratch) {
   FreeFileNumber(table);
 }
 
+// Records are not put into the tree one by one as they are read: their keys are gathered
+// in batches of bounded size, sorted, and put in key order, so that records of one group
+// go in one after another and the group's levels are looked up once per run.
+constexpr size_t kSortBatchBytes = 1 << 22;
+
 struct SortWalk {
   FileRecord* file;
   SortSpec* specs;
+  int depth;          // the number of specs
   FileNumber levels;  // the level of tree levels below the tree key
-  FileNumber page, child, records, record;
+  FileNumber records, record;
+  FileNumber list;                   // the record list of the last group put into
+  std::vector<FileNumber> pages;     // the level at each depth of the last key put
+  std::vector<std::string> paths;    // and its serial key
+  std::string last;                  // the components of the last key put ("" none yet)
   uint64_t serial;
   Handle value;
+  unsigned char lastId[256];         // the record the walk's record level is bound to
+  // The batch: each item the components (kSortKeyMax + 1 bytes each) and the record id.
+  std::vector<std::string> batch;
+  size_t batchBytes;
 };
 
 // The value of one spec for the walk's record into the handle; its length.
-int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, FieldValue* value) {
+int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, const unsigned char* id,
+                  FieldValue* value) {
   SetHandleSize(w->value, 0);
   InitFieldValue(nullptr, w->value, 0, value);
   if (spec->field.relationshipId[0] != 0) {
@@ -83,10 +101,13 @@ int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, FieldValue*
     return value->length;
   }
   if (spec->directRead) {
-    unsigned char id[256];
-    GetCursorRecordId(cursor, id);
     Str255 text;
-    if (!DbFindPtr(w->records, id, w->record) || !DbGet(w->record, spec->field.fieldKey, text)) return 0;
+    if (std::memcmp(id, w->lastId, size_t(id[0]) + 1) != 0) {
+      w->lastId[0] = 0;
+      if (!DbFindPtr(w->records, id, w->record)) return 0;
+      PStrCopy(id, w->lastId);
+    }
+    if (!DbGet(w->record, spec->field.fieldKey, text)) return 0;
     if (!(text[0] == 0 && text[1] == 2)) {
       SetHandleSize(w->value, text[0]);
       std::memcpy(*w->value, text + 1, text[0]);
@@ -100,43 +121,72 @@ int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, FieldValue*
   return value->length;
 }
 
-int16_t InsertRecord(void* data, RecordCursor* cursor) {
-  auto* w = static_cast<SortWalk*>(data);
-  unsigned char pathKey[16];
-  SerialKeyFromValue(1, pathKey);
-  DbFindPtr(w->levels, pathKey, w->page);
-  for (SortSpec* spec = w->specs; spec != nullptr; spec = spec->next) {
-    FieldValue value;
-    SpecValue(w, spec, cursor, &value);
-    Str255 component;
-    SortKeyForValue(w->file, &spec->field, &value, spec->entryKey, spec->entry, component);
-    DisposeFieldValue(&value);
+// Puts one record under its groups: the levels of the components it shares with the last
+// key put are still bound.
+void PutSortedKey(SortWalk* w, const std::string& item) {
+  const size_t width = kSortKeyMax + 1;
+  size_t components = size_t(w->depth) * width;
+  int from = 0;
+  if (!w->last.empty())
+    while (from < w->depth && item.compare(size_t(from) * width, width, w->last, size_t(from) * width, width) == 0)
+      from++;
+  for (int d = from; d < w->depth; d++) {
+    const unsigned char* component = reinterpret_cast<const unsigned char*>(item.data()) + size_t(d) * width;
     // The group key: an engine key holding the one component.
     unsigned char groupKey[256];
     groupKey[0] = uint8_t(component[0] + 1);
     std::memcpy(groupKey + 1, component, size_t(component[0]) + 1);
-    if (spec->next != nullptr) {
+    FileNumber page = w->pages[size_t(d)];
+    if (d + 1 < w->depth) {
+      const unsigned char* pathKey = reinterpret_cast<const unsigned char*>(w->paths[size_t(d)].data());
       Str255 childKey;
-      if (DbGet(w->page, groupKey, childKey) && childKey[0] != 0) {
-        DbFindPtr(w->levels, childKey, w->page);
+      FileNumber next = w->pages[size_t(d) + 1];
+      if (DbGet(page, groupKey, childKey) && childKey[0] != 0) {
+        DbFindPtr(w->levels, childKey, next);
       } else {
         SerialKeyFromValue(++w->serial, childKey);
-        DbPut(w->page, groupKey, childKey);
-        DbPutPtr(w->levels, childKey, w->child);
+        DbPut(page, groupKey, childKey);
+        DbPutPtr(w->levels, childKey, next);
         // The way back up: the parent level's key and the group this level hangs under.
         unsigned char back[256];
         PStrConcat2(back, pathKey, groupKey);
-        DbPut(w->child, OrderTreePageEndKey, back);
-        DbCopyPtr(w->child, w->page);
+        DbPut(next, OrderTreePageEndKey, back);
       }
-      PStrCopy(childKey, pathKey);
+      w->paths[size_t(d) + 1].assign(reinterpret_cast<const char*>(childKey), size_t(childKey[0]) + 1);
     } else {
-      DbGetOrPutPtr(w->page, groupKey, w->child);
-      unsigned char id[256];
-      GetCursorRecordId(cursor, id);
-      DbPutKey(w->child, id);
+      DbGetOrPutPtr(page, groupKey, w->list);
     }
   }
+  const unsigned char* id = reinterpret_cast<const unsigned char*>(item.data()) + components;
+  DbPutKey(w->list, id);
+  w->last.assign(item, 0, components);
+}
+
+void PutBatch(SortWalk* w) {
+  std::sort(w->batch.begin(), w->batch.end());
+  for (const std::string& item : w->batch) PutSortedKey(w, item);
+  w->batch.clear();
+  w->batchBytes = 0;
+}
+
+int16_t InsertRecord(void* data, RecordCursor* cursor) {
+  auto* w = static_cast<SortWalk*>(data);
+  unsigned char id[256];
+  GetCursorRecordId(cursor, id);
+  std::string item;
+  item.reserve(size_t(w->depth) * (kSortKeyMax + 1) + id[0] + 1);
+  for (SortSpec* spec = w->specs; spec != nullptr; spec = spec->next) {
+    FieldValue value;
+    SpecValue(w, spec, cursor, id, &value);
+    Str255 component;
+    SortKeyForValue(w->file, &spec->field, &value, spec->entryKey, spec->entry, component);
+    DisposeFieldValue(&value);
+    item.append(reinterpret_cast<const char*>(component), kSortKeyMax + 1);
+  }
+  item.append(reinterpret_cast<const char*>(id), size_t(id[0]) + 1);
+  w->batchBytes += item.size() + sizeof item;
+  w->batch.push_back(std::move(item));
+  if (w->batchBytes >= kSortBatchBytes) PutBatch(w);
   return 0;
 }
 
@@ -190,24 +240,31 @@ ErrorNumber SortRecordList(FileRecord* file, const unsigned char* listKey, int16
                            const unsigned char* treeKey) {
   SortWalk w{};
   w.file = file;
-  if (LoadSortSpecs(file, sortOrder, &w.specs) == 0) {
+  w.depth = LoadSortSpecs(file, sortOrder, &w.specs);
+  if (w.depth == 0) {
     DbDelete(file->temporaryStore, kScratchLevel);
     return kInvalidSortOrder;
   }
-  for (FileNumber* n : {&w.levels, &w.page, &w.child, &w.records, &w.record}) NewFileNumber(n);
+  w.pages.assign(size_t(w.depth), kNoFileNumber);
+  w.paths.assign(size_t(w.depth), std::string());
+  for (FileNumber* n : {&w.levels, &w.list, &w.records, &w.record}) NewFileNumber(n);
+  for (FileNumber& n : w.pages) NewFileNumber(&n);
   DbPutPtr(treeStore, treeKey, w.levels);
   unsigned char root[16];
   SerialKeyFromValue(1, root);
-  DbPutPtr(w.levels, root, w.page);
+  DbPutPtr(w.levels, root, w.pages[0]);
+  w.paths[0].assign(reinterpret_cast<const char*>(root), size_t(root[0]) + 1);
   w.serial = 1;
   DbFindPtr(file->settingsStore, ClassItemsKey, w.records);
   w.value = NewHandle(1024);
   int32_t count = 0;
   int16_t flags = int16_t(withProgress ? kWalkCancellable | kWalkKeyOrder : kWalkKeyOrder);
   int16_t result = ForEachRecord(file, listKey, nullptr, progressDialog, flags, InsertRecord, &w, &count);
+  PutBatch(&w);
   DisposeSortSpecs(&w.specs);
   DbDelete(file->temporaryStore, kScratchLevel);
   DisposeHandle(w.value);
-  for (FileNumber n : {w.levels, w.page, w.child, w.records, w.record}) FreeFileNumber(n);
+  for (FileNumber n : {w.levels, w.list, w.records, w.record}) FreeFileNumber(n);
+  for (FileNumber n : w.pages) FreeFileNumber(n);
   return result;
 }

@@ -72,7 +72,10 @@ void SortKeyForValue(FileRecord* file, const FieldRef* field, const FieldValue* 
   Handle grown = nullptr;
   const unsigned char* text = small;
   int32_t length = value->length > 0 ? value->length : 0;
-  if (value->data != nullptr && length > 0) {
+  if (value->data != nullptr && length > 0 && length <= 255) {
+    // A short value goes through the buffer here: no handle to make for it.
+    std::memcpy(small + 1, *value->data, size_t(length));
+  } else if (value->data != nullptr && length > 0) {
     grown = NewHandle(length + 1);
     if (grown == nullptr) length = 0;
     else {

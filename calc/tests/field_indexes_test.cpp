@@ -445,10 +445,21 @@ TEST_F(FieldIndexes, HostBuildSendsBatchesOf250Keys) {
   UseStores(host, main);
   for (uint32_t i = 1; i <= 252; i++) AddRecord(i, "", main, main);
 
+  // The requests saying a build is complete: an empty record key and the field key.
+  auto builtCalls = [] {
+    std::vector<std::string> out;
+    for (const fakes::HostCall& call : fakes::HostCalls())
+      if (call.request.size() >= 5 && call.request[2] == kIndexCommand && call.request[3] == kIndexBuiltOperation) {
+        EXPECT_EQ(call.request[4], 0);
+        out.push_back(std::string(call.request.begin() + 5, call.request.end()));
+      }
+    return out;
+  };
   auto indexCalls = [] {
     std::vector<std::vector<std::string>> out;  // the strings of each command-43 request
     for (const fakes::HostCall& call : fakes::HostCalls()) {
       if (call.request.size() < 5 || call.request[2] != kIndexCommand) continue;
+      if (call.request[3] == kIndexBuiltOperation) continue;
       std::vector<std::string> strings;
       size_t at = 4;
       EXPECT_EQ(call.request[3], 0);  // operation 0
@@ -476,6 +487,16 @@ TEST_F(FieldIndexes, HostBuildSendsBatchesOf250Keys) {
   MakeLongKey(252, id);
   EXPECT_EQ(calls[1][0], KeyOf(id));
   EXPECT_EQ(IndexState() & 1, 1);
+  // Then the host is told the build is complete, once, after the last batch.
+  ASSERT_EQ(builtCalls().size(), 1u);
+  EXPECT_EQ(builtCalls()[0], KeyOf(kField) + std::string(1, '\0'));
+  size_t lastBatch = 0, built = 0;
+  for (size_t i = 0; i < fakes::HostCalls().size(); i++) {
+    const std::vector<uint8_t>& r = fakes::HostCalls()[i].request;
+    if (r.size() < 5 || r[2] != kIndexCommand) continue;
+    (r[3] == kIndexBuiltOperation ? built : lastBatch) = i;
+  }
+  EXPECT_GT(built, lastBatch);
 
   // Once more with a host that miscounts the second batch.
   Define(1, 1);
@@ -483,6 +504,7 @@ TEST_F(FieldIndexes, HostBuildSendsBatchesOf250Keys) {
   wrongAfter = 1;
   EXPECT_EQ(BuildFieldIndex(host, kField, nullptr), kCannotIndexField);
   EXPECT_EQ(indexCalls().size(), 2u);
+  EXPECT_TRUE(builtCalls().empty());
   EXPECT_EQ(IndexState() & 1, 0);
   bool deleted = false;
   for (const fakes::HostCall& call : fakes::HostCalls())

@@ -1,8 +1,8 @@
 // A guest's finds on a host in another process, joined by a socket pair: each criterion goes to
 // the host as command 4 and its matches come back from the host's kept list; the found sets
 // equal the host's own finds on the same file. A field the host has no index for is built by
-// the guest, still answered "no index" (the host's definition stays unmarked) and so judged by
-// the guest's record-by-record scan, which reads the records from the host.
+// the guest on the host, which then marks its own definition indexed and answers from the new
+// index.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -359,8 +359,8 @@ TEST_F(GuestFind, AFieldTheHostCannotFindIsScannedByTheGuest) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(found, paris);
-  // The guest built the index on the host, but the host's definition was never marked.
-  EXPECT_EQ(HostIndexState(kCity), 0);
+  // The guest built the index on the host, and the host marked its own definition.
+  EXPECT_EQ(HostIndexState(kCity), 1);
   EXPECT_EQ(HostIndexState(kName), 1);
   EXPECT_EQ(HostsOwnFinds({{"5=paris;1=anna"}})[0], combined);
   EXPECT_FALSE(combined.empty());

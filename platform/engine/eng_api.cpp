@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "eng_cursors.h"
+#include "engine_batches.h"
 #include "eng_progress.h"
 
 namespace eng {
@@ -306,6 +307,27 @@ OSErr LocalPut(int16_t id, EngineKeyPtr key, const uint8_t* data, int16_t* lengt
     TreePut(c->store, full, kData, value);
     c->state = kAtKey;
     c->pos = k;
+  }));
+}
+
+OSErr LocalPutKeys(int16_t id, const uint8_t* keys, int32_t length) {
+  Cursor* c = BoundCursor(id);
+  if (!c) return OSErr(Guard(kEngBadId));
+  if (!keys || length < 0) return OSErr(Guard(kEngBadArg));
+  return OSErr(ProtectWrite(c->store, [&] {
+    if (c->store->readOnly) Fail(kEngWritePerm);
+    for (int32_t at = 0; at < length && keys[at] != 0 && at + 1 + keys[at] <= length; at += 1 + keys[at]) {
+      std::string k = KeyBytes(keys + at);
+      std::string full = LevelPrefix(c->level) + k;
+      size_t i = 0;
+      const Node* old = TreeFindIn(c->store, full, &i);
+      if (old && old->Kind(i) == kLevel)
+        DeleteLevel(c->store, Get32(reinterpret_cast<const uint8_t*>(old->Value(i).data())), 1);
+      TreePut(c->store, full, kData, std::string_view());
+      TrimCache(c->store);
+      c->state = kAtKey;
+      c->pos = k;
+    }
   }));
 }
 

@@ -9,12 +9,14 @@
 // "w", "v" or "b"), through which a record's entries are taken out again.
 #include <string.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "eng_cursors.h"
 #include "eng_index_values.h"
 #include "eng_intl.h"
+#include "engine_batches.h"
 
 using namespace eng;
 
@@ -222,14 +224,20 @@ void RecordEntries(Store* s, Store* values, uint32_t recordLevel, const std::str
   Cell c;
   if (TreeFind(values, prefix + field, &c)) EntriesOf(ReadValue(values, c), type, formats, out);
   if (field.size() >= 2) {
-    for (size_t extra = 1; extra <= 2; extra++) {
-      std::string at = prefix + char(field.size() - 1 + extra) + field.substr(1);
-      std::string start = at;
-      bool inclusive = true;
-      while (TreeNext(values, at, inclusive, &c) && c.key.compare(0, start.size(), start) == 0) {
+    // Repetitions 2 and up: keys one and two bytes longer. The cell that ends the first run
+    // tells whether the second can hold anything.
+    std::string at = prefix + char(field.size()) + field.substr(1);
+    bool inclusive = true, more = TreeNext(values, at, inclusive, &c);
+    for (size_t extra = 1; extra <= 2 && more; extra++) {
+      std::string start = prefix + char(field.size() - 1 + extra) + field.substr(1);
+      if (extra == 2 && c.key.compare(0, start.size(), start) != 0) {
+        if (KeyCompare(c.key, start) < 0) more = TreeNext(values, start, true, &c);
+        if (!more || c.key.compare(0, start.size(), start) != 0) break;
+      }
+      while (more && c.key.compare(0, start.size(), start) == 0) {
         if (c.key.size() == start.size() + extra) EntriesOf(ReadValue(values, c), type, formats, out);
         at = c.key;
-        inclusive = false;
+        more = TreeNext(values, at, false, &c);
       }
     }
   }
@@ -285,8 +293,10 @@ void AddEntries(Store* s, uint32_t base, const std::string& field, const std::st
     Cell c;
     std::string entryKey = LevelPrefix(value) + e.text;
     uint8_t kinds = e.kinds;
-    if (TreeFind(s, entryKey, &c)) kinds |= c.value.empty() ? kBoth : PostingKinds(c.value == "W" ? "w" : "v");
-    TreePut(s, entryKey, kData, KindsData(kinds));
+    bool had = TreeFind(s, entryKey, &c);
+    if (had) kinds |= c.value.empty() ? kBoth : PostingKinds(c.value == "W" ? "w" : "v");
+    std::string data = KindsData(kinds);
+    if (!had || c.value != data) TreePut(s, entryKey, kData, data);
     TreePut(s, PostingKey(value, e, recordKey), kData,
             e.kinds == kWord ? "w" : e.kinds == kWhole ? "v" : "b");
     TrimCache(s);
@@ -375,6 +385,64 @@ OSErr LocalInvert(int16_t id, EngineKeyPtr recordKey, EngineKeyPtr fieldKey, Ind
   return OSErr(ProtectWrite(s, [&] {
     std::string key = Bytes(recordKey);
     InvertLevel(s, base, s, RecordLevel(s, base, key), key, fieldKey && fieldKey[0] ? &field : nullptr, context, true);
+  }));
+}
+
+OSErr LocalInvertKeys(int16_t id, const uint8_t* recordKeys, int32_t length, EngineKeyPtr fieldKey,
+                      IndexContext* context) {
+  uint32_t base = kLevelRoot;
+  Store* s = WritableStore(id, &base);
+  if (!s) return OSErr(Guard(kEngBadId));
+  if (!recordKeys || length < 0 || !fieldKey || fieldKey[0] == 0) return OSErr(Guard(kEngBadArg));
+  std::string field = Bytes(fieldKey);
+  // One call for the whole batch: a page changed by many records is kept for undoing once.
+  // The batch's entries are put in key order, each index value and entry looked at once.
+  return OSErr(ProtectWrite(s, [&] {
+    if (s->readOnly) Fail(kEngWritePerm);
+    uint32_t records = LevelBelow(s, base, kRecordsKey, false);
+    struct Item {
+      Entry entry;
+      std::string record;
+    };
+    std::vector<Item> items;
+    for (int32_t at = 0; at < length && recordKeys[at] != 0 && at + 1 + recordKeys[at] <= length;
+         at += 1 + recordKeys[at]) {
+      std::string key = Bytes(recordKeys + at);
+      uint32_t record = records ? LevelBelow(s, records, key, false) : 0;
+      if (!record) continue;
+      std::vector<Entry> entries;
+      RecordEntries(s, s, record, field, FormatsOf(context), &entries);
+      for (Entry& e : entries) items.push_back({std::move(e), key});
+    }
+    if (items.empty()) return;
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (int c = a.entry.value.compare(b.entry.value)) return c < 0;
+      if (int c = a.entry.text.compare(b.entry.text)) return c < 0;
+      return a.record < b.record;
+    });
+    uint32_t index = LevelBelow(s, base, kIndexKind + field, true);
+    uint32_t value = 0;
+    for (size_t i = 0; i < items.size();) {
+      const Entry& e = items[i].entry;
+      if (i == 0 || e.value != items[i - 1].entry.value) value = LevelBelow(s, index, e.value, true);
+      // The records of one entry text: the entry's kinds joined once.
+      size_t end = i;
+      uint8_t kinds = 0;
+      while (end < items.size() && items[end].entry.value == e.value && items[end].entry.text == e.text)
+        kinds |= items[end++].entry.kinds;
+      Cell c;
+      std::string entryKey = LevelPrefix(value) + e.text;
+      bool had = TreeFind(s, entryKey, &c);
+      if (had) kinds |= c.value.empty() ? kBoth : PostingKinds(c.value == "W" ? "w" : "v");
+      std::string data = KindsData(kinds);
+      if (!had || c.value != data) TreePut(s, entryKey, kData, data);
+      for (; i < end; i++) {
+        const Item& item = items[i];
+        TreePut(s, PostingKey(value, item.entry, item.record), kData,
+                item.entry.kinds == kWord ? "w" : item.entry.kinds == kWhole ? "v" : "b");
+        TrimCache(s);
+      }
+    }
   }));
 }
 

@@ -1,14 +1,17 @@
 // Field indexes inside the engine: the entries a record gives (repetitions included), postings
-// taken out record by record, a changed record inverted again, and the definitions that say
-// which fields LocalInvert indexes when it is given none.
+// taken out record by record, a changed record inverted again, the definitions that say
+// which fields LocalInvert indexes when it is given none, and a batch of records inverted in
+// one call giving what inverting them one by one gives.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine.h"
+#include "engine_batches.h"
 #include "engine_test_util.h"
 
 using namespace enginetest;
@@ -148,6 +151,52 @@ TEST_F(IndexFixture, DisplayTextOfATextValue) {
   Str255 text = {5, 'R', 'E', 'D', 0, 'X'};
   LocalTextIndexToStr(text, &context);
   EXPECT_EQ(text[0], 3);
+}
+
+// The records of the batch test: shared words and values, repetitions with one- and two-byte
+// suffixes (another field's repetition lying between them), numbers of words, an empty value.
+void BatchRecords(IndexFixture* f) {
+  const std::string rep2("\x02\x07\x02", 3), rep300("\x03\x07\x01\x2C", 4), otherRep("\x02\x08\x02", 3);
+  f->Record("r1", {{kA, "New York"}, {rep2, "york"}, {otherRep, "not this"}, {rep300, "Oslo"}});
+  f->Record("r2", {{kA, "york"}});
+  f->Record("r3", {{kA, "new  delhi"}, {kB, "other"}});
+  f->Record("r4", {{kA, ""}});
+  f->Record("r5", {{kA, "York"}, {rep300, "york"}});
+  f->Record("r6", {{kA, "Oslo"}});
+}
+
+TEST_F(IndexFixture, ABatchGivesWhatRecordByRecordGives) {
+  Define(kA, 1, 1);
+  BatchRecords(this);
+  const std::string kA0 = kA;
+  for (const char* r : {"r1", "r2", "r3", "r4", "r5", "r6"}) ASSERT_EQ(0, Invert(r, &kA0));
+  std::vector<std::string> oneByOne = Dump(kA);
+  ASSERT_FALSE(oneByOne.empty());
+  EXPECT_NE(std::find(oneByOne.begin(), oneByOne.end(), "OSLO: +r1=b"), oneByOne.end());
+  EXPECT_EQ(std::find(oneByOne.begin(), oneByOne.end(), "NOT THIS: not this=V"), oneByOne.end());
+  TearDown();
+  SetUp();
+  Define(kA, 1, 1);
+  BatchRecords(this);
+  // Keys in another order, a record that does not exist, and the rest after a zero byte
+  // never read.
+  std::string list;
+  for (const char* r : {"r6", "r2", "nobody", "r1", "r5", "r3", "r4"}) list += char(strlen(r)) + std::string(r);
+  list += std::string(1, '\0') + "\x02r7";
+  auto field = KeyOf(kA);
+  ASSERT_EQ(0, LocalInvertKeys(id, reinterpret_cast<const uint8_t*>(list.data()), int32_t(list.size()), field.data(), &context));
+  EXPECT_EQ(Dump(kA), oneByOne);
+  // A second batch over the same records adds nothing new.
+  ASSERT_EQ(0, LocalInvertKeys(id, reinterpret_cast<const uint8_t*>(list.data()), int32_t(list.size()), field.data(), &context));
+  EXPECT_EQ(Dump(kA), oneByOne);
+  // A key running past the length given is not read; bad arguments are refused.
+  Record("r8", {{kA, "eight"}});
+  std::string cut("\x02r8", 3);
+  ASSERT_EQ(0, LocalInvertKeys(id, reinterpret_cast<const uint8_t*>(cut.data()), 2, field.data(), &context));
+  EXPECT_EQ(Dump(kA), oneByOne);
+  EXPECT_EQ(kEngBadArg, LocalInvertKeys(id, nullptr, 3, field.data(), &context));
+  EXPECT_EQ(kEngBadArg, LocalInvertKeys(id, reinterpret_cast<const uint8_t*>(cut.data()), 3, nullptr, &context));
+  EXPECT_EQ(kEngBadId, LocalInvertKeys(999, reinterpret_cast<const uint8_t*>(cut.data()), 3, field.data(), &context));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "engine_batches.h"
 #include "engine_test_util.h"
 
 using namespace enginetest;
@@ -116,6 +117,45 @@ TEST_F(StoreFixture, MissingGetPositionsAtTheKey) {
   ASSERT_TRUE(LocalPrev(id, k, nullptr, nullptr));
   EXPECT_EQ("f", KeyText(k));
   ASSERT_TRUE(LocalNext(id, k, nullptr, nullptr) == false);
+}
+
+// A list of keys put in one call gives what putting them one by one gives: keys with no data,
+// a level below a key deleted, a key already there kept once; a zero byte ends the list and
+// a key running past its length is not read.
+TEST_F(StoreFixture, PutKeysPutsAListAsPutOneByOneWould) {
+  int16_t list = 0, below = 0;
+  ASSERT_EQ(0, LocalGetNewId(&list));
+  ASSERT_EQ(0, LocalGetNewId(&below));
+  auto lk = KeyOf("list");
+  ASSERT_EQ(0, LocalPutPtr(id, lk.data(), list));
+  ASSERT_EQ(0, PutText(list, "b", "data"));
+  auto ck = KeyOf("c");
+  ASSERT_EQ(0, LocalPutPtr(list, ck.data(), below));
+  ASSERT_EQ(0, PutText(below, "deep", "x"));
+  std::string keys = std::string("\x01" "d") + "\x01" "b" + "\x01" "c" + "\x02" "aa" + "\x01" "d";
+  keys += std::string(1, '\0') + "\x01" "z";
+  ASSERT_EQ(0, LocalPutKeys(list, reinterpret_cast<const uint8_t*>(keys.data()), int32_t(keys.size())));
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"aa", "b", "c", "d"}));
+  uint8_t out[256];
+  ASSERT_TRUE(LocalGet(list, ck.data(), out, nullptr));
+  EXPECT_EQ(0, out[0]);  // the level below "c" is gone: an empty value, no marker
+  EXPECT_NE(2, out[1]);
+  std::string v;
+  ASSERT_TRUE(GetText(list, "b", &v));
+  EXPECT_EQ("", v);
+  std::string cut("\x03" "xyz", 4);
+  ASSERT_EQ(0, LocalPutKeys(list, reinterpret_cast<const uint8_t*>(cut.data()), 3));
+  EXPECT_EQ(Keys(list).size(), 4u);
+  EXPECT_EQ(kEngBadArg, LocalPutKeys(list, nullptr, 1));
+  EXPECT_EQ(kEngBadId, LocalPutKeys(999, reinterpret_cast<const uint8_t*>(cut.data()), 4));
+  // Survives a reopen like any put.
+  LocalFreeId(below);
+  LocalFreeId(list);
+  Reopen();
+  ASSERT_EQ(0, LocalGetNewId(&list));
+  ASSERT_TRUE(LocalGetPtr(id, lk.data(), list));
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"aa", "b", "c", "d"}));
+  LocalFreeId(list);
 }
 
 TEST_F(StoreFixture, LevelsBelowRecords) {
