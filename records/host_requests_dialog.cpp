@@ -64,6 +64,7 @@ DialogPtr OpenRequestDialog() {
       q->dialogId = 0;
       return nullptr;
     }
+    ListSetAdd(ListPtr(list)->options, kListKeepsRows);  // the rows hold their names
     InstallListItem(kFileListItem, list);
     q->fileList = list;
   } else {

@@ -14,6 +14,7 @@
 #include "file_record.h"
 #include "host_requests.h"
 #include "host_requests_dialog.h"
+#include "list_control.h"
 
 namespace {
 
@@ -46,9 +47,16 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR timer, DWORD) {
   gSeen.title = text;
   GetDlgItemTextA(d, 3, text, sizeof text);
   gSeen.text = text;
-  if (HostRequests != nullptr && HostRequests->fileList != nullptr)
-    for (int16_t i = 0; i < HostRequests->listedCount; ++i)
-      gSeen.files.push_back(reinterpret_cast<const char*>(HostRequests->files[i]->spec.name + 1));
+  // The list's rows as it draws them.
+  if (HostRequests != nullptr && HostRequests->fileList != nullptr) {
+    ListHandle list = static_cast<ListHandle>(HostRequests->fileList);
+    for (int32_t row = 0; row < HostRequests->listedCount; ++row) {
+      Str255 name;
+      name[0] = 0;
+      ListGetRowText(list, row, name);
+      gSeen.files.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
+  }
   if (gAct) gAct(d);
 }
 
