@@ -144,6 +144,12 @@ def check_report(pdf, m, queue, failures):
     if queue.endswith("Border") and (width, height, ox, oy) != (576, 756, 18, 18):
         failures.append("%s: printable %d x %d at %d, %d, want 576 x 756 at 18, 18"
                         % (queue, width, height, ox, oy))
+    # The window's page margins are the printer's offsets, in points, on every side.
+    margins = re.search(r"margins (-?\d+) (-?\d+) (-?\d+) (-?\d+)", m.string)
+    want = (ox, oy, 612 - width - ox, 792 - height - oy)
+    if not margins or tuple(int(g) for g in margins.groups()) != want:
+        failures.append("%s: page margins %s, want %s from the printer's offsets"
+                        % (queue, margins and margins.groups(), want))
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
     size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
     if not size or abs(float(size.group(1)) - 612) > 1 or abs(float(size.group(2)) - 792) > 1:

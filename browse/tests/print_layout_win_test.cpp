@@ -18,6 +18,7 @@
 #include "content_view.h"
 #include "layout_window_state.h"
 #include "page_metrics.h"
+#include "page_setup.h"
 #include "print_engine_state.h"
 #include "print_job_records.h"
 #include "print_job_run.h"
@@ -283,6 +284,15 @@ TEST_F(PrintLayoutTest, FieldReportPrintsInColumns) {
   ContentStateOf(file_)->pageRect = {0, 0, metrics.pageWidth, metrics.pageHeight};
   std::printf("printable %d x %d at %d, %d\n", metrics.pageWidth, metrics.pageHeight,
               metrics.offsetX, metrics.offsetY);
+  // The page margins a window lays out with, from the printer's page as the setup keeps it.
+  PageSetup setup{};
+  PageGeometry geometry{};
+  ComputePageMetrics(&setup, dc, &geometry);
+  DisposePageSetup(&setup);
+  ContentStateOf(file_)->paperRect = geometry.paperRect;
+  Rect margins{};
+  GetPageMargins(file_, &margins, true);
+  std::printf("margins %d %d %d %d\n", margins.left, margins.top, margins.right, margins.bottom);
   InitPrintOptions();
   PrintOptionsRecord.printChoice = kPrintFieldDefinitions;
 

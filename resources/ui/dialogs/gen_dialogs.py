@@ -12,6 +12,7 @@ area, a label ending in ":" sharing its row with the edit or combo box after it.
 """
 import math
 import os
+import re
 import struct
 import sys
 
@@ -72,7 +73,11 @@ def layout_alert(d):
         b.rect = (x, by, bw, BUTTON_H)
         x -= bw + 6
     top = MARGIN
-    for s, h in zip(statics, heights):
+    for n, (s, h) in enumerate(zip(statics, heights)):
+        # A text that is only a parameter ("^0") can be of any length: the last one takes
+        # the room left above the buttons.
+        if n == len(statics) - 1 and re.fullmatch(r"(\^\d)+", s.text or ""):
+            h = max(h, bottom - top)
         s.rect = (left, top, width, h)
         top += h + 3
 
