@@ -2,17 +2,37 @@
 
 #include <cstring>
 
+#include "dialogs.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "error_alerts.h"
 #include "file_record.h"
 #include "password_records.h"
+#include "tb_resources.h"
+#include "tb_system.h"
+#include "tb_text.h"
 
 namespace {
 
 constexpr int16_t kDialogFontSize = 9;
+constexpr int16_t kWordsList = 11;
 constexpr uint16_t kLastColumnWidth = 1500;
 
 }  // namespace
+
+Boolean ConfirmItemDeletion(int16_t wordItem, int16_t question) {
+  KeyMap keys;
+  GetKeys(keys);
+  if (keys[3] != 0) return true;
+  Str255 p0, p1, p2, p3, what;
+  const unsigned char empty[1] = {0};
+  GetParamTexts(p0, p1, p2, p3);
+  GetIndString(what, kWordsList, wordItem);
+  ParamText(what, empty, empty, empty);
+  const Boolean confirmed = ConfirmAction(question);
+  ParamText(p0, p1, p2, p3);
+  return confirmed;
+}
 
 Boolean MayEditAccess(const FileRecord* file) {
   return file != nullptr && FileIsLocal(file) &&

@@ -27,3 +27,7 @@ Boolean SelectedRowKey(ListHandle list, int32_t* row, unsigned char* key);
 void AppendKeyedRow(ListHandle list, const unsigned char* key);
 // Removes the selected row; nothing stays selected.
 void RemoveSelectedRow(ListHandle list);
+// Whether the selected item may be deleted: at once with the alternative key (Alt) held,
+// else by the user's answer to question with ^0 the item's kind (item wordItem of string
+// list 11); the dialog's parameter texts are kept.
+Boolean ConfirmItemDeletion(int16_t wordItem, int16_t question);

@@ -23,7 +23,7 @@ enum : int16_t {
   kCreateItem = 1, kDoneItem = 2, kRenameItem = 3, kDeleteItem = 4, kAccessItem = 5,
   kListItem = 6, kNameItem = 8, kPasswordsItem = 9,
 };
-constexpr int16_t kWordsList = 11, kGroupWord = 16;
+constexpr int16_t kGroupWord = 16;  // in string list 11
 constexpr int16_t kConfirmGroupDelete = 3452;
 constexpr int kMaxGroupName = 31;
 
@@ -116,21 +116,9 @@ void Rename(Work& w) {
   ListDraw(w.list);
 }
 
-bool AlternativeKeyHeld() {
-  KeyMap keys;
-  GetKeys(keys);
-  return keys[3] != 0;
-}
-
 void Delete(Work& w) {
   if (w.selectedKey[0] == 0) return;
-  Str255 p0, p1, p2, p3, what;
-  GetParamTexts(p0, p1, p2, p3);
-  GetIndString(what, kWordsList, kGroupWord);
-  ParamText(what, kEmpty, kEmpty, kEmpty);
-  const bool confirmed = AlternativeKeyHeld() || ConfirmAction(kConfirmGroupDelete);
-  ParamText(p0, p1, p2, p3);
-  if (!confirmed) return;
+  if (!ConfirmItemDeletion(kGroupWord, kConfirmGroupDelete)) return;
   DeleteGroup(w.store, w.selectedKey);
   RemoveSelectedRow(w.list);
   w.selectedKey[0] = 0;

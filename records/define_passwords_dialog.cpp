@@ -31,7 +31,7 @@ enum : int16_t {
   kLastBox = 19, kMenusPopup = 36,
 };
 constexpr int16_t kMenusMenu = 10013;  // "Normal", "Editing Only", "None"
-constexpr int16_t kWordsList = 11, kPasswordWord = 17;
+constexpr int16_t kPasswordWord = 17;  // in string list 11
 constexpr ErrorNumber kPasswordsInUse = 304;
 constexpr int16_t kConfirmPasswordDelete = 3451;
 
@@ -198,21 +198,9 @@ void Change(Work& w) {
   FocusDItem(kTextItem);
 }
 
-bool AlternativeKeyHeld() {
-  KeyMap keys;
-  GetKeys(keys);
-  return keys[3] != 0;
-}
-
 void Delete(Work& w) {
   if (w.selectedKey[0] == 0) return;
-  Str255 p0, p1, p2, p3, what;
-  GetParamTexts(p0, p1, p2, p3);
-  GetIndString(what, kWordsList, kPasswordWord);
-  ParamText(what, kEmpty, kEmpty, kEmpty);
-  const bool confirmed = AlternativeKeyHeld() || ConfirmAction(kConfirmPasswordDelete);
-  ParamText(p0, p1, p2, p3);
-  if (!confirmed) return;
+  if (!ConfirmItemDeletion(kPasswordWord, kConfirmPasswordDelete)) return;
   Exclusively(w.file, [&] { DeletePasswordItem(w.file, w.selectedKey); });
   RemoveSelectedRow(w.list);
   ClearSelection(w);
