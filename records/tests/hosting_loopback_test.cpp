@@ -61,27 +61,6 @@ const uint8_t kLayoutsClass[] = {2, 1, 4};
 const uint8_t kLayoutsLevel[] = {4, 1, 4, 1, 5};
 const uint8_t kLayoutNameKey[] = {2, 1, 1};
 
-std::string Get(FileNumber f, const uint8_t* key) {
-  unsigned char request[kFileRequestSize] = {};
-  std::memcpy(request + 4, key, size_t(key[0]) + 1);
-  int16_t length = int16_t(key[0] + 5);
-  SendFileCommand(request, f, kGetCommand, &length);
-  if (length == 0) return "<none>";
-  uint16_t size;
-  std::memcpy(&size, request, 2);
-  return std::string(reinterpret_cast<char*>(request + 4), size);
-}
-
-void Put(FileNumber f, const uint8_t* key, const std::string& value) {
-  unsigned char request[kFileRequestSize] = {};
-  uint16_t size = uint16_t(value.size());
-  std::memcpy(request + 4, &size, 2);
-  std::memcpy(request + 6, key, size_t(key[0]) + 1);
-  std::memcpy(request + 7 + key[0], value.data(), value.size());
-  int16_t length = int16_t(key[0] + 7 + value.size());
-  SendFileCommand(request, f, kPutCommand, &length);
-}
-
 // A lock command on name (mode 2); the reply's length (0: granted or released).
 int16_t Lock(FileNumber f, uint8_t command, const uint8_t* name) {
   unsigned char request[kFileRequestSize] = {};

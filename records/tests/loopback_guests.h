@@ -12,6 +12,7 @@
 
 #include "engine_record_layer.h"
 #include "fakes.h"
+#include "file_commands.h"
 #include "file_numbers.h"
 #include "guest_sessions.h"
 #include "host_call.h"
@@ -96,6 +97,28 @@ inline FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string
   const unsigned char name[] = "\x06Orders";
   if (!DbOpenFile(f, name, 0, int16_t(*session), 0)) return kNoFileNumber;
   return f;
+}
+
+// A record of a hosted file read and written through the guest's number f, as the record
+// layer sends them; "<none>" for a missing record.
+inline std::string Get(FileNumber f, const uint8_t* key) {
+  unsigned char request[kFileRequestSize] = {};
+  std::memcpy(request + 4, key, size_t(key[0]) + 1);
+  int16_t length = int16_t(key[0] + 5);
+  SendFileCommand(request, f, kGetCommand, &length);
+  if (length == 0) return "<none>";
+  uint16_t size;
+  std::memcpy(&size, request, 2);
+  return std::string(reinterpret_cast<char*>(request + 4), size);
+}
+inline void Put(FileNumber f, const uint8_t* key, const std::string& value) {
+  unsigned char request[kFileRequestSize] = {};
+  uint16_t size = uint16_t(value.size());
+  std::memcpy(request + 4, &size, 2);
+  std::memcpy(request + 6, key, size_t(key[0]) + 1);
+  std::memcpy(request + 7 + key[0], value.data(), value.size());
+  int16_t length = int16_t(key[0] + 7 + value.size());
+  SendFileCommand(request, f, kPutCommand, &length);
 }
 
 // A host's round: its guests served from the network poll until the parent writes a byte

@@ -29,27 +29,6 @@ const uint8_t kRecordKey[] = {2, 1, 'R'};
 const uint8_t kGuestKey[] = {2, 1, 'G'};
 constexpr size_t kAddressText = 32;
 
-std::string Get(FileNumber f, const uint8_t* key) {
-  unsigned char request[kFileRequestSize] = {};
-  std::memcpy(request + 4, key, size_t(key[0]) + 1);
-  int16_t length = int16_t(key[0] + 5);
-  SendFileCommand(request, f, kGetCommand, &length);
-  if (length == 0) return "<none>";
-  uint16_t size;
-  std::memcpy(&size, request, 2);
-  return std::string(reinterpret_cast<char*>(request + 4), size);
-}
-
-void Put(FileNumber f, const uint8_t* key, const std::string& value) {
-  unsigned char request[kFileRequestSize] = {};
-  uint16_t size = uint16_t(value.size());
-  std::memcpy(request + 4, &size, 2);
-  std::memcpy(request + 6, key, size_t(key[0]) + 1);
-  std::memcpy(request + 7 + key[0], value.data(), value.size());
-  int16_t length = int16_t(key[0] + 7 + value.size());
-  SendFileCommand(request, f, kPutCommand, &length);
-}
-
 int16_t OpenStore(const std::string& path) {
   int16_t id = 0;
   if (LocalGetNewId(&id) != 0 || LocalOpen(id, path.c_str(), 0, false) != 0) return -1;
