@@ -116,9 +116,19 @@ void DevicePaint(GrafPort* port, RgnHandle rgn, const Pattern pat, int16_t mode)
   if (!dc) return;
   // Monochrome bitmap rows are word aligned; a clear bit takes the text colour.
   WORD rows[8];
-  for (int i = 0; i < 8; ++i) rows[i] = WORD(uint8_t(~pat[i]));
-  HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
-  HBRUSH brush = bits ? CreatePatternBrush(bits) : nullptr;
+  bool allSet = true, allClear = true;
+  for (int i = 0; i < 8; ++i) {
+    rows[i] = WORD(uint8_t(~pat[i]));
+    allSet = allSet && pat[i] == 0xFF;
+    allClear = allClear && pat[i] == 0x00;
+  }
+  // A uniform pattern is a solid brush: a printer driver may lose the rest of a page after
+  // a pattern brush, and a solid one is all that is needed.
+  HBITMAP bits = allSet || allClear ? nullptr : CreateBitmap(8, 8, 1, 1, rows);
+  HBRUSH brush = allSet     ? CreateSolidBrush(Colour(port->foreColor))
+                 : allClear ? CreateSolidBrush(Colour(port->backColor))
+                 : bits     ? CreatePatternBrush(bits)
+                            : nullptr;
   HRGN area = DeviceRegion(port, rgn);
   if (brush && area) {
     COLORREF oldText = SetTextColor(dc, Colour(port->foreColor));

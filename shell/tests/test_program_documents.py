@@ -129,11 +129,16 @@ def print_then_exit(gui, prog, folder):
         deadline = time.time() + 60
         made = []
         while not made and time.time() < deadline:
-            made = sorted(set(glob.glob(os.path.join(pdf_dir, "*.pdf"))) - before)
+            # Other printing tests share the folder: cups-pdf names the file after the window.
+            made = sorted(p for p in set(glob.glob(os.path.join(pdf_dir, "*.pdf"))) - before
+                          if os.path.basename(p).startswith("p.KPL"))
             time.sleep(0.5)
         check(bool(made), "the print reached the printer")
         if made:
             time.sleep(1)  # cups-pdf renames the finished file into place
+            text = subprocess.run(["pdftotext", made[0], "-"], capture_output=True,
+                                  text=True).stdout
+            check("Ada Lovelace" in text, "the printed page shows the first record (%r)" % text[:80])
             os.remove(made[0])
 
 
