@@ -49,6 +49,12 @@ def bar_rect(area):
     return (area[0], area[1] + area[3] - BAR, BAR_RIGHT, BAR)
 
 
+def bar_rect_below_content(area):
+    """The bar without the row above it, which in Preview shows the page or its margin as the
+    printer's paper places them."""
+    return (area[0], area[1] + area[3] - BAR + 1, BAR_RIGHT, BAR - 1)
+
+
 class Screen:
     def __init__(self, gui, prog):
         self.gui, self.prog = gui, prog
@@ -176,7 +182,7 @@ def preview(gui, screen):
     frame = gui.wait_window(TITLE)
     gui.key(frame, "ctrl+u")
     screen.like("program_status_preview", strip_rect, "Preview's status area")
-    screen.like("program_bar_preview", bar_rect, "Preview's bottom bar")
+    screen.like("program_bar_preview", bar_rect_below_content, "Preview's bottom bar")
 
 
 def layout_pop_up_on_f2(gui, screen):
