@@ -468,7 +468,7 @@ TEST_F(Hosts, NotFoundInTheHeadersZoneTheFileIsLookedForInEveryZone) {
   ASSERT_TRUE(LocateFileHost(&spec, 0));
   EXPECT_EQ(gZonesAsked, (std::vector<std::string>{"10.0.0.1", "*"}));
   EXPECT_EQ(Name(spec.remote.zone), "*");
-  // Nowhere at all: the spec is as it was.
+  // Nowhere at all: the file's name and place stay as they were.
   spec = before;
   gZonesAsked.clear();
   gNodeZone = "elsewhere";
