@@ -145,10 +145,13 @@ function(tessory_fuzz name)
   endif()
 endfunction()
 
-# A window test driven from outside through tests/gui/harness.py (win only). Window tests
-# share one Wine prefix of their own and run one at a time.
+# A window test driven from outside through tests/gui/harness.py (win only). Each window
+# test takes one of the window slots of gui-slots.json (made below): a slot is a Wine prefix
+# of its own, so tests in different slots run side by side, each on its own display. A test
+# that prints (PRINTS) holds the printer alone: tests find their jobs among the PDF printer's
+# files by what is new.
 function(tessory_gui_test name)
-  cmake_parse_arguments(A "" "SCRIPT;TIMEOUT" "ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(A "PRINTS" "SCRIPT;TIMEOUT" "ARGS;ENV" ${ARGN})
   if(NOT TESSORY_WIN)
     return()
   endif()
@@ -159,5 +162,26 @@ function(tessory_gui_test name)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set(env "TESSORY_BUILD_DIR=${CMAKE_BINARY_DIR}" "TESSORY_SOURCE_DIR=${TESSORY_ROOT}" ${A_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS gui
-    RESOURCE_LOCK wine_gui ENVIRONMENT "${env}")
+    RESOURCE_GROUPS "gui:1" ENVIRONMENT "${env}")
+  if(A_PRINTS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK pdf_printer)
+  endif()
 endfunction()
+
+# The window slots the win test preset hands out: a quarter of the cores, one to four.
+if(TESSORY_WIN)
+  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR _slots "${_cores} / 4")
+  if(_slots LESS 1)
+    set(_slots 1)
+  elseif(_slots GREATER 4)
+    set(_slots 4)
+  endif()
+  set(_ids "")
+  foreach(_i RANGE 1 ${_slots})
+    list(APPEND _ids "{\"id\": \"${_i}\", \"slots\": 1}")
+  endforeach()
+  list(JOIN _ids ", " _ids)
+  file(WRITE ${CMAKE_BINARY_DIR}/gui-slots.json
+    "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"gui\": [${_ids}]}]}\n")
+endif()

@@ -31,7 +31,7 @@ run_preset() {
     # PDF printer as the default, stopped when they end.
     echo "=== win: window tests with a PDF printer"
     tests/printing/with-test-printer.sh build/win/cups \
-      ctest --preset win -L gui --output-on-failure
+      ctest --preset win -L gui -j "$jobs" --output-on-failure
   fi
 }
 # The optimised program users run: built, and its engine benchmark run once, small, in the

@@ -14,10 +14,11 @@ Every wait has a timeout; a timeout, a crash or a non-zero exit raises HarnessEr
 A watchdog stands behind every session: a program run with run() that outlives its time,
 and any window still on the display when the session ends, is screenshot, named in the
 error and closed, and fails the test, so a test never waits on a window it did not open
-(a printer's dialog, a message box). Window tests run under a Wine prefix of their own,
-one session at a time: register them with tessory_gui_test() in CMake, which serialises
-them.
+(a printer's dialog, a message box). Window tests run under Wine prefixes of their own:
+register them with tessory_gui_test() in CMake, which hands each test a window slot (ctest's
+resource "gui"); a slot is a prefix, and one session at a time holds a prefix.
 """
+import fcntl
 import os
 import shutil
 import subprocess
@@ -34,6 +35,16 @@ class HarnessError(Exception):
     pass
 
 
+def slot_prefix(build_dir):
+    """The Wine prefix of the window slot ctest gave this test ("id:2,slots:1"), or the
+    one shared prefix when the test runs outside ctest's allocation."""
+    given = os.environ.get("CTEST_RESOURCE_GROUP_0_GUI", "")
+    fields = dict(part.split(":", 1) for part in given.split(",") if ":" in part)
+    slot = fields.get("id", "")
+    name = "wineprefix-gui-" + slot if slot.isdigit() else "wineprefix-gui"
+    return os.path.join(build_dir, name)
+
+
 class GuiSession:
     def __init__(self, build_dir, width=1024, height=768):
         self.build_dir = os.path.abspath(build_dir)
@@ -44,8 +55,14 @@ class GuiSession:
         self.last_output = ""  # what the last run() printed
         self.shots = os.path.join(self.build_dir, "screenshots")
         os.makedirs(self.shots, exist_ok=True)
+        self.prefix = slot_prefix(self.build_dir)
+        self.lock = None
 
     def __enter__(self):
+        # Wine's desktop keeps the display of the session that started its wineserver, so
+        # two sessions never share a prefix at once.
+        self.lock = open(self.prefix + ".session-lock", "w")
+        fcntl.flock(self.lock, fcntl.LOCK_EX)
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0",
@@ -78,6 +95,9 @@ class GuiSession:
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
+        if self.lock:
+            self.lock.close()
+            self.lock = None
         if left and exc_type is None:
             raise HarnessError("watchdog: the test left windows open: %s" % ", ".join(left))
         return False
@@ -102,7 +122,7 @@ class GuiSession:
         e = dict(os.environ)
         e["DISPLAY"] = self.display
         e["TESSORY_BUILD_DIR"] = self.build_dir
-        e["TESSORY_WINEPREFIX"] = os.path.join(self.build_dir, "wineprefix-gui")
+        e["TESSORY_WINEPREFIX"] = self.prefix
         e["WINEPREFIX"] = e["TESSORY_WINEPREFIX"]
         return e
 
