@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -310,15 +308,12 @@ TEST_F(ValueListDialogs, EditValueListStoresTheValuesAndKeepsTheFlags) {
         << "the class lock is given back";
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The dialog with real rows, Sizes selected, equals the approved picture byte for byte.
-TEST_F(ValueListDialogs, TheFilledDialogEqualsItsBaseline) {
+// The dialog with real rows, Sizes selected, pictured as define_value_lists.bmp for
+// dialog_pictures_test.py, which compares it with the approved picture.
+TEST_F(ValueListDialogs, TheFilledDialogIsPictured) {
   CreateTwoLists();
   const std::string shot = "define_value_lists.bmp";
+  OSDelete(shot.c_str());
   bool saved = false;
   Run({[&](HWND d) {
     UpdateWindow(d);
@@ -326,14 +321,6 @@ TEST_F(ValueListDialogs, TheFilledDialogEqualsItsBaseline) {
     Press(d, kDefinitionDoneItem);
   }}, "Sizes");
   ASSERT_TRUE(saved);
-  const std::string baseline = VALUE_LISTS_BASELINE;
-  const std::string expected = FileBytes(baseline);
-  if (expected.empty()) {
-    std::ofstream(baseline + ".new", std::ios::binary) << FileBytes(shot);
-    FAIL() << "no baseline yet: the picture is at " << baseline << ".new";
-  }
-  EXPECT_TRUE(FileBytes(shot) == expected) << "the dialog differs from " << baseline
-                                            << "; the picture is " << shot;
 }
 
 TEST_F(ValueListDialogs, TheChooserMenuListsTheValueListsAndDefineForThoseWhoMay) {
