@@ -199,7 +199,34 @@ bool BoundFind(ListHandle list, ConstStr255Param text, int32_t* row) {
   return true;
 }
 
-const BoundRowOps kBoundRowOps = {BoundText, BoundKey, BoundFind};
+// A value list from a field keeps its entries in the order of their sort keys, except one
+// that shows a second field while it walks the first (its entries are not in key order of
+// what is shown).
+bool BoundSearchKey(ListHandle list, Str255 text) {
+  ListRowSource* s = SourceOf(list);
+  if (!s || !s->iterator || !ListHasOption(list, kListValueListSource)) return false;
+  ValueListIterator it = s->iterator;
+  if (!IsFieldValueList(it)) return false;
+  uint16_t f = it->definition.flags;
+  if ((f & kShowSecondField) && (f & kWalkFirstField)) return false;
+  ValueListSortKey(it, text);
+  return true;
+}
+
+bool BoundEntryKey(ListHandle list, int32_t row, Str255 key) {
+  key[0] = 0;
+  ListRowSource* s = SourceOf(list);
+  if (!s || !s->iterator) return false;
+  Boolean isOther = false, isEdit = false;
+  HLock(ListPtr(list)->rowSource);
+  bool item = PositionIterator(list, row, Entry{nullptr, key, nullptr, &isOther, &isEdit}) &&
+              !isOther && !isEdit;
+  HUnlock(ListPtr(list)->rowSource);
+  if (!item) key[0] = 0;
+  return item;
+}
+
+const BoundRowOps kBoundRowOps = {BoundText, BoundKey, BoundFind, BoundSearchKey, BoundEntryKey};
 
 }  // namespace
 

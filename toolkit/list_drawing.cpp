@@ -16,6 +16,15 @@ namespace {
 
 constexpr int16_t kHandleBitmap = 511, kNoMoveHandleBitmap = 510;
 
+// Where the system has no gray-text colour (it answers black) the text is dimmed instead:
+// the port has no dimming text mode, so gray text takes the colour halfway between the
+// text and the window behind it.
+RGBColor DimmedTextColour(const RGBColor& text, const RGBColor& window) {
+  return RGBColor{uint16_t((uint32_t(text.red) + window.red) / 2),
+                  uint16_t((uint32_t(text.green) + window.green) / 2),
+                  uint16_t((uint32_t(text.blue) + window.blue) / 2)};
+}
+
 GrafPtr PortOf(ListHandle list) { return &ListPtr(list)->port->port; }
 
 bool HandleColumnShown(ListHandle list) {
@@ -145,6 +154,8 @@ void ListDrawRows(int32_t firstRow, int32_t lastRow, int16_t mode) {
   int16_t savedFace = port->txFace;
   RGBColor text = ListSystemColour(kListColourWindowText);
   RGBColor grayText = ListSystemColour(kListColourGrayText);
+  if (grayText.red == 0 && grayText.green == 0 && grayText.blue == 0)
+    grayText = DimmedTextColour(text, ListSystemColour(kListColourWindow));
   int16_t ascent = 0, descent = 0;
   if (mode != 1) {
     ML_TextFont(port, r->font);

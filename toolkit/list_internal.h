@@ -56,6 +56,12 @@ struct BoundRowOps {
   bool (*key)(ListHandle list, int32_t row, Str255 key);
   // The first row whose index value is the text (-1 none); false when not an index walk.
   bool (*find)(ListHandle list, ConstStr255Param text, int32_t* row);
+  // Lists bound to a value list from a field are searched by halving over the entries' sort
+  // keys: false for any other list; otherwise the typed text becomes its sort key.
+  bool (*searchKey)(ListHandle list, Str255 text);
+  // The sort key of the row's entry; false (key empty) for "Other...", "Edit..." and rows
+  // past the entries.
+  bool (*entryKey)(ListHandle list, int32_t row, Str255 key);
 };
 extern const BoundRowOps* BoundRows;
 

@@ -1,5 +1,6 @@
 // Keys in a list: moving the selection, the space bar on check boxes, and type-select
-// (by halving in sorted lists, else a cyclic prefix search).
+// (by halving in sorted lists, over sort keys for a value list from a field, else a cyclic
+// prefix search).
 #include <cstring>
 
 #include "cursor_stack.h"
@@ -46,6 +47,23 @@ void ComparedText(ListHandle list, int32_t row, Str255 text) {
     std::memmove(text + 1, text + 3, size_t(text[0] - 2));
     text[0] = uint8_t(text[0] - 2);
   }
+}
+
+// For a list bound to a value list from a field: the typed text as that field's sort key
+// (false for any other list).
+bool SearchKeyOf(ListHandle list, const unsigned char* typed, int length, Str255 key) {
+  if (!BoundRows || !BoundRows->searchKey) return false;
+  key[0] = uint8_t(length > 255 ? 255 : length);
+  std::memcpy(key + 1, typed, key[0]);
+  return BoundRows->searchKey(list, key);
+}
+
+// Byte order, a shorter text before the longer ones it begins.
+int16_t CompareBytes(ConstStr255Param a, ConstStr255Param b) {
+  int n = a[0] < b[0] ? a[0] : b[0];
+  int c = std::memcmp(a + 1, b + 1, size_t(n));
+  if (c != 0) return c < 0 ? -1 : 1;
+  return a[0] == b[0] ? 0 : (a[0] < b[0] ? -1 : 1);
 }
 
 bool PrefixMatches(const unsigned char* typed, int length, ConstStr255Param row) {
@@ -100,14 +118,18 @@ bool ListTypeSelect(ListHandle list, const unsigned char* text, int32_t* count, 
   bool watch = watchKeyboard && n > 100;
   int32_t found = -1;
   bool cancelled = false;
-  Str255 rowText;
-  if (r->sorted && !text) {
+  Str255 rowText, searchKey;
+  bool byKeys = SearchKeyOf(list, typed, length, searchKey);
+  if (r->sorted && (!text || byKeys)) {
     bool again = true;
     while (again && !cancelled) {
       again = false;
       int32_t low = 0, high = n - 1, probe = 0;
       bool greater = false;
       found = -1;
+      // "Other..." after the entries has no key to be ordered by.
+      while (byKeys && high > 0 && !BoundRows->entryKey(list, high, rowText)) --high;
+      int32_t last = high;
       while (low <= high) {
         bool grown = false;
         if (watch && !WatchKeys(list, &grown)) {
@@ -117,12 +139,19 @@ bool ListTypeSelect(ListHandle list, const unsigned char* text, int32_t* count, 
         if (grown) {
           length = ListTypeSelectText[0];
           std::memcpy(typed, ListTypeSelectText + 1, size_t(length));
+          byKeys = SearchKeyOf(list, typed, length, searchKey);
           again = true;
           break;
         }
         probe = (low + high) / 2;
-        ComparedText(list, probe, rowText);
-        int16_t c = IUMagString(typed, rowText + 1, int16_t(length), rowText[0]);
+        int16_t c;
+        if (byKeys) {
+          BoundRows->entryKey(list, probe, rowText);
+          c = CompareBytes(searchKey, rowText);
+        } else {
+          ComparedText(list, probe, rowText);
+          c = IUMagString(typed, rowText + 1, int16_t(length), rowText[0]);
+        }
         if (c == 0) {
           found = probe;
           break;
@@ -135,7 +164,7 @@ bool ListTypeSelect(ListHandle list, const unsigned char* text, int32_t* count, 
       }
       if (!again && !cancelled && found < 0) {
         found = greater ? probe + 1 : probe;
-        if (found > n - 1) found = n - 1;
+        if (found > last) found = last;
       }
     }
   } else {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,11 +305,6 @@ TEST_F(SortDialogTest, AWindowWithoutAnOrderOfItsOwnStartsFromTheFilesSavedOne) 
   OSDelete(windowStore);
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The custom order's pop-up is the value-list chooser: its lists, or none, and "Define
 // Value Lists..." for a user who may define them.
 TEST_F(SortDialogTest, TheCustomOrderPopupIsTheValueListChooser) {
@@ -335,11 +328,13 @@ TEST_F(SortDialogTest, TheCustomOrderPopupIsTheValueListChooser) {
   EXPECT_EQ(Stored(), (std::vector<StoredEntry>{{1, 2, kSortCustomOrder}}));
 }
 
-// The dialog with real rows equals the approved picture, byte for byte.
-TEST_F(SortDialogTest, TheFilledDialogEqualsItsBaseline) {
+// The dialog with real rows, pictured as sort_records.bmp for dialog_pictures_test.py,
+// which compares it with the approved picture.
+TEST_F(SortDialogTest, TheFilledDialogIsPictured) {
   Store({{1, 2, kSortDescending}, {2, 1, kSortAscending}, {3, 3, kSortCustomOrder},
          {4, 5, kSortAscending | kSortSummaryEntry}});
   const std::string shot = "sort_records.bmp";
+  OSDelete(shot.c_str());
   bool saved = false;
   Run({
       [](HWND d) { ClickRow(d, 6, 1); },
@@ -350,14 +345,6 @@ TEST_F(SortDialogTest, TheFilledDialogEqualsItsBaseline) {
       },
   });
   ASSERT_TRUE(saved);
-  const std::string baseline = SORT_DIALOG_BASELINE;
-  const std::string expected = FileBytes(baseline);
-  if (expected.empty()) {
-    std::ofstream(baseline + ".new", std::ios::binary) << FileBytes(shot);
-    FAIL() << "no baseline yet: the picture is at " << baseline << ".new";
-  }
-  EXPECT_TRUE(FileBytes(shot) == expected) << "the dialog differs from " << baseline
-                                            << "; the picture is " << shot;
 }
 
 TEST_F(SortDialogTest, AStepWithoutDialogAnswersByItsCode) {

@@ -7,12 +7,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "catalog_indexes.h"
 #include "container_values.h"
 #include "definition_list_dialog.h"
 #include "dialog_test_file.h"
@@ -20,12 +19,17 @@
 #include "dialogs.h"
 #include "engine_keys.h"
 #include "engine_record_layer.h"
+#include "fake_catalog.h"
 #include "file_record.h"
 #include "kind_keys.h"
+#include "list_control.h"
+#include "list_internal.h"
+#include "list_window.h"
 #include "lock_table.h"
 #include "open_file_dialog.h"
 #include "password_records.h"
 #include "stored_record_access.h"
+#include "structure_catalog.h"
 #include "tb_memory.h"
 #include "value_list_dialogs.h"
 #include "window_pictures.h"
@@ -38,6 +42,9 @@ namespace {
 using Step = std::function<void(HWND dialog)>;
 std::vector<Step> gSteps;
 size_t gNext = 0;
+// Steps for Specify Fields when it opens; without any it is cancelled like an alert.
+std::vector<Step> gSpecifySteps;
+size_t gSpecifyNext = 0;
 HWND gDefineDialog = nullptr;
 std::vector<std::string> gAlerts;  // title or ^0, and ^1, of each alert answered
 int gSaveFirstAnswer = 3;          // the button pressed in "Save changes first?"
@@ -70,6 +77,11 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
   if (std::strcmp(title, "Define Value Lists") == 0 ||
       std::strncmp(title, "Edit Value List", 15) == 0)
     gDefineDialog = d;
+  if (d != gDefineDialog && std::strcmp(title, "Specify Fields for Value List") == 0 &&
+      gSpecifyNext < gSpecifySteps.size()) {
+    gSpecifySteps[gSpecifyNext++](d);
+    return;
+  }
   if (d != gDefineDialog) {
     Str255 p0, p1;
     GetParamTextString(0, p0);
@@ -113,6 +125,8 @@ class ValueListDialogs : public DialogWindowTest {
     gDefineDialog = nullptr;
     gAlerts.clear();
     gSaveFirstAnswer = 3;
+    gSpecifySteps.clear();
+    gSpecifyNext = 0;
   }
   void TearDown() override {
     CloseDialogTestFile(path_, number_);
@@ -294,15 +308,12 @@ TEST_F(ValueListDialogs, EditValueListStoresTheValuesAndKeepsTheFlags) {
         << "the class lock is given back";
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The dialog with real rows, Sizes selected, equals the approved picture byte for byte.
-TEST_F(ValueListDialogs, TheFilledDialogEqualsItsBaseline) {
+// The dialog with real rows, Sizes selected, pictured as define_value_lists.bmp for
+// dialog_pictures_test.py, which compares it with the approved picture.
+TEST_F(ValueListDialogs, TheFilledDialogIsPictured) {
   CreateTwoLists();
   const std::string shot = "define_value_lists.bmp";
+  OSDelete(shot.c_str());
   bool saved = false;
   Run({[&](HWND d) {
     UpdateWindow(d);
@@ -310,14 +321,6 @@ TEST_F(ValueListDialogs, TheFilledDialogEqualsItsBaseline) {
     Press(d, kDefinitionDoneItem);
   }}, "Sizes");
   ASSERT_TRUE(saved);
-  const std::string baseline = VALUE_LISTS_BASELINE;
-  const std::string expected = FileBytes(baseline);
-  if (expected.empty()) {
-    std::ofstream(baseline + ".new", std::ios::binary) << FileBytes(shot);
-    FAIL() << "no baseline yet: the picture is at " << baseline << ".new";
-  }
-  EXPECT_TRUE(FileBytes(shot) == expected) << "the dialog differs from " << baseline
-                                            << "; the picture is " << shot;
 }
 
 TEST_F(ValueListDialogs, TheChooserMenuListsTheValueListsAndDefineForThoseWhoMay) {
@@ -382,6 +385,138 @@ TEST_F(ValueListDialogs, ValuesFromAFieldOpenSpecifyFieldsAndItsCancelKeepsCusto
   EXPECT_TRUE(specified) << "Specify Fields opened (and was cancelled): " << all;
   EXPECT_TRUE(customChecked) << "back to custom values";
   EXPECT_FALSE(saveEnabled) << "nothing was changed";
+  EXPECT_EQ(StoredLists(), before);
+}
+
+// The row of a field list item whose cell shows the field's name (after its "::").
+int32_t RowShowing(HWND dialog, int item, const std::string& text) {
+  ListHandle list = ListOfItemWindow(GetDlgItem(dialog, item));
+  for (int32_t row = 0; list && row < ListPtr(list)->rowCount; ++row) {
+    Str255 shown;
+    list_detail::DisplayText(list, row, shown);
+    if (shown[0] >= 1 && shown[1] < shown[0] && Text(shown + 1) == "::" + text) return row;
+  }
+  return -1;
+}
+
+// A click on a row of a list item (its body, right of any handle column).
+void ClickRow(HWND dialog, int item, int32_t row) {
+  HWND window = GetDlgItem(dialog, item);
+  ListHandle list = ListOfItemWindow(window);
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(row, 0);
+  ListRecord* r = ListPtr(list);
+  LPARAM at = MAKELPARAM(60, r->bounds.top + r->rowHeight * row + r->rowHeight / 2);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
+std::string FieldKey(int n) { return std::string{2, 1, char(n)}; }
+
+// The same file with fields in its catalog, for Specify Fields to list.
+class ValueListFieldDialogs : public ValueListDialogs {
+ protected:
+  void SetUp() override {
+    ValueListDialogs::SetUp();
+    if (Stopped() || HasFatalFailure()) return;
+    fakes::ResetCatalog();
+    DisposeLockContexts(&LocalLockContexts);
+    file_ = FileRecord{};
+    int n = 1;
+    for (const char* name : {"Colour", "Size", "Stock"}) {
+      fakes::AddField(&file_, name, FieldKey(n), kFieldKindStored, 1);
+      UpdateFieldIndexes(true, reinterpret_cast<const unsigned char*>(FieldKey(n).data()), &file_);
+      AdjustFieldCount(file_.settingsStore, 1);
+      ++n;
+    }
+    file_.fileLockLevel = kFileLockNotHeld;
+    LockContext* local = NewLockContext(&LocalLockContexts);
+    InitLockContext(local, &file_, nullptr, file_.mainFile);
+    file_.localLockContext = local;
+    SetCurrentPrivilegeWord(&file_, kFullAccess);
+    ASSERT_TRUE(EnsureDefinitionClasses(&file_));
+  }
+  void TearDown() override {
+    ValueListDialogs::TearDown();
+    fakes::ResetCatalog();
+  }
+};
+
+// Radio 14 opens Specify Fields; a field chosen in its first list and OK make the list take
+// its values from that field, shown in the dialog and stored by Save. Specify again, with
+// "Also display values from" and a second field, stores both; Cancel there changes nothing.
+TEST_F(ValueListFieldDialogs, SpecifyFieldsOkStoresTheChosenFieldsAndCancelKeepsThem) {
+  CreateTwoLists();
+  bool okBeforeChoice = true, okAfterChoice = false, fieldChecked = false;
+  std::string fieldsText;
+  gSpecifySteps = {
+      [&](HWND d) {
+        okBeforeChoice = IsWindowEnabled(GetDlgItem(d, 1)) != 0;
+        ClickRow(d, 7, RowShowing(d, 7, "Size"));
+      },
+      [&](HWND d) {
+        okAfterChoice = IsWindowEnabled(GetDlgItem(d, 1)) != 0;
+        Press(d, 1);
+      },
+  };
+  Run({
+      [](HWND d) { Press(d, 14); },
+      [&](HWND d) {
+        fieldChecked = IsDlgButtonChecked(d, 14) == BST_CHECKED;
+        char text[200] = "";
+        GetDlgItemTextA(d, 19, text, sizeof text);
+        fieldsText = text;
+        Press(d, kDefinitionSaveItem);
+      },
+      [](HWND d) { Press(d, kDefinitionDoneItem); },
+  }, "Sizes");
+  EXPECT_EQ(gSpecifyNext, gSpecifySteps.size()) << "Specify Fields ran its steps";
+  EXPECT_FALSE(okBeforeChoice) << "OK waits for a field";
+  EXPECT_TRUE(okAfterChoice);
+  EXPECT_TRUE(fieldChecked) << "values from a field";
+  EXPECT_NE(fieldsText.find("Size"), std::string::npos) << fieldsText;
+  unsigned char key[8];
+  ASSERT_TRUE(FindDefinitionByName(&file_, kValueListClass, reinterpret_cast<const unsigned char*>("\x05Sizes"), key));
+  ValueListDefinition def{};
+  ASSERT_TRUE(ReadValueListDefinition(&file_, key, false, &def));
+  EXPECT_EQ(def.flags & (kValuesFromField | kShowSecondField), kValuesFromField);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(def.firstField), 16),
+            FieldKey(2) + std::string(13, '\0'));
+  EXPECT_EQ(def.secondField[0], 0);
+
+  // Specify (item 18) again: the second field as well.
+  gSpecifyNext = 0;
+  gSpecifySteps = {
+      [](HWND d) { Press(d, 5); },
+      [](HWND d) { ClickRow(d, 8, RowShowing(d, 8, "Stock")); },
+      [](HWND d) { Press(d, 1); },
+  };
+  Run({
+      [](HWND d) { Press(d, 18); },
+      [](HWND d) { Press(d, kDefinitionSaveItem); },
+      [](HWND d) { Press(d, kDefinitionDoneItem); },
+  }, "Sizes");
+  EXPECT_EQ(gSpecifyNext, gSpecifySteps.size());
+  ASSERT_TRUE(ReadValueListDefinition(&file_, key, false, &def));
+  EXPECT_EQ(def.flags & (kValuesFromField | kShowSecondField), kValuesFromField | kShowSecondField);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(def.firstField), 16),
+            FieldKey(2) + std::string(13, '\0')) << "the first field kept";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(def.secondField), 16),
+            FieldKey(3) + std::string(13, '\0'));
+
+  // Cancel after changing everything leaves the stored definition as it was.
+  std::vector<Stored> before = StoredLists();
+  gSpecifyNext = 0;
+  gSpecifySteps = {
+      [](HWND d) { Press(d, 5); },
+      [](HWND d) { ClickRow(d, 7, RowShowing(d, 7, "Colour")); },
+      [](HWND d) { Press(d, 2); },
+  };
+  Run({
+      [](HWND d) { Press(d, 18); },
+      [](HWND d) { Press(d, kDefinitionDoneItem); },
+  }, "Sizes");
+  EXPECT_EQ(gSpecifyNext, gSpecifySteps.size());
   EXPECT_EQ(StoredLists(), before);
 }
 

@@ -72,7 +72,7 @@ void ListInvalidate(void*, const Rect*) {}
 RGBColor ListSystemColour(int16_t index) {
   switch (index) {
     case kListColourWindow: return RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
-    case kListColourGrayText: return RGBColor{0x8080, 0x8080, 0x8080};
+    case kListColourGrayText: return gState.grayText;
     default: return RGBColor{0, 0, 0};
   }
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tb_ports.h"
 #include "tb_types.h"
 
 struct FakeListWindowState {
@@ -13,6 +14,7 @@ struct FakeListWindowState {
   bool enabled = true;
   bool largeImages = false;
   uint32_t doubleClickTicks = 30;
+  RGBColor grayText{0x8080, 0x8080, 0x8080};  // the system's gray-text colour
   std::vector<Point> mouse;  // one position per ListStillDown, then the button is up
   Point current{0, 0};
 };

@@ -4,6 +4,8 @@
 // value list with its "Other..." and "Edit..." rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,6 +73,24 @@ class ListBoundSources : public toolkit_test::WithResourceLibrary {
       std::snprintf(v, sizeof v, "%cv%02d", 1, i);
       DbGetOrPutPtr(level, P(v).data(), entries);
       DbPutData(entries, P(v + 1).data(), "V", 1);
+    }
+    walker_.cursor = Number();
+    DbCopyPtr(level, walker_.cursor);
+    walker_.entryCursor = Number();
+    walker_.wholeValues = 1;
+    walker_.mark = kNoFileNumber;
+    walker_.store = file_.settingsStore;
+  }
+  // An index whose values are the words' sort keys (capitals), each with one entry: the
+  // word as written.
+  void MakeWordIndex(const std::vector<std::string>& words) {
+    FileNumber level = Number(), entries = Number();
+    DbGetOrPutPtr(file_.settingsStore, P(std::string{char(9), char(8)}).data(), level);
+    for (const std::string& w : words) {
+      std::string key = w;
+      for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+      DbGetOrPutPtr(level, P(key).data(), entries);
+      DbPutData(entries, P(w).data(), "V", 1);
     }
     walker_.cursor = Number();
     DbCopyPtr(level, walker_.cursor);
@@ -177,6 +197,56 @@ TEST_F(ListBoundSources, AValueListShowsItsItemsThenOtherAndEdit) {
   ListGetStoredRowValue(list_, 4, value);
   EXPECT_EQ(value[0], 0);
   EXPECT_FALSE(ListGetValueListEntry(list_, -1, value, key, display, &isOther, &isEdit));
+}
+
+// Typed text in a list of a value list from a field is found by halving over the entries'
+// sort keys: the row is where the typed text, as a key, would be inserted in the keys
+// (std::lower_bound over them), never "Other..." after them; the case typed does not count.
+TEST_F(ListBoundSources, AValueListFromAFieldIsSearchedByHalvingOverItsSortKeys) {
+  const std::vector<std::string> words = {
+      "apple", "Apricot", "banana", "Blueberry", "cherry", "Coconut", "date", "Elderberry",
+      "fig", "grape", "Guava", "Kiwi", "lemon", "Lime", "mango", "Melon", "nectarine",
+      "Orange", "papaya", "Peach", "pear", "Plum", "quince", "Raspberry", "strawberry",
+      "Tangerine", "ugli", "Watermelon", "yam", "Zucchini"};
+  MakeWordIndex(words);
+  ValueListIteratorRecord it{};
+  it.definition.flags = kValuesFromField;
+  it.walker = &walker_;
+  it.lineStart = -1;
+  it.offerOther = 1;
+  ASSERT_TRUE(ListBindValueList(list_, &file_, &it));
+  EXPECT_EQ(ListPtr(list_)->sorted, 1);
+  int32_t rows = int32_t(words.size()) + 1;  // and "Other..."
+  ASSERT_TRUE(ListAddRows(list_, -1, rows));
+  std::vector<std::string> keys;
+  for (const std::string& w : words) {
+    std::string k = w;
+    for (char& c : k) c = char(std::toupper(static_cast<unsigned char>(c)));
+    keys.push_back(k);
+  }
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(Shown(list_, 3), "Blueberry") << "the rows show the entries as written";
+  for (const char* typed : {"a", "AP", "apr", "b", "bz", "c", "coc", "Grape", "gu", "h", "LIM",
+                            "me", "ne", "o", "pe", "peac", "pl", "r", "s", "t", "wa", "y", "z",
+                            "zz", "zucchinis", "0", "ba"}) {
+    std::string key = typed;
+    for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+    int32_t expected = int32_t(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    if (expected > int32_t(keys.size()) - 1) expected = int32_t(keys.size()) - 1;
+    int32_t count = int32_t(std::strlen(typed));
+    EXPECT_TRUE(ListTypeSelect(list_, reinterpret_cast<const unsigned char*>(typed), &count, false));
+    EXPECT_EQ(count, expected) << typed;
+    EXPECT_EQ(ListPtr(list_)->selectedRow, expected) << typed;
+  }
+  // A list showing a second field while walking the first is searched by prefix.
+  it.definition.flags = kValuesFromField | kShowSecondField | kWalkFirstField;
+  ListSelectRow(list_, 0, false);
+  int32_t count = 2;
+  EXPECT_TRUE(ListTypeSelect(list_, reinterpret_cast<const unsigned char*>("Gu"), &count, false));
+  EXPECT_EQ(count, 10) << "the first row shown as beginning with Gu";
+  count = 2;
+  EXPECT_FALSE(ListTypeSelect(list_, reinterpret_cast<const unsigned char*>("GU"), &count, false))
+      << "by prefix, the case counts";
 }
 
 }  // namespace

@@ -408,6 +408,21 @@ TEST_F(ListControl, HeaderRowsAndEveryRowOfADisabledListAreGray) {
   EXPECT_EQ(TextColours(), (std::vector<std::string>{"Head: 8080 8080 8080", "Body: 8080 8080 8080"}));
 }
 
+// A system whose gray-text colour is black dims gray rows instead: halfway between the
+// text (black) and the window (white).
+TEST_F(ListControl, WithoutAGrayTextColourGrayRowsAreDimmed) {
+  FakeListWindow().grayText = RGBColor{0, 0, 0};
+  ListHandle list = Make({kListHeaderRows}, {"Head", "Body"});
+  ListSetRowFlag(list, 0, kRowFlagHeader, 1);
+  tb::PortRecord().clear();
+  ListDraw(list);
+  EXPECT_EQ(TextColours(), (std::vector<std::string>{"Head: 7FFF 7FFF 7FFF", "Body: 0000 0000 0000"}));
+  FakeListWindow().enabled = false;
+  tb::PortRecord().clear();
+  ListDraw(list);
+  EXPECT_EQ(TextColours(), (std::vector<std::string>{"Head: 7FFF 7FFF 7FFF", "Body: 7FFF 7FFF 7FFF"}));
+}
+
 TEST_F(ListControl, ThePointerNamesTheColumnUnderIt) {
   ListHandle list = Make({kListCheckColumn, kListHandleColumn}, {"Alpha", "Beta"});
   struct Case {
