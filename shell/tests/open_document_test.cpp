@@ -217,6 +217,13 @@ TEST_F(OpenDocumentTest, StoredVersionsDecideTheOpen) {
 
 TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
   const std::string path = MakeDatabase("Steps.KPL", "Dex 3.0", true);
+  {
+    // A relationship, so that what the window loads of it must go again too.
+    FileRecord* file = nullptr;
+    ASSERT_EQ(Open(path, &file), 0);
+    fakes::StoreRelationship(file, "self", std::string("\x02\x01\x21", 3), RelationshipRecord{});
+    CloseOpened(file);
+  }
   for (int16_t step = 2; step <= 15; ++step) {
     OpenStepProbe = [](int16_t at) -> ErrorNumber { return at == openfakes::FailAt() ? 999 : 0; };
     openfakes::FailAt() = step;
