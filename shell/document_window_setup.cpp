@@ -7,6 +7,8 @@
 #include "document_showing.h"
 #include "document_windows.h"
 #include "engine_record_layer.h"
+#include "field_definition_changes.h"
+#include "field_dependencies.h"
 #include "file_record.h"
 #include "file_settings.h"
 #include "frame_queries.h"
@@ -16,6 +18,8 @@
 #include "lock_requests.h"
 #include "open_document.h"
 #include "pending_services.h"
+#include "opened_file_state.h"
+#include "relationships.h"
 
 namespace {
 constexpr uint8_t kBusyCursor = 4;
@@ -111,9 +115,17 @@ ErrorNumber CreateDocumentWindow(FileRecord* file, const uint8_t* prefs, WindowS
     PopCursor();
     return error;
   }
+  LoadRelationships(file);
+  // A definition change cut short by a crash is finished before the file is used; only this
+  // machine's writable file can be mended (a host finishes its own).
+  if (FileIsLocal(file) && !file->readOnly) RecoverStructureChange(file);
   // 9.
   LoadFileSpellingSettings(file);
   LoadDocumentPageSetup(file);
+  LoadSummaryState(file);
+  // 10.
+  if (FileIsLocal(file) && !file->readOnly && (records == 0 || !DependencyTableComplete(file)))
+    RebuildDependencies(file);
   // 11.
   OpenFileLayouts(nullptr, file);
   ResetWindowRecordState(file);

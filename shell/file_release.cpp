@@ -6,13 +6,16 @@
 #include "file_record.h"
 #include "lock_table.h"
 #include "open_files.h"
+#include "relationships.h"
 #include "temp_files.h"
 
 void ReleaseFileResources(FileRecord* file) {
-  // In-place objects, the relationships and the drag state go with their owners' releases.
+  // In-place objects and the drag state go with their owners' releases.
   Str255 title;
   GetFileSpecTitle(&file->spec, title);  // the temporary store is named from it
   const Boolean local = FileOpenedHere(file);
+  // Out of the other files' relationships while it is still in the open-file list.
+  ReleaseFileRelationships(file);
   UnregisterOpenFile(file, nullptr);
   if (local && file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
   file->localLockContext = nullptr;

@@ -21,6 +21,7 @@
 #include "password_records.h"
 #include "pending_services.h"
 #include "record_commands.h"
+#include "relationships.h"
 #include "preferences.h"
 #include "tb_resources.h"
 #include "temp_files.h"
@@ -102,6 +103,7 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   if (error != 0) {
     // 7.
     ScriptForgetFile(file);
+    ReleaseFileRelationships(file);
     DisposeFileFontTable(file);
     if (file->localLockContext) DisposeLockContext(&LocalLockContexts, file->localLockContext);
     file->localLockContext = nullptr;

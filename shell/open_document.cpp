@@ -21,12 +21,15 @@
 #include "file_type_detection.h"
 #include "host_call.h"
 #include "lock_table.h"
+#include "old_version_check.h"
 #include "open_files.h"
+#include "opened_file_state.h"
 #include "password_prompt.h"
 #include "password_records.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "record_layer_services.h"
+#include "relationships.h"
 #include "script_engine.h"
 #include "tb_resources.h"
 #include "tb_time.h"
@@ -81,6 +84,7 @@ void UndoOpen(OpenProgress& done) {
   FileRecord* file = done.file;
   if (file) {
     ScriptForgetFile(file);
+    ReleaseFileRelationships(file);
     if (done.fontsLoaded) DisposeFileFontTable(file);
     if (done.lockContext) DisposeLockContext(&LocalLockContexts, done.lockContext);
     file->localLockContext = nullptr;
@@ -305,8 +309,13 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   // 5.
   if (versionClass == kVersionTwo) {
     if (OldFieldNamesTooLong(file->mainFile)) {
+      // Undone first, as any failure; the alert then names the file.
+      Str255 title;
+      std::memcpy(title, done.title, sizeof title);
+      UndoOpen(done);
+      ParamText(title, nullptr, nullptr, nullptr);
       error = kOldNamesTooLong;
-      goto failed;
+      goto finished;
     }
     FileSpec old = *spec;
     UndoOpen(done);

@@ -217,11 +217,9 @@ void ML_StopWinScrap();
 Boolean LocateFileHost(FileSpec* spec, int16_t option);
 // A previous-version file whose definition names cannot be converted (missing, or longer
 // than 60 characters).
-Boolean OldFieldNamesTooLong(FileNumber fileNumber);
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass);
 ErrorNumber ConvertOldFile(FileRecord* file, const FileSpec* spec, int16_t versionClass);
 // Every open file is told that this one is open now (for their located-file lists).
-void TellFilesOfOpenedFile(FileRecord* file);
 // What a new window loads of its file, and a new file made and registered (built:
 // window_loading.h).
 #include "window_loading.h"

@@ -240,10 +240,8 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 // ======================================================================================
 
 // --- hosts, privileges and conversions (records/) --------------------------------------
-Boolean OldFieldNamesTooLong(FileNumber) { return 0; }
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
-void TellFilesOfOpenedFile(FileRecord*) {}
 // Remote administration of the record layer: no host is administered yet.
 void RemoteAdministration(const uint8_t*, ConstStr255Param) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}

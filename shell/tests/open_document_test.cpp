@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app_globals.h"
 #include "document_open_fakes.h"
@@ -22,13 +23,23 @@
 #include "file_numbers.h"
 #include "file_settings.h"
 #include "intl_formats.h"
+#include "file_commands.h"
+#include "kind_keys.h"
+#include "window_loading.h"
+#include "old_version_check.h"
+#include "opened_file_state.h"
 #include "lock_table.h"
 #include "open_document.h"
 #include "open_files.h"
 #include "pending_services.h"
+#include "relationship_fixtures.h"
+#include "relationships.h"
 #include "temp_files.h"
 
 namespace fs = std::filesystem;
+
+// Layout mode is not linked: file command 23 answers one layout.
+int32_t CountStoredLayouts(FileNumber) { return 1; }
 
 namespace {
 void Pascal(const std::string& text, Str255 out) {
@@ -80,6 +91,7 @@ class OpenDocumentTest : public ::testing::Test {
     fakes::Reset();
     openfakes::Reset();
     DbStartEngine();
+    InitKindKeys();
     if (!FileTable) ASSERT_EQ(AllocDocumentTables(), 0);
     for (int i = 0; i < kDocumentSlots; ++i) {
       std::memset(&FileTable[i], 0, sizeof FileTable[i]);
@@ -103,6 +115,7 @@ class OpenDocumentTest : public ::testing::Test {
     for (int i = 0; i < kDocumentSlots; ++i)
       if (FileTable[i].mainFile != kFreeFileSlot) CloseOpened(&FileTable[i]);
     OpenStepProbe = nullptr;
+    SetFileCommandHandler(kFileCountsCommand, nullptr);
     DbStopEngine();
     fs::remove_all(folder_);
   }
@@ -204,6 +217,13 @@ TEST_F(OpenDocumentTest, StoredVersionsDecideTheOpen) {
 
 TEST_F(OpenDocumentTest, AFailureAtAnyStepLeavesNothingBehind) {
   const std::string path = MakeDatabase("Steps.KPL", "Dex 3.0", true);
+  {
+    // A relationship, so that what the window loads of it must go again too.
+    FileRecord* file = nullptr;
+    ASSERT_EQ(Open(path, &file), 0);
+    fakes::StoreRelationship(file, "self", std::string("\x02\x01\x21", 3), RelationshipRecord{});
+    CloseOpened(file);
+  }
   for (int16_t step = 2; step <= 15; ++step) {
     OpenStepProbe = [](int16_t at) -> ErrorNumber { return at == openfakes::FailAt() ? 999 : 0; };
     openfakes::FailAt() = step;
@@ -599,3 +619,224 @@ TEST_F(OpenDocumentTest, ANewFileWhoseLayoutCannotBeMadeIsUndone) {
   openfakes::Reset();
 }
 }  // namespace
+
+namespace {
+// A field definition {3}{5}{key} of the store with its name record {1}; no name: none.
+void PutFieldName(FileNumber store, uint8_t serial, const std::string* name) {
+  FileNumber fields = kNoFileNumber, field = kNoFileNumber;
+  NewFileNumber(&fields);
+  NewFileNumber(&field);
+  unsigned char classKey[4], kindKey[4];
+  MakeKindKey(classKey, 3);
+  MakeKindKey(kindKey, 5);
+  DbGetOrPutPtr(store, classKey, fields);
+  DbGetOrPutPtr(fields, kindKey, fields);
+  const unsigned char key[] = {2, 1, serial};
+  DbGetOrPutPtr(fields, key, field);
+  if (name) {
+    unsigned char nameKey[4];
+    MakeKindKey(nameKey, 1);
+    Str255 text;
+    Pascal(*name, text);
+    DbPut(field, nameKey, text);
+  } else {
+    unsigned char other[4];
+    MakeKindKey(other, 2);
+    DbPutKey(field, other);
+  }
+  FreeFileNumber(field);
+  FreeFileNumber(fields);
+}
+}  // namespace
+
+// The previous version's file is converted only when every field keeps a name of at most 60
+// characters; else 2001 and the conversion is not offered.
+TEST_F(OpenDocumentTest, AnOldFileWithAFieldNameOver60CharactersIsNotConverted) {
+  const std::string sixty(60, 'n'), sixtyOne(61, 'n');
+  struct Case {
+    const char* what;
+    std::vector<const std::string*> names;
+    bool tooLong;
+  } cases[] = {{"no fields", {}, false},
+               {"60", {&sixty, &sixty}, false},
+               {"61 after 60", {&sixty, &sixtyOne}, true},
+               {"no name record", {&sixty, nullptr}, true}};
+  const std::string converted = MakeDatabase("Converted.KPL", "Dex 3.0");
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = MakeDatabase("Old" + std::to_string(n++) + ".KPL", "Dex 2.0");
+    Str255 name;
+    Pascal(path, name);
+    FileNumber number = kNoFileNumber;
+    NewFileNumber(&number);
+    ASSERT_TRUE(DbOpenFile(number, name, 0, 0, 0)) << c.what;
+    uint8_t serial = 1;
+    for (const std::string* field : c.names) PutFieldName(number, serial++, field);
+    EXPECT_EQ(bool(OldFieldNamesTooLong(number)), c.tooLong) << c.what;
+    DbCloseFile(number);
+    FreeFileNumber(number);
+    fakes::Log().clear();
+    openfakes::ConvertedSpecPath() = converted;
+    FileRecord* file = nullptr;
+    const ErrorNumber error = Open(path, &file);
+    EXPECT_EQ(error, c.tooLong ? 2001 : 0) << c.what;
+    EXPECT_EQ(LogCount("ConversionDialog 3"), c.tooLong ? 0 : 1) << c.what;
+    // Alert 1534 names the file.
+    if (c.tooLong) EXPECT_NE(fakes::ParamText0().find("Old"), std::string::npos) << c.what;
+    if (file) CloseOpened(file);
+    ExpectNothingLeft(c.what);
+  }
+}
+
+// The window loads its file's relationships; closing it frees the table, and the entries of
+// other files that led to it go back to unresolved. A failed open frees them too.
+TEST_F(OpenDocumentTest, RelationshipsComeWithTheWindowAndGoWithIt) {
+  const std::string kLink = std::string("\x02\x01\x21", 3);
+  const std::string orders = MakeDatabase("Orders.KPL", "Dex 3.0");
+  const std::string lines = MakeDatabase("Lines.KPL", "Dex 3.0");
+  FileRecord* o = nullptr;
+  ASSERT_EQ(Open(orders, &o), 0);
+  EXPECT_EQ(o->relationshipCount, 0);
+  RelationshipRecord record{};
+  fakes::StoreRelationship(o, "lines", kLink, record);
+  CloseOpened(o);
+  ExpectNothingLeft("stored");
+
+  OpenStepProbe = [](int16_t at) -> ErrorNumber { return at == 15 ? 999 : 0; };
+  ASSERT_EQ(Open(orders, &o), 999);
+  OpenStepProbe = nullptr;
+  ExpectNothingLeft("failed after the window");
+  for (int i = 0; i < kDocumentSlots; ++i) EXPECT_EQ(FileTable[i].relationshipTable, nullptr);
+
+  ASSERT_EQ(Open(orders, &o), 0);
+  ASSERT_EQ(o->relationshipCount, 1);
+  ASSERT_NE(o->relationshipTable, nullptr);
+  FileRecord* l = nullptr;
+  ASSERT_EQ(Open(lines, &l), 0);
+  // Resolved as following the relationship would.
+  RelationshipEntry* entry = reinterpret_cast<RelationshipEntry*>(*o->relationshipTable);
+  entry->related = l;
+  entry->state = kRelationshipResolved;
+  UpdateReferringLists(true, true, nullptr);
+  EXPECT_EQ(l->relatingFileCount, 1);
+  CloseOpened(l);
+  EXPECT_EQ(entry->related, nullptr);
+  EXPECT_EQ(entry->state, kRelationshipKnown);
+  CloseOpened(o);
+  EXPECT_EQ(o->relationshipTable, nullptr);
+  EXPECT_EQ(o->relationshipCount, 0);
+  ExpectNothingLeft("closed");
+}
+
+// An interrupted change of definitions is finished when the window is made, for a file this
+// machine may write.
+TEST_F(OpenDocumentTest, AStructureChangeIsRecoveredForAWritableLocalFile) {
+  const std::string path = MakeDatabase("Changed.KPL", "Dex 3.0");
+  for (bool readOnly : {false, true}) {
+    fakes::Log().clear();
+    OpenStepProbe = readOnly ? OpenedReadOnly : nullptr;
+    FileRecord* file = nullptr;
+    ASSERT_EQ(Open(path, &file), 0) << readOnly;
+    OpenStepProbe = nullptr;
+    EXPECT_EQ(LogCount("RecoverStructureChange"), readOnly ? 0 : 1) << readOnly;
+    CloseOpened(file);
+  }
+}
+
+// Values cached for an earlier session's found set do not outlive it: the new window shows
+// all records, with every summary to compute.
+TEST_F(OpenDocumentTest, SummariesCachedByAnEarlierSessionAreComputedAfresh) {
+  const std::string path = MakeDatabase("Totals.KPL", "Dex 3.0");
+  FileRecord* file = nullptr;
+  ASSERT_EQ(Open(path, &file), 0);
+  FileNumber cache = kNoFileNumber;
+  NewFileNumber(&cache);
+  DbGetOrPutPtr(file->settingsWriteStore, SummaryCacheKey, cache);
+  Str255 total;
+  Pascal("42", total);
+  const unsigned char key[] = {2, 1, 0};
+  DbPut(cache, key, total);
+  FreeFileNumber(cache);
+  file->summariesCached = 1;
+  CloseOpened(file);
+  ASSERT_EQ(Open(path, &file), 0);
+  EXPECT_FALSE(DbExists(file->settingsWriteStore, SummaryCacheKey));
+  EXPECT_EQ(file->summariesCached, 0);
+  EXPECT_EQ(file->summariesChanged[1], 1);
+}
+
+// The dependency table is rebuilt for a writable file without records or without the table's
+// summary list; a complete table of a file with records is kept as it is.
+TEST_F(OpenDocumentTest, TheDependencyTableIsRebuiltWhenMissingOrWithoutRecords) {
+  struct Case {
+    const char* what;
+    int32_t records;
+    bool table;
+    bool readOnly;
+    bool markerKept;
+    bool completeAfter;
+  } cases[] = {{"no records", 0, true, false, false, true},
+               {"no table", 3, false, false, false, true},
+               {"complete", 3, true, false, true, true}};
+  InstallFileCountsCommand();  // the stored record count, as the program serves it
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = MakeDatabase("Deps" + std::to_string(n++) + ".KPL", "Dex 3.0");
+    Str255 name;
+    Pascal(path, name);
+    FileNumber number = kNoFileNumber, table = kNoFileNumber;
+    NewFileNumber(&number);
+    NewFileNumber(&table);
+    ASSERT_TRUE(DbOpenFile(number, name, 0, 0, 0)) << c.what;
+    EXPECT_TRUE(StoreRecordCount(number, c.records));
+    const unsigned char marker[] = {2, 1, 0x7F};
+    if (c.table) {
+      DbGetOrPutPtr(number, DependencyTableKey, table);
+      DbPutKey(table, DependencyRootKey);
+      DbPutKey(table, marker);
+    }
+    FreeFileNumber(table);
+    DbCloseFile(number);
+    FreeFileNumber(number);
+    NewFileNumber(&table);
+    OpenStepProbe = c.readOnly ? OpenedReadOnly : nullptr;
+    FileRecord* file = nullptr;
+    ASSERT_EQ(Open(path, &file), 0) << c.what;
+    OpenStepProbe = nullptr;
+    EXPECT_EQ(bool(DependencyTableComplete(file)), c.completeAfter) << c.what;
+    const bool kept = DbFindPtr(file->settingsStore, DependencyTableKey, table) && DbExists(table, marker);
+    EXPECT_EQ(kept, c.markerKept) << c.what;
+    FreeFileNumber(table);
+    CloseOpened(file);
+    ExpectNothingLeft(c.what);
+  }
+}
+
+// A file opened tells the other open files: a name they gave up locating is now answered by
+// it; a name answered by another file stays so.
+TEST_F(OpenDocumentTest, AnOpenedFileAnswersANameOthersGaveUpOn) {
+  const std::string referring = MakeDatabase("Invoices.KPL", "Dex 3.0");
+  const std::string lost = MakeDatabase("Lost.KPL", "Dex 3.0");
+  const std::string other = MakeDatabase("Other.KPL", "Dex 3.0");
+  FileRecord* invoices = nullptr;
+  FileRecord* answer = nullptr;
+  ASSERT_EQ(Open(referring, &invoices), 0);
+  ASSERT_EQ(Open(other, &answer), 0);
+  // The names as the files' specs hold them.
+  FileSpec lostSpec{};
+  PathToFileSpec(lost.c_str(), lostSpec);
+  const unsigned char* lostName = lostSpec.name;
+  const unsigned char* otherName = answer->spec.name;
+  RememberLocatedFile(invoices, nullptr, lostName);   // given up
+  RememberLocatedFile(invoices, answer, otherName);   // located
+  FileRecord* opened = nullptr;
+  ASSERT_EQ(Open(lost, &opened), 0);
+  FileRecord* located = reinterpret_cast<FileRecord*>(1);
+  ASSERT_TRUE(FindLocatedFile(invoices, lostName, &located));
+  EXPECT_EQ(located, opened);
+  ASSERT_TRUE(FindLocatedFile(invoices, otherName, &located));
+  EXPECT_EQ(located, answer);
+  // Closing the answering file takes its entry away again.
+  CloseOpened(opened);
+  EXPECT_FALSE(FindLocatedFile(invoices, lostName, &located));
+}

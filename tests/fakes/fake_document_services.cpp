@@ -62,7 +62,6 @@ Boolean LocateFileHost(FileSpec*, int16_t) {
   Record("LocateFileHost");
   return openfakes::Answer("LocateFileHost");
 }
-Boolean OldFieldNamesTooLong(FileNumber) { return !openfakes::Answer("OldFieldNamesFit"); }
 ErrorNumber ConversionDialog(FileSpec* spec, int16_t versionClass) {
   Record("ConversionDialog " + std::to_string(versionClass));
   if (gConverted.empty()) return 1;
@@ -75,7 +74,6 @@ ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t versionClass) {
 }
 void LoadFileFontTable(FileRecord*) { Record("LoadFileFontTable"); }
 void DisposeFileFontTable(FileRecord*) { Record("DisposeFileFontTable"); }
-void TellFilesOfOpenedFile(FileRecord*) { Record("TellFilesOfOpenedFile"); }
 // A new store at the given spec (no dialog), opened into a free slot of the open-file table.
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
   Record("CreateAndRegisterFile " + Name(spec->name));
@@ -263,3 +261,6 @@ void UpdateTextRuler(FileRecord*, Boolean applies) {
 Boolean TabOrderDialogOpen() { return 0; }
 void TabOrderIdle(FileRecord*) { Record("TabOrderIdle"); }
 uint8_t EditActivity = 0;
+
+// --- what a window's making finishes of the file's structure (recorded) ---------------------
+void RecoverStructureChange(FileRecord*) { Record("RecoverStructureChange"); }
