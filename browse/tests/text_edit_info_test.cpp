@@ -1,6 +1,7 @@
 // The session's settings given to the editing record, the attributes of a format the
 // selection takes beyond the character ones (vertical alignment, tabs, indents, the
-// paragraph), a layout text that passed its height limit, and run sizes on a printer.
+// paragraph), a layout text that passed its height limit, run sizes on a printer, and a
+// key typed under check-as-you-type drawn only after the word was looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,11 @@
 #include "text_edit_callbacks.h"
 #include "text_edit_info.h"
 #include "text_edit_loading.h"
+#include "spelling_session.h"
+#include "tb_port_log.h"
+#include "tb_ports.h"
 #include "text_format_apply.h"
+#include "text_input.h"
 
 int EndLayoutObjectEditingCalls = 0;
 void EndLayoutObjectEditing() { ++EndLayoutObjectEditingCalls; }
@@ -252,6 +257,54 @@ TEST(TextDeviceRuns, RunSizesOnThePrinter) {
   PrintDeviceContext = nullptr;
   file.mode = kBrowseMode;
   CurrentFile = nullptr;
+}
+
+// The port's record is the drawing: with the check running nothing is drawn while the key
+// is in the engine and before the check has seen it; without it the key is drawn at once.
+bool CheckRuns = false;
+size_t DrawnWhenChecked = 0;
+Boolean CheckRunsFor(FileRecord*) { return CheckRuns; }
+void RecordDrawingAtCheck(uint8_t) { DrawnWhenChecked = tb::PortRecord().size(); }
+
+TEST(TextTypingCheck, KeysAreDrawnAfterTheTypingCheck) {
+  static FileRecord file{};
+  GrafPort port{};
+  const Rect bounds{0, 0, 300, 200};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  InitSharedTextEdit();
+  QTESetup s{};
+  s.rect = Rect{10, 10, 200, 40};
+  s.style = QTETextStyle{0, 0, 0, 12, {0, 0, 0}};
+  s.editing = 1;
+  ASSERT_EQ(QTESetRecord(EditingTextRecord, &s), noErr);
+  QTESetPort(EditingTextRecord, &port);
+  QTEActivate(EditingTextRecord);
+  ActiveTextEdit = EditingTextRecord;
+  EditKind = kEditKindField;
+  EditOwner = &file;
+  Edit.flags = 0;
+  auto* const savedHook = SpellingKeystrokeHook;
+  SpellingKeystrokeHook = RecordDrawingAtCheck;
+  TypingCheckRunsFor = CheckRunsFor;
+  for (bool checking : {true, false}) {
+    SCOPED_TRACE(checking);
+    CheckRuns = checking;
+    const size_t before = tb::PortRecord().size();
+    TypeKeyInActiveText('a', 0);
+    const size_t after = tb::PortRecord().size();
+    if (checking) EXPECT_EQ(DrawnWhenChecked, before);
+    else EXPECT_GT(DrawnWhenChecked, before);
+    EXPECT_GT(after, before);
+  }
+  Handle text = QTEGetText(EditingTextRecord);
+  EXPECT_EQ(std::string(*text, size_t(QTEGetTextLen(EditingTextRecord))), "aa");
+  TypingCheckRunsFor = nullptr;
+  SpellingKeystrokeHook = savedHook;
+  ActiveTextEdit = nullptr;
+  EditKind = 0;
+  EditOwner = nullptr;
+  DisposeSharedTextEdit();
+  ML_ClosePort(&port);
 }
 
 }  // namespace
