@@ -26,6 +26,8 @@ void MarkRulers() {
 
 void ClickInActiveText(Point point, Boolean extend) {
   if (ActiveText() == nullptr) return;
+  // The rulers' marks are drawn in XOR: hidden before the selection changes under them.
+  if (EditOwner != nullptr) HideRulerPointerMarks(EditOwner);
   QTEClick(ActiveText(), point, extend);
   MarkRulers();
   TextUndoStale = 1;
