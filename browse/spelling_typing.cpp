@@ -16,6 +16,7 @@
 #include "tb_qte.h"
 #include "tb_system.h"
 #include "tb_time.h"
+#include "text_input.h"
 
 SpellerState Speller;
 
@@ -199,4 +200,5 @@ void InitSpellAsYouType() {
   Speller.wordFlagged = false;
   SpellingKeystrokeHook = SpellCheckKeystroke;
   SpellingCommitHook = CheckWordAtCommit;
+  TypingCheckRunsFor = TypingSpellCheckActive;
 }

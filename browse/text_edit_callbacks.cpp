@@ -113,7 +113,7 @@ void InstallEditingTextProcs(QTEHandle te) {
   procs.control = EditingTextControl;
   procs.bottomLimit = EditingTextBottomLimit;
   procs.rulerUpdate = EditingTextRulerUpdate;
-  procs.error = EditingTextError;
+  procs.error = EditingTextErrorInWindow;
   procs.scroll = EditingTextScroll;
   QTESetProcs(te, &procs);
 }

@@ -15,6 +15,8 @@ void EditingTextControl(QTEHandle te, int32_t scrollPosition);
 Boolean EditingTextBottomLimit(QTEHandle te, int16_t* newBottom, Boolean* out);
 void EditingTextRulerUpdate(QTEHandle te);
 void EditingTextScroll(QTEHandle te, const Rect* wanted);
+// The editing record's error procedure as installed (text_edit_error.h).
+void EditingTextErrorInWindow(QTEHandle te, int16_t code);
 // The editing record's six procedures (its error procedure included), installed by the
 // start-up right after InitSharedTextEdit, where the window's scrolling is linked in.
 void InstallEditingTextProcs(QTEHandle te);

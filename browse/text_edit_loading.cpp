@@ -10,6 +10,8 @@
 #include "layout_text.h"
 #include "object_records.h"
 #include "port_stack.h"
+#include "print_engine_state.h"
+#include "printer_resolution.h"
 #include "shared_text_edit.h"
 #include "stored_byte_order.h"
 #include "tb_memory.h"
@@ -76,8 +78,18 @@ const unsigned char* TextOfValue(const FieldValue* value, QTEHandle record, Hand
 
 }  // namespace
 
+int16_t TextDeviceDpi(const FileRecord* owner) {
+  if (!PrintState.documentOpen || PointMappingForced || PrintDeviceContext == nullptr) return 0;
+  if (owner != nullptr && owner->mode == kPreviewMode) return 0;
+  int16_t vertical = 0, horizontal = 0;
+  if (!DeviceResolution(&vertical, &horizontal, PrintDeviceContext) || horizontal <= 0) return 0;
+  return horizontal;
+}
+
 void ZoomStyleRuns(FileRecord* owner, FieldValue* value, Boolean toWindow) {
-  if (!owner || !value || owner->zoom == 100) return;
+  if (!owner || !value) return;
+  const int16_t dpi = toWindow ? TextDeviceDpi(owner) : 0;
+  if (owner->zoom == 100 && dpi == 0) return;
   OwnerFocus focus(owner);
   ValueStylesInMemoryOrder(value);
   const int32_t count = SoundRunCount(value->styleRuns);
@@ -85,7 +97,10 @@ void ZoomStyleRuns(FileRecord* owner, FieldValue* value, Boolean toWindow) {
     QTEStyleRun run;
     unsigned char* at = reinterpret_cast<unsigned char*>(*value->styleRuns) + 2 + i * int32_t(sizeof run);
     std::memcpy(&run, at, sizeof run);
-    const int32_t size = toWindow ? ZoomValue(run.size) : UnzoomValue(run.size);
+    int32_t size = run.size;
+    // A page drawn in the device's own pixels: points to pixels first.
+    if (dpi != 0) size = int32_t(int64_t(size) * dpi / 72);
+    size = toWindow ? ZoomValue(size) : UnzoomValue(size);
     run.size = int16_t(std::clamp<int32_t>(size, 1, 32767));
     int16_t ascent = 0, descent = 0, leading = 0, widths[256];
     ML_GetPortFontMeasures(CurrentPort, run.font, run.size, run.face, &ascent, &descent, &leading,

@@ -14,8 +14,12 @@ struct LayoutObject;
 
 // The value's run sizes to the window's zoom (toWindow) or back, each run's ascent and
 // line height measured again from its font, and the paragraph scrap scaled the same way.
-// Nothing at 100 %. Runs and scrap must be in memory order.
+// While a print job draws on a device in its own pixels (not Preview), sizes to the window
+// are first taken from points to the device's dots. Nothing at 100 % otherwise.
 void ZoomStyleRuns(FileRecord* owner, FieldValue* value, Boolean toWindow);
+// The horizontal dots per inch of the device a print job draws on in its own pixels; 0 when
+// no job does (none runs, Preview, pages drawn in points).
+int16_t TextDeviceDpi(const FileRecord* owner);
 
 // Loads record with the value in the format, laid out in rect of owner's window (focused
 // for the call when it is not the current file's). value->styleMask is the stored text's

@@ -5,6 +5,8 @@
 
 #include "layout_text.h"
 #include "pending_services.h"
+#include "shared_text_edit.h"
+#include "tb_memory.h"
 #include "tb_styles.h"
 #include "text_format_rules.h"
 #include "zoom.h"
@@ -37,10 +39,38 @@ void ApplySpacing(QTEHandle record, const TextFormat* format) {
   QTESetParaStyle(record, &style, kQTEParaLineSpacing);
 }
 
+// A paragraph style in layout units scaled to the window, as a one-paragraph scrap is.
+void ApplyParagraph(QTEHandle record, const ParaStyle* paragraph, int32_t mask) {
+  if (!paragraph) return;
+  ParaStyle style = *paragraph;
+  if (TextZoomProc) {
+    Handle one = QTEParaScrapFromParaStyle(&style);
+    if (!one) return;
+    QTEScaleParaScrap(one, TextZoomProc);
+    const Boolean sound = QTEParaScrapToParaStyle(one, &style);
+    DisposeHandle(one);
+    if (!sound) return;
+  }
+  QTESetParaStyle(record, &style, mask);
+}
+
 }  // namespace
 
+int32_t ParaMaskOfAttribute(int16_t code) {
+  switch (code) {
+    case kApplyTabs:
+      return kTabsParaMask;
+    case kApplyIndents:
+      return kIndentsParaMask;
+    case kApplyParagraph:
+      return kParagraphParaMask;
+    default:
+      return 0;
+  }
+}
+
 void ApplyTextFormatAttribute(FileRecord* owner, QTEHandle record, const TextFormat* format,
-                              int16_t code) {
+                              int16_t code, const ParaStyle* paragraph) {
   if (!record || !format) return;
   QTETextStyle style = ZoomedStyle(owner, format);
   switch (code) {
@@ -64,8 +94,16 @@ void ApplyTextFormatAttribute(FileRecord* owner, QTEHandle record, const TextFor
     case kApplyAlignment:
       ApplyAlignment(record, format);
       break;
+    case kApplyVerticalAlignment:
+      QTESetVerticalAlignment(record, VerticalAlignmentOfTextFormat(format));
+      break;
     case kApplyLineSpacing:
       ApplySpacing(record, format);
+      break;
+    case kApplyTabs:
+    case kApplyIndents:
+    case kApplyParagraph:
+      ApplyParagraph(record, paragraph, ParaMaskOfAttribute(code));
       break;
     case kApplyColour:
       QTESetStyle(record, kQTEDoColor, &style, 1);

@@ -13,6 +13,7 @@
 
 uint8_t TypingUndoKind = 0;
 Boolean TextUndoStale = 0;
+Boolean (*TypingCheckRunsFor)(FileRecord* file) = nullptr;
 
 namespace {
 constexpr int16_t kReturnKey = 13;
@@ -25,6 +26,8 @@ void MarkRulers() {
 
 void ClickInActiveText(Point point, Boolean extend) {
   if (ActiveText() == nullptr) return;
+  // The rulers' marks are drawn in XOR: hidden before the selection changes under them.
+  if (EditOwner != nullptr) HideRulerPointerMarks(EditOwner);
   QTEClick(ActiveText(), point, extend);
   MarkRulers();
   TextUndoStale = 1;
@@ -60,8 +63,12 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
     return;
   }
   NoteTextChange(UndoKindOfKey(key));
-  KeyIntoTextRecord(te, key, modifiers, 1);
+  // Under check-as-you-type the text is drawn once the typed word has been looked at.
+  const Boolean checking = EditKind == kEditKindField && TypingCheckRunsFor != nullptr &&
+                           EditOwner != nullptr && TypingCheckRunsFor(EditOwner);
+  KeyIntoTextRecord(te, key, modifiers, !checking);
   if (EditKind == kEditKindField) Edit.changed = 1;
   MarkRulers();
   if (EditKind == kEditKindField && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
+  if (checking) QTEUpdate(te);
 }

@@ -6,6 +6,8 @@
 
 #include "tb_types.h"
 
+struct FileRecord;
+
 // A click ends the typing undo step. A key is refused in a read-only field (201), a Return
 // the field refuses beeps, and every other key goes to the engine as KeyIntoTextRecord
 // does, continuing the undo step where it may.
@@ -18,4 +20,7 @@ void NoteTextChange(uint8_t kind);
 // The undo kind of the last typing step (0 none) and whether a click came since (the step
 // is then stale: the next change starts a new one).
 extern uint8_t TypingUndoKind;
+// Whether check-as-you-type runs for a file (nil until it is set up): its keys reach the
+// engine without the immediate update and the text is drawn after the word is checked.
+extern Boolean (*TypingCheckRunsFor)(FileRecord* file);
 extern Boolean TextUndoStale;

@@ -14,6 +14,9 @@
 #include "tb_window_record.h"
 #include "test_library.h"
 
+// The window's content is drawn again once its formats change; here it is recorded.
+void InvalidateWindowContent(FileRecord*) { fakes::Log().push_back("InvalidateWindowContent"); }
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -80,7 +83,7 @@ TEST_F(FormatPrompt, NoKeepsTheFilesFormatsAndClearsThePendingQuestion) {
   ApplyFileFormats(&file, false);
   EXPECT_EQ(DialogCalls(), (Lines{"ParamText " + kMessage + "|||", "GetNewDialog 1123 0",
                                   "SetAlertIconItem 4 2", "ShowDialog 1123", "ModalDialog 3",
-                                  "ModalDialog 2", "DisposeDialog", "SetUseSystemFormats 0 0"}));
+                                  "ModalDialog 2", "DisposeDialog", "InvalidateWindowContent"}));
   EXPECT_EQ(file.viewOptions, kViewFormatsDiffer);
   EXPECT_EQ(file.formatsInUse, file.formatBlock);
   // The Format menu got its item once.
@@ -127,7 +130,7 @@ TEST_F(FormatPrompt, NoQuestionWhileAScriptRunsOrForAHiddenWindowUnlessForced) {
   EXPECT_TRUE(fakes::Log().empty());
   fakes::ModalItems() = {2};
   ApplyFileFormats(&file, true);
-  EXPECT_EQ(fakes::Log().back(), "SetUseSystemFormats 0 0");
+  EXPECT_EQ(fakes::Log().back(), "InvalidateWindowContent");
 }
 
 TEST_F(FormatPrompt, ADialogThatCannotBeMadeLeavesTheQuestionPending) {

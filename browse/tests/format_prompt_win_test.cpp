@@ -15,14 +15,8 @@
 #include "intl_formats.h"
 #include "tb_window_record.h"
 
-// The window's switch of formats, as the document window gives it.
-void SetUseSystemFormats(FileRecord* file, Boolean toggle, Boolean on) {
-  if (toggle) on = !(file->viewOptions & kViewUseSystemFormats);
-  if (on) file->viewOptions |= kViewUseSystemFormats;
-  else file->viewOptions &= ~kViewUseSystemFormats;
-  file->viewOptions &= ~kViewFormatQuestionPending;
-  file->formatsInUse = on ? SystemFormatBlock() : file->formatBlock;
-}
+// The window's content is drawn again once its formats change; here there is none.
+void InvalidateWindowContent(FileRecord*) {}
 void GetFileSpecTitle(const FileSpec* spec, Str255 title) {
   std::memcpy(title, spec->name, size_t(spec->name[0]) + 1);
 }

@@ -144,6 +144,13 @@ void QTESetInfo(QTEHandle te, int16_t pattern, const RGBColor* background, int16
   if (draw) Redraw(te);
 }
 
+void QTESetVerticalAlignment(QTEHandle te, int16_t alignment) {
+  if (!te || alignment < kQTEAlignTop || alignment > kQTEAlignBottom) return;
+  te->verticalAlignment = alignment;
+  Redraw(te);
+}
+int16_t QTEGetVerticalAlignment(QTEHandle te) { return te ? te->verticalAlignment : kQTEAlignTop; }
+
 void QTESetCalcAlways(QTEHandle te, Boolean on) {
   if (te) te->calcAlways = on != 0;
 }

@@ -158,6 +158,9 @@ int16_t QTEGetBaseline(QTEHandle te, int32_t line);  // port v of the line's bas
 int16_t QTELineHeight(QTEHandle te, int32_t line);
 Boolean QTEDoesWordWrap(QTEHandle te);
 int16_t QTEGetJust(QTEHandle te);  // alignment at the selection start
+// Where the whole text sits in its destination rectangle (kQTEAlignTop ...); redrawn.
+void QTESetVerticalAlignment(QTEHandle te, int16_t alignment);
+int16_t QTEGetVerticalAlignment(QTEHandle te);
 // Fits the view (and the destination) to the text: height always, width when growWidth.
 void QTERecalBounds(QTEHandle te, Boolean growWidth);
 Point QTEOffsetToPoint(QTEHandle te, int32_t offset);  // left of the character, baseline
