@@ -27,7 +27,8 @@ namespace {
 ScriptState& S = ScriptEngine;
 
 constexpr int16_t kEditMenu = 3, kModeMenu = 4;
-constexpr int16_t kBrowseItem = 1, kPlainPasteItem = 19, kDeleteNoAskItem = 16, kSortItem = 10;
+// In the dispatcher's numbering (the step table's Sort is its item 10).
+constexpr int16_t kBrowseItem = 1, kPlainPasteItem = 19, kDeleteNoAskItem = 16, kSortItem = 11;
 constexpr uint8_t kDeleteRecord = 9, kGoToField = 17, kUnsort = 21, kOpenHelp = 32,
                   kCopy = 47, kPaste = 48;
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,

@@ -165,7 +165,6 @@ void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}
-void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord*) {}
