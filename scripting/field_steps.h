@@ -25,6 +25,9 @@ ErrorNumber SetFieldStep(FileRecord* file);       // 76
 ErrorNumber PasteResultStep(FileRecord* file);    // 77
 ErrorNumber PasteLiteralStep(FileRecord* file);   // 61
 ErrorNumber DeletePortalRowStep(FileRecord* file);  // 104
+// Update Link (96): the OLE link shown in the container field being edited brought up to
+// date; -1 when the object has no record, 3 when the update fails.
+ErrorNumber UpdateLinkStep(FileRecord* file);
 // Copy Record (101) and Copy All Records (98): tab- and return-separated text.
 ErrorNumber CopyRecordStep(FileRecord* file, Boolean allRecords);
 ErrorNumber BeepStep();        // 93

@@ -11,8 +11,6 @@
 #include "script_paths.h"
 #include "stored_record_access.h"
 
-int16_t ScriptsMenuFixedItems = 0;
-
 namespace {
 
 constexpr uint8_t kScriptsKind = 17;
@@ -44,6 +42,11 @@ struct Level {
 };
 
 }  // namespace
+
+FileNumber CatalogStore(const FileRecord* current, const FileRecord* file) {
+  if (file->scriptsCheckedOut && file == current) return file->userStateStore;
+  return file->settingsStore;
+}
 
 int16_t ScriptChangeCount(FileNumber store, const unsigned char* scriptPath) {
   unsigned char path[64];
@@ -103,7 +106,7 @@ Boolean FetchScript(FileRecord* file, const unsigned char* scriptKey, Boolean re
 int16_t ScriptKeyPosition(const unsigned char* scriptKey, FileRecord* file) {
   if (file == nullptr) return 0;
   const unsigned char path[] = {4, 1, kScriptsKind, 1, kOrderKind};
-  Level order(file->settingsStore, path);
+  Level order(CatalogStore(file, file), path);
   if (!order.found) return 0;
   unsigned char key[256], value[256];
   int16_t count = 0;
@@ -114,12 +117,13 @@ int16_t ScriptKeyPosition(const unsigned char* scriptKey, FileRecord* file) {
   return 0;
 }
 
-Boolean ScriptForMenuItem(FileRecord*, FileRecord* file, int16_t item, unsigned char* scriptKey,
-                          Boolean allScripts) {
+Boolean ScriptForMenuItem(FileRecord* current, FileRecord* file, int16_t item,
+                          unsigned char* scriptKey, Boolean allScripts) {
   scriptKey[0] = 0;
   if (file == nullptr) return 0;
-  const FileNumber store = file->settingsStore;
-  const bool lock = file->mainFile == file->settingsStore;
+  const FileNumber store = CatalogStore(current, file);
+  // The working copy is the editor's alone; the file's own catalogue is shared.
+  const bool lock = store == file->settingsStore && file->mainFile == file->settingsStore;
   if (lock) LockNameWait(store, kScriptsName, 0);
   const int16_t target = allScripts ? item : int16_t(item - ScriptsMenuFixedItems);
   Boolean found = 0;

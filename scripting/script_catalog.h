@@ -11,12 +11,19 @@
 struct FileRecord;
 
 // Items of the Scripts menu before the first script.
-extern int16_t ScriptsMenuFixedItems;
+// The runtime's menu has none: its first item is the first script.
+inline int16_t ScriptsMenuFixedItems = 0;
 
+// The store the catalogue is read from: the per-user store's working copy while the
+// current file's catalogue is checked out for editing, else the file's settings store.
+FileNumber CatalogStore(const FileRecord* current, const FileRecord* file);
 // The script at a Scripts-menu item (with allScripts: the item-th script of the order,
 // shown in the menu or not). False when there is none.
 Boolean ScriptForMenuItem(FileRecord* current, FileRecord* file, int16_t item,
                           unsigned char* scriptKey, Boolean allScripts);
+// The Scripts menu's command for an item past the fixed ones: the script shown there is
+// performed and its error shown. Nothing for an item without a script.
+void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
 // 1-based position of the script in the script order; 0 when absent.
 int16_t ScriptKeyPosition(const unsigned char* scriptKey, FileRecord* file);
 // True when the script's steps are in the file's store slot 3. A guest whose copy is

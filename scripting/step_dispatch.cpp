@@ -27,13 +27,14 @@ namespace {
 ScriptState& S = ScriptEngine;
 
 constexpr int16_t kEditMenu = 3, kModeMenu = 4;
-constexpr int16_t kBrowseItem = 1, kPlainPasteItem = 19, kDeleteNoAskItem = 16, kSortItem = 10;
+// In the dispatcher's numbering (the step table's Sort is its item 10).
+constexpr int16_t kBrowseItem = 1, kPlainPasteItem = 19, kDeleteNoAskItem = 16, kSortItem = 11;
 constexpr uint8_t kDeleteRecord = 9, kGoToField = 17, kUnsort = 21, kOpenHelp = 32,
                   kCopy = 47, kPaste = 48;
 constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kPerformAppleScript = 67,
                   kExitRecord = 75, kSetField = 76, kPasteResult = 77, kRefreshWindow = 80,
                   kBeep = 93, kCopyAllRecords = 98, kCopyRecord = 101, kFlushCache = 102,
-                  kDeletePortalRow = 104;
+                  kDeletePortalRow = 104, kUpdateLink = 96;
 constexpr uint8_t kGoToRecord = 16, kGoToPortalRow = 99, kFreezeWindow = 79, kViewAs = 30;
 constexpr uint8_t kToggleWindow = 31, kGoToRelatedRecord = 74, kPauseResume = 62,
                   kShowMessage = 87, kShowMessageToo = 110, kSendMessage = 57,
@@ -98,6 +99,7 @@ ErrorNumber PerformEngineStep(FileRecord* file) {
     case kPasteResult: return PasteResultStep(file);
     case kPasteLiteral: return PasteLiteralStep(file);
     case kDeletePortalRow: return DeletePortalRowStep(file);
+    case kUpdateLink: return UpdateLinkStep(file);
     case kCopyRecord: return CopyRecordStep(file, 0);
     case kCopyAllRecords: return CopyRecordStep(file, 1);
     case kBeep: return BeepStep();

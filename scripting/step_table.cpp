@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "menu_item_map.h"
 #include "script_step.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
@@ -36,6 +37,9 @@ void GetStepTableEntry(StepTableEntry* entry, int16_t code) {
     const uint8_t* p = reinterpret_cast<uint8_t*>(*table) + offset;
     entry->menuId = int16_t(Little16(p));
     entry->item = int16_t(Little16(p + 2));
+    // The table numbers items as the runtime menus show them; the dispatcher and the
+    // menus in use count every command of the full menus.
+    if (entry->menuId != 0) entry->item = RuntimeToDispatcherItem(entry->menuId, entry->item);
     entry->offered = uint32_t(Little16(p + 4)) | uint32_t(Little16(p + 6)) << 16;
   }
   ML_ReleaseResource(table);

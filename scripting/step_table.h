@@ -21,7 +21,8 @@ constexpr int16_t kStepPaletteRows = 113;  // bytes of VRBX
 constexpr int16_t kScriptTextsList = 16;   // STR_ 16: texts of the script engine
 constexpr int16_t kUnknownStepItem = 17;   // "<unknown>"
 
-// The entry of a code; all zero for a code outside 1..110 or a table that cannot be read.
+// The entry of a code, its item in the dispatcher's numbering; all zero for a code outside
+// 1..110 or a table that cannot be read.
 void GetStepTableEntry(StepTableEntry* entry, int16_t code);
 // One offered bit (0..31) of a code; false outside 1..110.
 Boolean StepOffersOption(int16_t code, int16_t bit);

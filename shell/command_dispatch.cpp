@@ -23,6 +23,7 @@
 #include "recover.h"
 #include "relationship_dialogs.h"
 #include "save_copy.h"
+#include "script_catalog.h"
 #include "script_engine.h"
 #include "script_setups.h"
 #include "view_options.h"
@@ -358,9 +359,9 @@ void TextRulerCommand(FileRecord* file) {
 
 void ScriptsMenuCommand(FileRecord* file, int16_t item) {
   if (!file) return;
-  if (item == 1) {
+  if (item == 1 && ScriptsMenuFixedItems > 0) {
     if (DeactivateFieldEditor(file, 1)) OpenScriptLoom(file);
-  } else if (item >= 2) {
+  } else if (item > ScriptsMenuFixedItems) {
     PerformScriptOfMenuItem(file, item);
   }
 }

@@ -4,6 +4,7 @@
 #include "file_record.h"
 #include "menu_setup.h"
 #include "pending_services.h"
+#include "script_catalog.h"
 #include "content_clicks.h"
 #include "port_stack.h"
 #include "tb_events.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-// The Scripts menu's own items come before the file's scripts.
-constexpr int16_t kFirstScriptItem = 2;
 constexpr int16_t kLineFeed = 10;
 constexpr int16_t kReturn = 13;
 constexpr int16_t kEscape = 0x1B;
@@ -25,7 +24,8 @@ void PerformScriptOfDigit(int16_t digit) {
   MenuHandle menu = MenuTable[kScriptsMenuId];
   if (!menu) return;
   int16_t count = CountMItems(menu);
-  for (int16_t item = kFirstScriptItem; item <= count; ++item) {
+  // The Scripts menu's own items come before the file's scripts.
+  for (int16_t item = int16_t(ScriptsMenuFixedItems + 1); item <= count; ++item) {
     int16_t cmd = 0;
     GetItemCmd(menu, item, &cmd);
     if (cmd != digit) continue;

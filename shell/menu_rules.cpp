@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "file_record.h"
+#include "script_catalog.h"
 
 void MenuItemRules::Enable(int16_t item, bool on) {
   if (item < 0 || item > 31) return;  // items above 31 count as enabled
@@ -598,7 +599,9 @@ void ScriptsMenuRules(const MenuRuleState& s, MenuRules* out) {
   if (!s.hasFile || !In(s.context, {3, 6, 8, 9})) return;
   MenuItemRules& scripts = out->menus[kScriptsMenuId];
   scripts.Enable(0, true);
-  scripts.Enable(1, s.context == 3 && Has(s.privileges, kPrivEditScripts) && !s.readOnly);
+  // Item 1 is ScriptLoom only when the menu has fixed items; else it is the first script.
+  if (ScriptsMenuFixedItems > 0)
+    scripts.Enable(1, s.context == 3 && Has(s.privileges, kPrivEditScripts) && !s.readOnly);
 }
 
 WindowMenuRules WindowMenuRulesFor(const MenuRuleState& s) {

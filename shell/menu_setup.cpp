@@ -238,6 +238,12 @@ void AdjustMenus(FileRecord* file, int16_t menuId) {
     if (ApplyContextToMenus(MenuContext, state.inPlaceObjectActive)) barChanged = true;
     for (int16_t id : {2, 3, 4, 6, 7, 8, 9}) AdjustOneMenu(target, id);
   } else {
+    // One menu is adjusted to test a command about to run (a script step's): it is on or
+    // off as a whole by this context too, not by the full adjustment that keeps the user
+    // out of the bar while a script runs.
+    const bool mode = (menuId >= 4 && menuId <= 7) || (menuId >= 23 && menuId <= 26);
+    if (mode || (menuId >= 9 && menuId <= 21 && menuId != 16 && menuId != 17))
+      SetMenuEnabled(menuId, !WholeMenusOff(MenuContext) || (mode && state.inPlaceObjectActive));
     AdjustOneMenu(target, menuId);
   }
   if (barChanged) ML_DrawMenuBar();

@@ -177,7 +177,6 @@ void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 // --- scripts (scripting/) --------------------------------------------------------
 // (Pausing is built: script_engine.h.)
 void OpenScriptLoom(FileRecord* file);
-void PerformScriptOfMenuItem(FileRecord* file, int16_t item);
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord* file);

@@ -49,6 +49,7 @@
 #include "open_files.h"
 #include "pending_services.h"
 #include "container_services.h"
+#include "ole_link_services.h"
 #include "value_lists.h"
 #include "preferences.h"
 #include "record_cursors.h"
@@ -165,9 +166,11 @@ void LayoutMenuCommand(FileRecord*, int16_t, int16_t) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}
-void PerformScriptOfMenuItem(FileRecord*, int16_t) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
+// No OLE objects: Update Link finds none to update.
+Boolean OleObjectRefCon(void*, Handle* record) { *record = nullptr; return 0; }
+Boolean UpdateOleLink(void*) { return 0; }
 void PerformUndo(FileRecord*) {}
 void CutCommand(FileRecord*, Boolean) {}
 void CopyCommand(FileRecord*, Boolean) {}

@@ -248,6 +248,72 @@ TEST_F(FieldStepTest, GoToFieldAndExitRecord) {
   fakes::SetTextEditActive(false);
 }
 
+TEST_F(FieldStepTest, UpdateLinkOfTheObjectInTheEditedContainer) {
+  constexpr uint8_t kUpdateLink = 96;
+  void* const object = reinterpret_cast<void*>(0x51);
+  enum Shown { kNothingEdited, kNoObject, kReadOnly, kObject };
+  struct {
+    const char* what;
+    Shown shown;
+    bool record, link, canUpdate, updates;
+    std::string target;
+    ErrorNumber goToField;
+    ErrorNumber result;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"nothing edited", kNothingEdited, true, true, true, true, "", 0, 0, {}},
+      {"a field without an object", kNoObject, true, true, true, true, "", 0, 0, {}},
+      {"a read-only edit", kReadOnly, true, true, true, true, "", 0, 0, {}},
+      {"an object without a record", kObject, false, false, false, true, "", 0, -1,
+       {"OleObjectRefCon 81"}},
+      {"an embedded object", kObject, true, false, true, true, "", 0, 0, {"OleObjectRefCon 81"}},
+      {"a link that cannot be updated", kObject, true, true, false, true, "", 0, 0,
+       {"OleObjectRefCon 81"}},
+      {"a link updated", kObject, true, true, true, true, "", 0, 0,
+       {"OleObjectRefCon 81", "UpdateOleLink 81"}},
+      {"a link whose update fails", kObject, true, true, true, false, "", 0, 3,
+       {"OleObjectRefCon 81", "UpdateOleLink 81"}},
+      // The target field first; its result stands unless the object gives another.
+      {"a missing target", kNothingEdited, true, true, true, true, FieldKey(9), 102, 102,
+       {"GoToFieldByName 1.9 0"}},
+      {"a target, then the link updated", kObject, true, true, true, true, FieldKey(3), 0, 0,
+       {"GoToFieldByName 1.3 0", "OleObjectRefCon 81", "UpdateOleLink 81"}},
+      {"a target, then a failed update", kObject, true, true, true, false, FieldKey(3), 0, 3,
+       {"GoToFieldByName 1.3 0", "OleObjectRefCon 81", "UpdateOleLink 81"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::Log().clear();
+    EditOwner = nullptr;
+    EditKind = kEditKindNone;
+    EditActivity = kEditNone;
+    Edit.flags = 0;
+    Edit.oleObject = nullptr;
+    if (c.shown != kNothingEdited) {
+      EditField(3);
+      if (c.shown != kNoObject) Edit.flags |= kEditOleLoaded;
+      if (c.shown == kReadOnly) Edit.flags |= kEditReadOnly;
+      Edit.oleObject = object;
+    }
+    stepfakes::SetOleObject(c.record, c.link, c.canUpdate, c.updates);
+    const ErrorNumber answer = c.goToField;
+    stepfakes::OnGoToField() = [answer](const unsigned char*) { return answer; };
+    Step(kUpdateLink, 0, c.target);
+    EXPECT_EQ(Perform(), c.result);
+    std::vector<std::string> log;
+    for (const auto& l : fakes::Log())
+      if (l.rfind("GoToFieldByName", 0) == 0 || l.rfind("OleObjectRefCon", 0) == 0 ||
+          l.rfind("UpdateOleLink", 0) == 0)
+        log.push_back(l);
+    EXPECT_EQ(log, c.log);
+  }
+  EditOwner = nullptr;
+  EditKind = kEditKindNone;
+  EditActivity = kEditNone;
+  Edit.flags = 0;
+  Edit.oleObject = nullptr;
+}
+
 TEST_F(FieldStepTest, AMenuStepWithATargetFieldEntersItFirst) {
   stepfakes::OnGoToField() = [](const unsigned char*) { return ErrorNumber(102); };
   Step(47, kRefresh, FieldKey(1));  // Copy: bit 6 is no refresh here

@@ -139,6 +139,30 @@ class StepDispatchTest : public ::testing::Test {
     }
   }
 
+  // The order [17][3] and the menu index [17][1] of a store: script n at each position, in
+  // the Scripts menu when its flag is set.
+  void PutCatalog(int store, const std::vector<std::pair<int, bool>>& scripts) {
+    const unsigned char orderPath[] = {4, 1, 17, 1, 3}, indexPath[] = {4, 1, 17, 1, 1};
+    FileNumber order = kNoFileNumber, index = kNoFileNumber;
+    NewFileNumber(&order);
+    NewFileNumber(&index);
+    MakePathLevel(stores_[store].number(), orderPath, order);
+    MakePathLevel(stores_[store].number(), indexPath, index);
+    for (size_t i = 0; i < scripts.size(); ++i) {
+      const int16_t position = int16_t(i + 1);
+      DbPutWordKeyed(order, position, K(ScriptKey(scripts[i].first)));
+      DbPutWordKeyed(index, int16_t(2 * position + (scripts[i].second ? 1 : 0)),
+                     K(std::string("\x01n", 2)));
+    }
+    FreeFileNumber(order);
+    FreeFileNumber(index);
+  }
+  std::string MenuScript(FileRecord* current, int16_t item) {
+    unsigned char key[256];
+    if (!ScriptForMenuItem(current, File(0), item, key, 0)) return "none";
+    return std::string(reinterpret_cast<char*>(key), key[0] + 1);
+  }
+
   // Performs script n of file 0 as the idle pass does, at most limit steps; the trace is
   // the index of each step fetched.
   std::vector<int> Run(int n, int limit = 20) {
@@ -423,6 +447,48 @@ TEST(StepNumbers, DigitsOnlyAndAMinusBeforeThem) {
         << c.text;
 }
 
+TEST_F(StepDispatchTest, ACheckedOutCatalogueIsReadFromTheWorkingCopyOfTheCurrentFile) {
+  // The file's own catalogue lists script 5; the editor's working copy (per-user store)
+  // lists 8 and 9.
+  PutCatalog(0, {{5, true}});
+  PutCatalog(1, {{8, true}, {9, true}});
+  File(0)->userStateStore = stores_[1].number();
+  EXPECT_EQ(MenuScript(File(0), 1), ScriptKey(5));  // not checked out
+  File(0)->scriptsCheckedOut = 1;
+  EXPECT_EQ(MenuScript(File(0), 1), ScriptKey(8));
+  EXPECT_EQ(MenuScript(File(0), 2), ScriptKey(9));
+  EXPECT_EQ(ScriptKeyPosition(K(ScriptKey(9)), File(0)), 2);
+  // Asked from another file's window: the file's own catalogue.
+  EXPECT_EQ(MenuScript(File(1), 1), ScriptKey(5));
+  EXPECT_EQ(MenuScript(File(1), 2), "none");
+}
+
+TEST_F(StepDispatchTest, TheScriptsMenuPerformsTheScriptShownAtTheItem) {
+  // Script 6 is not in the menu, so item 2 is the third script of the order.
+  PutCatalog(0, {{5, true}, {6, false}, {7, true}});
+  AddScript(0, 5, {{kComment}, {kComment}});
+  AddScript(0, 7, {{kComment}, {kComment}});
+  PerformScriptOfMenuItem(File(0), 2);
+  EXPECT_TRUE(ScriptEngine.running);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(ScriptEngine.scriptKey),
+                        ScriptEngine.scriptKey[0] + 1), ScriptKey(7));
+  EXPECT_EQ(StepNumberOfKey(ScriptEngine.stepKey), 0);  // its first step performed at once
+  HaltScript();
+  // No script at the item: nothing starts and nothing is shown.
+  fakes::Log().clear();
+  PerformScriptOfMenuItem(File(0), 3);
+  EXPECT_FALSE(ScriptEngine.running);
+  EXPECT_TRUE(fakes::Log().empty());
+}
+
+TEST_F(StepDispatchTest, AScriptOfTheMenuWithoutStepsIsReportedMissing) {
+  PutCatalog(0, {{5, true}});  // listed, but its level was never stored
+  PerformScriptOfMenuItem(File(0), 1);
+  EXPECT_FALSE(ScriptEngine.running);
+  EXPECT_TRUE(Logged("ParamText This script cannot be found or has been deleted."));
+  EXPECT_EQ(Count("ShowDialog 9999"), 1);
+}
+
 TEST_F(StepDispatchTest, AStepFieldThatIsNotThereGives102) {
   ErrorNumber error = 0;
   const unsigned char empty[1] = {0};
@@ -460,6 +526,37 @@ class MenuStepTest : public StepDispatchTest {
   }
 };
 
+TEST_F(MenuStepTest, TheStepTablesRuntimeItemsReachTheDispatchersCommands) {
+  // The step table numbers items as the runtime menus show them; the dispatcher counts the
+  // full menus (File's hidden commands, Layout in Mode, one more item in Edit).
+  struct {
+    uint8_t code;
+    int menu, item;
+  } cases[] = {
+      {7, 4, 6},    // New Record/Request: 4.5 in the table
+      {39, 4, 11},  // Sort: 4.10
+      {51, 4, 15},  // Revert Record/Request: 4.14
+      {55, 4, 1},   // Enter Browse Mode
+      {43, 2, 11},  // Print: 2.4
+      {44, 2, 17},  // Exit Application: 2.9
+      {82, 2, 1},   // New: 2.21, a command the runtime menu lacks
+      {34, 2, 3},   // Close: 2.23
+      {45, 3, 1},   // Undo
+      {50, 3, 10},  // Select All: 3.9
+      {20, 12, 3},  // Check Found Set: other menus alike
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    const StepTableEntry e = Entry(c.code);
+    EXPECT_EQ(e.menuId, c.menu);
+    EXPECT_EQ(e.item, c.item);
+  }
+  fakes::Log().clear();
+  EXPECT_EQ(Perform(7), kNoError);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Cmd("IsCommandEnabled", 4, 6),
+                                                  Cmd("DoMenuCommand", 4, 6)}));
+}
+
 TEST_F(MenuStepTest, LayoutModeSwitchesToBrowseFirst) {
   const StepTableEntry copy = Entry(kCopy);
   ASSERT_NE(copy.menuId, 0);
@@ -494,7 +591,8 @@ TEST_F(MenuStepTest, AdjustedCommands) {
     std::vector<std::string> commands;
   } cases[] = {
       {9, 1u << 5, {Cmd("IsCommandEnabled", 4, 16), Cmd("DoMenuCommand", 4, 16)}},
-      {21, 0, {Cmd("IsCommandEnabled", 4, 10), Cmd("DoMenuCommand", 4, 10)}},
+      // Sort, the dispatcher's item 11 (the step table's 10).
+      {21, 0, {Cmd("IsCommandEnabled", 4, 11), Cmd("DoMenuCommand", 4, 11)}},
       {32, 0, {}},  // Open Help goes to the frame
   };
   for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include "file_record.h"
 #include "menu_item_map.h"
 #include "menu_setup.h"
+#include "script_catalog.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
@@ -179,6 +180,16 @@ TEST_F(Dispatch, TheTextRulerTogglesOrIsChosenByAStep) {
     ScriptEngine.currentStep.options = 0;
     EXPECT_EQ(HandlerCalls(), (std::vector<std::string>{redrawn[0], c.change, redrawn[0]}));
   }
+}
+
+TEST_F(Dispatch, TheScriptsMenusFirstItemIsAScriptUnlessTheMenuHasItsOwnItems) {
+  EXPECT_EQ(Run(0x701), (std::vector<std::string>{"PerformScriptOfMenuItem file 1"}));
+  // Led by ScriptLoom: item 1 opens it once field editing ended.
+  ScriptsMenuFixedItems = 2;
+  const std::vector<std::string> calls = Run(0x701);
+  ScriptsMenuFixedItems = 0;
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "OpenScriptLoom file");
 }
 
 TEST_F(Dispatch, DisabledItemsDoNothing) {

@@ -9,6 +9,7 @@
 #include "file_record.h"
 #include "menu_setup.h"
 #include "pending_services.h"
+#include "script_catalog.h"
 #include "shell_fakes.h"
 #include "tb_events.h"
 #include "tb_menus.h"
@@ -104,6 +105,7 @@ TEST_F(DocumentKeys, ControlDigitPerformsTheScriptOfThatDigitAndIsNotTyped) {
   SetItemCmd(menu, 3, '2');
   SetItemCmd(menu, 4, '3');
   DisableItem(menu, 4);
+  ScriptsMenuFixedItems = 1;
   struct {
     int16_t digit;
     std::vector<std::string> calls;
@@ -127,6 +129,13 @@ TEST_F(DocumentKeys, ControlDigitPerformsTheScriptOfThatDigitAndIsNotTyped) {
   int32_t lParam = 0;
   EXPECT_FALSE(MapDocumentKeyWith(&key, &functionKey, &lParam, 0));  // no Control: a digit
   EXPECT_TRUE(shellfakes::Calls().empty());
+  // A menu of scripts alone: its first item is a script.
+  ScriptsMenuFixedItems = 0;
+  shellfakes::Reset();
+  key = '1';
+  EXPECT_FALSE(MapDocumentKeyWith(&key, &functionKey, &lParam, 1));
+  EXPECT_EQ(shellfakes::Calls(), (std::vector<std::string>{"AdjustMenus none 0",
+                                                           "DoMenuCommand none 7 1"}));
 }
 
 struct RouteCase {

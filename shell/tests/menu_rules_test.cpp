@@ -6,6 +6,7 @@
 
 #include "file_record.h"
 #include "menu_rules.h"
+#include "script_catalog.h"
 
 namespace {
 
@@ -500,7 +501,18 @@ TEST(OtherMenuRules, KeyboardScriptsUnitsWindow) {
       {"no script privilege", 3, [](MenuRuleState& s) { s.privileges = 0x077F; }, 7, {}, {1}},
       {"read-only", 3, [](MenuRuleState& s) { s.readOnly = 1; }, 7, {}, {1}},
   };
+  // A menu led by ScriptLoom and a separator.
+  ScriptsMenuFixedItems = 2;
   RunCases(ScriptsMenuRules, scripts);
+  // Without fixed items item 1 is the first script, enabled as every script is.
+  ScriptsMenuFixedItems = 0;
+  for (const ItemCase& c : scripts) {
+    MenuRuleState s = Front(c.context);
+    c.change(s);
+    MenuRules out{};
+    ScriptsMenuRules(s, &out);
+    EXPECT_FALSE(out.menus[7].IsDecided(1)) << c.what;
+  }
 
   for (int16_t unit : {0, 1, 2}) {
     MenuRuleState s = Front(3);

@@ -8,7 +8,9 @@
 #include "app_globals.h"
 #include "file_record.h"
 #include "menu_setup.h"
+#include "script_engine.h"
 #include "shell_fakes.h"
+#include "tb_menus.h"
 #include "tb_resources.h"
 
 namespace {
@@ -136,6 +138,27 @@ TEST_F(Menus, AcceleratorsFollowTheMode) {
   AdjustMenus(nullptr, 0);
   EXPECT_EQ(CurrentAccelerators, browse);
   BrowseAccelerators = InPlaceAccelerators = CurrentAccelerators = nullptr;
+}
+
+TEST_F(Menus, OneMenuAdjustedWhileAScriptRunsFollowsItsOwnContext) {
+  // The full adjustment of a running script turns the Mode menu off as a whole; a step's
+  // test of one of its commands adjusts it alone, in the document's own context.
+  FileRecord file{};
+  ScriptEngine.running = 1;
+  AdjustMenus(&file, 0);
+  EXPECT_EQ(MenuContext, 7);
+  EXPECT_FALSE(ItemEnabled(MenuTable[4], 0));
+  EXPECT_FALSE(ItemEnabled(MenuTable[5], 0));
+  AdjustMenus(&file, 4);
+  EXPECT_EQ(MenuContext, 3);
+  EXPECT_TRUE(ItemEnabled(MenuTable[4], 0));
+  EXPECT_FALSE(ItemEnabled(MenuTable[5], 0));  // the others stay as the full one left them
+  ScriptEngine.running = 0;
+  // Without a window the menu stays off.
+  AdjustMenus(nullptr, 0);
+  AdjustMenus(nullptr, 4);
+  EXPECT_EQ(MenuContext, 1);
+  EXPECT_FALSE(ItemEnabled(MenuTable[4], 0));
 }
 
 TEST_F(Menus, AdjustingInsideAdjustingReturnsAtOnce) {

@@ -15,6 +15,7 @@
 #include "relationship_dialogs.h"
 #include "relookup_command.h"
 #include "save_copy.h"
+#include "script_catalog.h"
 #include "script_engine.h"
 #include "shell_fakes.h"
 #include "script_setups.h"

@@ -4,6 +4,7 @@
 // is the test's to set.
 #include <functional>
 #include <map>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -37,6 +38,7 @@
 #include "request_state.h"
 #include "fakes.h"
 #include "menu_state.h"
+#include "ole_link_services.h"
 #include "pending_services.h"
 #include "script_setups.h"
 #include "step_command_fakes.h"
@@ -47,6 +49,10 @@ std::set<std::pair<int16_t, int16_t>> gDisabled;
 bool gReplaceAll = false;
 std::function<ErrorNumber(const unsigned char*)> gGoToField;
 ErrorNumber gPasteResult = 0;
+// The OLE object of the container being edited: whether it has a record, the record's
+// link bytes, and whether an update succeeds.
+bool gOleHasRecord = false, gOleIsLink = false, gOleCanUpdate = false, gOleUpdates = true;
+Handle gOleRecord = nullptr;
 std::vector<LayoutObject> gObjects;
 int32_t gPortalRows = 0;
 int16_t gFirstPortal = -1, gFirstPortalField = -1;
@@ -87,6 +93,28 @@ void stepfakes::SetPortal(int16_t portal, int16_t firstField, int32_t rows) {
 }
 PreviewState& stepfakes::Preview() { return gPreview; }
 void stepfakes::SetPasteResult(ErrorNumber result) { gPasteResult = result; }
+void stepfakes::SetOleObject(bool hasRecord, bool isLink, bool canUpdate, bool updates) {
+  gOleHasRecord = hasRecord;
+  gOleIsLink = isLink;
+  gOleCanUpdate = canUpdate;
+  gOleUpdates = updates;
+}
+Boolean OleObjectRefCon(void* object, Handle* record) {
+  fakes::Log().push_back("OleObjectRefCon " + std::to_string(reinterpret_cast<uintptr_t>(object)));
+  *record = nullptr;
+  if (!gOleHasRecord) return 0;
+  if (gOleRecord == nullptr) gOleRecord = NewHandleClear(8);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(*gOleRecord);
+  bytes[0] = 8;  // the length, in memory order
+  bytes[6] = gOleIsLink;
+  bytes[7] = gOleCanUpdate;
+  *record = gOleRecord;
+  return 1;
+}
+Boolean UpdateOleLink(void* object) {
+  fakes::Log().push_back("UpdateOleLink " + std::to_string(reinterpret_cast<uintptr_t>(object)));
+  return gOleUpdates;
+}
 void stepfakes::SetWindowPlacement(const Rect& place, bool minimised, bool maximised) {
   gPlace = place;
   gMinimised = minimised;
@@ -107,6 +135,7 @@ void stepfakes::Reset() {
   gReplaceAll = false;
   gGoToField = nullptr;
   gPasteResult = 0;
+  SetOleObject(false, false, false, true);
   gLayouts.clear();
   gHiddenLayouts.clear();
   gObjects.clear();

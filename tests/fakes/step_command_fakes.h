@@ -31,6 +31,9 @@ void SetPortal(int16_t portal, int16_t firstField, int32_t rows);
 PreviewState& Preview();
 // What PasteTextIntoField answers.
 void SetPasteResult(ErrorNumber result);
+// The OLE object OleObjectRefCon reads: its record or none, the record's link bytes, and
+// what UpdateOleLink answers.
+void SetOleObject(bool hasRecord, bool isLink, bool canUpdate, bool updates);
 // The script window's place in the MDI client (640 by 400), whether it is minimised or
 // maximised (the front window is never the script's); the zoomed rectangle ComputeZoomRect
 // gives.
