@@ -18,6 +18,10 @@
 #include "list_window.h"
 #include "lock_table.h"
 
+// The host's close request to the file's guests, counted.
+int gAsked = 0;
+void AskGuestsToClose(FileNumber) { ++gAsked; }
+
 namespace {
 
 constexpr int kTextItem = 3, kListItem = 4;
@@ -79,6 +83,7 @@ class GuestWaitWindow : public DialogWindowTest {
     if (Stopped()) return;
     gSeen.clear();
     gAct = nullptr;
+    gAsked = 0;
     std::memcpy(file_.spec.name, "\x06Orders", 7);
     file_.spec.kind = kLocalFileSpec;
     file_.shared = 1;
@@ -106,11 +111,14 @@ class GuestWaitWindow : public DialogWindowTest {
 
 TEST_F(GuestWaitWindow, TheGuestsAreListedAndTheWaitEndsWhenTheLastHasGone) {
   if (Stopped()) return;
-  const Boolean done = Run([this](HWND, size_t seen) {
-    // The guests close one after the other, as their closes reach the host.
+  const Boolean done = Run([this](HWND d, size_t seen) {
+    // Ask, then the guests close one after the other, as their closes reach the host.
+    if (seen == 1) Press(d, 1);
+    if (seen == 2) EXPECT_EQ(gAsked, 1);
     file_.guestSlots[seen == 1 ? 5 : 0] = nullptr;
   });
   EXPECT_TRUE(done);
+  EXPECT_EQ(gAsked, 1);
   EXPECT_FALSE(file_.shared);
   ASSERT_GE(gSeen.size(), 2u);
   EXPECT_EQ(gSeen[0].title, "Tessory Dex");
