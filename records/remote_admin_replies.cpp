@@ -170,6 +170,13 @@ int16_t ReadAdminMessageList(const uint8_t* reply, int32_t length, Str255* texts
   return kept;
 }
 
+void AdminUsageFigures(const ServerAdminState& state, uint16_t shown[3], int16_t* unitString) {
+  const bool scaled = (state.category == 1 || state.category == 2) && state.usage[0] >= 10240 &&
+                      state.usage[1] >= 10240;
+  for (int i = 0; i < 3; ++i) shown[i] = scaled ? uint16_t(state.usage[i] >> 10) : state.usage[i];
+  *unitString = int16_t(state.category + (scaled ? 33 : 27));
+}
+
 void FormatMinutesWith(uint16_t minutes, uint8_t separator, Str255 text) {
   const unsigned days = minutes / 1440u, hours = (minutes % 1440u) / 60u, mins = minutes % 60u;
   auto two = [](unsigned n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };

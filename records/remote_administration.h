@@ -88,6 +88,11 @@ int16_t RequestServerStatus(ServerAdminState& state);
 // reply does not hold what it says, 0 texts when it is empty.
 int16_t ReadAdminMessageList(const uint8_t* reply, int32_t length, Str255* texts, int16_t max);
 
+// The usage figures as the dialog shows them, and the item of string list 8400 naming their
+// unit: in kilobytes (divided by 1024) for categories 1 and 2 when the first two figures are
+// both at least 10240.
+void AdminUsageFigures(const ServerAdminState& state, uint16_t shown[3], int16_t* unitString);
+
 // Minutes as days, hours and minutes: "0:59", "1 01:00" (separator of the system formats).
 void FormatMinutes(uint16_t minutes, Str255 text);
 void FormatMinutesWith(uint16_t minutes, uint8_t separator, Str255 text);

@@ -133,6 +133,28 @@ TEST(AdminPassword, ThePasswordIsScrambledWithKeyZeroAndCutTo32) {
   EXPECT_EQ(out[0], 32);
 }
 
+TEST_F(RemoteAdmin, LargeFiguresOfTheByteCategoriesShowInKilobytes) {
+  const struct {
+    uint8_t category;
+    uint16_t usage[3], shown[3];
+    int16_t unit;
+  } cases[] = {{1, {20480, 10240, 512}, {20, 10, 0}, 34},
+               {2, {20480, 10240, 512}, {20, 10, 0}, 35},
+               {0, {20480, 10240, 512}, {20480, 10240, 512}, 27},
+               {1, {20480, 10239, 512}, {20480, 10239, 512}, 28},
+               {2, {65535, 65535, 65535}, {63, 63, 63}, 35}};
+  for (const auto& c : cases) {
+    state_->category = c.category;
+    std::memcpy(state_->usage, c.usage, sizeof c.usage);
+    uint16_t shown[3];
+    int16_t unit = 0;
+    AdminUsageFigures(*state_, shown, &unit);
+    EXPECT_EQ(std::vector<uint16_t>(shown, shown + 3), std::vector<uint16_t>(c.shown, c.shown + 3))
+        << int(c.category) << " " << c.usage[1];
+    EXPECT_EQ(unit, c.unit);
+  }
+}
+
 TEST_F(RemoteAdmin, TheLoginAsksWithoutAPasswordAndOnlyAnAcceptanceLetsIn) {
   const struct {
     std::string reply;
