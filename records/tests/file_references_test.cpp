@@ -160,6 +160,17 @@ TEST_F(FileReferences, AFileItsGuestsUseRefersWithTheZoneOfItsHost) {
   EXPECT_EQ(Part(referring.file(), shared, "ZONE"), "\x09" "127.0.0.9");
   EXPECT_EQ(Part(referring.file(), shared, "NAME"), "\x13" "refs_zone_target.db");
   LocalHostBlock = saved;
+  // A file of a host keeps its zone whole, all 32 characters of it.
+  FileSpec hosted{};
+  hosted.kind = kRemoteFileSpec;
+  const std::string zone = "Zone of thirty-two characters...";
+  ASSERT_EQ(zone.size(), 32u);
+  hosted.remote.zone[0] = 32;
+  std::memcpy(hosted.remote.zone + 1, zone.data(), 32);
+  std::memcpy(hosted.name, "\x06" "Ledger", 7);
+  unsigned char remote[8] = {};
+  ASSERT_TRUE(StoreFileReference(referring.file(), hosted, remote));
+  EXPECT_EQ(Part(referring.file(), remote, "ZONE"), char(32) + zone);
 }
 
 TEST_F(FileReferences, AFileFoundNowhereHereIsLookedForOnTheHostsOfItsZone) {
