@@ -124,6 +124,10 @@ int16_t Guests(FileRecord* file) {
   fakes::Log().clear();
   SetFileSharing(1, &file);
   if (file.shared || SharedFilesStatusLength != 0 || Logged("GetNewDialog")) _exit(33);
+  // Settings that keep the single-user bit open the file Single User.
+  file.viewOptions = 1;
+  SetFileSharing(&file);
+  if (file.shared || SharedFilesStatusLength != 0) _exit(34);
   fcntl(control, F_SETFL, O_NONBLOCK);
   char c = 0;
   while (::read(control, &c, 1) != 1) {
