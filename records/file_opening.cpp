@@ -4,6 +4,7 @@
 
 #include "engine_record_layer.h"
 #include "file_references.h"
+#include "host_record.h"
 #include "hosts.h"
 #include "lock_table.h"
 #include "open_files.h"
@@ -44,6 +45,8 @@ int16_t TryOpen(FileRecord** record, FileSpec& spec, Boolean* alreadyOpen, FileN
   }
   LinkOpenFile(number, file);
   CurrentFileRecord = file;
+  // A file left shared when its host ended names no host until it is shared again.
+  if (file->spec.kind != kRemoteFileSpec) WriteHostRecord(number, nullptr);
   spec = file->spec;
   *record = file;
   return 0;

@@ -175,6 +175,9 @@ struct FileRecord {
   // Set while the script catalogue is checked out for editing: readers of the working copy
   // read the per-user store.
   uint8_t scriptsCheckedOut;
+  // Non-zero while the file's window has its record layer set up: until then (and after)
+  // a notice from another user finds nothing to act on and is ignored (messages excepted).
+  uint32_t takesNotices;
 };
 
 // Placement of a file's stores.

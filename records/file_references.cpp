@@ -10,9 +10,12 @@
 
 #include "engine.h"
 #include "file_references.h"
+#include "host_record.h"
+#include "hosts.h"
 #include "open_files.h"
 #include "pstring.h"
 #include "record_layer_services.h"
+#include "remote_open.h"
 #include "sys_program_folder.h"
 #include "tb_memory.h"
 #include "tb_text.h"
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int32_t kNamePartMax = 260;
 constexpr int16_t kFileBusyOnOpen = -54;
+constexpr uint8_t kZoneMax = 32;
 
 Handle TextHandle(const void* bytes, size_t length) {
   Handle h = nullptr;
@@ -215,6 +219,71 @@ struct Resolver {
     outcome = kFound;
     return true;
   }
+
+  // The reference's zone: a length-prefixed text of at most 32 characters, or none.
+  bool ReadZone(Str255 zone) {
+    std::string part;
+    zone[0] = 0;
+    if (!ReadPart(record, definitionClass, key, "ZONE", kZoneMax + 1, &part) || part.empty() ||
+        size_t(uint8_t(part[0])) + 1 != part.size())
+      return false;
+    std::memcpy(zone, part.data(), part.size());
+    return true;
+  }
+
+  bool Hosted(const FileSpec& c) {
+    result = c;
+    outcome = kFound;
+    return true;
+  }
+
+  // The hosts: the referring file's own host for a guest, the reference's zone otherwise,
+  // and last the search of the whole network when the reference is at home there.
+  bool TryHosts() {
+    Str255 switched;
+    PStrCopy(name, switched);
+    const bool canSwitch = ToggleSolutionExtension(switched);
+    bool atHome = false;
+    if (FileIsGuest(record) && record->spec.kind == kRemoteFileSpec) {
+      for (const unsigned char* n : {static_cast<const unsigned char*>(name),
+                                     canSwitch ? static_cast<const unsigned char*>(switched) : nullptr,
+                                     static_cast<const unsigned char*>(prior)}) {
+        if (n == nullptr || n[0] == 0) continue;
+        FileSpec c{};
+        c.kind = kRemoteFileSpec;
+        CopyFileSpecLocation(record->spec, c);
+        c.remote.hostName[0] = uint8_t(c.remote.hostName[0] > 31 ? 31 : c.remote.hostName[0]);
+        PStrCopy(n, c.name);
+        if (LocateOnKnownHost(c, false)) return Hosted(c);
+      }
+      atHome = true;
+    } else if (Str255 zone; ReadZone(zone)) {
+      const bool here = EqualString(zone, LocalHostBlock.bytes, false, true) ||
+                        (zone[0] == 1 && zone[1] == '*');
+      if (here) {
+        atHome = true;
+      } else if (void* list = GetHostList(zone, false)) {
+        FileSpec c{};
+        c.kind = kRemoteFileSpec;
+        std::memcpy(c.remote.zone, zone, size_t(zone[0]) + 1);
+        PStrCopy(name, c.name);
+        bool found = FindFileOnHosts(-1, list, c, false) == kChoseHostedFile;
+        if (!found && canSwitch) {
+          PStrCopy(switched, c.name);
+          found = FindFileOnHosts(-1, list, c, false) == kChoseHostedFile;
+        }
+        DisposeHostList(list);
+        if (found) return Hosted(c);
+      }
+    }
+    if (!atHome) return false;
+    FileSpec c{};
+    c.kind = kRemoteFileSpec;
+    c.remote.zone[0] = 1;
+    c.remote.zone[1] = '*';
+    PStrCopy(name, c.name);
+    return LocateFileHost(&c, 1) && Hosted(c);
+  }
 };
 
 }  // namespace
@@ -237,13 +306,24 @@ Boolean MakeFileReference(FileRecord* record, const FileSpec& given, ContainerVa
     if (made && shortTarget && ShortPathSpec(shortReferring) &&
         MakeRelativePath(shortReferring, shortSpec, path))
       made = AddText(value, "SRPT", path + 1, path[0]);
+    // A file its guests also use refers to files where they can find them on the network:
+    // under the host its header names, or this machine's zone.
+    if (made && FileIsLocal(record) && record->shared) {
+      Str255 zone;
+      FileSpec header = spec;
+      if (!ReadFileHost(header, zone) || zone[0] == 0)
+        std::memcpy(zone, LocalHostBlock.bytes, size_t(LocalHostBlock.bytes[0]) + 1);
+      if (zone[0] > kZoneMax) zone[0] = kZoneMax;
+      made = AddPString(value, "ZONE", zone);
+    }
     size_t folder = strnlen(spec.location, 257);
     if (made) made = AddPString(value, "NAME", spec.name);
     if (made) made = AddText(value, "WSPC", spec.location, folder + 1);
   } else if (given.kind == kRemoteFileSpec) {
     made = AddPString(value, "NAME", given.name);
     Str255 zone;
-    PStrCopyMax(given.remote.zone, zone, 32);
+    zone[0] = uint8_t(given.remote.zone[0] > 32 ? 32 : given.remote.zone[0]);
+    std::memcpy(zone + 1, given.remote.zone + 1, zone[0]);
     if (made) made = AddPString(value, "ZONE", zone);
   } else {
     made = false;
@@ -333,7 +413,7 @@ Boolean ResolveFileReference(FileRecord* record, int16_t definitionClass, const 
                  r.TryProgramFolder() || r.TryCurrentFolder();
   // A busy file, or one found nowhere, may be open in this program.
   if ((!settled || r.outcome == kBusy) && searchNetwork && NetworkRunning && r.name[0] != 0)
-    settled = r.TryOpenFiles() || settled;
+    settled = r.TryOpenFiles() || settled || r.TryHosts();
 
   if (settled) {
     std::memcpy(spec.name, r.result.name, sizeof spec.name);

@@ -4,6 +4,7 @@
 
 #include "engine_record_layer.h"
 #include "guest_sessions.h"
+#include "hosts.h"
 #include "host_guest_protocol.h"
 #include "lock_table.h"
 #include "network_timing.h"
@@ -36,6 +37,8 @@ Boolean NetworkStart(Str255 message) {
 }
 
 void NetworkStop() {
+  // The files open as guests close their host sessions before the transport goes.
+  if (NetworkRunning) CloseAllHostSessions();
   while (GuestSessionList != nullptr) CloseGuestSession(GuestSessionList);
   UnloadNetworkModule();
   NetworkEntryTable = {};

@@ -77,7 +77,7 @@ void NS_CALL AttentionReceived(uint16_t sessionId, const uint8_t* data, int16_t 
   FileRecord* file = nullptr;
   if (notice.type != kNoticeHostRequest) {
     file = FindNoticeFile(sessionId, notice.fileNumber, notice.type);
-    if (file == nullptr) return;
+    if (file == nullptr || file->takesNotices == 0) return;
   }
   switch (notice.type) {
     case kNoticeNewRecord:

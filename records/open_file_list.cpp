@@ -1,15 +1,23 @@
 // OpenFileList and its searches by name and by main file number. Alone in its file so that
 // what links the list alone (the host's open of a guest, the index builder) pulls nothing else.
+#include <cstring>
+
 #include "open_files.h"
 #include "pstring.h"
 #include "tb_text.h"
 
 FileRecord* OpenFileList = nullptr;
 
+namespace {
+constexpr uint8_t kNameCut = 31;  // a guest asks for a file by the name its host announces
+}  // namespace
+
 FileRecord* FindOpenFileByName(ConstStr255Param name) {
   for (FileRecord* f = OpenFileList; f != nullptr; f = f->nextOpenFile) {
     Str255 cut;
-    PStrCopyMax(f->spec.name, cut, 31);
+    const uint8_t n = f->spec.name[0] > kNameCut ? kNameCut : f->spec.name[0];
+    cut[0] = n;
+    std::memcpy(cut + 1, f->spec.name + 1, n);
     if (EqualString(cut, name, false, true)) return f;
   }
   return nullptr;

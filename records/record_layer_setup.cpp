@@ -46,7 +46,9 @@ void SetUpFileRecordLayer(FileRecord* file, Boolean setUp) {
     DbDelete(file->temporaryStore, NotificationQueueKey);
     file->pendingWork &= uint16_t(~kPendingRecordChanges);
     CopyGlobalValues(file, true);
+    file->takesNotices = 1;
   } else {
+    file->takesNotices = 0;
     CopyGlobalValues(file, false);
     FlushStructureCaches(file);
   }

@@ -132,7 +132,8 @@ void ClearQuitState();
 
 // --- the record layer's file commands (records/) ---------------------------------
 void DefineFields(FileRecord* file);
-void SetFileSharing(FileRecord* file);
+// Sharing a file and the wait for its guests (built: file_sharing.h).
+#include "file_sharing.h"
 // The per-user state (found set, sort order) from one store into another.
 void MoveUserState(FileRecord* file, FileNumber from, FileNumber to);
 
@@ -336,11 +337,6 @@ void BeginUpdate(WindowRecord* window);
 void EndUpdate(WindowRecord* window);
 // Erases the region Windows is about to have painted to the window's background.
 void EraseWindowUpdate(WindowRecord* window);
-
-// --- the record layer (records/) -------------------------------------------------
-// Waits for the guests of a local file to close (WaitingForGuests set meanwhile); false
-// when the user refuses.
-Boolean WaitForGuestsToClose(FileRecord* file);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 // Window settings, statistics and the temporary store, at closing: the statistics of

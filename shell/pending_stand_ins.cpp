@@ -21,7 +21,6 @@
 #include "file_type_detection.h"
 #include "translator_host.h"
 #include "hosts_dialog.h"
-#include "remote_administration.h"
 #include "tb_text.h"
 #include "file_commands.h"
 #include "frame_queries.h"
@@ -143,8 +142,6 @@ void ClearQuitState() {}
 
 // --- the record layer's file commands (records/) ---------------------------------
 void DefineFields(FileRecord*) {}
-void SetFileSharing(FileRecord*) {}
-void SetFileSharing(Boolean, FileRecord*) {}
 void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
@@ -227,7 +224,6 @@ void BeginUpdate(WindowRecord* window) {
   if (window && window->window) ValidateRect(static_cast<HWND>(window->window), nullptr);
 }
 void EndUpdate(WindowRecord*) {}
-Boolean WaitForGuestsToClose(FileRecord*) { return 1; }
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
 void DrawSizePalette() {}
@@ -246,7 +242,6 @@ void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point
 ErrorNumber ConversionDialog(FileSpec*, int16_t) { return kCancelled; }
 ErrorNumber ConvertOldFile(FileRecord*, const FileSpec*, int16_t) { return 0; }
 // Remote administration of the record layer: no host is administered yet.
-void RemoteAdministration(const uint8_t*, ConstStr255Param) {}
 void AddFieldToLayouts(FileRecord*, ConstStr255Param, int16_t, ConstStr255Param, ConstStr255Param) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------------

@@ -47,28 +47,10 @@ void StoreOpeningDate(FileRecord* file) {
 Boolean CreateAndRegisterFile(FileRecord** file, FileSpec* spec) {
   *file = nullptr;
   if (spec->name[0] == 0 && !NewFileDialog(spec)) return 0;  // the user cancelled
-  int16_t osError = 0;
-  FileNumber number = kNoFileNumber;
-  const int16_t slot = OpenWindowCount >= kMaxOpenFiles ? 0 : FindFreeFileSlot();
-  if (FindOpenFile(*spec, false, false) != nullptr) {
-    osError = kFileExists;  // an open file is never made anew
-  } else if (slot == 0 || FileTable == nullptr) {
-    osError = kTooManyFilesOpen;
-  } else {
-    NewFileNumber(&number);
-    if (number == kNoFileNumber) osError = kTooManyFilesOpen;
-  }
-  if (osError == 0) {
-    FileRecord* record = &FileTable[slot - 1];
-    if (CreateDatabaseStore(number, spec, record->openParameters, true)) {
-      record->spec = *spec;
-      LinkOpenFile(number, record);
-      *file = record;
-      return 1;
-    }
-    osError = LastEngineError() != 0 ? LastEngineError() : int16_t(-108);
-    FreeFileNumber(number);
-  }
+  if (RegisterNewFile(*spec, file)) return 1;
+  int16_t osError = LastEngineError();
+  if (osError == 1) osError = kFileExists;  // an open file is never made anew
+  if (osError == 0) osError = int16_t(-108);
   SetFileErrorParams(osError, spec);
   ShowErrorAlert(MapEngineError(osError));
   return 0;

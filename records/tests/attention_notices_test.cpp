@@ -161,6 +161,19 @@ TEST_F(NoticeDelivery, ANoticeGoesToTheFileOfItsSessionAndNumber) {
   EXPECT_TRUE(Pending(local_));
 }
 
+TEST_F(NoticeDelivery, AFileWithoutItsWindowTakesNoNoticeButAMessageStillArrives) {
+  hosted_.takesNotices = 0;  // opened, its window's record layer not set up yet
+  Deliver(3, 0x21);
+  Deliver(3, 0x21, kNoticeHostFileRequest);
+  EXPECT_FALSE(Pending(hosted_));
+  EXPECT_FALSE(HostRequestPending);
+  Deliver(9, 0x55, kNoticeHostRequest, std::string("\x01H\x01M", 4));
+  EXPECT_TRUE(HostRequestPending);
+  hosted_.takesNotices = 1;
+  Deliver(3, 0x21);
+  EXPECT_TRUE(Pending(hosted_));
+}
+
 TEST_F(NoticeDelivery, HostRequestsAndMalformedNotices) {
   Deliver(3, 0x55, kNoticeHostMessage);  // no such file: ignored
   EXPECT_FALSE(HostRequestPending);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "file_numbers.h"
 #include "file_paths.h"
 #include "file_references.h"
+#include "host_record.h"
 #include "local_store.h"
 #include "error_numbers.h"
 #include "open_files.h"
@@ -261,6 +263,27 @@ TEST_F(OpenFileTable, AMissingFileIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(record, nullptr);
   EXPECT_EQ(OpenFileList, nullptr);
   EXPECT_EQ(FreeNumbers(), freeBefore);
+}
+
+TEST_F(OpenFileTable, OpeningALocalFileClearsAHostRecordLeftInItsHeader) {
+  auto header = [this] {
+    std::ifstream in(paths[0], std::ios::binary);
+    std::string bytes(460, '\x7f');
+    in.seekg(1024);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
+  };
+  FileSpec spec = Spec(paths[0].c_str());
+  FileRecord* record = nullptr;
+  Boolean already = false;
+  ASSERT_EQ(OpenFileEntry(&record, spec, &already), 0);
+  // As a host that ended while sharing the file leaves it.
+  WriteHostRecord(record->mainFile, reinterpret_cast<const unsigned char*>("\x06Orders"));
+  DbCloseFile(record->mainFile);
+  UnregisterOpenFile(record, nullptr);
+  ASSERT_EQ(header().substr(0, 7), "\x06Orders");
+  ASSERT_EQ(OpenFileEntry(&record, spec, &already), 0);
+  EXPECT_EQ(header(), std::string(460, '\0'));
 }
 
 TEST_F(OpenFileTable, LocatedFilesAreForgottenWhenEitherFileCloses) {

@@ -3,7 +3,9 @@
 // another drive, and never trusted as paths when their parts were tampered with.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,9 @@
 #include "engine_record_layer.h"
 #include "fakes.h"
 #include "file_references.h"
+#include "hosts.h"
+#include "network_entries.h"
+#include "record_layer_services.h"
 #include "local_store.h"
 #include "lock_table.h"
 #include "open_files.h"
@@ -79,6 +84,35 @@ std::string Part(FileRecord* file, const unsigned char* key, const char* type) {
   return out;
 }
 
+// The network as a guest sees it: the zones asked for, and one host ("Files", address
+// ...3) in the zone "Office" (or any zone when asked for "*") offering "Ledger".
+std::vector<std::string> gZonesAsked;
+void* NS_CALL NodeList(uint8_t* zone, IdleProc, uint32_t) {
+  const std::string asked(reinterpret_cast<char*>(zone + 1), zone[0]);
+  gZonesAsked.push_back(asked);
+  const int16_t n = asked == "Office" || asked == "*" ? 1 : 0;
+  auto* list = static_cast<uint8_t*>(std::calloc(1, 2 + kHostEntrySize));
+  std::memcpy(list, &n, 2);
+  list[2 + 1] = 2;
+  list[2 + 5] = 3;
+  std::memcpy(list + 2 + 36, "\x05" "Files", 6);
+  return list;
+}
+void* NS_CALL NodeStatus(int16_t* length, const AddrBlock*, IdleProc, uint32_t) {
+  std::string status(2 + kStatusEntrySize, '\0');
+  const int16_t kind = kSharedFilesKind;
+  std::memcpy(&status[0], &kind, 2);
+  std::memcpy(&status[2], "\x06" "Ledger", 7);
+  void* copy = std::malloc(status.size());
+  std::memcpy(copy, status.data(), status.size());
+  *length = int16_t(status.size());
+  return copy;
+}
+void NS_CALL Free(void* block) { std::free(block); }
+Boolean NS_CALL Equal(const AddrBlock* a, const AddrBlock* b) {
+  return std::memcmp(a->bytes, b->bytes, sizeof a->bytes) == 0;
+}
+
 class FileReferences : public ::testing::Test {
  protected:
   EngineSession engine;
@@ -106,6 +140,71 @@ TEST_F(FileReferences, TheSameFileReferredTwiceIsOneReferenceWithTwoUses) {
   EXPECT_EQ(header.useCount, 1u);
   EXPECT_TRUE(ReleaseFileReference(referring.file(), first));
   EXPECT_FALSE(ReadMultiPartHeader(referring.file(), kFileReferenceClass, first, &header, false, false));
+}
+
+TEST_F(FileReferences, AFileItsGuestsUseRefersWithTheZoneOfItsHost) {
+  ReferringFile referring("refs_zone.db", true, true);
+  ASSERT_TRUE(referring.ok());
+  FileSpec target = Spec("refs_zone_target.db");
+  unsigned char key[8] = {};
+  // Single User: no zone.
+  ASSERT_TRUE(StoreFileReference(referring.file(), target, key));
+  EXPECT_EQ(Part(referring.file(), key, "ZONE"), "<none>");
+  // Shared: this machine's zone (the target's header names no host).
+  const ZoneEntry saved = LocalHostBlock;
+  std::memcpy(LocalHostBlock.bytes, "\x09" "127.0.0.9", 10);
+  LocalHostBlock.bytes[33] = 2;
+  referring.file()->shared = 1;
+  unsigned char shared[8] = {};
+  ASSERT_TRUE(StoreFileReference(referring.file(), target, shared));
+  EXPECT_EQ(Part(referring.file(), shared, "ZONE"), "\x09" "127.0.0.9");
+  EXPECT_EQ(Part(referring.file(), shared, "NAME"), "\x13" "refs_zone_target.db");
+  LocalHostBlock = saved;
+  // A file of a host keeps its zone whole, all 32 characters of it.
+  FileSpec hosted{};
+  hosted.kind = kRemoteFileSpec;
+  const std::string zone = "Zone of thirty-two characters...";
+  ASSERT_EQ(zone.size(), 32u);
+  hosted.remote.zone[0] = 32;
+  std::memcpy(hosted.remote.zone + 1, zone.data(), 32);
+  std::memcpy(hosted.name, "\x06" "Ledger", 7);
+  unsigned char remote[8] = {};
+  ASSERT_TRUE(StoreFileReference(referring.file(), hosted, remote));
+  EXPECT_EQ(Part(referring.file(), remote, "ZONE"), char(32) + zone);
+}
+
+TEST_F(FileReferences, AFileFoundNowhereHereIsLookedForOnTheHostsOfItsZone) {
+  ReferringFile referring("refs_hosted.db", true, true);
+  ASSERT_TRUE(referring.ok());
+  NetworkEntryTable = {};
+  NetworkEntryTable.NS_GetNodeList = NodeList;
+  NetworkEntryTable.NS_GetNodeStatus = NodeStatus;
+  NetworkEntryTable.NS_FreeNodeStatus = Free;
+  NetworkEntryTable.NS_FreeNodeList = Free;
+  NetworkEntryTable.NS_AddrBlockEqual = Equal;
+  NetworkRunning = true;
+  gZonesAsked.clear();
+  for (const char* zone : {"\x06" "Office", "\x01*"}) {
+    FileSpec hosted{};
+    hosted.kind = kRemoteFileSpec;
+    std::memcpy(hosted.remote.zone, zone, size_t(zone[0]) + 1);
+    std::memcpy(hosted.name, "\x06" "Ledger", 7);
+    unsigned char key[8] = {};
+    ASSERT_TRUE(StoreFileReference(referring.file(), hosted, key));
+    FileSpec found{};
+    EXPECT_TRUE(ResolveFileReference(referring.file(), kFileReferenceClass, key, found, false, true));
+    EXPECT_EQ(found.kind, kRemoteFileSpec) << zone + 1;
+    EXPECT_EQ(Text(found.name), "Ledger");
+    EXPECT_EQ(Text(found.remote.hostName), "Files");
+    EXPECT_EQ(found.remote.hostAddress[5], 3);
+    // Without the network search the stored name where the referring file is.
+    EXPECT_TRUE(ResolveFileReference(referring.file(), kFileReferenceClass, key, found, false, false));
+    EXPECT_EQ(found.kind, kLocalFileSpec);
+  }
+  // Another zone is searched by its name; this machine's own ("*") over the whole network.
+  EXPECT_EQ(gZonesAsked, (std::vector<std::string>{"Office", "*"}));
+  NetworkRunning = false;
+  NetworkEntryTable = {};
 }
 
 TEST_F(FileReferences, TamperedNamesAndFoldersAreNeverProbed) {

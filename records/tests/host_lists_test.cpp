@@ -13,6 +13,7 @@
 #include "fake_record_neighbours.h"
 #include "fakes.h"
 #include "file_numbers.h"
+#include "host_guest_protocol.h"
 #include "hosts.h"
 #include "engine.h"
 #include "open_files.h"
@@ -340,6 +341,33 @@ TEST_F(Hosts, RowsChooseAFileOrWithAdministrationAHost) {
   DisposeHostList(list);
 }
 
+TEST_F(Hosts, ALongNameIsLookedForByTheFirst31CharactersItsHostAnnounces) {
+  const std::string cut = "Orders kept on the host of the ";  // 31 characters
+  gNodes = {{3, "Files"}};
+  gStatus[3] = Status(512, {Entry(cut)});
+  Str255 zone = "\x01*";
+  void* list = GetHostList(zone, false);
+  FileSpec spec{};
+  const std::string full = cut + "office";
+  spec.name[0] = uint8_t(full.size());
+  std::memcpy(spec.name + 1, full.data(), full.size());
+  EXPECT_EQ(FindFileOnHosts(-1, list, spec, false), kChoseHostedFile);
+  EXPECT_EQ(Name(spec.name), cut);
+  DisposeHostList(list);
+}
+
+TEST_F(Hosts, AnOpenFileIsFoundByTheFirst31CharactersOfItsName) {
+  FileRecord f;
+  const std::string full = "Orders kept on the host of the office";
+  Local(f, full, true);
+  Str255 asked;
+  asked[0] = 31;
+  std::memcpy(asked + 1, full.data(), 31);
+  EXPECT_EQ(FindOpenFileByName(asked), &f);
+  asked[0] = 30;
+  EXPECT_EQ(FindOpenFileByName(asked), nullptr);
+}
+
 TEST_F(Hosts, AKnownHostIsAskedAloneForTheFile) {
   gStatus[3] = Status(512, {Entry("Orders")});
   FileSpec spec{};
@@ -411,6 +439,19 @@ TEST_F(Hosts, AtShutdownEachSessionClosesWithItsLastFile) {
   EXPECT_EQ(OpenFileList, nullptr);
   std::sort(gClosed.begin(), gClosed.end());
   EXPECT_EQ(gClosed, (std::vector<uint16_t>{7, 8}));
+}
+
+TEST_F(Hosts, StoppingTheNetworkClosesTheSessionsOfTheFilesOpenAsGuests) {
+  FileRecord a, b, local;
+  FromHost(a, 3, 7);
+  Local(local, "Mine", false);
+  FromHost(b, 4, 8);
+  NetworkRunning = true;
+  NetworkStop();
+  EXPECT_EQ(OpenFileList, nullptr);
+  std::sort(gClosed.begin(), gClosed.end());
+  EXPECT_EQ(gClosed, (std::vector<uint16_t>{7, 8}));
+  EXPECT_FALSE(NetworkRunning);
 }
 
 TEST_F(Hosts, ASharedFilesHeaderNamesItsSharedNameAndThisMachinesHost) {

@@ -201,8 +201,10 @@ TEST_F(RecordChanges, SettingUpTheLayerEmptiesTheQueue) {
   EXPECT_EQ(QueueLength(), 0);
   EXPECT_FALSE(file.pendingWork & kPendingRecordChanges);
   EXPECT_EQ(file.cachedCopyCount, 0);
+  EXPECT_NE(file.takesNotices, 0u);  // other users' notices reach the file from now on
   SetUpFileRecordLayer(&file, false);
   EXPECT_EQ(file.readHook, nullptr);
+  EXPECT_EQ(file.takesNotices, 0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ void AddOpenFile(const std::string& name, FileRecord* file) {
   file->spec.name[0] = uint8_t(n);
   std::memcpy(file->spec.name + 1, name.data(), n);
   if (file->spec.kind == kNoFileSpec) file->spec.kind = kLocalFileSpec;
+  file->takesNotices = 1;  // as an open file with its window
   file->nextOpenFile = OpenFileList;
   OpenFileList = file;
 }
