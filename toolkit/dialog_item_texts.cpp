@@ -2,7 +2,9 @@
 // the program's set, selecting, enabling and repainting edit and other items.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "dialog_records.h"
 #include "number_utils.h"
@@ -22,7 +24,52 @@ void ToWindowsText(ConstStr255Param text, char out[256]) {
   MapText(out, text[0], kMapMacToWindows);
 }
 
+// CR LF pairs that begin before the offset in the control's whole text.
+int32_t LineEndsBefore(const std::string& text, int32_t offset) {
+  int32_t n = 0;
+  for (int32_t i = 0; i + 1 < int32_t(text.size()) && i < offset; ++i)
+    if (text[size_t(i)] == '\r' && text[size_t(i) + 1] == '\n') ++n;
+  return n;
+}
+
 }  // namespace
+
+void GetDItem(DialogPtr dialog, int16_t item, int16_t* kind, void** control, Rect* rect) {
+  RECT r{};
+  HWND c = dialog ? GetDItemRect(dialog, item, &r) : nullptr;
+  if (kind) *kind = c ? ItemKind(c) : kNoSuchItem;
+  if (control) *control = c;
+  if (rect)
+    *rect = Rect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)};
+}
+
+void SetDItem(DialogPtr dialog, int16_t item, int16_t kind, void* control, const Rect* rect) {
+  HWND c = control ? static_cast<HWND>(control) : dialog ? GetDlgItem(dialog, item) : nullptr;
+  if (!c) return;
+  SetPropA(c, MAKEINTATOM(ItemTypeAtom), reinterpret_cast<HANDLE>(intptr_t(kind)));
+  if (rect) MoveWindow(c, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
+}
+
+int32_t GetITextSelection(int16_t item, int32_t* start, int32_t* end) {
+  DWORD from = 0, to = 0;
+  HWND c = Item(item);
+  if (c) SendMessageA(c, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+  int32_t s = int32_t(from), e = int32_t(to);
+  if (c && (GetWindowLongA(c, GWL_STYLE) & ES_MULTILINE)) {
+    std::string text(size_t(GetWindowTextLengthA(c)) + 1, '\0');
+    text.resize(size_t(GetWindowTextA(c, text.data(), int(text.size()))));
+    s -= LineEndsBefore(text, int32_t(from));
+    e -= LineEndsBefore(text, int32_t(to));
+  }
+  if (start) *start = s;
+  if (end) *end = e;
+  return e - s;
+}
+
+void SetITextSelection(DialogPtr dialog, int16_t item, int32_t start, int32_t end) {
+  if (HWND c = dialog ? GetDlgItem(dialog, item) : nullptr)
+    SendMessageA(c, EM_SETSEL, WPARAM(start), LPARAM(end));
+}
 
 void SetItemReal(int16_t item, double value, bool useItemDecimals) {
   int16_t decimals = kMostDecimals;

@@ -154,6 +154,14 @@ bool DialogSetUpFailed(DialogPtr dialog);
 // Moves the kind digit of the control's text into its "ItemType" property (9 -> 16).
 void ParseItemKind(void* control, DialogPtr dialog);
 int16_t GetDialogItemKind(DialogPtr dialog, int16_t item);  // kNoSuchItem when missing
+// The item's kind, control and rectangle in the dialog (kNoSuchItem and nil when the item
+// does not exist); SetDItem gives the control the kind and moves it to the rectangle.
+void GetDItem(DialogPtr dialog, int16_t item, int16_t* kind, void** control, Rect* rect);
+void SetDItem(DialogPtr dialog, int16_t item, int16_t kind, void* control, const Rect* rect);
+// The selection of an edit item, a line end of a multi-line item counting as one
+// character; answers its length.
+int32_t GetITextSelection(int16_t item, int32_t* start, int32_t* end);
+void SetITextSelection(DialogPtr dialog, int16_t item, int32_t start, int32_t end);
 void GetDialogItemText(DialogPtr dialog, int16_t item, Str255 text);
 void SetDialogItemText(DialogPtr dialog, int16_t item, ConstStr255Param text);
 void GetIText(int16_t item, Str255 text);

@@ -202,4 +202,62 @@ TEST_F(ItemTexts, AHandlesPlaceholdersTakeTheDialogsOwnStrings) {
   DestroyWindow(plain);
 }
 
+TEST_F(ItemTexts, AnItemsKindControlAndRectangle) {
+  int16_t kind = 0;
+  void* control = nullptr;
+  Rect rect{};
+  GetDItem(dialog_, edit_, &kind, &control, &rect);
+  EXPECT_EQ(kind, kEditTextItem);
+  EXPECT_EQ(control, GetDlgItem(dialog_, edit_));
+  RECT r;
+  GetDItemRect(dialog_, edit_, &r);
+  EXPECT_EQ(rect.left, r.left);
+  EXPECT_EQ(rect.top, r.top);
+  EXPECT_EQ(rect.right, r.right);
+  EXPECT_EQ(rect.bottom, r.bottom);
+  GetDItem(dialog_, 999, &kind, &control, &rect);
+  EXPECT_EQ(kind, kNoSuchItem);
+  EXPECT_EQ(control, nullptr);
+
+  const Rect moved{10, 12, 90, 30};
+  SetDItem(dialog_, 3, kUserItem, nullptr, &moved);
+  GetDItem(dialog_, 3, &kind, &control, &rect);
+  EXPECT_EQ(kind, kUserItem);
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.top, 12);
+  EXPECT_EQ(rect.right, 90);
+  EXPECT_EQ(rect.bottom, 30);
+}
+
+// In a multi-line item each CR LF counts as one character, before and inside the selection.
+TEST_F(ItemTexts, ASelectionCountsALineEndOnce) {
+  SetMultiLineEditItem(edit_, false);
+  SetIText(edit_, P("a\rb\rc"));
+  ASSERT_EQ(Text(edit_), "a\r\nb\r\nc");
+  struct Case {
+    int32_t from, to, start, end;
+  } cases[] = {{0, 7, 0, 5}, {3, 7, 2, 5}, {0, 1, 0, 1}, {3, 4, 2, 3}, {6, 6, 4, 4}};
+  for (const Case& c : cases) {
+    SetITextSelection(dialog_, edit_, c.from, c.to);
+    int32_t start = -1, end = -1;
+    EXPECT_EQ(GetITextSelection(edit_, &start, &end), c.end - c.start) << c.from << ".." << c.to;
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+  }
+  // A single-line item counts as the control does.
+  SetIText(3, P(""));
+  HWND other = nullptr;
+  for (HWND c = GetWindow(dialog_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (ItemKind(c) == kEditTextItem && c != GetDlgItem(dialog_, edit_)) other = c;
+  if (other) {
+    const int16_t id = int16_t(GetDlgCtrlID(other));
+    SetIText(id, P("abcdef"));
+    SetITextSelection(dialog_, id, 1, 4);
+    int32_t start = 0, end = 0;
+    EXPECT_EQ(GetITextSelection(id, &start, &end), 3);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+  }
+}
+
 }  // namespace
