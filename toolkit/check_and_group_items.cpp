@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app_globals.h"
+#include "control_3d_look.h"
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 
@@ -57,7 +58,7 @@ HWND MakeCheckBoxOrRadioItem(int16_t item, int16_t how) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (check ? BS_CHECKBOX : BS_RADIOBUTTON);
   if (grouped) style |= WS_GROUP;
   const int16_t kind = check ? kCheckBoxItem : kRadioButtonItem;
-  HWND created = RecreateControl(old, kind, "Button", style, 0);
+  HWND created = RecreateControl(old, kind, "Button", style, 0, kLook3DButton);
   if (created == old) return old;
   ForgetStaticSource(created);  // a static's template text does not follow it into a button
   HFONT font = grouped ? DialogFont : DialogPlainFont;
@@ -92,15 +93,17 @@ HWND ReplaceNewShellStatic(HWND control) {
   else
     return control;
   HWND created =
-      RecreateControl(control, kUserItem, "Static", WS_CHILD | WS_VISIBLE | replacement, 0);
+      RecreateControl(control, kUserItem, "Static", WS_CHILD | WS_VISIBLE | replacement, 0,
+                      kLook3DStatic);
   // A frame's own procedure keeps no text, so the text is cleared past it.
   if (created != control) DefWindowProcA(created, WM_SETTEXT, 0, LPARAM(""));
   return created;
 }
 
 HWND PrepareGroupBox(HWND control) {
-  if (IsClass(control, "Button") && (GetWindowLongA(control, GWL_STYLE) & 0x0F) == BS_GROUPBOX &&
-      DialogFont)
-    SendMessageA(control, WM_SETFONT, WPARAM(DialogFont), TRUE);
+  if (IsClass(control, "Button") && (GetWindowLongA(control, GWL_STYLE) & 0x0F) == BS_GROUPBOX) {
+    GiveControl3DLook(control, kLook3DStatic);
+    if (DialogFont) SendMessageA(control, WM_SETFONT, WPARAM(DialogFont), TRUE);
+  }
   return ReplaceNewShellStatic(control);
 }

@@ -69,8 +69,7 @@ HFONT CreateDialogFont(const TextStyle* style, HDC deviceContext) {
   lf.lfWeight = (style->face & kStyleBold) ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = (style->face & kStyleItalic) ? 1 : 0;
   lf.lfUnderline = (style->face & kStyleUnderline) ? 1 : 0;
-  // The toolbox keeps no character set per font number: the face's own is taken.
-  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfCharSet = GetCharSet(style->font);
   Str255 name;
   GetFontName(style->font, name);
   MapText(name + 1, name[0], kMapMacToWindows);

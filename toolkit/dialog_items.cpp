@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -984,6 +985,23 @@ void SetProgressItemRange(DialogPtr dialog, int16_t item, int32_t first, int32_t
 void SetProgressItemValue(DialogPtr dialog, int16_t item, int32_t value) {
   DialogItemRecord* r = ProgressRecordOf(dialog, item);
   if (r) SetProgressItem(dialog, item, value, r->progress.first, r->progress.last);
+}
+
+void AdvanceProgressItem(DialogPtr dialog, int16_t item, int32_t delta) {
+  DialogItemRecord* r = ProgressRecordOf(dialog, item);
+  if (!r) return;
+  // Widened first: a value near the end of the 32-bit range does not turn over.
+  int64_t value = int64_t(r->progress.value) + delta;
+  value = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
+  SetProgressItem(dialog, item, int32_t(value), r->progress.first, r->progress.last);
+}
+
+Handle ParamTextInHandle(DialogPtr dialog, Handle text) {
+  static const unsigned char kEmpty[1] = {0};
+  const unsigned char* params[4];
+  DialogRecord* d = dialog ? FindDialogRecord(dialog) : nullptr;
+  for (int i = 0; i < 4; ++i) params[i] = dialog ? (d ? d->params[i] : kEmpty) : GlobalParams[i];
+  return SubstituteParamStringsInHandle(params, text);
 }
 
 void DrawSpecialItems(HWND dialog, HDC dc) {

@@ -192,8 +192,10 @@ bool StaticShownText(HWND dialog, HWND control, Str255 text);
 // The control classes (edit_items.cpp).
 void RegisterDialogClasses();
 // A new control of the class in the old one's place, Z order and id; the old control is
-// destroyed. Answers the old control when the new one cannot be made.
-HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle);
+// destroyed. Answers the old control when the new one cannot be made. Every kind but static
+// text gets the 3-D look in the mode (control_3d_look.h).
+HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle,
+                     uint16_t look3D);
 // Static texts in "ZT3DlogStat" and buttons in "ZT3DlogButton" with DialogFont.
 HWND RecreateAsStaticText(HWND control);
 HWND RecreateAsButton(HWND control);
@@ -218,10 +220,13 @@ bool RecreateEditItem(HWND dialog, DialogItemRecord* record);
 // Bits per pixel of the display that grey text is drawn for; 0 asks the screen. Below 5
 // grey text is made with GrayString.
 extern int DrawingDisplayBits;
+// The system's grey-text colour that grey text is drawn in before the new shell; -1 asks
+// the system (0 is a system without one).
+extern int32_t DrawingGrayTextColour;
 
-// Drawing of items (item_drawing.cpp). DrawItemText draws a Windows-set text; grayed
-// text is embossed (a highlight one pixel right and down under the shadow) unless
-// noEmboss.
+// Drawing of items (item_drawing.cpp). DrawItemText draws a Windows-set text; with the new
+// shell grayed text is embossed (a highlight one pixel right and down under the shadow)
+// unless noEmboss, before it in the system's grey-text colour.
 void DrawItemText(ConstStr255Param text, UINT format, bool noEmboss, bool grayed, const RECT* rect,
                   HDC dc);
 // A static text of a shown dialog in the dialog style, embossed grey when disabled.

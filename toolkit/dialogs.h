@@ -137,6 +137,11 @@ void GetParamTextString(int16_t index, Str255 text);  // index 0..3, else empty
 void SubstituteParams(DialogPtr dialog, Str255 text);
 // The same over four given strings: the portable core of SubstituteParams.
 void SubstituteParamStrings(const unsigned char* const params[4], Str255 text);
+// The same on a text handle of any length: the placeholders are replaced in a copy, which
+// is answered; the handle itself is answered when nothing is replaced.
+Handle SubstituteParamStringsInHandle(const unsigned char* const params[4], Handle text);
+// With a dialog its own strings (empty for a window without record), else the global ones.
+Handle ParamTextInHandle(DialogPtr dialog, Handle text);
 void SaveDialogParams(DialogPtr dialog);
 void RestoreDialogParams(DialogPtr dialog);
 void RefreshDialogTexts(DialogPtr dialog);
@@ -149,6 +154,14 @@ bool DialogSetUpFailed(DialogPtr dialog);
 // Moves the kind digit of the control's text into its "ItemType" property (9 -> 16).
 void ParseItemKind(void* control, DialogPtr dialog);
 int16_t GetDialogItemKind(DialogPtr dialog, int16_t item);  // kNoSuchItem when missing
+// The item's kind, control and rectangle in the dialog (kNoSuchItem and nil when the item
+// does not exist); SetDItem gives the control the kind and moves it to the rectangle.
+void GetDItem(DialogPtr dialog, int16_t item, int16_t* kind, void** control, Rect* rect);
+void SetDItem(DialogPtr dialog, int16_t item, int16_t kind, void* control, const Rect* rect);
+// The selection of an edit item, a line end of a multi-line item counting as one
+// character; answers its length.
+int32_t GetITextSelection(int16_t item, int32_t* start, int32_t* end);
+void SetITextSelection(DialogPtr dialog, int16_t item, int32_t start, int32_t end);
 void GetDialogItemText(DialogPtr dialog, int16_t item, Str255 text);
 void SetDialogItemText(DialogPtr dialog, int16_t item, ConstStr255Param text);
 void GetIText(int16_t item, Str255 text);
@@ -157,6 +170,17 @@ int32_t GetItemLong(int16_t item);  // clamped to the item's integer range when 
 void SetItemLong(int16_t item, int32_t value);
 // Surplus decimals beyond the item's are cut off, never rounded.
 double GetItemReal(int16_t item);
+// The value as text with the item's decimals (2 when they lie outside 0..18; nothing
+// without an edit-options record), or with 18 decimals.
+void SetItemReal(int16_t item, double value, bool useItemDecimals);
+// The first character of the item's text, 0 when empty; a one-character text (empty for 0).
+uint8_t GetITextFirstChar(int16_t item);
+void SetITextChar(int16_t item, uint8_t ch);
+// Window texts of any control or window, in the program's character set; a static text
+// set this way is repainted at once.
+void GetControlPText(void* control, Str255 text);
+void SetControlPText(void* control, ConstStr255Param text);
+void SetWindowPText(void* window, ConstStr255Param text);
 void SetEditItemLongRange(int16_t item, int32_t value, int32_t minimum, int32_t maximum);
 void SetEditItemRealRange(int16_t item, double value, double minimum, double maximum,
                           int16_t decimals);
@@ -177,7 +201,13 @@ int16_t GetCheckedRadio(int16_t first, int16_t last, bool relative);
 bool IsItemEnabled(int16_t item);
 void EnableDItem(int16_t item, bool enable);
 bool IsButtonEnabled(int16_t item);
+// Edit text only; enabling also selects all of its text.
+void EnableEditItem(int16_t item, bool enable);
 void FocusDItem(int16_t item);
+// Selects start..end (32767: to the end) and focuses the item.
+void SelIText(DialogPtr dialog, int16_t item, int32_t start, int32_t end);
+// Paints the item's control now, or only marks it for painting.
+void RedrawDItem(DialogPtr dialog, int16_t item, bool now);
 int16_t GetFocusedItem();
 void HideDItem(DialogPtr dialog, int16_t item);
 // Makes a list control (ListHandle) an item of the current dialog: clicks, keys and
@@ -272,3 +302,5 @@ void SetProgressItem(DialogPtr dialog, int16_t item, int32_t value, int32_t firs
 void SetProgressItemRange(DialogPtr dialog, int16_t item, int32_t first, int32_t last);
 // For an indeterminate bar (first equal to last) any value advances it.
 void SetProgressItemValue(DialogPtr dialog, int16_t item, int32_t value);
+// The value moved by delta, clamped as SetProgressItem clamps it.
+void AdvanceProgressItem(DialogPtr dialog, int16_t item, int32_t delta);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "control_3d_look.h"
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "number_utils.h"
@@ -316,7 +317,8 @@ void RegisterDialogClasses() {
   RegisterUserItemPortClass();
 }
 
-HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle) {
+HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style, DWORD exStyle,
+                     uint16_t look3D) {
   HWND dialog = GetParent(old);
   RECT r;
   GetDItemRect(dialog, int16_t(GetDlgCtrlID(old)), &r);
@@ -327,6 +329,7 @@ HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style,
                                  r.bottom - r.top, dialog, reinterpret_cast<HMENU>(intptr_t(id)),
                                  GetModuleHandleA(nullptr), nullptr);
   if (!created) return old;
+  if (kind != kStaticTextItem) GiveControl3DLook(created, look3D);
   SetPropA(created, MAKEINTATOM(ItemTypeAtom), reinterpret_cast<HANDLE>(intptr_t(kind)));
   SetWindowPos(created, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   HFONT font = reinterpret_cast<HFONT>(SendMessageA(old, WM_GETFONT, 0, 0));
@@ -340,12 +343,12 @@ HWND RecreateControl(HWND old, int16_t kind, const char* className, DWORD style,
 
 HWND RecreateAsStaticText(HWND control) {
   DWORD style = WS_CHILD | WS_VISIBLE | (DWORD(GetWindowLongA(control, GWL_STYLE)) & SS_NOPREFIX);
-  return RecreateControl(control, kStaticTextItem, "ZT3DlogStat", style, 0);
+  return RecreateControl(control, kStaticTextItem, "ZT3DlogStat", style, 0, kLook3DStatic);
 }
 
 HWND RecreateAsButton(HWND control) {
   DWORD style = DWORD(GetWindowLongA(control, GWL_STYLE));
-  HWND created = RecreateControl(control, kButtonItem, "ZT3DlogButton", style, 0);
+  HWND created = RecreateControl(control, kButtonItem, "ZT3DlogButton", style, 0, kLook3DButton);
   if (created != control && DialogFont) SendMessageA(created, WM_SETFONT, WPARAM(DialogFont), FALSE);
   return created;
 }
@@ -367,6 +370,6 @@ bool RecreateEditItem(HWND dialog, DialogItemRecord* record) {
       style |= ES_AUTOHSCROLL;
     if (record->flags & kItemReadOnly) style |= ES_READONLY;
   }
-  RecreateControl(old, kEditTextItem, "ZT3DlogEdit", style, WS_EX_CLIENTEDGE);
+  RecreateControl(old, kEditTextItem, "ZT3DlogEdit", style, WS_EX_CLIENTEDGE, kLook3DEdit);
   return true;
 }

@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "app_globals.h"
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 
 int DrawingDisplayBits = 0;
+int32_t DrawingGrayTextColour = -1;
 
 namespace {
 
@@ -32,6 +34,22 @@ BOOL CALLBACK DrawGrayedText(HDC dc, LPARAM data, int) {
   RECT r = {0, 0, g->rect.right - g->rect.left, g->rect.bottom - g->rect.top};
   DrawTextA(dc, reinterpret_cast<const char*>(g->text + 1), g->text[0], &r, g->format);
   return TRUE;
+}
+
+COLORREF GrayTextColour() {
+  return DrawingGrayTextColour >= 0 ? COLORREF(DrawingGrayTextColour) : GetSysColor(COLOR_GRAYTEXT);
+}
+
+// Grey through a pattern, for displays or systems without a grey to draw in.
+void DrawPatternGray(ConstStr255Param text, UINT format, bool noEmboss, const RECT& r, HDC dc) {
+  if (noEmboss) {
+    RECT at = r;
+    DrawTextA(dc, reinterpret_cast<const char*>(text + 1), text[0], &at, format);
+    return;
+  }
+  GrayedText g{text, r, format};
+  GrayStringA(dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), DrawGrayedText, LPARAM(&g), 0,
+              r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 int TextWidth(HDC dc, const unsigned char* s, int n) {
@@ -65,15 +83,23 @@ void DrawItemText(ConstStr255Param text, UINT format, bool noEmboss, bool grayed
     DrawTextA(dc, s, text[0], &r, format);
     return;
   }
-  if (DisplayBits() < 5) {
-    // Too few colours for the embossed look: the text is greyed through a pattern.
-    if (noEmboss) {
-      DrawTextA(dc, s, text[0], &r, format);
+  if (!HasNewShell) {
+    // The older look: the system's grey text, kept apart from the background it lies on.
+    COLORREF grey = GrayTextColour();
+    if (grey == 0) {
+      DrawPatternGray(text, format, noEmboss, r, dc);
       return;
     }
-    GrayedText g{text, r, format};
-    GrayStringA(dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), DrawGrayedText,
-                LPARAM(&g), 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (grey == GetBkColor(dc)) grey = grey == RGB(0x80, 0x80, 0x80) ? RGB(0xC0, 0xC0, 0xC0)
+                                                                     : RGB(0x80, 0x80, 0x80);
+    COLORREF before = SetTextColor(dc, grey);
+    DrawTextA(dc, s, text[0], &r, format);
+    SetTextColor(dc, before);
+    return;
+  }
+  if (DisplayBits() < 5) {
+    // Too few colours for the embossed look: the text is greyed through a pattern.
+    DrawPatternGray(text, format, noEmboss, r, dc);
     return;
   }
   // The greying of the new shell's look: embossed, or the shadow colour alone.

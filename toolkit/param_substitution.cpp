@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialogs.h"
+#include "tb_memory.h"
 
 void SubstituteParamStrings(const unsigned char* const params[4], Str255 text) {
   // Built in a buffer wide enough for four full replacements per placeholder; the
@@ -28,4 +29,30 @@ void SubstituteParamStrings(const unsigned char* const params[4], Str255 text) {
   if (length > 255) length = 255;
   std::memcpy(text + 1, out, length);
   text[0] = static_cast<unsigned char>(length);
+}
+
+Handle SubstituteParamStringsInHandle(const unsigned char* const params[4], Handle text) {
+  if (!text) return text;
+  static const unsigned char kNothing = 0;
+  Handle result = text;
+  int32_t i = 0;
+  while (i + 1 < int32_t(GetHandleSize(result))) {
+    const char* bytes = *result;
+    if (bytes[i] != '^' || bytes[i + 1] < '0' || bytes[i + 1] > '3') {
+      ++i;
+      continue;
+    }
+    if (result == text) {
+      // The caller's text is left as it is: the replacements go into a copy.
+      Handle copy = text;
+      if (HandToHand(&copy) != 0 || !copy) return text;
+      result = copy;
+    }
+    const unsigned char* p = params[bytes[i + 1] - '0'];
+    const int32_t n = p ? p[0] : 0;
+    const int32_t next = MemMunger(result, i, nullptr, 2, n ? p + 1 : &kNothing, n);
+    if (next < 0) break;  // no memory for the longer text: the rest stays as it is
+    i = next;              // the inserted text is not searched again
+  }
+  return result;
 }

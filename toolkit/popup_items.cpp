@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "app_globals.h"
+#include "control_3d_look.h"
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "list_control.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr LPARAM kDeleteAllEntries = 2147483647;
 constexpr int16_t kUnknownList = 16, kUnknownItem = 17;
 constexpr int kFontEntryIndent = 23;
+constexpr int16_t kFontTypeBitmapBase = 900;
+constexpr int kFontTypeLeft = 4, kFontTypeTop = 1;
 constexpr LONG kComboDropDownBits = 0x3, kComboDropDown = 0x2;
 constexpr LONG kComboKeepsAmpersands = 0x80;
 
@@ -68,10 +72,29 @@ HWND RecreatePopupCombo(HWND dialog, int16_t item) {
   bool dropDown = (was & kComboDropDownBits) == kComboDropDown;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_OWNERDRAWFIXED |
                 (dropDown ? CBS_DROPDOWN : CBS_DROPDOWNLIST) | (DWORD(was) & WS_DISABLED);
-  HWND created = RecreateControl(old, kUserItem, "ZT3DlogCombo", style, 0);
+  HWND created = RecreateControl(old, kUserItem, "ZT3DlogCombo", style, 0, kLook3DCombo);
   if (created != old && dropDown && DialogFont)
     SendMessageA(created, WM_SETFONT, WPARAM(DialogFont), FALSE);
   return created;
+}
+
+// The symbol of the way the font is made (outline, bitmap, device) before its name: on
+// the highlight it is drawn inverted, so that it shows on the highlight colour.
+void DrawFontTypeSymbol(HDC dc, const RECT& entry, int16_t fontNumber, bool highlighted) {
+  const int16_t type = GetFontType(fontNumber);
+  if (type == 0) return;
+  HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(ResourceInstance),
+                               MAKEINTRESOURCEA(kFontTypeBitmapBase + type));
+  if (!bitmap) return;
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc, entry.left + kFontTypeLeft, entry.top + kFontTypeTop, info.bmWidth, info.bmHeight,
+         source, 0, 0, highlighted ? NOTSRCCOPY : SRCAND);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(bitmap);
 }
 
 // The first push button with the default look.
@@ -166,9 +189,9 @@ bool DrawPopupEntry(HWND dialog, const DRAWITEMSTRUCT* draw) {
   if (highlighted)
     FillSysColorRect(COLOR_HIGHLIGHT, &area, dc, COLOR_HIGHLIGHTTEXT);
   else
-    // The new shell's look only (as for grey text): a disabled pop-up lies on the face colour.
-    FillSysColorRect((draw->itemState & ODS_DISABLED) ? COLOR_BTNFACE : COLOR_WINDOW, &area, dc,
-                     COLOR_WINDOWTEXT);
+    // With the new shell a disabled pop-up lies on the face colour.
+    FillSysColorRect(HasNewShell && (draw->itemState & ODS_DISABLED) ? COLOR_BTNFACE : COLOR_WINDOW,
+                     &area, dc, COLOR_WINDOWTEXT);
   if (separator) {
     const int middle = (area.top + area.bottom) / 2;
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -184,6 +207,8 @@ bool DrawPopupEntry(HWND dialog, const DRAWITEMSTRUCT* draw) {
     // The "&" markers were taken out already (when the record says so): always drawn as they are.
     const bool grayed = disabled || !(r->flags & kItemEnabled);
     DrawItemText(text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, true, grayed, &where, dc);
+    if (entry >= 1 && IsFontMenu(r))
+      DrawFontTypeSymbol(dc, draw->rcItem, int16_t(HIWORD(draw->itemData)), highlighted);
   }
   if (selected && (highlighted || entry < 1)) DrawFocusRect(dc, &draw->rcItem);
   if (highlighted) {

@@ -12,7 +12,48 @@ int CALLBACK Found(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM seen) {
   return 0;
 }
 
+// What the faces of one name offer: the type of the first, and whether any is ANSI.
+struct Facts {
+  bool seen = false;
+  DWORD type = 0;
+  BYTE firstSet = ANSI_CHARSET;
+  bool ansi = false;
+};
+
+int CALLBACK Collect(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM data) {
+  auto* f = reinterpret_cast<Facts*>(data);
+  if (!f->seen) {
+    f->seen = true;
+    f->type = type;
+    f->firstSet = font->lfCharSet;
+  }
+  if (font->lfCharSet == ANSI_CHARSET) f->ansi = true;
+  return 1;
+}
+
 }  // namespace
+
+bool FontFacts(const char* name, int16_t* type, uint8_t* charSet) {
+  HDC dc = GetDC(nullptr);
+  if (!dc) return false;
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, name, LF_FACESIZE);
+  Facts f;
+  EnumFontFamiliesExA(dc, &lf, Collect, reinterpret_cast<LPARAM>(&f), 0);
+  ReleaseDC(nullptr, dc);
+  if (!f.seen) return false;
+  if (f.type & TRUETYPE_FONTTYPE)
+    *type = 1;
+  else if (f.type & DEVICE_FONTTYPE)
+    *type = 3;
+  else if (f.type & RASTER_FONTTYPE)
+    *type = 2;
+  else
+    *type = 0;
+  *charSet = f.ansi ? uint8_t(ANSI_CHARSET) : uint8_t(f.firstSet);
+  return true;
+}
 
 bool FontInstalled(const char* name) {
   HDC dc = GetDC(nullptr);

@@ -81,6 +81,27 @@ void GetFontName(int16_t fontNumber, Str255 name) {
   MapText(name + 1, name[0], kMapWindowsToMac);
 }
 
+int16_t GetFontType(int16_t fontNumber) {
+  Str255 face;
+  GetFontName(fontNumber, face);
+  int16_t type = 0;
+  uint8_t charSet = 0;
+  if (face[0] == 0 || !tb::FontFacts(WindowsText(face).c_str(), &type, &charSet)) return 0;
+  return type;
+}
+
+uint8_t GetCharSet(int16_t fontNumber) {
+  constexpr uint8_t kSymbolSet = 2;
+  Str255 face;
+  GetFontName(fontNumber, face);
+  if (face[0] == 0) return 0;
+  int16_t type = 0;
+  uint8_t charSet = 0;
+  if (tb::FontFacts(WindowsText(face).c_str(), &type, &charSet)) return charSet;
+  // Without the system's word: the table's two symbol faces.
+  return fontNumber == 5 || fontNumber == 7 ? kSymbolSet : 0;
+}
+
 int16_t ML_StringWidth(ConstStr255Param text, int16_t fontNumber, int16_t size, int16_t style) {
   if (!text || text[0] == 0) return 0;
   Str255 face;

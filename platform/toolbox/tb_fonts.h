@@ -8,6 +8,12 @@ TB_BEGIN_C
 // 0 for a name that is not a known font. Font 0 is the system font.
 void GetFNum(ConstStr255Param name, int16_t* fontNumber);
 void GetFontName(int16_t fontNumber, Str255 name);  // empty for an unknown number
+// How the system makes the font: 1 outline (TrueType), 2 bitmap, 3 device; 0 unknown or
+// none of these (a vector font).
+int16_t GetFontType(int16_t fontNumber);
+// The Windows character set the font is made in: ANSI (0) unless the font offers only
+// another (Symbol and Wingdings offer the symbol set, 2).
+uint8_t GetCharSet(int16_t fontNumber);
 // Width in pixels of the text in the font, size (points) and style bits.
 int16_t ML_StringWidth(ConstStr255Param text, int16_t fontNumber, int16_t size, int16_t style);
 // Ascent, descent and leading in pixels, and the advance width of every character (by

@@ -13,6 +13,7 @@
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "dialog_window_test.h"
+#include "control_3d_look.h"
 #include "dialogs.h"
 #include "fakes.h"
 #include "tb_menus.h"
@@ -147,8 +148,9 @@ class DialogItemStyles : public DialogWindowTest {
       DisposeDialog(&d);
     }
     Pump();
-    HasNewShell = 0;
+    HasNewShell = 1;
     DrawingDisplayBits = 0;
+    DrawingGrayTextColour = -1;
   }
   DialogPtr Open(int16_t id) {
     DialogPtr d = GetNewDialog(id, 0);
@@ -352,6 +354,7 @@ TEST_F(DialogItemStyles, AGroupBoxIsPreparedInTheDialogFont) {
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(group, WM_GETFONT, 0, 0)), DialogFont);
   HWND etched = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | 0x10, 5, 5, 40, 2, d,
                                 reinterpret_cast<HMENU>(intptr_t(70)), GetModuleHandleA(nullptr), nullptr);
+  HasNewShell = 0;  // the etched line is replaced only before the new shell
   HWND now = PrepareGroupBox(etched);
   EXPECT_EQ(GetWindowLongA(now, GWL_STYLE) & 0x1F, SS_GRAYFRAME);
   DisposeDialog(&d);
@@ -710,6 +713,148 @@ TEST_F(DialogItemStyles, BelowFiveBitsGreyTextIsAPatternOfTheText) {
   std::vector<COLORREF> embossed = ClientPixels(text, &w, &h);
   EXPECT_GT(Count(embossed, GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
   DisposeDialog(&d);
+}
+
+// --- the 3-D look and grey text before the new shell -----------------------------------
+
+std::vector<std::pair<HWND, uint16_t>>& LookCalls() {
+  static std::vector<std::pair<HWND, uint16_t>> calls;
+  return calls;
+}
+
+void RecordLook(void* control, uint16_t mode) {
+  LookCalls().push_back({static_cast<HWND>(control), mode});
+}
+
+// The modes each control was given the look in.
+std::vector<uint16_t> LooksOf(HWND control) {
+  std::vector<uint16_t> modes;
+  for (const auto& [c, mode] : LookCalls())
+    if (c == control) modes.push_back(mode);
+  return modes;
+}
+
+// Every control the dialog manager makes gets the 3-D look by its kind (buttons and check
+// boxes 0, edit fields 2, pop-ups 3, group boxes and frames 4), except static texts.
+TEST_F(DialogItemStyles, RemadeControlsGetTheThreeDLookByTheirKind) {
+  LookCalls().clear();
+  SetControl3DLookProc(RecordLook);
+  DialogPtr d = Open(1500);
+  ASSERT_NE(d, nullptr);
+  int buttons = 0, statics = 0;
+  int16_t edit = 0;
+  for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    const std::string name = ClassOf(c);
+    SCOPED_TRACE(name);
+    if (name == "ZT3DlogButton") {
+      ++buttons;
+      EXPECT_EQ(LooksOf(c), std::vector<uint16_t>{kLook3DButton});
+    } else if (name == "ZT3DlogStat") {
+      ++statics;
+      EXPECT_TRUE(LooksOf(c).empty());
+    }
+    if (!edit && ItemKind(c) == kEditTextItem) edit = int16_t(GetDlgCtrlID(c));
+  }
+  EXPECT_GT(buttons, 0);
+  EXPECT_GT(statics, 0);
+  ASSERT_NE(edit, 0);
+  SetEditItemLongRange(edit, 1, 0, 10);
+  EXPECT_EQ(ClassOf(GetDlgItem(d, edit)), "ZT3DlogEdit");
+  EXPECT_EQ(LooksOf(GetDlgItem(d, edit)), std::vector<uint16_t>{kLook3DEdit});
+  HWND check = MakeCheckBoxOrRadioItem(10, 1);
+  EXPECT_EQ(LooksOf(check), std::vector<uint16_t>{kLook3DButton});
+  DisposeDialog(&d);
+
+  d = Open(5511);
+  ASSERT_NE(d, nullptr);
+  HWND group = GetDlgItem(d, 8);
+  PrepareGroupBox(group);
+  EXPECT_EQ(LooksOf(group), std::vector<uint16_t>{kLook3DStatic});
+  DisposeDialog(&d);
+
+  d = Open(503);
+  ASSERT_NE(d, nullptr);
+  MenuHandle menu = ML_NewMenu(202, P("Look"));
+  M_AppendMenu(menu, P("One"));
+  InstallPopupMenuItem(4, 0, 1, menu, 0, false, true);
+  EXPECT_EQ(LooksOf(GetDlgItem(d, 4)), std::vector<uint16_t>{kLook3DCombo});
+  DisposeDialog(&d);
+  M_DisposeMenu(menu);
+
+  // Without the routine nothing is asked.
+  SetControl3DLookProc(nullptr);
+  LookCalls().clear();
+  d = Open(1500);
+  DisposeDialog(&d);
+  EXPECT_TRUE(LookCalls().empty());
+}
+
+// Before the new shell grey text is the system's grey-text colour, without the highlight;
+// on a background of that very colour it is drawn mid or light grey; a system without the
+// colour greys it through a pattern.
+TEST_F(DialogItemStyles, BeforeTheNewShellGreyTextIsTheSystemsGreyText) {
+  HasNewShell = 0;
+  const COLORREF window = RGB(255, 255, 255);
+  struct Case {
+    const char* what;
+    int32_t grey;        // the system's grey-text colour
+    COLORREF background;
+    COLORREF drawn;      // the colour the text must show; 0: the pattern
+  } cases[] = {
+      {"grey text", RGB(0x80, 0x80, 0x80), window, RGB(0x80, 0x80, 0x80)},
+      {"another grey", RGB(0x60, 0x60, 0x60), window, RGB(0x60, 0x60, 0x60)},
+      {"mid grey on itself", RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80), RGB(0xC0, 0xC0, 0xC0)},
+      {"grey on itself", RGB(0x60, 0x60, 0x60), RGB(0x60, 0x60, 0x60), RGB(0x80, 0x80, 0x80)},
+      {"no grey", 0, window, 0},
+  };
+  const int w = 120, h = 24;
+  const unsigned char text[] = "\x06" "Browse";
+  // Without smoothing, so that every pixel of the text is the colour it is drawn in.
+  HFONT sharp = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                            NONANTIALIASED_QUALITY, 0, "Arial");
+  ASSERT_NE(sharp, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawingGrayTextColour = c.grey;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, sharp);
+    RECT all = {0, 0, w, h};
+    HBRUSH ground = CreateSolidBrush(c.background);
+    FillRect(dc, &all, ground);
+    DeleteObject(ground);
+    SetBkColor(dc, c.background);
+    SetTextColor(dc, RGB(0, 0, 0));
+    RECT r = {2, 2, w - 2, h - 2};
+    DrawItemText(text, DT_SINGLELINE, false, true, &r, dc);
+    int drawn = 0, black = 0, highlight = 0, other = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        COLORREF p = GetPixel(dc, x, y);
+        if (p == c.background) continue;
+        if (c.drawn && p == c.drawn) ++drawn;
+        else if (p == RGB(0, 0, 0)) ++black;
+        else if (p == GetSysColor(COLOR_BTNHIGHLIGHT)) ++highlight;
+        else ++other;
+      }
+    if (c.drawn) {
+      EXPECT_GT(drawn, 20);
+      EXPECT_EQ(black, 0);
+      EXPECT_EQ(other, 0);
+    } else {
+      EXPECT_GT(black + other, 10);  // the pattern leaves part of the text
+    }
+    EXPECT_EQ(highlight, 0);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));  // the colour is put back
+    SelectObject(dc, oldFont);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  DeleteObject(sharp);
 }
 
 }  // namespace

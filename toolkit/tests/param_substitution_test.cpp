@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs.h"
+#include "tb_memory.h"
 
 namespace {
 
@@ -50,6 +51,46 @@ TEST(SubstituteParams, EmptyOrMissingStringsRemoveThePlaceholder) {
   const unsigned char* none[4] = {nullptr, nullptr, nullptr, nullptr};
   SubstituteParamStrings(none, text);
   EXPECT_EQ(text[0], 0);
+}
+
+// On a handle: no length limit, each placeholder once, the caller's handle left as it was
+// and answered itself when nothing is replaced.
+TEST(ParamTextInHandle, ReplacesInACopyOfAnyLength) {
+  const std::string p[4] = {"zero", "^1", "", std::string(300, 'x')};
+  unsigned char params[4][256];
+  const unsigned char* ptrs[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::string v = p[i].substr(0, 255);
+    params[i][0] = uint8_t(v.size());
+    std::memcpy(params[i] + 1, v.data(), v.size());
+    ptrs[i] = params[i];
+  }
+  struct Case {
+    std::string text, expected;
+    bool replaced;
+  } cases[] = {
+      {"a ^0 b", "a zero b", true},
+      {"^1^0", "^1zero", true},  // the inserted "^1" is not searched again
+      {"[^2]", "[]", true},
+      {"^4 ^^ ^", "^4 ^^ ^", false},
+      {"", "", false},
+      {std::string(400, '-') + "^3", std::string(400, '-') + std::string(255, 'x'), true},
+      {"^0^0^0^", "zerozerozero^", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Handle h = NewHandle(Size(c.text.size()));
+    ASSERT_NE(h, nullptr);
+    if (!c.text.empty()) std::memcpy(*h, c.text.data(), c.text.size());
+    Handle out = SubstituteParamStringsInHandle(ptrs, h);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out != h, c.replaced);
+    EXPECT_EQ(std::string(*out, size_t(GetHandleSize(out))), c.expected);
+    EXPECT_EQ(std::string(*h, size_t(GetHandleSize(h))), c.text);
+    if (out != h) DisposeHandle(out);
+    DisposeHandle(h);
+  }
+  EXPECT_EQ(SubstituteParamStringsInHandle(ptrs, nullptr), nullptr);
 }
 
 }  // namespace

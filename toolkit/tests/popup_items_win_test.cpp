@@ -6,13 +6,17 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app_globals.h"
 #include "dialog_fonts.h"
 #include "dialog_records.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
 #include "list_control.h"
+#include "menu_setup.h"
+#include "tb_fonts.h"
 #include "tb_menus.h"
 
 namespace {
@@ -428,6 +432,125 @@ TEST_F(PopupItems, AListsRowsAreTheEntriesAndAChoiceSelectsItsRow) {
   DisposeDialog(&dialog_);
   ListDispose(&list);
   DestroyWindow(host);
+}
+
+struct FaceSearch {
+  DWORD wanted;
+  std::string name;
+};
+
+int CALLBACK TakeFace(const LOGFONTA* f, const TEXTMETRICA*, DWORD type, LPARAM data) {
+  auto* s = reinterpret_cast<FaceSearch*>(data);
+  std::string name = f->lfFaceName;
+  bool plain = !name.empty() && name[0] != '@';
+  for (char c : name) plain = plain && uint8_t(c) < 128;
+  if (!plain || (type & (TRUETYPE_FONTTYPE | RASTER_FONTTYPE | DEVICE_FONTTYPE)) != s->wanted)
+    return 1;
+  s->name = name;
+  return 0;
+}
+
+// The first face the screen offers in the way asked (TRUETYPE_FONTTYPE, RASTER_FONTTYPE),
+// with a plain name; empty when there is none.
+std::string FaceOfType(DWORD wanted) {
+  FaceSearch search{wanted, ""};
+  HDC dc = GetDC(nullptr);
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExA(dc, &lf, TakeFace, reinterpret_cast<LPARAM>(&search), 0);
+  ReleaseDC(nullptr, dc);
+  return search.name;
+}
+
+// The font menu's entries carry the symbol of how each font is made, 4 pixels in and one
+// down: bitmap 901 for an outline font, 902 for a bitmap font, ANDed onto the entry, and
+// inverted on the highlight; a face the system does not know gets none.
+TEST_F(PopupItems, FontMenuEntriesShowTheirFontsType) {
+  struct Face {
+    std::string name;
+    int16_t type;
+  };
+  std::vector<Face> faces;
+  for (auto [wanted, type] : {std::pair<DWORD, int16_t>{TRUETYPE_FONTTYPE, 1}, {RASTER_FONTTYPE, 2}}) {
+    std::string name = FaceOfType(wanted);
+    if (name.empty()) continue;
+    faces.push_back({name, type});
+  }
+  ASSERT_FALSE(faces.empty()) << "the screen offers no outline or bitmap face";
+  ASSERT_EQ(faces[0].type, 1) << "no outline face to show";
+  faces.push_back({"No Such Face 123", 0});
+
+  MenuHandle fonts = ML_NewMenu(kFontMenuId, P("Font"));
+  for (const Face& f : faces) M_AppendMenu(fonts, P(f.name.c_str()));
+  MenuHandle before = MenuTable[kFontMenuId];
+  MenuTable[kFontMenuId] = fonts;
+  InstallPopupMenuItem(kPopup, 0, 1, fonts, 0, false, true);
+
+  const int w = 160, h = 20;
+  const COLORREF window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const Face& f = faces[i];
+    int16_t number = 0;
+    GetFNum(P(f.name.c_str()), &number);
+    EXPECT_EQ(GetFontType(number), f.type) << f.name;
+    EXPECT_EQ(HIWORD(SendMessageA(Combo(), CB_GETITEMDATA, WPARAM(i), 0)), uint16_t(number));
+    HBITMAP symbol = f.type ? LoadBitmapA(static_cast<HINSTANCE>(ResourceInstance),
+                                          MAKEINTRESOURCEA(900 + f.type))
+                            : nullptr;
+    BITMAP info{};
+    if (symbol) GetObjectA(symbol, sizeof info, &info);
+    if (f.type) {
+      ASSERT_NE(symbol, nullptr);
+    }
+    HDC screen = GetDC(nullptr);
+    HDC symbolDc = CreateCompatibleDC(screen);
+    HGDIOBJ oldSymbol = symbol ? SelectObject(symbolDc, symbol) : nullptr;
+    for (bool highlighted : {false, true}) {
+      SCOPED_TRACE(f.name + (highlighted ? " highlighted" : ""));
+      HDC dc = CreateCompatibleDC(screen);
+      HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+      HGDIOBJ old = SelectObject(dc, bitmap);
+      DRAWITEMSTRUCT draw{};
+      draw.CtlType = ODT_COMBOBOX;
+      draw.CtlID = kPopup;
+      draw.itemID = UINT(i);
+      draw.itemAction = ODA_DRAWENTIRE;
+      draw.itemState = highlighted ? ODS_SELECTED : 0;
+      draw.hwndItem = Combo();
+      draw.hDC = dc;
+      draw.rcItem = {1, 1, w - 1, h - 1};
+      draw.itemData = ULONG_PTR(SendMessageA(Combo(), CB_GETITEMDATA, WPARAM(i), 0));
+      ASSERT_TRUE(DrawPopupEntry(dialog_, &draw));
+      const COLORREF ground =
+          highlighted ? GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF : window;
+      int wrong = 0, marked = 0;
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+          COLORREF now = GetPixel(dc, draw.rcItem.left + 4 + x, draw.rcItem.top + 1 + y);
+          COLORREF expected = ground;
+          if (symbol && x < info.bmWidth && y < info.bmHeight) {
+            COLORREF s = GetPixel(symbolDc, x, y) & 0xFFFFFF;
+            expected = highlighted ? (~s & 0xFFFFFF) : (s & window);
+          }
+          wrong += now != expected;
+          marked += now != ground;
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(marked > 0, f.type != 0);
+      SelectObject(dc, old);
+      DeleteObject(bitmap);
+      DeleteDC(dc);
+    }
+    if (symbol) {
+      SelectObject(symbolDc, oldSymbol);
+      DeleteObject(symbol);
+    }
+    DeleteDC(symbolDc);
+    ReleaseDC(nullptr, screen);
+  }
+  DisposeDialog(&dialog_);
+  MenuTable[kFontMenuId] = before;
+  M_DisposeMenu(fonts);
 }
 
 }  // namespace

@@ -206,6 +206,15 @@ TEST(Fonts, NumbersAndNames) {
   EXPECT_EQ(ML_StringWidth(P(""), 3, 12, 0), 0);
 }
 
+// An unknown number has no type and the ANSI set; the symbol faces are made in the
+// symbol set (by the system's word where it has them, else by the table), Arial in ANSI.
+TEST(Fonts, TypesAndCharacterSets) {
+  EXPECT_EQ(GetFontType(9999), 0);
+  EXPECT_EQ(GetCharSet(9999), 0);
+  EXPECT_EQ(GetCharSet(3), 0);
+  EXPECT_EQ(GetCharSet(5), 2);
+}
+
 }  // namespace
 
 TEST(Menus, AbsentItemsKeepNumbersAndState) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "tb_fonts.h"
 #include "tb_ports.h"
@@ -133,6 +135,45 @@ TEST(PortFontMeasures, TheEngineLaysOutForItsPort) {
   EXPECT_EQ(QTEGetHeight(te, kQTESizeLimit), 3 * AtScreen(9).Height());
   QTEDispose(te);
   ML_ClosePort(&port);
+}
+
+struct TypeSearch {
+  DWORD wanted;
+  std::string name;
+};
+
+int CALLBACK TakeFaceOfType(const LOGFONTA* f, const TEXTMETRICA*, DWORD type, LPARAM data) {
+  auto* s = reinterpret_cast<TypeSearch*>(data);
+  bool plain = f->lfFaceName[0] && f->lfFaceName[0] != '@';
+  for (const char* c = f->lfFaceName; *c; ++c) plain = plain && uint8_t(*c) < 128;
+  if (!plain || (type & (TRUETYPE_FONTTYPE | RASTER_FONTTYPE | DEVICE_FONTTYPE)) != s->wanted)
+    return 1;
+  s->name = f->lfFaceName;
+  return 0;
+}
+
+// A face the screen offers as outline font is type 1, one it offers as bitmap font type 2
+// (each found by the test's own walk over the screen's faces).
+TEST(FontTypes, TheScreensOutlineAndBitmapFaces) {
+  int found = 0;
+  for (auto [wanted, type] : {std::pair<DWORD, int16_t>{TRUETYPE_FONTTYPE, 1}, {RASTER_FONTTYPE, 2}}) {
+    TypeSearch search{wanted, ""};
+    HDC dc = GetDC(nullptr);
+    LOGFONTA lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExA(dc, &lf, TakeFaceOfType, reinterpret_cast<LPARAM>(&search), 0);
+    ReleaseDC(nullptr, dc);
+    if (search.name.empty()) continue;
+    ++found;
+    unsigned char name[256];
+    name[0] = uint8_t(search.name.size());
+    std::memcpy(name + 1, search.name.data(), name[0]);
+    int16_t number = 0;
+    GetFNum(name, &number);
+    ASSERT_NE(number, 0) << search.name;
+    EXPECT_EQ(GetFontType(number), type) << search.name;
+  }
+  EXPECT_GT(found, 0);
 }
 
 }  // namespace
