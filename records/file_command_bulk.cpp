@@ -7,6 +7,7 @@
 #include "file_command_serve.h"
 #include "file_commands.h"
 #include "file_numbers.h"
+#include "guest_access.h"
 #include "layout_design_checks.h"
 #include "lock_table.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr uint8_t kPackIndexFlags = 0x06;
 
 void EndTransfer(LockContext* context) {
+  if (context == CurrentLockContext) EndGuestPack();
   if (context->bulkCursor != kNoFileNumber) FreeFileNumber(context->bulkCursor);
   context->bulkCursor = kNoFileNumber;
   context->bulkStoreId = 0;
@@ -74,6 +76,11 @@ Boolean ServeBulkCommand(uint8_t command, unsigned char* buffer, FileNumber file
       if (!NewTransferCursor(context, fileNumber)) return false;
       int16_t cursor = LocalStoreId(context->bulkCursor);
       if (key[0] == 0 ? LocalCopyPtr(id, cursor) != kEngNoErr : !LocalGetPtr(id, key, cursor)) {
+        EndTransfer(context);
+        return true;
+      }
+      // A guest's withheld fields and layouts stay out of what it is sent.
+      if (!FilterGuestPack(fileNumber, key, cursor)) {
         EndTransfer(context);
         return true;
       }

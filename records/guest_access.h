@@ -10,6 +10,8 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct GuestAccess;
+struct LockContext;
 
 // A wrong password: the open reply's result.
 constexpr int16_t kOpenPasswordRefused = -5000;
@@ -17,6 +19,38 @@ constexpr int16_t kOpenPasswordRefused = -5000;
 // The privileges the password gives on file: everything when the file has no passwords.
 // False when the file has passwords and none matches (letter case ignored).
 Boolean CheckGuestPassword(FileRecord* file, ConstStr255Param password, PrivilegeWord* word);
+// As CheckGuestPassword; itemKey receives the matching password item's key (empty for a file
+// without passwords).
+Boolean CheckGuestPasswordItem(FileRecord* file, ConstStr255Param password, PrivilegeWord* word,
+                               unsigned char* itemKey);
+
+// What a guest may see and change of each field and layout, worked out at its open from its
+// password item's groups on the host's own records (the groups never leave the host). Nil
+// when nothing is withheld: the entire file, or every field and layout open to it.
+GuestAccess* WorkOutGuestAccess(FileRecord* file, const unsigned char* itemKey, PrivilegeWord word);
+// Frees what WorkOutGuestAccess gave the context (its lock context is going).
+void ForgetGuestAccess(LockContext* context);
+// The guest's number handed out at the open addresses the root of the file's store.
+void NoteGuestRoot(FileNumber fileNumber);
+// A number newly the requester's addresses nothing withheld until a command places it.
+void ForgetGuestLevel(FileNumber fileNumber);
+
+// A command of a guest that has fields or layouts withheld, before it runs: what reaches a
+// hidden field's or layout's values (gets, steps, finds, index levels, packs) is answered as
+// missing, and writes of what the guest may not change are refused. True when answered
+// here. *served false: refused outright (the session ends).
+Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber fileNumber,
+                             int16_t requestLength, int16_t* length, Boolean* served);
+// After it ran: the levels the guest's numbers now address, followed from the request and its
+// reply (request holds the reply; saved the request's first 262 bytes as sent).
+void FollowGuestLevels(const unsigned char* saved, const unsigned char* reply, uint8_t command,
+                       FileNumber fileNumber, int16_t length);
+// A pack a guest with withheld fields or layouts asked for: the transfer's cursor (bulkId,
+// already on the level to pack) is moved onto a copy of that level without what the guest
+// may not see. False when the level may not be sent at all.
+Boolean FilterGuestPack(FileNumber fileNumber, const unsigned char* key, int16_t bulkId);
+// A transfer of the requester ended: its filtered copy, if any, is deleted.
+void EndGuestPack();
 
 // True when word allows any change to the file's store; a guest without one gets its
 // numbers read-only, so that no command can write the file for it.
