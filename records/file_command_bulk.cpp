@@ -55,6 +55,7 @@ void UnpackChunk(LockContext* context, const unsigned char* data, int32_t size) 
   int16_t continuation = context->unpackContinuation;
   OSErr result = LocalUnpack(data, int16_t(size), &continuation, LocalStoreId(context->bulkCursor));
   context->unpackContinuation = continuation;
+  if (result == kEngNoErr && continuation == 0 && context == CurrentLockContext) MergeGuestUnpack();
   if (result != kEngNoErr || continuation == 0) EndTransfer(context);
 }
 
@@ -99,7 +100,9 @@ Boolean ServeBulkCommand(uint8_t command, unsigned char* buffer, FileNumber file
       }
       int32_t dataOffset = 5 + buffer[4];
       if (!NewTransferCursor(context, fileNumber)) return false;
-      if (LocalPutPtr(id, buffer + 4, LocalStoreId(context->bulkCursor)) != kEngNoErr) {
+      // A record a guest sends back without the fields it may not see is merged instead.
+      if (!RedirectGuestUnpack(fileNumber, buffer + 4, LocalStoreId(context->bulkCursor)) &&
+          LocalPutPtr(id, buffer + 4, LocalStoreId(context->bulkCursor)) != kEngNoErr) {
         EndTransfer(context);
         return true;
       }

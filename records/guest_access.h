@@ -49,8 +49,16 @@ void FollowGuestLevels(const unsigned char* saved, const unsigned char* reply, u
 // already on the level to pack) is moved onto a copy of that level without what the guest
 // may not see. False when the level may not be sent at all.
 Boolean FilterGuestPack(FileNumber fileNumber, const unsigned char* key, int16_t bulkId);
-// A transfer of the requester ended: its filtered copy, if any, is deleted.
+// A transfer of the requester ended: its copies, if any, are deleted (an unpack not merged).
 void EndGuestPack();
+// A record sent back whole (an unpack of key into the records class fileNumber addresses) by
+// a guest with hidden or read-only fields: the copy lacks what the guest never saw, so it is
+// unpacked aside (bulkId placed on a level of the host's temporary store) and merged when
+// complete. False when the unpack goes straight to the record.
+Boolean RedirectGuestUnpack(FileNumber fileNumber, const unsigned char* key, int16_t bulkId);
+// The last chunk of a redirected unpack arrived whole: the record takes what the guest may
+// change from it (entries of other fields keep their values), and the copy goes.
+void MergeGuestUnpack();
 
 // True when word allows any change to the file's store; a guest without one gets its
 // numbers read-only, so that no command can write the file for it.

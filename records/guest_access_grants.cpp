@@ -3,6 +3,7 @@
 #include <new>
 
 #include "access_privileges.h"
+#include "engine.h"
 #include "engine_record_layer.h"
 #include "file_record.h"
 #include "guest_access.h"
@@ -64,6 +65,8 @@ GuestAccess* WorkOutGuestAccess(FileRecord* file, const unsigned char* itemKey,
 }
 
 void ForgetGuestAccess(LockContext* context) {
+  if (context->access != nullptr && context->access->mergeRecords >= 0)
+    LocalFreeId(context->access->mergeRecords);
   delete context->access;
   context->access = nullptr;
 }

@@ -13,6 +13,10 @@ struct GuestAccess {
   std::vector<std::string> hiddenFields, readOnlyFields, hiddenLayouts, readOnlyLayouts;
   // A filtered copy being packed for the guest lies in the host's temporary store.
   bool packCopy = false;
+  // A record sent back whole, unpacked aside until complete: the records class (an engine
+  // id, -1 when none) and the record's key.
+  int16_t mergeRecords = -1;
+  unsigned char mergeKey[256] = {0};
 };
 
 namespace guestaccess {

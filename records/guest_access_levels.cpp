@@ -42,8 +42,9 @@ Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key)
       else if (IsKind(key, 1)) child.role = kIndexClass;
       else if (IsKind(key, 4)) child.role = kLayoutsClass;
       else if (IsKind(key, 23)) child.role = kWithheld;
-      // A filtered copy packed for a guest, where the temporary store is the file's own.
-      else if (key[0] == 4 && key[1] == 3 && key[2] == 0xC4) child.role = kWithheld;
+      // A guest's copies (guest_access_packs.cpp), where the temporary store is the file's own.
+      else if (key[0] == 4 && key[1] == 3 && (key[2] == 0xC4 || key[2] == 0xC5))
+        child.role = kWithheld;
       return child;
     case kRecordsClass:
       child.role = kRecordLevel;
@@ -264,6 +265,8 @@ Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber
       RefuseTransfer(length);
       return true;
     case kUnpackFirstCommand: {
+      // One record sent back whole is merged (guest_access_packs.cpp).
+      if (role.role == kRecordsClass && request[4] != 0) return false;
       const Role target = request[4] == 0 ? role : ChildRole(*access, role, request + 4);
       if (!UnpackLocked(*access, target)) return false;
       RefuseTransfer(length);

@@ -1,5 +1,6 @@
 // Packs for a guest with withheld fields or layouts: the level asked for is copied, less what
 // the guest may not see, into the host's temporary store, and the copy is packed.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,15 @@ struct Ids {
   }
 };
 
-// The copy's key at the root of the temporary store: one per guest session.
-void CopyKey(unsigned char* key) {
+constexpr uint8_t kPackCopy = 0xC4;
+constexpr uint8_t kUnpackCopy = 0xC5;
+
+// A copy's key at the root of the temporary store: one of each kind per guest session.
+void CopyKey(unsigned char* key, uint8_t kind) {
   const uint16_t session = CurrentGuestSession != nullptr ? CurrentGuestSession->sessionId : 0;
   key[0] = 4;
   key[1] = 3;
-  key[2] = 0xC4;
+  key[2] = kind;
   key[3] = uint8_t(session >> 8);
   key[4] = uint8_t(session & 0xFF);
 }
@@ -82,7 +86,7 @@ Boolean FilterGuestPack(FileNumber fileNumber, const unsigned char* key, int16_t
   Ids copy;
   if (!copy.Get() || LocalCopyPtr(temporary, copy.id[0]) != kEngNoErr) return false;
   unsigned char copyKey[8];
-  CopyKey(copyKey);
+  CopyKey(copyKey, kPackCopy);
   LocalDelete(copy.id[0], copyKey);
   if (LocalPutPtr(copy.id[0], copyKey, copy.id[1]) != kEngNoErr) return false;
   access->packCopy = true;
@@ -91,16 +95,118 @@ Boolean FilterGuestPack(FileNumber fileNumber, const unsigned char* key, int16_t
   return ok;
 }
 
-void EndGuestPack() {
-  GuestAccess* access = CurrentLockContext != nullptr && CurrentGuestSession != nullptr
-                            ? CurrentLockContext->access
-                            : nullptr;
-  if (access == nullptr || !access->packCopy || CurrentFileRecord == nullptr) return;
-  access->packCopy = false;
-  const int16_t temporary = LocalStoreId(CurrentFileRecord->temporaryStore);
+namespace {
+
+GuestAccess* RequesterAccessToChange() {
+  return CurrentLockContext != nullptr && CurrentGuestSession != nullptr
+             ? CurrentLockContext->access
+             : nullptr;
+}
+
+// Deletes the requester's copy of kind; false without the temporary store.
+bool DropCopy(uint8_t kind) {
+  const int16_t temporary =
+      CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
   Ids copy;
-  if (temporary < 0 || !copy.Get() || LocalCopyPtr(temporary, copy.id[0]) != kEngNoErr) return;
+  if (temporary < 0 || !copy.Get() || LocalCopyPtr(temporary, copy.id[0]) != kEngNoErr)
+    return false;
   unsigned char copyKey[8];
-  CopyKey(copyKey);
+  CopyKey(copyKey, kind);
   LocalDelete(copy.id[0], copyKey);
+  return true;
+}
+
+void DropMerge(GuestAccess* access) {
+  if (access->mergeRecords < 0) return;
+  LocalFreeId(access->mergeRecords);
+  access->mergeRecords = -1;
+  DropCopy(kUnpackCopy);
+}
+
+}  // namespace
+
+void EndGuestPack() {
+  GuestAccess* access = RequesterAccessToChange();
+  if (access == nullptr) return;
+  DropMerge(access);
+  if (!access->packCopy) return;
+  access->packCopy = false;
+  DropCopy(kPackCopy);
+}
+
+Boolean RedirectGuestUnpack(FileNumber fileNumber, const unsigned char* key, int16_t bulkId) {
+  GuestAccess* access = RequesterAccessToChange();
+  if (access == nullptr || key[0] == 0 || RoleOf(uint8_t(fileNumber)).role != kRecordsClass ||
+      (access->hiddenFields.empty() && access->readOnlyFields.empty()))
+    return false;
+  DropMerge(access);
+  const int16_t temporary =
+      CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
+  Ids copy;
+  int16_t records = -1;
+  unsigned char copyKey[8];
+  CopyKey(copyKey, kUnpackCopy);
+  // Without a place aside the record is not taken at all: bulkId goes to a fresh level there
+  // that nothing merges.
+  if (temporary >= 0 && copy.Get() && LocalCopyPtr(temporary, copy.id[0]) == kEngNoErr &&
+      LocalGetNewId(&records) == kEngNoErr &&
+      LocalCopyPtr(LocalStoreId(fileNumber), records) == kEngNoErr) {
+    LocalDelete(copy.id[0], copyKey);
+    if (LocalPutPtr(copy.id[0], copyKey, bulkId) == kEngNoErr) {
+      access->mergeRecords = records;
+      std::memcpy(access->mergeKey, key, size_t(key[0]) + 1);
+      return true;
+    }
+  }
+  if (records >= 0) LocalFreeId(records);
+  return true;
+}
+
+namespace {
+
+std::vector<std::string> KeysOf(int16_t level) {
+  std::vector<std::string> keys;
+  unsigned char key[256];
+  LocalGet(level, RewindKey, nullptr, nullptr);
+  while (LocalNext(level, key, nullptr, nullptr))
+    keys.emplace_back(reinterpret_cast<char*>(key), size_t(key[0]) + 1);
+  return keys;
+}
+
+}  // namespace
+
+void MergeGuestUnpack() {
+  GuestAccess* access = RequesterAccessToChange();
+  if (access == nullptr || access->mergeRecords < 0) return;
+  const int16_t temporary =
+      CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
+  Ids levels;  // the copy, the record
+  unsigned char copyKey[8];
+  CopyKey(copyKey, kUnpackCopy);
+  Ids root;
+  if (temporary >= 0 && levels.Get() && root.Get() &&
+      LocalCopyPtr(temporary, root.id[0]) == kEngNoErr &&
+      LocalGetPtr(root.id[0], copyKey, levels.id[0])) {
+    const int16_t records = access->mergeRecords;
+    const unsigned char* key = access->mergeKey;
+    if (LocalGetPtr(records, key, levels.id[1]) ||
+        LocalPutPtr(records, key, levels.id[1]) == kEngNoErr) {
+      Role record;
+      record.role = kRecordLevel;
+      const std::vector<std::string> sent = KeysOf(levels.id[0]);
+      for (const std::string& k : KeysOf(levels.id[1])) {
+        const unsigned char* entry = reinterpret_cast<const unsigned char*>(k.data());
+        bool kept = false;
+        for (const std::string& s : sent) kept = kept || s == k;
+        if (!kept && !EntryLocked(*access, record, entry)) LocalDelete(levels.id[1], entry);
+      }
+      for (const std::string& k : sent) {
+        const unsigned char* entry = reinterpret_cast<const unsigned char*>(k.data());
+        if (EntryLocked(*access, record, entry)) continue;
+        LocalDelete(levels.id[1], entry);
+        LocalMakeCopy(levels.id[0], entry, levels.id[1], entry, 0);
+      }
+    }
+  }
+  DropMerge(access);
 }

@@ -3,7 +3,8 @@
 // commands directly, as a guest that skips its own checks would: the hidden field's value
 // reaches them through no get, step, pack, index level or find, the hidden layout not at
 // all, the password records never; the read-only field and the hidden one are not written,
-// a whole record sent back is not taken, and a record is not deleted without the right.
+// a whole record sent back gives only what the guest may change, and a record is not deleted
+// without the right.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -299,8 +300,8 @@ FileNumber OwnStore(const std::string& path) {
   _exit(0);
 }
 
-// The writer (edit and create, not delete; group Staff): it changes the name, and nothing
-// it may not change.
+// The writer (edit and create, not delete; group Staff): it changes the name, by itself and
+// in a whole record sent back, and nothing it may not change.
 [[noreturn]] void RunWriter(const AddrBlock& host, const std::string& ownPath) {
   alarm(60);
   uint16_t session = 0;
@@ -325,7 +326,8 @@ FileNumber OwnStore(const std::string& path) {
   length = int16_t(kRecord[0] + 5);
   SendFileCommand(request, records, kDeleteCommand, &length);
   CHECK(64, length == 0 && Get(record, kName) == "Bea");
-  // The whole record sent back, as a commit sends it: its copy lacks the salary.
+  // The whole record sent back, as a commit sends it: its copy lacks the salary, which stays,
+  // and its grade is not taken.
   FileNumber own = OwnStore(ownPath);
   CHECK(65, own != kNoFileNumber);
   TemporaryNumber ownRecords;
@@ -336,9 +338,10 @@ FileNumber OwnStore(const std::string& path) {
     TemporaryNumber copy;
     CHECK(67, FindPathLevel(own, Path({5}, kRecord).data(), copy.n));
     Put(copy.n, kGrade, "C");
+    Put(copy.n, kName, "Cy");
   }
   DbCopySubtree(ownRecords.n, records, kRecord);
-  CHECK(68, Get(record, kGrade) == "B");
+  CHECK(68, Get(record, kGrade) == "B" && Get(record, kName) == "Cy");
   _exit(0);
 }
 
@@ -374,7 +377,8 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   WriteAll(control[1], "q", 1);
   EXPECT_EQ(Wait(host), 0);
 
-  // The host's record: the name changed, the salary and the grade as they were.
+  // The host's record: the name as the writer last sent it, the salary and the grade as they
+// were.
   ASSERT_EQ(LocalGetNewId(&id), 0);
   ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);
@@ -388,7 +392,7 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
     return LocalGet(record, key, v, nullptr) ? std::string(reinterpret_cast<char*>(v + 1), v[0])
                                              : std::string("<none>");
   };
-  EXPECT_EQ(value(kName), "Bea");
+  EXPECT_EQ(value(kName), "Cy");
   EXPECT_EQ(value(kSalary), "90000");
   EXPECT_EQ(value(kGrade), "B");
   LocalFreeId(record);
