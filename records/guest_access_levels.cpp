@@ -272,6 +272,21 @@ Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber
       RefuseTransfer(length);
       return true;
     }
+    case kDeleteLayoutCommand: {
+      // The layout's edit lock name: (4)(5) + the layout key.
+      const unsigned char* name = request + 6;
+      if (name[0] <= 4 || name[1] != 1 || name[2] != 4 || name[3] != 1 || name[4] != 5)
+        return false;
+      unsigned char layoutKey[256];
+      layoutKey[0] = uint8_t(name[0] - 4);
+      std::memcpy(layoutKey + 1, name + 5, layoutKey[0]);
+      Role items;
+      items.role = kLayoutItems;
+      if (!EntryLocked(*access, items, layoutKey)) return false;
+      request[0] = 0;
+      *length = 1;  // refused; the guest keeps its lock
+      return true;
+    }
     case kLookupMatchCommand: {
       // mode, a reserved byte, the text, then the field key (read only when it lies whole
       // inside the request).

@@ -18,6 +18,9 @@
 #include "file_numbers.h"
 #include "key_paths.h"
 #include "kind_keys.h"
+#include "layout_design_checks.h"
+#include "lock_requests.h"
+#include "locked_items.h"
 #include "loopback_guests.h"
 #include "password_records.h"
 #include "request_fields.h"
@@ -45,8 +48,10 @@ const uint8_t kItems[] = {2, 1, 5};
 const uint8_t kPasswords[] = {2, 1, 23};
 const uint8_t kViewerItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 1};
 const uint8_t kWriterItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 2};
+const uint8_t kDesignerItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 3};
 constexpr PrivilegeWord kWriterWord =
     kPrivilegeBrowse | kPrivilegeEditRecords | kPrivilegeCreateRecords;
+constexpr PrivilegeWord kDesignerWord = kPrivilegeBrowse | kPrivilegeDesignLayouts;
 
 std::string Text(const uint8_t* key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
 
@@ -80,6 +85,15 @@ std::vector<uint8_t> Path(std::initializer_list<uint8_t> kinds, const uint8_t* l
   return path;
 }
 
+// Delete Layout on the host: a file of two layouts, the layout's level deleted.
+FileNumber gHostLayouts = kNoFileNumber;
+int32_t TwoLayouts(FileNumber) { return 2; }
+Boolean DeleteHostLayout(FileNumber, const unsigned char* key) {
+  return DbDeleteFound(gHostLayouts, key);
+}
+const LockedItemServices kLayoutServices = {nullptr, nullptr, TwoLayouts, DeleteHostLayout,
+                                            nullptr};
+
 // Every lookup and find the host serves answers a match; the guest's check comes first.
 void AlwaysMatches(unsigned char* request, FileNumber, int16_t* length) {
   std::memset(request, 0, 5);
@@ -95,7 +109,8 @@ void AlwaysMatches(unsigned char* request, FileNumber, int16_t* length) {
   static FileRecord file{};
   const FileNumber store = hosttest::ShareTestStore(id, &file);
   for (auto [item, password, word] : {std::tuple{kViewerItem, "Viewer", kPrivilegeBrowse},
-                                      std::tuple{kWriterItem, "Writer", kWriterWord}}) {
+                                      std::tuple{kWriterItem, "Writer", kWriterWord},
+                                      std::tuple{kDesignerItem, "Designer", kDesignerWord}}) {
     Str255 text;
     text[0] = uint8_t(std::strlen(password));
     std::memcpy(text + 1, password, text[0]);
@@ -142,6 +157,9 @@ void AlwaysMatches(unsigned char* request, FileNumber, int16_t* length) {
     Put(nameIndex.n, kSalaryValue, "R");
   }
   SetFileCommandHandler(kLookupMatchCommand, AlwaysMatches);
+  NewFileNumber(&gHostLayouts);
+  if (!FindPathLevel(store, LayoutItemsKey, gHostLayouts)) _exit(27);
+  SetLockedItemServices(&kLayoutServices);
   WriteAll(report, &gNode.block, sizeof gNode.block);
   ServeUntilTold(control);
   LocalFlushBuffers();
@@ -345,6 +363,35 @@ FileNumber OwnStore(const std::string& path) {
   _exit(0);
 }
 
+// The designer (may design layouts; group Staff): it publishes a copy of the layout open to
+// it under that layout's edit lock, but not of the hidden one, nor does it delete that one.
+[[noreturn]] void RunDesigner(const AddrBlock& host, const std::string& ownPath) {
+  alarm(60);
+  uint16_t session = 0;
+  FileNumber f = OpenAsGuest(5, host, "Designer", &session);
+  CHECK(70, f != kNoFileNumber);
+  FileNumber own = OwnStore(ownPath);
+  CHECK(71, own != kNoFileNumber);
+  FileNumber layouts = Level(f, kLayoutsClass);
+  FileNumber items = layouts != kNoFileNumber ? Level(layouts, kItems) : kNoFileNumber;
+  CHECK(72, items != kNoFileNumber);
+  for (const uint8_t* layout : {kOpenLayout, kHiddenLayout}) {
+    unsigned char editLock[kLayoutEditLockNameSize];
+    LayoutEditLockName(layout, editLock);
+    CHECK(73, TryLockName(f, editLock, kLockUpdate));
+    TemporaryNumber ownItems, level;
+    DbGetOrPutPtr(own, Path({4}, kItems).data(), ownItems.n);
+    DbGetOrPutPtr(ownItems.n, layout, level.n);
+    Put(level.n, kName, "redrawn");
+    DbCopySubtree(ownItems.n, items, layout);
+    if (layout == kHiddenLayout) CHECK(74, !DeleteLayoutUnderLock(f, editLock));
+    UnlockName(f, editLock);
+  }
+  TemporaryNumber open;
+  CHECK(75, DbFindPtr(items, kOpenLayout, open.n) && Get(open.n, kName) == "redrawn");
+  _exit(0);
+}
+
 TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   gRun = 3;
   signal(SIGPIPE, SIG_IGN);
@@ -353,6 +400,7 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   const std::string path = "withheld_" + tag + ".db";
   const std::string viewerStore = "withheld_viewer_" + tag + ".db";
   const std::string writerStore = "withheld_writer_" + tag + ".db";
+  const std::string designerStore = "withheld_designer_" + tag + ".db";
   OSDelete(path.c_str());
   int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);
@@ -374,6 +422,9 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   pid_t writer = fork();
   if (writer == 0) RunWriter(block, writerStore);
   EXPECT_EQ(Wait(writer), 0);
+  pid_t designer = fork();
+  if (designer == 0) RunDesigner(block, designerStore);
+  EXPECT_EQ(Wait(designer), 0);
   WriteAll(control[1], "q", 1);
   EXPECT_EQ(Wait(host), 0);
 
@@ -395,10 +446,23 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   EXPECT_EQ(value(kName), "Cy");
   EXPECT_EQ(value(kSalary), "90000");
   EXPECT_EQ(value(kGrade), "B");
+  // The hidden layout as it was, the open one as the designer published it.
+  int16_t items = 0, layout = 0;
+  ASSERT_EQ(LocalGetNewId(&items), 0);
+  ASSERT_EQ(LocalGetNewId(&layout), 0);
+  ASSERT_TRUE(LocalGetPtr(id, kLayoutsClass, items) && LocalGetPtr(items, kItems, items));
+  for (auto [key, name] : {std::pair{kHiddenLayout, "a layout"}, std::pair{kOpenLayout, "redrawn"}}) {
+    ASSERT_TRUE(LocalGetPtr(items, key, layout)) << name;
+    Str255 v = {0};
+    ASSERT_TRUE(LocalGet(layout, kName, v, nullptr)) << name;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(v + 1), v[0]), name);
+  }
+  LocalFreeId(layout);
+  LocalFreeId(items);
   LocalFreeId(record);
   LocalFreeId(records);
   LocalFreeId(id);
-  for (const std::string& p : {path, viewerStore, writerStore}) OSDelete(p.c_str());
+  for (const std::string& p : {path, viewerStore, writerStore, designerStore}) OSDelete(p.c_str());
 }
 
 }  // namespace
