@@ -1,6 +1,7 @@
 // What the host lets a guest do with a file it serves: the guest's password is checked here
 // against the host's own records (a guest's self-declared name decides nothing), and the
-// privilege word found is applied to every command the host serves that guest.
+// privilege word found, with the field and layout access its groups give, is applied to
+// every command the host serves that guest.
 #pragma once
 
 #include <cstdint>
