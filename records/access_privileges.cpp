@@ -35,24 +35,6 @@ void LayoutItemPath(ConstStr255Param layoutKey, unsigned char* path) {
   path[0] = uint8_t(prefix + n);
 }
 
-// Walks the group records of an item's (14) level (positioned by the caller) against the
-// user's groups. Layouts take the last group that matches unless one grants plainly; a
-// field (anyAccessWins) stops at the first that grants access.
-uint8_t GroupWalk(FileNumber itemGroups, FileNumber userGroups, bool anyAccessWins) {
-  uint8_t result = 0;
-  EngineKey key;
-  Str255 value;
-  DbRewind(itemGroups);
-  while (DbNext(itemGroups, key, value)) {
-    // The empty marker names no group: an item that holds only it grants nobody.
-    if (SameKey(key, EmptyMarkerKey) || !DbExists(userGroups, key)) continue;
-    if (value[0] == 0) return kGroupAccess;
-    if (anyAccessWins && value[1] == kGroupAccess) return kGroupAccess;
-    result = value[1];
-  }
-  return result;
-}
-
 }  // namespace
 
 int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey) {

@@ -18,6 +18,10 @@ constexpr uint8_t kGroupReadOnly = 2;
 constexpr int16_t kCurrentPasswordGone = 1;
 constexpr int16_t kUnsupportedFieldLanguage = 2014;
 
+// The access an item's group records (itemGroups, positioned by the caller on its (14)
+// level) give a user whose groups userGroups walks: layouts (anyAccessWins false) take the
+// last group that matches unless one grants plainly; fields stop at the first that grants.
+uint8_t GroupWalk(FileNumber itemGroups, FileNumber userGroups, Boolean anyAccessWins);
 // A layout's access for the current user: 0 none, 1 access, 2 read-only.
 int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey);
 // Gives a new layout's level the default layout access of every password of the main store.

@@ -7,6 +7,7 @@
 #include "file_command_serve.h"
 #include "file_commands.h"
 #include "file_numbers.h"
+#include "guest_access.h"
 #include "layout_design_checks.h"
 #include "lock_table.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr uint8_t kPackIndexFlags = 0x06;
 
 void EndTransfer(LockContext* context) {
+  if (context == CurrentLockContext) EndGuestPack();
   if (context->bulkCursor != kNoFileNumber) FreeFileNumber(context->bulkCursor);
   context->bulkCursor = kNoFileNumber;
   context->bulkStoreId = 0;
@@ -53,6 +55,7 @@ void UnpackChunk(LockContext* context, const unsigned char* data, int32_t size) 
   int16_t continuation = context->unpackContinuation;
   OSErr result = LocalUnpack(data, int16_t(size), &continuation, LocalStoreId(context->bulkCursor));
   context->unpackContinuation = continuation;
+  if (result == kEngNoErr && continuation == 0 && context == CurrentLockContext) MergeGuestUnpack();
   if (result != kEngNoErr || continuation == 0) EndTransfer(context);
 }
 
@@ -77,6 +80,11 @@ Boolean ServeBulkCommand(uint8_t command, unsigned char* buffer, FileNumber file
         EndTransfer(context);
         return true;
       }
+      // A guest's withheld fields and layouts stay out of what it is sent.
+      if (!FilterGuestPack(fileNumber, key, cursor)) {
+        EndTransfer(context);
+        return true;
+      }
       PackChunk(context, buffer, flags, length);
       return true;
     }
@@ -92,7 +100,9 @@ Boolean ServeBulkCommand(uint8_t command, unsigned char* buffer, FileNumber file
       }
       int32_t dataOffset = 5 + buffer[4];
       if (!NewTransferCursor(context, fileNumber)) return false;
-      if (LocalPutPtr(id, buffer + 4, LocalStoreId(context->bulkCursor)) != kEngNoErr) {
+      // A record a guest sends back without the fields it may not see is merged instead.
+      if (!RedirectGuestUnpack(fileNumber, buffer + 4, LocalStoreId(context->bulkCursor)) &&
+          LocalPutPtr(id, buffer + 4, LocalStoreId(context->bulkCursor)) != kEngNoErr) {
         EndTransfer(context);
         return true;
       }

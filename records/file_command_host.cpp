@@ -80,7 +80,9 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
     ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenNotShared);
     return true;
   }
-  const Boolean accepted = passwordWhole && CheckGuestPassword(file, password, &privileges);
+  EngineKey itemKey;
+  const Boolean accepted =
+      passwordWhole && CheckGuestPasswordItem(file, password, &privileges, itemKey);
   if (!accepted) {
     ReplyOpen(buffer, length, kNoEngineRef, 0, kOpenPasswordRefused);
     return true;
@@ -105,6 +107,8 @@ Boolean ServeGuestOpen(unsigned char* buffer, int16_t* length) {
   }
   InitLockContext(context, file, guest, number);
   context->privileges = privileges;  // what the host's handlers allow this open
+  context->access = WorkOutGuestAccess(file, itemKey, privileges);
+  NoteGuestRoot(number);
   *slot = context;
   // Without a right to change anything the guest's numbers (and those made from them) are
   // read-only: the handlers write nothing for them, whatever the guest sends.

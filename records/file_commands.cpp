@@ -176,6 +176,7 @@ Boolean NewRequesterNumber(FileNumber* fileNumber) {
   CurrentGuestId = RequesterId();
   NewFileNumber(fileNumber);
   CurrentGuestId = saved;
+  if (*fileNumber != kNoFileNumber) ForgetGuestLevel(*fileNumber);
   return *fileNumber != kNoFileNumber;
 }
 
@@ -217,6 +218,15 @@ Boolean RunFileCommand(void* buffer, FileNumber fileNumber, uint8_t command, int
       } else if (CurrentGuestSession != nullptr &&
                  HandleReadOnlyWrite(request, command, fileNumber, length, &served)) {
         // a guest without the right to change the file
+      } else if (CurrentGuestSession != nullptr && CurrentLockContext != nullptr &&
+                 CurrentLockContext->access != nullptr) {
+        // a guest with fields or layouts withheld: its numbers' levels are followed
+        unsigned char saved[262];
+        std::memcpy(saved, request, sizeof saved);
+        const int16_t requestLength = *length;
+        if (!HandleWithheldAccess(request, command, fileNumber, requestLength, length, &served))
+          served = Dispatch(command, request, fileNumber, length);
+        if (served) FollowGuestLevels(saved, request, command, fileNumber, *length);
       } else {
         served = Dispatch(command, request, fileNumber, length);
       }

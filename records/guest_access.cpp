@@ -13,14 +13,21 @@
 #include "lock_table.h"
 
 Boolean CheckGuestPassword(FileRecord* file, ConstStr255Param password, PrivilegeWord* word) {
-  TemporaryNumber passwords;
   EngineKey itemKey;
+  return CheckGuestPasswordItem(file, password, word, itemKey);
+}
+
+Boolean CheckGuestPasswordItem(FileRecord* file, ConstStr255Param password, PrivilegeWord* word,
+                               unsigned char* itemKey) {
+  TemporaryNumber passwords;
+  itemKey[0] = 0;
   Boolean any = FindPathLevel(file->mainFile, PasswordItemsPath(), passwords.n);
   if (any) {
     DbRewind(passwords.n);
     any = DbNextKey(passwords.n, itemKey);
   }
   if (!any) {
+    itemKey[0] = 0;
     *word = kFullAccess;
     return true;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "guest_access.h"
 #include "guest_sessions.h"
 
 LockContext* LocalLockContexts = nullptr;
@@ -37,6 +38,7 @@ void DisposeLockContext(LockContext** list, LockContext* context) {
     if (*link != context) continue;
     *link = context->next;
     if (CurrentLockContext == context) CurrentLockContext = nullptr;
+    ForgetGuestAccess(context);
     delete context;
     return;
   }

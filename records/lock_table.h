@@ -10,6 +10,7 @@
 #include "password_records.h"
 #include "tb_types.h"
 
+struct GuestAccess;
 struct GuestSession;
 
 enum LockMode : uint8_t { kLockShared = 0, kLockUpdate = 1, kLockExclusive = 2 };
@@ -38,6 +39,9 @@ struct LockContext {
   // What the owner's password allows, as the host found it at the open (everything for the
   // host's own user); the host's handlers check a guest's rights against it.
   PrivilegeWord privileges;
+  // For a guest: the fields and layouts its password withholds (guest_access.h); nil when
+  // none are.
+  GuestAccess* access;
 };
 
 // Lock synchronization errors (FatalFileError shows alert 813 and the program continues).

@@ -14,7 +14,10 @@
 #include "access_dialogs.h"
 #include "access_privileges.h"
 #include "fake_transports.h"
+#include "guest_access.h"
+#include "guest_access_internal.h"
 #include "key_paths.h"
+#include "lock_table.h"
 #include "password_items.h"
 #include "password_prompt.h"
 #include "password_records.h"
@@ -450,6 +453,64 @@ TEST_F(Access, FieldsTakeAnyGroupThatGrants) {
       EXPECT_EQ(accessible, c.user[0] == 'o' && c.user[1] == 'w' ? 1 : c.expected[f - 1]);
     }
   }
+}
+
+// The host works out a guest's access on its own records, as the guest's own open would:
+// the same grants, the same fields and layouts hidden or read-only.
+TEST_F(Access, TheHostWithholdsWhatTheUsersOwnOpenWould) {
+  AddPassword("loner", 0x0063);  // no (14) level at all: every field, no guarded layout
+  Seal();
+  Grant(Field(1), 1, "\x02");
+  Grant(Field(1), 2, "\x01");
+  Grant(Field(2), 1, "\x01");
+  Grant(Field(2), 2, "\x02");
+  Grant(Field(3), 1, "\x02");
+  Grant(Field(4), 2, "");
+  PutMarker(Join({Field(5), Kind(14), std::string("\x01\x00", 2)}));
+  Grant(Layout(1), 1, "\x02");
+  Grant(Layout(1), 2, "\x01");
+  Grant(Layout(2), 1, "\x01");
+  Grant(Layout(2), 2, "\x02");
+  Grant(Layout(3), 1, "");
+  Grant(Layout(3), 2, "\x02");
+  Grant(Layout(4), 2, "\x01");
+  PutMarker(Join({Layout(5), Kind(14), std::string("\x01\x00", 2)}));
+  for (const char* user : {"both", "one", "none", "loner", "Owner"}) {
+    PrivilegeWord word = 0;
+    EngineKey itemKey;
+    ASSERT_TRUE(CheckGuestPasswordItem(&file, U(P(user)), &word, itemKey)) << user;
+    GuestAccess* access = WorkOutGuestAccess(&file, itemKey, word);
+    ASSERT_TRUE(LogIn(user)) << user;
+    ASSERT_EQ(ApplyFieldAccess(&file), 0) << user;
+    if (user[0] == 'O') {
+      EXPECT_EQ(access, nullptr);  // the entire file: nothing withheld, nothing followed
+      continue;
+    }
+    ASSERT_NE(access, nullptr) << user;
+    for (int f = 1; f <= 8; ++f) {
+      const std::string key = FieldKey(f);
+      EXPECT_EQ(guestaccess::Listed(access->hiddenFields, U(key)), FieldState(f) == 0)
+          << user << " field " << f;
+      EXPECT_EQ(guestaccess::Listed(access->readOnlyFields, U(key)), FieldState(f) == 2)
+          << user << " field " << f;
+    }
+    for (int l = 1; l <= 6; ++l) {
+      const std::string key = Serial(uint64_t(l));
+      EXPECT_EQ(guestaccess::Listed(access->hiddenLayouts, U(key)), LayoutAccess(l) == 0)
+          << user << " layout " << l;
+      EXPECT_EQ(guestaccess::Listed(access->readOnlyLayouts, U(key)), LayoutAccess(l) == 2)
+          << user << " layout " << l;
+    }
+    LockContext context{};
+    context.access = access;
+    ForgetGuestAccess(&context);
+    EXPECT_EQ(context.access, nullptr);
+  }
+  // A wrong password finds no item.
+  PrivilegeWord word = 0;
+  EngineKey itemKey;
+  EXPECT_FALSE(CheckGuestPasswordItem(&file, U(P("nobody")), &word, itemKey));
+  EXPECT_EQ(word, 0);
 }
 
 TEST_F(Access, AFieldTheUserMayNotSeeCannotBeWrittenOrRead) {
