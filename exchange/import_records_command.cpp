@@ -17,6 +17,7 @@
 #include "file_record.h"
 #include "file_type_detection.h"
 #include "import_file_choice.h"
+#include "import_mapping_dialog.h"
 #include "import_order.h"
 #include "import_run.h"
 #include "import_scan.h"
@@ -139,6 +140,18 @@ Boolean ImportMappingDialog(FileRecord* file) {
       order[i].import = false;
     any = any || order[i].import;
   }
+  // The user pairs values and fields in the dialog; without a window system the stored
+  // order is taken as it stands.
+  switch (ShowImportMappingWindow(file, &order)) {
+    case MappingAnswer::kCancelled:
+      ShowErrorAlert(kCancelled);
+      return false;
+    case MappingAnswer::kImport:
+      any = true;
+      break;
+    case MappingAnswer::kNoWindow:
+      break;
+  }
   if (!any) {
     ShowErrorAlert(kNothingSelected);
     return false;
@@ -146,6 +159,7 @@ Boolean ImportMappingDialog(FileRecord* file) {
   ImportSettings settings;
   ReadImportSettings(file->userStateStore, &settings);
   settings.mode = CurrentImport.mode;
+  settings.characterSet = ImportCharacterSet;
   StoreImportSettings(settings, file->userStateStore);
   return StoreImportOrder(file, order);
 }

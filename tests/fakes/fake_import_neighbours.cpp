@@ -44,7 +44,6 @@ FileRecord* CreatedFile = nullptr;
 }  // namespace
 void fakes::SetCreatedFile(FileRecord* file) { CreatedFile = file; }
 uint8_t PendingChanges = 0;
-FileRecord* CurrentFile = nullptr;
 void ReloadSystemFormats() { Note("ReloadSystemFormats"); }
 void CreateNewFile(FileSpec* spec, Boolean show, int16_t option) {
   Note("CreateNewFile " + std::string(reinterpret_cast<const char*>(spec->name + 1), spec->name[0]) +
@@ -58,8 +57,6 @@ void SetLayoutViewOption(FileRecord*, int16_t option, Boolean toggle, Boolean va
   Note("SetLayoutViewOption " + std::to_string(option) + " " + std::to_string(toggle) + " " +
        std::to_string(value));
 }
-uint16_t PreferenceFlags = kDefaultPreferenceFlags;
-
 // Whether "Add Fields to Layout" is on when new fields are laid out.
 namespace {
 std::string AddingFields() { return (PreferenceFlags & kPrefAddFieldsToLayout) ? " adding" : ""; }
