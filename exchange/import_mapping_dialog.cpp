@@ -38,6 +38,12 @@ struct Mapping {
   bool scanning = false;
 };
 
+// The data list scrolls with the field list, row for row.
+ListHandle ScrolledWithFields = nullptr;
+void FieldListScrolled(int32_t rows) {
+  if (ScrolledWithFields) ListScroll(ScrolledWithFields, rows);
+}
+
 void SetP(StringPtr to, const std::string& s) {
   to[0] = uint8_t(s.size() > 255 ? 255 : s.size());
   std::memcpy(to + 1, s.data(), to[0]);
@@ -121,14 +127,19 @@ void ShowRecord(Mapping& m) {
   SetIText(kPositionItem, position);
   EnableDItem(kPreviousItem, m.scan.previousEnabled);
   EnableDItem(kNextItem, m.scan.nextEnabled);
-  // Where a scan button went dim, the other one (or Import) takes the default and focus.
-  if (!m.scan.nextEnabled || !m.scan.previousEnabled) {
-    const int16_t next = m.scan.previousEnabled ? kPreviousItem
-                         : m.scan.nextEnabled   ? kNextItem
-                                                : kImportItem;
-    SetDefaultButton(next);
-  }
   ListDraw(m.data);
+}
+
+// After a scan step: where the button pressed went dim, the other one (or Import) takes the
+// default and the focus.
+void MoveDefaultFrom(const Mapping& m, int16_t pressed) {
+  const bool dim = pressed == kNextItem ? !m.scan.nextEnabled : !m.scan.previousEnabled;
+  if (!dim) return;
+  const int16_t other = pressed == kNextItem ? kPreviousItem : kNextItem;
+  const bool otherOn = pressed == kNextItem ? m.scan.previousEnabled : m.scan.nextEnabled;
+  const int16_t next = otherOn ? other : kImportItem;
+  SetDefaultButton(next);
+  FocusDItem(next);
 }
 
 // From the source's start: the names, else record 1.
@@ -171,6 +182,7 @@ void SetUpPopups(Mapping& m, DialogPtr dialog) {
 }
 
 void Release(Mapping& m, DialogPtr* dialog) {
+  ScrolledWithFields = nullptr;
   if (m.scanning) ReleaseImportScan(m.file, &m.scan);
   if (m.data) ListDispose(&m.data);
   if (m.fields) ListDispose(&m.fields);
@@ -203,6 +215,8 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   ListSetAdd(r->options, kListCheckColumn);
   ListSetAdd(r->options, kListHandleColumn);
   ListSetCheckBitmaps(m.fields, kNoArrowBitmap, 2);
+  ScrolledWithFields = m.data;
+  ListPtr(m.fields)->scrolled = FieldListScrolled;
   // The data list is read only: the field list is where the user works.
   std::memset(ListPtr(m.data)->clickOptions, 0, sizeof ListPtr(m.data)->clickOptions);
   ShowFieldRows(m, *rows);
@@ -235,10 +249,14 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
     }
     switch (item) {
       case kNextItem:
-        if (ScanNextRecord(file, &m.scan)) ShowRecord(m);
+        ScanNextRecord(file, &m.scan);
+        ShowRecord(m);
+        MoveDefaultFrom(m, kNextItem);
         break;
       case kPreviousItem:
-        if (ScanPreviousRecord(file, &m.scan)) ShowRecord(m);
+        ScanPreviousRecord(file, &m.scan);
+        ShowRecord(m);
+        MoveDefaultFrom(m, kPreviousItem);
         break;
       case kAddRadio:
       case kReplaceRadio:

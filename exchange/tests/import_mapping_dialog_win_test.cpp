@@ -1,7 +1,10 @@
 // Under Wine, in-process: dialog 5039 over a tab file of three records and a file whose
 // import order names three fields, driven by messages posted while its modal loop runs.
-// ">>" and "<<" go dim at the ends, item 12 follows the record shown, and a row moved in the
-// field list switches View By to Import Order; Import gives the rows in their new order.
+// ">>" and "<<" go dim at the ends (the default button moving off a dim one), item 12 follows
+// the record shown, Matching Names is dim without source names, and a row moved in the field
+// list switches View By to Import Order; Import gives the rows in their new order (the
+// dialog's picture is saved beside the test as import_field_mapping.bmp). Cancel keeps the
+// rows; a merge file shows its names first and Matching Names pairs them with the fields.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -37,10 +40,11 @@ constexpr int kFieldList = 4, kPrevious = 10, kNext = 11, kPosition = 12, kViewB
 struct Seen {
   std::string position;
   bool previous, next;
+  int defaultItem;
 };
 std::vector<Seen> gSeen;
 int gStep = 0;
-int16_t gViewBy = 0;
+int16_t gViewBy = 0, gViewByBefore = 0;
 std::string gPicture;
 
 HWND Dialog() { return reinterpret_cast<HWND>(CurrentDialog); }
@@ -57,7 +61,8 @@ void Click(HWND d, int item) {
 
 void Note(HWND d) {
   gSeen.push_back({ItemText(d, kPosition), IsWindowEnabled(GetDlgItem(d, kPrevious)) != 0,
-                   IsWindowEnabled(GetDlgItem(d, kNext)) != 0});
+                   IsWindowEnabled(GetDlgItem(d, kNext)) != 0,
+                   int(LOWORD(SendMessageA(d, DM_GETDEFID, 0, 0)))});
 }
 
 // Control held while Down is pressed on the field list: the selected row moves a row down,
@@ -89,8 +94,15 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   GetWindowTextA(d, title, sizeof title);
   if (std::string(title) != "Import Field Mapping") return;
   switch (gStep++) {
-    case 0: Note(d); Click(d, kNext); break;      // record 1
-    case 1: Note(d); Click(d, kNext); break;      // record 2
+    case 0: {  // record 1; Up on View By finds Matching Names dim (no names in the source)
+      Note(d);
+      HWND viewBy = GetDlgItem(d, kViewBy);
+      SetFocus(viewBy);
+      PostMessageA(viewBy, WM_KEYDOWN, VK_UP, 0);
+      Click(d, kNext);
+      break;
+    }
+    case 1: gViewByBefore = GetPopupItemValue(kViewBy); Note(d); Click(d, kNext); break;  // 2
     case 2: Note(d); Click(d, kPrevious); break;  // record 3, the last
     case 3: Note(d); MoveFirstRowDown(d); break;  // record 2 again
     case 4: ReleaseControl(d); break;
@@ -113,6 +125,21 @@ void CALLBACK CancelDrive(HWND, UINT, UINT_PTR, DWORD) {
     Click(d, kNext);
   } else {
     Click(d, 2);
+  }
+}
+
+// A merge file: its names shown first; Matching Names chosen in View By with the Up key.
+void CALLBACK MatchDrive(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = Dialog();
+  if (d == nullptr || !IsWindowVisible(d) || gStep > 1) return;
+  if (gStep++ == 0) {
+    Note(d);
+    // Up on View By, as the user chooses the entry above Last Order (skipped when dim).
+    HWND viewBy = GetDlgItem(d, kViewBy);
+    SetFocus(viewBy);
+    PostMessageA(viewBy, WM_KEYDOWN, VK_UP, 0);
+  } else {
+    Click(d, 1);
   }
 }
 
@@ -164,17 +191,17 @@ class MappingDialog : public recordtest::Records {
     EXPECT_TRUE(StoreFieldDefinition(&file, key, &d));
     return Key(key);
   }
-  void OpenSource(const std::string& path) {
+  void OpenSource(const std::string& path, OSType type = kImportTabs) {
     PathToFileSpec(path.c_str(), ExchangeFileSpec);
     CurrentImport = ImportState{};
-    CurrentImport.type = kImportTabs;
+    CurrentImport.type = type;
     CurrentImport.target = &file;
     CurrentImportRecord = ImportRecord{};
     CurrentImportRecord.value = NewHandle(kImportValueLimit);
     ImportCharacterSet = 0;
     ResetSeparators();
     ASSERT_TRUE(OpenImportSource());
-    ASSERT_TRUE(DescribeImportSource(CurrentImport, kImportTabs));
+    ASSERT_TRUE(DescribeImportSource(CurrentImport, type));
   }
   static inline HMODULE library_ = nullptr;
 };
@@ -202,15 +229,18 @@ TEST_F(MappingDialog, ScanningEnablesTheArrowsAndARowMovedChoosesImportOrder) {
   EXPECT_EQ("Record 1 of 3", gSeen[0].position);
   EXPECT_FALSE(gSeen[0].previous);
   EXPECT_TRUE(gSeen[0].next);
+  EXPECT_EQ(1, gSeen[0].defaultItem) << "Import is the default at first";
   EXPECT_EQ("Record 2 of 3", gSeen[1].position);
   EXPECT_TRUE(gSeen[1].previous);
   EXPECT_TRUE(gSeen[1].next);
   EXPECT_EQ("Record 3 of 3", gSeen[2].position);
   EXPECT_TRUE(gSeen[2].previous);
   EXPECT_FALSE(gSeen[2].next);
+  EXPECT_EQ(kPrevious, gSeen[2].defaultItem) << "\"<<\" is the default once \">>\" is dim";
   EXPECT_EQ("Record 2 of 3", gSeen[3].position);
   EXPECT_TRUE(gSeen[3].previous);
   EXPECT_TRUE(gSeen[3].next);
+  EXPECT_EQ(kViewLastOrder, gViewByBefore) << "Matching Names without names in the source";
   EXPECT_EQ(kViewImportOrder, gViewBy) << "View By";
   // The first row went below the second; every arrow stays.
   ASSERT_GE(rows.size(), 3u);
@@ -240,6 +270,39 @@ TEST_F(MappingDialog, CancelKeepsTheRows) {
   EXPECT_EQ("Record 1 of 2", gSeen[0].position);
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(name, Key(rows[0].fieldKey));
+}
+
+// A merge file headed "Name,City" into fields City and Name (in that order): the names show
+// first, "<<" dim; Matching Names pairs each name with its field, arrows on.
+TEST_F(MappingDialog, MatchingNamesFollowsTheMergeHeader) {
+  const std::string city = AddNamed("City"), name = AddNamed("Name");
+  std::string path = TempPath("mapping.mer");
+  WriteBytes(path, "Name,City\r\nAda,Leeds\r\nKurt,Brno\r\n");
+  OpenSource(path, kImportMerge);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListSourceFieldNames(&names));
+  std::vector<ImportOrderEntry> rows;
+  for (const std::string& k : {city, name}) {
+    ImportOrderEntry e{};
+    e.import = true;
+    std::memcpy(e.fieldKey, k.data(), k.size());
+    rows.push_back(e);
+  }
+  gSeen.clear();
+  gStep = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, MatchDrive);
+  const MappingAnswer answer = ImportMappingWindow(&file, &rows);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(MappingAnswer::kImport, answer);
+  ASSERT_EQ(1u, gSeen.size());
+  EXPECT_EQ("Field Names", gSeen[0].position);
+  EXPECT_FALSE(gSeen[0].previous);
+  EXPECT_TRUE(gSeen[0].next);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(name, Key(rows[0].fieldKey));
+  EXPECT_EQ(city, Key(rows[1].fieldKey));
+  EXPECT_TRUE(rows[0].import);
+  EXPECT_TRUE(rows[1].import);
 }
 
 }  // namespace
