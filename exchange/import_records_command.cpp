@@ -36,6 +36,7 @@ constexpr ErrorNumber kNothingSelected = 409;
 constexpr ErrorNumber kNoTranslator = 711;
 constexpr ErrorNumber kNotTranslated = 700;
 constexpr uint8_t kImportScratchKind = 252;
+constexpr uint8_t kDosCharacterSet = 1, kLicsCharacterSet = 3;
 
 bool IsFileFormat(OSType type) {
   return type == kImportTabs || type == kImportCommas || type == kImportBasic ||
@@ -140,6 +141,12 @@ Boolean ImportMappingDialog(FileRecord* file) {
       order[i].import = false;
     any = any || order[i].import;
   }
+  // A dBASE file is read as DOS text; a worksheet as LICS, unless the step restores its
+  // stored settings.
+  if (CurrentImport.type == kImportDbf)
+    ImportCharacterSet = kDosCharacterSet;
+  else if (CurrentImport.type == kImportWks && !StepOption(kStepRestoreSetup))
+    ImportCharacterSet = kLicsCharacterSet;
   // The user pairs values and fields in the dialog; without a window system the stored
   // order is taken as it stands.
   switch (ShowImportMappingWindow(file, &order)) {

@@ -617,6 +617,10 @@ TEST_F(Import, TheCommandReadsTheSpreadsheetFormatsByTheirContent) {
     EXPECT_EQ(c.rows, Rows()) << c.name;
     // The scratch level went with the import.
     EXPECT_TRUE(ReadSourceFieldNames(&file).empty()) << c.name;
+    // A worksheet is read as LICS (3); the others keep Windows (0). The choice is stored.
+    ImportSettings settings;
+    ReadImportSettings(file.userStateStore, &settings);
+    EXPECT_EQ(c.name == "command.wk1" ? 3 : 0, settings.characterSet) << c.name;
     fakes::SetOpenFileAnswer(false, spec, 0);
   }
 }
