@@ -34,7 +34,8 @@
 
 namespace {
 
-constexpr int kFieldList = 4, kPrevious = 10, kNext = 11, kPosition = 12, kViewBy = 16;
+constexpr int kFieldList = 4, kPrevious = 10, kNext = 11, kPosition = 12, kCharset = 14,
+              kViewBy = 16;
 
 // What the driver saw at each step: item 12's text and whether "<<" and ">>" were enabled.
 struct Seen {
@@ -117,14 +118,21 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// Record 2, then another character set (Down on its pop-up: DOS), which reads the source
+// again from record 1; then Cancel.
 void CALLBACK CancelDrive(HWND, UINT, UINT_PTR, DWORD) {
   HWND d = Dialog();
-  if (d == nullptr || !IsWindowVisible(d) || gStep > 1) return;
-  if (gStep++ == 0) {
-    Note(d);
-    Click(d, kNext);
-  } else {
-    Click(d, 2);
+  if (d == nullptr || !IsWindowVisible(d) || gStep > 2) return;
+  switch (gStep++) {
+    case 0: Note(d); Click(d, kNext); break;
+    case 1: {
+      Note(d);
+      HWND charset = GetDlgItem(d, kCharset);
+      SetFocus(charset);
+      PostMessageA(charset, WM_KEYDOWN, VK_DOWN, 0);
+      break;
+    }
+    default: Note(d); Click(d, 2); break;
   }
 }
 
@@ -250,8 +258,9 @@ TEST_F(MappingDialog, ScanningEnablesTheArrowsAndARowMovedChoosesImportOrder) {
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(rows[i].import) << i;
 }
 
-// Cancel gives the rows back as they were, whatever was scanned.
-TEST_F(MappingDialog, CancelKeepsTheRows) {
+// Another character set reads the source again from record 1; Cancel gives the rows back
+// as they were.
+TEST_F(MappingDialog, ACharacterSetReadsAgainAndCancelKeepsTheRows) {
   const std::string name = AddNamed("Name");
   std::string path = TempPath("mapping_cancel.tab");
   WriteBytes(path, "Ada\r\nKurt\r\n");
@@ -266,8 +275,11 @@ TEST_F(MappingDialog, CancelKeepsTheRows) {
   const MappingAnswer answer = ImportMappingWindow(&file, &rows);
   KillTimer(nullptr, timer);
   EXPECT_EQ(MappingAnswer::kCancelled, answer);
-  ASSERT_EQ(1u, gSeen.size());
+  ASSERT_EQ(3u, gSeen.size());
   EXPECT_EQ("Record 1 of 2", gSeen[0].position);
+  EXPECT_EQ("Record 2 of 2", gSeen[1].position);
+  EXPECT_EQ("Record 1 of 2", gSeen[2].position) << "read again after the character set";
+  EXPECT_EQ(1, ImportCharacterSet) << "DOS";
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(name, Key(rows[0].fieldKey));
 }
