@@ -110,16 +110,11 @@ std::vector<ImportOrderEntry> CurrentRows(const Mapping& m) {
 
 // The record shown: its values in the data list, its position in item 12, the arrows.
 void ShowRecord(Mapping& m) {
+  GrowTo(m.data, int32_t(m.scan.values.size()));
   for (int32_t i = 0; i < Rows(m.data); ++i) {
     Str255 text;
     SetP(text, size_t(i) < m.scan.values.size() ? m.scan.values[size_t(i)] : std::string());
     ListSetRowText(m.data, i, text);
-  }
-  GrowTo(m.data, int32_t(m.scan.values.size()));
-  for (size_t i = 0; i < m.scan.values.size(); ++i) {
-    Str255 text;
-    SetP(text, m.scan.values[i]);
-    ListSetRowText(m.data, int32_t(i), text);
   }
   EvenRows(m);
   Str255 position;
@@ -189,6 +184,7 @@ void Release(Mapping& m, DialogPtr* dialog) {
   if (*dialog) DisposeDialog(dialog);
   if (m.viewMenu) M_DisposeMenu(m.viewMenu);
   if (m.charsetMenu) M_DisposeMenu(m.charsetMenu);
+  ParamText(nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
