@@ -72,6 +72,14 @@ Boolean AskConvertedFileName(FileSpec* spec) {
   const std::string p = ListText(kConvertPrompt, "Name converted file:");
   prompt[0] = uint8_t(p.size());
   std::memcpy(prompt + 1, p.data(), p.size());
+  // The whole path, so that the dialog opens in the foreign file's folder.
+  FileSpec beside = *spec;
+  std::memcpy(beside.name, suggested, size_t(suggested[0]) + 1);
+  char path[kFileSpecPathRoom];
+  if (FileSpecToPath(beside, path) && std::strlen(path) <= 255) {
+    suggested[0] = uint8_t(std::strlen(path));
+    std::memcpy(suggested + 1, path, suggested[0]);
+  }
   StdFileReply reply{};
   PushHelpContext(kConvertHelp);
   ML_StdFile(kStdFileSave, prompt, suggested, nullptr, nullptr, &reply);

@@ -20,6 +20,7 @@
 #include "new_layout_placement.h"
 #include "new_layout_objects.h"
 #include "open_document.h"
+#include "preferences.h"
 #include "record_commands.h"
 #include "tb_memory.h"
 #include "view_options.h"
@@ -37,12 +38,26 @@ void ReleaseImport() {
   CurrentImport = ImportState{};
 }
 
-// The new file's layout shows every field the conversion defined.
+// The fields are defined without reaching the layout, whatever "Add Fields to Layout" says,
+// so that LayOutEveryField places each of them once.
+Boolean DefineFieldsAside(FileRecord* file) {
+  const uint16_t before = PreferenceFlags;
+  PreferenceFlags &= uint16_t(~kPrefAddFieldsToLayout);
+  const Boolean defined = BeginNewFileImport(file);
+  PreferenceFlags = before;
+  return defined;
+}
+
+// The new file's standard layout (its parts made with the file) shows every field the
+// conversion defined, each once.
 void LayOutEveryField(FileRecord* file) {
   SetLayoutViewOption(file, kFirstViewOption, 0, 1);
   SetLayoutViewOption(file, kSecondViewOption, 0, 1);
   const unsigned char everyField[3] = {2, 1, 0};
-  BuildNewLayoutObjects(file, kStandardForm, everyField);
+  const uint16_t before = PreferenceFlags;
+  PreferenceFlags |= kPrefAddFieldsToLayout;
+  BuildNewLayoutObjects(file, kNewFieldsOnly, everyField);
+  PreferenceFlags = before;
 }
 
 }  // namespace
@@ -58,7 +73,7 @@ FileRecord* CreateConvertedFile(FileSpec* target) {
   if (file != nullptr) {
     if (file->recordCount > 0) DeleteRecordCommand(file, false, false);
     // 7 to 10.
-    if (BeginNewFileImport(file)) {
+    if (DefineFieldsAside(file)) {
       LayOutEveryField(file);
       ImportIntoNewFile(file);
     }

@@ -17,6 +17,7 @@
 #include "file_record.h"
 #include "file_type_detection.h"
 #include "import_file_choice.h"
+#include "import_mapping_dialog.h"
 #include "import_order.h"
 #include "import_run.h"
 #include "import_scan.h"
@@ -35,6 +36,7 @@ constexpr ErrorNumber kNothingSelected = 409;
 constexpr ErrorNumber kNoTranslator = 711;
 constexpr ErrorNumber kNotTranslated = 700;
 constexpr uint8_t kImportScratchKind = 252;
+constexpr uint8_t kDosCharacterSet = 1, kLicsCharacterSet = 3;
 
 bool IsFileFormat(OSType type) {
   return type == kImportTabs || type == kImportCommas || type == kImportBasic ||
@@ -139,6 +141,24 @@ Boolean ImportMappingDialog(FileRecord* file) {
       order[i].import = false;
     any = any || order[i].import;
   }
+  // A dBASE file is read as DOS text; a worksheet as LICS, unless the step restores its
+  // stored settings.
+  if (CurrentImport.type == kImportDbf)
+    ImportCharacterSet = kDosCharacterSet;
+  else if (CurrentImport.type == kImportWks && !StepOption(kStepRestoreSetup))
+    ImportCharacterSet = kLicsCharacterSet;
+  // The user pairs values and fields in the dialog; without a window system the stored
+  // order is taken as it stands.
+  switch (ShowImportMappingWindow(file, &order)) {
+    case MappingAnswer::kCancelled:
+      ShowErrorAlert(kCancelled);
+      return false;
+    case MappingAnswer::kImport:
+      any = true;
+      break;
+    case MappingAnswer::kNoWindow:
+      break;
+  }
   if (!any) {
     ShowErrorAlert(kNothingSelected);
     return false;
@@ -146,6 +166,7 @@ Boolean ImportMappingDialog(FileRecord* file) {
   ImportSettings settings;
   ReadImportSettings(file->userStateStore, &settings);
   settings.mode = CurrentImport.mode;
+  settings.characterSet = ImportCharacterSet;
   StoreImportSettings(settings, file->userStateStore);
   return StoreImportOrder(file, order);
 }

@@ -30,6 +30,7 @@
 namespace {
 constexpr int16_t kVersionList = 18;
 constexpr uint16_t kDefiningFieldsBit = 0x04;
+constexpr int16_t kMadeForExchange = 2;
 }  // namespace
 
 void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
@@ -124,13 +125,14 @@ void CreateNewFile(FileSpec* given, Boolean show, int16_t option) {
   CurrentFile = file;
   UpdateStatusArea(file);
   AdjustMenus(file, 0);
-  // 6.
-  const uint16_t before = PreferenceFlags;
-  PreferenceFlags |= kDefiningFieldsBit;
-  DefineFields(file);
-  PreferenceFlags = before;
+  // 6. A file made for an export or a conversion gets its fields from its maker.
+  if (option != kMadeForExchange) {
+    const uint16_t before = PreferenceFlags;
+    PreferenceFlags |= kDefiningFieldsBit;
+    DefineFields(file);
+    PreferenceFlags = before;
+  }
   NewRecordCommand(file, 0, 0);
-  (void)option;
 }
 
 void CreateNewFile() { CreateNewFile(nullptr, 1, 0); }

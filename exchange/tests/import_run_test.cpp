@@ -32,6 +32,7 @@
 #include "import_source.h"
 #include "import_state.h"
 #include "import_types.h"
+#include "preferences.h"
 #include "pstring.h"
 #include "record_file_fixture.h"
 #include "tb_memory.h"
@@ -616,6 +617,10 @@ TEST_F(Import, TheCommandReadsTheSpreadsheetFormatsByTheirContent) {
     EXPECT_EQ(c.rows, Rows()) << c.name;
     // The scratch level went with the import.
     EXPECT_TRUE(ReadSourceFieldNames(&file).empty()) << c.name;
+    // A worksheet is read as LICS (3); the others keep Windows (0). The choice is stored.
+    ImportSettings settings;
+    ReadImportSettings(file.userStateStore, &settings);
+    EXPECT_EQ(c.name == "command.wk1" ? 3 : 0, settings.characterSet) << c.name;
     fakes::SetOpenFileAnswer(false, spec, 0);
   }
 }
@@ -871,6 +876,7 @@ TEST_F(Import, AConvertedFileIsMadeLaidOutAndFilled) {
   fakes::LocalSpec(TempPath("converted.KPL"), target);
   fakes::SetCreatedFile(&file);
   CurrentFile = nullptr;  // another file is in front
+  PreferenceFlags |= kPrefAddFieldsToLayout;
   fakes::Log().clear();
   EXPECT_EQ(&file, CreateConvertedFile(&target));
   fakes::SetCreatedFile(nullptr);
@@ -883,14 +889,19 @@ TEST_F(Import, AConvertedFileIsMadeLaidOutAndFilled) {
   std::vector<std::vector<std::string>> expected = {
       {"a", "b", "c", "d", "e"}, {"1", "2", "3", "4", "5"}, {"x", "y", "z", "u", "v"}};
   EXPECT_EQ(expected, Rows());
-  const std::vector<std::string> layout = {"SetLayoutViewOption 9 0 1",
+  // The fields are defined without reaching the layout, then placed once into the standard
+  // layout the file was made with (its parts are there already), with the user's
+  // "Add Fields to Layout" on or off.
+  const std::vector<std::string> layout = {"EndStructureChange", "SetLayoutViewOption 9 0 1",
                                            "SetLayoutViewOption 11 0 1",
-                                           "BuildNewLayoutObjects 1"};
+                                           "BuildNewLayoutObjects 0 adding"};
   std::vector<std::string> seen;
   for (const std::string& l : fakes::Log())
-    if (l.rfind("SetLayoutViewOption", 0) == 0 || l.rfind("BuildNewLayoutObjects", 0) == 0)
+    if (l.rfind("SetLayoutViewOption", 0) == 0 || l.rfind("BuildNewLayoutObjects", 0) == 0 ||
+        l.rfind("EndStructureChange", 0) == 0)
       seen.push_back(l);
   EXPECT_EQ(layout, seen);
+  EXPECT_EQ(kPrefAddFieldsToLayout, PreferenceFlags & kPrefAddFieldsToLayout);
   Str255 name;
   std::memcpy(name, target.name, target.name[0] + 1u);
   EXPECT_TRUE(Logged("CreateNewFile " + P(name) + " 1 2")) << testing::PrintToString(fakes::Log());

@@ -604,6 +604,22 @@ TEST_F(OpenDocumentTest, ANewFileGetsAQuietStandardLayoutBuiltOnceItsWindowIsOpe
   ExpectNothingLeft("new file with its layout");
 }
 
+// A file made for a conversion or an export: no Define Fields (its maker defines the
+// fields), the first record still made.
+TEST_F(OpenDocumentTest, ANewFileMadeForExchangeOpensNoDefineFields) {
+  FileSpec spec{};
+  PathToFileSpec((folder_ / "Converted.KPL").string().c_str(), spec);
+  fakes::Log().clear();
+  CreateNewFile(&spec, 1, 2);
+  FileRecord* file = CurrentFile;
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(LogCount("ShowOpenedWindow 0"), 1);
+  EXPECT_EQ(LogCount("DefineFields"), 0) << ::testing::PrintToString(fakes::Log());
+  EXPECT_EQ(LogCount("NewRecordCommand"), 1);
+  CloseOpened(file);
+  ExpectNothingLeft("new file for an exchange");
+}
+
 TEST_F(OpenDocumentTest, ANewFileWhoseLayoutCannotBeMadeIsUndone) {
   FileSpec spec{};
   PathToFileSpec((folder_ / "NoLayout.KPL").string().c_str(), spec);

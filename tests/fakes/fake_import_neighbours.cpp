@@ -12,6 +12,7 @@
 #include "exchange_fakes.h"
 #include "fakes.h"
 #include "field_definition_changes.h"
+#include "preferences.h"
 #include "file_record.h"
 #include "document_tables.h"
 #include "frame_work.h"
@@ -43,7 +44,6 @@ FileRecord* CreatedFile = nullptr;
 }  // namespace
 void fakes::SetCreatedFile(FileRecord* file) { CreatedFile = file; }
 uint8_t PendingChanges = 0;
-FileRecord* CurrentFile = nullptr;
 void ReloadSystemFormats() { Note("ReloadSystemFormats"); }
 void CreateNewFile(FileSpec* spec, Boolean show, int16_t option) {
   Note("CreateNewFile " + std::string(reinterpret_cast<const char*>(spec->name + 1), spec->name[0]) +
@@ -57,8 +57,12 @@ void SetLayoutViewOption(FileRecord*, int16_t option, Boolean toggle, Boolean va
   Note("SetLayoutViewOption " + std::to_string(option) + " " + std::to_string(toggle) + " " +
        std::to_string(value));
 }
+// Whether "Add Fields to Layout" is on when new fields are laid out.
+namespace {
+std::string AddingFields() { return (PreferenceFlags & kPrefAddFieldsToLayout) ? " adding" : ""; }
+}  // namespace
 void BuildNewLayoutObjects(FileRecord*, uint8_t kind, ConstStr255Param) {
-  Note("BuildNewLayoutObjects " + std::to_string(kind));
+  Note("BuildNewLayoutObjects " + std::to_string(kind) + AddingFields());
 }
 void ShowListedRecords(FileRecord*, Boolean count) { Note("ShowListedRecords " + std::to_string(count)); }
 Boolean ShowCurrentRecordKeepField(FileRecord*, int32_t) {
@@ -70,7 +74,7 @@ Boolean BeginStructureChange(FileRecord*) {
   Note("BeginStructureChange");
   return true;
 }
-void EndStructureChange(FileRecord*) { Note("EndStructureChange"); }
+void EndStructureChange(FileRecord*) { Note("EndStructureChange" + AddingFields()); }
 
 int16_t CreateFieldRecords(FileRecord* file, ConstStr255Param name, ConstStr255Param,
                            StringPtr fieldKey) {
