@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "app_globals.h"
+#include "control_3d_look.h"
+#include "ctl3d_binding.h"
 #include "pending_services.h"
 #include "startup.h"
 #include "tb_resources.h"
@@ -93,6 +95,8 @@ Boolean InitPlatform() {
   SetErrorMode(SEM_FAILCRITICALERRORS);
 
   BindCtl3d(ProgramInstance);
+  // Controls the dialog manager remakes take the 3-D library's look, when it is bound.
+  SetControl3DLookProc(SubclassCtl3d);
   InitCommonControls();
   PostCommandMessage = RegisterWindowMessageA("OM_POST_WM_COMMAND");
   HelpCursor = HasNewShell ? LoadCursor(nullptr, IDC_HELP)
