@@ -6,7 +6,7 @@ import shutil
 import subprocess
 import sys
 
-from tests.gui.harness import GuiSession, WINE_RUN
+from tests.gui.harness import GuiSession, HarnessError, WINE_RUN
 from tests.gui.program_checks import Checks, Program, wait_until
 
 check = Checks()
@@ -51,10 +51,20 @@ def twenty_at_once(gui, prog):
     check(taken, "the first copy took every handed-over name (%r left)"
           % prog.ini_value("File Dropped"))
     check(prog.probe() is not None, "the first copy still runs")
-    opened = wait_until(lambda: (lambda w: w if w and len(w) == 20 else None)(
-        document_windows(prog)), timeout=90, what="twenty document windows")
-    check(sorted(opened) == ["doc%02d.KPL" % i for i in range(1, 21)],
-          "every handed-over document has its window (%d)" % len(opened))
+    # A window is listed as soon as it exists; its title is the document's once it is set up.
+    expected = ["doc%02d.KPL" % i for i in range(1, 21)]
+    seen = []
+
+    def all_open():
+        seen[:] = document_windows(prog) or []
+        return seen if sorted(seen) == expected else None
+    try:
+        opened = wait_until(all_open, timeout=90, what="twenty document windows")
+    except HarnessError:
+        opened = seen
+    check(sorted(opened) == expected,
+          "every handed-over document has its window (%d: %s)"
+          % (len(opened), ", ".join(sorted(opened or []))))
 
 
 def document_windows(prog):
