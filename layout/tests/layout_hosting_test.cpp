@@ -118,20 +118,11 @@ TEST(LayoutsOverLoopback, APublishedLayoutReachesTheOtherGuestAfterTheHostsNotic
   signal(SIGPIPE, SIG_IGN);
   const std::string pid = std::to_string(::getpid());
   const std::string path = "layout_hosting_" + pid + ".db";
-  OSDelete(path.c_str());
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
-  ASSERT_EQ(LocalFreeId(id), 0);
+  ASSERT_TRUE(MakeEmptyStore(path));
   int report[2], control[2], watched[2];
-  ASSERT_EQ(pipe(report), 0);
-  ASSERT_EQ(pipe(control), 0);
   ASSERT_EQ(pipe(watched), 0);
-  pid_t hostPid = fork();
+  pid_t hostPid = ForkHost(report, control, [&](int r, int c) { RunHost(path, r, c); });
   ASSERT_GE(hostPid, 0);
-  if (hostPid == 0) RunHost(path, report[1], control[0]);
-  close(report[1]);  // a child that dies ends the parent's read
-  close(control[0]);
   AddrBlock block{};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(hostPid);
   pid_t watcher = fork();

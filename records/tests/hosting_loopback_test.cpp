@@ -314,22 +314,13 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   const std::string temp = "hosting_temp_" + std::to_string(::getpid()) + ".db";
   const std::string designerStore = "hosting_designer_" + std::to_string(::getpid()) + ".db";
   const std::string clerkStore = "hosting_clerk_" + std::to_string(::getpid()) + ".db";
-  OSDelete(path.c_str());
   OSDelete(temp.c_str());
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
-  ASSERT_EQ(LocalFreeId(id), 0);
+  ASSERT_TRUE(MakeEmptyStore(path));
   int report[2], control[2], watched[2], designed[2];
-  ASSERT_EQ(pipe(report), 0);
-  ASSERT_EQ(pipe(control), 0);
   ASSERT_EQ(pipe(watched), 0);
   ASSERT_EQ(pipe(designed), 0);
-  pid_t host = fork();
+  pid_t host = ForkHost(report, control, [&](int r, int c) { RunHost(path, r, c); });
   ASSERT_GE(host, 0);
-  if (host == 0) RunHost(path, report[1], control[0]);
-  close(report[1]);  // a child that dies ends the parent's read
-  close(control[0]);
   AddrBlock block{};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
 
@@ -364,6 +355,7 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   EXPECT_EQ(Wait(host), 0);
 
   // The host's file holds the edit, intact.
+  int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);
   ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);
@@ -441,19 +433,10 @@ TEST(HostingOverLoopback, SixteenGuestsTenThousandEdits) {
   gRun = 1;
   signal(SIGPIPE, SIG_IGN);
   const std::string path = "hosting_load_" + std::to_string(::getpid()) + ".db";
-  OSDelete(path.c_str());
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
-  ASSERT_EQ(LocalFreeId(id), 0);
+  ASSERT_TRUE(MakeEmptyStore(path));
   int report[2], control[2];
-  ASSERT_EQ(pipe(report), 0);
-  ASSERT_EQ(pipe(control), 0);
-  pid_t host = fork();
+  pid_t host = ForkHost(report, control, [&](int r, int c) { RunPlainHost(path, r, c); });
   ASSERT_GE(host, 0);
-  if (host == 0) RunPlainHost(path, report[1], control[0]);
-  close(report[1]);
-  close(control[0]);
   AddrBlock block{};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
   pid_t guests[kGuests];
@@ -466,6 +449,7 @@ TEST(HostingOverLoopback, SixteenGuestsTenThousandEdits) {
   EXPECT_EQ(Wait(host), 0);
 
   // Every record holds its own guest's last edit.
+  int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);
   ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);
@@ -587,11 +571,7 @@ TEST(HostingOverLoopback, AGuestsListFollowsRecordsAddedAndDeletedElsewhere) {
   InitKindKeys();
   const std::string path = "hosting_list_" + std::to_string(::getpid()) + ".db";
   const std::string temp = "hosting_list_temp_" + std::to_string(::getpid()) + ".db";
-  OSDelete(path.c_str());
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
-  ASSERT_EQ(LocalFreeId(id), 0);
+  ASSERT_TRUE(MakeEmptyStore(path));
   int report[2], control[2], watched[2], made[2];
   for (int* p : {report, control, watched, made}) ASSERT_EQ(pipe(p), 0);
   pid_t host = fork();
@@ -626,6 +606,7 @@ TEST(HostingOverLoopback, AGuestsListFollowsRecordsAddedAndDeletedElsewhere) {
   WriteAll(control[1], "q", 1);
   EXPECT_EQ(Wait(host), 0);
   // The host's file keeps no level of the deleted record.
+  int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);
   ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);

@@ -401,19 +401,10 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   const std::string viewerStore = "withheld_viewer_" + tag + ".db";
   const std::string writerStore = "withheld_writer_" + tag + ".db";
   const std::string designerStore = "withheld_designer_" + tag + ".db";
-  OSDelete(path.c_str());
-  int16_t id = 0;
-  ASSERT_EQ(LocalGetNewId(&id), 0);
-  ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
-  ASSERT_EQ(LocalFreeId(id), 0);
+  ASSERT_TRUE(MakeEmptyStore(path));
   int report[2], control[2];
-  ASSERT_EQ(pipe(report), 0);
-  ASSERT_EQ(pipe(control), 0);
-  pid_t host = fork();
+  pid_t host = ForkHost(report, control, [&](int r, int c) { RunHost(path, r, c); });
   ASSERT_GE(host, 0);
-  if (host == 0) RunHost(path, report[1], control[0]);
-  close(report[1]);
-  close(control[0]);
   AddrBlock block{};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
   pid_t viewer = fork();
@@ -430,6 +421,7 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
 
   // The host's record: the name as the writer last sent it, the salary and the grade as they
 // were.
+  int16_t id = 0;
   ASSERT_EQ(LocalGetNewId(&id), 0);
   ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);

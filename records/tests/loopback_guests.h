@@ -132,6 +132,29 @@ inline void ServeUntilTold(int control) {
   }
 }
 
+// A new empty store at path (one left there by an earlier run is deleted first).
+inline bool MakeEmptyStore(const std::string& path) {
+  OSDelete(path.c_str());
+  int16_t id = 0;
+  if (LocalGetNewId(&id) != 0) return false;
+  const bool made = LocalCreate(id, path.c_str(), 0) == 0;
+  return LocalFreeId(id) == 0 && made;
+}
+
+// The host in a process of its own: run(reportWrite, controlRead) in the child, which ends
+// with _exit; the parent keeps report[0] (a child that dies ends its read) and control[1].
+// The child's pid, or -1.
+template <class Run>
+pid_t ForkHost(int report[2], int control[2], Run run) {
+  if (pipe(report) != 0) return -1;
+  if (pipe(control) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) run(report[1], control[0]);
+  close(report[1]);
+  close(control[0]);
+  return pid;
+}
+
 inline int Wait(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);

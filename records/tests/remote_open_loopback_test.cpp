@@ -127,20 +127,11 @@ TEST(RemoteOpenOverLoopback, AGuestFindsTheHostOpensItsFilesAndReadsWhatTheHostW
   const std::string orders = "remote_orders_" + std::to_string(::getpid()) + ".db";
   const std::string stock = "remote_stock_" + std::to_string(::getpid()) + ".db";
   for (const std::string& path : {orders, stock}) {
-    OSDelete(path.c_str());
-    int16_t id = 0;
-    ASSERT_EQ(LocalGetNewId(&id), 0);
-    ASSERT_EQ(LocalCreate(id, path.c_str(), 0), 0);
-    ASSERT_EQ(LocalFreeId(id), 0);
+    ASSERT_TRUE(MakeEmptyStore(path));
   }
   int report[2], control[2];
-  ASSERT_EQ(pipe(report), 0);
-  ASSERT_EQ(pipe(control), 0);
-  pid_t host = fork();
+  pid_t host = ForkHost(report, control, [&](int r, int c) { RunHost(orders, stock, r, c); });
   ASSERT_GE(host, 0);
-  if (host == 0) RunHost(orders, stock, report[1], control[0]);
-  close(report[1]);
-  close(control[0]);
   AddrBlock block{};
   char address[kAddressText] = {};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block) && ReadAll(report[0], address, sizeof address))
