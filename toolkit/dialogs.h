@@ -213,6 +213,9 @@ void HideDItem(DialogPtr dialog, int16_t item);
 // Makes a list control (ListHandle) an item of the current dialog: clicks, keys and
 // drawing reach it. The caller keeps the list and disposes of it.
 void InstallListItem(int16_t item, void* list);
+// Reads the list's check column (checkColumn) or move-handle column again into the item's
+// record after the list changed its columns, or empties it (clear).
+void SetListItemColumnRect(int16_t item, void* list, bool checkColumn, bool clear);
 void ShowDItem(DialogPtr dialog, int16_t item);
 // A pop-up item of the current dialog showing the entries of a menu (isMenu) or the rows of
 // a list control; current and the values are 1-based entries, 0 = none.

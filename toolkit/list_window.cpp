@@ -225,6 +225,14 @@ void InstallListItem(int16_t item, void* list) {
   AddItemRecord(CurrentDialog, r);
 }
 
+void SetListItemColumnRect(int16_t item, void* list, bool checkColumn, bool clear) {
+  DialogItemRecord* r = CurrentDialog ? FindItemRecord(W(CurrentDialog), item) : nullptr;
+  if (!r || r->kind != kListItemRecord || !list) return;
+  Rect* column = checkColumn ? &r->list.checkColumn : &r->list.handleColumn;
+  *column = Rect{0, 0, 0, 0};
+  if (!clear) ListGetColumnRect(static_cast<ListHandle>(list), checkColumn ? 2 : 1, column);
+}
+
 ListHandle ListOfItemWindow(HWND window) {
   HWND parent = GetParent(window);
   DialogItemRecord* r = parent ? FindItemRecord(parent, int16_t(GetDlgCtrlID(window))) : nullptr;

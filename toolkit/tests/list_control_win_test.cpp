@@ -11,6 +11,7 @@
 
 #include "app_globals.h"
 #include "dialog_window_test.h"
+#include "dialog_records.h"
 #include "dialogs.h"
 #include "list_control.h"
 #include "list_sample.h"
@@ -133,6 +134,30 @@ TEST_F(ListWindow, ClicksOnTheCheckAndHandleColumns) {
   EXPECT_FALSE(SendMessageA(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, RowPoint(4, 6)) != 0);
   EXPECT_EQ(TakeCommands(dialog_), (std::vector<std::string>{"7/2", "7/2", "7/2"}))
       << "a double click on the check box presses nothing";
+}
+
+// The item's record keeps the columns it was installed with until they are read again.
+TEST_F(ListWindow, TheItemsColumnRectanglesAreReadAgainOrEmptied) {
+  DialogItemRecord* r = FindItemRecord(dialog_, kSampleListItem);
+  ASSERT_NE(r, nullptr);
+  Rect check{}, handle{};
+  ASSERT_TRUE(ListGetColumnRect(list_, 2, &check));
+  ASSERT_TRUE(ListGetColumnRect(list_, 1, &handle));
+  auto same = [](const Rect& a, const Rect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+  };
+  const Rect empty{0, 0, 0, 0};
+  SetListItemColumnRect(kSampleListItem, list_, true, true);
+  EXPECT_TRUE(same(r->list.checkColumn, empty));
+  EXPECT_TRUE(same(r->list.handleColumn, handle)) << "the other column is left alone";
+  SetListItemColumnRect(kSampleListItem, list_, false, true);
+  EXPECT_TRUE(same(r->list.handleColumn, empty));
+  SetListItemColumnRect(kSampleListItem, list_, true, false);
+  SetListItemColumnRect(kSampleListItem, list_, false, false);
+  EXPECT_TRUE(same(r->list.checkColumn, check));
+  EXPECT_TRUE(same(r->list.handleColumn, handle));
+  SetListItemColumnRect(kSampleListItem + 1, list_, true, true);  // not a list item: nothing
+  EXPECT_TRUE(same(r->list.checkColumn, check));
 }
 
 TEST_F(ListWindow, ScrollBarMessagesMoveTheTopRow) {
