@@ -21,6 +21,13 @@ void RebuildDependencies(FileRecord* file);
 // dependent shows the damaged-file alert.
 Boolean FieldDependencyCheck(FileRecord* file, ConstStr255Param fieldKey,
                              ConstStr255Param referencedField);
+// The same check by the name the definition dialogs ask it under: true when ownField is
+// not among the fields fieldKey depends on (its formula or lookup, and theirs in turn),
+// false when using fieldKey in ownField would make a circular definition.
+inline Boolean UpdateFieldDependencies(FileRecord* file, ConstStr255Param ownField,
+                                       ConstStr255Param fieldKey) {
+  return FieldDependencyCheck(file, ownField, fieldKey);
+}
 // True when the field being defined (definedField, nil or empty for none) may use the
 // referenced field (relationshipId empty for a field of the same file) without a circular
 // definition. A related field needs a relationship that leads to a file; its use is

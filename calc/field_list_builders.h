@@ -54,8 +54,17 @@ Boolean FieldListOrderDiffers(ListHandle list, FileRecord* file, uint8_t view);
 Boolean NewSortOrderList(FileRecord* file, DialogPtr dialog, FileNumber sortOrder,
                          int16_t fieldItem, int16_t orderItem, ListHandle* fieldList,
                          ListHandle* orderList, int32_t* summaryCount);
+// Define Fields' list: three columns from x1, x2 and x3 (the last 1500 wide), rows of kind 4
+// over the file's field definitions; FillFieldDefinitionList gives it its rows. False (no
+// list) when it cannot be made or bound.
 Boolean NewFieldDefinitionTable(FileRecord* file, DialogPtr dialog, Rect bounds, int16_t item,
                                 int16_t x1, int16_t x2, int16_t x3, ListHandle* list);
+// The same list by the name the definition dialogs ask it under.
+inline Boolean NewFieldDefinitionList(FileRecord* file, DialogPtr dialog, Rect bounds,
+                                      int16_t item, int16_t x1, int16_t x2, int16_t x3,
+                                      ListHandle* list) {
+  return NewFieldDefinitionTable(file, dialog, bounds, item, x1, x2, x3, list);
+}
 // The relationships (class 4) in three columns, one row per item of the item list.
 Boolean NewDefinitionTable(FileRecord* file, DialogPtr dialog, int16_t item, int16_t x1,
                            int16_t x2, int16_t x3, ListHandle* list);

@@ -59,3 +59,7 @@ Boolean FormulaUsesField(ConstStr255Param fieldKey, Handle byteCode, int32_t byt
 // True when the formula cannot have stored results: it holds GetSummary, a related field, or a
 // global, summary or unstored calculation field.
 Boolean FormulaNeedsUnstoredResult(FileRecord* file, Handle byteCode, int32_t byteCodeLength);
+// The same test by the name the definition dialogs ask it under.
+inline Boolean FormulaNeedsUnstored(FileRecord* file, Handle byteCode, int32_t byteCodeLength) {
+  return FormulaNeedsUnstoredResult(file, byteCode, byteCodeLength);
+}

@@ -4,12 +4,12 @@
 
 #include "file_record.h"
 #include "menu_setup.h"
+#include "script_catalog.h"
 
 namespace {
 
 constexpr int16_t kSpellingMenuId = 12;
 constexpr int16_t kObjectsMenuId = 21;
-constexpr int16_t kScriptsFixedItems = 1;   // ScriptMaker before the file's scripts
 constexpr int16_t kWindowListFirst = 6;     // items above 5 list the windows
 constexpr uint32_t kFontHelpId = 0xB000;
 constexpr uint32_t kWindowTitleHelpId = 0x800;
@@ -43,7 +43,8 @@ uint32_t CommandHelpId(const CommandHelpQuery& q) {
     case kModeMenuId:
       return q.mode == kFindMode && ((q.item >= 6 && q.item <= 9) || q.item == 15) ? code + kFindVariant : code;
     case kScriptsMenuId:
-      return q.item > kScriptsFixedItems ? Code(q.menu, kScriptsFixedItems + 1) : code;
+      // Every script shares the help of the first one, past whatever fixed items the menu has.
+      return q.item > ScriptsMenuFixedItems ? Code(q.menu, int16_t(ScriptsMenuFixedItems + 1)) : code;
     case kWindowMenuId:
       return q.item >= kWindowListFirst ? Code(q.menu, kWindowListFirst - 1) : code;
     case kFontMenuId:

@@ -454,6 +454,42 @@ TEST_F(FieldDependencies, FieldsFeedingAMatchFieldListTheRelationship) {
   EXPECT_EQ(DumpTable(), first);
 }
 
+TEST_F(FieldDependencies, UsingAFieldFollowsItsFormulasAndLookupsAndRefusesACycle) {
+  // Code = A & B is Orders' match field; Price looks up through Orders; Wide = Price * 2.
+  const std::string orders = Key(1);
+  ASSERT_EQ(DefineCalculation("Code", Key(20), "A & B"), 0);
+  fakes::SetRelationshipMatch(TestFile(), orders, Key(20), Key(1), 0);
+  SetOptions(Key(6), 0x0400, 0);
+  uint8_t lookup[14] = {13, 0};
+  std::memcpy(lookup + 2, Key(1).data(), 3);
+  std::memcpy(lookup + 8, orders.data(), 3);
+  ASSERT_TRUE(PutFieldLookup(TestFile(), U(Key(6)), lookup));
+  ASSERT_EQ(DefineCalculation("Wide", Key(22), "Price * 2"), 0);
+  RebuildDependencies(TestFile());
+  const std::vector<std::string> table = DumpTable();
+  const struct {
+    int own, used;
+    bool allowed;
+  } cases[] = {
+      {2, 22, false},   // A feeds Code, the lookup of Price and so Wide
+      {20, 22, false},  // through the lookup
+      {20, 6, false},
+      {6, 22, false},
+      {22, 22, false},  // a field using itself
+      {22, 20, true},   // Wide may use the match field: nothing of Code comes from Wide
+      {7, 22, true},    // a field Wide does not depend on
+      {30, 22, true},   // a field not defined yet
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bool(UpdateFieldDependencies(TestFile(), U(Key(c.own)), U(Key(c.used)))), c.allowed)
+        << "field " << c.own << " using " << c.used;
+    EXPECT_EQ(UpdateFieldDependencies(TestFile(), U(Key(c.own)), U(Key(c.used))),
+              FieldDependencyCheck(TestFile(), U(Key(c.own)), U(Key(c.used))));
+  }
+  // The checks leave the file's table as the rebuild made it.
+  EXPECT_EQ(DumpTable(), table);
+}
+
 TEST_F(FieldDependencies, ClearingTheRecomputedFieldsDropsTheRelatedLists) {
   InitKindKeys();
   RebuildDependencies(TestFile());

@@ -23,6 +23,7 @@
 #include "sort_orders.h"
 #include "stored_record_access.h"
 #include "structure_catalog.h"
+#include "tb_memory.h"
 #include "test_support.h"
 
 namespace {
@@ -164,6 +165,35 @@ TEST_F(FieldListBuilders, FortyFieldsInEachFieldView) {
   FillFieldDefinitionList(&file_, list_);
   EXPECT_EQ(Shown(list_, 0), "A");
   EXPECT_EQ(Shown(list_, 39), "Count of Invoices");
+}
+
+TEST_F(FieldListBuilders, TheFieldDefinitionListHasThreeColumnsOverTheFieldDefinitions) {
+  DefineAll();
+  Rect bounds{10, 10, 200, 400};
+  EXPECT_FALSE(NewFieldDefinitionList(nullptr, nullptr, bounds, 7, 4, 150, 260, &list_));
+  EXPECT_EQ(list_, nullptr);
+  ASSERT_TRUE(NewFieldDefinitionList(&file_, nullptr, bounds, 7, 4, 150, 260, &list_));
+  // Three text columns: from 4 to 150, from 150 to 260, and from 260 the last, 1500 wide.
+  Str255 columns{};
+  AppendListColumn(columns, false, 4, 146);
+  AppendListColumn(columns, false, 150, 110);
+  AppendListColumn(columns, false, 260, 1500);
+  Handle spec = ListPtr(list_)->columnSpec;
+  ASSERT_NE(spec, nullptr);
+  ASSERT_EQ(GetHandleSize(spec), columns[0] + 1);
+  EXPECT_EQ(std::memcmp(*spec, columns, size_t(columns[0]) + 1), 0);
+  auto* source = reinterpret_cast<ListRowSource*>(*ListPtr(list_)->rowSource);
+  EXPECT_EQ(source->rowKind, kRowKindFieldTable);
+  EXPECT_EQ(source->file, &file_);
+  // Filled in the file's field view, each row showing its field's name first.
+  file_.fieldView = kFieldViewByName;
+  FillFieldDefinitionList(&file_, list_);
+  ASSERT_EQ(ListPtr(list_)->rowCount, 40);
+  EXPECT_EQ(Shown(list_, 0), "A");
+  file_.fieldView = kFieldViewCreation;
+  FillFieldDefinitionList(&file_, list_);
+  EXPECT_EQ(Shown(list_, 0), "Invoice Number");
+  EXPECT_EQ(Shown(list_, 39), "A");
 }
 
 TEST_F(FieldListBuilders, AStoredCountAboveTheFieldsFoundLeavesNoEmptyRows) {

@@ -101,6 +101,7 @@ TEST_F(FormulaWalkers, UnstoredResults) {
     Handle h = HandleOf(c.code);
     EXPECT_EQ(bool(FormulaNeedsUnstoredResult(TestFile(), h, GetHandleSize(h))), unstored)
         << formula;
+    EXPECT_EQ(bool(FormulaNeedsUnstored(TestFile(), h, GetHandleSize(h))), unstored) << formula;
     DisposeHandle(h);
   }
 }

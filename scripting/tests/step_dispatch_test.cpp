@@ -641,16 +641,62 @@ std::vector<int> StepCodes(FileNumber store, int n) {
   return codes;
 }
 
+// Every record below level, depth first, as "key = data" lines (levels as "key {").
+void WalkLevel(FileNumber level, const std::string& path, std::vector<std::string>* out) {
+  unsigned char key[256];
+  std::vector<std::string> keys;
+  DbRewind(level);
+  while (DbNextKey(level, key)) keys.emplace_back(reinterpret_cast<char*>(key), key[0] + 1);
+  for (const std::string& k : keys) {
+    std::string here = path + "/";
+    for (unsigned char c : k) here += std::to_string(int(c)) + ".";
+    FileNumber below = kNoFileNumber;
+    NewFileNumber(&below);
+    if (DbFindPtr(level, K(k), below)) {
+      out->push_back(here + " {");
+      WalkLevel(below, here, out);
+    } else {
+      uint8_t data[kMaxRecordData];
+      int16_t length = 0;
+      std::string line = here + " = ";
+      if (DbGetData(level, K(k), data, &length))
+        line.append(reinterpret_cast<char*>(data), size_t(length));
+      else
+        line += "(not read)";
+      out->push_back(line);
+    }
+    FreeFileNumber(below);
+  }
+}
+// The whole level of script n in [17][5] of a store.
+std::vector<std::string> ScriptWalk(FileNumber store, int n) {
+  unsigned char path[32];
+  ScriptPath(K(ScriptKey(n)), path);
+  std::vector<std::string> out;
+  FileNumber level = kNoFileNumber;
+  NewFileNumber(&level);
+  if (FindPathLevel(store, path, level)) WalkLevel(level, "", &out);
+  FreeFileNumber(level);
+  return out;
+}
+
 TEST_F(StepDispatchTest, AGuestCopiesAScriptWhoseCounterDiffers) {
   FileRecord* guest = File(1);
   guest->mainFile = stores_[0].number();  // the host's store in slot 0
-  AddScript(0, 1, {{kComment}, {kLoop, 2}, {kEndLoop, 1}}, 3);
-  AddScript(1, 1, {{kComment}}, 2);
+  // The host's script has steps, a stored calculation and its counter; the guest's is older.
+  AddScript(0, 1, {{kComment}, {kLoop, 3}, {kExitLoopIf, -1, 1}, {kEndLoop, 1}}, 3);
+  AddScript(1, 1, {{kComment}, {kIf, -1, 0}}, 2);
   unsigned char path[32];
   ScriptPath(K(ScriptKey(1)), path);
+  const std::vector<std::string> host = ScriptWalk(stores_[0].number(), 1);
+  ASSERT_GT(host.size(), 5u);
+  ASSERT_NE(ScriptWalk(stores_[1].number(), 1), host);
   ASSERT_TRUE(FetchScript(guest, K(ScriptKey(1)), 1));
   EXPECT_EQ(StepCodes(stores_[1].number(), 1), StepCodes(stores_[0].number(), 1));
   EXPECT_EQ(ScriptChangeCount(stores_[1].number(), path), 3);
+  // Everything below the script's key is the host's, and nothing of the old copy is left.
+  EXPECT_EQ(ScriptWalk(stores_[1].number(), 1), host);
+  EXPECT_EQ(ScriptWalk(stores_[0].number(), 1), host);
 }
 
 TEST_F(StepDispatchTest, AGuestWithAnEqualCounterCopiesNothing) {
@@ -658,8 +704,10 @@ TEST_F(StepDispatchTest, AGuestWithAnEqualCounterCopiesNothing) {
   guest->mainFile = stores_[0].number();
   AddScript(0, 1, {{kComment}, {kComment}}, 2);
   AddScript(1, 1, {{kComment}}, 2);
+  const std::vector<std::string> own = ScriptWalk(stores_[1].number(), 1);
   ASSERT_TRUE(FetchScript(guest, K(ScriptKey(1)), 1));
   EXPECT_EQ(StepCodes(stores_[1].number(), 1), (std::vector<int>{kComment}));
+  EXPECT_EQ(ScriptWalk(stores_[1].number(), 1), own) << "an equal counter copies nothing";
   // A missing copy is fetched even without refresh.
   AddScript(0, 2, {{kLoop, 1}, {kEndLoop, 0}});
   EXPECT_TRUE(FetchScript(guest, K(ScriptKey(2)), 0));

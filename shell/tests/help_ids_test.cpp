@@ -6,6 +6,7 @@
 
 #include "file_record.h"
 #include "help_ids.h"
+#include "script_catalog.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ TEST(MenuHelpIds, CommandsAndTheirExceptions) {
       {2, 8, kBrowseMode, false, 17, false, 0x50208},          // File item 8 of a file not shared
       {2, 8, kBrowseMode, true, 17, false, 0x208},
       {2, 7, kBrowseMode, false, 17, false, 0x207},
-      {7, 1, kBrowseMode, false, 9, false, 0x701},             // ScriptMaker
-      {7, 2, kBrowseMode, false, 9, false, 0x702},             // every script as the first one
-      {7, 9, kBrowseMode, false, 9, false, 0x702},
+      {7, 1, kBrowseMode, false, 9, false, 0x701},             // the first script
+      {7, 2, kBrowseMode, false, 9, false, 0x701},             // every script as the first one
+      {7, 9, kBrowseMode, false, 9, false, 0x701},
       {12, 2, kLayoutMode, false, 6, false, 0x50C02},          // Spelling item 2 in Layout mode
       {12, 2, kBrowseMode, false, 6, false, 0xC02},
       {13, 7, kBrowseMode, false, 12, false, 0xD01},           // sizes, styles, alignments ...
@@ -54,6 +55,24 @@ TEST(MenuHelpIds, CommandsAndTheirExceptions) {
     CommandHelpQuery q{c.menu, c.item, c.mode, c.shared, c.count, c.f1};
     EXPECT_EQ(CommandHelpId(q), c.id) << c.menu << "/" << c.item;
   }
+}
+
+TEST(MenuHelpIds, ScriptItemsFollowTheMenusFixedItems) {
+  // id: the item's own code up to the fixed ones, the first script's past them.
+  const struct {
+    int16_t fixed, item;
+    uint32_t id;
+  } cases[] = {{0, 1, 0x701}, {0, 2, 0x701}, {0, 12, 0x701},
+               {2, 1, 0x701}, {2, 2, 0x702}, {2, 3, 0x703}, {2, 4, 0x703}, {2, 12, 0x703}};
+  const int16_t saved = ScriptsMenuFixedItems;
+  for (const auto& c : cases) {
+    ScriptsMenuFixedItems = c.fixed;
+    CommandHelpQuery q{7, c.item, kBrowseMode, false, 14, false};
+    EXPECT_EQ(CommandHelpId(q), c.id) << c.fixed << " fixed, item " << c.item;
+    q.forF1 = true;
+    EXPECT_EQ(CommandHelpId(q), c.id) << c.fixed << " fixed, item " << c.item << " under F1";
+  }
+  ScriptsMenuFixedItems = saved;
 }
 
 TEST(MenuHelpIds, SubmenuTitles) {
