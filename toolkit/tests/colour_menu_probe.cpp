@@ -1,0 +1,133 @@
+// Opens the colour palette menu as the program builds it for this display (the program's
+// own colour start-up), and once it is up writes to the report file (second argument)
+// where each item stands on the screen:
+//   colours N          what the palette shows (PaletteMenuColorCount)
+//   items N            items of the shown menu
+//   text P TEXT        a text item at position P
+//   cell I X Y         the centre of item I's colour cell, in screen coordinates
+//   open               everything above is printed; the menu waits for Escape
+// The test then reads the screen's pixels and makes the file named third, which closes
+// the menu. (A file, as the program's own output reaches the test only at its end.)
+#include <windows.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "colors.h"
+#include "palette_menus.h"
+#include "tb_menus.h"
+#include "tb_resources.h"
+
+namespace {
+
+HMENU gMenu = nullptr;
+MenuHandle gColourMenu = nullptr;
+bool gPrinted = false;
+const char* gDoneFile = nullptr;
+FILE* gReport = nullptr;
+
+void PrintMenu() {
+  const int count = GetMenuItemCount(gMenu);
+  std::fprintf(gReport, "items %d\n", count);
+  for (int pos = 0; pos < count; ++pos) {
+    MENUITEMINFOA info{};
+    char text[64] = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    if (!GetMenuItemInfoA(gMenu, UINT(pos), TRUE, &info)) continue;
+    RECT r;
+    // No window: the pop-up's own window is found, and the rectangle is on the screen.
+    if (!GetMenuItemRect(nullptr, gMenu, UINT(pos), &r)) continue;
+    if (info.fType & MFT_OWNERDRAW) {
+      const int item = int(info.wID & 0xFF);
+      // The cell's inside starts 2 pixels in and is PaletteCellSize wide.
+      std::fprintf(gReport, "cell %d %ld %ld\n", item, r.left + 2 + PaletteCellSize / 2,
+                  r.top + 2 + PaletteCellSize / 2);
+    } else {
+      std::fprintf(gReport, "text %d %s\n", pos, text);
+    }
+  }
+  std::fprintf(gReport, "open\n");
+  std::fclose(gReport);
+  gReport = nullptr;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MEASUREITEM:
+      if (MeasureOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (DrawOwnerDrawnMenuItem(reinterpret_cast<void*>(lParam))) return TRUE;
+      break;
+    case WM_TIMER:
+      if (gPrinted && gDoneFile && GetFileAttributesA(gDoneFile) != INVALID_FILE_ATTRIBUTES)
+        EndMenu();
+      return 0;
+    case WM_ENTERIDLE:
+      // The menu's loop is idle: it has been shown and drawn.
+      if (!gPrinted && wParam == MSGF_MENU) {
+        gPrinted = true;
+        PrintMenu();
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::printf("usage: colour_menu_probe ZTRSRC.dll report-file done-file\n");
+    return 2;
+  }
+  gDoneFile = argv[3];
+  gReport = std::fopen(argv[2], "w");
+  if (!gReport) {
+    std::printf("cannot write %s\n", argv[2]);
+    return 2;
+  }
+  HMODULE library = LoadLibraryA(argv[1]);
+  if (!library || !SetZTToolsResourceInstance(library)) {
+    std::printf("no resource library\n");
+    std::fclose(gReport);
+    return 2;
+  }
+  InitColors(1);
+  std::fprintf(gReport, "colours %d\n", PaletteMenuColorCount());
+  gColourMenu = ML_NewMenu(kColorMenuId, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
+  for (const char* n : {"\x05" "Black", "\x03" "Red", "\x05" "Green", "\x04" "Blue",
+                        "\x04" "Cyan", "\x07" "Magenta", "\x06" "Yellow", "\x05" "White"})
+    M_AppendMenu(gColourMenu, reinterpret_cast<const unsigned char*>(n));
+  BuildColorPaletteMenu(gColourMenu);
+  gMenu = static_cast<HMENU>(ML_GetMenuWindowsHandle(gColourMenu));
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ColourMenuProbe";
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RegisterClassA(&wc);
+  HWND window = CreateWindowA("ColourMenuProbe", "Colour menu probe", WS_OVERLAPPEDWINDOW,
+                              0, 0, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  SetForegroundWindow(window);
+  SetTimer(window, 1, 100, nullptr);
+  const UINT chosen = UINT(TrackPopupMenu(gMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                          40, 140, 0, window, nullptr));
+  std::printf("closed %u\n", chosen);
+  std::fflush(stdout);
+  DestroyWindow(window);
+  M_DisposeMenu(gColourMenu);
+  DisposeScratchRegionAndPalette();
+  SetZTToolsResourceInstance(nullptr);
+  FreeLibrary(library);
+  if (gReport) std::fclose(gReport);
+  return gPrinted ? 0 : 1;
+}
