@@ -1,4 +1,6 @@
-"""The colour menu on displays of 8, 16 and 24 bits per pixel: the program's colour
+"""The palette menus really open under Wine, on a private X display.
+
+The colour menu on displays of 8, 16 and 24 bits per pixel: the program's colour
 start-up decides how many colours the palette shows, and the pixel at each cell's centre
 (ImageMagick's reading of the screenshot) is that cell's colour of CLUT500 (88 cells, 11
 columns of 8) or CLUT501 (16 cells, 4 of 4) as pefile finds them in ZTRSRC.DLL; with fewer
@@ -6,9 +8,13 @@ than 16 colours the eight text items stay. On 16 bits a colour is kept to 5-6-5 
 there it may differ by the bits the display drops. Wine's 8-bit display dithers the
 program's colours from its twenty fixed ones, so there the grid is judged by its places.
 
-Usage: colour_menu_depths_test.py colour_menu_probe.exe ZTRSRC.DLL
+The pattern palette and the library's line-width menu, open on 24 bits, equal their
+approved pictures (ImageMagick's compare); a missing picture is written beside it as .new.
+
+Usage: palette_menus_open_test.py palette_menu_probe.exe ZTRSRC.DLL baselines-folder
 """
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -63,29 +69,66 @@ def close_enough(seen, want, depth):
     return all(abs(s - w) <= k for s, w, k in zip(seen, want, slack))
 
 
+def open_menu(gui, probe, library, kind, name):
+    """Opens the menu, screenshots the display and closes it again: the probe's report
+    and the screenshot (None when the menu never opened)."""
+    done = os.path.join(gui.shots, name + ".done")
+    report = os.path.join(gui.shots, name + ".txt")
+    for path in (done, report):
+        if os.path.exists(path):
+            os.unlink(path)
+    proc = gui.start(probe, library, wine_path(report), wine_path(done), kind)
+    deadline = time.time() + 120
+    text = ""
+    while time.time() < deadline and proc.poll() is None:
+        if os.path.exists(report):
+            with open(report, errors="replace") as f:
+                text = f.read()
+        if "\nopen" in text:
+            break
+        time.sleep(0.3)
+    shot = gui.screenshot(name) if "\nopen" in text else None
+    open(done, "w").close()
+    gui.wait_exit(proc, timeout=30)
+    for path in (done, report):
+        if os.path.exists(path):
+            os.unlink(path)
+    return text, shot
+
+
+def menu_picture(gui, probe, library, kind, baselines, name):
+    """The open menu's window cut from the screenshot, against its approved picture."""
+    text, shot = open_menu(gui, probe, library, kind, name)
+    if shot is None:
+        return ["%s: the menu never opened: %s" % (kind, text[-1000:])]
+    box = next((line.split()[1:5] for line in text.splitlines() if line.startswith("menu ")),
+               None)
+    if box is None:
+        return ["%s: the probe gave no menu window" % kind]
+    left, top, right, bottom = (int(v) for v in box)
+    if right <= left or bottom <= top:
+        return ["%s: no menu window (%s)" % (kind, box)]
+    cut = os.path.join(gui.shots, name + "_menu.png")
+    subprocess.run([os.path.join(IMAGEMAGICK, "convert"), shot, "-crop", "%dx%d+%d+%d"
+                    % (right - left, bottom - top, left, top), "+repage", cut], check=True)
+    baseline = os.path.join(baselines, name + ".png")
+    if not os.path.exists(baseline):
+        shutil.copy(cut, baseline + ".new")
+        return ["%s: no approved picture; the menu is in %s.new" % (kind, baseline)]
+    c = subprocess.run([os.path.join(IMAGEMAGICK, "compare"), "-metric", "AE", baseline, cut,
+                        "null:"], capture_output=True, text=True)
+    if c.stderr.strip() != "0":
+        return ["%s: %s pixels differ from %s (see %s)" % (kind, c.stderr.strip(), baseline,
+                                                            cut)]
+    return []
+
+
 def run_depth(build, probe, library, depth):
     failures = []
     with GuiSession(build, depth=depth) as gui:
-        done = os.path.join(gui.shots, "colour_menu_%d.done" % depth)
-        report = os.path.join(gui.shots, "colour_menu_%d.txt" % depth)
-        for path in (done, report):
-            if os.path.exists(path):
-                os.unlink(path)
-        proc = gui.start(probe, library, wine_path(report), wine_path(done))
-        deadline = time.time() + 120
-        text = ""
-        while time.time() < deadline and proc.poll() is None:
-            if os.path.exists(report):
-                with open(report, errors="replace") as f:
-                    text = f.read()
-            if "\nopen" in text:
-                break
-            time.sleep(0.3)
-        if "\nopen" not in text:
-            open(done, "w").close()
-            gui.wait_exit(proc, timeout=30)
+        text, shot = open_menu(gui, probe, library, "colour", "colour_menu_%d" % depth)
+        if shot is None:
             return ["%d bits: the menu never opened: %s" % (depth, text[-1000:])]
-        shot = gui.screenshot("colour_menu_%d" % depth)
         colours = cells = None
         items, texts = [], []
         for line in text.splitlines():
@@ -100,10 +143,6 @@ def run_depth(build, probe, library, depth):
                 items.append((int(parts[1]), int(parts[2]), int(parts[3])))
             elif parts[0] == "text":
                 texts.append(" ".join(parts[2:]))
-        open(done, "w").close()
-        gui.wait_exit(proc, timeout=30)
-        os.unlink(done)
-        os.unlink(report)
         print("%d bits: %s colours, %s items, %d cells, %d text items, %s"
               % (depth, colours, cells, len(items), len(texts), shot))
         if colours is None or colours < 16:
@@ -150,11 +189,15 @@ def run_depth(build, probe, library, depth):
 
 
 def main():
-    probe, library = sys.argv[1], sys.argv[2]
+    probe, library, baselines = sys.argv[1], sys.argv[2], sys.argv[3]
     build = os.environ["TESSORY_BUILD_DIR"]
     failures = []
     for depth in (8, 16, 24):
         failures += run_depth(build, probe, library, depth)
+    with GuiSession(build) as gui:
+        failures += menu_picture(gui, probe, library, "pattern", baselines, "pattern_menu_open")
+        failures += menu_picture(gui, probe, library, "widths", baselines,
+                                 "line_width_menu_open")
     for f in failures:
         print(f)
     return 1 if failures else 0

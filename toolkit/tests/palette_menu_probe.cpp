@@ -1,6 +1,8 @@
-// Opens the colour palette menu as the program builds it for this display (the program's
-// own colour start-up), and once it is up writes to the report file (second argument)
-// where each item stands on the screen:
+// Opens a palette menu as the program builds it for this display (the program's own colour
+// start-up): the colour menu, or with a fourth argument "pattern" or "widths" the pattern
+// palette or the library's line-width menu. Once it is up it writes to the report file
+// (second argument) where the menu and each item stand on the screen:
+//   menu L T R B       the menu's window
 //   colours N          what the palette shows (PaletteMenuColorCount)
 //   items N            items of the shown menu
 //   text P TEXT        a text item at position P
@@ -11,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "colors.h"
@@ -29,6 +32,10 @@ FILE* gReport = nullptr;
 void PrintMenu() {
   const int count = GetMenuItemCount(gMenu);
   std::fprintf(gReport, "items %d\n", count);
+  RECT shown{};
+  if (HWND popup = FindWindowA("#32768", nullptr)) GetWindowRect(popup, &shown);
+  std::fprintf(gReport, "menu %ld %ld %ld %ld\n", shown.left, shown.top, shown.right,
+               shown.bottom);
   for (int pos = 0; pos < count; ++pos) {
     MENUITEMINFOA info{};
     char text[64] = {};
@@ -83,7 +90,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::printf("usage: colour_menu_probe ZTRSRC.dll report-file done-file\n");
+    std::printf("usage: palette_menu_probe ZTRSRC.dll report-file done-file [pattern|widths]\n");
     return 2;
   }
   gDoneFile = argv[3];
@@ -100,20 +107,34 @@ int main(int argc, char** argv) {
   }
   InitColors(1);
   std::fprintf(gReport, "colours %d\n", PaletteMenuColorCount());
-  gColourMenu = ML_NewMenu(kColorMenuId, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
-  for (const char* n : {"\x05" "Black", "\x03" "Red", "\x05" "Green", "\x04" "Blue",
-                        "\x04" "Cyan", "\x07" "Magenta", "\x06" "Yellow", "\x05" "White"})
-    M_AppendMenu(gColourMenu, reinterpret_cast<const unsigned char*>(n));
-  BuildColorPaletteMenu(gColourMenu);
+  const char* kind = argc > 4 ? argv[4] : "colour";
+  if (std::strcmp(kind, "widths") == 0) {
+    gColourMenu = ML_GetMenu(kLineWidthMenuId);
+    if (gColourMenu) BuildLineWidthMenu(gColourMenu);
+  } else if (std::strcmp(kind, "pattern") == 0) {
+    gColourMenu = ML_NewMenu(kPatternMenuId, reinterpret_cast<const unsigned char*>("\x07" "Pattern"));
+    BuildPatternPaletteMenu(gColourMenu);
+  } else {
+    gColourMenu = ML_NewMenu(kColorMenuId, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
+    for (const char* n : {"\x05" "Black", "\x03" "Red", "\x05" "Green", "\x04" "Blue",
+                          "\x04" "Cyan", "\x07" "Magenta", "\x06" "Yellow", "\x05" "White"})
+      M_AppendMenu(gColourMenu, reinterpret_cast<const unsigned char*>(n));
+    BuildColorPaletteMenu(gColourMenu);
+  }
+  if (!gColourMenu) {
+    std::printf("no %s menu\n", kind);
+    std::fclose(gReport);
+    return 2;
+  }
   gMenu = static_cast<HMENU>(ML_GetMenuWindowsHandle(gColourMenu));
 
   WNDCLASSA wc{};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "ColourMenuProbe";
+  wc.lpszClassName = "PaletteMenuProbe";
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   RegisterClassA(&wc);
-  HWND window = CreateWindowA("ColourMenuProbe", "Colour menu probe", WS_OVERLAPPEDWINDOW,
+  HWND window = CreateWindowA("PaletteMenuProbe", "Palette menu probe", WS_OVERLAPPEDWINDOW,
                               0, 0, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
@@ -124,6 +145,7 @@ int main(int argc, char** argv) {
   std::printf("closed %u\n", chosen);
   std::fflush(stdout);
   DestroyWindow(window);
+  if (std::strcmp(kind, "widths") == 0) DisposeLineWidthMenu();
   M_DisposeMenu(gColourMenu);
   DisposeScratchRegionAndPalette();
   SetZTToolsResourceInstance(nullptr);
