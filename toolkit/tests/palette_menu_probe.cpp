@@ -6,10 +6,11 @@
 //   colours N          what the palette shows (PaletteMenuColorCount)
 //   items N            items of the shown menu
 //   text P TEXT        a text item at position P
-//   cell I X Y         the centre of item I's colour cell, in screen coordinates
-//   open               everything above is printed; the menu waits for Escape
-// The test then reads the screen's pixels and makes the file named third, which closes
-// the menu. (A file, as the program's own output reaches the test only at its end.)
+//   cell I X Y         the centre of item I's cell, in screen coordinates
+//   open               everything above is written; the menu stays up until the file
+//                      named third exists, which the test makes once it has read the
+//                      screen's pixels.
+// A report file, as the program's own output reaches the test only at its end.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,7 +25,7 @@
 namespace {
 
 HMENU gMenu = nullptr;
-MenuHandle gColourMenu = nullptr;
+MenuHandle gShownMenu = nullptr;
 bool gPrinted = false;
 const char* gDoneFile = nullptr;
 FILE* gReport = nullptr;
@@ -109,24 +110,26 @@ int main(int argc, char** argv) {
   std::fprintf(gReport, "colours %d\n", PaletteMenuColorCount());
   const char* kind = argc > 4 ? argv[4] : "colour";
   if (std::strcmp(kind, "widths") == 0) {
-    gColourMenu = ML_GetMenu(kLineWidthMenuId);
-    if (gColourMenu) BuildLineWidthMenu(gColourMenu);
+    gShownMenu = ML_GetMenu(kLineWidthMenuId);
+    if (gShownMenu) BuildLineWidthMenu(gShownMenu);
   } else if (std::strcmp(kind, "pattern") == 0) {
-    gColourMenu = ML_NewMenu(kPatternMenuId, reinterpret_cast<const unsigned char*>("\x07" "Pattern"));
-    BuildPatternPaletteMenu(gColourMenu);
+    gShownMenu =
+        ML_NewMenu(kPatternMenuId, reinterpret_cast<const unsigned char*>("\x07" "Pattern"));
+    BuildPatternPaletteMenu(gShownMenu);
   } else {
-    gColourMenu = ML_NewMenu(kColorMenuId, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
+    gShownMenu =
+        ML_NewMenu(kColorMenuId, reinterpret_cast<const unsigned char*>("\x06" "Colour"));
     for (const char* n : {"\x05" "Black", "\x03" "Red", "\x05" "Green", "\x04" "Blue",
                           "\x04" "Cyan", "\x07" "Magenta", "\x06" "Yellow", "\x05" "White"})
-      M_AppendMenu(gColourMenu, reinterpret_cast<const unsigned char*>(n));
-    BuildColorPaletteMenu(gColourMenu);
+      M_AppendMenu(gShownMenu, reinterpret_cast<const unsigned char*>(n));
+    BuildColorPaletteMenu(gShownMenu);
   }
-  if (!gColourMenu) {
+  if (!gShownMenu) {
     std::printf("no %s menu\n", kind);
     std::fclose(gReport);
     return 2;
   }
-  gMenu = static_cast<HMENU>(ML_GetMenuWindowsHandle(gColourMenu));
+  gMenu = static_cast<HMENU>(ML_GetMenuWindowsHandle(gShownMenu));
 
   WNDCLASSA wc{};
   wc.lpfnWndProc = WindowProc;
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   DestroyWindow(window);
   if (std::strcmp(kind, "widths") == 0) DisposeLineWidthMenu();
-  M_DisposeMenu(gColourMenu);
+  M_DisposeMenu(gShownMenu);
   DisposeScratchRegionAndPalette();
   SetZTToolsResourceInstance(nullptr);
   FreeLibrary(library);
