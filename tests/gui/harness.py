@@ -46,9 +46,10 @@ def slot_prefix(build_dir):
 
 
 class GuiSession:
-    def __init__(self, build_dir, width=1024, height=768):
+    def __init__(self, build_dir, width=1024, height=768, depth=24):
         self.build_dir = os.path.abspath(build_dir)
         self.size = (width, height)
+        self.depth = depth  # bits per pixel of the display
         self.xvfb = None
         self.display = None
         self.procs = []
@@ -66,7 +67,7 @@ class GuiSession:
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0",
-             "%dx%dx24" % self.size, "-nolisten", "tcp"],
+             "%dx%dx%d" % (self.size + (self.depth,)), "-nolisten", "tcp"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:

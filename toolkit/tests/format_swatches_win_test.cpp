@@ -1,6 +1,7 @@
 // Under Wine, in-process on dialog 8100 (items 7, 8 and 4 as the colour, pattern and
 // line-width swatches, 9 as the sample): the swatch set in its dialog, palette choices
-// queued for the pop-ups and the sample's pixels read back from its port.
+// queued for the pop-ups and the sample's pixels read back from its port. The colours are
+// the program's own palette, read from the resource library's colour table.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "colors.h"
 #include "controls_3d.h"
 #include "dialog_records.h"
 #include "dialog_window_test.h"
@@ -25,6 +27,9 @@ namespace {
 constexpr int16_t kDialog = 8100, kColor = 7, kPattern = 8, kWidth = 4, kSample = 9;
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255),
                    kBlack = RGB(0, 0, 0);
+
+// The palette positions of red and blue on this display.
+int16_t RedAt = 0, BlueAt = 0;
 
 void Pump() {
   MSG m;
@@ -107,10 +112,16 @@ class FormatSwatches : public DialogWindowTest {
     FailDialogAllocationAfter(-1);
     fakes::ResetToolkitServices();
     fakes::PopUpResults().clear();
-    fakes::PaletteColors() = {kWhite, kBlack, kRed, kBlue};  // positions 1 to 4
+    LoadColorTables(1);
+    ASSERT_EQ(ColorTable.count, 88);
+    RedAt = PaletteItemForColor(kRed);
+    BlueAt = PaletteItemForColor(kBlue);
+    ASSERT_EQ(PaletteItemColor(RedAt), kRed);
+    ASSERT_EQ(PaletteItemColor(BlueAt), kBlue);
+    ASSERT_NE(RedAt, BlueAt);
     InitControls3D();
-    // The palette menus: four colours, eight patterns, eleven widths.
-    const int16_t counts[3] = {11, 8, 4};
+    // The palette menus: the display's colours, eight patterns, eleven widths.
+    const int16_t counts[3] = {11, 8, PaletteMenuColorCount()};
     for (int16_t id = 16; id <= 18; ++id) {
       MenuTable[id] = ML_NewMenu(id, reinterpret_cast<const unsigned char*>("\x01P"));
       for (int i = 0; i < counts[id - 16]; ++i)
@@ -131,7 +142,6 @@ class FormatSwatches : public DialogWindowTest {
       MenuTable[id] = nullptr;
     }
     CloseControls3D();
-    fakes::PaletteColors().clear();
   }
   // The set over the dialog, shown and painted.
   void Make(void* first, void* second) {
@@ -213,7 +223,7 @@ TEST_F(FormatSwatches, ClicksOnThePortsAreItemHits) {
 // fill by the rules.
 TEST_F(FormatSwatches, PostedClicksOnTheSwatchesChangeTheFill) {
   Make(&fill_, &secondLine_);
-  fakes::PopUpResults() = {(18 << 16) | 4, (17 << 16) | 6};  // blue, then pattern 6
+  fakes::PopUpResults() = {(18 << 16) | BlueAt, (17 << 16) | 6};  // blue, then pattern 6
   for (int16_t item : {kColor, kPattern}) {
     PostMessageA(Port(item), WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
     int16_t hit = 0;
@@ -244,7 +254,7 @@ TEST_F(FormatSwatches, TheDisabledWidthSwatchIsDrawnInactive) {
 
 TEST_F(FormatSwatches, AColourOnNoPatternMakesASolidFillAtTheSwatchCorner) {
   Make(&fill_, &secondLine_);
-  fakes::PopUpResults().push_back((18 << 16) | 3);  // red
+  fakes::PopUpResults().push_back((18 << 16) | RedAt);
   TrackFormatSwatch(dialog_, set_, kSwatchFill, kColor);
   EXPECT_EQ(fill_.pattern, 2);
   EXPECT_EQ(fill_.color, kRed);
@@ -262,7 +272,8 @@ TEST_F(FormatSwatches, NoChoiceChangesNothingAndTheCurrentColourIsChecked) {
   TrackFormatSwatch(dialog_, set_, kSwatchFill, kColor);
   EXPECT_EQ(fill_.pattern, 2);
   EXPECT_EQ(fill_.color, kBlue);
-  EXPECT_EQ(LastPopUp(), "DoPopUpMenu 18 at " + TopRight(kColor) + " flags 0 button 1 checked 4");
+  EXPECT_EQ(LastPopUp(), "DoPopUpMenu 18 at " + TopRight(kColor) + " flags 0 button 1 checked " +
+                             std::to_string(BlueAt));
   EXPECT_EQ(CheckedItems(17), std::vector<int16_t>{2});
   Pixels p = Sample();
   ASSERT_GT(p.width * p.height, 0);
@@ -334,7 +345,7 @@ TEST_F(FormatSwatches, TheFirstLineFormatDrawsACrossOfItsWidth) {
   ShowFormatInSwatches(dialog_, set_, kSwatchFirstLine);
   EXPECT_TRUE(IsItemEnabled(kWidth));
   EXPECT_EQ(CheckedItems(16), std::vector<int16_t>{5});  // three points
-  EXPECT_EQ(CheckedItems(18), std::vector<int16_t>{3});
+  EXPECT_EQ(CheckedItems(18), std::vector<int16_t>{RedAt});
   Pixels p = Sample();
   RGBColor window;
   ML_GetSystemColor(kSysColorWindow, &window);
