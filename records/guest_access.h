@@ -26,8 +26,8 @@ Boolean CheckGuestPasswordItem(FileRecord* file, ConstStr255Param password, Priv
                                unsigned char* itemKey);
 
 // What a guest may see and change of each field and layout, worked out at its open from its
-// password item's groups on the host's own records (the groups never leave the host). Nil
-// when nothing is withheld: the entire file, or every field and layout open to it.
+// password item's groups on the host's own records (the groups never leave the host), and
+// the classes its privilege word gives no right to design. Nil for the entire file.
 GuestAccess* WorkOutGuestAccess(FileRecord* file, const unsigned char* itemKey, PrivilegeWord word);
 // Frees what WorkOutGuestAccess gave the context (its lock context is going).
 void ForgetGuestAccess(LockContext* context);
