@@ -50,6 +50,7 @@ enum LevelRole : uint8_t {
   kFieldsClass,   // (3): field definitions; (3)(8) the global fields' values
   kPoolClass,     // (31): the shared pool of stored values
   kPoolItems,     // (31)(5): one level per stored value (a container's data)
+  kPoolSignatures,  // (31)(1): content signatures, each key ending with an item key
   kSummaryCache,  // (9): entries keyed by paths and field keys
   kLayoutIndex,   // (4)(1): one entry per layout, its name
   kLayoutOrder,   // (4)(3): positions, each valued with a layout key

@@ -76,6 +76,17 @@ bool AnyComponentListed(const std::vector<std::string>& list, const unsigned cha
   return false;
 }
 
+// The key ends with a listed key, from one of its components on.
+bool SuffixListed(const std::vector<std::string>& list, const unsigned char* key) {
+  for (size_t at = 0; at < key[0]; at += size_t(key[1 + at]) + 1) {
+    unsigned char rest[256];
+    rest[0] = uint8_t(key[0] - at);
+    std::memcpy(rest + 1, key + 1 + at, rest[0]);
+    if (Listed(list, rest)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key) {
@@ -117,7 +128,12 @@ Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key)
       return child;
     case kPoolClass:
       if (known && IsKind(key, 5)) child.role = kPoolItems;
+      else if (known && IsKind(key, 1)) child.role = kPoolSignatures;
       child.readOnly = parent.readOnly;
+      return child;
+    case kPoolSignatures:
+      // A hidden value's signature (a sum over its data) is withheld with the value.
+      child.role = !known || SuffixListed(access.hiddenItems, key) ? kWithheld : kPoolSignatures;
       return child;
     case kPoolItems:
       if (!known || Listed(access.hiddenItems, key)) child.role = kWithheld;
@@ -299,7 +315,7 @@ bool OrderEntryWithheld(const GuestAccess& access, Role role, FileNumber fileNum
 // What the command reads below the level of role may be a stored value: a step, get or
 // pointer on the pool's items, or a pack of a level above them.
 bool ReachesPool(Role role, uint8_t command) {
-  if (role.role == kPoolItems) return true;
+  if (role.role == kPoolItems || role.role == kPoolSignatures) return true;
   return command == kPackFirstCommand && (role.role == kPoolClass || role.role == kRootLevel);
 }
 

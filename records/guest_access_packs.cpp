@@ -48,7 +48,7 @@ bool MayHoldWithheld(LevelRole role) {
   return role == kRecordsClass || role == kRecordLevel || role == kIndexClass ||
          role == kLayoutsClass || role == kLayoutItems || role == kFieldsClass ||
          role == kLayoutIndex || role == kLayoutOrder || role == kPoolClass ||
-         role == kPoolItems || role == kSummaryCache;
+         role == kPoolItems || role == kPoolSignatures || role == kSummaryCache;
 }
 
 // Copies every entry of the level source walks into the level destination walks, less what

@@ -42,6 +42,9 @@ const uint8_t kPhotoTwo[] = {4, 1, 'P', 1, 2};
 const uint8_t kHiddenItem[] = {2, 1, 'p'};   // the photo's stored value
 const uint8_t kHiddenItemTwo[] = {2, 1, 'q'};  // its second repetition's
 const uint8_t kVisibleItem[] = {2, 1, 'v'};  // a layout picture
+const uint8_t kHiddenSignature[] = {4, 1, 7, 1, 'p'};  // signature 7, item 'p'
+const uint8_t kVisibleSignature[] = {4, 1, 8, 1, 'v'};
+const uint8_t kSignatures[] = {2, 1, 1};
 const uint8_t kScript[] = {2, 1, 'x'};
 const uint8_t kValueList[] = {2, 1, 'l'};
 const uint8_t kStep[] = {2, 1, 9};
@@ -167,6 +170,8 @@ void PutAt(FileNumber store, const std::vector<uint8_t>& path, const uint8_t* ke
   PutAt(store, Path({31, 5}, kHiddenItem), kHeader, "photo");
   PutAt(store, Path({31, 5}, kHiddenItemTwo), kHeader, "photo 2");
   PutAt(store, Path({31, 5}, kVisibleItem), kHeader, "picture");
+  PutAt(store, Path({31, 1}, nullptr), kHiddenSignature, "s");
+  PutAt(store, Path({31, 1}, nullptr), kVisibleSignature, "s");
   PutAt(store, Path({9}, nullptr), kSalaryTotal, "170000");
   PutAt(store, Path({9}, nullptr), kNameCount, "2");
   PutAt(store, Path({15}, kRecord), kRecord, "");
@@ -301,11 +306,16 @@ bool PackStarted(FileNumber f, const uint8_t* key) {
   CHECK(32, Level(items, kHiddenItem) == kNoFileNumber &&
                 Level(items, kHiddenItemTwo) == kNoFileNumber);
   CHECK(33, Walk(items, kNextKeyCommand) == std::vector<std::string>{Text(kVisibleItem)});
+  FileNumber signatures = LevelAt(f, {kPool, kSignatures});
+  CHECK(34, signatures != kNoFileNumber &&
+                Walk(signatures, kNextKeyCommand) == std::vector<std::string>{Text(kVisibleSignature)});
   FileNumber own = OwnStore(ownPath);
-  CHECK(34, own != kNoFileNumber);
+  CHECK(29, own != kNoFileNumber);
   DbCopySubtree(f, own, kPool);
   CHECK(35, LocalValue(own, Path({31, 5}, kVisibleItem), kHeader) == "picture");
-  CHECK(36, LocalValue(own, Path({31, 5}, kHiddenItem), kHeader) == "<no level>");
+  CHECK(36, LocalValue(own, Path({31, 5}, kHiddenItem), kHeader) == "<no level>" &&
+                LocalValue(own, Path({31, 1}, nullptr), kHiddenSignature) == "<none>" &&
+                LocalValue(own, Path({31, 1}, nullptr), kVisibleSignature) == "s");
   // The salary's second repetition, its total, the related lists.
   FileNumber record = LevelAt(f, {kRecordsClass, kRecord});
   CHECK(37, record != kNoFileNumber && Get(record, kSalaryTwo) == "<none>");
