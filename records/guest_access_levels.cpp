@@ -221,6 +221,10 @@ bool UnpackLocked(const GuestAccess& access, Role target) {
     case kLayoutIndex:
     case kLayoutOrder:
       return target.readOnly || AnyLockedLayout(access);
+    case kPoolClass:
+    case kPoolItems:
+    case kPoolSignatures:
+      return target.readOnly || !access.hiddenItems.empty();
     default:
       return target.readOnly;
   }
@@ -312,11 +316,21 @@ bool OrderEntryWithheld(const GuestAccess& access, Role role, FileNumber fileNum
   return ValueWithheld(access, role, data, dataLength);
 }
 
-// What the command reads below the level of role may be a stored value: a step, get or
-// pointer on the pool's items, or a pack of a level above them.
-bool ReachesPool(Role role, uint8_t command) {
-  if (role.role == kPoolItems || role.role == kPoolSignatures) return true;
-  return command == kPackFirstCommand && (role.role == kPoolClass || role.role == kRootLevel);
+// The command reaches the pool of stored values: on one of its levels, or from the root
+// naming the pool (a whole pack or unpack of the root included).
+bool ReachesPool(Role role, uint8_t command, const unsigned char* request) {
+  if (role.role == kPoolClass || role.role == kPoolItems || role.role == kPoolSignatures)
+    return true;
+  if (role.role != kRootLevel) return false;
+  const bool keyAtSix = command == kPutCommand || command == kFindLevelCommand ||
+                        command == kMakeLevelCommand;
+  const bool keyAtFour = command == kGetCommand || command == kDeleteCommand ||
+                         command == kExistsCommand || command == kPutKeyCommand ||
+                         command == kPackFirstCommand || command == kUnpackFirstCommand;
+  if (!keyAtSix && !keyAtFour) return false;
+  const unsigned char* key = request + (keyAtSix ? 6 : 4);
+  if (key[0] == 0) return command == kPackFirstCommand || command == kUnpackFirstCommand;
+  return key[0] == 2 && key[1] == 1 && key[2] == 31;
 }
 
 void RefuseTransfer(int16_t* length) {
@@ -349,7 +363,7 @@ Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber
   if (access == nullptr) return false;
   const Role role = RoleOf(uint8_t(fileNumber));
   *served = true;
-  if (ReachesPool(role, command) && CurrentFileRecord != nullptr)
+  if (ReachesPool(role, command, request) && CurrentFileRecord != nullptr)
     GatherHiddenItems(*CurrentLockContext->access, LocalStoreId(CurrentFileRecord->mainFile));
   switch (command) {
     case kGetCommand:

@@ -316,6 +316,15 @@ bool PackStarted(FileNumber f, const uint8_t* key) {
   CHECK(36, LocalValue(own, Path({31, 5}, kHiddenItem), kHeader) == "<no level>" &&
                 LocalValue(own, Path({31, 1}, nullptr), kHiddenSignature) == "<none>" &&
                 LocalValue(own, Path({31, 1}, nullptr), kVisibleSignature) == "s");
+  // Nor is it deleted or written over, alone or with the whole pool.
+  {
+    unsigned char request[kFileRequestSize] = {};
+    std::memcpy(request + 4, kHiddenItem, sizeof kHiddenItem);
+    int16_t length = int16_t(kHiddenItem[0] + 5);
+    SendFileCommand(request, items, kDeleteCommand, &length);
+    loopback::Put(Level(f, kPool), kItems, "gone");
+    loopback::Put(f, kPool, "gone");
+  }
   // The salary's second repetition, its total, the related lists.
   FileNumber record = LevelAt(f, {kRecordsClass, kRecord});
   CHECK(37, record != kNoFileNumber && Get(record, kSalaryTwo) == "<none>");
@@ -451,6 +460,16 @@ TEST(HostingOverLoopback, AGuestWithoutDesignRightsReachesNoWithheldValueAndWrit
   ASSERT_EQ(LocalOpen(id, path.c_str(), 0, true), 0);
   EXPECT_EQ(LocalVerify(id), 0);
   EXPECT_EQ(CopiesLeft(id), 0);
+  // The photo's stored value is still there.
+  int16_t item = 0;
+  ASSERT_EQ(LocalGetNewId(&item), 0);
+  const uint8_t pool[] = {2, 1, 31};
+  EXPECT_TRUE(LocalGetPtr(id, pool, item) && LocalGetPtr(item, kItems, item) &&
+              LocalGetPtr(item, kHiddenItem, item));
+  Str255 header = {0};
+  EXPECT_TRUE(LocalGet(item, kHeader, header, nullptr));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), header[0]), "photo");
+  LocalFreeId(item);
   LocalFreeId(id);
   for (const std::string& p : {path, clerkStore}) OSDelete(p.c_str());
 }
