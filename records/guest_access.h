@@ -37,9 +37,11 @@ void NoteGuestRoot(FileNumber fileNumber);
 void ForgetGuestLevel(FileNumber fileNumber);
 
 // A command of a guest that has fields or layouts withheld, before it runs: what reaches a
-// hidden field's or layout's values (gets, steps, finds, index levels, packs) is answered as
-// missing, and writes of what the guest may not change are refused. True when answered
-// here. *served false: refused outright (the session ends).
+// hidden field's or layout's values (gets, steps, finds, index levels, packs, its stored
+// container values, summaries, a layout's name and place, commands 37 and 38) is answered
+// as missing or as if the layout did not exist, and writes of what the guest may not change
+// (design included, by the privilege word) are refused. True when answered here. *served
+// false: refused outright (the session ends).
 Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber fileNumber,
                              int16_t requestLength, int16_t* length, Boolean* served);
 // After it ran: the levels the guest's numbers now address, followed from the request and its
