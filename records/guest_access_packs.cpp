@@ -91,6 +91,8 @@ Boolean FilterGuestPack(FileNumber fileNumber, const unsigned char* key, int16_t
   const Role target = key[0] == 0 ? role : ChildRole(*access, role, key);
   if (target.role == kWithheld || target.role == kRootLevel) return false;
   if (!MayHoldWithheld(target.role)) return true;
+  // Rights short of design alone hide nothing below such a level: no copy is needed.
+  if (access->hiddenFields.empty() && access->hiddenLayouts.empty()) return true;
   const int16_t temporary =
       CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
   if (temporary < 0) return false;
