@@ -26,8 +26,8 @@ Boolean CheckGuestPasswordItem(FileRecord* file, ConstStr255Param password, Priv
                                unsigned char* itemKey);
 
 // What a guest may see and change of each field and layout, worked out at its open from its
-// password item's groups on the host's own records (the groups never leave the host). Nil
-// when nothing is withheld: the entire file, or every field and layout open to it.
+// password item's groups on the host's own records (the groups never leave the host), and
+// the classes its privilege word gives no right to design. Nil for the entire file.
 GuestAccess* WorkOutGuestAccess(FileRecord* file, const unsigned char* itemKey, PrivilegeWord word);
 // Frees what WorkOutGuestAccess gave the context (its lock context is going).
 void ForgetGuestAccess(LockContext* context);
@@ -37,9 +37,11 @@ void NoteGuestRoot(FileNumber fileNumber);
 void ForgetGuestLevel(FileNumber fileNumber);
 
 // A command of a guest that has fields or layouts withheld, before it runs: what reaches a
-// hidden field's or layout's values (gets, steps, finds, index levels, packs) is answered as
-// missing, and writes of what the guest may not change are refused. True when answered
-// here. *served false: refused outright (the session ends).
+// hidden field's or layout's values (gets, steps, finds, index levels, packs, its stored
+// container values, summaries, a layout's name and place, commands 37 and 38) is answered
+// as missing or as if the layout did not exist, and writes of what the guest may not change
+// (design included, by the privilege word) are refused. True when answered here. *served
+// false: refused outright (the session ends).
 Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber fileNumber,
                              int16_t requestLength, int16_t* length, Boolean* served);
 // After it ran: the levels the guest's numbers now address, followed from the request and its

@@ -11,8 +11,11 @@
 #include "key_paths.h"
 #include "kind_keys.h"
 #include "lock_table.h"
+#include "structure_catalog.h"
 
 namespace {
+
+constexpr uint8_t kContainerType = 5;
 
 std::string KeyText(const unsigned char* key) {
   return std::string(reinterpret_cast<const char*>(key), size_t(key[0]) + 1);
@@ -56,17 +59,28 @@ GuestAccess* WorkOutGuestAccess(FileRecord* file, const unsigned char* itemKey,
               if (state == 0) access->hiddenLayouts.push_back(KeyText(key));
               if (state == kGroupReadOnly) access->readOnlyLayouts.push_back(KeyText(key));
             });
-  if (access->hiddenFields.empty() && access->readOnlyFields.empty() &&
-      access->hiddenLayouts.empty() && access->readOnlyLayouts.empty()) {
-    delete access;
-    return nullptr;
+  // Only a container field's value names a stored value; a definition that cannot be read
+  // is taken for one.
+  for (const std::string& field : access->hiddenFields) {
+    FieldDefinition definition{};
+    const unsigned char* key = reinterpret_cast<const unsigned char*>(field.data());
+    if (!ReadFieldDefinition(file, key, &definition) || definition.type == kContainerType)
+      access->hiddenContainers.push_back(field);
   }
+  // Design is written through the same commands as records: without the right, those classes
+  // stay as they are for the guest (field definitions and relationships: the entire file).
+  access->fieldsLocked = true;
+  access->layoutsLocked = (word & kPrivilegeDesignLayouts) == 0;
+  access->scriptsLocked = (word & kPrivilegeEditScripts) == 0;
+  access->valueListsLocked = (word & kPrivilegeDefineValueLists) == 0;
   return access;
 }
 
 void ForgetGuestAccess(LockContext* context) {
-  if (context->access != nullptr && context->access->mergeRecords >= 0)
-    LocalFreeId(context->access->mergeRecords);
+  if (context->access == nullptr) return;
+  // A transfer cut off (the file closed, the guest gone) leaves its copies aside.
+  DropGuestCopies(context);
+  if (context->access->mergeRecords >= 0) LocalFreeId(context->access->mergeRecords);
   delete context->access;
   context->access = nullptr;
 }

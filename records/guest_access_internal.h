@@ -6,18 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "file_numbers.h"
 #include "tb_types.h"
 
 // Keys held whole (length byte first).
 struct GuestAccess {
   std::vector<std::string> hiddenFields, readOnlyFields, hiddenLayouts, readOnlyLayouts;
+  // Classes the guest's privilege word gives no right to design: nothing in them is written
+  // for it (field definitions and relationships need the entire file).
+  bool fieldsLocked = false, layoutsLocked = false, scriptsLocked = false,
+       valueListsLocked = false;
   // A filtered copy being packed for the guest lies in the host's temporary store.
   bool packCopy = false;
   // A record sent back whole, unpacked aside until complete: the records class (an engine
   // id, -1 when none) and the record's key.
   int16_t mergeRecords = -1;
   unsigned char mergeKey[256] = {0};
+  // The stored values (the shared pool of container data) some record's hidden field holds,
+  // gathered again before each command that reaches the pool.
+  std::vector<std::string> hiddenItems;
+  // The hidden fields that may hold container values (their records are read for the above).
+  std::vector<std::string> hiddenContainers;
 };
+
+struct LockContext;
+// Deletes the copies a transfer of the context's guest left in its file's temporary store.
+void DropGuestCopies(LockContext* context);
 
 namespace guestaccess {
 
@@ -33,6 +47,13 @@ enum LevelRole : uint8_t {
   kLayoutsClass,  // (4)
   kLayoutItems,   // (4)(5): one level per layout
   kLayoutLevel,   // (4)(5) + layout key
+  kFieldsClass,   // (3): field definitions; (3)(8) the global fields' values
+  kPoolClass,     // (31): the shared pool of stored values
+  kPoolItems,     // (31)(5): one level per stored value (a container's data)
+  kPoolSignatures,  // (31)(1): content signatures, each key ending with an item key
+  kSummaryCache,  // (9): entries keyed by paths and field keys
+  kLayoutIndex,   // (4)(1): one entry per layout, its name
+  kLayoutOrder,   // (4)(3): positions, each valued with a layout key
   kWithheld,      // a hidden field's or layout's level, or the passwords class
 };
 
@@ -42,6 +63,14 @@ struct Role {
 };
 
 bool Listed(const std::vector<std::string>& list, const unsigned char* key);
+// key begins with one of the listed keys, component by component (a field's storage keys:
+// its repetitions and style entries follow its key).
+bool ListedPrefix(const std::vector<std::string>& list, const unsigned char* key);
+// Refreshes access.hiddenItems from the records and global values below the root id.
+void GatherHiddenItems(GuestAccess& access, int16_t root);
+// An entry's value names what the guest may not see (a hidden layout's place in the order).
+bool ValueWithheld(const GuestAccess& access, Role parent, const unsigned char* data,
+                   int16_t dataLength);
 // The role of the level below key in a level of role parent (key nil: not known).
 Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key);
 // A write over the level of role target (an unpack) would replace what the guest may not
@@ -51,6 +80,13 @@ bool UnpackLocked(const GuestAccess& access, Role target);
 bool EntryLocked(const GuestAccess& access, Role parent, const unsigned char* key);
 // The guest's access, nil when nothing is withheld from the requester.
 const GuestAccess* RequesterAccess();
+// Commands 37 and 38 for a guest with hidden layouts: positions and keys as the layouts open
+// to it alone give them (the same reply layouts). False when the request is not one to
+// answer here (the usual handler checks it).
+bool ServeVisibleLayoutPosition(const GuestAccess& access, unsigned char* request,
+                                FileNumber fileNumber, int16_t* length);
+bool ServeVisibleLayoutAtPosition(const GuestAccess& access, unsigned char* request,
+                                  FileNumber fileNumber, int16_t* length);
 Role RoleOf(uint8_t fileNumber);
 
 }  // namespace guestaccess

@@ -24,6 +24,24 @@ NumberLevel gLevels[256];
 
 bool IsKind(const unsigned char* key, uint8_t kind) { return key[0] == 2 && key[1] == 1 && key[2] == kind; }
 
+// A class at the root that the guest's privilege word gives no right to change.
+bool DesignLocked(const GuestAccess& access, const unsigned char* key) {
+  if (key == nullptr || key[0] != 2 || key[1] != 1) return false;
+  switch (key[2]) {
+    case 3:    // field definitions
+    case 251:  // relationships
+      return access.fieldsLocked;
+    case 4:
+      return access.layoutsLocked;
+    case 17:
+      return access.scriptsLocked;
+    case 33:
+      return access.valueListsLocked;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool Listed(const std::vector<std::string>& list, const unsigned char* key) {
@@ -31,6 +49,45 @@ bool Listed(const std::vector<std::string>& list, const unsigned char* key) {
     if (k.size() == size_t(key[0]) + 1 && std::memcmp(k.data(), key, k.size()) == 0) return true;
   return false;
 }
+
+bool ListedPrefix(const std::vector<std::string>& list, const unsigned char* key) {
+  for (const std::string& k : list) {
+    const size_t n = k.size() - 1;
+    if (n > key[0] || std::memcmp(k.data() + 1, key + 1, n) != 0) continue;
+    size_t at = 0;  // n must end a component of key
+    while (at < n) at += size_t(key[1 + at]) + 1;
+    if (at == n) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Some component of key is a listed one-component key.
+bool AnyComponentListed(const std::vector<std::string>& list, const unsigned char* key) {
+  for (size_t at = 0; at < key[0]; at += size_t(key[1 + at]) + 1) {
+    const size_t size = size_t(key[1 + at]) + 1;
+    if (at + size > key[0]) return false;
+    unsigned char component[256];
+    component[0] = uint8_t(size);
+    std::memcpy(component + 1, key + 1 + at, size);
+    if (Listed(list, component)) return true;
+  }
+  return false;
+}
+
+// The key ends with a listed key, from one of its components on.
+bool SuffixListed(const std::vector<std::string>& list, const unsigned char* key) {
+  for (size_t at = 0; at < key[0]; at += size_t(key[1 + at]) + 1) {
+    unsigned char rest[256];
+    rest[0] = uint8_t(key[0] - at);
+    std::memcpy(rest + 1, key + 1 + at, rest[0]);
+    if (Listed(list, rest)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key) {
   const bool known = key != nullptr && key[0] != 0;
@@ -41,21 +98,49 @@ Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key)
       else if (IsKind(key, 5)) child.role = kRecordsClass;
       else if (IsKind(key, 1)) child.role = kIndexClass;
       else if (IsKind(key, 4)) child.role = kLayoutsClass;
+      else if (IsKind(key, 3)) child.role = kFieldsClass;
       else if (IsKind(key, 23)) child.role = kWithheld;
+      else if (IsKind(key, 31)) child.role = kPoolClass;
+      else if (IsKind(key, 9)) child.role = kSummaryCache;
+      // Related lists are each user's own (built again from the records): they would tell
+      // which records match on a field the guest may not see.
+      else if (IsKind(key, 15)) child.role = kWithheld;
       // A guest's copies (guest_access_packs.cpp), where the temporary store is the file's own.
       else if (key[0] == 4 && key[1] == 3 && (key[2] == 0xC4 || key[2] == 0xC5))
         child.role = kWithheld;
+      child.readOnly = DesignLocked(access, key);
       return child;
     case kRecordsClass:
       child.role = kRecordLevel;
       return child;
+    case kFieldsClass:
+      // Global values are written by anyone who may edit, field by field as in a record.
+      if (known && IsKind(key, 8)) child.role = kRecordLevel;
+      else child.readOnly = parent.readOnly;
+      return child;
     case kRecordLevel:
-      if (!known || Listed(access.hiddenFields, key)) {
+      if (!known || ListedPrefix(access.hiddenFields, key)) {
         child.role = kWithheld;
       } else {
         child.role = kFieldValue;
-        child.readOnly = Listed(access.readOnlyFields, key);
+        child.readOnly = ListedPrefix(access.readOnlyFields, key);
       }
+      return child;
+    case kPoolClass:
+      if (known && IsKind(key, 5)) child.role = kPoolItems;
+      else if (known && IsKind(key, 1)) child.role = kPoolSignatures;
+      child.readOnly = parent.readOnly;
+      return child;
+    case kPoolSignatures:
+      // A hidden value's signature (a sum over its data) is withheld with the value.
+      child.role = !known || SuffixListed(access.hiddenItems, key) ? kWithheld : kPoolSignatures;
+      return child;
+    case kPoolItems:
+      if (!known || Listed(access.hiddenItems, key)) child.role = kWithheld;
+      return child;
+    case kSummaryCache:
+      // A total or summary of a hidden field: its key is one of the entry key's components.
+      if (!known || AnyComponentListed(access.hiddenFields, key)) child.role = kWithheld;
       return child;
     case kIndexClass:
       if (!known || Listed(access.hiddenFields, key)) child.role = kWithheld;
@@ -63,22 +148,41 @@ Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key)
     case kLayoutsClass:
       if (!known) child.role = kWithheld;
       else if (IsKind(key, 5)) child.role = kLayoutItems;
+      else if (IsKind(key, 1)) child.role = kLayoutIndex;
+      else if (IsKind(key, 3)) child.role = kLayoutOrder;
+      child.readOnly = parent.readOnly;
       return child;
     case kLayoutItems:
       if (!known || Listed(access.hiddenLayouts, key)) {
         child.role = kWithheld;
       } else {
         child.role = kLayoutLevel;
-        child.readOnly = Listed(access.readOnlyLayouts, key);
+        child.readOnly = parent.readOnly || Listed(access.readOnlyLayouts, key);
       }
+      return child;
+    case kLayoutIndex:
+      if (!known || Listed(access.hiddenLayouts, key)) child.role = kWithheld;
+      child.readOnly = parent.readOnly;
       return child;
     case kFieldValue:
     case kLayoutLevel:
     case kWithheld:
       return parent;
     default:
+      // Below a class the guest may not design nothing may change either.
+      child.readOnly = parent.readOnly;
       return child;
   }
+}
+
+bool ValueWithheld(const GuestAccess& access, Role parent, const unsigned char* data,
+                   int16_t dataLength) {
+  // The value is a layout key stored as a Str255: the data are the key less its length byte.
+  if (parent.role != kLayoutOrder || dataLength < 1 || dataLength > 255) return false;
+  unsigned char key[256];
+  key[0] = uint8_t(dataLength);
+  std::memcpy(key + 1, data, size_t(dataLength));
+  return Listed(access.hiddenLayouts, key);
 }
 
 namespace {
@@ -89,6 +193,11 @@ bool AnyLockedField(const GuestAccess& access) {
 
 bool AnyLockedLayout(const GuestAccess& access) {
   return !access.hiddenLayouts.empty() || !access.readOnlyLayouts.empty();
+}
+
+bool AnyDesignLock(const GuestAccess& access) {
+  return access.fieldsLocked || access.layoutsLocked || access.scriptsLocked ||
+         access.valueListsLocked;
 }
 
 }  // namespace
@@ -103,10 +212,19 @@ bool UnpackLocked(const GuestAccess& access, Role target) {
     case kRecordsClass:
     case kRecordLevel:
     case kIndexClass:
-      return AnyLockedField(access) || (target.role == kRootLevel && AnyLockedLayout(access));
+    case kFieldsClass:
+      if (target.role == kFieldsClass && target.readOnly) return true;
+      return AnyLockedField(access) ||
+             (target.role == kRootLevel && (AnyLockedLayout(access) || AnyDesignLock(access)));
     case kLayoutsClass:
     case kLayoutItems:
-      return AnyLockedLayout(access);
+    case kLayoutIndex:
+    case kLayoutOrder:
+      return target.readOnly || AnyLockedLayout(access);
+    case kPoolClass:
+    case kPoolItems:
+    case kPoolSignatures:
+      return target.readOnly || !access.hiddenItems.empty();
     default:
       return target.readOnly;
   }
@@ -115,7 +233,7 @@ bool UnpackLocked(const GuestAccess& access, Role target) {
 bool EntryLocked(const GuestAccess& access, Role parent, const unsigned char* key) {
   if (parent.role == kWithheld || parent.readOnly) return true;
   if (parent.role == kRecordLevel)
-    return Listed(access.hiddenFields, key) || Listed(access.readOnlyFields, key);
+    return ListedPrefix(access.hiddenFields, key) || ListedPrefix(access.readOnlyFields, key);
   if (parent.role == kLayoutItems)
     return Listed(access.hiddenLayouts, key) || Listed(access.readOnlyLayouts, key);
   // An entry over a level: writing it replaces all below, withheld parts too.
@@ -156,11 +274,14 @@ void StepOverWithheld(const GuestAccess& access, Role role, unsigned char* buffe
   do {
     data[0] = 0;
     dataLength = 0;
-    found = withData ? (forward ? LocalNext(id, key, data, &dataLength)
-                                : LocalPrev(id, key, data, &dataLength))
-                     : (forward ? LocalNext(id, key, nullptr, nullptr)
-                                : LocalPrev(id, key, nullptr, nullptr));
-  } while (found && ChildRole(access, role, key).role == kWithheld);
+    // An order's entries are judged by their values.
+    found = withData || role.role == kLayoutOrder
+                ? (forward ? LocalNext(id, key, data, &dataLength)
+                           : LocalPrev(id, key, data, &dataLength))
+                : (forward ? LocalNext(id, key, nullptr, nullptr)
+                           : LocalPrev(id, key, nullptr, nullptr));
+  } while (found && (ChildRole(access, role, key).role == kWithheld ||
+                     ValueWithheld(access, role, data, dataLength)));
   *length = 0;
   if (!found) return;
   if (!withData) {
@@ -183,6 +304,33 @@ void ReplyNoMatch(unsigned char* buffer, int16_t* length) {
   Put16(buffer + 2, kNoEngineRef);
   buffer[4] = 0;
   *length = 5;
+}
+
+// A get of a position in the layout order whose layout is hidden.
+bool OrderEntryWithheld(const GuestAccess& access, Role role, FileNumber fileNumber,
+                        const unsigned char* key) {
+  if (role.role != kLayoutOrder) return false;
+  uint8_t data[kEngMaxData + 2];
+  int16_t dataLength = 0;
+  if (!LocalGet(LocalStoreId(fileNumber), key, data, &dataLength)) return false;
+  return ValueWithheld(access, role, data, dataLength);
+}
+
+// The command reaches the pool of stored values: on one of its levels, or from the root
+// naming the pool (a whole pack or unpack of the root included).
+bool ReachesPool(Role role, uint8_t command, const unsigned char* request) {
+  if (role.role == kPoolClass || role.role == kPoolItems || role.role == kPoolSignatures)
+    return true;
+  if (role.role != kRootLevel) return false;
+  const bool keyAtSix = command == kPutCommand || command == kFindLevelCommand ||
+                        command == kMakeLevelCommand;
+  const bool keyAtFour = command == kGetCommand || command == kDeleteCommand ||
+                         command == kExistsCommand || command == kPutKeyCommand ||
+                         command == kPackFirstCommand || command == kUnpackFirstCommand;
+  if (!keyAtSix && !keyAtFour) return false;
+  const unsigned char* key = request + (keyAtSix ? 6 : 4);
+  if (key[0] == 0) return command == kPackFirstCommand || command == kUnpackFirstCommand;
+  return key[0] == 2 && key[1] == 1 && key[2] == 31;
 }
 
 void RefuseTransfer(int16_t* length) {
@@ -215,12 +363,32 @@ Boolean HandleWithheldAccess(unsigned char* request, uint8_t command, FileNumber
   if (access == nullptr) return false;
   const Role role = RoleOf(uint8_t(fileNumber));
   *served = true;
+  if (ReachesPool(role, command, request) && CurrentFileRecord != nullptr)
+    GatherHiddenItems(*CurrentLockContext->access, LocalStoreId(CurrentFileRecord->mainFile));
   switch (command) {
     case kGetCommand:
     case kExistsCommand:
-      if (ChildRole(*access, role, request + 4).role != kWithheld && role.role != kWithheld)
+      if (ChildRole(*access, role, request + 4).role != kWithheld && role.role != kWithheld &&
+          !OrderEntryWithheld(*access, role, fileNumber, request + 4))
         return false;
       *length = 0;  // as missing
+      return true;
+    case kLayoutPositionCommand:
+    case kLayoutAtPositionCommand:
+      if (access->hiddenLayouts.empty()) return false;
+      return command == kLayoutPositionCommand
+                 ? ServeVisibleLayoutPosition(*access, request, fileNumber, length)
+                 : ServeVisibleLayoutAtPosition(*access, request, fileNumber, length);
+    case kNewLockedIdCommand:
+      // A new item of a class the guest may not design (the level named from the root).
+    {
+      if (request[6] < 2 || request[7] != 1) return false;
+      const unsigned char first[3] = {2, 1, request[8]};
+      Role root;
+      root.role = kRootLevel;
+      if (!ChildRole(*access, root, first).readOnly) return false;
+    }
+      *length = 0;  // no id
       return true;
     case kNextCommand:
     case kPreviousCommand:

@@ -31,8 +31,7 @@ constexpr uint8_t kPackCopy = 0xC4;
 constexpr uint8_t kUnpackCopy = 0xC5;
 
 // A copy's key at the root of the temporary store: one of each kind per guest session.
-void CopyKey(unsigned char* key, uint8_t kind) {
-  const uint16_t session = CurrentGuestSession != nullptr ? CurrentGuestSession->sessionId : 0;
+void CopyKeyOf(unsigned char* key, uint8_t kind, uint16_t session) {
   key[0] = 4;
   key[1] = 3;
   key[2] = kind;
@@ -40,10 +39,16 @@ void CopyKey(unsigned char* key, uint8_t kind) {
   key[4] = uint8_t(session & 0xFF);
 }
 
+void CopyKey(unsigned char* key, uint8_t kind) {
+  CopyKeyOf(key, kind, CurrentGuestSession != nullptr ? CurrentGuestSession->sessionId : 0);
+}
+
 // Levels below which something may be withheld; the rest is copied whole.
 bool MayHoldWithheld(LevelRole role) {
   return role == kRecordsClass || role == kRecordLevel || role == kIndexClass ||
-         role == kLayoutsClass || role == kLayoutItems;
+         role == kLayoutsClass || role == kLayoutItems || role == kFieldsClass ||
+         role == kLayoutIndex || role == kLayoutOrder || role == kPoolClass ||
+         role == kPoolItems || role == kPoolSignatures || role == kSummaryCache;
 }
 
 // Copies every entry of the level source walks into the level destination walks, less what
@@ -58,6 +63,12 @@ bool CopyVisible(const GuestAccess& access, int16_t source, int16_t destination,
     const unsigned char* entry = reinterpret_cast<const unsigned char*>(k.data());
     const Role child = ChildRole(access, role, entry);
     if (child.role == kWithheld) continue;
+    if (role.role == kLayoutOrder) {
+      uint8_t data[kEngMaxData + 2];
+      int16_t dataLength = 0;
+      if (LocalGet(source, entry, data, &dataLength) && ValueWithheld(access, role, data, dataLength))
+        continue;
+    }
     Ids level;
     if (MayHoldWithheld(child.role) && level.Get() && LocalGetPtr(source, entry, level.id[0])) {
       if (LocalPutPtr(destination, entry, level.id[1]) != kEngNoErr) return false;
@@ -80,6 +91,8 @@ Boolean FilterGuestPack(FileNumber fileNumber, const unsigned char* key, int16_t
   const Role target = key[0] == 0 ? role : ChildRole(*access, role, key);
   if (target.role == kWithheld || target.role == kRootLevel) return false;
   if (!MayHoldWithheld(target.role)) return true;
+  // Rights short of design alone hide nothing below such a level: no copy is needed.
+  if (access->hiddenFields.empty() && access->hiddenLayouts.empty()) return true;
   const int16_t temporary =
       CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
   if (temporary < 0) return false;
@@ -103,17 +116,23 @@ GuestAccess* RequesterAccessToChange() {
              : nullptr;
 }
 
-// Deletes the requester's copy of kind; false without the temporary store.
-bool DropCopy(uint8_t kind) {
-  const int16_t temporary =
-      CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
+// Deletes the copy of kind a guest session keeps in file's temporary store; false without
+// the store.
+bool DropCopyOf(const FileRecord* file, uint8_t kind, uint16_t session) {
+  const int16_t temporary = file != nullptr ? LocalStoreId(file->temporaryStore) : -1;
   Ids copy;
   if (temporary < 0 || !copy.Get() || LocalCopyPtr(temporary, copy.id[0]) != kEngNoErr)
     return false;
   unsigned char copyKey[8];
-  CopyKey(copyKey, kind);
+  CopyKeyOf(copyKey, kind, session);
   LocalDelete(copy.id[0], copyKey);
   return true;
+}
+
+// The requester's copy of kind.
+bool DropCopy(uint8_t kind) {
+  return DropCopyOf(CurrentFileRecord, kind,
+                    CurrentGuestSession != nullptr ? CurrentGuestSession->sessionId : 0);
 }
 
 void DropMerge(GuestAccess* access) {
@@ -209,4 +228,13 @@ void MergeGuestUnpack() {
     }
   }
   DropMerge(access);
+}
+
+void DropGuestCopies(LockContext* context) {
+  GuestAccess* access = context->access;
+  if (access == nullptr || context->owner == nullptr) return;
+  const uint16_t session = context->owner->sessionId;
+  if (access->packCopy) DropCopyOf(context->file, kPackCopy, session);
+  if (access->mergeRecords >= 0) DropCopyOf(context->file, kUnpackCopy, session);
+  access->packCopy = false;
 }
