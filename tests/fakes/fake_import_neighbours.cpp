@@ -15,6 +15,7 @@
 #include "preferences.h"
 #include "file_record.h"
 #include "document_tables.h"
+#include "document_windows.h"
 #include "frame_work.h"
 #include "intl_formats.h"
 #include "new_layout_objects.h"
@@ -35,6 +36,9 @@ void Note(const std::string& line) { fakes::Log().push_back(line); }
 }  // namespace
 
 void ShowAllRecords(FileRecord*) { Note("ShowAllRecords"); }
+void CloseWindowCommand(FileRecord* file) {
+  Note("CloseWindowCommand " + std::string(reinterpret_cast<const char*>(file->spec.name + 1), file->spec.name[0]));
+}
 void PushHelpContext(uint16_t context) { Note("PushHelpContext " + std::to_string(context)); }
 void PopHelpContext() { Note("PopHelpContext"); }
 

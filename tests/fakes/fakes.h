@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct FileRecord;
+
 namespace fakes {
 
 std::vector<std::string>& Log();
@@ -63,6 +65,9 @@ void SetNetworkModuleLoader(uint8_t (*loader)(unsigned char* block));
 
 // The stack space StackSpace reports to the record layer (0x7FFF unless set).
 void SetStackSpace(uint16_t bytes);
+// The file OpenReferencedFile "opens" when the reference names no open file (none: it
+// opens nothing).
+void SetReferencedFileToOpen(FileRecord* file);
 
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);
