@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "control_labels.h"
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "exchange_reader.h"
@@ -13,6 +14,7 @@
 #include "import_state.h"
 #include "import_types.h"
 #include "list_control.h"
+#include "tb_fonts.h"
 #include "tb_menus.h"
 
 namespace {
@@ -26,6 +28,7 @@ constexpr int16_t kCharsetMenu = 44, kViewByMenu = 10009;
 constexpr int16_t kNoArrowBitmap = 530;  // 531 is the arrow
 constexpr ErrorNumber kNothingSelected = 409;
 constexpr int16_t kListFontSize = 9;
+constexpr int16_t kDialogFont = 1, kDialogFontSize = 8;  // the templates' font
 
 struct Mapping {
   FileRecord* file = nullptr;
@@ -145,6 +148,32 @@ void StartScan(Mapping& m) {
   ShowRecord(m);
 }
 
+int16_t DialogTextWidth(const unsigned char* text, int16_t length) {
+  Str255 s;
+  s[0] = uint8_t(length);
+  std::memcpy(s + 1, text, size_t(length));
+  return ML_StringWidth(s, kDialogFont, kDialogFontSize, 0);
+}
+
+// A title cut with "..." to the item's width less that of the item's own text, its
+// placeholder left out.
+void FitTitleToItem(DialogPtr dialog, int16_t item, char placeholder, Str255 title) {
+  int16_t kind = 0;
+  void* control = nullptr;
+  Rect r{};
+  GetDItem(dialog, item, &kind, &control, &r);
+  if (control == nullptr) return;
+  Str255 text;
+  GetDialogItemText(dialog, item, text);
+  std::string rest(reinterpret_cast<const char*>(text + 1), text[0]);
+  const std::string mark = {'^', placeholder};
+  for (size_t at; (at = rest.find(mark)) != std::string::npos;) rest.erase(at, 2);
+  const int16_t width = int16_t(r.right - r.left -
+                                DialogTextWidth(reinterpret_cast<const unsigned char*>(rest.data()),
+                                                int16_t(rest.size())));
+  CutLabelToWidth(title, width > 0 ? width : 0, DialogTextWidth);
+}
+
 ListHandle NewMappingList(DialogPtr dialog, int16_t item) {
   Rect bounds{0, 0, 0, 0};
   ListHandle list = ListNew(dialog, &bounds, item, 0, kListFontSize, 0, kListBarInside, false);
@@ -199,9 +228,14 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   Str255 importTitle, targetTitle;
   std::memcpy(importTitle, ExchangeFileSpec.name, size_t(ExchangeFileSpec.name[0]) + 1);
   std::memcpy(targetTitle, file->spec.name, size_t(file->spec.name[0]) + 1);
-  ParamText(importTitle, targetTitle, nullptr, nullptr);
+  const unsigned char none[1] = {0};
+  ParamText(none, none, nullptr, nullptr);
   DialogPtr dialog = GetNewDialog(kMappingDialog, 0);
   if (dialog == nullptr) return MappingAnswer::kNoWindow;
+  FitTitleToItem(dialog, kDataTitle, '0', importTitle);
+  FitTitleToItem(dialog, kFieldsTitle, '1', targetTitle);
+  ParamText(importTitle, targetTitle, nullptr, nullptr);
+  RefreshDialogTexts(dialog);
   if (DialogSetUpFailed(dialog) || !(m.data = NewMappingList(dialog, kDataList)) ||
       !(m.fields = NewMappingList(dialog, kFieldList))) {
     Release(m, &dialog);

@@ -151,6 +151,34 @@ void CALLBACK MatchDrive(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// Items 5 and 6 as shown, with the width their text takes in the item's font and the
+// item's own width; then Cancel.
+struct Title {
+  std::string text;
+  int width, room;
+};
+std::vector<Title> gTitles;
+void CALLBACK TitleDrive(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = Dialog();
+  if (d == nullptr || !IsWindowVisible(d) || !gTitles.empty()) return;
+  for (int item : {5, 6}) {
+    HWND c = GetDlgItem(d, item);
+    Title t{ItemText(d, item), 0, 0};
+    HDC dc = GetDC(c);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(c, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, t.text.c_str(), int(t.text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(c, dc);
+    RECT r{};
+    GetClientRect(c, &r);
+    t.width = size.cx;
+    t.room = r.right - r.left;
+    gTitles.push_back(t);
+  }
+  Click(d, 2);
+}
+
 std::string TempPath(const std::string& name) {
   char folder[MAX_PATH] = "";
   GetTempPathA(MAX_PATH, folder);
@@ -315,6 +343,36 @@ TEST_F(MappingDialog, MatchingNamesFollowsTheMergeHeader) {
   EXPECT_EQ(city, Key(rows[1].fieldKey));
   EXPECT_TRUE(rows[0].import);
   EXPECT_TRUE(rows[1].import);
+}
+
+// A title too wide for its item is cut with "..." so that the whole text fits; a short one
+// shows as it is.
+TEST_F(MappingDialog, TitlesAreCutToTheirItems) {
+  AddNamed("Name");
+  const std::string longName = "a file name far too long to be shown whole in the title item.tab";
+  for (const std::string& name : {std::string("short.tab"), longName}) {
+    std::string path = TempPath(name);
+    WriteBytes(path, "Ada\r\n");
+    OpenSource(path);
+    std::vector<ImportOrderEntry> rows;
+    gTitles.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, TitleDrive);
+    EXPECT_EQ(MappingAnswer::kCancelled, ImportMappingWindow(&file, &rows));
+    KillTimer(nullptr, timer);
+    CloseExchangeReader();
+    DisposeHandle(CurrentImportRecord.value);
+    CurrentImportRecord = {};
+    ASSERT_EQ(2u, gTitles.size()) << name;
+    for (const Title& t : gTitles) EXPECT_LE(t.width, t.room) << t.text;
+    if (name == longName) {
+      const std::string& shown = gTitles[0].text;
+      ASSERT_GE(shown.size(), 14u);
+      EXPECT_EQ("Data in: \"a f", shown.substr(0, 13));
+      EXPECT_EQ("...\"", shown.substr(shown.size() - 4)) << shown;
+    } else {
+      EXPECT_EQ("Data in: \"short.tab\"", gTitles[0].text);
+    }
+  }
 }
 
 }  // namespace
