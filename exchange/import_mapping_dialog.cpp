@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "access_privileges.h"
 #include "control_labels.h"
 #include "dialogs.h"
 #include "error_alerts.h"
@@ -14,6 +15,9 @@
 #include "import_state.h"
 #include "import_types.h"
 #include "list_control.h"
+#include "password_records.h"
+#include "pending_services.h"
+#include "script_engine.h"
 #include "tb_fonts.h"
 #include "tb_menus.h"
 
@@ -23,7 +27,8 @@ constexpr int16_t kMappingDialog = 5039;
 constexpr int16_t kImportItem = 1, kCancelItem = 2, kDataList = 3, kFieldList = 4,
                   kDataTitle = 5, kFieldsTitle = 6, kAddRadio = 7, kReplaceRadio = 8,
                   kPreviousItem = 10, kNextItem = 11, kPositionItem = 12, kCharsetLabel = 13,
-                  kCharsetPopup = 14, kViewPopup = 16;
+                  kCharsetPopup = 14, kViewPopup = 16, kAddKey = 17, kReplaceKey = 18,
+                  kDefineFieldsItem = 19;
 constexpr int16_t kCharsetMenu = 44, kViewByMenu = 10009;
 constexpr int16_t kNoArrowBitmap = 530;  // 531 is the arrow
 constexpr ErrorNumber kNothingSelected = 409;
@@ -93,8 +98,9 @@ void ShowFieldRows(Mapping& m, const std::vector<ImportOrderEntry>& rows) {
   EvenRows(m);
 }
 
-// The rows as they stand now, read back from the list (a drag moves them there).
-std::vector<ImportOrderEntry> CurrentRows(const Mapping& m) {
+// The rows as they stand now, read back from the list (a drag moves them there); trimmed,
+// up to the last row that names a field.
+std::vector<ImportOrderEntry> CurrentRows(const Mapping& m, bool trim = true) {
   std::vector<ImportOrderEntry> rows;
   for (int32_t i = 0; i < Rows(m.fields); ++i) {
     ImportOrderEntry e{};
@@ -106,8 +112,7 @@ std::vector<ImportOrderEntry> CurrentRows(const Mapping& m) {
     }
     rows.push_back(e);
   }
-  // Up to the last row that names a field.
-  while (!rows.empty() && rows.back().fieldKey[0] == 0) rows.pop_back();
+  while (trim && !rows.empty() && rows.back().fieldKey[0] == 0) rows.pop_back();
   return rows;
 }
 
@@ -172,6 +177,39 @@ void FitTitleToItem(DialogPtr dialog, int16_t item, char placeholder, Str255 tit
                                 DialogTextWidth(reinterpret_cast<const unsigned char*>(rest.data()),
                                                 int16_t(rest.size())));
   CutLabelToWidth(title, width > 0 ? width : 0, DialogTextWidth);
+}
+
+// Define Fields from the dialog: the order chosen is applied again; under Import Order the
+// rows stay and the fields made meanwhile go into the empty rows, then into new rows.
+void DefineFieldsFromMapping(Mapping& m) {
+  std::vector<ImportOrderEntry> rows = CurrentRows(m, false);
+  const std::vector<TargetField> before = m.targets;
+  DefineFields(m.file);
+  m.targets = ReadTargetFields(m.file);
+  const int16_t order = m.viewMenu ? GetPopupItemValue(kViewPopup) : int16_t(kViewImportOrder);
+  if (order >= kViewMatchingNames && order < kViewImportOrder) {
+    ShowFieldRows(m, FieldListInOrder(m.file, ImportViewOrder(order), m.sources, m.databaseSource,
+                                      CurrentRows(m)));
+  } else {
+    // Rows of fields deleted meanwhile are empty now.
+    for (ImportOrderEntry& e : rows)
+      if (e.fieldKey[0] && !TargetOfKey(m, e.fieldKey)) e = ImportOrderEntry{};
+    size_t at = 0;
+    for (const TargetField& t : m.targets) {
+      bool existed = false;
+      for (const TargetField& b : before)
+        existed = existed || std::memcmp(b.fieldKey, t.fieldKey, size_t(t.fieldKey[0]) + 1) == 0;
+      if (existed) continue;
+      ImportOrderEntry e{};
+      std::memcpy(e.fieldKey, t.fieldKey, size_t(t.fieldKey[0]) + 1);
+      e.import = IsImportableTarget(m.file, t, m.databaseSource);
+      while (at < rows.size() && rows[at].fieldKey[0] != 0) ++at;
+      if (at < rows.size()) rows[at] = e;
+      else rows.push_back(e);
+    }
+    ShowFieldRows(m, rows);
+  }
+  ListDraw(m.fields);
 }
 
 ListHandle NewMappingList(DialogPtr dialog, int16_t item) {
@@ -262,7 +300,14 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   AddRadioGroup(kAddRadio, kReplaceRadio,
                 CurrentImport.mode == kImportReplaceMode ? kReplaceRadio : kAddRadio, false);
   EnableDItem(kAddRadio, mayCreate);
+  EnableDItem(kAddKey, mayCreate);
   EnableDItem(kReplaceRadio, mayEdit);
+  EnableDItem(kReplaceKey, mayEdit);
+  // The structure may change only in a file open here alone, with full access, no script
+  // waiting on it.
+  EnableDItem(kDefineFieldsItem, FileIsLocal(file) &&
+                                     (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) &&
+                                     !ScriptEngine.paused);
   SetUpPopups(m, dialog);
   ShowDialog(dialog);
   int16_t item = 0;
@@ -291,6 +336,13 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
       case kAddRadio:
       case kReplaceRadio:
         CheckRadioInGroup(kAddRadio, kReplaceRadio, item, false);
+        break;
+      case kAddKey:
+      case kReplaceKey:
+        CheckRadioInGroup(kAddRadio, kReplaceRadio, item == kAddKey ? kAddRadio : kReplaceRadio, false);
+        break;
+      case kDefineFieldsItem:
+        DefineFieldsFromMapping(m);
         break;
       case kFieldList:
         // A row moved by the user: the rows are the user's own order now.

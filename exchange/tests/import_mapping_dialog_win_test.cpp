@@ -18,6 +18,7 @@
 #include "exchange_reader.h"
 #include "exchange_separators.h"
 #include "file_paths.h"
+#include "exchange_fakes.h"
 #include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_errors.h"
@@ -27,6 +28,7 @@
 #include "import_source.h"
 #include "import_state.h"
 #include "import_types.h"
+#include "password_records.h"
 #include "record_file_fixture.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
@@ -177,6 +179,24 @@ void CALLBACK TitleDrive(HWND, UINT, UINT_PTR, DWORD) {
     gTitles.push_back(t);
   }
   Click(d, 2);
+}
+
+// Whether item 19 is enabled; under Import Order it is pressed, then Import.
+bool gDefineEnabled = false;
+void CALLBACK DefineDrive(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = Dialog();
+  if (d == nullptr || !IsWindowVisible(d) || gStep > 1) return;
+  if (gStep++ == 0) {
+    gDefineEnabled = IsWindowEnabled(GetDlgItem(d, 19)) != 0;
+    if (!gDefineEnabled) {
+      Click(d, 2);
+      return;
+    }
+    SetPopupItemValue(kViewBy, kViewImportOrder);
+    Click(d, 19);
+  } else {
+    Click(d, 1);
+  }
 }
 
 std::string TempPath(const std::string& name) {
@@ -373,6 +393,45 @@ TEST_F(MappingDialog, TitlesAreCutToTheirItems) {
       EXPECT_EQ("Data in: \"short.tab\"", gTitles[0].text);
     }
   }
+}
+
+// Define Fields from the dialog under Import Order: the rows stay and the field made
+// meanwhile takes the empty row, with its arrow. Without full access item 19 is dim.
+TEST_F(MappingDialog, DefineFieldsPutsANewFieldIntoAnEmptyRow) {
+  const std::string name = AddNamed("Name"), city = AddNamed("City");
+  std::string path = TempPath("mapping_define.tab");
+  WriteBytes(path, "Ada\tx\tLeeds\r\n");
+  std::string born;
+  fakes::SetDefineFieldsHook([&](FileRecord*) { born = AddNamed("Born"); });
+  for (bool full : {false, true}) {
+    SetCurrentPrivilegeWord(&file, full ? 0xFFFF : 0xFFFF & ~kPrivilegeEntireFile);
+    OpenSource(path);
+    std::vector<ImportOrderEntry> rows(3);
+    for (size_t i : {size_t(0), size_t(2)}) {
+      const std::string& k = i == 0 ? name : city;
+      rows[i].import = true;
+      std::memcpy(rows[i].fieldKey, k.data(), k.size());
+    }
+    gStep = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DefineDrive);
+    const MappingAnswer answer = ImportMappingWindow(&file, &rows);
+    KillTimer(nullptr, timer);
+    CloseExchangeReader();
+    DisposeHandle(CurrentImportRecord.value);
+    CurrentImportRecord = {};
+    EXPECT_EQ(full, gDefineEnabled);
+    if (!full) {
+      EXPECT_EQ(MappingAnswer::kCancelled, answer);
+      continue;
+    }
+    EXPECT_EQ(MappingAnswer::kImport, answer);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(name, Key(rows[0].fieldKey));
+    EXPECT_EQ(born, Key(rows[1].fieldKey));
+    EXPECT_EQ(city, Key(rows[2].fieldKey));
+    for (const ImportOrderEntry& e : rows) EXPECT_TRUE(e.import);
+  }
+  fakes::SetDefineFieldsHook(nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "intl_formats.h"
 #include "new_layout_objects.h"
 #include "open_document.h"
+#include "pending_services.h"
 #include "record_commands.h"
 #include "view_options.h"
 #include "file_paths.h"
@@ -47,6 +48,14 @@ namespace {
 FileRecord* CreatedFile = nullptr;
 }  // namespace
 void fakes::SetCreatedFile(FileRecord* file) { CreatedFile = file; }
+namespace {
+std::function<void(FileRecord*)> DefineFieldsHook;
+}  // namespace
+void fakes::SetDefineFieldsHook(std::function<void(FileRecord*)> hook) { DefineFieldsHook = std::move(hook); }
+void DefineFields(FileRecord* file) {
+  Note("DefineFields");
+  if (DefineFieldsHook) DefineFieldsHook(file);
+}
 uint8_t PendingChanges = 0;
 void ReloadSystemFormats() { Note("ReloadSystemFormats"); }
 void CreateNewFile(FileSpec* spec, Boolean show, int16_t option) {
