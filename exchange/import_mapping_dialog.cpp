@@ -98,6 +98,32 @@ void ShowFieldRows(Mapping& m, const std::vector<ImportOrderEntry>& rows) {
   EvenRows(m);
 }
 
+// The stored order into the field list. Rows that do not fit (the list's memory runs out)
+// are dropped from the rows and from the file's stored order.
+void LoadStoredRows(Mapping& m, std::vector<ImportOrderEntry>* rows) {
+  int32_t fit = int32_t(rows->size());
+  if (!ListAddRows(m.fields, 0, fit)) {
+    fit = 0;
+    while (fit < int32_t(rows->size()) && ListAddRows(m.fields, fit, 1)) ++fit;
+  }
+  for (int32_t i = 0; i < fit; ++i) {
+    const TargetField* t = TargetOfKey(m, (*rows)[size_t(i)].fieldKey);
+    if (t == nullptr) continue;
+    ListSetRowText(m.fields, i, t->name);
+    Str255 shown;
+    if (!ListGetRowText(m.fields, i, shown) || std::memcmp(shown, t->name, size_t(t->name[0]) + 1) != 0) {
+      fit = i;  // its text did not fit
+      break;
+    }
+  }
+  if (fit < int32_t(rows->size())) {
+    ListDeleteRows(m.fields, fit, Rows(m.fields) - fit);
+    rows->resize(size_t(fit));
+    StoreImportOrder(m.file, *rows);
+  }
+  ShowFieldRows(m, *rows);
+}
+
 // The rows as they stand now, read back from the list (a drag moves them there); trimmed,
 // up to the last row that names a field.
 std::vector<ImportOrderEntry> CurrentRows(const Mapping& m, bool trim = true) {
@@ -287,7 +313,7 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   ListPtr(m.fields)->scrolled = FieldListScrolled;
   // The data list is read only: the field list is where the user works.
   std::memset(ListPtr(m.data)->clickOptions, 0, sizeof ListPtr(m.data)->clickOptions);
-  ShowFieldRows(m, *rows);
+  LoadStoredRows(m, rows);
   StartScan(m);
   // Values of a record shorter than the source's count: their rows lose the arrow.
   for (int32_t i = int32_t(m.scan.values.size()); i < Rows(m.fields); ++i)

@@ -434,4 +434,34 @@ TEST_F(MappingDialog, DefineFieldsPutsANewFieldIntoAnEmptyRow) {
   fakes::SetDefineFieldsHook(nullptr);
 }
 
+// A stored order longer than the field list can hold (its row text passes 32767 bytes):
+// the entries that did not fit are gone from the stored order; the others stay as stored.
+TEST_F(MappingDialog, EntriesThatDoNotFitLeaveTheStoredOrder) {
+  std::vector<ImportOrderEntry> stored;
+  for (int i = 0; i < 300; ++i) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "F%03d ", i);
+    const std::string k = AddNamed(prefix + std::string(115, 'x'));
+    ImportOrderEntry e{};
+    e.import = true;
+    std::memcpy(e.fieldKey, k.data(), k.size());
+    stored.push_back(e);
+  }
+  ASSERT_TRUE(StoreImportOrder(&file, stored));
+  std::string path = TempPath("mapping_long.tab");
+  WriteBytes(path, "Ada\r\n");
+  OpenSource(path);
+  std::vector<ImportOrderEntry> rows = ReadImportOrder(&file);
+  ASSERT_EQ(300u, rows.size());
+  gStep = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, CancelDrive);
+  EXPECT_EQ(MappingAnswer::kCancelled, ImportMappingWindow(&file, &rows));
+  KillTimer(nullptr, timer);
+  const std::vector<ImportOrderEntry> kept = ReadImportOrder(&file);
+  EXPECT_GT(kept.size(), 100u);
+  EXPECT_LT(kept.size(), 300u);
+  for (size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(Key(stored[i].fieldKey), Key(kept[i].fieldKey)) << i;
+}
+
 }  // namespace
