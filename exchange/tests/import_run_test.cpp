@@ -13,6 +13,7 @@
 #include "database_source.h"
 #include "document_tables.h"
 #include "exchange_fakes.h"
+#include "fake_referenced_files.h"
 #include "fake_transports.h"
 #include "exchange_reader.h"
 #include "exchange_separators.h"

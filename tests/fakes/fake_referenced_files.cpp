@@ -1,7 +1,7 @@
 // The shell's opener of referenced files for tests without the shell: a file that is open
 // already (in OpenFileList) is found, nothing else is opened. A member of its own: a link
 // that has the shell takes the real one.
-#include "fakes.h"
+#include "fake_referenced_files.h"
 #include "open_files.h"
 #include "record_layer_services.h"
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-struct FileRecord;
-
 namespace fakes {
 
 std::vector<std::string>& Log();
@@ -65,9 +63,6 @@ void SetNetworkModuleLoader(uint8_t (*loader)(unsigned char* block));
 
 // The stack space StackSpace reports to the record layer (0x7FFF unless set).
 void SetStackSpace(uint16_t bytes);
-// The file OpenReferencedFile "opens" when the reference names no open file (none: it
-// opens nothing).
-void SetReferencedFileToOpen(FileRecord* file);
 
 // Text of a Str255 as a std::string.
 std::string Text(const unsigned char* s);
