@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "access_privileges.h"
+#include "document_windows.h"
+#include "open_document.h"
 #include "password_records.h"
 #include "error_alerts.h"
 #include "field_values.h"
@@ -32,6 +34,7 @@ struct DatabaseSource {
   int32_t record = 0;      // the source record counter
   size_t field = 0;        // the field of the next value
   int16_t repetition = 1;  // and its repetition
+  FileRecord* openedHere = nullptr;  // a file the import opened, closed with the source
 };
 DatabaseSource Source;
 
@@ -72,9 +75,24 @@ Boolean OpenDatabaseSource(FileRecord* target, FileRecord* source) {
   return true;
 }
 
+Boolean OpenDatabaseFileSource(FileRecord* target, const FileSpec& spec) {
+  CloseDatabaseSource();
+  Boolean wasOpen = false;
+  FileRecord* source = OpenReferencedFile(target, &spec, kOpenHidden, &wasOpen, 0);
+  if (source == nullptr) return false;  // the opener has said why
+  const Boolean opened = OpenDatabaseSource(target, source);
+  if (!wasOpen) {
+    Source.openedHere = source;
+    if (!opened) CloseDatabaseSource();
+  }
+  return opened;
+}
+
 void CloseDatabaseSource() {
   if (Source.cursor != nullptr) CloseRecordCursor(&Source.cursor);
+  FileRecord* opened = Source.openedHere;
   Source = DatabaseSource{};
+  if (opened != nullptr) CloseWindowCommand(opened);
 }
 
 void DescribeDatabaseSource() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "file_paths.h"
 #include "tb_types.h"
 #include "import_scan.h"
 
@@ -14,6 +15,10 @@ struct FileRecord;
 // Takes the source's fields and a cursor on its found set. Refused, and reported: the target
 // itself (-49 as a file error), no field (2007), no export privilege (200).
 Boolean OpenDatabaseSource(FileRecord* target, FileRecord* source);
+// The command's source: the file the spec names, the open one when it is open already, else
+// opened hidden for the import (and closed again by CloseDatabaseSource); then as above.
+Boolean OpenDatabaseFileSource(FileRecord* target, const FileSpec& spec);
+// Releases the cursor and the fields; a file opened for the import is closed again.
 void CloseDatabaseSource();
 // Fields per record (the source's field count) and records (its found count).
 void DescribeDatabaseSource();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "access_privileges.h"
+#include "control_labels.h"
 #include "dialogs.h"
 #include "error_alerts.h"
 #include "exchange_reader.h"
@@ -13,6 +15,10 @@
 #include "import_state.h"
 #include "import_types.h"
 #include "list_control.h"
+#include "password_records.h"
+#include "pending_services.h"
+#include "script_engine.h"
+#include "tb_fonts.h"
 #include "tb_menus.h"
 
 namespace {
@@ -21,11 +27,13 @@ constexpr int16_t kMappingDialog = 5039;
 constexpr int16_t kImportItem = 1, kCancelItem = 2, kDataList = 3, kFieldList = 4,
                   kDataTitle = 5, kFieldsTitle = 6, kAddRadio = 7, kReplaceRadio = 8,
                   kPreviousItem = 10, kNextItem = 11, kPositionItem = 12, kCharsetLabel = 13,
-                  kCharsetPopup = 14, kViewPopup = 16;
+                  kCharsetPopup = 14, kViewPopup = 16, kAddKey = 17, kReplaceKey = 18,
+                  kDefineFieldsItem = 19;
 constexpr int16_t kCharsetMenu = 44, kViewByMenu = 10009;
 constexpr int16_t kNoArrowBitmap = 530;  // 531 is the arrow
 constexpr ErrorNumber kNothingSelected = 409;
 constexpr int16_t kListFontSize = 9;
+constexpr int16_t kDialogFont = 1, kDialogFontSize = 8;  // the templates' font
 
 struct Mapping {
   FileRecord* file = nullptr;
@@ -90,8 +98,35 @@ void ShowFieldRows(Mapping& m, const std::vector<ImportOrderEntry>& rows) {
   EvenRows(m);
 }
 
-// The rows as they stand now, read back from the list (a drag moves them there).
-std::vector<ImportOrderEntry> CurrentRows(const Mapping& m) {
+// The stored order into the field list. Rows that do not fit (the list's memory runs out)
+// are dropped from the rows and from the file's stored order.
+void LoadStoredRows(Mapping& m, std::vector<ImportOrderEntry>* rows) {
+  int32_t fit = int32_t(rows->size());
+  if (!ListAddRows(m.fields, 0, fit)) {
+    fit = 0;
+    while (fit < int32_t(rows->size()) && ListAddRows(m.fields, fit, 1)) ++fit;
+  }
+  for (int32_t i = 0; i < fit; ++i) {
+    const TargetField* t = TargetOfKey(m, (*rows)[size_t(i)].fieldKey);
+    if (t == nullptr) continue;
+    ListSetRowText(m.fields, i, t->name);
+    Str255 shown;
+    if (!ListGetRowText(m.fields, i, shown) || std::memcmp(shown, t->name, size_t(t->name[0]) + 1) != 0) {
+      fit = i;  // its text did not fit
+      break;
+    }
+  }
+  if (fit < int32_t(rows->size())) {
+    ListDeleteRows(m.fields, fit, Rows(m.fields) - fit);
+    rows->resize(size_t(fit));
+    StoreImportOrder(m.file, *rows);
+  }
+  ShowFieldRows(m, *rows);
+}
+
+// The rows as they stand now, read back from the list (a drag moves them there); trimmed,
+// up to the last row that names a field.
+std::vector<ImportOrderEntry> CurrentRows(const Mapping& m, bool trim = true) {
   std::vector<ImportOrderEntry> rows;
   for (int32_t i = 0; i < Rows(m.fields); ++i) {
     ImportOrderEntry e{};
@@ -103,8 +138,7 @@ std::vector<ImportOrderEntry> CurrentRows(const Mapping& m) {
     }
     rows.push_back(e);
   }
-  // Up to the last row that names a field.
-  while (!rows.empty() && rows.back().fieldKey[0] == 0) rows.pop_back();
+  while (trim && !rows.empty() && rows.back().fieldKey[0] == 0) rows.pop_back();
   return rows;
 }
 
@@ -143,6 +177,65 @@ void StartScan(Mapping& m) {
   m.scan = ImportScan{};
   m.scanning = BeginImportScan(m.file, &m.scan) != 0;
   ShowRecord(m);
+}
+
+int16_t DialogTextWidth(const unsigned char* text, int16_t length) {
+  Str255 s;
+  s[0] = uint8_t(length);
+  std::memcpy(s + 1, text, size_t(length));
+  return ML_StringWidth(s, kDialogFont, kDialogFontSize, 0);
+}
+
+// A title cut with "..." to the item's width less that of the item's own text, its
+// placeholder left out.
+void FitTitleToItem(DialogPtr dialog, int16_t item, char placeholder, Str255 title) {
+  int16_t kind = 0;
+  void* control = nullptr;
+  Rect r{};
+  GetDItem(dialog, item, &kind, &control, &r);
+  if (control == nullptr) return;
+  Str255 text;
+  GetDialogItemText(dialog, item, text);
+  std::string rest(reinterpret_cast<const char*>(text + 1), text[0]);
+  const std::string mark = {'^', placeholder};
+  for (size_t at; (at = rest.find(mark)) != std::string::npos;) rest.erase(at, 2);
+  const int16_t width = int16_t(r.right - r.left -
+                                DialogTextWidth(reinterpret_cast<const unsigned char*>(rest.data()),
+                                                int16_t(rest.size())));
+  CutLabelToWidth(title, width > 0 ? width : 0, DialogTextWidth);
+}
+
+// Define Fields from the dialog: the order chosen is applied again; under Import Order the
+// rows stay and the fields made meanwhile go into the empty rows, then into new rows.
+void DefineFieldsFromMapping(Mapping& m) {
+  std::vector<ImportOrderEntry> rows = CurrentRows(m, false);
+  const std::vector<TargetField> before = m.targets;
+  DefineFields(m.file);
+  m.targets = ReadTargetFields(m.file);
+  const int16_t order = m.viewMenu ? GetPopupItemValue(kViewPopup) : int16_t(kViewImportOrder);
+  if (order >= kViewMatchingNames && order < kViewImportOrder) {
+    ShowFieldRows(m, FieldListInOrder(m.file, ImportViewOrder(order), m.sources, m.databaseSource,
+                                      CurrentRows(m)));
+  } else {
+    // Rows of fields deleted meanwhile are empty now.
+    for (ImportOrderEntry& e : rows)
+      if (e.fieldKey[0] && !TargetOfKey(m, e.fieldKey)) e = ImportOrderEntry{};
+    size_t at = 0;
+    for (const TargetField& t : m.targets) {
+      bool existed = false;
+      for (const TargetField& b : before)
+        existed = existed || std::memcmp(b.fieldKey, t.fieldKey, size_t(t.fieldKey[0]) + 1) == 0;
+      if (existed) continue;
+      ImportOrderEntry e{};
+      std::memcpy(e.fieldKey, t.fieldKey, size_t(t.fieldKey[0]) + 1);
+      e.import = IsImportableTarget(m.file, t, m.databaseSource);
+      while (at < rows.size() && rows[at].fieldKey[0] != 0) ++at;
+      if (at < rows.size()) rows[at] = e;
+      else rows.push_back(e);
+    }
+    ShowFieldRows(m, rows);
+  }
+  ListDraw(m.fields);
 }
 
 ListHandle NewMappingList(DialogPtr dialog, int16_t item) {
@@ -199,9 +292,14 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   Str255 importTitle, targetTitle;
   std::memcpy(importTitle, ExchangeFileSpec.name, size_t(ExchangeFileSpec.name[0]) + 1);
   std::memcpy(targetTitle, file->spec.name, size_t(file->spec.name[0]) + 1);
-  ParamText(importTitle, targetTitle, nullptr, nullptr);
+  const unsigned char none[1] = {0};
+  ParamText(none, none, nullptr, nullptr);
   DialogPtr dialog = GetNewDialog(kMappingDialog, 0);
   if (dialog == nullptr) return MappingAnswer::kNoWindow;
+  FitTitleToItem(dialog, kDataTitle, '0', importTitle);
+  FitTitleToItem(dialog, kFieldsTitle, '1', targetTitle);
+  ParamText(importTitle, targetTitle, nullptr, nullptr);
+  RefreshDialogTexts(dialog);
   if (DialogSetUpFailed(dialog) || !(m.data = NewMappingList(dialog, kDataList)) ||
       !(m.fields = NewMappingList(dialog, kFieldList))) {
     Release(m, &dialog);
@@ -215,7 +313,7 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   ListPtr(m.fields)->scrolled = FieldListScrolled;
   // The data list is read only: the field list is where the user works.
   std::memset(ListPtr(m.data)->clickOptions, 0, sizeof ListPtr(m.data)->clickOptions);
-  ShowFieldRows(m, *rows);
+  LoadStoredRows(m, rows);
   StartScan(m);
   // Values of a record shorter than the source's count: their rows lose the arrow.
   for (int32_t i = int32_t(m.scan.values.size()); i < Rows(m.fields); ++i)
@@ -228,7 +326,14 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
   AddRadioGroup(kAddRadio, kReplaceRadio,
                 CurrentImport.mode == kImportReplaceMode ? kReplaceRadio : kAddRadio, false);
   EnableDItem(kAddRadio, mayCreate);
+  EnableDItem(kAddKey, mayCreate);
   EnableDItem(kReplaceRadio, mayEdit);
+  EnableDItem(kReplaceKey, mayEdit);
+  // The structure may change only in a file open here alone, with full access, no script
+  // waiting on it.
+  EnableDItem(kDefineFieldsItem, FileIsLocal(file) &&
+                                     (CurrentPrivilegeWord(file) & kPrivilegeEntireFile) &&
+                                     !ScriptEngine.paused);
   SetUpPopups(m, dialog);
   ShowDialog(dialog);
   int16_t item = 0;
@@ -257,6 +362,13 @@ MappingAnswer ImportMappingWindow(FileRecord* file, std::vector<ImportOrderEntry
       case kAddRadio:
       case kReplaceRadio:
         CheckRadioInGroup(kAddRadio, kReplaceRadio, item, false);
+        break;
+      case kAddKey:
+      case kReplaceKey:
+        CheckRadioInGroup(kAddRadio, kReplaceRadio, item == kAddKey ? kAddRadio : kReplaceRadio, false);
+        break;
+      case kDefineFieldsItem:
+        DefineFieldsFromMapping(m);
         break;
       case kFieldList:
         // A row moved by the user: the rows are the user's own order now.

@@ -34,7 +34,6 @@ namespace {
 constexpr ErrorNumber kNoCreatePrivilege = 205;
 constexpr ErrorNumber kNothingSelected = 409;
 constexpr ErrorNumber kNoTranslator = 711;
-constexpr ErrorNumber kNotTranslated = 700;
 constexpr uint8_t kImportScratchKind = 252;
 constexpr uint8_t kDosCharacterSet = 1, kLicsCharacterSet = 3;
 
@@ -79,12 +78,14 @@ Boolean OpenImportSource() {
     if (type == kImportSylk) LoadSylkTables();
     return true;
   }
-  // Database files and translators are read by their own sources, not here.
-  ShowErrorAlert(type == kImportDatabase ? kNotTranslated : kNoTranslator);
+  if (type == kImportDatabase) return OpenDatabaseFileSource(CurrentImport.target, ExchangeFileSpec);
+  // Translators are not installed: none can be loaded.
+  ShowErrorAlert(kNoTranslator);
   return false;
 }
 
 void CloseImportSource() {
+  if (CurrentImport.type == kImportDatabase) CloseDatabaseSource();
   if (!IsFileFormat(CurrentImport.type)) return;
   if (CurrentImport.type == kImportSylk) ReleaseSylkTables();
   CloseExchangeReader();

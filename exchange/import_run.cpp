@@ -386,7 +386,6 @@ void RunImport(FileRecord* file) {
   }
   CurrentImport.wantValue = !Mapping.entryMap.empty() && Mapping.entryMap[0] != 0;
   StartImportSource(CurrentImport.type);
-  if (CurrentImport.type == kImportDatabase) RewindDatabaseSource();
   CurrentReader.readError = noErr;
   if (!ReadImportValue()) CurrentImport.endOfData = true;
   if (CurrentImport.mode == kImportReplaceMode)

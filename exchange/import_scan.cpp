@@ -189,7 +189,6 @@ Boolean BeginImportScan(FileRecord* file, ImportScan* scan) {
   ReleaseImportScan(file, scan);
   CurrentImportRecord.recordNumber = 1;
   StartImportSource(CurrentImport.type);
-  if (CurrentImport.type == kImportDatabase) RewindDatabaseSource();
   CurrentImport.wantValue = true;
   CurrentImport.endOfData = false;
   ReadPending(scan);

@@ -34,6 +34,7 @@ bool DescribesNothing(OSType type) {
 
 void RewindImportSource(OSType type) {
   CurrentImport.endOfData = false;
+  if (type == kImportDatabase) RewindDatabaseSource();
   if (!IsFileFormat(type)) return;
   CurrentReader.rewindError = OSSetFPos(CurrentImport.fileRef, 0);
   ResetExchangeReader();
@@ -78,6 +79,9 @@ Boolean DescribeImportSource(ImportState& info, OSType type) {
     else if (type == kImportSylk) described = DescribeSylk(info);
     else if (type == kImportDif) described = DescribeDif(info);
     else described = DescribeWks(info);
+  } else if (type == kImportDatabase) {
+    DescribeDatabaseSource();
+    described = true;
   }
   if (!described) ReportFileError(10);
   PopCursor();

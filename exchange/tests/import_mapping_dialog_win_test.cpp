@@ -18,6 +18,7 @@
 #include "exchange_reader.h"
 #include "exchange_separators.h"
 #include "file_paths.h"
+#include "exchange_fakes.h"
 #include "fakes.h"
 #include "field_definition_changes.h"
 #include "file_errors.h"
@@ -27,6 +28,7 @@
 #include "import_source.h"
 #include "import_state.h"
 #include "import_types.h"
+#include "password_records.h"
 #include "record_file_fixture.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
@@ -146,6 +148,52 @@ void CALLBACK MatchDrive(HWND, UINT, UINT_PTR, DWORD) {
     HWND viewBy = GetDlgItem(d, kViewBy);
     SetFocus(viewBy);
     PostMessageA(viewBy, WM_KEYDOWN, VK_UP, 0);
+  } else {
+    Click(d, 1);
+  }
+}
+
+// Items 5 and 6 as shown, with the width their text takes in the item's font and the
+// item's own width; then Cancel.
+struct Title {
+  std::string text;
+  int width, room;
+};
+std::vector<Title> gTitles;
+void CALLBACK TitleDrive(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = Dialog();
+  if (d == nullptr || !IsWindowVisible(d) || !gTitles.empty()) return;
+  for (int item : {5, 6}) {
+    HWND c = GetDlgItem(d, item);
+    Title t{ItemText(d, item), 0, 0};
+    HDC dc = GetDC(c);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(c, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, t.text.c_str(), int(t.text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(c, dc);
+    RECT r{};
+    GetClientRect(c, &r);
+    t.width = size.cx;
+    t.room = r.right - r.left;
+    gTitles.push_back(t);
+  }
+  Click(d, 2);
+}
+
+// Whether item 19 is enabled; under Import Order it is pressed, then Import.
+bool gDefineEnabled = false;
+void CALLBACK DefineDrive(HWND, UINT, UINT_PTR, DWORD) {
+  HWND d = Dialog();
+  if (d == nullptr || !IsWindowVisible(d) || gStep > 1) return;
+  if (gStep++ == 0) {
+    gDefineEnabled = IsWindowEnabled(GetDlgItem(d, 19)) != 0;
+    if (!gDefineEnabled) {
+      Click(d, 2);
+      return;
+    }
+    SetPopupItemValue(kViewBy, kViewImportOrder);
+    Click(d, 19);
   } else {
     Click(d, 1);
   }
@@ -315,6 +363,105 @@ TEST_F(MappingDialog, MatchingNamesFollowsTheMergeHeader) {
   EXPECT_EQ(city, Key(rows[1].fieldKey));
   EXPECT_TRUE(rows[0].import);
   EXPECT_TRUE(rows[1].import);
+}
+
+// A title too wide for its item is cut with "..." so that the whole text fits; a short one
+// shows as it is.
+TEST_F(MappingDialog, TitlesAreCutToTheirItems) {
+  AddNamed("Name");
+  const std::string longName = "a file name far too long to be shown whole in the title item.tab";
+  for (const std::string& name : {std::string("short.tab"), longName}) {
+    std::string path = TempPath(name);
+    WriteBytes(path, "Ada\r\n");
+    OpenSource(path);
+    std::vector<ImportOrderEntry> rows;
+    gTitles.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, TitleDrive);
+    EXPECT_EQ(MappingAnswer::kCancelled, ImportMappingWindow(&file, &rows));
+    KillTimer(nullptr, timer);
+    CloseExchangeReader();
+    DisposeHandle(CurrentImportRecord.value);
+    CurrentImportRecord = {};
+    ASSERT_EQ(2u, gTitles.size()) << name;
+    for (const Title& t : gTitles) EXPECT_LE(t.width, t.room) << t.text;
+    if (name == longName) {
+      const std::string& shown = gTitles[0].text;
+      ASSERT_GE(shown.size(), 14u);
+      EXPECT_EQ("Data in: \"a f", shown.substr(0, 13));
+      EXPECT_EQ("...\"", shown.substr(shown.size() - 4)) << shown;
+    } else {
+      EXPECT_EQ("Data in: \"short.tab\"", gTitles[0].text);
+    }
+  }
+}
+
+// Define Fields from the dialog under Import Order: the rows stay and the field made
+// meanwhile takes the empty row, with its arrow. Without full access item 19 is dim.
+TEST_F(MappingDialog, DefineFieldsPutsANewFieldIntoAnEmptyRow) {
+  const std::string name = AddNamed("Name"), city = AddNamed("City");
+  std::string path = TempPath("mapping_define.tab");
+  WriteBytes(path, "Ada\tx\tLeeds\r\n");
+  std::string born;
+  fakes::SetDefineFieldsHook([&](FileRecord*) { born = AddNamed("Born"); });
+  for (bool full : {false, true}) {
+    SetCurrentPrivilegeWord(&file, full ? 0xFFFF : 0xFFFF & ~kPrivilegeEntireFile);
+    OpenSource(path);
+    std::vector<ImportOrderEntry> rows(3);
+    for (size_t i : {size_t(0), size_t(2)}) {
+      const std::string& k = i == 0 ? name : city;
+      rows[i].import = true;
+      std::memcpy(rows[i].fieldKey, k.data(), k.size());
+    }
+    gStep = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DefineDrive);
+    const MappingAnswer answer = ImportMappingWindow(&file, &rows);
+    KillTimer(nullptr, timer);
+    CloseExchangeReader();
+    DisposeHandle(CurrentImportRecord.value);
+    CurrentImportRecord = {};
+    EXPECT_EQ(full, gDefineEnabled);
+    if (!full) {
+      EXPECT_EQ(MappingAnswer::kCancelled, answer);
+      continue;
+    }
+    EXPECT_EQ(MappingAnswer::kImport, answer);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(name, Key(rows[0].fieldKey));
+    EXPECT_EQ(born, Key(rows[1].fieldKey));
+    EXPECT_EQ(city, Key(rows[2].fieldKey));
+    for (const ImportOrderEntry& e : rows) EXPECT_TRUE(e.import);
+  }
+  fakes::SetDefineFieldsHook(nullptr);
+}
+
+// A stored order longer than the field list can hold (its row text passes 32767 bytes):
+// the entries that did not fit are gone from the stored order; the others stay as stored.
+TEST_F(MappingDialog, EntriesThatDoNotFitLeaveTheStoredOrder) {
+  std::vector<ImportOrderEntry> stored;
+  for (int i = 0; i < 300; ++i) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "F%03d ", i);
+    const std::string k = AddNamed(prefix + std::string(115, 'x'));
+    ImportOrderEntry e{};
+    e.import = true;
+    std::memcpy(e.fieldKey, k.data(), k.size());
+    stored.push_back(e);
+  }
+  ASSERT_TRUE(StoreImportOrder(&file, stored));
+  std::string path = TempPath("mapping_long.tab");
+  WriteBytes(path, "Ada\r\n");
+  OpenSource(path);
+  std::vector<ImportOrderEntry> rows = ReadImportOrder(&file);
+  ASSERT_EQ(300u, rows.size());
+  gStep = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, CancelDrive);
+  EXPECT_EQ(MappingAnswer::kCancelled, ImportMappingWindow(&file, &rows));
+  KillTimer(nullptr, timer);
+  const std::vector<ImportOrderEntry> kept = ReadImportOrder(&file);
+  EXPECT_GT(kept.size(), 100u);
+  EXPECT_LT(kept.size(), 300u);
+  for (size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(Key(stored[i].fieldKey), Key(kept[i].fieldKey)) << i;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "database_source.h"
 #include "document_tables.h"
 #include "exchange_fakes.h"
+#include "fake_referenced_files.h"
 #include "fake_transports.h"
 #include "exchange_reader.h"
 #include "exchange_separators.h"
@@ -788,6 +789,68 @@ TEST_F(DatabaseImport, TheSourcesThatAreRefused) {
   ScriptLastError = 0;
   SetCurrentPrivilegeWord(&source, 0xFFFF);
   EXPECT_TRUE(OpenDatabaseSource(&file, &source));
+}
+
+// Through the command: another open file's found set, split by the options dialog (item 4,
+// then OK), stays open afterwards; the file itself, and a source without export privilege,
+// are refused and import nothing.
+TEST_F(DatabaseImport, TheCommandImportsAnOpenFilesFoundSet) {
+  SourceRecord("Ada", {"red", "green", "blue"}, "3");
+  SourceRecord("Kurt", {"one", "", "two"}, "1");
+  AddNamed("Name");
+  AddNamed("Tag");
+  AddNamed("Count", kFieldKindStored, 2);
+  ASSERT_TRUE(BuildImportFieldOrder(&file));
+  fakes::AddOpenFile("Target", &file);
+  fakes::SetOpenFileAnswer(true, source.spec, kImportDatabase);
+  fakes::ModalItems() = {4, 1};
+  fakes::Log().clear();
+  EXPECT_TRUE(ImportRecordsCommand(&file));
+  std::vector<std::vector<std::string>> expected = {{"Ada", "red", "3"},  {"Ada", "green", "3"},
+                                                    {"Ada", "blue", "3"}, {"Kurt", "one", "1"},
+                                                    {"Kurt", "two", "1"}};
+  EXPECT_EQ(expected, Rows());
+  for (const std::string& l : fakes::Log()) EXPECT_NE(0u, l.rfind("CloseWindowCommand", 0)) << l;
+  EXPECT_TRUE(ReadSourceFieldNames(&file).empty());
+
+  struct Case {
+    FileSpec spec;
+    uint16_t privileges;
+    ErrorNumber error;
+  };
+  const Case cases[] = {{file.spec, 0xFFFF, 300}, {source.spec, 0xFFFF & ~kPrivilegeExport, 200}};
+  fakes::SetScriptState(true, 35, 0);
+  for (const Case& c : cases) {
+    SetCurrentPrivilegeWord(&source, c.privileges);
+    fakes::SetOpenFileAnswer(true, c.spec, kImportDatabase);
+    ScriptLastError = 0;
+    EXPECT_FALSE(ImportRecordsCommand(&file)) << c.error;
+    EXPECT_EQ(c.error, ScriptLastError);
+    EXPECT_EQ(5u, Rows().size());
+  }
+  fakes::SetScriptState(false, 0, 0);
+  ScriptLastError = 0;
+  fakes::SetOpenFileAnswer(false, source.spec, 0);
+}
+
+// A source the import had to open is closed again, whether it was read or refused.
+TEST_F(DatabaseImport, ASourceOpenedForTheImportIsClosedAgain) {
+  SourceRecord("Ada", {"red"}, "3");
+  AddNamed("Name");
+  ASSERT_TRUE(BuildImportFieldOrder(&file));
+  FileSpec elsewhere{};
+  fakes::LocalSpec(TempPath("elsewhere.ztd"), elsewhere);
+  fakes::SetReferencedFileToOpen(&source);
+  for (uint16_t privileges : {uint16_t(0xFFFF), uint16_t(0xFFFF & ~kPrivilegeExport)}) {
+    SetCurrentPrivilegeWord(&source, privileges);
+    fakes::SetOpenFileAnswer(true, elsewhere, kImportDatabase);
+    fakes::Log().clear();
+    EXPECT_EQ(privileges == 0xFFFF, ImportRecordsCommand(&file));
+    EXPECT_TRUE(Logged("CloseWindowCommand Source")) << privileges;
+  }
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"Ada"}}), Rows());
+  fakes::SetReferencedFileToOpen(nullptr);
+  fakes::SetOpenFileAnswer(false, elsewhere, 0);
 }
 
 // A database source lists its fields in definition order with their type and kind, a field

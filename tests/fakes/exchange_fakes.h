@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,4 +22,6 @@ void SetStepFile(const FileSpec& spec, OSType type);
 void SetOpenFileAnswer(bool chosen, const FileSpec& spec, OSType type);
 // The file CreateNewFile makes current (none: it makes nothing).
 void SetCreatedFile(FileRecord* file);
+// What Define Fields does to the file (nil: nothing); each call is logged.
+void SetDefineFieldsHook(std::function<void(FileRecord*)> hook);
 }  // namespace fakes

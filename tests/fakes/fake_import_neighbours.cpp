@@ -15,10 +15,12 @@
 #include "preferences.h"
 #include "file_record.h"
 #include "document_tables.h"
+#include "document_windows.h"
 #include "frame_work.h"
 #include "intl_formats.h"
 #include "new_layout_objects.h"
 #include "open_document.h"
+#include "pending_services.h"
 #include "record_commands.h"
 #include "view_options.h"
 #include "file_paths.h"
@@ -35,6 +37,9 @@ void Note(const std::string& line) { fakes::Log().push_back(line); }
 }  // namespace
 
 void ShowAllRecords(FileRecord*) { Note("ShowAllRecords"); }
+void CloseWindowCommand(FileRecord* file) {
+  Note("CloseWindowCommand " + std::string(reinterpret_cast<const char*>(file->spec.name + 1), file->spec.name[0]));
+}
 void PushHelpContext(uint16_t context) { Note("PushHelpContext " + std::to_string(context)); }
 void PopHelpContext() { Note("PopHelpContext"); }
 
@@ -43,6 +48,14 @@ namespace {
 FileRecord* CreatedFile = nullptr;
 }  // namespace
 void fakes::SetCreatedFile(FileRecord* file) { CreatedFile = file; }
+namespace {
+std::function<void(FileRecord*)> DefineFieldsHook;
+}  // namespace
+void fakes::SetDefineFieldsHook(std::function<void(FileRecord*)> hook) { DefineFieldsHook = std::move(hook); }
+void DefineFields(FileRecord* file) {
+  Note("DefineFields");
+  if (DefineFieldsHook) DefineFieldsHook(file);
+}
 uint8_t PendingChanges = 0;
 void ReloadSystemFormats() { Note("ReloadSystemFormats"); }
 void CreateNewFile(FileSpec* spec, Boolean show, int16_t option) {

@@ -1089,6 +1089,9 @@ DIALOGS = [
         radio("&Replace data in current found set", 8, (7, 198, 160, 10)),
         static("&Character Set:", 13, (7, 214, 58, 9)),
         combo("", 14, (67, 212, 80, 60)),
+        hiddenpush("", 17, (308, 0, 1, 1)),
+        hiddenpush("", 18, (309, 0, 1, 1)),
+        push("&Define Fields...", 19, (256, 43, 48, 14)),
     ]),
     dlg(5040, "Specify Field Order for Export", 293, 203, [
         push("Clea&r All", 12, (133, 100, 60, 14)),
