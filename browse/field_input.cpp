@@ -119,7 +119,7 @@ int16_t ButtonItemAt(Point where) {
       return n;
     y = int16_t(y + m.itemHeight);
     if (y + m.itemHeight > field.bottom) {
-      x = int16_t(x + columnWidth + (m.box.left - field.left));
+      x = int16_t(x + columnWidth + (m.box.left - x));  // as the drawing steps its columns
       y = field.top;
       columnWidth = 0;
     }
