@@ -9,6 +9,7 @@
 #include "container_input.h"
 #include "edit_session.h"
 #include "error_alerts.h"
+#include "field_context_menu.h"
 #include "field_editing.h"
 #include "field_geometry.h"
 #include "file_record.h"
@@ -332,6 +333,12 @@ Boolean FieldClick(const EventRecord* event) {
   if (EditActivity != kEditNone && ActiveEditBounds(&view, &frame) && InRect(Edit.frame, where)) {
     PushPort();
     FocusActiveEdit();
+    if (event->modifiers & kControlModifier) {
+      // The right button: the field's context menu.
+      ShowFieldContextMenu(event);
+      PopPort();
+      return 1;
+    }
     switch (EditActivity) {
       case kEditText:
         TextClick(where, event);
