@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "container_input.h"
+#include "container_services.h"
 #include "edit_session.h"
 #include "error_alerts.h"
 #include "field_context_menu.h"
@@ -356,6 +357,11 @@ Boolean FieldClick(const EventRecord* event) {
         break;
     }
     PopPort();
+    return 1;
+  }
+  // Elsewhere in the content: a click first takes the field's object out of its place.
+  if (EditActivity == kEditContainer && (Edit.flags & kEditOleLoaded) && (Edit.flags & kEditOleInPlace)) {
+    DeactivateFieldOleUI(0);
     return 1;
   }
   return 0;

@@ -609,6 +609,21 @@ TEST_F(FieldInput, TheRightButtonOpensTheFieldsContextMenu) {
   PopUpMenuAnswer = 0;
 }
 
+// A click in the content outside the active container takes its object out of its place
+// and counts as handled; without an object active in place the click is left to the view.
+TEST_F(FieldInput, AClickElsewhereDeactivatesAnObjectActiveInPlace) {
+  StoreContainer({{"EMBO", "object"}});
+  Enter(5, kStyleStandard);
+  for (bool inPlace : {true, false}) {
+    fakes::ResetFieldInputFakes();
+    Edit.flags = uint16_t(inPlace ? (Edit.flags | kEditOleLoaded | kEditOleInPlace) : (Edit.flags & ~kEditOleInPlace));
+    EventRecord e = Click(0);
+    e.where = {int16_t(Edit.frame.right + 40), int16_t(Edit.frame.bottom + 40)};
+    EXPECT_EQ(FieldClick(&e) != 0, inPlace) << inPlace;
+    EXPECT_EQ(Count("DeactivateFieldOleUI"), inPlace ? 1 : 0) << inPlace;
+  }
+}
+
 TEST_F(FieldInput, APackagedObjectsVerbRunsOnlyAfterTheUserAgrees) {
   StoreContainer({{"EMBO", "object"}});
   fakes::Containers().package = true;
