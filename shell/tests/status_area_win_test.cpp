@@ -500,7 +500,9 @@ TEST_F(StatusAreaWindow, HidingScrolledToTheFarRightRedrawsTheWindowElseTheConte
   const int16_t left = 0;
   UpdateScrollRanges(file_, &left, nullptr);
   ValidateRect(hwnd_, nullptr);
+  gScrollHooks.clear();
   ShowStatusArea(file_, 1, 0);
+  EXPECT_EQ(gScrollHooks, (std::vector<std::string>{"hide", "restore"})) << "the movie controller around the slide";
   EXPECT_FALSE(FrameViewOptions(file_) & kViewStatusShown);
   RECT slid = UpdateArea();
   EXPECT_GT(slid.left, 0);
