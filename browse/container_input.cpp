@@ -318,14 +318,3 @@ void ContainerIdle() {
   if ((Edit.flags & kEditMovieLoaded) && (Edit.flags & kEditMoviePlaying) && IdleActiveMovie())
     Edit.flags &= uint16_t(~kEditMoviePlaying);
 }
-
-void HideActiveMovieController(FileRecord* window) {
-  if (window != EditOwner || !ContainerActive() || !(Edit.flags & kEditMovieController)) return;
-  ShowContainerMovieController(0);
-}
-
-void RestoreActiveObjectAfterScroll(FileRecord* window) {
-  if (window != EditOwner || !ContainerActive()) return;
-  if (Edit.flags & kEditMovieController) ShowContainerMovieController(1);
-  if (Edit.flags & kEditMoviePlaying) StartContainerMovie();
-}

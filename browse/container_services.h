@@ -30,6 +30,10 @@ void ShowContainerMovieController(Boolean show);
 Boolean IdleActiveMovie();
 // A key or click for the movie's controller; true when the controller took it.
 Boolean MovieControllerEvent(const EventRecord* event);
+// Stops the loaded movie where it is (around a scroll) and puts its controller under the
+// field's frame again.
+void PauseContainerMovie();
+void PlaceContainerMovie(const Rect* frame);
 
 // The OLE object of the active container, loaded from and released with its stored value.
 Boolean LoadFieldOleObject();
@@ -38,6 +42,8 @@ void DisposeFieldOleObject();
 // packaged file chose.
 Boolean FieldOleObjectIsPackage();
 void OpenContainerOleForEditing(FileRecord* window, void* object);
+// Tells an object active in place where the window's scroll moved it.
+void ZtOleUpdateIPObjectRects(FileRecord* window);
 void RunContainerPrimaryVerb(FileRecord* window, int16_t verb, int16_t show, Boolean fromMouseDown,
                              int16_t a, int16_t b);
 // Deactivates an object active in place (Escape) or in its user interface.

@@ -419,7 +419,9 @@ void DrawValueListItems(FieldDrawing* d, const Rect* field, const DrawnValue& va
     if (single || !NextValueListItem(d->iterator, text, &selected)) break;
     y = int16_t(y + m.itemHeight);
     if (y + m.itemHeight > field->bottom) {
-      x = int16_t(x + columnWidth + (m.box.left - field->left));
+      // The box's inset in its own column: measured from the field's edge it would grow with
+      // every column and push the third one far to the right.
+      x = int16_t(x + columnWidth + (m.box.left - x));
       y = field->top;
       columnWidth = 0;
       if (firstColumn == 0) firstColumn = itemNumber;

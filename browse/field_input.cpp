@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "container_input.h"
+#include "container_services.h"
 #include "edit_session.h"
 #include "error_alerts.h"
+#include "field_context_menu.h"
 #include "field_editing.h"
 #include "field_geometry.h"
 #include "file_record.h"
@@ -119,7 +121,7 @@ int16_t ButtonItemAt(Point where) {
       return n;
     y = int16_t(y + m.itemHeight);
     if (y + m.itemHeight > field.bottom) {
-      x = int16_t(x + columnWidth + (m.box.left - field.left));
+      x = int16_t(x + columnWidth + (m.box.left - x));  // as the drawing steps its columns
       y = field.top;
       columnWidth = 0;
     }
@@ -332,6 +334,12 @@ Boolean FieldClick(const EventRecord* event) {
   if (EditActivity != kEditNone && ActiveEditBounds(&view, &frame) && InRect(Edit.frame, where)) {
     PushPort();
     FocusActiveEdit();
+    if (event->modifiers & kControlModifier) {
+      // The right button: the field's context menu.
+      ShowFieldContextMenu(event);
+      PopPort();
+      return 1;
+    }
     switch (EditActivity) {
       case kEditText:
         TextClick(where, event);
@@ -349,6 +357,11 @@ Boolean FieldClick(const EventRecord* event) {
         break;
     }
     PopPort();
+    return 1;
+  }
+  // Elsewhere in the content: a click first takes the field's object out of its place.
+  if (EditActivity == kEditContainer && (Edit.flags & kEditOleLoaded) && (Edit.flags & kEditOleInPlace)) {
+    DeactivateFieldOleUI(0);
     return 1;
   }
   return 0;

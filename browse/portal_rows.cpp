@@ -1,6 +1,8 @@
 // Portal rows: the portal's scroll range and visible rows, row selection, and its bar.
 #include "portal_rows.h"
 
+#include "container_input.h"
+
 #include <algorithm>
 
 #include "edit_session.h"
@@ -118,9 +120,11 @@ void ScrollPortalBy(int32_t delta, Boolean redrawBar) {
   int32_t value = std::min(std::max(P().scrollValue + delta, int32_t(0)), P().scrollMaximum);
   if (value == P().scrollValue) return;
   int32_t moved = value - P().scrollValue;
+  HideActiveMovieController(EditOwner);
   P().scrollValue = value;
   RecomputePortalRows();
   MoveActiveFieldBy(int16_t(-moved));
+  RestoreActiveObjectAfterScroll(EditOwner);
   Invalidate(&P().content);
   if (redrawBar) Invalidate(&P().scrollBar);
 }

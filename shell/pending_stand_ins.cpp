@@ -355,6 +355,9 @@ void StartContainerMovie() {}
 void ShowContainerMovieController(Boolean) {}
 Boolean IdleActiveMovie() { return 1; }
 Boolean MovieControllerEvent(const EventRecord*) { return 0; }
+void PauseContainerMovie() {}
+void PlaceContainerMovie(const Rect*) {}
+void ZtOleUpdateIPObjectRects(FileRecord*) {}
 Boolean LoadFieldOleObject() { return 0; }
 void DisposeFieldOleObject() {}
 Boolean FieldOleObjectIsPackage() { return 1; }

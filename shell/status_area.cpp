@@ -9,6 +9,7 @@
 
 #include "app_globals.h"
 #include "book_control.h"
+#include "container_input.h"
 #include "content_view.h"
 #include "control_labels.h"
 #include "document_tables.h"
@@ -525,6 +526,7 @@ void ShowStatusArea(FileRecord* file, Boolean toggle, Boolean show) {
   const Boolean shown = StatusShown(file);
   const Boolean wanted = toggle ? !shown : show;
   if (wanted == shown) return;
+  HideActiveMovieController(file);
   SetFrameViewOption(file, kViewStatusShown, wanted);
   int16_t slide = int16_t(StatusWidth + 1);
   if (ListViewStrip(file)) slide = int16_t(slide - 3);
@@ -542,6 +544,7 @@ void ShowStatusArea(FileRecord* file, Boolean toggle, Boolean show) {
     InvalidateRect(window, nullptr, TRUE);
   }
   UpdateScrollRanges(file);
+  RestoreActiveObjectAfterScroll(file);
   if (slides) InvalidateStatusArea(file);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app_globals.h"
 #include "big_ctl.h"
+#include "container_input.h"
 #include "content_view.h"
 #include "cursor_stack.h"
 #include "document_tables.h"
@@ -294,7 +295,9 @@ void ScrollWindowBy(FileRecord* file, int32_t dh, int32_t dv) {
   const RECT r{content.left, content.top, content.right, content.bottom};
   const int sdh = dh > 0x7FFF ? 0x7FFF : dh < -0x7FFF ? -0x7FFF : int(dh);
   const int sdv = dv > 0x7FFF ? 0x7FFF : dv < -0x7FFF ? -0x7FFF : int(dv);
+  HideActiveMovieController(file);
   ScrollWindowEx(window, -sdh, -sdv, &r, &r, nullptr, nullptr, SW_INVALIDATE);
+  RestoreActiveObjectAfterScroll(file);
   if (!ScrollDrawsAtOnce(file)) return;  // a later paint draws it
   PushCursor(kWaitCursor);
   UpdateWindow(window);

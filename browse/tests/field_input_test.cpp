@@ -18,6 +18,7 @@
 #include "document_tables.h"
 #include "edit_scrolling.h"
 #include "edit_session.h"
+#include "field_context_menu.h"
 #include "field_editing.h"
 #include "field_input.h"
 #include "field_input_fakes.h"
@@ -29,6 +30,7 @@
 #include "shared_text_edit.h"
 #include "tb_desktop.h"
 #include "tb_qte.h"
+#include "test_resources.h"
 #include "value_list_choice.h"
 #include "value_list_fixture.h"
 #include "value_list_keys.h"
@@ -538,6 +540,88 @@ TEST_F(FieldInput, SpaceInAScriptWaitsUntilTheMovieStopsOrEscape) {
   FieldKeyDown(' ', &e);
   EXPECT_EQ(Count("IdleActiveMovie"), 0);
   EXPECT_TRUE(Edit.flags & kEditMoviePlaying);
+}
+
+// The right button opens the field's context menu 2 pixels right of and below the press: a
+// text field lends the Format menu's Font, Size, Style and Text Color and gets them back, a
+// container offers its own action as the default item, a number field only Cut, Copy and
+// Paste; the choice runs as the menu-bar command it stands for (a container's as Select All).
+TEST_F(FieldInput, TheRightButtonOpensTheFieldsContextMenu) {
+  struct Case {
+    const char* name;
+    int field;
+    std::vector<std::pair<std::string, std::string>> parts;  // field 5's stored value
+    bool readOnly, movies;
+    int16_t chosen;  // the item picked, 0 for none
+    std::vector<std::string> items, calls;
+  };
+  ASSERT_TRUE(UseTestStringLists());  // list 71: the container's items
+  const std::vector<std::string> kClipboard = {"Cut", "Copy", "Paste"};
+  auto with = [&](std::vector<std::string> head) {
+    head.insert(head.end(), kClipboard.begin(), kClipboard.end());
+    return head;
+  };
+  const Case cases[] = {
+      {"text", 1, {}, false, true, 2, with({"Font", "Size", "Style", "Text Color", "-"}),
+       {"AppendSharedSubmenus 6", "DoMenuCommand 6 2", "RestoreSharedSubmenus 6"}},
+      {"text, nothing chosen", 1, {}, false, true, 0, with({"Font", "Size", "Style", "Text Color", "-"}),
+       {"AppendSharedSubmenus 6", "RestoreSharedSubmenus 6"}},
+      {"number", 2, {}, false, true, 2, kClipboard, {"DoMenuCommand 3 4"}},
+      {"empty container", 5, {}, false, true, 1, with({"Record Sound", "-"}), {"DoMenuCommand 3 10"}},
+      {"empty read-only container", 5, {}, true, true, 0, with({"(Record Sound)", "-"}), {}},
+      {"sound", 5, {{"snd ", "noise"}}, false, true, 1, with({"Play Sound", "-"}), {"DoMenuCommand 3 10"}},
+      {"movie without movies", 5, {{"moov", "frames"}}, false, false, 0, with({"(Play QuickTime)", "-"}), {}},
+      {"object", 5, {{"EMBO", "object"}}, false, true, 1, with({"Edit Object", "-"}), {"DoMenuCommand 21 5"}},
+  };
+  for (const Case& c : cases) {
+    EndFieldEditing();
+    if (!c.parts.empty()) {
+      ASSERT_NO_FATAL_FAILURE(StoreContainer(c.parts));
+    } else if (c.field == 5) {
+      BeginRecordEdit(cursor_, 0);
+      ASSERT_EQ(Set(cursor_, Ref(5), ""), 0);
+      EndRecordEdit(cursor_);
+    }
+    fakes::Containers().movies = c.movies;
+    fakes::Containers().oleLoads = false;
+    Enter(c.field, kStyleStandard);
+    if (c.readOnly) Edit.flags |= kEditReadOnly;
+    fakes::ResetFieldInputFakes();
+    fakes::Containers().movies = c.movies;
+    PopUpMenuAnswer = c.chosen != 0 ? (uint32_t(kFieldContextMenuId) << 16) | uint16_t(c.chosen) : 0;
+    EventRecord e = Click(0);
+    e.modifiers = kControlModifier;
+    EXPECT_TRUE(FieldClick(&e)) << c.name;
+    Point global = e.where;
+    WindowPointToScreen(&file, &global);
+    EXPECT_EQ(LastPopUp.items, c.items) << c.name;
+    EXPECT_EQ(LastPopUp.flags, 7) << c.name;
+    EXPECT_EQ(LastPopUp.button, 1) << c.name;
+    EXPECT_EQ(LastPopUp.left, global.h + 2) << c.name;
+    EXPECT_EQ(LastPopUp.top, global.v + 2) << c.name;
+    std::vector<std::string> calls;
+    for (const std::string& l : fakes::FieldInputLog())
+      if (l.rfind("AppendShared", 0) == 0 || l.rfind("RestoreShared", 0) == 0 || l.rfind("DoMenuCommand", 0) == 0)
+        calls.push_back(l);
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(ML_GetMHandle(kFieldContextMenuId), nullptr) << c.name << ": menu 127 is gone";
+  }
+  PopUpMenuAnswer = 0;
+}
+
+// A click in the content outside the active container takes its object out of its place
+// and counts as handled; without an object active in place the click is left to the view.
+TEST_F(FieldInput, AClickElsewhereDeactivatesAnObjectActiveInPlace) {
+  StoreContainer({{"EMBO", "object"}});
+  Enter(5, kStyleStandard);
+  for (bool inPlace : {true, false}) {
+    fakes::ResetFieldInputFakes();
+    Edit.flags = uint16_t(inPlace ? (Edit.flags | kEditOleLoaded | kEditOleInPlace) : (Edit.flags & ~kEditOleInPlace));
+    EventRecord e = Click(0);
+    e.where = {int16_t(Edit.frame.right + 40), int16_t(Edit.frame.bottom + 40)};
+    EXPECT_EQ(FieldClick(&e) != 0, inPlace) << inPlace;
+    EXPECT_EQ(Count("DeactivateFieldOleUI"), inPlace ? 1 : 0) << inPlace;
+  }
 }
 
 TEST_F(FieldInput, APackagedObjectsVerbRunsOnlyAfterTheUserAgrees) {

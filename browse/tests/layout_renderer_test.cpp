@@ -410,6 +410,30 @@ TEST_F(LayoutRendererTest, RadioButtonsContinueInASecondColumn) {
   EXPECT_EQ(Count("PaintOval"), 1);  // East is chosen
 }
 
+// Every column steps right by its own items' width and the box's inset in the column, so a
+// third column starts as close to the second as the second does to the first.
+TEST_F(LayoutRendererTest, AThirdColumnStepsLikeTheSecond) {
+  LayoutObject o = Field({10, 10, 500, 40}, 1);
+  o.field.displayStyle = 4;
+  o.dataKey[0] = 1;
+  o.dataKey[1] = 40;
+  UseLayout({o});
+  ASSERT_TRUE(StoreFieldValueList(&o, {"North", "Southward", "East", "W", "Up"}));
+  DrawPart();
+  int16_t h1 = 0, h2 = 0, h3 = 0, v = 0;
+  ASSERT_TRUE(DrawnAt("North", &h1, &v));
+  ASSERT_TRUE(DrawnAt("East", &h2, &v));
+  ASSERT_TRUE(DrawnAt("Up", &h3, &v));
+  int16_t left = 0;
+  ASSERT_TRUE(DrawnAt("Southward", &left, &v));
+  EXPECT_EQ(left, h1) << "one column";
+  auto width = [this](const char* t) { return HTBStringWidth(&port_, reinterpret_cast<const unsigned char*>(t), int16_t(std::strlen(t))); };
+  const int column1 = std::max(width("North"), width("Southward"));
+  const int column2 = std::max(width("East"), width("W"));
+  EXPECT_GT(h2 - h1, column1);
+  EXPECT_EQ((h3 - h2) - column2, (h2 - h1) - column1) << "the same inset between columns";
+}
+
 // The item the field editor highlights is framed, and the grid the items were drawn in is
 // kept for the editor's arrow keys; the same field not being edited shows no highlight.
 TEST_F(LayoutRendererTest, TheHighlightedItemIsFramedAndTheGridKept) {

@@ -2,8 +2,12 @@
 // row, the bar's parts and thumb, and arrows and pages held down.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "document_tables.h"
 #include "edit_session.h"
+#include "field_input_fakes.h"
 #include "file_record.h"
 #include "layout_objects.h"
 #include "portal_rows.h"
@@ -145,6 +149,42 @@ TEST_F(PortalRows, ScrollingKeepsToTheRangeAndRecomputesTheRows) {
     EXPECT_EQ(Edit.portal.firstVisibleRow, first) << delta;
     EXPECT_EQ(Edit.portal.rowOffset, offset) << delta;
   }
+}
+
+// A portal's scroll with an active container: a playing movie is paused and its controller
+// hidden first, then put under the moved field, shown and started again; an object active in
+// place is told its new place. Nothing without an active container or when nothing moved.
+TEST_F(PortalRows, AScrollHidesTheMovieControllerAndPutsItBack) {
+  struct Case {
+    const char* name;
+    uint8_t activity;
+    uint16_t flags;
+    int32_t delta;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"playing movie", kEditContainer, kEditMovieLoaded | kEditMovieController | kEditMoviePlaying, 20,
+       {"PauseContainerMovie", "ShowContainerMovieController 0", "PlaceContainerMovie 10 30",
+        "ShowContainerMovieController 1", "StartContainerMovie"}},
+      {"stopped movie", kEditContainer, kEditMovieLoaded | kEditMovieController, 20,
+       {"ShowContainerMovieController 0", "PlaceContainerMovie 10 30", "ShowContainerMovieController 1"}},
+      {"object in place", kEditContainer, kEditOleLoaded | kEditOleInPlace, 20, {"ZtOleUpdateIPObjectRects"}},
+      {"a text field", kEditText, kEditMovieController | kEditMoviePlaying, 20, {}},
+      {"nothing moved", kEditContainer, kEditMovieController | kEditMoviePlaying, -20, {}},
+  };
+  for (const Case& c : cases) {
+    DropPortalScrollState();
+    SetUpRow(1);
+    fakes::ResetFieldInputFakes();
+    EditActivity = c.activity;
+    Edit.flags = c.flags;
+    Edit.objectIndex = 0;
+    Edit.object.portalIndex = 3;
+    Edit.frame = {110, 30, 200, 50};
+    ScrollPortalBy(c.delta, 1);
+    EXPECT_EQ(fakes::FieldInputLog(), c.calls) << c.name;
+  }
+  EditActivity = kEditNone;
 }
 
 TEST_F(PortalRows, AnArrowScrollsTwelveAtOnceThenEverySixTicks) {

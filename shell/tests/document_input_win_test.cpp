@@ -88,6 +88,8 @@ void PushCursor(uint8_t) {}
 void PopCursor() {}
 Boolean ListViewShown(FileRecord*) { return 0; }
 void InvalidateWindowContent(FileRecord*) {}
+void HideActiveMovieController(FileRecord*) {}
+void RestoreActiveObjectAfterScroll(FileRecord*) {}
 Boolean DeactivateFieldEditor(FileRecord*, Boolean commit) {
   gCalls.push_back(commit ? "DeactivateFieldEditor commit" : "DeactivateFieldEditor");
   return 1;

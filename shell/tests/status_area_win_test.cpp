@@ -91,6 +91,10 @@ void RoundToRowHeight(FileRecord*, int32_t* amount) {
   if (gRowHeight > 0 && *amount > gRowHeight) *amount -= *amount % gRowHeight;
 }
 void InvalidateWindowContent(FileRecord*) { gCalls.push_back("InvalidateWindowContent"); }
+// The active container's side of a scroll, in the order the scroll asks for it.
+std::vector<std::string> gScrollHooks;
+void HideActiveMovieController(FileRecord*) { gScrollHooks.push_back("hide"); }
+void RestoreActiveObjectAfterScroll(FileRecord*) { gScrollHooks.push_back("restore"); }
 void PlaceNewFieldObject(Point global) {
   gCalls.push_back("PlaceNewFieldObject " + std::to_string(global.h) + "," +
                    std::to_string(global.v));
@@ -462,6 +466,19 @@ TEST_F(StatusAreaWindow, TheUpArrowAtTenStopsAtZero) {
   EXPECT_EQ(VerticalScrollValue(file_), 0);
 }
 
+// Every scroll that moves the content has the active container's movie controller hidden
+// before the pixels move and put back after; a scroll clipped to nothing has neither.
+TEST_F(StatusAreaWindow, AScrollHidesAndRestoresTheActiveContainerAroundTheMove) {
+  const int32_t ten = 10;
+  UpdateScrollRanges(file_, nullptr, &ten);
+  gScrollHooks.clear();
+  SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(gScrollHooks, (std::vector<std::string>{"hide", "restore"}));
+  gScrollHooks.clear();
+  SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);  // already at the top
+  EXPECT_TRUE(gScrollHooks.empty());
+}
+
 TEST_F(StatusAreaWindow, AMaximisedWindowShowsNoSizeGripAndDisablesItsGrowBox) {
   HWND grow = static_cast<HWND>(State()->growBox);
   EXPECT_TRUE(WantSizeGrip(grow));
@@ -483,7 +500,9 @@ TEST_F(StatusAreaWindow, HidingScrolledToTheFarRightRedrawsTheWindowElseTheConte
   const int16_t left = 0;
   UpdateScrollRanges(file_, &left, nullptr);
   ValidateRect(hwnd_, nullptr);
+  gScrollHooks.clear();
   ShowStatusArea(file_, 1, 0);
+  EXPECT_EQ(gScrollHooks, (std::vector<std::string>{"hide", "restore"})) << "the movie controller around the slide";
   EXPECT_FALSE(FrameViewOptions(file_) & kViewStatusShown);
   RECT slid = UpdateArea();
   EXPECT_GT(slid.left, 0);

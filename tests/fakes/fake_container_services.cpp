@@ -45,6 +45,11 @@ Boolean IdleActiveMovie() {
   const int until = fakes::Containers().movieIdlesUntilStop;
   return until >= 0 && ++gIdles >= until;
 }
+void PauseContainerMovie() { Log("PauseContainerMovie"); }
+void PlaceContainerMovie(const Rect* frame) {
+  Log("PlaceContainerMovie " + std::to_string(frame->top) + " " + std::to_string(frame->bottom));
+}
+void ZtOleUpdateIPObjectRects(FileRecord*) { Log("ZtOleUpdateIPObjectRects"); }
 Boolean MovieControllerEvent(const EventRecord*) {
   Log("MovieControllerEvent");
   return 0;
