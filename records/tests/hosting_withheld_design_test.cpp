@@ -18,6 +18,7 @@
 #include "file_numbers.h"
 #include "key_paths.h"
 #include "kind_keys.h"
+#include "guest_password_items.h"
 #include "loopback_guests.h"
 #include "password_records.h"
 #include "request_fields.h"
@@ -119,16 +120,7 @@ void PutAt(FileNumber store, const std::vector<uint8_t>& path, const uint8_t* ke
   const FileNumber store = hosttest::ShareTestStore(id, &file);
   for (auto [item, password, word] : {std::tuple{kClerkItem, "Clerk", kClerkWord},
                                       std::tuple{kDrafterItem, "Drafter", kDrafterWord}}) {
-    Str255 text;
-    text[0] = uint8_t(std::strlen(password));
-    std::memcpy(text + 1, password, text[0]);
-    PasswordRecord record;
-    EncodePasswordRecord(text, word, record, file.passwordKey);
-    TemporaryNumber level, groups;
-    MakePathLevel(store, item, level.n);
-    if (!DbPutPrivilegeRecord(level.n, PrivilegeRecordsKey, record)) _exit(22);
-    DbPutPtr(level.n, GroupsClassKey, groups.n);
-    Put(groups.n, kGroup, "");
+    if (!StorePasswordItem(store, item, password, word, file.passwordKey, kGroup)) _exit(22);
   }
   {
     TemporaryNumber groups;

@@ -21,6 +21,7 @@
 #include "layout_design_checks.h"
 #include "lock_requests.h"
 #include "locked_items.h"
+#include "guest_password_items.h"
 #include "loopback_guests.h"
 #include "password_records.h"
 #include "request_fields.h"
@@ -111,16 +112,7 @@ void AlwaysMatches(unsigned char* request, FileNumber, int16_t* length) {
   for (auto [item, password, word] : {std::tuple{kViewerItem, "Viewer", kPrivilegeBrowse},
                                       std::tuple{kWriterItem, "Writer", kWriterWord},
                                       std::tuple{kDesignerItem, "Designer", kDesignerWord}}) {
-    Str255 text;
-    text[0] = uint8_t(std::strlen(password));
-    std::memcpy(text + 1, password, text[0]);
-    PasswordRecord record;
-    EncodePasswordRecord(text, word, record, file.passwordKey);
-    TemporaryNumber level, groups;
-    MakePathLevel(store, item, level.n);
-    if (!DbPutPrivilegeRecord(level.n, PrivilegeRecordsKey, record)) _exit(22);
-    DbPutPtr(level.n, GroupsClassKey, groups.n);
-    Put(groups.n, kGroup, "");
+    if (!StorePasswordItem(store, item, password, word, file.passwordKey, kGroup)) _exit(22);
   }
   {
     TemporaryNumber groups;
