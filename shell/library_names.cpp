@@ -20,6 +20,22 @@ Boolean IsPlainModuleFileName(const char* name) {
   return 1;
 }
 
+Boolean IsModulePathBelowFolder(const char* name) {
+  if (name == nullptr) return 0;
+  const size_t length = std::strlen(name);
+  if (length == 0 || length > kModuleFileNameMax) return 0;
+  char part[kModuleFileNameMax + 1];
+  size_t start = 0;
+  for (size_t i = 0; i <= length; ++i) {
+    if (i < length && name[i] != '\\' && name[i] != '/') continue;
+    std::memcpy(part, name + start, i - start);
+    part[i - start] = 0;
+    if (!IsPlainModuleFileName(part)) return 0;  // also an empty part: a leading or doubled separator
+    start = i + 1;
+  }
+  return 1;
+}
+
 std::string JoinFolderAndName(const std::string& folder, const char* name) {
   if (folder.empty() || name == nullptr) return std::string();
   std::string path = folder;

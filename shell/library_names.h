@@ -11,6 +11,10 @@
 // or "/", no drive or stream colon, not "." or "..", no control character, at most 64
 // characters.
 Boolean IsPlainModuleFileName(const char* name);
+// A module named below the program's folder: plain names (as above, together at most 64
+// characters) joined by "\" or "/", such as the shipped "SYSTEM\ZTTCP32.NET"; no leading
+// separator, drive, stream, "." or ".." part, so it never leaves that folder.
+Boolean IsModulePathBelowFolder(const char* name);
 // folder, a backslash when folder does not end with one (or ":"), then name; empty when
 // folder is empty or the whole does not fit below MAX_PATH (260).
 std::string JoinFolderAndName(const std::string& folder, const char* name);

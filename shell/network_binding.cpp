@@ -44,7 +44,7 @@ void BindEntries(HMODULE module, FARPROC version) {
 
 int16_t LoadAndStart(StringPtr block) {
   if (NetworkModuleFile[0] == 0) return kNetNoProtocol;
-  if (!IsPlainModuleFileName(NetworkModuleFile)) return kNetModuleMissing;
+  if (!IsModulePathBelowFolder(NetworkModuleFile)) return kNetModuleMissing;
   const std::string path = JoinFolderAndName(ProgramFolder(), NetworkModuleFile);
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return kNetModuleMissing;

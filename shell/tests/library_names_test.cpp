@@ -30,6 +30,25 @@ TEST(ModuleFileName, OnlyAPlainNameInOneFolderIsAccepted) {
   EXPECT_FALSE(IsPlainModuleFileName(std::string(65, 'n').c_str()));
 }
 
+// The transport's setting may name a file in a folder below the program's, as the shipped
+// "SYSTEM\ZTTCP32" does, but never one outside it.
+TEST(ModuleFileName, APathBelowTheProgramsFolderIsAcceptedForTheTransport) {
+  struct Case {
+    const char* name;
+    bool below;
+  };
+  const Case cases[] = {
+      {"ZTTCP32.NET", true},        {"SYSTEM\\ZTTCP32.NET", true}, {"a/b/ZTIPX32.NET", true},
+      {"..\\x", false},            {"SYSTEM\\..\\..\\x", false}, {".\\x", false},
+      {"\\x", false},              {"\\\\host\\x.NET", false},  {"C:\\x", false},
+      {"SYSTEM\\", false},         {"a\\\\b", false},           {"SYSTEM\\x:s", false},
+      {"", false},                  {"a\\b\tc", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsModulePathBelowFolder(c.name) != 0, c.below) << c.name;
+  EXPECT_FALSE(IsModulePathBelowFolder(nullptr));
+  EXPECT_FALSE(IsModulePathBelowFolder(("S\\" + std::string(63, 'n')).c_str())) << "65 in all";
+}
+
 TEST(ModuleFileName, FolderAndNameJoinWithOneBackslash) {
   EXPECT_EQ(JoinFolderAndName("C:\\Tessory", "HVLNGENU.DLL"), "C:\\Tessory\\HVLNGENU.DLL");
   EXPECT_EQ(JoinFolderAndName("C:\\Tessory\\", "HVLNGENU.DLL"), "C:\\Tessory\\HVLNGENU.DLL");
