@@ -29,6 +29,8 @@
 #include "tb_events.h"
 #include "tb_system.h"
 #include "tb_time.h"
+#include "text_edit_info.h"
+#include "text_edit_loading.h"
 #include "text_format_rules.h"
 #include "zoom.h"
 
@@ -36,7 +38,6 @@ namespace {
 
 constexpr uint8_t kTextType = 1, kContainerType = 5;
 constexpr uint8_t kGlobalKind = 5;
-constexpr int16_t kMaxEditText = 32000;
 
 QTEHandle Text() { return static_cast<QTEHandle>(ActiveTextEdit); }
 
@@ -146,7 +147,8 @@ void ComputeFieldRects(int32_t row) {
   Edit.insetBottomRight = {int16_t(frame.right - text.right), int16_t(frame.bottom - text.bottom)};
 }
 
-// The stored value into the editing record, read with the read hook off.
+// The stored value into the editing record, read with the read hook off, its runs at the
+// window's zoom and loaded in the object's format.
 void LoadFieldIntoEdit(const TextFormat* format) {
   FileRecord* f = HookFile();
   FieldValueHook saved = f != nullptr ? f->readHook : nullptr;
@@ -155,28 +157,15 @@ void LoadFieldIntoEdit(const TextFormat* format) {
   FieldValue value;
   InitFieldValue(nullptr, data, 0, &value);
   if (Edit.cursor != nullptr) GetFieldValue(Edit.cursor, &Edit.field, &value);
-  XlatFieldValueForFile(&value, IsRequestCursor(Edit.cursor), Edit.field.definition.type, EditingFile());
   if (f != nullptr) f->readHook = saved;
+  ZoomStyleRuns(EditOwner, &value, 1);
+  XlatFieldValueForFile(&value, IsRequestCursor(Edit.cursor), Edit.field.definition.type, EditingFile());
   Edit.wasEmpty = value.length == 0;
   if (Text() != nullptr) {
-    QTESetup setup{};
-    setup.rect = Edit.text;
-    setup.heightLimit = EditHeightLimit(ZoomValue(8000));
-    HLock(data);
-    setup.text = reinterpret_cast<const unsigned char*>(*data);
-    setup.length = std::min<int32_t>(value.length, kMaxEditText);
-    setup.style.font = format->font;
-    setup.style.face = uint8_t(format->style);
-    setup.style.size = int16_t(ZoomValue(format->size));
-    setup.alignment = TextAlignmentOfFormat(format);
-    setup.lineSpacing = LineSpacingOfFormat(format);
-    setup.editing = 1;
-    setup.mode = (Edit.flags & kEditScrollBarField) ? 0 : 2;
-    setup.zoom = TextZoomProc;
-    QTESetRecord(Text(), &setup);
-    // The shared record draws into the owner's window, focused on its content area.
-    QTESetPort(Text(), CurrentPort);
-    HUnlock(data);
+    // The format's size is zoomed by the loading itself.
+    const int16_t mode = (Edit.flags & kEditScrollBarField) ? kQTEFixedView : kQTEGrowHeight;
+    LoadEditFromStyle(Text(), EditOwner, &value, format, &Edit.object,
+                      LayoutStateOf(EditOwner)->layoutSlot, &Edit.text, mode);
   }
   DisposeFieldValue(&value);
   DisposeHandle(data);
@@ -248,6 +237,7 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     LoadFieldIntoEdit(&description->format);
     InstallHooks();
     if (!FullRedrawPending() && EditActivity == kEditText && Text() != nullptr) {
+      SetActiveEditInfo(&description->format, (Edit.flags & kEditPlainText) != 0, 0);
       // Entered from the keyboard (Tab, a command): the field is brought into view first.
       if ((event == nullptr || event->what != kMouseDownEvent) && !ScriptEngine.running)
         ScrollActiveEditIntoView(0, 0);
@@ -274,7 +264,10 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     Edit.buttonItem = 1;
     InvalidateActiveEdit(0);
   }
-  if (EditActivity == kEditPopUpMenu) BuildFieldPopupMenu();
+  if (EditActivity == kEditPopUpMenu) {
+    BuildFieldPopupMenu();
+    SetActiveEditInfo(&description->format, (Edit.flags & kEditPlainText) != 0, 0);
+  }
   // A field the spelling check enters shows no values over its dialog.
   if (CurrentSpelling == nullptr &&
       ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse)))
