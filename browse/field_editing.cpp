@@ -31,6 +31,7 @@
 #include "tb_time.h"
 #include "text_edit_info.h"
 #include "text_edit_loading.h"
+#include "text_format_compare.h"
 #include "text_format_rules.h"
 #include "zoom.h"
 
@@ -171,6 +172,33 @@ void LoadFieldIntoEdit(const TextFormat* format) {
   DisposeHandle(data);
 }
 
+// The copied scraps go with a text field's value of a record, in layout units, as far as
+// they differ from the object's format (the difference word kept in the value); a text
+// all in the format is stored plain.
+void KeepEditStyles(FieldValue* value, Handle* styles, Handle* para) {
+  if (Edit.field.definition.type != kTextType || value->length <= 0 || IsRequestCursor(Edit.cursor))
+    return;
+  if (*styles == nullptr && *para == nullptr) return;
+  const auto* description = static_cast<const FieldObjectDescription*>(Edit.field.layoutObject);
+  if (description == nullptr) return;
+  TextFormat format = description->format;
+  if (value->styleRuns != nullptr) DisposeHandle(value->styleRuns);
+  if (value->paraStyle != nullptr) DisposeHandle(value->paraStyle);
+  value->styleRuns = *styles;
+  value->paraStyle = *para;
+  *styles = *para = nullptr;
+  value->runsInMemoryOrder = value->paraInMemoryOrder = 1;
+  value->fontsOf = nullptr;
+  ZoomStyleRuns(EditOwner, value, 0);
+  value->styleMask = CompareTextWithFormat(EditOwner, value->styleRuns, value->paraStyle, &format,
+                                           &Edit.object, LayoutStateOf(EditOwner)->layoutSlot, 0);
+  if (value->styleMask == 0) {
+    if (value->styleRuns != nullptr) DisposeHandle(value->styleRuns);
+    if (value->paraStyle != nullptr) DisposeHandle(value->paraStyle);
+    value->styleRuns = value->paraStyle = nullptr;
+  }
+}
+
 }  // namespace
 
 int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t row) {
@@ -300,9 +328,6 @@ int16_t GatherEditText(FieldValue* value, Boolean selectionOnly) {
     return 2;
   }
   const int32_t length = int32_t(GetHandleSize(text));
-  // Plain text is stored: the editor starts every field in its object's own format.
-  if (styles != nullptr) DisposeHandle(styles);
-  if (para != nullptr) DisposeHandle(para);
   int16_t result = 0;
   if (value->data == nullptr || (Edit.field.definition.type != kTextType && value->text != nullptr)) {
     if (value->text != nullptr) {
@@ -321,8 +346,11 @@ int16_t GatherEditText(FieldValue* value, Boolean selectionOnly) {
     } else {
       std::memcpy(*value->data, *text, size_t(length));
       value->length = length;
+      KeepEditStyles(value, &styles, &para);
     }
   }
+  if (styles != nullptr) DisposeHandle(styles);
+  if (para != nullptr) DisposeHandle(para);
   DisposeHandle(text);
   return result;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document_tables.h"
 #include "edit_session.h"
@@ -713,4 +715,75 @@ TEST_F(FieldLoading, EnteringPassesTheFieldsBackgroundToTheRecord) {
   file.secondaryPort = nullptr;
   CurrentPort = nullptr;
   ML_ClosePort(&window);
+}
+
+// Committing keeps the runs that differ from the format, back in layout units, and stores
+// a text all in the format plain, also at zooms where a size does not round back.
+class FieldStoring : public FieldLoading {
+ protected:
+  void AppendAndCommit(const std::string& more) {
+    BeginFieldChange();
+    const int32_t end = QTEGetTextLen(EditingTextRecord);
+    QTESetSelect(EditingTextRecord, end, end);
+    QTEInsert(EditingTextRecord, reinterpret_cast<const unsigned char*>(more.data()),
+              int32_t(more.size()), nullptr);
+    EndFieldChange();
+    ASSERT_EQ(CommitFieldEdit(1, 0, 0), 0);
+    EndFieldEditing();
+    EndRecordEdit(cursor_);
+  }
+  // The stored field 1: its text and its run sizes (none: stored plain).
+  std::pair<std::string, std::vector<int16_t>> StoredName(uint16_t* mask = nullptr) {
+    Handle h = NewHandle(0);
+    FieldValue v;
+    InitFieldValue(nullptr, h, 0, &v);
+    FieldRef ref = Ref(1);
+    GetFieldValue(cursor_, &ref, &v);
+    std::vector<int16_t> sizes;
+    if (v.styleRuns != nullptr) {
+      int16_t count = 0;
+      std::memcpy(&count, *v.styleRuns, 2);
+      for (int16_t i = 0; i < count; ++i) {
+        QTEStyleRun run;
+        std::memcpy(&run, *v.styleRuns + 2 + i * int32_t(sizeof run), sizeof run);
+        sizes.push_back(run.size);
+      }
+    }
+    if (mask != nullptr) *mask = v.styleMask;
+    const std::string text(*h, size_t(v.length));
+    DisposeFieldValue(&v);
+    DisposeHandle(h);
+    return {text, sizes};
+  }
+};
+
+TEST_F(FieldStoring, StyledRunsAreKeptInLayoutUnits) {
+  for (int16_t zoom : {100, 200, 75, 150}) {
+    SCOPED_TRACE(zoom);
+    StoreStyledName();
+    file.zoom = zoom;
+    EnterIn(0, ColorValue{});
+    AppendAndCommit("!");
+    file.zoom = 100;
+    uint16_t mask = 0;
+    const auto stored = StoredName(&mask);
+    EXPECT_EQ(stored.first, "Alpha Beta!");
+    EXPECT_EQ(stored.second, (std::vector<int16_t>{18, 10}));
+    EXPECT_EQ(mask & kStyleRunMask, kQTEDoFace | kQTEDoSize);
+  }
+}
+
+TEST_F(FieldStoring, TextInTheFormatIsStoredPlain) {
+  for (int16_t zoom : {100, 75, 150}) {
+    SCOPED_TRACE(zoom);
+    file.zoom = zoom;
+    PlainFieldObject({10, 10, 210, 60});
+    description_.format.size = 11;  // 8 at 75 %, which would come back as 10
+    ASSERT_EQ(EnterDescribed(1), 0);
+    AppendAndCommit("!");
+    file.zoom = 100;
+    const auto stored = StoredName();
+    EXPECT_EQ(stored.first.back(), '!');
+    EXPECT_TRUE(stored.second.empty()) << stored.second.size() << " runs";
+  }
 }
