@@ -366,15 +366,22 @@ void InsertValueIntoEdit(const FieldValue* value, Boolean replaceAll) {
   FieldValue converted;
   InitFieldValue(nullptr, data, 0, &converted);
   CopyFieldValue(value, &converted);
+  converted.runsInMemoryOrder = value->runsInMemoryOrder;
+  converted.paraInMemoryOrder = value->paraInMemoryOrder;
   if (EditKind == kEditKindField)
     XlatFieldValueForFile(&converted, IsRequestCursor(Edit.cursor), Edit.field.definition.type,
                           EditingFile());
   const unsigned char* bytes = converted.data != nullptr
                                    ? reinterpret_cast<const unsigned char*>(*converted.data)
                                    : converted.text != nullptr ? converted.text + 1 : nullptr;
+  // The value's runs go in at the window's zoom; the copy is not scaled back.
+  const bool plain = EditKind == kEditKindField && (Edit.flags & kEditPlainText);
+  Handle runs = !plain && converted.styleRuns != nullptr && converted.runsInMemoryOrder ? converted.styleRuns
+                                                                                          : nullptr;
+  if (runs != nullptr) ZoomStyleRuns(EditOwner, &converted, 1);
   if (bytes != nullptr) {
     QTEDelete(Text());
-    QTEInsert(Text(), bytes, converted.length, nullptr);
+    QTEInsert(Text(), bytes, converted.length, runs);
   }
   DisposeFieldValue(&converted);
   if (converted.data != nullptr) DisposeHandle(converted.data);

@@ -787,3 +787,34 @@ TEST_F(FieldStoring, TextInTheFormatIsStoredPlain) {
     EXPECT_TRUE(stored.second.empty()) << stored.second.size() << " runs";
   }
 }
+
+// A styled value pasted into the field goes in with its runs at the zoom and is stored
+// back with them in layout units.
+TEST_F(FieldStoring, APastedValueKeepsItsRuns) {
+  file.zoom = 200;
+  EnterIn(0, ColorValue{});
+  const std::string text = "Big";
+  Handle h = nullptr;
+  PtrToHand(text.data(), &h, Size(text.size()));
+  FieldValue v;
+  InitFieldValue(nullptr, h, int32_t(text.size()), &v);
+  QTEStyleRun run{};
+  run.size = 18;
+  run.font = FileFontNumber(0, &file);
+  const int16_t count = 1;
+  v.styleRuns = NewHandle(2 + sizeof run);
+  std::memcpy(*v.styleRuns, &count, 2);
+  std::memcpy(*v.styleRuns + 2, &run, sizeof run);
+  v.styleMask = kQTEDoSize;
+  ASSERT_EQ(PasteTextIntoField(&v, 0, 1, 0), 0);
+  DisposeFieldValue(&v);
+  DisposeHandle(h);
+  EXPECT_EQ(StyleAt(0).size, 36);
+  ASSERT_EQ(CommitFieldEdit(1, 0, 0), 0);
+  EndFieldEditing();
+  EndRecordEdit(cursor_);
+  file.zoom = 100;
+  const auto stored = StoredName();
+  EXPECT_EQ(stored.first, "Big");
+  EXPECT_EQ(stored.second, std::vector<int16_t>{18});
+}
