@@ -15,6 +15,7 @@
 #include "field_input.h"
 #include "file_record.h"
 #include "layout_mode_passes.h"
+#include "layout_parts.h"
 #include "layout_window_state.h"
 #include "pending_services.h"
 #include "port_stack.h"
@@ -120,6 +121,23 @@ Boolean WriteHook(FieldValue* value, const FieldRef* field, int16_t* error, Reco
 }
 
 void SilentValidation(const FieldRef*, int16_t* error) { *error = 1; }
+
+// A field without a fill is edited on the fill of the layout part under its top edge,
+// when that part has one.
+void UsePartBackgroundAt(int16_t top) {
+  const PartList& parts = LayoutStateOf(EditOwner)->parts;
+  if (parts.parts == nullptr) return;
+  for (int16_t i = 0; i < parts.count; ++i) {
+    const LayoutPart* part = PartAt(&parts, i);
+    if (part->partFlags & kPartDeletedForUndo) continue;
+    if (top < part->partTop || top >= int32_t(part->partTop) + part->partHeight) continue;
+    if (part->partFill[0] > kTransparentPattern) {
+      Edit.backgroundPattern = part->partFill[0];
+      Edit.background = ColorValue{part->partFill[2], part->partFill[3], part->partFill[4], 0};
+    }
+    return;
+  }
+}
 
 // The field's rectangles for the row, from its object (list view: moved to the current row).
 void ComputeFieldRects(int32_t row) {
@@ -253,6 +271,7 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
 
   Edit.backgroundPattern = description->fillPattern;
   Edit.background = description->fill;
+  if (Edit.backgroundPattern == kTransparentPattern) UsePartBackgroundAt(Edit.object.bounds.top);
   if (Edit.object.portalIndex >= 0 && Edit.portal.objectIndex == Edit.object.portalIndex)
     Edit.portal.currentRow = row;
   ComputeFieldRects(row);

@@ -34,6 +34,8 @@
 #include "relookup_command.h"
 #include "fakes.h"
 #include "kind_keys.h"
+#include "layout_parts.h"
+#include "layout_window_state.h"
 #include "field_dependencies.h"
 
 namespace {
@@ -680,7 +682,8 @@ TEST_F(FieldLoading, StoredRunsGrowWithTheZoom) {
 }
 
 // Entering a text field hands the session's background to the editing record before it is
-// drawn: a solid fill erases in its colour, no fill in the window's own background.
+// drawn: a solid fill erases in its colour, no fill in the fill of the part under the
+// field's top edge, or without one in the window's own background.
 TEST_F(FieldLoading, EnteringPassesTheFieldsBackgroundToTheRecord) {
   GrafPort window{};
   const Rect bounds{0, 0, 300, 400};
@@ -688,16 +691,29 @@ TEST_F(FieldLoading, EnteringPassesTheFieldsBackgroundToTheRecord) {
   // The fixture's file has no window: focusing it draws into this port.
   file.secondaryPort = &window;
   CurrentPort = &window;
-  struct Case {
-    uint8_t pattern;
-    const char* erasedIn;
-  };
   RGBColor own{0xEEEE, 0xDDDD, 0xCCCC};
   ML_RGBBackColor(CurrentPort, &own);
-  for (const Case c : {Case{kSolidPattern, "BackColor 1010 2020 3030"},
-                       Case{kTransparentPattern, "BackColor EEEE DDDD CCCC"}}) {
-    SCOPED_TRACE(c.pattern);
-    PlainFieldObject({10, 10, 210, 60});
+  // A part from 0 to 40 filled light grey, and one below it without a fill.
+  LayoutPart partList[2] = {};
+  InitPartRecord(&partList[0]);
+  InitPartRecord(&partList[1]);
+  partList[0].partFill[0] = kSolidPattern;
+  partList[0].partFill[2] = partList[0].partFill[3] = partList[0].partFill[4] = 0xC0;
+  partList[1].partTop = 40;
+  PartList& parts = LayoutStateOf(&file)->parts;
+  const PartList savedParts = parts;
+  ASSERT_EQ(PtrToHand(partList, &parts.parts, Size(sizeof partList)), noErr);
+  parts.count = 2;
+  struct Case {
+    uint8_t pattern;
+    int16_t top;
+    const char* erasedIn;
+  };
+  for (const Case c : {Case{kSolidPattern, 10, "BackColor 1010 2020 3030"},
+                       Case{kTransparentPattern, 50, "BackColor EEEE DDDD CCCC"},
+                       Case{kTransparentPattern, 10, "BackColor C0C0 C0C0 C0C0"}}) {
+    SCOPED_TRACE(testing::Message() << int(c.pattern) << " at " << c.top);
+    PlainFieldObject({10, c.top, 210, int16_t(c.top + 20)});
     description_.fillPattern = c.pattern;
     description_.fill = ColorValue{0x10, 0x20, 0x30, 0};
     tb::PortRecord().clear();
@@ -712,6 +728,8 @@ TEST_F(FieldLoading, EnteringPassesTheFieldsBackgroundToTheRecord) {
     EXPECT_EQ(*back, c.erasedIn);
     EndFieldEditing();
   }
+  DisposeHandle(parts.parts);
+  parts = savedParts;
   file.secondaryPort = nullptr;
   CurrentPort = nullptr;
   ML_ClosePort(&window);
