@@ -15,6 +15,7 @@
 #include "field_input.h"
 #include "file_record.h"
 #include "layout_mode_passes.h"
+#include "layout_parts.h"
 #include "layout_window_state.h"
 #include "pending_services.h"
 #include "port_stack.h"
@@ -29,6 +30,9 @@
 #include "tb_events.h"
 #include "tb_system.h"
 #include "tb_time.h"
+#include "text_edit_info.h"
+#include "text_edit_loading.h"
+#include "text_format_compare.h"
 #include "text_format_rules.h"
 #include "zoom.h"
 
@@ -36,7 +40,6 @@ namespace {
 
 constexpr uint8_t kTextType = 1, kContainerType = 5;
 constexpr uint8_t kGlobalKind = 5;
-constexpr int16_t kMaxEditText = 32000;
 
 QTEHandle Text() { return static_cast<QTEHandle>(ActiveTextEdit); }
 
@@ -119,6 +122,23 @@ Boolean WriteHook(FieldValue* value, const FieldRef* field, int16_t* error, Reco
 
 void SilentValidation(const FieldRef*, int16_t* error) { *error = 1; }
 
+// A field without a fill is edited on the fill of the layout part under its top edge,
+// when that part has one.
+void UsePartBackgroundAt(int16_t top) {
+  const PartList& parts = LayoutStateOf(EditOwner)->parts;
+  if (parts.parts == nullptr) return;
+  for (int16_t i = 0; i < parts.count; ++i) {
+    const LayoutPart* part = PartAt(&parts, i);
+    if (part->partFlags & kPartDeletedForUndo) continue;
+    if (top < part->partTop || top >= int32_t(part->partTop) + part->partHeight) continue;
+    if (part->partFill[0] > kTransparentPattern) {
+      Edit.backgroundPattern = part->partFill[0];
+      Edit.background = ColorValue{part->partFill[2], part->partFill[3], part->partFill[4], 0};
+    }
+    return;
+  }
+}
+
 // The field's rectangles for the row, from its object (list view: moved to the current row).
 void ComputeFieldRects(int32_t row) {
   Rect bounds = Edit.object.bounds;
@@ -146,7 +166,8 @@ void ComputeFieldRects(int32_t row) {
   Edit.insetBottomRight = {int16_t(frame.right - text.right), int16_t(frame.bottom - text.bottom)};
 }
 
-// The stored value into the editing record, read with the read hook off.
+// The stored value into the editing record, read with the read hook off, its runs at the
+// window's zoom and loaded in the object's format.
 void LoadFieldIntoEdit(const TextFormat* format) {
   FileRecord* f = HookFile();
   FieldValueHook saved = f != nullptr ? f->readHook : nullptr;
@@ -155,31 +176,45 @@ void LoadFieldIntoEdit(const TextFormat* format) {
   FieldValue value;
   InitFieldValue(nullptr, data, 0, &value);
   if (Edit.cursor != nullptr) GetFieldValue(Edit.cursor, &Edit.field, &value);
-  XlatFieldValueForFile(&value, IsRequestCursor(Edit.cursor), Edit.field.definition.type, EditingFile());
   if (f != nullptr) f->readHook = saved;
+  ZoomStyleRuns(EditOwner, &value, 1);
+  XlatFieldValueForFile(&value, IsRequestCursor(Edit.cursor), Edit.field.definition.type, EditingFile());
   Edit.wasEmpty = value.length == 0;
   if (Text() != nullptr) {
-    QTESetup setup{};
-    setup.rect = Edit.text;
-    setup.heightLimit = EditHeightLimit(ZoomValue(8000));
-    HLock(data);
-    setup.text = reinterpret_cast<const unsigned char*>(*data);
-    setup.length = std::min<int32_t>(value.length, kMaxEditText);
-    setup.style.font = format->font;
-    setup.style.face = uint8_t(format->style);
-    setup.style.size = int16_t(ZoomValue(format->size));
-    setup.alignment = TextAlignmentOfFormat(format);
-    setup.lineSpacing = LineSpacingOfFormat(format);
-    setup.editing = 1;
-    setup.mode = (Edit.flags & kEditScrollBarField) ? 0 : 2;
-    setup.zoom = TextZoomProc;
-    QTESetRecord(Text(), &setup);
-    // The shared record draws into the owner's window, focused on its content area.
-    QTESetPort(Text(), CurrentPort);
-    HUnlock(data);
+    // The format's size is zoomed by the loading itself.
+    const int16_t mode = (Edit.flags & kEditScrollBarField) ? kQTEFixedView : kQTEGrowHeight;
+    LoadEditFromStyle(Text(), EditOwner, &value, format, &Edit.object,
+                      LayoutStateOf(EditOwner)->layoutSlot, &Edit.text, mode);
   }
   DisposeFieldValue(&value);
   DisposeHandle(data);
+}
+
+// The copied scraps go with a text field's value of a record, in layout units, as far as
+// they differ from the object's format (the difference word kept in the value); a text
+// all in the format is stored plain.
+void KeepEditStyles(FieldValue* value, Handle* styles, Handle* para) {
+  if (Edit.field.definition.type != kTextType || value->length <= 0 || IsRequestCursor(Edit.cursor))
+    return;
+  if (*styles == nullptr && *para == nullptr) return;
+  const auto* description = static_cast<const FieldObjectDescription*>(Edit.field.layoutObject);
+  if (description == nullptr) return;
+  TextFormat format = description->format;
+  if (value->styleRuns != nullptr) DisposeHandle(value->styleRuns);
+  if (value->paraStyle != nullptr) DisposeHandle(value->paraStyle);
+  value->styleRuns = *styles;
+  value->paraStyle = *para;
+  *styles = *para = nullptr;
+  value->runsInMemoryOrder = value->paraInMemoryOrder = 1;
+  value->fontsOf = nullptr;
+  ZoomStyleRuns(EditOwner, value, 0);
+  value->styleMask = CompareTextWithFormat(EditOwner, value->styleRuns, value->paraStyle, &format,
+                                           &Edit.object, LayoutStateOf(EditOwner)->layoutSlot, 0);
+  if (value->styleMask == 0) {
+    if (value->styleRuns != nullptr) DisposeHandle(value->styleRuns);
+    if (value->paraStyle != nullptr) DisposeHandle(value->paraStyle);
+    value->styleRuns = value->paraStyle = nullptr;
+  }
 }
 
 }  // namespace
@@ -236,6 +271,7 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
 
   Edit.backgroundPattern = description->fillPattern;
   Edit.background = description->fill;
+  if (Edit.backgroundPattern == kTransparentPattern) UsePartBackgroundAt(Edit.object.bounds.top);
   if (Edit.object.portalIndex >= 0 && Edit.portal.objectIndex == Edit.object.portalIndex)
     Edit.portal.currentRow = row;
   ComputeFieldRects(row);
@@ -248,6 +284,7 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     LoadFieldIntoEdit(&description->format);
     InstallHooks();
     if (!FullRedrawPending() && EditActivity == kEditText && Text() != nullptr) {
+      SetActiveEditInfo(&description->format, (Edit.flags & kEditPlainText) != 0, 0);
       // Entered from the keyboard (Tab, a command): the field is brought into view first.
       if ((event == nullptr || event->what != kMouseDownEvent) && !ScriptEngine.running)
         ScrollActiveEditIntoView(0, 0);
@@ -274,7 +311,10 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
     Edit.buttonItem = 1;
     InvalidateActiveEdit(0);
   }
-  if (EditActivity == kEditPopUpMenu) BuildFieldPopupMenu();
+  if (EditActivity == kEditPopUpMenu) {
+    BuildFieldPopupMenu();
+    SetActiveEditInfo(&description->format, (Edit.flags & kEditPlainText) != 0, 0);
+  }
   // A field the spelling check enters shows no values over its dialog.
   if (CurrentSpelling == nullptr &&
       ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse)))
@@ -307,9 +347,6 @@ int16_t GatherEditText(FieldValue* value, Boolean selectionOnly) {
     return 2;
   }
   const int32_t length = int32_t(GetHandleSize(text));
-  // Plain text is stored: the editor starts every field in its object's own format.
-  if (styles != nullptr) DisposeHandle(styles);
-  if (para != nullptr) DisposeHandle(para);
   int16_t result = 0;
   if (value->data == nullptr || (Edit.field.definition.type != kTextType && value->text != nullptr)) {
     if (value->text != nullptr) {
@@ -328,8 +365,11 @@ int16_t GatherEditText(FieldValue* value, Boolean selectionOnly) {
     } else {
       std::memcpy(*value->data, *text, size_t(length));
       value->length = length;
+      KeepEditStyles(value, &styles, &para);
     }
   }
+  if (styles != nullptr) DisposeHandle(styles);
+  if (para != nullptr) DisposeHandle(para);
   DisposeHandle(text);
   return result;
 }
@@ -345,15 +385,22 @@ void InsertValueIntoEdit(const FieldValue* value, Boolean replaceAll) {
   FieldValue converted;
   InitFieldValue(nullptr, data, 0, &converted);
   CopyFieldValue(value, &converted);
+  converted.runsInMemoryOrder = value->runsInMemoryOrder;
+  converted.paraInMemoryOrder = value->paraInMemoryOrder;
   if (EditKind == kEditKindField)
     XlatFieldValueForFile(&converted, IsRequestCursor(Edit.cursor), Edit.field.definition.type,
                           EditingFile());
   const unsigned char* bytes = converted.data != nullptr
                                    ? reinterpret_cast<const unsigned char*>(*converted.data)
                                    : converted.text != nullptr ? converted.text + 1 : nullptr;
+  // The value's runs go in at the window's zoom; the copy is not scaled back.
+  const bool plain = EditKind == kEditKindField && (Edit.flags & kEditPlainText);
+  Handle runs = !plain && converted.styleRuns != nullptr && converted.runsInMemoryOrder ? converted.styleRuns
+                                                                                          : nullptr;
+  if (runs != nullptr) ZoomStyleRuns(EditOwner, &converted, 1);
   if (bytes != nullptr) {
     QTEDelete(Text());
-    QTEInsert(Text(), bytes, converted.length, nullptr);
+    QTEInsert(Text(), bytes, converted.length, runs);
   }
   DisposeFieldValue(&converted);
   if (converted.data != nullptr) DisposeHandle(converted.data);

@@ -2,6 +2,7 @@
 #include "text_edit_info.h"
 
 #include "colors.h"
+#include "document_tables.h"
 #include "edit_session.h"
 
 namespace {
@@ -29,7 +30,9 @@ TextInfoSettings TextInfoFor(int16_t pattern, ColorValue background, const TextF
 void SetActiveEditInfo(const TextFormat* format, Boolean plain, Boolean drawNow) {
   QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
   if (te == nullptr) return;
-  const TextInfoSettings s = TextInfoFor(Edit.backgroundPattern, Edit.background, format, EditKind, plain);
+  TextInfoSettings s = TextInfoFor(Edit.backgroundPattern, Edit.background, format, EditKind, plain);
+  // The engine erases with its colour: without a fill that is the window's own background.
+  if (s.pattern == kTransparentPattern && CurrentPort != nullptr) s.background = CurrentPort->backColor;
   QTESetInfo(te, s.pattern, &s.background, s.kind, Edit.insetTopLeft, Edit.insetBottomRight,
              (Edit.flags & kEditScrollBarField) != 0, drawNow);
 }

@@ -76,6 +76,15 @@ const unsigned char* TextOfValue(const FieldValue* value, QTEHandle record, Hand
   return reinterpret_cast<const unsigned char*>(*value->data);
 }
 
+// The smallest size the zoom takes to at least a window size: sizes loaded at a zoom come
+// back as they were stored (unzooming alone truncates twice: 11 points at 150 % are 16
+// pixels, which unzoom to 10).
+int32_t SizeZoomingTo(int32_t windowSize) {
+  int32_t size = std::max<int32_t>(UnzoomValue(windowSize), 1);
+  for (int i = 0; i < 64 && size < 32767 && ZoomValue(size) < windowSize; ++i) ++size;
+  return size;
+}
+
 }  // namespace
 
 int16_t TextDeviceDpi(const FileRecord* owner) {
@@ -100,7 +109,7 @@ void ZoomStyleRuns(FileRecord* owner, FieldValue* value, Boolean toWindow) {
     int32_t size = run.size;
     // A page drawn in the device's own pixels: points to pixels first.
     if (dpi != 0) size = int32_t(int64_t(size) * dpi / 72);
-    size = toWindow ? ZoomValue(size) : UnzoomValue(size);
+    size = toWindow ? ZoomValue(size) : SizeZoomingTo(size);
     run.size = int16_t(std::clamp<int32_t>(size, 1, 32767));
     int16_t ascent = 0, descent = 0, leading = 0, widths[256];
     ML_GetPortFontMeasures(CurrentPort, run.font, run.size, run.face, &ascent, &descent, &leading,

@@ -17,6 +17,7 @@ Boolean (*TypingCheckRunsFor)(FileRecord* file) = nullptr;
 
 namespace {
 constexpr int16_t kReturnKey = 13;
+constexpr uint8_t kEscapeKeyItself = 0x35;
 constexpr ErrorNumber kReadOnlyError = 201;
 QTEHandle ActiveText() { return static_cast<QTEHandle>(ActiveTextEdit); }
 void MarkRulers() {
@@ -45,7 +46,7 @@ void NoteTextChange(uint8_t kind) {
   TextUndoStale = 0;
 }
 
-void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
+void TypeKeyInActiveText(int16_t key, uint16_t modifiers, uint8_t keyCode) {
   QTEHandle te = ActiveText();
   if (te == nullptr) return;
   if (key >= kLeftArrowKey && key <= kDownArrowKey) {
@@ -62,6 +63,7 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers) {
     SysBeep(1);
     return;
   }
+  if (keyCode == kEscapeKeyItself) return;
   NoteTextChange(UndoKindOfKey(key));
   // Under check-as-you-type the text is drawn once the typed word has been looked at.
   const Boolean checking = EditKind == kEditKindField && TypingCheckRunsFor != nullptr &&

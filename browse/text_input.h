@@ -9,10 +9,11 @@
 struct FileRecord;
 
 // A click ends the typing undo step. A key is refused in a read-only field (201), a Return
-// the field refuses beeps, and every other key goes to the engine as KeyIntoTextRecord
-// does, continuing the undo step where it may.
+// the field refuses beeps, the Escape key itself (keyCode 0x35; 0: not known) types
+// nothing, and every other key goes to the engine as KeyIntoTextRecord does, continuing
+// the undo step where it may. The Clear character (27) from any other key clears.
 void ClickInActiveText(Point point, Boolean extend);
-void TypeKeyInActiveText(int16_t key, uint16_t modifiers);
+void TypeKeyInActiveText(int16_t key, uint16_t modifiers, uint8_t keyCode = 0);
 // The undo step of a text change of kind (1 typing, 4 deleting, 8 clearing): a new one is
 // recorded unless the window's present step is one of those three (not typing followed by
 // clearing) and no click came since; otherwise only the step's kind is updated.

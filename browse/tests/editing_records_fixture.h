@@ -21,6 +21,7 @@ namespace browsetest {
 class EditingRecords : public recordtest::Records {
  protected:
   void StartEditSession() {
+    file.zoom = 100;  // as a window opens: the loading zooms the format's size
     InitSharedTextEdit();
     FullEditReset();
   }

@@ -1,11 +1,14 @@
 // A field edited in place over a real local store, with the portable text engine: what an
 // entry, a commit and a leave write and lock, validation failures, global fields, reads and
-// writes of the edited field from elsewhere, and the clip the renderer draws through.
+// writes of the edited field from elsewhere, the clip the renderer draws through, and a
+// field loaded in its object's format, font and zoom on the background it is edited on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document_tables.h"
 #include "edit_session.h"
@@ -16,7 +19,11 @@
 #include "shared_text_edit.h"
 #include "structure_catalog.h"
 #include "catalog_paths.h"
+#include "file_font_table.h"
+#include "format_records.h"
 #include "tb_events.h"
+#include "tb_port_log.h"
+#include "tb_ports.h"
 #include "tb_qte.h"
 #include "tb_regions.h"
 #include "fake_record_neighbours.h"
@@ -27,6 +34,8 @@
 #include "relookup_command.h"
 #include "fakes.h"
 #include "kind_keys.h"
+#include "layout_parts.h"
+#include "layout_window_state.h"
 #include "field_dependencies.h"
 
 namespace {
@@ -580,3 +589,250 @@ TEST_F(Relookup, InAFieldNoLookupMatchesOnTheAlertNamesTheField) {
 }
 
 }  // namespace
+
+// Entering a field loads it through the shared loading: stored runs keep what differs from
+// the format (size and face here), the rest is the format's, fonts are the file's, and runs
+// and format grow with the window's zoom.
+class FieldLoading : public FieldEditing {
+ protected:
+  // Field 1 holds "Alpha Beta": "Alpha " 18-point bold, "Beta" 10-point plain, both in a
+  // font number the format does not name; the stored word says size and face differ.
+  void StoreStyledName() {
+    const std::string text = "Alpha Beta";
+    Handle h = nullptr;
+    PtrToHand(text.data(), &h, Size(text.size()));
+    FieldValue v;
+    InitFieldValue(nullptr, h, int32_t(text.size()), &v);
+    QTEStyleRun runs[2] = {};
+    runs[0].startChar = 0, runs[0].font = 9, runs[0].face = 1, runs[0].size = 18;
+    runs[1].startChar = 6, runs[1].font = 9, runs[1].face = 0, runs[1].size = 10;
+    const int16_t count = 2;
+    v.styleRuns = NewHandle(2 + sizeof runs);
+    std::memcpy(*v.styleRuns, &count, 2);
+    std::memcpy(*v.styleRuns + 2, runs, sizeof runs);
+    v.runsInMemoryOrder = 1;
+    v.styleMask = kQTEDoFace | kQTEDoSize;
+    BeginRecordEdit(cursor_, 0);
+    FieldRef ref = Ref(1);
+    ASSERT_EQ(SetFieldValue(cursor_, &ref, &v, 0, nullptr), 0);
+    EndRecordEdit(cursor_);
+    DisposeFieldValue(&v);
+    DisposeHandle(h);
+  }
+  QTETextStyle StyleAt(int32_t offset) {
+    QTETextStyle s{};
+    int16_t height = 0, ascent = 0;
+    QTEGetStyle(EditingTextRecord, offset, &s, &height, &ascent);
+    return s;
+  }
+  void EnterIn(uint16_t font, ColorValue colour) {
+    PlainFieldObject({10, 10, 210, 60});
+    description_.format.font = int16_t(font);
+    description_.format.colour = colour;
+    ASSERT_EQ(EnterDescribed(1), 0);
+  }
+};
+
+TEST_F(FieldLoading, StoredRunsKeepWhatDiffersAndTakeTheRestFromTheFormat) {
+  StoreStyledName();
+  EnterIn(3, ColorValue{0xFF, 0, 0, 0});
+  ASSERT_EQ(EditText(), "Alpha Beta");
+  struct Case {
+    int32_t offset;
+    int16_t size;
+    uint8_t face;
+  };
+  for (const Case c : {Case{0, 18, 1}, Case{7, 10, 0}}) {
+    SCOPED_TRACE(c.offset);
+    const QTETextStyle s = StyleAt(c.offset);
+    EXPECT_EQ(s.size, c.size);
+    EXPECT_EQ(s.face, c.face);
+    EXPECT_EQ(s.font, FileFontNumber(3, &file)) << "the format's font, by the file's list";
+    EXPECT_EQ(s.color.red, 0xFFFF);
+    EXPECT_EQ(s.color.green, 0);
+  }
+}
+
+TEST_F(FieldLoading, APlainValueTakesTheFormatInTheFilesFontAtTheZoom) {
+  struct Case {
+    int16_t zoom;
+    int16_t size;
+  };
+  for (const Case c : {Case{100, 12}, Case{200, 24}, Case{50, 6}}) {
+    SCOPED_TRACE(c.zoom);
+    file.zoom = c.zoom;
+    EnterIn(3, ColorValue{0, 0, 0xFF, 0});
+    const QTETextStyle s = StyleAt(0);
+    EXPECT_EQ(s.size, c.size);
+    EXPECT_EQ(s.font, FileFontNumber(3, &file));
+    EXPECT_EQ(s.color.blue, 0xFFFF);
+    EndFieldEditing();
+  }
+  file.zoom = 100;
+}
+
+TEST_F(FieldLoading, StoredRunsGrowWithTheZoom) {
+  StoreStyledName();
+  file.zoom = 200;
+  EnterIn(0, ColorValue{});
+  EXPECT_EQ(StyleAt(0).size, 36);
+  EXPECT_EQ(StyleAt(7).size, 20);
+  EndFieldEditing();
+  file.zoom = 100;
+}
+
+// Entering a text field hands the session's background to the editing record before it is
+// drawn: a solid fill erases in its colour, no fill in the fill of the part under the
+// field's top edge, or without one in the window's own background.
+TEST_F(FieldLoading, EnteringPassesTheFieldsBackgroundToTheRecord) {
+  GrafPort window{};
+  const Rect bounds{0, 0, 300, 400};
+  ASSERT_TRUE(ML_OpenPort(&window, nullptr, kScreenPortKind, &bounds));
+  // The fixture's file has no window: focusing it draws into this port.
+  file.secondaryPort = &window;
+  CurrentPort = &window;
+  RGBColor own{0xEEEE, 0xDDDD, 0xCCCC};
+  ML_RGBBackColor(CurrentPort, &own);
+  // A part from 0 to 40 filled light grey, and one below it without a fill.
+  LayoutPart partList[2] = {};
+  InitPartRecord(&partList[0]);
+  InitPartRecord(&partList[1]);
+  partList[0].partFill[0] = kSolidPattern;
+  partList[0].partFill[2] = partList[0].partFill[3] = partList[0].partFill[4] = 0xC0;
+  partList[1].partTop = 40;
+  PartList& parts = LayoutStateOf(&file)->parts;
+  const PartList savedParts = parts;
+  ASSERT_EQ(PtrToHand(partList, &parts.parts, Size(sizeof partList)), noErr);
+  parts.count = 2;
+  struct Case {
+    uint8_t pattern;
+    int16_t top;
+    const char* erasedIn;
+  };
+  for (const Case c : {Case{kSolidPattern, 10, "BackColor 1010 2020 3030"},
+                       Case{kTransparentPattern, 50, "BackColor EEEE DDDD CCCC"},
+                       Case{kTransparentPattern, 10, "BackColor C0C0 C0C0 C0C0"}}) {
+    SCOPED_TRACE(testing::Message() << int(c.pattern) << " at " << c.top);
+    PlainFieldObject({10, c.top, 210, int16_t(c.top + 20)});
+    description_.fillPattern = c.pattern;
+    description_.fill = ColorValue{0x10, 0x20, 0x30, 0};
+    tb::PortRecord().clear();
+    ASSERT_EQ(EnterDescribed(1), 0);
+    const auto& log = tb::PortRecord();
+    const auto erase = std::find_if(log.begin(), log.end(),
+                                    [](const std::string& l) { return l.rfind("EraseRect", 0) == 0; });
+    ASSERT_NE(erase, log.end());
+    const auto back = std::find_if(std::make_reverse_iterator(erase), log.rend(),
+                                   [](const std::string& l) { return l.rfind("BackColor", 0) == 0; });
+    ASSERT_NE(back, log.rend());
+    EXPECT_EQ(*back, c.erasedIn);
+    EndFieldEditing();
+  }
+  DisposeHandle(parts.parts);
+  parts = savedParts;
+  file.secondaryPort = nullptr;
+  CurrentPort = nullptr;
+  ML_ClosePort(&window);
+}
+
+// Committing keeps the runs that differ from the format, back in layout units, and stores
+// a text all in the format plain, also at zooms where a size does not round back.
+class FieldStoring : public FieldLoading {
+ protected:
+  void AppendAndCommit(const std::string& more) {
+    BeginFieldChange();
+    const int32_t end = QTEGetTextLen(EditingTextRecord);
+    QTESetSelect(EditingTextRecord, end, end);
+    QTEInsert(EditingTextRecord, reinterpret_cast<const unsigned char*>(more.data()),
+              int32_t(more.size()), nullptr);
+    EndFieldChange();
+    ASSERT_EQ(CommitFieldEdit(1, 0, 0), 0);
+    EndFieldEditing();
+    EndRecordEdit(cursor_);
+  }
+  // The stored field 1: its text and its run sizes (none: stored plain).
+  std::pair<std::string, std::vector<int16_t>> StoredName(uint16_t* mask = nullptr) {
+    Handle h = NewHandle(0);
+    FieldValue v;
+    InitFieldValue(nullptr, h, 0, &v);
+    FieldRef ref = Ref(1);
+    GetFieldValue(cursor_, &ref, &v);
+    std::vector<int16_t> sizes;
+    if (v.styleRuns != nullptr) {
+      int16_t count = 0;
+      std::memcpy(&count, *v.styleRuns, 2);
+      for (int16_t i = 0; i < count; ++i) {
+        QTEStyleRun run;
+        std::memcpy(&run, *v.styleRuns + 2 + i * int32_t(sizeof run), sizeof run);
+        sizes.push_back(run.size);
+      }
+    }
+    if (mask != nullptr) *mask = v.styleMask;
+    const std::string text(*h, size_t(v.length));
+    DisposeFieldValue(&v);
+    DisposeHandle(h);
+    return {text, sizes};
+  }
+};
+
+TEST_F(FieldStoring, StyledRunsAreKeptInLayoutUnits) {
+  for (int16_t zoom : {100, 200, 75, 150}) {
+    SCOPED_TRACE(zoom);
+    StoreStyledName();
+    file.zoom = zoom;
+    EnterIn(0, ColorValue{});
+    AppendAndCommit("!");
+    file.zoom = 100;
+    uint16_t mask = 0;
+    const auto stored = StoredName(&mask);
+    EXPECT_EQ(stored.first, "Alpha Beta!");
+    EXPECT_EQ(stored.second, (std::vector<int16_t>{18, 10}));
+    EXPECT_EQ(mask & kStyleRunMask, kQTEDoFace | kQTEDoSize);
+  }
+}
+
+TEST_F(FieldStoring, TextInTheFormatIsStoredPlain) {
+  for (int16_t zoom : {100, 75, 150}) {
+    SCOPED_TRACE(zoom);
+    file.zoom = zoom;
+    PlainFieldObject({10, 10, 210, 60});
+    description_.format.size = 11;  // 8 at 75 %, which would come back as 10
+    ASSERT_EQ(EnterDescribed(1), 0);
+    AppendAndCommit("!");
+    file.zoom = 100;
+    const auto stored = StoredName();
+    EXPECT_EQ(stored.first.back(), '!');
+    EXPECT_TRUE(stored.second.empty()) << stored.second.size() << " runs";
+  }
+}
+
+// A styled value pasted into the field goes in with its runs at the zoom and is stored
+// back with them in layout units.
+TEST_F(FieldStoring, APastedValueKeepsItsRuns) {
+  file.zoom = 200;
+  EnterIn(0, ColorValue{});
+  const std::string text = "Big";
+  Handle h = nullptr;
+  PtrToHand(text.data(), &h, Size(text.size()));
+  FieldValue v;
+  InitFieldValue(nullptr, h, int32_t(text.size()), &v);
+  QTEStyleRun run{};
+  run.size = 18;
+  run.font = FileFontNumber(0, &file);
+  const int16_t count = 1;
+  v.styleRuns = NewHandle(2 + sizeof run);
+  std::memcpy(*v.styleRuns, &count, 2);
+  std::memcpy(*v.styleRuns + 2, &run, sizeof run);
+  v.styleMask = kQTEDoSize;
+  ASSERT_EQ(PasteTextIntoField(&v, 0, 1, 0), 0);
+  DisposeFieldValue(&v);
+  DisposeHandle(h);
+  EXPECT_EQ(StyleAt(0).size, 36);
+  ASSERT_EQ(CommitFieldEdit(1, 0, 0), 0);
+  EndFieldEditing();
+  EndRecordEdit(cursor_);
+  file.zoom = 100;
+  const auto stored = StoredName();
+  EXPECT_EQ(stored.first, "Big");
+  EXPECT_EQ(stored.second, std::vector<int16_t>{18});
+}

@@ -1,7 +1,8 @@
 // The session's settings given to the editing record, the attributes of a format the
 // selection takes beyond the character ones (vertical alignment, tabs, indents, the
-// paragraph), a layout text that passed its height limit, run sizes on a printer, and a
-// key typed under check-as-you-type drawn only after the word was looked at.
+// paragraph), a layout text that passed its height limit, run sizes on a printer, a
+// key typed under check-as-you-type drawn only after the word was looked at, and the Escape
+// key itself typing nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,6 +306,50 @@ TEST(TextTypingCheck, KeysAreDrawnAfterTheTypingCheck) {
   EditOwner = nullptr;
   DisposeSharedTextEdit();
   ML_ClosePort(&port);
+}
+
+// The Escape key itself types nothing and leaves the undo step alone; the Clear character
+// from any other key clears the selection as its own step.
+TEST(TextTypingKeys, TheEscapeKeyItselfTypesNothing) {
+  static FileRecord file{};
+  InitSharedTextEdit();
+  static const unsigned char abc[] = "abc";
+  QTESetup s{};
+  s.rect = Rect{10, 10, 200, 40};
+  s.text = abc;
+  s.length = 3;
+  s.style = QTETextStyle{0, 0, 0, 12, {0, 0, 0}};
+  s.editing = 1;
+  ASSERT_EQ(QTESetRecord(EditingTextRecord, &s), noErr);
+  ActiveTextEdit = EditingTextRecord;
+  EditKind = kEditKindField;
+  EditOwner = &file;
+  Edit.flags = 0;
+  LayoutStateOf(&file)->undoKind = 0;
+  struct Case {
+    uint8_t keyCode;
+    const char* left;
+    bool recorded;
+  };
+  for (const Case c : {Case{0x35, "abc", false}, Case{0x47, "", true}, Case{0, "", true}}) {
+    SCOPED_TRACE(int(c.keyCode));
+    QTESetSelect(EditingTextRecord, 0, 0);
+    QTEInsert(EditingTextRecord, abc, 3 - QTEGetTextLen(EditingTextRecord), nullptr);
+    QTESetSelect(EditingTextRecord, 0, kQTEMaxTextLength);
+    ASSERT_EQ(QTEGetTextLen(EditingTextRecord), 3);
+    LayoutStateOf(&file)->undoKind = 0;
+    fakes::Log().clear();
+    TypeKeyInActiveText(27, 0, c.keyCode);
+    Handle text = QTEGetText(EditingTextRecord);
+    EXPECT_EQ(std::string(*text, size_t(QTEGetTextLen(EditingTextRecord))), c.left);
+    const auto& log = fakes::Log();
+    EXPECT_EQ(std::find(log.begin(), log.end(), "RecordUndoAction 8") != log.end(), c.recorded);
+    EXPECT_EQ(LayoutStateOf(&file)->undoKind, c.recorded ? 8 : 0);
+  }
+  ActiveTextEdit = nullptr;
+  EditKind = 0;
+  EditOwner = nullptr;
+  DisposeSharedTextEdit();
 }
 
 }  // namespace
