@@ -15,7 +15,7 @@ struct FileRecord;
 // Takes the source's fields and a cursor on its found set. Refused, and reported: the target
 // itself (-49 as a file error), no field (2007), no export privilege (200).
 Boolean OpenDatabaseSource(FileRecord* target, FileRecord* source);
-// The command's source: the file the spec names, the open one when it is open already, else
+// The command's source: the file its FileSpec names, the open one when it is open already, else
 // opened hidden for the import (and closed again by CloseDatabaseSource); then as above.
 Boolean OpenDatabaseFileSource(FileRecord* target, const FileSpec& spec);
 // Releases the cursor and the fields; a file opened for the import is closed again.
