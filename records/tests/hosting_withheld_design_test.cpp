@@ -18,7 +18,7 @@
 #include "file_numbers.h"
 #include "key_paths.h"
 #include "kind_keys.h"
-#include "guest_password_items.h"
+#include "hosting_access_fixture.h"
 #include "loopback_guests.h"
 #include "password_records.h"
 #include "request_fields.h"
@@ -75,8 +75,6 @@ constexpr PrivilegeWord kDrafterWord = kClerkWord | kPrivilegeDesignLayouts |
                                        kPrivilegeEditScripts | kPrivilegeDefineValueLists;
 constexpr int kBigFields = 30;
 
-std::string Text(const uint8_t* key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
-
 // A key stored as a value: the value's length byte is the key's.
 std::string Stored(const uint8_t* key) { return Text(key).substr(1); }
 
@@ -85,14 +83,6 @@ void Put(FileNumber level, const uint8_t* key, const std::string& text) {
   value[0] = uint8_t(text.size());
   std::memcpy(value + 1, text.data(), value[0]);
   if (!DbPut(level, key, value)) _exit(25);
-}
-
-std::vector<uint8_t> Path(std::initializer_list<uint8_t> kinds, const uint8_t* last) {
-  std::vector<uint8_t> path{0};
-  for (uint8_t k : kinds) path.insert(path.end(), {1, k});
-  if (last != nullptr) path.insert(path.end(), last + 1, last + 1 + last[0]);
-  path[0] = uint8_t(path.size() - 1);
-  return path;
 }
 
 void Grant(FileNumber store, const std::vector<uint8_t>& item, const uint8_t* group) {
@@ -176,15 +166,6 @@ void PutAt(FileNumber store, const std::vector<uint8_t>& path, const uint8_t* ke
 }
 
 // Raw commands, as a guest that skips its own checks sends them.
-FileNumber Level(FileNumber f, const uint8_t* key) {
-  if (f == kNoFileNumber) return kNoFileNumber;
-  FileNumber level = kNoFileNumber;
-  NewFileNumber(&level);
-  if (DbFindPtr(f, key, level)) return level;
-  FreeFileNumber(level);
-  return kNoFileNumber;
-}
-
 FileNumber LevelAt(FileNumber f, std::initializer_list<const uint8_t*> keys) {
   for (const uint8_t* key : keys) f = Level(f, key);
   return f;
@@ -254,24 +235,6 @@ bool Made(FileNumber f, const uint8_t* key) {
   int16_t length = int16_t(key[0] + 7);
   SendFileCommand(request, f, kMakeLevelCommand, &length);
   return length == 2 && Get16(request) != kNoEngineRef;
-}
-
-std::string LocalValue(FileNumber local, const std::vector<uint8_t>& path, const uint8_t* key) {
-  TemporaryNumber level;
-  if (!FindPathLevel(local, path.data(), level.n)) return "<no level>";
-  Str255 value;
-  if (!DbGet(level.n, key, value)) return "<none>";
-  return std::string(reinterpret_cast<char*>(value + 1), value[0]);
-}
-
-FileNumber OwnStore(const std::string& path) {
-  FileNumber local = kNoFileNumber;
-  NewFileNumber(&local);
-  Str255 name;
-  name[0] = uint8_t(path.size());
-  std::memcpy(name + 1, path.data(), path.size());
-  OSDelete(path.c_str());
-  return DbCreateFile(local, name, 0) ? local : kNoFileNumber;
 }
 
 // The first chunk of a pack of key below f; true when more chunks would follow.

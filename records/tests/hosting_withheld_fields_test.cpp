@@ -21,7 +21,7 @@
 #include "layout_design_checks.h"
 #include "lock_requests.h"
 #include "locked_items.h"
-#include "guest_password_items.h"
+#include "hosting_access_fixture.h"
 #include "loopback_guests.h"
 #include "password_records.h"
 #include "request_fields.h"
@@ -54,8 +54,6 @@ constexpr PrivilegeWord kWriterWord =
     kPrivilegeBrowse | kPrivilegeEditRecords | kPrivilegeCreateRecords;
 constexpr PrivilegeWord kDesignerWord = kPrivilegeBrowse | kPrivilegeDesignLayouts;
 
-std::string Text(const uint8_t* key) { return std::string(reinterpret_cast<const char*>(key), key[0] + 1u); }
-
 void Put(FileNumber level, const uint8_t* key, const char* text) {
   Str255 value;
   value[0] = uint8_t(std::strlen(text));
@@ -76,14 +74,6 @@ void Grant(FileNumber store, const std::vector<uint8_t>& item, const uint8_t* gr
     v[1] = uint8_t(value);
   }
   if (!DbPut(groups.n, group, v)) _exit(26);
-}
-
-std::vector<uint8_t> Path(std::initializer_list<uint8_t> kinds, const uint8_t* last) {
-  std::vector<uint8_t> path{0};
-  for (uint8_t k : kinds) path.insert(path.end(), {1, k});
-  path.insert(path.end(), last + 1, last + 1 + last[0]);
-  path[0] = uint8_t(path.size() - 1);
-  return path;
 }
 
 // Delete Layout on the host: a file of two layouts, the layout's level deleted.
@@ -160,14 +150,6 @@ void AlwaysMatches(unsigned char* request, FileNumber, int16_t* length) {
 
 // Raw commands, as a guest that skips its own checks sends them (the record layer's own
 // primitives send one command each and check nothing).
-FileNumber Level(FileNumber f, const uint8_t* key) {
-  FileNumber level = kNoFileNumber;
-  NewFileNumber(&level);
-  if (DbFindPtr(f, key, level)) return level;
-  FreeFileNumber(level);
-  return kNoFileNumber;
-}
-
 std::string Get(FileNumber f, const uint8_t* key) { return loopback::Get(f, key); }
 
 bool Exists(FileNumber f, const uint8_t* key) {
@@ -225,25 +207,6 @@ uint8_t Find(FileNumber f, const uint8_t* field, const char* text) {
   int16_t length = int16_t(at);
   SendFileCommand(request, f, kLookupMatchCommand, &length);
   return length >= 1 ? request[0] : 0xFF;
-}
-
-// What the guest's own store holds at path after a copy from the host.
-std::string LocalValue(FileNumber local, const std::vector<uint8_t>& path, const uint8_t* key) {
-  TemporaryNumber level;
-  if (!FindPathLevel(local, path.data(), level.n)) return "<no level>";
-  Str255 value;
-  if (!DbGet(level.n, key, value)) return "<none>";
-  return std::string(reinterpret_cast<char*>(value + 1), value[0]);
-}
-
-FileNumber OwnStore(const std::string& path) {
-  FileNumber local = kNoFileNumber;
-  NewFileNumber(&local);
-  Str255 name;
-  name[0] = uint8_t(path.size());
-  std::memcpy(name + 1, path.data(), path.size());
-  OSDelete(path.c_str());
-  return DbCreateFile(local, name, 0) ? local : kNoFileNumber;
 }
 
 #define CHECK(code, condition) \
