@@ -322,8 +322,7 @@ Boolean MakeFileReference(FileRecord* record, const FileSpec& given, ContainerVa
   } else if (given.kind == kRemoteFileSpec) {
     made = AddPString(value, "NAME", given.name);
     Str255 zone;
-    zone[0] = uint8_t(given.remote.zone[0] > 32 ? 32 : given.remote.zone[0]);
-    std::memcpy(zone + 1, given.remote.zone + 1, zone[0]);
+    PStrCopyCut(given.remote.zone, zone, 32);
     if (made) made = AddPString(value, "ZONE", zone);
   } else {
     made = false;

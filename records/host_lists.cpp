@@ -145,8 +145,7 @@ void DisposeHostList(void* list) {
 
 HostChoice FindFileOnHosts(int16_t row, void* list, FileSpec& spec, Boolean allowAdministration) {
   Str255 wanted;
-  wanted[0] = uint8_t(spec.name[0] > kSharedNameMax ? kSharedNameMax : spec.name[0]);
-  std::memcpy(wanted + 1, spec.name + 1, wanted[0]);
+  PStrCopyCut(spec.name, wanted, kSharedNameMax);
   int16_t at = 0;
   for (int16_t i = 0; i < HostCount(list); ++i) {
     const uint8_t* entry = HostEntry(list, i);

@@ -15,9 +15,7 @@ constexpr uint8_t kNameCut = 31;  // a guest asks for a file by the name its hos
 FileRecord* FindOpenFileByName(ConstStr255Param name) {
   for (FileRecord* f = OpenFileList; f != nullptr; f = f->nextOpenFile) {
     Str255 cut;
-    const uint8_t n = f->spec.name[0] > kNameCut ? kNameCut : f->spec.name[0];
-    cut[0] = n;
-    std::memcpy(cut + 1, f->spec.name + 1, n);
+    PStrCopyCut(f->spec.name, cut, kNameCut);
     if (EqualString(cut, name, false, true)) return f;
   }
   return nullptr;

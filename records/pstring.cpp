@@ -54,6 +54,12 @@ void PStrCopyMax(ConstStr255Param source, StringPtr dest, int32_t maximum) {
   if (count > 0) std::memmove(dest, source, size_t(count));
 }
 
+void PStrCopyCut(ConstStr255Param source, StringPtr dest, int32_t maximum) {
+  const int32_t n = source[0] < maximum ? source[0] : (maximum > 0 ? maximum : 0);
+  std::memmove(dest + 1, source + 1, size_t(n));
+  dest[0] = uint8_t(n);
+}
+
 void PStrCopyIfFits(ConstStr255Param source, StringPtr dest, int32_t fieldSize) {
   if (source[0] + 1 <= fieldSize) {
     std::memmove(dest, source, size_t(source[0]) + 1);

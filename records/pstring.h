@@ -11,6 +11,8 @@
 // Building.
 void PStrCopy(ConstStr255Param source, StringPtr dest);
 void PStrCopyMax(ConstStr255Param source, StringPtr dest, int32_t maximum);
+// The first characters of source, at most maximum of them, with their own length byte.
+void PStrCopyCut(ConstStr255Param source, StringPtr dest, int32_t maximum);
 void PStrCopyIfFits(ConstStr255Param source, StringPtr dest, int32_t fieldSize);
 void PStrCopyPlusZero(StringPtr dest, ConstStr255Param source);                     // clamped
 void PStrAppend(StringPtr dest, ConstStr255Param source);                           // clamped

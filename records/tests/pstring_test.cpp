@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "pstring.h"
@@ -22,6 +24,17 @@ TEST(PString, CopyForms) {
   EXPECT_EQ(dest[0], 6);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(dest + 1), 3), "abc");
   EXPECT_EQ(dest[4], 0xEE);
+}
+
+TEST(PString, CopyCutKeepsItsOwnLength) {
+  unsigned char dest[8];
+  for (auto [source, maximum, expected] : {std::tuple{"abcdef", 3, "abc"}, std::tuple{"ab", 3, "ab"},
+                                           std::tuple{"", 3, ""}, std::tuple{"abc", 0, ""}}) {
+    std::memset(dest, 0xEE, sizeof dest);
+    PStrCopyCut(P(source), dest, maximum);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(dest + 1), dest[0]), expected) << source;
+    EXPECT_EQ(dest[dest[0] + 1], 0xEE) << "nothing written past the copy";
+  }
 }
 
 TEST(PString, CopyIfFits) {
