@@ -34,7 +34,7 @@ Boolean IsOpenInCurrentFolder(ConstStr255Param name);
 // kHostNotReachable for a host that cannot be reached, the engine's otherwise; no file
 // number is left allocated by a failed open. spec is completed from the record on success.
 ErrorNumber OpenFileEntry(FileRecord** record, FileSpec& spec, Boolean* alreadyOpen);
-// The New command's file: false with the last error 1 when spec is open already; else its
+// The New command's file: false with the last error 1 when the file it names is open already; else its
 // store is created in a free slot (the number freed again when that fails), linked as an
 // open file and made the current file record.
 Boolean RegisterNewFile(const FileSpec& spec, FileRecord** record);
