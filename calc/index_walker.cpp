@@ -104,6 +104,27 @@ Boolean Step(IndexWalker w, bool forward, StringPtr indexValue, StringPtr entryT
 
 void ForgetIndexWalkers() { OpenIndexWalkers = nullptr; }
 
+// Postings follow the entries of their value, keyed 0xFF, the entry with its length byte,
+// then the record key with its length byte.
+Boolean IndexEntryRecord(IndexWalker walker, const unsigned char* entryText, StringPtr recordKey,
+                         int room) {
+  recordKey[0] = 0;
+  if (walker == nullptr || entryText[0] > 253) return false;
+  unsigned char prefix[256];
+  prefix[0] = uint8_t(entryText[0] + 2);
+  prefix[1] = 0xFF;
+  std::memcpy(prefix + 2, entryText, size_t(entryText[0]) + 1);
+  DbExists(walker->entryCursor, prefix);
+  unsigned char key[256];
+  if (!DbNextKey(walker->entryCursor, key)) return false;
+  if (key[0] <= prefix[0] || std::memcmp(key + 1, prefix + 1, prefix[0]) != 0) return false;
+  int at = prefix[0] + 1;
+  int length = key[at];
+  if (length == 0 || at + length != key[0] || length >= room) return false;
+  std::memcpy(recordKey, key + at, size_t(length) + 1);
+  return true;
+}
+
 ErrorNumber OpenIndexWalker(const FieldRef* field, Boolean wholeValues, IndexWalker* walker) {
   *walker = nullptr;
   FileRecord* file = field->holder;

@@ -41,3 +41,7 @@ void RestoreIndexWalker(IndexWalker walker);
 // entry's text into the outputs that are not nil. False at either end.
 Boolean NextIndexEntry(IndexWalker walker, StringPtr indexValue, StringPtr entryText);
 Boolean PrevIndexEntry(IndexWalker walker, StringPtr indexValue, StringPtr entryText);
+// The first record posted under the entry of the value the walker last stepped to; false
+// (recordKey empty) when there is none or its key is longer than room - 1 bytes.
+Boolean IndexEntryRecord(IndexWalker walker, const unsigned char* entryText, StringPtr recordKey,
+                         int room);

@@ -6,8 +6,11 @@
 
 #include "container_values.h"
 #include "file_references.h"
+#include "intl_formats.h"
+#include "kind_keys.h"
 #include "open_files.h"
 #include "pstring.h"
+#include "record_cursors.h"
 #include "tb_memory.h"
 #include "tb_text.h"
 
@@ -19,6 +22,7 @@ constexpr int16_t kEditItem = 26;
 constexpr int16_t kErrorStrings = 4;
 constexpr int16_t kDescriptionStrings = 14;
 constexpr int32_t kLineMax = 254;
+constexpr uint8_t kContainerType = 5;
 
 bool KeyFits(const unsigned char* key, int room) { return key[0] < room; }
 
@@ -103,18 +107,87 @@ void EmitEntry(ValueListIteratorRecord* it, bool other, StringPtr value, StringP
   it->onEdit = other ? 0 : 1;
 }
 
-void EmitItem(const Str255 item, const unsigned char* indexValue, StringPtr value, StringPtr key,
-              StringPtr display) {
-  if (value != nullptr) PStrCopy(item, value);
-  if (display != nullptr) PStrCopy(item, display);
-  if (key != nullptr) {
-    if (indexValue != nullptr) {
-      PStrCopy(indexValue, key);
-    } else {
-      PStrCopy(item, key);
-      FoldToKey(key);
+void EmitKey(const Str255 item, const unsigned char* indexValue, StringPtr key) {
+  if (key == nullptr) return;
+  if (indexValue != nullptr) {
+    PStrCopy(indexValue, key);
+  } else {
+    PStrCopy(item, key);
+    FoldToKey(key);
+  }
+}
+
+// The text of one repetition of field for the record the cursor stands on; empty when it
+// cannot be read, for a container field and for a repetition the field does not have.
+void ReadFieldText(RecordCursor* cursor, FieldRef field, int16_t repetition, StringPtr text) {
+  text[0] = 0;
+  if (cursor == nullptr || field.definition.type == kContainerType) return;
+  if (repetition > 1 && !SetFieldRefRepetition(&field, repetition)) SetFieldRefRepetition(&field, 1);
+  FieldValue v;
+  InitFieldValue(text, nullptr, 0, &v);
+  if (GetFieldValue(cursor, &field, &v) != 0) text[0] = 0;
+  DisposeFieldValue(&v);
+}
+
+// The repetition of the walked field that writes the entry on one of its lines; 1 when none
+// does (the entry is the value as written, cut as the index cuts it).
+int16_t RepetitionOfEntry(RecordCursor* cursor, FieldRef field, const unsigned char* entry) {
+  int16_t repetitions = GetFieldRepetitions(field.holder, field.fieldKey);
+  for (int16_t r = 1; r <= repetitions; ++r) {
+    Str255 text;
+    ReadFieldText(cursor, field, r, text);
+    int start = 1;
+    for (int i = 1; i <= text[0] + 1; ++i) {
+      if (i <= text[0] && text[i] != '\r') continue;
+      int length = i - start > 63 ? 63 : i - start;
+      if (length == entry[0] && std::memcmp(text + start, entry + 1, size_t(length)) == 0) return r;
+      start = i + 1;
     }
   }
+  return 1;
+}
+
+// A text of one file as a value of the entry file.
+void ConvertInto(const ValueListIteratorRecord* it, FileRecord* from, uint8_t type, StringPtr text) {
+  XlatTextBetweenFiles(from, it->entryFile, text, type, false);
+}
+
+// The value and display texts of an item: the item converted into the entry file; with a
+// second field shown the first field's text is the value and the display adds two spaces
+// and the second field's text, cut so the whole stays within 255 bytes.
+void EmitItem(ValueListIteratorRecord* it, const Str255 item, StringPtr value, StringPtr display) {
+  bool fromField = (it->definition.flags & kValuesFromField) != 0;
+  bool second = fromField && (it->definition.flags & kShowSecondField) != 0;
+  Str255 first, companion;
+  PStrCopy(item, first);
+  companion[0] = 0;
+  FileRecord* firstFile = fromField ? it->firstFieldRef.holder : it->listFile;
+  if (second) {
+    bool walkedFirst = (it->definition.flags & kWalkFirstField) != 0;
+    const FieldRef& walked = walkedFirst ? it->firstFieldRef : it->secondFieldRef;
+    const FieldRef& other = walkedFirst ? it->secondFieldRef : it->firstFieldRef;
+    Str255 otherText;
+    otherText[0] = 0;
+    if (it->currentRecordKey[0] != 0 && SetCursorRecord(it->cursor, it->currentRecordKey)) {
+      int16_t repetition = RepetitionOfEntry(it->cursor, walked, item);
+      ReadFieldText(it->cursor, other, repetition, otherText);
+    }
+    if (walkedFirst) {
+      PStrCopy(otherText, companion);
+    } else {
+      PStrCopy(otherText, first);
+      PStrCopy(item, companion);
+    }
+    ConvertInto(it, it->secondFieldRef.holder, it->secondFieldRef.definition.type, companion);
+  }
+  ConvertInto(it, firstFile, it->targetType, first);
+  if (value != nullptr) PStrCopy(first, value);
+  if (display == nullptr) return;
+  PStrCopy(first, display);
+  if (!second) return;
+  static const unsigned char kTwoSpaces[] = {2, ' ', ' '};
+  PStrAppend(display, kTwoSpaces);
+  PStrAppend(display, companion);
 }
 
 }  // namespace
@@ -220,12 +293,15 @@ ErrorNumber OpenValueListIterator(FileRecord* listFile, FileRecord* entryFile,
         error = OpenIndexWalker(&it->firstFieldRef, true, &it->walker);
         if (error == 0) it->definition.flags |= kWalkFirstField;
       }
+      if (error == 0 && !OpenFileCursor(fieldFile, nullptr, AllRecordsKey, false, &it->cursor))
+        error = kValueListNoCursor;
     }
   }
   ValueListLastError = error;
   if (error != 0) {
     if (it->valuesText != nullptr) DisposeHandle(it->valuesText);
     CloseIndexWalker(&it->walker);
+    CloseRecordCursor(&it->cursor);
     HUnlock(block);
     DisposeHandle(block);
     return error;
@@ -287,6 +363,7 @@ Boolean StepValueListIterator(ValueListIterator it, int32_t count, StringPtr val
     PStrCopy(it->currentEntry, item);
     indexValue = it->currentValueKey;
   } else {
+    bool wantRecord = (it->definition.flags & kShowSecondField) != 0;
     Str255 indexText, entry;
     int direction = count > 0 ? 1 : -1;
     for (; count != 0; count -= direction) {
@@ -296,16 +373,20 @@ Boolean StepValueListIterator(ValueListIterator it, int32_t count, StringPtr val
     }
     ok = count == 0;
     if (ok) {
-      PStrCopyMax(indexText, it->currentValueKey, 63);
-      PStrCopyMax(entry, it->currentEntry, 63);
-      PStrCopy(entry, item);
+      PStrCopyCut(indexText, it->currentValueKey, 63);
+      PStrCopyCut(entry, it->currentEntry, 63);
+      PStrCopy(it->currentEntry, item);
       indexValue = it->currentValueKey;
+      if (!wantRecord || !IndexEntryRecord(it->walker, entry, it->currentRecordKey,
+                                           int(sizeof it->currentRecordKey)))
+        it->currentRecordKey[0] = 0;
     } else {
-      it->currentValueKey[0] = it->currentEntry[0] = 0;
+      it->currentValueKey[0] = it->currentEntry[0] = it->currentRecordKey[0] = 0;
     }
   }
   if (ok) {
-    EmitItem(item, indexValue, value, key, display);
+    EmitKey(item, indexValue, key);
+    if (value != nullptr || display != nullptr) EmitItem(it, item, value, display);
     return true;
   }
   // Forwards into the extra entries.
@@ -339,7 +420,7 @@ void RewindValueListIterator(ValueListIterator it) {
     it->textPosition = 0;
   it->lineStart = -1;
   it->onOther = it->onEdit = it->pastEnd = 0;
-  it->currentValueKey[0] = it->currentEntry[0] = 0;
+  it->currentValueKey[0] = it->currentEntry[0] = it->currentRecordKey[0] = 0;
 }
 
 void ValueListIteratorToEnd(ValueListIterator it) {
@@ -350,17 +431,19 @@ void ValueListIteratorToEnd(ValueListIterator it) {
     it->textPosition = kValueTextEnd;
   it->lineStart = -1;
   it->onOther = it->onEdit = 0;
-  it->currentValueKey[0] = it->currentEntry[0] = 0;
+  it->currentValueKey[0] = it->currentEntry[0] = it->currentRecordKey[0] = 0;
   it->pastEnd = 1;
 }
 
 void CloseValueListIterator(ValueListIterator* iterator) {
   ValueListIterator it = *iterator;
   if (it == nullptr) return;
-  if (it->definition.flags & kValuesFromField)
+  if (it->definition.flags & kValuesFromField) {
     CloseIndexWalker(&it->walker);
-  else if (it->valuesText != nullptr)
+    CloseRecordCursor(&it->cursor);
+  } else if (it->valuesText != nullptr) {
     DisposeHandle(it->valuesText);
+  }
   Handle block = it->block;
   HUnlock(block);
   DisposeHandle(block);

@@ -47,6 +47,7 @@ struct ValueListIteratorRecord {
   FieldRef firstFieldRef;
   FieldRef secondFieldRef;
   IndexWalker walker;
+  RecordCursor* cursor;  // lists from a field: on the field file, for a second field's values
   FileRecord* listFile;
   FileRecord* targetFile;
   uint8_t targetType;
@@ -55,6 +56,7 @@ struct ValueListIteratorRecord {
   uint8_t valueFormatsInUse;
   unsigned char currentValueKey[64];  // the index value stood on (lists from a field)
   unsigned char currentEntry[64];     // its entry: the value as written
+  unsigned char currentRecordKey[8];  // the first record posted under the entry
   Handle block;
 };
 typedef ValueListIteratorRecord* ValueListIterator;
@@ -84,6 +86,9 @@ ErrorNumber OpenValueListIterator(FileRecord* listFile, FileRecord* entryFile,
                                   Boolean offerEdit, Boolean valueFormatsInUse);
 // Moves by count items (negative backwards, 0 the current one again) and gives the item
 // there; false when the move ran off the items and the extra entries. Outputs may be nil.
+// Texts are converted into the entry file's formats as values of the target field's type;
+// with a second field shown, value is the first field's text and display adds two spaces
+// and the second field's text of the same record (the same repetition where it has one).
 Boolean StepValueListIterator(ValueListIterator iterator, int32_t count, StringPtr value,
                               StringPtr key, StringPtr display, Boolean* isOther,
                               Boolean* isEdit);

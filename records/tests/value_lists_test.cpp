@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "container_values.h"
+#include "intl_formats.h"
 #include "pstring.h"
 #include "record_file_fixture.h"
 #include "tb_memory.h"
@@ -30,11 +31,12 @@ class ValueLists : public Records {
   }
   // Stores a value list (VDEF with flags in file order, and LIST); its item key.
   std::string Define(uint16_t flags, const std::string& firstField, const std::string& values,
-                     int definitionSize = 40) {
+                     int definitionSize = 40, const std::string& secondField = "") {
     ValueListDefinition d{};
     d.flags = flags;
     SwapValueListFlags(&d);
     std::memcpy(d.firstField, firstField.data(), std::min<size_t>(firstField.size(), 16));
+    std::memcpy(d.secondField, secondField.data(), std::min<size_t>(secondField.size(), 16));
     std::string vdef(reinterpret_cast<char*>(&d), sizeof d);
     vdef.resize(size_t(definitionSize), '\0');
     ContainerValue v;
@@ -54,6 +56,28 @@ class ValueLists : public Records {
     ValueListIterator it = nullptr;
     EXPECT_EQ(OpenValueListIterator(&file, &file, recordtest::U(key), &it, nullptr, other, edit, false), 0);
     return it;
+  }
+  // The definition's key of field n of this file.
+  static std::string FieldRefKeyOf(int n) {
+    Str255 key;
+    MakeFieldRefKey(recordtest::U(std::string(1, '\0')), recordtest::U(recordtest::FieldKey(n)), 1, key);
+    return std::string(reinterpret_cast<char*>(key), size_t(key[0]) + 1);
+  }
+  // Every item of a list as "value|display", in order.
+  std::vector<std::string> Items(const std::string& key) {
+    ValueListIterator it = Open(key, false, false);
+    std::vector<std::string> items;
+    if (it == nullptr) return items;
+    Str255 value, display;
+    while (StepValueListIterator(it, 1, value, nullptr, display, nullptr, nullptr))
+      items.push_back(Text(value) + "|" + Text(display));
+    // A step of 0 gives the current item again, the companion read anew.
+    if (!items.empty() && StepValueListIterator(it, -1, nullptr, nullptr, nullptr, nullptr, nullptr) &&
+        StepValueListIterator(it, 0, value, nullptr, display, nullptr, nullptr)) {
+      EXPECT_EQ(Text(value) + "|" + Text(display), items.back());
+    }
+    CloseValueListIterator(&it);
+    return items;
   }
   // One step: the value, or "<Other>", "<Edit>", or "<none>" when the step failed.
   std::string Step(ValueListIterator it, int32_t count) {
@@ -161,6 +185,83 @@ TEST_F(ValueLists, AListFromAFieldGivesItsDistinctValuesInIndexOrder) {
   for (std::string s; (s = Step(it, 1)) != "<none>";) seen.push_back(s);
   EXPECT_EQ(seen, expected);
   CloseValueListIterator(&it);
+}
+
+TEST_F(ValueLists, ASecondFieldIsShownBesideEachValue) {
+  Records::Define(10, kFieldKindStored, recordtest::kText, 3);
+  struct Row {
+    std::string name, price;
+    std::vector<std::string> sizes, labels;
+  };
+  const Row rows[] = {{"Pear", "3", {"c", "a", "b"}, {"one", "two", "three"}},
+                      {"Apple", "12", {"d"}, {"four"}},
+                      {std::string(250, 'x'), "12345", {}, {}}};
+  for (const Row& r : rows) {
+    RecordCursor* c = NewRecordCursor();
+    ASSERT_EQ(Set(c, Ref(1), r.name), 0);
+    ASSERT_EQ(Set(c, Ref(2), r.price), 0);
+    for (size_t i = 0; i < r.sizes.size(); ++i) {
+      ASSERT_EQ(Set(c, Ref(7, int16_t(i + 1)), r.sizes[i]), 0);
+      ASSERT_EQ(Set(c, Ref(10, int16_t(i + 1)), r.labels[i]), 0);
+    }
+    EndRecordEdit(c);
+    CloseRecordCursor(&c);
+  }
+  const uint16_t both = kValuesFromField | kShowSecondField;
+  // The second field's index is walked: the items come in price order, each the first
+  // field's text with the price beside it; 250 bytes and the companion make exactly 255.
+  std::vector<std::string> byPrice = Items(Define(both, FieldRefKeyOf(1), "", 40, FieldRefKeyOf(2)));
+  ASSERT_EQ(byPrice.size(), 3u);
+  EXPECT_EQ(byPrice[0], "Pear|Pear  3");
+  EXPECT_EQ(byPrice[1], "Apple|Apple  12");
+  EXPECT_EQ(byPrice[2], std::string(250, 'x') + "|" + std::string(250, 'x') + "  123");
+  // A repeating second field: each value's companion is the first field's same repetition.
+  EXPECT_EQ(Items(Define(both, FieldRefKeyOf(10), "", 40, FieldRefKeyOf(7))),
+            (std::vector<std::string>{"two|two  a", "three|three  b", "one|one  c", "four|four  d"}));
+  // A second field that cannot be indexed: the first field's index is walked instead and
+  // both texts are still shown, the first field's first.
+  EXPECT_EQ(Items(Define(both, FieldRefKeyOf(2), "", 40, FieldRefKeyOf(5))),
+            (std::vector<std::string>{"3|3  ", "12|12  ", "12345|12345  "}));
+  // Without the flag only the values.
+  EXPECT_EQ(Items(Define(kValuesFromField, FieldRefKeyOf(2), "", 40, FieldRefKeyOf(1))),
+            (std::vector<std::string>{"3|3", "12|12", "12345|12345"}));
+}
+
+// A file's date order and separators in its stored format block.
+void SetFormats(FileRecord* f, uint8_t order, char dateSeparator, char decimal, char thousands) {
+  uint8_t* b = f->formatBlock;
+  b[0] = kFileFormatBlockSize - 1;
+  b[kFormatListSeparator] = ';';
+  b[kFormatThousandsSeparator] = uint8_t(thousands);
+  b[kFormatDecimalSeparator] = uint8_t(decimal);
+  b[kFormatDateOrder] = order;
+  b[kFormatDateSeparator] = uint8_t(dateSeparator);
+  b[kFormatTimeSeparator] = ':';
+  b[kFormatFourDigitYears] = 1;
+  f->formatsLoaded = 1;
+  f->formatsInUse = f->formatBlock;
+}
+
+TEST_F(ValueLists, ValuesTakeTheFormatsOfTheFileThatShowsThem) {
+  LoadSystemFormats();
+  SetFormats(&file, 0, '/', '.', ',');
+  FileRecord german{};
+  SetFormats(&german, 1, '.', ',', '.');
+  std::string key = Define(0, "", "1,234.5\r12/31/1999");
+  auto items = [&](FieldRef target) {
+    ValueListIterator it = nullptr;
+    EXPECT_EQ(OpenValueListIterator(&file, &german, recordtest::U(key), &it, &target, false, false, false), 0);
+    std::vector<std::string> out;
+    Str255 value, display;
+    while (StepValueListIterator(it, 1, value, nullptr, display, nullptr, nullptr))
+      out.push_back(Text(value) + "|" + Text(display));
+    CloseValueListIterator(&it);
+    return out;
+  };
+  // Converted as values of the target field's type; other texts as they are.
+  EXPECT_EQ(items(Ref(2)), (std::vector<std::string>{"1.234,5|1.234,5", "12/31/1999|12/31/1999"}));
+  EXPECT_EQ(items(Ref(3)), (std::vector<std::string>{"1,234.5|1,234.5", "31.12.1999|31.12.1999"}));
+  EXPECT_EQ(items(Ref(1)), (std::vector<std::string>{"1,234.5|1,234.5", "12/31/1999|12/31/1999"}));
 }
 
 TEST_F(ValueLists, DamagedOrMissingDefinitionsOpenNothing) {
