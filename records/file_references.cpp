@@ -202,20 +202,32 @@ struct Resolver {
   }
 
   // Open files of that name (the program has them, so a busy file is one of them).
+  // An open file under the name or its switched name: any one for a file found busy (it is
+  // open here), else only a guest copy or a shared file, since a local file that merely has
+  // the name may be another file altogether.
   bool TryOpenFiles() {
-    FileSpec wanted{};
-    PStrCopy(name, wanted.name);
-    FileRecord* open = FindOpenFile(wanted, true, true);
-    if (open == nullptr) {
-      Str255 switched;
-      PStrCopy(name, switched);
-      if (ToggleSolutionExtension(switched)) {
-        PStrCopy(switched, wanted.name);
-        open = FindOpenFile(wanted, true, true);
+    Str255 switched;
+    PStrCopy(name, switched);
+    const bool canSwitch = ToggleSolutionExtension(switched);
+    const bool busy = outcome == kBusy;
+    for (const unsigned char* n : {static_cast<const unsigned char*>(name),
+                                   canSwitch ? static_cast<const unsigned char*>(switched) : nullptr}) {
+      if (n == nullptr) continue;
+      for (FileRecord* f = OpenFileList; f != nullptr; f = f->nextOpenFile) {
+        if (!EqualString(n, f->spec.name, false, true)) continue;
+        if (!busy && !FileIsGuest(f) && !FileHasUserStore(f)) continue;
+        result = f->spec;
+        outcome = kFound;
+        return true;
       }
     }
-    if (open == nullptr) return false;
-    result = open->spec;
+    return false;
+  }
+
+  // A reference of a file to itself.
+  bool TryReferringFile() {
+    if (!EqualString(name, record->spec.name, false, true)) return false;
+    result = record->spec;
     outcome = kFound;
     return true;
   }
@@ -276,6 +288,7 @@ struct Resolver {
         if (found) return Hosted(c);
       }
     }
+    if (TryReferringFile()) return true;
     if (!atHome) return false;
     FileSpec c{};
     c.kind = kRemoteFileSpec;

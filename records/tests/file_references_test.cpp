@@ -207,6 +207,48 @@ TEST_F(FileReferences, AFileFoundNowhereHereIsLookedForOnTheHostsOfItsZone) {
   NetworkEntryTable = {};
 }
 
+TEST_F(FileReferences, OnlyAGuestCopyOrASharedFileOpenUnderTheNameIsTaken) {
+  ReferringFile referring("refs_open.db", true, true);
+  ASSERT_TRUE(referring.ok());
+  NetworkEntryTable = {};
+  NetworkEntryTable.NS_GetNodeList = NodeList;
+  NetworkEntryTable.NS_GetNodeStatus = NodeStatus;
+  NetworkEntryTable.NS_FreeNodeStatus = Free;
+  NetworkEntryTable.NS_FreeNodeList = Free;
+  NetworkEntryTable.NS_AddrBlockEqual = Equal;
+  NetworkRunning = true;
+  FileSpec hosted{};
+  hosted.kind = kRemoteFileSpec;
+  std::memcpy(hosted.remote.zone, "\x06" "Office", 7);
+  std::memcpy(hosted.name, "\x06" "Ledger", 7);
+  unsigned char key[8] = {};
+  ASSERT_TRUE(StoreFileReference(referring.file(), hosted, key));
+  // Another file that happens to be open under the name, somewhere else on this machine.
+  FileRecord other{};
+  other.spec = Spec("C:\\elsewhere\\Ledger");
+  other.mainFile = other.settingsStore = other.userStateStore = 7;
+  LinkOpenFile(7, &other);
+  struct Case {
+    const char* what;
+    FileNumber settings, userState;
+    bool takesTheOpenFile;
+  } cases[] = {{"a local file of its own", 7, 7, false},
+               {"a guest copy", 8, 8, true},
+               {"a shared file", 7, 9, true}};
+  for (const Case& c : cases) {
+    other.settingsStore = c.settings;
+    other.userStateStore = c.userState;
+    FileSpec found{};
+    EXPECT_TRUE(ResolveFileReference(referring.file(), kFileReferenceClass, key, found, false, true)) << c.what;
+    EXPECT_EQ(found.kind == kLocalFileSpec, c.takesTheOpenFile) << c.what;
+    EXPECT_EQ(Text(found.name), "Ledger") << c.what;
+    if (!c.takesTheOpenFile) EXPECT_EQ(Text(found.remote.hostName), "Files") << c.what;
+  }
+  OpenFileList = other.nextOpenFile;
+  NetworkRunning = false;
+  NetworkEntryTable = {};
+}
+
 TEST_F(FileReferences, TamperedNamesAndFoldersAreNeverProbed) {
   ReferringFile referring("refs_tampered.db", true, true);
   ASSERT_TRUE(referring.ok());
