@@ -105,6 +105,9 @@ Role ChildRole(const GuestAccess& access, Role parent, const unsigned char* key)
       // Related lists are each user's own (built again from the records): they would tell
       // which records match on a field the guest may not see.
       else if (IsKind(key, 15)) child.role = kWithheld;
+      // So are the host user's found set and its order: the order's keys hold the sorted
+      // fields' values, and both tell which records a find over any field matched.
+      else if (IsKind(key, 7) || IsKind(key, 8)) child.role = kWithheld;
       // A guest's copies (guest_access_packs.cpp), where the temporary store is the file's own.
       else if (key[0] == 4 && key[1] == 3 && (key[2] == 0xC4 || key[2] == 0xC5))
         child.role = kWithheld;

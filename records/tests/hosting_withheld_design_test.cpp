@@ -65,6 +65,8 @@ const uint8_t kItems[] = {2, 1, 5};
 const uint8_t kPool[] = {2, 1, 31};
 const uint8_t kSummaries[] = {2, 1, 9};
 const uint8_t kRelatedLists[] = {2, 1, 15};
+const uint8_t kHostFoundSet[] = {2, 1, 7};
+const uint8_t kHostOrderTree[] = {2, 1, 8};
 const uint8_t kScripts[] = {2, 1, 17};
 const uint8_t kValueLists[] = {2, 1, 33};
 const uint8_t kClerkItem[] = {8, 1, 23, 1, 5, 1, 5, 1, 1};
@@ -157,6 +159,9 @@ void PutAt(FileNumber store, const std::vector<uint8_t>& path, const uint8_t* ke
   PutAt(store, Path({9}, nullptr), kSalaryTotal, "170000");
   PutAt(store, Path({9}, nullptr), kNameCount, "2");
   PutAt(store, Path({15}, kRecord), kRecord, "");
+  // The host user's found set and its order, sorted by salary: the keys hold its values.
+  PutAt(store, Path({7}, nullptr), kRecord, "");
+  PutAt(store, Path({8}, nullptr), kSalaryTotal, "90000");
   PutAt(store, Path({17, 5}, kScript), kStep, "Go");
   PutAt(store, Path({33, 5}, kValueList), kStep, "Red");
   WriteAll(report, &gNode.block, sizeof gNode.block);
@@ -288,6 +293,7 @@ bool PackStarted(FileNumber f, const uint8_t* key) {
   CHECK(39, summaries != kNoFileNumber && Get(summaries, kSalaryTotal) == "<none>");
   CHECK(40, Walk(summaries, kNextCommand) == std::vector<std::string>{Text(kNameCount) + "=2"});
   CHECK(41, Level(f, kRelatedLists) == kNoFileNumber);
+  CHECK(78, Level(f, kHostFoundSet) == kNoFileNumber && Level(f, kHostOrderTree) == kNoFileNumber);
   FileNumber globals = LevelAt(f, {kFieldsClass, kGlobals});
   CHECK(42, globals != kNoFileNumber && Get(globals, kSalary) == "<none>");
   // The hidden layout's name and place.
