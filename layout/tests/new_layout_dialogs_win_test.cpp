@@ -45,6 +45,7 @@ constexpr int kDownInRelationships = -1;  // a step's "click": Down on the relat
 // More keys as clicks: Home or End in the contents dialog's field list, Return in its text.
 constexpr int kHomeInFields = -2, kEndInFields = -3, kReturnInText = -4;
 constexpr int kEndInFieldOrder = -5;  // End in the field order dialog's field list
+constexpr int kProbeButtons = -6;     // notes OK's and Clear's state and the default button
 const char kAlertTitle[] = "Tessory Dex";  // alerts take the program's name
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
 std::vector<bool> gInMenuBeforeClicks;  // New Layout's "include in menu" box before each click
@@ -86,6 +87,13 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   if (item == kHomeInFields || item == kEndInFields) {
     SetFocus(GetDlgItem(d, kContentsFields));
     PostMessageA(GetDlgItem(d, kContentsFields), WM_KEYDOWN, item == kHomeInFields ? VK_HOME : VK_END, 0);
+    return;
+  }
+  if (item == kProbeButtons) {
+    const LRESULT def = SendMessageA(d, DM_GETDEFID, 0, 0);
+    gSeen.push_back(std::string("ok ") + (IsWindowEnabled(GetDlgItem(d, 1)) ? "on" : "off") + " clear " +
+                    (IsWindowEnabled(GetDlgItem(d, kContentsClear)) ? "on" : "off") + " default " +
+                    std::to_string(HIWORD(def) == DC_HASDEFID ? LOWORD(def) : 0));
     return;
   }
   if (item == kEndInFieldOrder) {
@@ -291,6 +299,22 @@ TEST_F(NewLayoutDialogs, AClickOnTheMenuBoxTurnsItOverOnce) {
 }
 
 
+// OK and Clear are enabled only while there is a text, OK then being the default button;
+// Cancel in the contents dialog cancels the new layout.
+TEST_F(NewLayoutDialogs, OkAndClearNeedAText) {
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  const bool made = Run({{"New Layout", {10, 1}},
+                         {"Specify Layout Contents",
+                          {kProbeButtons, kContentsFirstCaption, kProbeButtons, kContentsClear, kProbeButtons, 2}}},
+                        key, &kind);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(CountStoredLayouts(store.number()), 0);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"New Layout", "name Layout #1", "standard on", "in menu on",
+                                             "Specify Layout Contents", "ok off clear off default 2",
+                                             "ok on clear on default 1", "ok off clear off default 2"}));
+}
+
 // Fields inserted from the list around a caption, more lines typed than a label holds and
 // one more insertion (cut, with the line limit told), OK: the labels layout is built with the
 // text; an envelope takes its one field.
@@ -331,6 +355,7 @@ TEST_F(NewLayoutDialogs, TheContentsBecomeTheLayoutsMergeText) {
       EXPECT_TRUE(toldIt) << told;
     }
     SwitchToLayout(file, key);
+    WindowStateOf(file)->gridSpacing = 6;  // the envelope's text is snapped to it
     const unsigned char kindZero[3] = {2, 1, 0};
     BuildNewLayoutObjects(file, kind, kindZero);
     EXPECT_FALSE(LevelExists(kNewLayoutHandOverKind)) << c.what;
