@@ -45,6 +45,7 @@ constexpr int kDownInRelationships = -1;  // a step's "click": Down on the relat
 // More keys as clicks: Home or End in the contents dialog's field list, Return in its text.
 constexpr int kHomeInFields = -2, kEndInFields = -3, kReturnInText = -4;
 constexpr int kEndInFieldOrder = -5;  // End in the field order dialog's field list
+constexpr int kDownInContentsRelationships = -7;
 constexpr int kProbeButtons = -6;     // notes OK's and Clear's state and the default button
 const char kAlertTitle[] = "Tessory Dex";  // alerts take the program's name
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
@@ -94,6 +95,11 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
     gSeen.push_back(std::string("ok ") + (IsWindowEnabled(GetDlgItem(d, 1)) ? "on" : "off") + " clear " +
                     (IsWindowEnabled(GetDlgItem(d, kContentsClear)) ? "on" : "off") + " default " +
                     std::to_string(HIWORD(def) == DC_HASDEFID ? LOWORD(def) : 0));
+    return;
+  }
+  if (item == kDownInContentsRelationships) {
+    SetFocus(GetDlgItem(d, kContentsRelationship));
+    PostMessageA(GetDlgItem(d, kContentsRelationship), WM_KEYDOWN, VK_DOWN, 0);
     return;
   }
   if (item == kEndInFieldOrder) {
@@ -313,6 +319,49 @@ TEST_F(NewLayoutDialogs, OkAndClearNeedAText) {
   EXPECT_EQ(gSeen, (std::vector<std::string>{"New Layout", "name Layout #1", "standard on", "in menu on",
                                              "Specify Layout Contents", "ok off clear off default 2",
                                              "ok on clear on default 1", "ok off clear off default 2"}));
+}
+
+// A field of the related file chosen in the pop-up is inserted with its relationship.
+TEST_F(NewLayoutDialogs, ARelatedFieldIsInsertedWithItsRelationship) {
+  const std::string self("\x02\x01\x21", 3);
+  fakes::AddRelationshipTo(file, "Self", self, file);
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  const bool made = Run({{"New Layout", {10, 1}},
+                         {"Specify Layout Contents",
+                          {kDownInContentsRelationships, kHomeInFields, kContentsInsertField, 1}}},
+                        key, &kind);
+  fakes::ResetRelationships();
+  ASSERT_TRUE(made);
+  SwitchToLayout(file, key);
+  const unsigned char kindZero[3] = {2, 1, 0};
+  BuildNewLayoutObjects(file, kind, kindZero);
+  const std::vector<LayoutObject> objects = Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(TextOf(objects[0]), "<<Self::Name>>");
+}
+
+// Lines typed past the label's room are cut on OK too, with the line limit told.
+TEST_F(NewLayoutDialogs, OkCutsTheTypedTextToTheLabelsLines) {
+  std::deque<int> clicks{kHomeInFields, kContentsInsertField};
+  for (int i = 0; i < 8; ++i) clicks.push_back(kReturnInText);
+  clicks.push_back(1);
+  unsigned char key[8] = {0};
+  uint8_t kind = 0;
+  ASSERT_TRUE(Run({{"New Layout", {9, 1}},
+                   {"Label Setup", {11, 1}, {{3, "1"}, {4, "2"}, {5, "1"}}},
+                   {"Specify Layout Contents", clicks, {}},
+                   {kAlertTitle, {1}, {}}},
+                  key, &kind));
+  const int16_t lines = LabelLineCount(HandedOverLabels(file));
+  ASSERT_GT(lines, 0);
+  ASSERT_LT(lines, 8);
+  SwitchToLayout(file, key);
+  const unsigned char kindZero[3] = {2, 1, 0};
+  BuildNewLayoutObjects(file, kind, kindZero);
+  const std::vector<LayoutObject> objects = Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(TextOf(objects[0]), "<<Name>>" + std::string(size_t(lines - 1), '\r'));
 }
 
 // Fields inserted from the list around a caption, more lines typed than a label holds and
