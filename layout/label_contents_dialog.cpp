@@ -78,6 +78,8 @@ Boolean LabelContentsDialog(FileRecord* file, int16_t maximumLines) {
   CreateRelationshipPopup(relationship, true, &relationships, dialog, kContentsRelationship, file);
   NewFieldList(file, dialog, kContentsFields, relationship, nullptr, &fields);
   if (fields != nullptr) InstallListItem(kContentsFields, fields);
+  // Typing stops below the limit insertions keep to.
+  SetEditItemMaxLength(kContentsText, int16_t(kContentsTextLimit - 1));
   SetMultiLineEditItem(kContentsText, true);
   int16_t item = kCancel;
   if (fields != nullptr) {
