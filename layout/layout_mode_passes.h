@@ -52,6 +52,3 @@ void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);
 
 struct LayoutHeader;
-// The contents dialog of a new labels or envelope layout: the merge text left below kind 254,
-// at most maximumLines lines. False on Cancel.
-Boolean LabelContentsDialog(FileRecord* file, int16_t maximumLines);

@@ -12,6 +12,7 @@
 #include "error_alerts.h"
 #include "field_list_builders.h"
 #include "file_record.h"
+#include "label_contents.h"
 #include "label_setup_dialog.h"
 #include "layout_mode_passes.h"
 #include "list_control.h"
@@ -143,6 +144,8 @@ Boolean SpecifyFieldOrder(FileRecord* file, int16_t maximum) {
     CreateRelationshipPopup(s.relationship, true, &s.relationships, dialog,
                             kFieldOrderRelationship, file);
     NewFieldList(file, dialog, kFieldOrderFields, s.relationship, nullptr, &s.fields);
+    // Clicks and keys reach a list only once it is the item's.
+    if (s.fields != nullptr) InstallListItem(kFieldOrderFields, s.fields);
     Rect chosenBounds = {0, 0, 150, 200};
     s.chosen = ListNew(dialog, &chosenBounds, kFieldOrderChosen, ListDefaultFont, ListDefaultSize, 0,
                        kListBarInside, false);

@@ -381,8 +381,5 @@ Boolean ML_RecordSound(Point, uint32_t, Handle* sound) {
 }
 void ML_SndPlay(Handle) {}
 
-// --- layout mode passes not built yet (layout/) -------------------------------------------
-// No label contents dialog yet: a labels or envelope layout is cancelled after Label Setup.
-Boolean LabelContentsDialog(FileRecord*, int16_t) { return 0; }
 // --- browse (browse/) ------------------------------------------------------------------------
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject*) { return 1; }

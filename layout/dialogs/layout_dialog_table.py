@@ -1,6 +1,6 @@
 """Layout mode's dialog templates that live in the program itself, not in the resource
 library: one entry each, in the records of the library's own dialog table."""
-from resources.ui.dialogs.dialog_items import check, combo, dlg, edit, group, list, push, radio, static, user
+from resources.ui.dialogs.dialog_items import check, combo, dlg, edit, group, list, push, radio, static, textbox, user
 
 DIALOGS = [
     # New Layout: the name, the seven kinds (item = kind + 4) and the layouts-menu box.
@@ -49,5 +49,23 @@ DIALOGS = [
         radio("Use &custom measurements:", 11, (7, 76, 200, 10)),
         combo("", 12, (20, 26, 180, 120)),
         user("", 13, (214, 92, 80, 70)),
+    ]),
+    # The contents of a new labels or envelope layout: fields of the file or of the related
+    # file of the pop-up (3) in the list (4), inserted (13) as merge fields into the text
+    # (12); buttons 5-10 insert their own captions, 11 clears the text.
+    dlg(5290, "Specify Layout Contents", 340, 196, [
+        push("OK", 1, (221, 176, 55, 14)),
+        push("Cancel", 2, (280, 176, 53, 14)),
+        combo("", 3, (7, 7, 120, 80)),
+        list("", 4, (7, 24, 120, 146)),
+        push(",", 5, (134, 48, 23, 14)),
+        push(".", 6, (161, 48, 23, 14)),
+        push("-", 7, (134, 66, 23, 14)),
+        push("/", 8, (161, 66, 23, 14)),
+        push("(", 9, (134, 84, 23, 14)),
+        push(")", 10, (161, 84, 23, 14)),
+        push("Clea&r", 11, (134, 156, 50, 14)),
+        textbox("", 12, (191, 7, 142, 163)),
+        push("&Insert", 13, (134, 24, 50, 14)),
     ]),
 ]

@@ -1,10 +1,12 @@
 // The label sheets over the delivered resource library: the pop-up's names, the entry each
 // uses, the label record of a product and of custom labels with their checks, the lines of
-// one label, and the hand-over records a labels or envelope layout is built from.
+// one label, the contents text's insertions and line limit, and the hand-over records a
+// labels or envelope layout is built from.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "label_contents.h"
 #include "label_sheets.h"
 #include "new_layout_objects.h"
 #include "new_layout_scene.h"
@@ -178,6 +180,65 @@ TEST_F(LabelSheetsTest, TheHandOverRecordsBuildTheLabelsLayout) {
   KindKey handOver;
   MakeKindKey(handOver, kNewLayoutHandOverKind);
   EXPECT_FALSE(DbExists(file->settingsWriteStore, handOver)) << "the build deletes them";
+}
+
+// Insertions replace the selection and leave the insertion point after them; a text that
+// would reach 32760 characters takes none.
+TEST(LabelContents, InsertionsReplaceTheSelectionBelowTheLimit) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int32_t start, end;
+    std::string insertion;
+    bool inserted;
+    std::string after;
+    int32_t point;
+  };
+  const std::string full(32755, 'x');
+  const Case cases[] = {
+      {"into an empty text", "", 0, 0, "<<Name>>", true, "<<Name>>", 8},
+      {"over a selection", "ab\rcd", 1, 4, ",", true, "a,d", 2},
+      {"a reversed selection", "abcd", 3, 1, "-", true, "a-d", 2},
+      {"past the end", "ab", 5, 9, ".", true, "ab.", 3},
+      {"up to 32759", full, 0, 0, "1234", true, "1234" + full, 4},
+      {"reaching 32760", full, 0, 0, "12345", false, full, 0},
+      {"reaching it over a selection", full, 0, 1, "123456", false, full, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    int32_t start = c.start, end = c.end;
+    EXPECT_EQ(InsertContentsText(&text, &start, &end, c.insertion), c.inserted) << c.what;
+    EXPECT_EQ(text, c.after) << c.what;
+    if (c.inserted) {
+      EXPECT_EQ(start, c.point) << c.what;
+      EXPECT_EQ(end, c.point) << c.what;
+    }
+  }
+  Str255 name;
+  EXPECT_EQ(MergeFieldText(*P("Rel::City", &name)), "<<Rel::City>>");
+}
+
+// A text of more lines than the limit is cut after the limit-th line.
+TEST(LabelContents, TheTextIsCutAfterTheLimitthLine) {
+  struct Case {
+    std::string text;
+    int16_t limit;
+    bool cut;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a\rb\rc", 3, false, "a\rb\rc"},
+      {"a\rb\rc\rd", 3, true, "a\rb\rc"},
+      {"a\rb\rc\r", 3, true, "a\rb\rc"},
+      {"one line", 1, false, "one line"},
+      {"a\r\r\rb", 2, true, "a\r"},
+      {"", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(CutContentsToLines(&text, c.limit), c.cut) << c.text;
+    EXPECT_EQ(text, c.after) << c.text;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
-// The label measurements dialog, for native tests: it answers OK with custom labels, three
-// across, 198 points wide and 72 high, and is logged.
+// The label measurements and contents dialogs, for native tests: measurements answer OK with
+// custom labels, three across, 198 points wide and 72 high; contents answer OK leaving no
+// text. Both are logged.
+#include <string>
+
 #include "fakes.h"
+#include "label_contents.h"
 #include "label_setup_dialog.h"
 
 Boolean LabelSetupDialog(LabelLayoutSpec* spec, int16_t* across, int16_t* width) {
@@ -15,3 +19,8 @@ Boolean LabelSetupDialog(LabelLayoutSpec* spec, int16_t* across, int16_t* width)
   return 1;
 }
 int16_t LabelLineCount(const LabelLayoutSpec& spec) { return LabelLinesOnLabel(spec, 11); }
+
+Boolean LabelContentsDialog(FileRecord*, int16_t lines) {
+  fakes::Log().push_back("LabelContentsDialog " + std::to_string(lines));
+  return 1;
+}

@@ -168,11 +168,6 @@ int16_t& ListViewBodyTop() {
 }
 }  // namespace fakes
 
-// The contents dialog answers OK, leaving no text.
-Boolean LabelContentsDialog(FileRecord*, int16_t lines) {
-  fakes::Log().push_back("LabelContentsDialog " + std::to_string(lines));
-  return 1;
-}
 
 // The selection operations, for the tests that do not link the layout_selection library
 // (layout_service_fakes; layout_window_fakes leaves them to the real ones).

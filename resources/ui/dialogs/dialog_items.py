@@ -8,8 +8,8 @@ PANEL = 4   # a tab page: laid out below the host's tab strip, items numbered fr
 
 @dataclass
 class Item:
-    kind: str          # push, check, radio, group, static, edit, combo, listbox, list,
-                       # progress, user, userbox, icon, roedit, odcombo
+    kind: str          # push, check, radio, group, static, edit, textbox, combo, listbox,
+                       # list, progress, user, userbox, icon, roedit, odcombo
     text: str = ""
     ctl_id: int = 0    # 0: the item's position in the template
     rect: tuple = None  # (x, y, w, h) when given by hand; else laid out
@@ -48,6 +48,7 @@ radio = _maker("radio")
 group = _maker("group")
 static = _maker("static")
 edit = _maker("edit")
+textbox = _maker("textbox")  # an edit of several lines with a vertical scroll bar
 combo = _maker("combo")
 listbox = _maker("listbox")
 list = _maker("list")  # noqa: A001 - the table reads best with the plain word

@@ -26,7 +26,7 @@ CHAR_W = 4.4          # a generous average width of one character, in dialog uni
 ICON_SPACE = 30       # room for the alert icon the dialog manager adds
 
 DIGIT = {"push": "4", "check": "5", "radio": "6", "group": "0", "static": "8",
-         "edit": "9", "combo": "0", "listbox": "0", "list": "0", "progress": "0",
+         "edit": "9", "textbox": "9", "combo": "0", "listbox": "0", "list": "0", "progress": "0",
          "user": "0", "userbox": "0", "icon": "0", "roedit": "9", "odcombo": "0",
          "hiddenpush": "4"}
 
@@ -306,6 +306,8 @@ CONTROL = {
     "group": (BUTTON, 0x7),                       # BS_GROUPBOX
     "static": (STATIC, 0),                        # SS_LEFT
     "edit": (EDIT, 0x80 | WS_BORDER | WS_TABSTOP),  # ES_AUTOHSCROLL
+    # ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN: Return starts a new line
+    "textbox": (EDIT, 0x1044 | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
     "combo": (COMBOBOX, 0x3 | WS_VSCROLL | WS_TABSTOP),  # CBS_DROPDOWNLIST
     "listbox": (LISTBOX, 0x3 | WS_VSCROLL | WS_BORDER | WS_TABSTOP),  # LBS_NOTIFY | LBS_SORT
     "list": ("ZT3List", WS_BORDER | WS_TABSTOP),
