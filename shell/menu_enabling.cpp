@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app_globals.h"
+#include "clipboard_flavours.h"
 #include "document_tables.h"
 #include "file_record.h"
 #include "frame_queries.h"
@@ -125,6 +126,10 @@ void ReadMenuRuleState(FileRecord* file, uint8_t context, MenuRuleState* s) {
     s->requestCount = file->requestCount;
     s->foundIsSubset = file->hasFoundSet && file->foundCount < file->recordCount;
   }
+  // The kinds of the last scan: the Edit menu's updater scans first.
+  s->clipboardAny = ClipboardOffersAny();
+  s->clipboardText = ClipboardOffersText();
+  s->clipboardContainer = ClipboardOffersContainerData();
   ReadPendingMenuState(file, s);
 }
 
@@ -145,6 +150,8 @@ void AdjustFileMenuItems(FileRecord* file, uint8_t context) {
 }
 
 void AdjustEditMenuItems(FileRecord* file, uint8_t context) {
+  // Another program may have changed the clipboard since the last look.
+  ScanClipboardFlavours();
   const MenuRuleState s = StateFor(file, context);
   MenuRules rules{};
   EditMenuRules(s, &rules);

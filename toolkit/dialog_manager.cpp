@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "clipboard_flavours.h"
 #include "cursor_stack.h"
 #include "dialog_fonts.h"
 #include "dialog_records.h"
+#include "document_tables.h"
 #include "list_window.h"
 #include "pending_services.h"
 #include "port_stack.h"
@@ -588,6 +590,8 @@ void DisposeDialog(DialogPtr* variable) {
     }
   }
   SetCursorKind(0);
+  // The clipboard may have changed while the dialog was up: Paste follows it.
+  if (CurrentDialog == nullptr && OpenWindowCount > 0) ScanClipboardFlavours();
 }
 
 void CloseDialog(DialogPtr dialog) { DisposeDialog(&dialog); }

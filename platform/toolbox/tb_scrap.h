@@ -20,4 +20,19 @@ int16_t ML_PutScrapTEXT(const void* text, int32_t length);
 // the NUL included). The bytes needed, the NUL included; nothing is written past outRoom
 // (out may be nil to measure).
 int32_t ML_ScrapTextToWindows(const void* text, int32_t length, char* out, int32_t outRoom);
+
+constexpr OSErr noTypeErr = -102;  // the clipboard offers no data of that flavour
+
+// The clipboard format of a flavour code (0 when none can be had).
+uint16_t ML_MapMacToWinType(OSType code);
+// Non-zero when the clipboard offers the code's format.
+Boolean ML_TestScrap(OSType code);
+// Adds length bytes of the code's data to the clipboard: 0; memFullErr; paramErr for a
+// negative length or a picture handle format ("META", "BIT "), which have their own
+// converters; -1 when the clipboard could not be opened or would not take the data.
+int16_t ML_PutScrap(int32_t length, OSType code, const void* source);
+// The code's data into destination (resized; nil only measures): its length, noTypeErr when
+// the clipboard has none, paramErr for a picture handle format or private data whose length
+// runs past its block, memFullErr, or -1 when the clipboard could not be opened.
+int32_t ML_GetScrap(Handle destination, OSType code);
 TB_END_C

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard_flavours.h"
 #include "command_dispatch.h"
 #include "document_tables.h"
 #include "file_record.h"
@@ -10,6 +11,7 @@
 #include "menu_enabling.h"
 #include "menu_state_fake.h"
 #include "script_engine.h"
+#include "tb_scrap.h"
 #include "tb_window_record.h"
 
 namespace {
@@ -32,6 +34,7 @@ class Enabling : public LibraryMenusTest {
   void SetUp() override {
     LibraryMenusTest::SetUp();
     shellfakes::ResetPendingMenuState();
+    ML_ZeroScrap();
     shellfakes::PendingMenuState.recordCount = 5;
     shellfakes::PendingMenuState.foundCount = 5;
     file = FileRecord{};
@@ -105,15 +108,44 @@ TEST_F(Enabling, TextsComeFromTheStringLists) {
   MenuRuleState& p = shellfakes::PendingMenuState;
   p.editActivity = kEditText;
   p.editKind = 1;
-  p.clipboardText = 1;
+  ASSERT_EQ(ML_PutScrapTEXT("x", 1), 0);
   const char name[] = "Text";
   p.clipboardName[0] = uint8_t(sizeof name - 1);
   for (size_t i = 0; i + 1 < sizeof name; ++i) p.clipboardName[1 + i] = uint8_t(name[i]);
   AdjustMenus(nullptr, 0);
   EXPECT_EQ(Raw(MenuTable[3], 5), "Paste Text\tCtrl+V");
-  p.clipboardText = 0;
+  ML_ZeroScrap();
   AdjustMenus(nullptr, 0);
   EXPECT_EQ(Raw(MenuTable[3], 5), "Paste ");
+}
+
+// The Edit menu scans the clipboard before its rules; a container field takes pictures and
+// sounds, not text.
+TEST_F(Enabling, PasteFollowsTheClipboardsFlavours) {
+  MenuRuleState& p = shellfakes::PendingMenuState;
+  p.editActivity = kEditContainer;
+  struct Case {
+    const char* code;
+    bool paste;
+  } const cases[] = {{"PICT", true}, {"WAVE", true}, {"TEXT", false}, {"ZTD3", false}};
+  for (const Case& c : cases) {
+    ML_ZeroScrap();
+    ASSERT_EQ(ML_PutScrap(1, MakeResType(c.code[0], c.code[1], c.code[2], c.code[3]), "x"), 0);
+    AdjustMenus(nullptr, 0);
+    EXPECT_EQ(bool(ItemEnabled(MenuTable[3], 5)), c.paste) << c.code;
+    EXPECT_EQ(bool(ItemEnabled(MenuTable[3], 19)), c.paste) << c.code;
+  }
+  ML_ZeroScrap();
+  AdjustMenus(nullptr, 0);
+  EXPECT_FALSE(ItemEnabled(MenuTable[3], 5));
+  // Only the Edit menu's updater scans: the state is read from the last scan.
+  AddClipboardFlavour(kFlavourMetafile);
+  MenuRuleState s{};
+  ReadMenuRuleState(&file, 3, &s);
+  EXPECT_TRUE(s.clipboardAny);
+  EXPECT_TRUE(s.clipboardContainer);
+  EXPECT_FALSE(s.clipboardText);
+  ScanClipboardFlavours();
 }
 
 TEST_F(Enabling, FindModeRenamesTheRecordItems) {

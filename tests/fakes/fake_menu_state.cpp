@@ -38,6 +38,9 @@ void ReadPendingMenuState(FileRecord*, MenuRuleState* state) {
   state->isLocal = built.isLocal;
   state->isGuest = built.isGuest;
   state->scriptsMenuStale = built.scriptsMenuStale;
+  state->clipboardAny = built.clipboardAny;
+  state->clipboardText = built.clipboardText;
+  state->clipboardContainer = built.clipboardContainer;
 }
 
 void RefreshFileScripts(FileRecord*) { ++shellfakes::RebuiltScriptsMenus; }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "tb_memory.h"
 #include "tb_scrap.h"
 #include "tb_scrap_seam.h"
 
@@ -52,6 +54,68 @@ TEST(Scrap, ZeroThenPutLeavesTheTextOnTheScrap) {
   if (tb::HostScrapText(&held)) {
     EXPECT_EQ(held, "x\r\ny");  // natively only
   }
+}
+
+// Another program may leave anything under a private flavour's name: the stated length is
+// read only when it lies inside the block, and then only that much is taken.
+TEST(Scrap, APrivateFlavoursLengthIsCheckedAgainstItsBlock) {
+  const OSType code = MakeResType('Z', 'T', 'D', '3');
+  const uint32_t format = ML_MapMacToWinType(code);
+  ASSERT_GE(format, 0xC000u);
+  EXPECT_EQ(ML_MapMacToWinType(code), format);  // registered once, the same number after
+  struct Case {
+    const char* what;
+    std::string block;
+    int32_t result;
+  } const cases[] = {
+      {"no length at all", "", paramErr},
+      {"a short length", std::string("\0\0", 2), paramErr},
+      {"a length past the block", std::string("\0\0\x03\xe8" "abc", 7), paramErr},
+      {"a huge length", std::string("\xff\xff\xff\xff" "abc", 7), paramErr},
+      {"a length with the sign bit", std::string("\x80\0\0\0" "abc", 7), paramErr},
+      {"the whole block", std::string("\0\0\0\x03" "abc", 7), 3},
+      {"less than the block", std::string("\0\0\0\x01" "abc", 7), 1},
+      {"empty data", std::string("\0\0\0\0", 4), 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ML_ZeroScrap(), 0);
+    ASSERT_TRUE(tb::ScrapPut(format, c.block.data(), int32_t(c.block.size()))) << c.what;
+    EXPECT_TRUE(ML_TestScrap(code)) << c.what;  // offered, whatever it holds
+    Handle h = NewHandle(2);
+    EXPECT_EQ(ML_GetScrap(h, code), c.result) << c.what;
+    if (c.result >= 0) {
+      ASSERT_EQ(GetHandleSize(h), c.result) << c.what;
+      EXPECT_EQ(std::string(*h, size_t(c.result)), c.block.substr(4, size_t(c.result))) << c.what;
+    } else {
+      EXPECT_EQ(GetHandleSize(h), 2) << c.what;  // left as it was
+    }
+    DisposeHandle(h);
+  }
+  ML_ZeroScrap();
+}
+
+TEST(Scrap, FlavoursMapToTheirClipboardFormats) {
+  struct Case {
+    const char* code;
+    uint16_t format;
+  } const cases[] = {
+      {"TEXT", 1}, {"WTXT", 1}, {"META", 3}, {"BIT ", 2}, {"DIB ", 8}, {"TIFF", 6}, {"WAVE", 12},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ML_MapMacToWinType(MakeResType(c.code[0], c.code[1], c.code[2], c.code[3])),
+              c.format)
+        << c.code;
+  // Each private or OLE code has a registered format of its own.
+  const char* const own[] = {"PICT", "snd ", "ZTD3", "ZTR3", "EPS ", "moov", "PATH", "PTFR",
+                             "NAME", "EMBO", "EMBS", "OFN ", "LNKS", "ODES", "ZTST", "styl"};
+  std::vector<uint16_t> seen;
+  for (const char* code : own) {
+    uint16_t format = ML_MapMacToWinType(MakeResType(code[0], code[1], code[2], code[3]));
+    EXPECT_GE(format, 0xC000) << code;
+    for (uint16_t other : seen) EXPECT_NE(format, other) << code;
+    seen.push_back(format);
+  }
+  EXPECT_EQ(ML_MapMacToWinType(0), 0);
 }
 
 }  // namespace
