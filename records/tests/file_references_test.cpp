@@ -113,6 +113,21 @@ Boolean NS_CALL Equal(const AddrBlock* a, const AddrBlock* b) {
   return std::memcmp(a->bytes, b->bytes, sizeof a->bytes) == 0;
 }
 
+// The network above, running.
+void StartTestNetwork() {
+  NetworkEntryTable = {};
+  NetworkEntryTable.NS_GetNodeList = NodeList;
+  NetworkEntryTable.NS_GetNodeStatus = NodeStatus;
+  NetworkEntryTable.NS_FreeNodeStatus = Free;
+  NetworkEntryTable.NS_FreeNodeList = Free;
+  NetworkEntryTable.NS_AddrBlockEqual = Equal;
+  NetworkRunning = true;
+}
+void StopTestNetwork() {
+  NetworkRunning = false;
+  NetworkEntryTable = {};
+}
+
 class FileReferences : public ::testing::Test {
  protected:
   EngineSession engine;
@@ -176,13 +191,7 @@ TEST_F(FileReferences, AFileItsGuestsUseRefersWithTheZoneOfItsHost) {
 TEST_F(FileReferences, AFileFoundNowhereHereIsLookedForOnTheHostsOfItsZone) {
   ReferringFile referring("refs_hosted.db", true, true);
   ASSERT_TRUE(referring.ok());
-  NetworkEntryTable = {};
-  NetworkEntryTable.NS_GetNodeList = NodeList;
-  NetworkEntryTable.NS_GetNodeStatus = NodeStatus;
-  NetworkEntryTable.NS_FreeNodeStatus = Free;
-  NetworkEntryTable.NS_FreeNodeList = Free;
-  NetworkEntryTable.NS_AddrBlockEqual = Equal;
-  NetworkRunning = true;
+  StartTestNetwork();
   gZonesAsked.clear();
   for (const char* zone : {"\x06" "Office", "\x01*"}) {
     FileSpec hosted{};
@@ -203,20 +212,13 @@ TEST_F(FileReferences, AFileFoundNowhereHereIsLookedForOnTheHostsOfItsZone) {
   }
   // Another zone is searched by its name; this machine's own ("*") over the whole network.
   EXPECT_EQ(gZonesAsked, (std::vector<std::string>{"Office", "*"}));
-  NetworkRunning = false;
-  NetworkEntryTable = {};
+  StopTestNetwork();
 }
 
 TEST_F(FileReferences, OnlyAGuestCopyOrASharedFileOpenUnderTheNameIsTaken) {
   ReferringFile referring("refs_open.db", true, true);
   ASSERT_TRUE(referring.ok());
-  NetworkEntryTable = {};
-  NetworkEntryTable.NS_GetNodeList = NodeList;
-  NetworkEntryTable.NS_GetNodeStatus = NodeStatus;
-  NetworkEntryTable.NS_FreeNodeStatus = Free;
-  NetworkEntryTable.NS_FreeNodeList = Free;
-  NetworkEntryTable.NS_AddrBlockEqual = Equal;
-  NetworkRunning = true;
+  StartTestNetwork();
   FileSpec hosted{};
   hosted.kind = kRemoteFileSpec;
   std::memcpy(hosted.remote.zone, "\x06" "Office", 7);
@@ -245,8 +247,7 @@ TEST_F(FileReferences, OnlyAGuestCopyOrASharedFileOpenUnderTheNameIsTaken) {
     if (!c.takesTheOpenFile) EXPECT_EQ(Text(found.remote.hostName), "Files") << c.what;
   }
   OpenFileList = other.nextOpenFile;
-  NetworkRunning = false;
-  NetworkEntryTable = {};
+  StopTestNetwork();
 }
 
 TEST_F(FileReferences, TamperedNamesAndFoldersAreNeverProbed) {

@@ -9,6 +9,7 @@
 
 #include "field_values.h"
 #include "file_record.h"
+#include "formatted_file.h"
 #include "intl_formats.h"
 #include "tb_memory.h"
 
@@ -20,28 +21,6 @@ void P(const std::string& text, StringPtr out) {
   std::memcpy(out + 1, text.data(), text.size());
 }
 
-// A file whose stored block has the given date order and separators.
-struct FormattedFile {
-  FileRecord file{};
-  FormattedFile(uint8_t order, char dateSeparator, char decimal, char thousands, bool twelveHour) {
-    uint8_t* b = file.formatBlock;
-    b[0] = kFileFormatBlockSize - 1;
-    b[kFormatListSeparator] = ';';
-    b[kFormatThousandsSeparator] = uint8_t(thousands);
-    b[kFormatDecimalSeparator] = uint8_t(decimal);
-    b[kFormatDateOrder] = order;
-    b[kFormatDateSeparator] = uint8_t(dateSeparator);
-    b[kFormatTimeSeparator] = ':';
-    if (twelveHour) {
-      P(" AM", b + kFormatMorningSuffix);
-      P(" PM", b + kFormatAfternoonSuffix);
-      b[kFormatTwelveHourClock] = 1;
-    }
-    b[kFormatFourDigitYears] = 1;
-    file.formatsLoaded = 1;
-    file.formatsInUse = file.formatBlock;
-  }
-};
 
 std::string Xlat(FileRecord* from, FileRecord* to, int16_t kind, const std::string& text,
                  bool findMode = false) {

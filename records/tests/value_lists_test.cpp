@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "container_values.h"
+#include "formatted_file.h"
 #include "intl_formats.h"
 #include "pstring.h"
 #include "record_file_fixture.h"
@@ -227,30 +228,18 @@ TEST_F(ValueLists, ASecondFieldIsShownBesideEachValue) {
             (std::vector<std::string>{"3|3", "12|12", "12345|12345"}));
 }
 
-// A file's date order and separators in its stored format block.
-void SetFormats(FileRecord* f, uint8_t order, char dateSeparator, char decimal, char thousands) {
-  uint8_t* b = f->formatBlock;
-  b[0] = kFileFormatBlockSize - 1;
-  b[kFormatListSeparator] = ';';
-  b[kFormatThousandsSeparator] = uint8_t(thousands);
-  b[kFormatDecimalSeparator] = uint8_t(decimal);
-  b[kFormatDateOrder] = order;
-  b[kFormatDateSeparator] = uint8_t(dateSeparator);
-  b[kFormatTimeSeparator] = ':';
-  b[kFormatFourDigitYears] = 1;
-  f->formatsLoaded = 1;
-  f->formatsInUse = f->formatBlock;
-}
 
 TEST_F(ValueLists, ValuesTakeTheFormatsOfTheFileThatShowsThem) {
   LoadSystemFormats();
-  SetFormats(&file, 0, '/', '.', ',');
-  FileRecord german{};
-  SetFormats(&german, 1, '.', ',', '.');
+  FormattedFile us{0, '/', '.', ',', false};
+  std::memcpy(file.formatBlock, us.file.formatBlock, sizeof file.formatBlock);
+  file.formatsLoaded = 1;
+  file.formatsInUse = file.formatBlock;
+  FormattedFile german{1, '.', ',', '.', false};
   std::string key = Define(0, "", "1,234.5\r12/31/1999");
   auto items = [&](FieldRef target) {
     ValueListIterator it = nullptr;
-    EXPECT_EQ(OpenValueListIterator(&file, &german, recordtest::U(key), &it, &target, false, false, false), 0);
+    EXPECT_EQ(OpenValueListIterator(&file, &german.file, recordtest::U(key), &it, &target, false, false, false), 0);
     std::vector<std::string> out;
     Str255 value, display;
     while (StepValueListIterator(it, 1, value, nullptr, display, nullptr, nullptr))
