@@ -4,6 +4,7 @@
 // deletes its block here when its real routines arrive.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "access_privileges.h"
@@ -28,6 +29,7 @@
 #include "exchange_drawing.h"
 #include "intl_formats.h"
 #include "layout_click_partners.h"
+#include "layout_clicks.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
 #include "print_dialog_services.h"
@@ -123,7 +125,11 @@ void InitExport() {}
 Boolean OleStart(void*, void*) { return 0; }
 void OleStop() {}
 Boolean DragInit() { return 0; }
-void InitDragSettings() {}
+// No drag manager yet, so no drag handlers: only the thresholds Layout mode's clicks use.
+void InitDragSettings() {
+  DragMinDist = int16_t(std::max(1, int(GetProfileIntA("windows", "DragMinDist", 2))));
+  DragDelay = uint32_t(GetProfileIntA("windows", "DragDelay", 200)) * 60 / 1000;
+}
 void ClearDragState() {}
 
 // --- the toolbox layer (platform/toolbox) ---------------------------------------------

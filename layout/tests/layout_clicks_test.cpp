@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content_view.h"
+#include "default_format.h"
 #include "document_windows.h"
 #include "edit_session.h"
 #include "fakes.h"
@@ -356,6 +357,67 @@ TEST_F(LayoutClickTest, AFieldEditorThatWillNotLetGoKeepsTheClick) {
   Click({150, 120});
   file->readOnly = 0;
   EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(LayoutClickTest, ADoubleClickOpensWhatTheObjectAsks) {
+  struct Case {
+    const char* what;
+    std::vector<LayoutObject> objects;
+    uint16_t modifiers;
+    std::string call;
+  };
+  LayoutObject field = ShapeObject(kFieldObject, {100, 100, 200, 150});
+  field.field.resultType = 3;
+  const Rect b{100, 100, 200, 150};
+  const std::vector<Case> cases = {
+      {"a field: Specify Field", {field}, 0, "SpecifyFieldForObject 0"},
+      {"a date field with option: its date format", {field}, kOptionModifier, "FormatCommandForResult 3"},
+      {"a text: its editing", {ShapeObject(kTextObject, b)}, 0, "BeginTextObjectEdit 0"},
+      {"a portal: Portal Setup", {ShapeObject(kPortalObject, b)}, 0, "DoPortalSetup 0"},
+      {"a picture", {ShapeObject(kPictureObject, b)}, 0, "DoubleClickPictureObject 0"},
+      {"a button: Define Button on its end marker",
+       {GroupMarker(kGroupBeginObject, b, 3), ShapeObject(kTextObject, b), GroupMarker(kGroupEndObject, b, 3, 1)},
+       0, "DefineButton 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lay({});
+    for (const LayoutObject& o : c.objects) ASSERT_TRUE(AddCachedLayoutObject(slot_, &o));
+    Click({150, 120}, 0, 1000);
+    fakes::Log().clear();
+    Click({150, 120}, c.modifiers, 1001);
+    EXPECT_TRUE(Logged(c.call));
+  }
+}
+
+TEST_F(LayoutClickTest, TheClickedObjectsFormatBecomesTheCurrentOne) {
+  const DefaultFormat saved = gDefaultFormat;
+  LayoutObject o = ShapeObject(kOvalObject, {100, 100, 200, 150}, 7, 3);
+  o.shape.pen.colour = ColorValue{1, 2, 3, 0};
+  o.shape.fill.reserved = 9;
+  o.shape.fill.colour = ColorValue{4, 5, 6, 0};
+  const Rect b{300, 100, 400, 150};
+  Lay({o, GroupMarker(kGroupBeginObject, b, 3), ShapeObject(kRectangleObject, b, 2, 5),
+       GroupMarker(kGroupEndObject, b, 3)});
+  EXPECT_EQ(LoadFormatFromObject(file, 0), kOvalObject);
+  EXPECT_EQ(gDefaultFormat.pen.width, 3);
+  EXPECT_EQ(gDefaultFormat.pen.colour.blue, 3);
+  EXPECT_EQ(gDefaultFormat.fill.pattern, 7);
+  EXPECT_EQ(gDefaultFormat.fill.reserved, 0);
+  EXPECT_EQ(gDefaultFormat.fill.colour.green, 5);
+  // From a group's end marker the scan goes down to the object below it.
+  EXPECT_EQ(LoadFormatFromObject(file, 3), kRectangleObject);
+  EXPECT_EQ(gDefaultFormat.pen.width, 5);
+  // A group's begin marker gives nothing.
+  EXPECT_EQ(LoadFormatFromObject(file, 1), kGroupBeginObject);
+  EXPECT_EQ(gDefaultFormat.pen.width, 5);
+
+  // A command-click on an object makes the selection's format the file's default.
+  fakes::Log().clear();
+  Click({150, 120}, kCommandModifier);
+  EXPECT_TRUE(Logged("ComputeSelectionFormat -1"));
+  EXPECT_EQ(Selected(), std::vector<int16_t>{0});
+  gDefaultFormat = saved;
 }
 
 }  // namespace
