@@ -24,19 +24,6 @@
 #include "tb_time.h"
 #include "window_frame_state.h"
 
-// The shell's frame state of the windows: only the tool is read here.
-namespace {
-WindowFrameState gFrames[kDocumentSlots];
-}  // namespace
-WindowFrameState* FrameStateOf(const FileRecord* file) {
-  if (!file || file < FileTable || file >= FileTable + kDocumentSlots) return nullptr;
-  return &gFrames[file - FileTable];
-}
-void ResetFrameState(const FileRecord* file) {
-  if (WindowFrameState* state = FrameStateOf(file)) *state = WindowFrameState{};
-  if (WindowFrameState* state = FrameStateOf(file)) state->tool = 1;
-}
-
 namespace {
 
 struct Keys {
