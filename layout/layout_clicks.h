@@ -64,6 +64,8 @@ uint8_t LoadFormatFromObject(FileRecord* file, int16_t index);
 // The window enters Layout mode: LastClick forgotten with its point a third into the
 // visible objects, and a layout marked for reloading read again.
 void EnterLayoutMode(FileRecord* file);
+// Leaving it: a changed layout is stored and published, its edit lock let go.
+void LeaveLayoutMode(FileRecord* file);
 // The point Layout mode keeps in the middle when the zoom changes; false when none is kept.
 Boolean LayoutInsertionPoint(FileRecord* file, Point* point);
 

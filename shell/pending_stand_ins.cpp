@@ -206,7 +206,6 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 // --- what the document windows call of other owners -------------------------------------
 void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
-void LeaveLayoutMode(FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
 void RulerMouseDown(FileRecord*, const EventRecord*) {}
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
