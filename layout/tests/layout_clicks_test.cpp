@@ -134,6 +134,8 @@ TEST_F(LayoutClickTest, ADragMovesTheSelectionByTheDraggedDistance) {
        {300, 100, 400, 150}},
       {"on a 10-point grid", 100, 10, {150, 120}, {177, 134}, {130, 110, 230, 160}, {300, 100, 400, 150}},
       {"1 pixel is no drag", 100, 0, {150, 120}, {151, 120}, {100, 100, 200, 150}, {300, 100, 400, 150}},
+      {"dropped outside the objects' area: nothing moves", 100, 0, {150, 120}, {850, 120}, {100, 100, 200, 150},
+       {300, 100, 400, 150}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
