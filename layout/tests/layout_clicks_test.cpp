@@ -409,4 +409,46 @@ TEST_F(LayoutClickTest, TheClickedObjectsFormatBecomesTheCurrentOne) {
   gDefaultFormat = saved;
 }
 
+TEST_F(LayoutClickTest, AClickWhileATextObjectIsEdited) {
+  LayTwo();
+  EditActivity = kEditText;
+  EditKind = kEditKindLayout;
+  struct Case {
+    const char* what;
+    int16_t tool;
+    Boolean keep;
+    int16_t editedIndex;  // -1: no view rectangle known
+    Point at;
+    uint16_t modifiers;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"outside with the pointer: the edit ends, the object selected", kPointerTool, 0, -1, {500, 300}, 0,
+       {"EndTextObjectEdit 1"}},
+      {"outside with a kept text tool: ended, and a new text there", kTextTool, 1, -1, {500, 300}, 0,
+       {"EndTextObjectEdit 0", "TextToolClick 500,300 1"}},
+      {"a control-click within 5 pixels of the text: its context menu", kPointerTool, 0, 0, {204, 154},
+       kControlModifier, {"LayoutContextClick 0"}},
+      {"a plain click inside goes to the text alone", kPointerTool, 0, 0, {150, 120}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameStateOf(file)->tool = c.tool;
+    FrameStateOf(file)->toolLocked = c.keep;
+    fakes::SetActiveTextObject(Rect{100, 100, 200, 150}, c.editedIndex);
+    fakes::Log().clear();
+    Click(c.at, c.modifiers);
+    std::vector<std::string> calls;
+    for (const std::string& l : fakes::Log())
+      if (l.rfind("EndText", 0) == 0 || l.rfind("TextTool", 0) == 0 || l.rfind("LayoutContext", 0) == 0)
+        calls.push_back(l);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_FALSE(Logged("PartClick 2")) << "the click is used";
+    EXPECT_TRUE(Selected().empty());
+  }
+  fakes::SetActiveTextObject(Rect{}, -1);
+  EditActivity = kEditNone;
+  EditKind = kEditKindNone;
+}
+
 }  // namespace

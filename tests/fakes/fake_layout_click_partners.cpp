@@ -4,8 +4,11 @@
 
 #include "fakes.h"
 #include "layout_click_partners.h"
+#include "layout_fakes.h"
 
 namespace {
+Rect gActiveView{};
+int16_t gActiveIndex = -1;
 void Record(const std::string& call) { fakes::Log().push_back(call); }
 std::string N(int v) { return std::to_string(v); }
 }  // namespace
@@ -23,9 +26,17 @@ int16_t CreationToolClick(FileRecord*, const EventRecord*, Point point) {
   Record("CreationToolClick " + N(point.h) + "," + N(point.v));
   return -1;
 }
-Boolean ActiveTextObjectRect(Rect*, int16_t* index) {
-  *index = -1;
-  return 0;
+namespace fakes {
+void SetActiveTextObject(Rect view, int16_t index) {
+  gActiveView = view;
+  gActiveIndex = index;
+}
+}  // namespace fakes
+
+Boolean ActiveTextObjectRect(Rect* rect, int16_t* index) {
+  *rect = gActiveView;
+  *index = gActiveIndex;
+  return gActiveIndex >= 0;
 }
 void EndTextObjectEdit(FileRecord*, Boolean selectObject) { Record("EndTextObjectEdit " + N(selectObject)); }
 void LayoutContextClick(FileRecord*, int16_t index, Point) { Record("LayoutContextClick " + N(index)); }
