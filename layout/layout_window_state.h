@@ -8,6 +8,7 @@
 
 #include "content_areas.h"
 #include "engine_keys.h"
+#include "format_records.h"
 #include "layout_parts.h"
 #include "layout_storage.h"
 #include "tb_types.h"
@@ -36,6 +37,9 @@ struct LayoutWindowState {
   FileNumber layoutsLevel; // on the layouts level of the layout store; kNoFileNumber: none
   TbMenu* layoutsMenu;     // the window's layouts menu (BuildLayoutsMenu); nil: none yet
   WindowContentState content;
+  // The attributes the last format command applied ({34}: a duplicating drag, whose offset
+  // the next Duplicate repeats).
+  FormatAttributeSet lastApplied;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

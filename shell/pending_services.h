@@ -297,6 +297,8 @@ void TabOrderKeyDown(const EventRecord* event, FileRecord* file);
 void LeaveLayoutMode(FileRecord* file);
 // The insertion point goes back to a third of the view; a marked layout is loaded again.
 void EnterLayoutMode(FileRecord* file);
+// The insertion point (layout units) a zoom change keeps in the middle; false when none.
+Boolean LayoutInsertionPoint(FileRecord* file, Point* point);
 void MarkRulersDirty(FileRecord* file);
 void ReleaseLayoutEditing(FileRecord* file);
 // Presses and the pointer in a Layout-mode window's records area, and in the ruler bands of

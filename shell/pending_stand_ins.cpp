@@ -4,6 +4,7 @@
 // deletes its block here when its real routines arrive.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "access_privileges.h"
@@ -27,6 +28,8 @@
 #include "content_drawing.h"
 #include "exchange_drawing.h"
 #include "intl_formats.h"
+#include "layout_click_partners.h"
+#include "layout_clicks.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
 #include "print_dialog_services.h"
@@ -122,7 +125,11 @@ void InitExport() {}
 Boolean OleStart(void*, void*) { return 0; }
 void OleStop() {}
 Boolean DragInit() { return 0; }
-void InitDragSettings() {}
+// No drag manager yet, so no drag handlers: only the thresholds Layout mode's clicks use.
+void InitDragSettings() {
+  DragMinDist = int16_t(std::max(1, int(GetProfileIntA("windows", "DragMinDist", 2))));
+  DragDelay = uint32_t(GetProfileIntA("windows", "DragDelay", 200)) * 60 / 1000;
+}
 void ClearDragState() {}
 
 // --- the toolbox layer (platform/toolbox) ---------------------------------------------
@@ -199,14 +206,30 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 // --- what the document windows call of other owners -------------------------------------
 void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
-void LeaveLayoutMode(FileRecord*) {}
-void EnterLayoutMode(FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
-void LayoutMouseDown(FileRecord*, const EventRecord*) {}
 void RulerMouseDown(FileRecord*, const EventRecord*) {}
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
+// What Layout mode's clicks hand on: no pass takes a click yet.
+Boolean PartClick(FileRecord*, const EventRecord*, Point, int16_t) { return 0; }
+void DeselectPart(FileRecord* file) { PartListOf(file)->selected = -1; }
+Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
+void TextToolClick(FileRecord*, Point, Boolean) {}
+int16_t CreationToolClick(FileRecord*, const EventRecord*, Point) { return -1; }
+Boolean ActiveTextObjectRect(Rect*, int16_t* index) {
+  *index = -1;
+  return 0;
+}
+void EndTextObjectEdit(FileRecord*, Boolean) {}
+void LayoutContextClick(FileRecord*, int16_t, Point) {}
+void ComputeSelectionFormat(FileRecord*, int16_t) {}
+void DefineButton(FileRecord*, int16_t) {}
+void SpecifyFieldForObject(FileRecord*, int16_t) {}
+int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
+void DoPortalSetup(FileRecord*, int16_t) {}
+void DoubleClickPictureObject(FileRecord*, int16_t) {}
+void FormatCommandForResult(FileRecord*, uint8_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}
 void PlaceNewPart(FileRecord*, Point, int16_t) {}

@@ -440,7 +440,8 @@ void SetWindowZoom(FileRecord* file, int16_t percent) {
   if (file->mode == kLayoutMode) {
     Rect content;
     WindowContentRect(file, &content);
-    const Point centre{0, 0};  // the layout's origin while no insertion point is kept
+    Point centre{0, 0};  // the layout's origin while no insertion point is kept
+    LayoutInsertionPoint(file, &centre);
     h = CentredScrollPosition(centre.h, int16_t(content.right - content.left), old, percent);
     v = CentredScrollPosition(centre.v, int16_t(content.bottom - content.top), old, percent);
   } else {

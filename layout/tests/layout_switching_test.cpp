@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_record.h"
+#include "layout_clicks.h"
 #include "layout_parts.h"
 #include "layout_switching.h"
 #include "layout_test_store.h"
@@ -152,6 +153,27 @@ TEST_F(LayoutSwitchingTest, TheEditLockAndLeavingWithKeep) {
   FreeFileNumber(entry);
   FreeFileNumber(index);
   // The stored header carries what the window held.
+  CloseCurrentLayout(&file_);
+  state_->reload = true;
+  SwitchToLayout(&file_, K(keys_[0]));
+  EXPECT_EQ(state_->header.layoutFlags, kLayoutTextRuler);
+}
+
+TEST_F(LayoutSwitchingTest, LeavingLayoutModeStoresPublishesAndReleasesTheLayout) {
+  ASSERT_TRUE(OpenFileLayouts(K(keys_[0]), &file_));
+  ASSERT_EQ(LockLayoutForEditing(&file_, true), kLayoutLocked);
+  state_->header.layoutFlags = kLayoutTextRuler;
+  LeaveLayoutMode(&file_);
+  EXPECT_FALSE(state_->changed);
+  // Published: the index entry's counter went up.
+  ScopedFileNumber index, entry;
+  unsigned char indexKey[6];
+  LayoutIndexKey(indexKey);
+  ASSERT_TRUE(DbFindPtr(store.number(), indexKey, index.n));
+  ASSERT_TRUE(DbFindPtr(index.n, K(keys_[0]), entry.n));
+  int16_t counter = 0;
+  ASSERT_TRUE(DbGetWord(entry.n, K(KindKeyOf(0)), &counter));
+  EXPECT_EQ(counter, 16384);
   CloseCurrentLayout(&file_);
   state_->reload = true;
   SwitchToLayout(&file_, K(keys_[0]));

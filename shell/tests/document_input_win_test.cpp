@@ -137,6 +137,7 @@ void BrowseMouseDown(FileRecord* file, const EventRecord* event) {
   ActiveTextEdit = EditingTextRecord;
 }
 void LayoutMouseDown(FileRecord*, const EventRecord*) { gCalls.push_back("LayoutMouseDown"); }
+Boolean LayoutInsertionPoint(FileRecord*, Point*) { return 0; }
 void RulerMouseDown(FileRecord*, const EventRecord*) { gCalls.push_back("RulerMouseDown"); }
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 void LayoutCursor(Point, FileRecord*) { gCalls.push_back("LayoutCursor"); }

@@ -43,6 +43,7 @@
 #include "status_area.h"
 #include "status_regions.h"
 #include "tb_events.h"
+#include "zoom_rules.h"
 #include "tb_memory.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
@@ -226,6 +227,13 @@ void SuppressStatusText(Boolean suppress) {
 }
 void SetStatusText(const char* text) {
   gCalls.push_back(text ? std::string("SetStatusText ") + text : "SetStatusText cleared");
+}
+// Layout mode's insertion point: none unless a test keeps one.
+Boolean gHasInsertionPoint = 0;
+Point gInsertionPoint{0, 0};
+Boolean LayoutInsertionPoint(FileRecord*, Point* point) {
+  if (gHasInsertionPoint) *point = gInsertionPoint;
+  return gHasInsertionPoint;
 }
 Boolean gCanModifyLayout = 1;
 Boolean CanModifyLayout(FileRecord*) {
@@ -569,6 +577,36 @@ TEST_F(StatusAreaWindow, AZoomChangeKeepsTheUnzoomedScrollPosition) {
   SetWindowZoom(file_, 50);
   EXPECT_EQ(HorizontalScrollValue(file_), 30);
   EXPECT_EQ(VerticalScrollValue(file_), 150);
+}
+
+TEST_F(StatusAreaWindow, InLayoutModeAZoomChangeKeepsTheInsertionPointInTheMiddle) {
+  file_->mode = kLayoutMode;
+  LayoutScrollBars(file_, 1);
+  Rect content;
+  WindowContentRect(file_, &content);
+  const int16_t width = int16_t(content.right - content.left), height = int16_t(content.bottom - content.top);
+  struct Case {
+    Boolean kept;
+    Point point;
+  } cases[] = {{1, {400, 700}}, {1, {300, 400}}, {0, {400, 700}}};
+  for (const Case& c : cases) {
+    gHasInsertionPoint = c.kept;
+    gInsertionPoint = c.point;
+    SetWindowZoom(file_, 100);
+    SetWindowZoom(file_, 200);
+    const Point centre = c.kept ? c.point : Point{0, 0};
+    const int16_t h = std::max<int16_t>(0, CentredScrollPosition(centre.h, width, 100, 200));
+    const int16_t v = std::max<int16_t>(0, CentredScrollPosition(centre.v, height, 100, 200));
+    EXPECT_EQ(HorizontalScrollValue(file_), h) << c.point.h << " kept " << int(c.kept);
+    EXPECT_EQ(VerticalScrollValue(file_), v) << c.point.v << " kept " << int(c.kept);
+    if (c.kept) {
+      EXPECT_GT(HorizontalScrollValue(file_), 0);
+      EXPECT_GT(VerticalScrollValue(file_), 0);
+    }
+  }
+  gHasInsertionPoint = 0;
+  SetWindowZoom(file_, 100);
+  file_->mode = kBrowseMode;
 }
 
 TEST_F(StatusAreaWindow, AZoomChangeInTabOrderModeMovesTheTabOrderMarks) {

@@ -25,5 +25,8 @@ void ResetLayoutFakes();
 int16_t& ListViewBodyTop();
 // Whether the field being edited may be left when another layout is shown (fake_layout_window_neighbours.cpp).
 void SetFieldEditorLetsGo(Boolean letsGo);
+// The text object being edited in Layout mode: its view rectangle and index; index -1, none
+// (fake_layout_click_partners.cpp).
+void SetActiveTextObject(Rect view, int16_t index);
 
 }  // namespace fakes

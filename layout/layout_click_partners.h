@@ -1,0 +1,45 @@
+// What Layout mode's clicks hand on to the passes around them: the part labels and
+// boundaries, objects active in place, the text and creation tools, a text object being
+// edited, context menus, and what a double-click opens. Until a pass is built the program
+// links do-nothing stand-ins (shell/pending_stand_ins.cpp) that leave every click
+// unhandled; the tests link the recording fakes of tests/fakes/fake_layout_click_partners.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "tb_events.h"
+#include "tb_types.h"
+
+struct FileRecord;
+
+// The part labels (pass 1) and the boundaries between parts (pass 2); point in the layout
+// focus's pixels. True when the click was used.
+Boolean PartClick(FileRecord* file, const EventRecord* event, Point point, int16_t pass);
+// The selected part (if any) is deselected.
+void DeselectPart(FileRecord* file);
+// An object active in place is deactivated: true, and the click ends there.
+Boolean EndOleInPlaceOnClick(FileRecord* file);
+// The text tool at a layout point: a text object opened or made there (mayDrag: its
+// rectangle may be drawn first).
+void TextToolClick(FileRecord* file, Point point, Boolean mayDrag);
+// A creation tool (3 to 8) draws a new object from the point; its index, -1 when none.
+int16_t CreationToolClick(FileRecord* file, const EventRecord* event, Point point);
+// The view rectangle (layout focus pixels) and index of the text object being edited; false
+// when none.
+Boolean ActiveTextObjectRect(Rect* rect, int16_t* index);
+// Ends the text object's editing, the object selected when asked.
+void EndTextObjectEdit(FileRecord* file, Boolean selectObject);
+// The context menu of an object, at a point in the layout focus's pixels.
+void LayoutContextClick(FileRecord* file, int16_t index, Point point);
+// The current format merged from the selection, the object at first merged first (-1 none).
+void ComputeSelectionFormat(FileRecord* file, int16_t first);
+
+// What a double-click opens.
+void DefineButton(FileRecord* file, int16_t index);
+void SpecifyFieldForObject(FileRecord* file, int16_t index);
+// The text object's editing begins; an error (3406: locked) or 0.
+int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t flags);
+void DoPortalSetup(FileRecord* file, int16_t index);
+void DoubleClickPictureObject(FileRecord* file, int16_t index);
+// The format command of a field result type: 1 text, 2 number, 3 date, 4 time, 5 graphic.
+void FormatCommandForResult(FileRecord* file, uint8_t resultType);
