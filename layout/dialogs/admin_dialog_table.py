@@ -25,7 +25,8 @@ DIALOGS = [
     ]),
     # The host's guests, users and files: the list (6) by guest or by file (radios 15, 16),
     # narrowed to one file (pop-up 20) or guest (21), the figures' category (7) and the
-    # figures themselves (28 to 30); 22 is the refresh the dialog's filter answers.
+    # figures themselves (28 to 30); 22 is the refresh the dialog's filter answers, 32 what a
+    # double click in the list answers.
     dlg(8403, "Host Administration", 342, 214, [
         push("Done", 1, (280, 7, 55, 14)),
         push("&Listed Message...", 2, (280, 25, 55, 14)),
@@ -58,10 +59,11 @@ DIALOGS = [
         static("", 29, (205, 176, 32, 8)),
         static("", 30, (239, 176, 32, 8)),
         push("&Show Only", 31, (280, 97, 55, 14)),
+        hiddenpush("", 32, (341, 1, 1, 1)),  # a double click on a row
     ]),
     # Asking users to close files (action 3) or disconnecting them (4): ^0 the heading,
     # ^1 the file, ^2 the user, ^3 the prompt; the delay in minutes (6) and a message (4).
-    dlg(8406, "Host Administration", 260, 150, [
+    dlg(8406, "Close Files or Disconnect", 260, 150, [
         push("OK", 1, (203, 7, 50, 14)),
         push("Cancel", 2, (203, 25, 50, 14)),
         static("", 3, (40, 70, 150, 9)),
