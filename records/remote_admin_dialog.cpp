@@ -132,6 +132,8 @@ void FillNamesMenu(MenuHandle menu, int16_t popup, int8_t* filter, int16_t count
   InstallPopupMenuItem(popup, 0, int16_t(*filter < 0 ? 1 : *filter + 3), menu, 0, false, true);
 }
 
+void BoldRow(int32_t row) { ListRowStyleBold(CurrentList, row); }
+
 const uint8_t* FileName(const ServerAdminState& s, int16_t i) { return s.files[i].name; }
 const uint8_t* GuestName(const ServerAdminState& s, int16_t i) { return s.guests[i].name; }
 
@@ -289,6 +291,7 @@ Boolean OpenAdminDialog(ServerAdminState& state) {
   ListSetAdd(r->options, kListCheckColumn);
   ListSetCheckBitmaps(gWork.list, kCheckBitmaps, 2);
   r->doubleClickItem = kToggleItem;
+  r->rowStyle = BoldRow;  // flagged users and files
   InstallListItem(kListItem, gWork.list);
   SetBitmapItem(kPictureItem, kAdminPicture);
   SetDialogDefaultItems(kDoneItem, kDoneItem);
