@@ -54,6 +54,7 @@ Boolean AskAdminPassword(ConstStr255Param hostName, Str255 password) {
   ParamText(hostName, empty, empty, empty);
   DialogPtr dialog = GetNewDialog(kPasswordDialog, 0);
   if (dialog == nullptr) return false;
+  SetPasswordItem(kPasswordItem, kPasswordMax);  // typed unseen, at most 31 characters
   ShowDialog(dialog);
   int16_t item = 0;
   do ModalDialog(dialog, &item);

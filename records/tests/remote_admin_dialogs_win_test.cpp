@@ -270,13 +270,16 @@ TEST_F(AdminDialogs, TheHostsGuestsUsersAndFilesAreShownAndItsRequestsSent) {
 TEST_F(AdminDialogs, TheHostsPasswordIsAskedForAgainAfterAWrongOne) {
   gLogins = {"\x03", "\x01", std::string(1, '\0')};  // required, refused, accepted
   int typed = 0;
-  gOthers["Administer Host"] = [&typed](HWND d) {
+  bool hidden = true;
+  gOthers["Administer Host"] = [&typed, &hidden](HWND d) {
+    hidden = hidden && (GetWindowLongA(GetDlgItem(d, 3), GWL_STYLE) & ES_PASSWORD) != 0;
     Type(d, 3, typed++ == 0 ? "wrong" : "secret");
     Press(d, 1);
   };
   Run({[](HWND d) { Press(d, 1); }});
   ASSERT_EQ(gSeen.size(), 3u);
   EXPECT_EQ(gSeen[0], "Administer Host");
+  EXPECT_TRUE(hidden) << "the password is typed unseen";
   EXPECT_NE(gShown[0].find("Password for administering \"Hild\":"), std::string::npos) << gShown[0];
   EXPECT_NE(gShown[1].find("The password for \"Hild\" is not correct."), std::string::npos)
       << gShown[1];
