@@ -72,11 +72,11 @@ bool AddRow(ListHandle list, const Str255 cells, const AdminRow& what) {
 }
 
 void SetColumns(ListHandle list, int16_t second, int16_t third) {
-  Str255 spec = {0};
-  AppendListColumn(spec, false, 0, 1500);
-  if (second) AppendListColumn(spec, true, second, 60);
-  if (third) AppendListColumn(spec, true, third, 60);
-  ListSetColumns(list, spec);
+  Str255 columns = {0};
+  AppendListColumn(columns, false, 0, 1500);
+  if (second) AppendListColumn(columns, true, second, 60);
+  if (third) AppendListColumn(columns, true, third, 60);
+  ListSetColumns(list, columns);
 }
 
 // A file row: its name and its two numbers of minutes.
