@@ -14,6 +14,7 @@
 #include "file_record.h"
 #include "key_paths.h"
 #include "kind_keys.h"
+#include "layout_field_lookup.h"
 #include "open_files.h"
 #include "password_items.h"
 #include "password_records.h"
@@ -155,6 +156,26 @@ bool FindAnchor(const Overview& o, FileNumber item) {
   return DbFindPtr(o.levels[o.anchor], o.anchorKey, item);
 }
 
+// A flagged row (attribute 15) is drawn bold.
+void BoldRow(int32_t row) { ListRowStyleBold(CurrentList, row); }
+
+// A layout as the anchor flags the fields it shows; a field flags the layouts that show it.
+void ShowFieldsOnLayouts(Overview& o, bool found) {
+  for (int kind : {kAnchorLayout, kAnchorField})
+    for (int32_t row = 0; row < Rows(o, kind); ++row)
+      ListSetRowFlag(o.lists[kind], row, kRowFlagStyled, 0);
+  if (!found || (o.anchor != kAnchorLayout && o.anchor != kAnchorField)) return;
+  const int other = o.anchor == kAnchorLayout ? kAnchorField : kAnchorLayout;
+  for (int32_t row = 0; row < Rows(o, other); ++row) {
+    unsigned char key[256];
+    RowKey(o, other, row, key);
+    const unsigned char* layout = o.anchor == kAnchorLayout ? o.anchorKey : key;
+    const unsigned char* field = o.anchor == kAnchorLayout ? key : o.anchorKey;
+    const bool shown = FindFieldObjectOnLayout(o.file, layout, kEmpty, field, 1, false, false) >= 0;
+    ListSetRowFlag(o.lists[other], row, kRowFlagStyled, shown ? 1 : 0);
+  }
+}
+
 void ShowMarks(Overview& o) {
   for (int kind = 1; kind <= 4; ++kind)
     for (int32_t row = 0; row < Rows(o, kind); ++row) SetMark(o, kind, row, kNoAccess);
@@ -191,6 +212,7 @@ void ShowMarks(Overview& o) {
     }
     PasswordsFromCheckedGroups(o);
   }
+  ShowFieldsOnLayouts(o, found);
   // Only the lists the anchor lets the user change take clicks on their marks; a password
   // with the entire file reaches everything, whatever its groups.
   for (int kind = 1; kind <= 4; ++kind) {
@@ -366,6 +388,7 @@ void AccessPrivilegesDialog(FileRecord* file, int16_t anchorKind, const unsigned
       ListRecord* r = ListPtr(o.lists[kind]);
       ListSetAdd(r->options, kListCheckColumn);
       ListSetAdd(r->checkClickOptions, 2);
+      r->rowStyle = BoldRow;  // flagged rows
       ListSetCheckBitmaps(o.lists[kind], kCheckBitmaps,
                           kind >= kAnchorLayout ? 3 : 2);
       InstallListItem(ListItem(kind), o.lists[kind]);

@@ -11,7 +11,6 @@
 #include "hosts.h"
 #include "password_records.h"
 #include "pstring.h"
-#include "record_clock.h"
 #include "scramble.h"
 #include "tb_resources.h"
 
@@ -20,7 +19,7 @@ namespace {
 constexpr int16_t kAdminStrings = 8400;
 constexpr int16_t kNoSessionString = 16, kWrongPasswordString = 7, kLastWrongPasswordString = 15;
 constexpr int16_t kAdminAlert = 10000;
-constexpr int16_t kPasswordDialog = 8400, kAdminDialog = 8403;
+constexpr int16_t kPasswordDialog = 8400;
 constexpr int16_t kPasswordItem = 3, kPasswordMax = 31;
 constexpr int kPasswordTries = 3;
 constexpr uint8_t kPasswordRequired = 3, kRefused = 1, kAccepted = 0;
@@ -48,14 +47,6 @@ int16_t SendLogin(FileNumber fileNumber, ConstStr255Param scrambled) {
   return length > 0 ? int16_t(gRequest[0]) : int16_t(-1);
 }
 
-void AdminAlert(int16_t stringIndex, ConstStr255Param hostName) {
-  Str255 text;
-  GetIndString(text, kAdminStrings, stringIndex);
-  const unsigned char empty[1] = {0};
-  ParamText(text, hostName, empty, empty);
-  DoAlert(kAdminAlert, kStopAlert);
-}
-
 // Dialog 8400: the password for the host; false on Cancel or when there is no dialog.
 Boolean AskAdminPassword(ConstStr255Param hostName, Str255 password) {
   password[0] = 0;
@@ -63,6 +54,7 @@ Boolean AskAdminPassword(ConstStr255Param hostName, Str255 password) {
   ParamText(hostName, empty, empty, empty);
   DialogPtr dialog = GetNewDialog(kPasswordDialog, 0);
   if (dialog == nullptr) return false;
+  SetPasswordItem(kPasswordItem, kPasswordMax);  // typed unseen, at most 31 characters
   ShowDialog(dialog);
   int16_t item = 0;
   do ModalDialog(dialog, &item);
@@ -75,22 +67,18 @@ Boolean AskAdminPassword(ConstStr255Param hostName, Str255 password) {
   return item == 1;
 }
 
-// The administration dialog (8403). This edition's resource library holds no template for
-// it, so it does not open and the administration ends after the login.
-void RunAdministrationDialog(ServerAdminState& state) {
-  DialogPtr dialog = GetNewDialog(kAdminDialog, 0);
-  if (dialog == nullptr) return;
-  state.dialog = dialog;
-  RequestServerStatus(state);
-  state.lastRefresh = RecordLayerTicks();
-  ShowDialog(dialog);
-  int16_t item = 0;
-  while (item != 1) ModalDialog(dialog, &item);
-  DisposeDialog(&dialog);
-  state.dialog = nullptr;
-}
-
 }  // namespace
+
+void AdminAlert(int16_t stringIndex, ConstStr255Param param) {
+  Str255 text;
+  GetIndString(text, kAdminStrings, stringIndex);
+  // The alert shows ^0 alone: the text's own ^1 is filled in first.
+  const unsigned char empty[1] = {0};
+  const unsigned char* const params[4] = {empty, param, empty, empty};
+  SubstituteParamStrings(params, text);
+  ParamText(text, param, empty, empty);
+  DoAlert(kAdminAlert, kStopAlert);
+}
 
 void ScrambleAdminPassword(ConstStr255Param password, Str255 scrambled) {
   Str255 cut;
@@ -182,7 +170,7 @@ void RemoteAdministration(const uint8_t* hostAddress, ConstStr255Param hostName)
       CutText(hostName, state->hostName, kAdminPasswordMax);
       state->delayMinutes = kInitialDelay;
       state->guestFilter = state->fileFilter = -1;
-      RunAdministrationDialog(*state);
+      AdministerHost(*state);
       WipePasswordBytes(state->password, sizeof state->password);
       delete state;
     }

@@ -58,6 +58,11 @@ struct ServerAdminState {
   uint8_t view;                    // 0 by guest, 1 by file
   uint16_t usage[3];
   int16_t guestCount, userCount, fileCount;
+  // The dialog's pop-up menus (categories 8403, files 8404, guests 8405) and the target the
+  // chosen row names for command 48 (1-based numbers, 0 none; names as the host sent them).
+  void* menus[3];
+  uint8_t targetUser, targetFile;
+  uint8_t targetUserName[kAdminNameSize], targetFileName[kAdminNameSize];
   AdminGuest guests[kAdminTableMax];
   AdminUser users[kAdminTableMax];
   AdminFile files[kAdminTableMax];
@@ -66,6 +71,9 @@ struct ServerAdminState {
 // The whole administration of the host of that address block (36 bytes) and name.
 void RemoteAdministration(const uint8_t* hostAddress, ConstStr255Param hostName);
 
+// Alert 10000 with the item of string list 8400, its ^1 filled in with param.
+void AdminAlert(int16_t stringIndex, ConstStr255Param param);
+
 // Command 49 without a password: true when the host requires one; open when the host's
 // answer lets the administrator in as it is.
 Boolean QueryAdminAccess(FileNumber fileNumber, Boolean* open);
@@ -73,6 +81,10 @@ Boolean QueryAdminAccess(FileNumber fileNumber, Boolean* open);
 Boolean SendAdminPassword(FileNumber fileNumber, ConstStr255Param password);
 // The password as it goes to the host: scrambled, cut to 32 characters.
 void ScrambleAdminPassword(ConstStr255Param password, Str255 scrambled);
+
+// The administration dialog (8403) over a host the administrator is logged in to: its
+// tables refreshed, messages and actions sent, until Done or a close request from a host.
+void AdministerHost(ServerAdminState& state);
 
 // Merges one part of a status reply into the tables; first is true for the first part of a
 // request (the tables are filled from their start again). The result is the reply's first

@@ -1,5 +1,6 @@
 #include "command_dispatch.h"
 
+#include "access_menu_command.h"
 #include "app_globals.h"
 #include "cursor_stack.h"
 #include "document_tables.h"
@@ -421,10 +422,10 @@ void DispatchToOwner(FileRecord* file, int16_t menuId, int16_t item) {
     case 21:
       if (file) ObjectsMenuCommand(file, item);
       break;
-    case 22:
+    case kAccessPrivilegesMenuId:
       if (file && DeactivateFieldEditor(file, 1)) {
         LeaveLayout(file);
-        LayoutMenuCommand(file, menuId, item);
+        AccessPrivilegesMenuCommand(file, item);
       }
       break;
     case 23:

@@ -76,7 +76,7 @@ struct MenuRuleState {
   Boolean iconicDocumentWindow;
   int16_t windowMenuItems;
   Boolean networkUp;
-  Boolean accessMenuExists;    // menu 22 is in the resource library
+  Boolean accessMenuExists;    // menu 22 was found (the program keeps it)
   Boolean quickTimePresent;
   int16_t sizeMenuPoints[12];  // the Size menu's sizes, items 1 to 11
   // The target file and window; nothing below counts without one.

@@ -126,6 +126,8 @@ bool SeamFindNamedResource(void* instance, const char* name, uint16_t typeId,
   return false;
 }
 
+void* SeamProgramInstance() { return nullptr; }
+
 }  // namespace tb
 
 extern "C" {

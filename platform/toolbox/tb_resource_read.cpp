@@ -93,6 +93,13 @@ Boolean ML_FindResourceBytes(void* instance, const char* typeName, uint16_t stan
   const uint8_t* d = nullptr;
   uint32_t n = 0;
   bool ok = tb::SeamFindResource(Chosen(instance), typeName, standardType, id, &d, &n);
+  // The resource library first, then the program itself, which keeps the menus, texts and
+  // pictures of the features this edition's library leaves out.
+  if (!ok && !instance) {
+    void* program = tb::SeamProgramInstance();
+    if (program && program != gInstance)
+      ok = tb::SeamFindResource(program, typeName, standardType, id, &d, &n);
+  }
   if (data) *data = ok ? d : nullptr;
   if (size) *size = ok ? n : 0;
   return ok;

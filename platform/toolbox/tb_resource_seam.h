@@ -11,4 +11,7 @@ bool SeamFindResource(void* instance, const char* typeName, uint16_t typeId, uin
 // A resource named by text (RCDATA "CLUT500") of the standard type typeId.
 bool SeamFindNamedResource(void* instance, const char* name, uint16_t typeId,
                            const uint8_t** data, uint32_t* size);
+// The program's own module, which keeps the resources this edition's library lacks; nil
+// where the program has none (the native build).
+void* SeamProgramInstance();
 }  // namespace tb

@@ -35,6 +35,8 @@ bool SeamFindNamedResource(void* instance, const char* name, uint16_t typeId,
   return true;
 }
 
+void* SeamProgramInstance() { return GetModuleHandleA(nullptr); }
+
 }  // namespace tb
 
 extern "C" {

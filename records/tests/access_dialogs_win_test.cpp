@@ -36,6 +36,19 @@ void SetFileSharing(Boolean singleUser, FileRecord*) {
   gSharing.push_back(singleUser ? "single" : "shared");
 }
 
+// Which layouts show which fields: field key 1 is on layout key 1, nothing else is shown.
+std::vector<std::string> gLookedUp;
+int16_t FindFieldObjectOnLayout(FileRecord*, const unsigned char* layoutKey, const unsigned char*,
+                                const unsigned char* fieldKey, int16_t, Boolean, Boolean) {
+  const std::string layout(reinterpret_cast<const char*>(layoutKey), layoutKey[0] + 1u);
+  const std::string field(reinterpret_cast<const char*>(fieldKey), fieldKey[0] + 1u);
+  gLookedUp.push_back(layout + field);
+  unsigned char one[10];
+  SerialKeyFromValue(1, one);
+  const std::string first(reinterpret_cast<const char*>(one), one[0] + 1u);
+  return layout == first && field == first ? int16_t(0) : int16_t(-1);
+}
+
 namespace {
 
 using Step = std::function<void(HWND dialog)>;
@@ -363,6 +376,52 @@ TEST_F(AccessDialogs, TheOverviewMarksWhatAGroupReachesAndSavesItsChanges) {
   EXPECT_FALSE(Exists(Join({Password(clerk), Kind(14), Key(staff)})));
   EXPECT_TRUE(Exists(Join({Password(owner), Kind(14), Key(staff)})));
   EXPECT_EQ(gSharing, (std::vector<std::string>{"wait", "single"}));
+}
+
+// A layout as the anchor flags (bold) the fields it shows; a field, the layouts showing it.
+TEST_F(AccessDialogs, TheOverviewFlagsTheFieldsALayoutShowsAndTheLayoutsShowingAField) {
+  TemporaryNumber level;
+  MakePathLevel(number_, U(Layout()), level.n);
+  ASSERT_TRUE(DbPut(level.n, U(Kind(1)), U(P("Entry"))));
+  MakePathLevel(number_, U(Join({Kind(4), Kind(5), Serial(2)})), level.n);
+  ASSERT_TRUE(DbPut(level.n, U(Kind(1)), U(P("Report"))));
+  MakePathLevel(number_, U(Join({Kind(3), Kind(5), Serial(1)})), level.n);
+  ASSERT_TRUE(DbPut(level.n, U(Kind(1)), U(P("Name"))));
+  MakePathLevel(number_, U(Join({Kind(3), Kind(5), Serial(2)})), level.n);
+  ASSERT_TRUE(DbPut(level.n, U(Kind(1)), U(P("City"))));
+  auto flags = [](HWND d, int item) {
+    std::vector<int> out;
+    ListHandle list = ListOf(d, item);
+    for (int32_t row = 0; list && row < ListPtr(list)->rowCount; ++row)
+      out.push_back(int(ListGetRowFlag(list, row, kRowFlagStyled)));
+    return out;
+  };
+  std::vector<int> fieldsOfLayout, layoutsOfField, fieldsOfField, afterGroup;
+  const std::string entry = Serial(1), name = Serial(1);
+  Run("Access Privileges", {[&](HWND d) {
+                              fieldsOfLayout = flags(d, 10);
+                              Picture(d, "access_overview_layout.bmp");
+                              ClickRow(d, 10, 0);  // the Name field becomes the anchor
+                            },
+                            [&](HWND d) {
+                              layoutsOfField = flags(d, 8);
+                              fieldsOfField = flags(d, 10);
+                              ClickRow(d, 4, 0);  // a group: nothing flagged
+                            },
+                            [&](HWND d) {
+                              afterGroup = flags(d, 8);
+                              Press(d, 2);
+                            }},
+      [&] {
+        unsigned char staff[256];
+        ASSERT_TRUE(AddGroup(number_, U(P("Staff")), staff));
+        AccessPrivilegesDialog(&file_, kAnchorLayout, U(entry), false);
+      });
+  EXPECT_EQ(fieldsOfLayout, (std::vector<int>{1, 0}));
+  EXPECT_EQ(layoutsOfField, (std::vector<int>{1, 0}));
+  EXPECT_EQ(fieldsOfField, (std::vector<int>{0, 0}));
+  EXPECT_EQ(afterGroup, (std::vector<int>{0, 0}));
+  EXPECT_FALSE(gLookedUp.empty());
 }
 
 // Changes pending when another row becomes the anchor: asked whether to save them first

@@ -23,6 +23,13 @@
 std::vector<std::string> gAlerts;
 void DoAlert(int16_t alertId, int16_t) { gAlerts.push_back(std::to_string(alertId)); }
 
+// The administration dialog: recorded; it asks for the host's status once, as it does when it
+// opens (the dialog itself is driven under Wine).
+void AdministerHost(ServerAdminState& state) {
+  fakes::Log().push_back("AdministerHost");
+  RequestServerStatus(state);
+}
+
 namespace {
 
 // The host: each call's request as sent and the replies it answers with, in turn.
@@ -313,7 +320,7 @@ TEST_F(RemoteAdmin, AHostThatAcceptsAtOnceNeedsNoPasswordDialog) {
   bool asked = false, administered = false;
   for (const std::string& line : fakes::Log()) {
     asked |= line.rfind("GetNewDialog 8400", 0) == 0;
-    administered |= line.rfind("GetNewDialog 8403", 0) == 0;
+    administered |= line == "AdministerHost";
   }
   EXPECT_FALSE(asked);
   EXPECT_TRUE(administered);
@@ -333,7 +340,7 @@ TEST_F(RemoteAdmin, ThreeWrongPasswordsEndWithoutTheDialog) {
   bool administered = false;
   for (const std::string& line : fakes::Log()) {
     asked += line.rfind("GetNewDialog 8400", 0) == 0;
-    administered |= line.rfind("GetNewDialog 8403", 0) == 0;
+    administered |= line == "AdministerHost";
   }
   EXPECT_EQ(asked, 3);
   EXPECT_FALSE(administered);

@@ -224,6 +224,29 @@ TEST_F(Dispatch, FileCommandsEndEditingFirst) {
   EXPECT_TRUE(Run(0x211).empty());
 }
 
+TEST_F(Dispatch, TheAccessPrivilegesItemsEndEditingAndLeaveLayoutFirst) {
+  for (int16_t item = 1; item <= 3; ++item) {
+    shellfakes::Reset();
+    DoMenuCommand(&file, 22, item);
+    const std::vector<std::string>& calls = shellfakes::Calls();
+    auto at = [&](const std::string& name) {
+      for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].rfind(name, 0) == 0) return int(i);
+      return -1;
+    };
+    const std::string handler = "AccessPrivilegesMenuCommand file " + std::to_string(item);
+    ASSERT_GE(at("DeactivateFieldEditor file 1"), 0) << item;
+    EXPECT_LT(at("DeactivateFieldEditor file 1"), at("LeaveLayout file")) << item;
+    EXPECT_LT(at("LeaveLayout file"), at(handler)) << item;
+    EXPECT_EQ(HandlerCalls(), (std::vector<std::string>{handler})) << item;
+  }
+  // A refusal to end editing stops the command.
+  shellfakes::Reset();
+  shellfakes::SetAnswer("DeactivateFieldEditor", 0);
+  DoMenuCommand(&file, 22, 1);
+  EXPECT_TRUE(HandlerCalls().empty());
+}
+
 TEST_F(Dispatch, ImportRecordsIsTheFirstImportExportItem) {
   // Field editing ends with a commit first; the other items keep their stand-in.
   EXPECT_EQ(Run(0x1401), (std::vector<std::string>{"ImportRecordsCommand file"}));

@@ -2,19 +2,25 @@
 // whose version text is VERSION ("-" for none); "hold PATH READY RELEASE" keeps a store open
 // for writing, making the file READY once it holds it, until the file RELEASE exists; "check PATH" prints the engine's read-only probe of
 // it and whether another process writes it; "show PATH" prints, read-only, the version text,
-// the creation date and the stored record count ("none" for each that is missing).
+// the creation date and the stored record count ("none" for each that is missing);
+// "password PATH TEXT WORD" adds a password item with that privilege word (hexadecimal);
+// "verify PATH" prints 1 when its privilege records pass the open's check, else 0.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine.h"
 #include "engine_record_layer.h"
 #include "fakes.h"
+#include "file_record.h"
 #include "file_dates.h"
 #include "file_numbers.h"
 #include "file_settings.h"
+#include "kind_keys.h"
+#include "password_items.h"
 #include "password_records.h"
 #include "temp_files.h"
 #include "temp_folder_os.h"
@@ -22,6 +28,7 @@
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   fakes::Reset();
+  InitKindKeys();  // the privilege records' keys
   DbStartEngine();
   const std::string command = argv[1];
   FileSpec spec{};
@@ -69,6 +76,32 @@ int main(int argc, char** argv) {
     std::printf("version %s\ncreated %s\ncount %s\n", hasVersion ? text(version).c_str() : "none",
                 hasDate ? text(created).c_str() : "none",
                 hasCount ? std::to_string(count).c_str() : "none");
+    DbCloseFile(number);
+  } else if (command == "password" && argc >= 5) {
+    Str255 name;
+    name[0] = uint8_t(std::strlen(argv[2]));
+    std::memcpy(name + 1, argv[2], name[0]);
+    if (!DbOpenFile(number, name, 0, 0, 0)) return 4;
+    // Encoded under the file's creation time, as the program reads it at the open.
+    FileRecord file{};
+    file.mainFile = number;
+    FileUsageStats stats;
+    ReadFileStatistics(number, &stats, 0);
+    WriteFileStatistics(number, &stats);  // a missing record would read as a new time each open
+    file.passwordKey = stats.words[kStatsCreationTime];
+    Str255 text;
+    text[0] = uint8_t(std::strlen(argv[3]));
+    std::memcpy(text + 1, argv[3], text[0]);
+    unsigned char key[16];
+    const auto word = PrivilegeWord(std::strtoul(argv[4], nullptr, 16));
+    if (!AddPasswordItem(&file, text, word, key)) result = 3;
+    DbCloseFile(number);
+  } else if (command == "verify") {
+    Str255 name;
+    name[0] = uint8_t(std::strlen(argv[2]));
+    std::memcpy(name + 1, argv[2], name[0]);
+    if (!DbOpenFile(number, name, 0, 0, 1)) return 4;
+    std::printf("%d\n", int(VerifyPrivilegeRecords(number)));
     DbCloseFile(number);
   } else if (command == "check") {
     std::printf("%d %d\n", int(DbHBCheck(argv[2], nullptr)), int(FileHeldForWriting(argv[2])));

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "access_menu_command.h"
 #include "command_fakes.h"
 #include "frame_queries.h"
 #include "document_tables.h"
@@ -230,6 +231,10 @@ void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item) {
 void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item) {
   Record(std::string("LayoutMenuCommand") + " " + FileText(file) + " " +
          std::to_string(int(menuId)) + " " + std::to_string(int(item)));
+}
+void AccessPrivilegesMenuCommand(FileRecord* file, int16_t item) {
+  Record(std::string("AccessPrivilegesMenuCommand") + " " + FileText(file) + " " +
+         std::to_string(int(item)));
 }
 void SetLayoutViewOption(FileRecord* file, int16_t option, Boolean toggle, Boolean value) {
   Record(std::string("SetLayoutViewOption") + " " + FileText(file) + " " +

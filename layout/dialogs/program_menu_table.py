@@ -1,0 +1,17 @@
+"""Menus that live in the program itself, not in the resource library: the Access Privileges
+submenu (22) and the pop-up menus of the host administration dialogs (8402 to 8405)."""
+from resources.ui.menus.menu_table import item, menu
+
+MENUS = [
+    # Items 1 and 2 open the password and group definitions, item 3 the overview.
+    menu(22, "Access Privileges", 0x7FFFFFFF, [
+        item("Define &Passwords..."), item("Define &Groups..."), item("&Overview...")]),
+    # The host's listed messages, appended at run time.
+    menu(8402, "x", 0x7FFFFFFF, []),
+    # The usage figures' categories (item = category + 1).
+    menu(8403, "x", 0x7FFFFFFF, [
+        item("Requests"), item("Bytes Sent"), item("Bytes Received")]),
+    # The files, then the guests, appended at run time after item 1 and a separator.
+    menu(8404, "x", 0x7FFFFFFF, [item("All Files")]),
+    menu(8405, "x", 0x7FFFFFFF, [item("All Guests")]),
+]
