@@ -1,11 +1,7 @@
 """The host administration dialogs (8400 to 8407) and their texts (string list 8400), kept
 in the program itself: this edition's resource library holds none of them."""
-from resources.ui.dialogs.dialog_items import Item, combo, dlg, edit, hiddenpush, list, push, radio, static, user
+from resources.ui.dialogs.dialog_items import combo, dlg, edit, hiddenpush, list, push, radio, static, textbox, user
 
-
-def medit(text="", ctl_id=0, rect=None):
-    """A message field of several lines."""
-    return Item("medit", text, ctl_id, rect)
 
 
 DIALOGS = [
@@ -67,7 +63,7 @@ DIALOGS = [
         push("OK", 1, (203, 7, 50, 14)),
         push("Cancel", 2, (203, 25, 50, 14)),
         static("", 3, (40, 70, 150, 9)),
-        medit("", 4, (7, 96, 246, 46)),
+        textbox("", 4, (7, 96, 246, 46)),
         static("^3", 5, (7, 20, 188, 18)),
         edit("", 6, (7, 68, 28, 12)),
         static("File: ^1", 7, (7, 42, 188, 9)),
@@ -79,7 +75,7 @@ DIALOGS = [
     dlg(8407, "Send Message", 260, 130, [
         push("&Send", 1, (203, 7, 50, 14)),
         push("Cancel", 2, (203, 25, 50, 14)),
-        medit("", 4, (7, 76, 246, 46)),
+        textbox("", 4, (7, 76, 246, 46)),
         static("^3", 5, (7, 7, 188, 18)),
         static("File: ^1", 7, (7, 30, 188, 9)),
         static("User: ^2", 8, (7, 41, 188, 9)),

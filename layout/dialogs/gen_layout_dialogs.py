@@ -16,11 +16,6 @@ from resources.ui.dialogs import gen_dialogs
 from resources.ui.dialogs.gen_dialogs import template, write
 from resources.ui.menus.gen_menus import menu_attributes, menu_texts
 
-# A message field: an edit control of several lines (ES_MULTILINE | ES_AUTOVSCROLL |
-# ES_WANTRETURN, a border and a scroll bar).
-gen_dialogs.CONTROL["medit"] = (gen_dialogs.EDIT, 0x4 | 0x40 | 0x1000 | 0x00800000 | 0x00200000 | 0x00010000)
-gen_dialogs.DIGIT["medit"] = "9"
-
 DIALOGS = LAYOUT_DIALOGS + admin_dialog_table.DIALOGS
 STRINGS = admin_dialog_table.STRINGS
 
