@@ -217,6 +217,79 @@ TEST_F(PortalRows, PagesStepEveryEightTicksUntilTheThumbReachesTheMouse) {
   EXPECT_EQ(steps, 9);
 }
 
+// Clicks on the bar of the session's portal (4 rows of 20, 10 records: 100 pixels): the
+// first visible row after arrows, pages and thumb drags, each let go at once.
+TEST_F(PortalRows, ClicksOnTheBarMoveTheFirstRow) {
+  SetUpRow(1);
+  ASSERT_EQ(Edit.portal.scrollMaximum, 100);
+  auto geometry = [] {
+    ScrollBarGeometry g;
+    ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, Edit.portal.scrollValue,
+                             Edit.portal.scrollMaximum, &g);
+    return g;
+  };
+  auto click = [](Point at) {
+    gMouse = at;
+    gReleaseAt = gNow + 1;
+    return ClickPortalScrollBar(at, &kInput);
+  };
+  auto middle = [](const Rect& r) { return Point{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)}; };
+  // Drags the thumb from its middle by dv and lets go dh to the side.
+  auto drag = [&](int dv, int dh = 0) {
+    const Point press = middle(geometry().thumb);
+    gMouse = {int16_t(press.h + dh), int16_t(press.v + dv)};
+    gReleaseAt = gNow + 3;
+    return ClickPortalScrollBar(press, &kInput);
+  };
+  struct Step {
+    const char* what;
+    int32_t value, firstRow;
+  };
+  auto expect = [](const Step& s) {
+    EXPECT_EQ(Edit.portal.scrollValue, s.value) << s.what;
+    EXPECT_EQ(Edit.portal.firstVisibleRow, s.firstRow) << s.what;
+  };
+  EXPECT_TRUE(click(middle(geometry().downArrow)));
+  expect({"down arrow", 12, 1});
+  click(middle(geometry().downArrow));
+  expect({"down arrow again", 24, 2});
+  ScrollBarGeometry g = geometry();
+  click(Point{int16_t(g.bar.left + 3), int16_t(g.track.bottom - 2)});
+  expect({"page down, stopped at the maximum", 100, 6});
+  g = geometry();
+  click(Point{int16_t(g.bar.left + 3), int16_t(g.track.top + 2)});
+  expect({"page up", 20, 2});
+  click(middle(geometry().upArrow));
+  expect({"up arrow", 8, 1});
+  g = geometry();
+  drag(g.track.bottom + 10 - middle(g.thumb).v);
+  expect({"thumb past the track's bottom", 100, 6});
+  g = geometry();
+  drag(g.track.top - 10 - middle(g.thumb).v);
+  expect({"thumb past the track's top", 0, 1});
+  // Typed from the rule: ((top - resting top) x m + travel / 2) div travel.
+  auto valueAt = [](const ScrollBarGeometry& at, int top) {
+    return ((top - at.restingThumbTop) * 100 + at.travel / 2) / at.travel;
+  };
+  g = geometry();
+  drag(20);
+  const int32_t dragged = valueAt(g, g.thumb.top + 20);
+  expect({"thumb down 20 pixels", dragged, dragged / 20 + 1});
+  ASSERT_GT(dragged, 20);
+  g = geometry();
+  const int16_t fromMiddle = int16_t(middle(g.thumb).h - g.bar.left);
+  drag(-20, -fromMiddle - 27);  // 27 left of the bar: past the 26 of the slop area
+  expect({"let go outside the slop area", dragged, dragged / 20 + 1});
+  drag(-10, int16_t(g.bar.right - g.bar.left) - fromMiddle + 25);  // 25 right of the bar
+  const int32_t back = valueAt(g, g.thumb.top - 10);
+  ASSERT_GT(back, 0);
+  expect({"let go inside the slop area", back, back / 20 + 1});
+  EXPECT_FALSE(click(Point{int16_t(g.bar.left - 1), int16_t(g.track.top + 2)}));
+  Edit.portal.objectIndex = -1;
+  EXPECT_FALSE(click(middle(geometry().downArrow))) << "no portal";
+  EXPECT_EQ(Edit.portal.scrollValue, back);
+}
+
 TEST_F(PortalRows, BarPartsAndThumb) {
   const Rect bar = {300, 49, 313, 131};  // 82 high
   ScrollBarGeometry g;
