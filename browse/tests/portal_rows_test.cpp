@@ -11,6 +11,8 @@
 #include "file_record.h"
 #include "layout_objects.h"
 #include "portal_rows.h"
+#include "tb_port_log.h"
+#include "tb_ports.h"
 
 namespace {
 
@@ -288,6 +290,44 @@ TEST_F(PortalRows, ClicksOnTheBarMoveTheFirstRow) {
   Edit.portal.objectIndex = -1;
   EXPECT_FALSE(click(middle(geometry().downArrow))) << "no portal";
   EXPECT_EQ(Edit.portal.scrollValue, back);
+}
+
+// While the thumb is dragged its gray outline follows the mouse in XOR: each outline drawn
+// is drawn again to take it away, it leaves the bar when the mouse leaves the slop area,
+// and letting go there scrolls nothing.
+std::vector<Point> gPath;
+Boolean FollowPath(Point* where) {
+  ++gNow;
+  *where = gPath.front();
+  if (gPath.size() > 1) gPath.erase(gPath.begin());
+  return gPath.size() > 1;
+}
+
+TEST_F(PortalRows, TheThumbsOutlineFollowsTheMouseAndGoesAway) {
+  SetUpRow(1);
+  GrafPort port{};
+  Rect bounds = {0, 0, 400, 200};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  GrafPtr was = CurrentPort;
+  CurrentPort = &port;
+  ScrollBarGeometry g;
+  ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, 0, 100, &g);
+  const Point press = {int16_t(g.thumb.left + 5), int16_t(g.thumb.top + 5)};
+  gPath = {{press.h, int16_t(press.v + 10)}, {press.h, int16_t(press.v + 20)},
+           {int16_t(press.h + 100), int16_t(press.v + 20)}, {int16_t(press.h + 100), int16_t(press.v + 20)}};
+  tb::PortRecord().clear();
+  const ScrollTrackInput path = {FollowPath, Ticks, Fine, nullptr};
+  EXPECT_FALSE(TrackPortalThumb(press, &path));
+  std::vector<std::string> frames;
+  for (const std::string& line : tb::PortRecord())
+    if (line.rfind("FrameRect", 0) == 0) frames.push_back(line);
+  // At rest, 10 and 20 down: each drawn and taken away.
+  ASSERT_EQ(frames.size(), 6u);
+  for (size_t i = 0; i + 1 < frames.size(); i += 2) EXPECT_EQ(frames[i], frames[i + 1]) << i;
+  EXPECT_NE(frames[0], frames[2]);
+  EXPECT_EQ(Edit.portal.scrollValue, 0);
+  CurrentPort = was;
+  ML_ClosePort(&port);
 }
 
 TEST_F(PortalRows, BarPartsAndThumb) {
