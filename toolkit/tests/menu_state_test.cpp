@@ -192,7 +192,9 @@ TEST_F(StrListMenuTest, TheFontMenuIsMadeAgainWithTheInstalledFonts) {
   M_AppendMenu(old, P("Gone", s));
   MenuTable[kFontMenuId] = old;
   M_InsertMenu(old, -1);
+  FontStateFlags = 0;
   ReloadFontMenu();
+  EXPECT_EQ(FontStateFlags & 1, 1);
   MenuHandle m = MenuTable[kFontMenuId];
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(ML_GetMHandle(kFontMenuId), m);
