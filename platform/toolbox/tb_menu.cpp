@@ -362,7 +362,9 @@ Boolean ML_IsItemColumnBreak(MenuHandle menu, int16_t item) {
 
 void ML_SetItemNumber(MenuHandle menu, int16_t item, int16_t number) {
   TbMenuItem* it = ItemOf(menu, item);
-  if (!it || number < 0 || number > kFontMenuConfigItem) return;
+  // Commands keep an item in 8 bits, the Font menu's in 12.
+  const int16_t most = menu->id == kFontMenuId ? int16_t(kFontMenuConfigItem) : int16_t(255);
+  if (!it || number < 0 || number > most) return;
   if (number != 0 && number != item) {
     const int16_t holder = ML_FindItemByNumber(menu, number);
     if (holder != 0 && holder != item) return;

@@ -62,8 +62,9 @@ void SetItemSuffix(MenuHandle menu, int16_t item, ConstStr255Param suffix);
 void GetItemSuffix(MenuHandle menu, int16_t item, Str255 suffix);
 int16_t CountMItems(MenuHandle menu);
 // The item number the item's command carries instead of its place (0: its place again): the
-// Font menu's configuration item carries 4095. A number outside 1 .. 4095 or one another
-// item carries already is refused. ML_GetItemNumber answers the place when none is set
+// Font menu's configuration item carries 4095. A number outside 1 .. 4095 (1 .. 255 but
+// in the Font menu, whose commands hold 12 bits) or one another item carries already is
+// refused. ML_GetItemNumber answers the place when none is set
 // (0 for a missing item); ML_FindItemByNumber the place of the item a command names.
 void ML_SetItemNumber(MenuHandle menu, int16_t item, int16_t number);
 int16_t ML_GetItemNumber(MenuHandle menu, int16_t item);

@@ -295,7 +295,7 @@ TEST(Menus, ItemNumbersAreOneItemsEach) {
   EXPECT_EQ(ML_FindItemByNumber(m, 3), 0) << "no item stands for its place any more";
   struct Case {
     int16_t item, number, kept;
-  } refused[] = {{1, 200, 1}, {1, 2, 1}, {2, -1, 2}, {2, 4096, 2}, {4, 9, 0}};
+  } refused[] = {{1, 200, 1}, {1, 2, 1}, {2, -1, 2}, {2, 256, 2}, {2, 4095, 2}, {4, 9, 0}};
   for (const Case& c : refused) {
     ML_SetItemNumber(m, c.item, c.number);
     EXPECT_EQ(ML_GetItemNumber(m, c.item), c.kept) << c.item << " " << c.number;
