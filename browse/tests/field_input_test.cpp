@@ -361,7 +361,7 @@ TEST_F(FieldInput, APopUpMenuFieldsMenuTakesTheFieldsFont) {
     auto menu = static_cast<MenuHandle>(Edit.popUpMenu);
     ASSERT_NE(menu, nullptr);
     int16_t font = 0, size = 0, style = 0;
-    ML_GetMenuFontSpec(menu, &font, &size, &style);
+    ML_GetMenuFontInfo(menu, &font, &size, &style);
     EXPECT_EQ(font, FileFontNumber(2, &file));
     EXPECT_EQ(size, c.menuSize);
     EXPECT_EQ(style, c.menuStyle);

@@ -400,7 +400,7 @@ void ML_SetMenuFont(MenuHandle menu, int16_t fontNumber, int16_t size, int16_t s
   Changed(m);
 }
 
-void ML_GetMenuFontSpec(MenuHandle menu, int16_t* fontNumber, int16_t* size, int16_t* style) {
+void ML_GetMenuFontInfo(MenuHandle menu, int16_t* fontNumber, int16_t* size, int16_t* style) {
   TbMenu* m = Live(menu);
   if (fontNumber) *fontNumber = m ? m->fontNumber : 0;
   if (size) *size = m ? m->fontSize : 0;

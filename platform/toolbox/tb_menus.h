@@ -96,9 +96,9 @@ Boolean ML_IsItemColumnBreak(MenuHandle menu, int16_t item);
 // The font a menu's custom items are measured and drawn in: a font number, a size in
 // points of the screen (as a screen port draws text) and style bits (0 bold, 1 italic, 2 underline, 7 strike-out); size 0 (or less)
 // removes it, and the system's menu font is used. The menu keeps the font: it goes with
-// the menu. ML_GetMenuFontSpec reads the three back (all 0 without a font).
+// the menu. ML_GetMenuFontInfo reads the three back (all 0 without a font).
 void ML_SetMenuFont(MenuHandle menu, int16_t fontNumber, int16_t size, int16_t style);
-void ML_GetMenuFontSpec(MenuHandle menu, int16_t* fontNumber, int16_t* size, int16_t* style);
+void ML_GetMenuFontInfo(MenuHandle menu, int16_t* fontNumber, int16_t* size, int16_t* style);
 // The menu's Windows font (an HFONT, the menu's own: not to be deleted); nil without one
 // and in the native build.
 void* ML_GetMenuFont(MenuHandle menu);

@@ -317,20 +317,20 @@ TEST(Menus, ColumnBreakMarksAndTheMenuFont) {
   EXPECT_FALSE(ML_IsItemColumnBreak(m, 1));
   EXPECT_FALSE(ML_IsItemColumnBreak(m, 3));
   int16_t font = -1, size = -1, style = -1;
-  ML_GetMenuFontSpec(m, &font, &size, &style);
+  ML_GetMenuFontInfo(m, &font, &size, &style);
   EXPECT_EQ(size, 0);
   ML_SetMenuFont(m, 4, 18, 0x81);
-  ML_GetMenuFontSpec(m, &font, &size, &style);
+  ML_GetMenuFontInfo(m, &font, &size, &style);
   EXPECT_EQ(font, 4);
   EXPECT_EQ(size, 18);
   EXPECT_EQ(style, 0x81);
   ML_SetMenuFont(m, 4, 0, 1);  // no size: no font
-  ML_GetMenuFontSpec(m, &font, &size, &style);
+  ML_GetMenuFontInfo(m, &font, &size, &style);
   EXPECT_EQ(font + size + style, 0);
   EXPECT_EQ(ML_GetMenuFont(m), nullptr);
   ML_SetMenuFont(m, 4, 18, 0);
   M_DisposeMenu(m);  // the font goes with it
-  ML_GetMenuFontSpec(nullptr, &font, &size, &style);
+  ML_GetMenuFontInfo(nullptr, &font, &size, &style);
   EXPECT_EQ(size, 0);
 }
 
