@@ -9,20 +9,25 @@
 #include "container_input.h"
 #include "container_services.h"
 #include "edit_session.h"
+#include "engine_record_layer.h"
 #include "error_alerts.h"
 #include "field_context_menu.h"
 #include "field_editing.h"
 #include "field_geometry.h"
+#include "file_font_table.h"
 #include "file_record.h"
+#include "palette_menus.h"
 #include "pending_services.h"
 #include "popup_menus.h"
 #include "port_stack.h"
+#include "portal_rows.h"
 #include "record_commands.h"
 #include "tb_desktop.h"
 #include "tb_events.h"
 #include "tb_ports.h"
 #include "tb_resources.h"
 #include "tb_memory.h"
+#include "tb_mouse.h"
 #include "tb_menus.h"
 #include "tb_qte.h"
 #include "tb_time.h"
@@ -42,6 +47,8 @@ constexpr int16_t kListTexts = 11, kNoValuesItem = 18;
 constexpr int16_t kCheckMark = 195;
 constexpr uint8_t kUndoDelete = 4;
 constexpr uint16_t kPopUpButtonLeft = 2;
+// Bold, italic, underline and strike-out are what a menu's font shows.
+constexpr int16_t kMenuFontStyles = 0x87;
 
 QTEHandle Text() { return static_cast<QTEHandle>(ActiveTextEdit); }
 
@@ -49,6 +56,9 @@ TypeSelectBuffer gTypeSelect{};
 
 bool IsEscape(const EventRecord* event) {
   return event != nullptr && ((event->message >> 8) & 0xFF) == kEscapeKeyCode;
+}
+uint8_t KeyCodeOf(const EventRecord* event) {
+  return event != nullptr ? uint8_t((event->message >> 8) & 0xFF) : 0;
 }
 bool IsEmptyingKey(int16_t character, const EventRecord* event) {
   return character == kBackspace || character == kDelete || (character == kClear && !IsEscape(event));
@@ -161,7 +171,27 @@ void TextClick(Point where, const EventRecord* event) {
   ClickInActiveText(where, (event->modifiers & kShiftModifier) != 0);
 }
 
+Boolean MouseStillDown(Point* where) {
+  const Boolean down = ML_StillDown();
+  GrafPtr port = nullptr;
+  GetCurrentPort(&port);
+  Point p{};
+  ML_GetMouse(port, &p);
+  *where = ContentPoint(p);
+  return down;
+}
+uint32_t MouseTicks() { return TickCount(); }
+Boolean FineModifier() {
+  KeyMap keys = {};
+  ReadKeyMap(keys);
+  return keys[3] != 0;
+}
+void GiveNetworkTime() { DbYield(); }
+const ScrollTrackInput kMouseInput = {MouseStillDown, MouseTicks, FineModifier, GiveNetworkTime};
+
 }  // namespace
+
+const ScrollTrackInput* PortalClickInput = &kMouseInput;
 
 void TypeSelectItem(unsigned char character, uint32_t now) {
   ValueListIterator it = FieldValueList();
@@ -210,6 +240,13 @@ void BuildFieldPopupMenu() {
   MenuHandle menu = ML_NewMenu(kFieldMenuId, kNoTitle);
   if (menu == nullptr) return;
   Edit.popUpMenu = menu;
+  // The items are drawn in the field's own font at the window's zoom; it goes with the menu.
+  const auto* description = static_cast<const FieldObjectDescription*>(Edit.field.layoutObject);
+  if (description != nullptr) {
+    const TextFormat& format = description->format;
+    ML_SetMenuFont(menu, FileFontNumber(format.font, EditOwner), int16_t(ZoomValue(format.size)),
+                   int16_t(format.style & kMenuFontStyles));
+  }
   ValueListIterator it = FieldValueList();
   Str255 text;
   static const unsigned char kPlaceholder[] = {1, 'x'};
@@ -277,8 +314,11 @@ void ShowFieldPopupMenu() {
   PopUpExclusionRect = {topLeft.h, topLeft.v, bottomRight.h, bottomRight.v};
   M_InsertMenu(menu, -1);
   RecalcMenuSize(menu);
+  // The items are at least as wide as the field.
+  SetListPopupMinimumWidth(int16_t(bottomRight.h - topLeft.h));
   const uint32_t chosen = PopUpMenuInPort(kPopUpUseExclusionRect, kPopUpButtonLeft, 0,
                                           int16_t(topLeft.h + 1), int16_t(topLeft.v + 1), menu);
+  SetListPopupMinimumWidth(0);
   const int16_t item = int16_t(chosen & 0xFFFF);
   const Boolean rebuild = item != 0 ? ChooseValueListItem(item) : 0;
   InvalidateActiveEdit(0);
@@ -291,13 +331,14 @@ void FieldKeyDown(int16_t character, const EventRecord* event) {
   FocusActiveEdit();
   switch (EditActivity) {
     case kEditText:
-      if (IsEscape(event)) {
-        // Escape opens a pop-up list's values; elsewhere it types nothing.
-        if (EditKind == kEditKindField && Edit.object.field.displayStyle == kStylePopUpList)
-          ShowValueListPopup(0);
+      // Escape opens a pop-up list's values; every other key, Escape elsewhere among them,
+      // is the text record's to type or refuse.
+      if (IsEscape(event) && EditKind == kEditKindField &&
+          Edit.object.field.displayStyle == kStylePopUpList) {
+        ShowValueListPopup(0);
         break;
       }
-      TypeKeyInActiveText(character, event != nullptr ? event->modifiers : 0);
+      TypeKeyInActiveText(character, event != nullptr ? event->modifiers : 0, KeyCodeOf(event));
       break;
     case kEditContainer:
       ContainerKeyDown(character, event);
@@ -331,6 +372,13 @@ Boolean FieldClick(const EventRecord* event) {
   if (EditOwner == nullptr || event == nullptr) return 0;
   Rect view{}, frame{};
   const Point where = ContentPoint(event->where);
+  if (Edit.portal.objectIndex >= 0 && Edit.portal.hasScrollBar && InRect(Edit.portal.scrollBar, where)) {
+    PushPort();
+    FocusActiveEdit();
+    ClickPortalScrollBar(where, PortalClickInput);
+    PopPort();
+    return 1;
+  }
   if (EditActivity != kEditNone && ActiveEditBounds(&view, &frame) && InRect(Edit.frame, where)) {
     PushPort();
     FocusActiveEdit();

@@ -13,8 +13,13 @@ struct EventRecord;
 constexpr int16_t kTypingNeedsFieldAlert = 3850;
 
 // A mouse-down while a field is active; true when the field took it. Any edit other than a
-// field's is ended first (without commit) and the click is not taken.
+// field's is ended first (without commit) and the click is not taken. A click on the bar of
+// the portal the field sits in tracks the bar.
 Boolean FieldClick(const EventRecord* event);
+// What tracking a portal's bar reads: the button and pointer (in the session's
+// coordinates), the clock, key-map byte 3 and the network's time; tests put their own.
+struct ScrollTrackInput;
+extern const ScrollTrackInput* PortalClickInput;
 // A key for the active field.
 void FieldKeyDown(int16_t character, const EventRecord* event);
 // The active field's idle step: a pending pop-up opened, the caret blinked, a movie idled.

@@ -81,3 +81,11 @@ struct ScrollTrackInput {
 // step of an arrow is lineStep (2 with the fine modifier); of a page the content height.
 // Returns the number of steps applied.
 int32_t TrackPortalScrollBar(int16_t part, int16_t lineStep, const ScrollTrackInput* input);
+// Drags the thumb from press: let go inside the slop area (26 zoomed pixels round the bar)
+// the value follows the thumb's new top, kept on the track (0 at its top, the maximum at
+// its bottom); let go outside it nothing changes. True when the portal scrolled.
+Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input);
+// A click at where (window coordinates, as the session's rectangles) on the session
+// portal's bar: its part tracked (arrows by 12 pixels). False when the point is not on a
+// portal's bar.
+Boolean ClickPortalScrollBar(Point where, const ScrollTrackInput* input);

@@ -148,6 +148,8 @@ void LayoutScrollBars(FileRecord* file, Boolean redraw) {
   HWND window = WindowOf(file);
   WindowFrameState* state = FrameStateOf(file);
   if (!window || !state) return;
+  // A playing movie's controller would stand where the bars move from.
+  HideActiveMovieController(file);
   RECT client;
   GetClientRect(window, &client);
   const int w = client.right, h = client.bottom;

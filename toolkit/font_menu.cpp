@@ -18,8 +18,11 @@ void RebuildFontMenu() {
   PopCursor();
 }
 
+uint16_t FontStateFlags = 0;
+
 void ReloadFontMenu() {
   PushCursor(kWaitCursor);
+  FontStateFlags |= 1;
   InitFonts();
   UpdateFontFile(0);
   RebuildFontMenu();

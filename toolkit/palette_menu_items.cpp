@@ -94,12 +94,24 @@ std::string PopupText(ULONG_PTR data) {
   return text;
 }
 
-HFONT MenuFont() {
+HFONT SystemMenuFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
     return CreateFontIndirectA(&metrics.lfMenuFont);
   return nullptr;
+}
+
+// The font of the item's menu when it has one (a field's pop-up menu is drawn in the
+// field's font; the menu keeps it), else the system's menu font, made here and freed by
+// the caller (owned).
+HFONT ItemFont(UINT id, bool* owned) {
+  if (void* font = ML_GetMenuFont(ML_GetMHandle(MenuOfItem(id)))) {
+    *owned = false;
+    return static_cast<HFONT>(font);
+  }
+  *owned = true;
+  return SystemMenuFont();
 }
 
 // The menu's left margin: the check mark's space.
@@ -108,14 +120,15 @@ int16_t LeftMargin() { return int16_t(GetSystemMetrics(SM_CXMENUCHECK)); }
 void MeasureListPopupItem(MEASUREITEMSTRUCT* mis) {
   const std::string text = PopupText(mis->itemData);
   HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = MenuFont();
+  bool owned = false;
+  HFONT font = ItemFont(mis->itemID, &owned);
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   SIZE size{};
   GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
   if (old) SelectObject(dc, old);
-  if (font) DeleteObject(font);
+  if (font && owned) DeleteObject(font);
   DeleteDC(dc);
   // Windows adds the check mark's width itself: the margin on the left is that space.
   const int16_t width = ListPopupItemWidth(int16_t(size.cx), LeftMargin(), ListPopupMinimumWidth());
@@ -131,7 +144,8 @@ void DrawListPopupItem(const DRAWITEMSTRUCT& dis) {
                                                                              : COLOR_MENU));
   if (dis.itemState & ODS_CHECKED) DrawCheckTick(dc, dis.rcItem, colours.ink);
   const std::string text = PopupText(dis.itemData);
-  HFONT font = MenuFont();
+  bool owned = false;
+  HFONT font = ItemFont(dis.itemID, &owned);
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   const COLORREF oldText = SetTextColor(dc, colours.ink);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -140,7 +154,7 @@ void DrawListPopupItem(const DRAWITEMSTRUCT& dis) {
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldText);
   if (old) SelectObject(dc, old);
-  if (font) DeleteObject(font);
+  if (font && owned) DeleteObject(font);
 }
 
 HBRUSH PatternBrush(int16_t index) {

@@ -21,11 +21,16 @@ Boolean PaletteItemStartsColumn(int16_t item, int16_t columns) {
   return item > 1 && item <= columns;
 }
 
+Boolean PaletteItemEndsToolboxColumn(int16_t item, int16_t rows, int16_t count) {
+  return rows > 0 && item % rows == 0 && item < count;
+}
+
 void LayoutPaletteMenu(int16_t count, int16_t rows, MenuHandle menu, int16_t columns) {
   if (!menu) return;
   for (int16_t item = 1; item <= count; ++item) {
     ML_PlaceOwnerDrawnItem(menu, item, PaletteMenuPosition(item, rows, columns),
                            PaletteItemStartsColumn(item, columns));
+    ML_SetItemColumnBreak(menu, item, PaletteItemEndsToolboxColumn(item, rows, count));
     SetCustomPopup(menu, item, false);
   }
 }

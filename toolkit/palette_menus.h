@@ -27,8 +27,12 @@ Boolean IsColorMenu(int16_t menuId);    // 18, 28, 30
 int16_t PaletteMenuPosition(int16_t item, int16_t rows, int16_t columns);
 // The item that stands at the top of a column after the first (it carries the break).
 Boolean PaletteItemStartsColumn(int16_t item, int16_t columns);
+// The toolbox's own pop-up takes the items column by column in their order: an item that
+// is a multiple of the rows, except the last, ends its column there.
+Boolean PaletteItemEndsToolboxColumn(int16_t item, int16_t rows, int16_t count);
 // Makes items 1 to count owner-drawn cells at their grid positions (command id
-// menu id * 256 + item) and clears their custom pop-up flags.
+// menu id * 256 + item), marks the toolbox's column ends and clears their custom pop-up
+// flags.
 void LayoutPaletteMenu(int16_t count, int16_t rows, MenuHandle menu, int16_t columns);
 // 64 cells in 8 columns of 8.
 void BuildPatternPaletteMenu(MenuHandle menu);

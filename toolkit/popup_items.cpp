@@ -40,7 +40,13 @@ bool IsFontMenu(const DialogItemRecord* r) {
 
 int16_t EntryCount(const DialogItemRecord* r) {
   if (!r->popup.source) return 0;
-  if (r->popup.isMenu) return CountMItems(static_cast<MenuHandle>(r->popup.source));
+  if (r->popup.isMenu) {
+    auto* menu = static_cast<MenuHandle>(r->popup.source);
+    // A font pop-up lists the families: the menu's configuration item and its separator stay out.
+    const int16_t config = IsFontMenu(r) ? ML_FindItemByNumber(menu, kFontMenuConfigItem) : 0;
+    if (config <= 0) return CountMItems(menu);
+    return int16_t(config > 1 && ML_IsItemSeparator(menu, int16_t(config - 1)) ? config - 2 : config - 1);
+  }
   int32_t rows = ListPtr(static_cast<ListHandle>(r->popup.source))->rowCount;
   return int16_t(rows > 32767 ? 32767 : rows);
 }

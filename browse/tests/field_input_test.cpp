@@ -21,6 +21,9 @@
 #include "field_context_menu.h"
 #include "field_editing.h"
 #include "field_input.h"
+#include "file_font_table.h"
+#include "portal_rows.h"
+#include "tb_menus.h"
 #include "field_input_fakes.h"
 #include "password_records.h"
 #include "popup_menus.h"
@@ -337,6 +340,37 @@ TEST_F(FieldInput, CheckBoxKeysMoveTypeSelectAndChoose) {
   EXPECT_TRUE(UndoRecorded(4));
 }
 
+// A pop-up-menu field's menu carries the field's own font at the window's zoom, with the
+// style's bold, italic, underline and strike-out; the font goes when the menu is made anew.
+TEST_F(FieldInput, APopUpMenuFieldsMenuTakesTheFieldsFont) {
+  struct Case {
+    int16_t zoom, size;
+    uint16_t style;
+    int16_t menuSize, menuStyle;
+  } cases[] = {{100, 12, 0x0001, 12, 0x01}, {200, 12, 0x0086, 24, 0x86}, {50, 18, 0x0078, 9, 0x00}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    file.zoom = c.zoom;
+    PlainFieldObject({10, 10, 210, 70}, kStylePopUpMenu);
+    description_.format.size = c.size;
+    description_.format.style = c.style;
+    description_.format.font = 2;
+    ASSERT_EQ(EnterDescribed(1), 0);
+    UseList({"Red", "Green"});
+    BuildFieldPopupMenu();
+    auto menu = static_cast<MenuHandle>(Edit.popUpMenu);
+    ASSERT_NE(menu, nullptr);
+    int16_t font = 0, size = 0, style = 0;
+    ML_GetMenuFontInfo(menu, &font, &size, &style);
+    EXPECT_EQ(font, FileFontNumber(2, &file));
+    EXPECT_EQ(size, c.menuSize);
+    EXPECT_EQ(style, c.menuStyle);
+    for (int16_t i = 1; i <= CountMItems(menu); ++i) EXPECT_TRUE(ML_IsCustomPopup(menu, i)) << i;
+    EndFieldEditing();
+  }
+  file.zoom = 100;
+}
+
 TEST_F(FieldInput, EditIsOfferedAndRunOnlyWithThePrivilege) {
   Enter(1, kStylePopUpMenu);
   UseList({"Red", "Green"}, false, true);
@@ -392,6 +426,84 @@ TEST_F(FieldInput, TypingIntoATextFieldChangesTheRecord) {
   EXPECT_EQ(CommitFieldEdit(1, 0, 0), 0);
   EXPECT_EQ(Value(1), "Pink");
   EXPECT_TRUE(UndoRecorded(1));
+}
+
+// The key's code reaches the text record with its character: the Escape key itself types
+// nothing and starts no undo step, the Clear character of another key clears the selection,
+// and an ordinary key types.
+TEST_F(FieldInput, TheTextRecordHearsTheKeysCode) {
+  Enter(1, kStyleStandard);
+  ASSERT_EQ(EditActivity, kEditText);
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  struct Case {
+    int16_t character;
+    uint8_t keyCode;
+    const char* left;
+    int undoKind;  // 0: no step recorded
+  } cases[] = {{27, 0x35, "Red\rBlue", 0}, {27, 0x47, "", 8}, {'x', 0x07, "x", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.keyCode));
+    SetEditText("Red\rBlue");
+    QTESetSelect(te, 0, QTEGetTextLen(te));
+    ClickInActiveText({Edit.text.left, Edit.text.top}, 1);  // a click: the next key is a new step
+    QTESetSelect(te, 0, QTEGetTextLen(te));
+    fakes::Log().clear();
+    EventRecord e{kKeyDownEvent, int32_t((c.keyCode << 8) | uint8_t(c.character)), 0, {0, 0}, 0};
+    FieldKeyDown(c.character, &e);
+    EXPECT_EQ(EditText(), c.left);
+    int steps = 0;
+    for (const std::string& l : fakes::Log()) steps += l.rfind("RecordUndoAction ", 0) == 0;
+    EXPECT_EQ(steps, c.undoKind != 0 ? 1 : 0);
+    if (c.undoKind != 0) {
+      EXPECT_TRUE(UndoRecorded(c.undoKind));
+    }
+  }
+  EXPECT_FALSE(Logged("ShowValueListPopup 0")) << "only a pop-up list opens on Escape";
+  EndFieldEditing();
+  Enter(1, kStylePopUpList);
+  fakes::ResetFieldInputFakes();
+  EventRecord escape{kKeyDownEvent, int32_t((0x35 << 8) | 27), 0, {0, 0}, 0};
+  FieldKeyDown(27, &escape);
+  EXPECT_TRUE(Logged("ShowValueListPopup 0"));
+}
+
+// A click on the bar of the portal the active field sits in is the bar's: the down arrow
+// scrolls the portal by 12 pixels and the field's text is not clicked.
+uint32_t gBarNow = 0;
+Boolean BarReleasedAtOnce(Point* where) {
+  ++gBarNow;
+  *where = {305, 80};
+  return 0;
+}
+uint32_t BarTicks() { return gBarNow; }
+Boolean NoFineModifier() { return 0; }
+
+TEST_F(FieldInput, AClickOnThePortalsBarScrollsThePortal) {
+  Enter(1, kStyleStandard);
+  ASSERT_EQ(EditActivity, kEditText);
+  PortalEditState& p = Edit.portal;
+  p.objectIndex = 3;
+  p.hasScrollBar = 1;
+  p.content = {220, 10, 300, 90};
+  p.scrollBar = {299, 9, 312, 91};
+  p.rowHeight = 20;
+  p.scrollValue = 0;
+  p.scrollMaximum = 100;
+  const ScrollTrackInput input = {BarReleasedAtOnce, BarTicks, NoFineModifier, nullptr};
+  const ScrollTrackInput* was = PortalClickInput;
+  PortalClickInput = &input;
+  EventRecord e{kMouseDownEvent, 0, 0, {305, 80}, 0};  // the down arrow
+  EXPECT_TRUE(FieldClick(&e));
+  EXPECT_EQ(p.scrollValue, 12);
+  EXPECT_EQ(p.firstVisibleRow, 1);
+  EXPECT_EQ(p.rowOffset, -12);
+  e.where = {305, 40};  // page down, below the thumb
+  EXPECT_TRUE(FieldClick(&e));
+  EXPECT_EQ(p.scrollValue, 92);
+  EXPECT_EQ(p.firstVisibleRow, 5);
+  PortalClickInput = was;
+  p.objectIndex = -1;
+  p.hasScrollBar = 0;
 }
 
 TEST_F(FieldInput, BringingTheEditIntoViewLocksScrollsUnlessItMayDrawAtOnce) {

@@ -11,6 +11,8 @@
 #include "file_record.h"
 #include "layout_objects.h"
 #include "portal_rows.h"
+#include "tb_port_log.h"
+#include "tb_ports.h"
 
 namespace {
 
@@ -215,6 +217,117 @@ TEST_F(PortalRows, PagesStepEveryEightTicksUntilTheThumbReachesTheMouse) {
   EXPECT_EQ(Edit.portal.scrollValue, 80 * steps);
   EXPECT_NE(ScrollBarPart(&g, gMouse), kPartPageDown);  // the thumb came to the mouse
   EXPECT_EQ(steps, 9);
+}
+
+// Clicks on the bar of the session's portal (4 rows of 20, 10 records: 100 pixels): the
+// first visible row after arrows, pages and thumb drags, each let go at once.
+TEST_F(PortalRows, ClicksOnTheBarMoveTheFirstRow) {
+  SetUpRow(1);
+  ASSERT_EQ(Edit.portal.scrollMaximum, 100);
+  auto geometry = [] {
+    ScrollBarGeometry g;
+    ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, Edit.portal.scrollValue,
+                             Edit.portal.scrollMaximum, &g);
+    return g;
+  };
+  auto click = [](Point at) {
+    gMouse = at;
+    gReleaseAt = gNow + 1;
+    return ClickPortalScrollBar(at, &kInput);
+  };
+  auto middle = [](const Rect& r) { return Point{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)}; };
+  // Drags the thumb from its middle by dv and lets go dh to the side.
+  auto drag = [&](int dv, int dh = 0) {
+    const Point press = middle(geometry().thumb);
+    gMouse = {int16_t(press.h + dh), int16_t(press.v + dv)};
+    gReleaseAt = gNow + 3;
+    return ClickPortalScrollBar(press, &kInput);
+  };
+  struct Step {
+    const char* what;
+    int32_t value, firstRow;
+  };
+  auto expect = [](const Step& s) {
+    EXPECT_EQ(Edit.portal.scrollValue, s.value) << s.what;
+    EXPECT_EQ(Edit.portal.firstVisibleRow, s.firstRow) << s.what;
+  };
+  EXPECT_TRUE(click(middle(geometry().downArrow)));
+  expect({"down arrow", 12, 1});
+  click(middle(geometry().downArrow));
+  expect({"down arrow again", 24, 2});
+  ScrollBarGeometry g = geometry();
+  click(Point{int16_t(g.bar.left + 3), int16_t(g.track.bottom - 2)});
+  expect({"page down, stopped at the maximum", 100, 6});
+  g = geometry();
+  click(Point{int16_t(g.bar.left + 3), int16_t(g.track.top + 2)});
+  expect({"page up", 20, 2});
+  click(middle(geometry().upArrow));
+  expect({"up arrow", 8, 1});
+  g = geometry();
+  drag(g.track.bottom + 10 - middle(g.thumb).v);
+  expect({"thumb past the track's bottom", 100, 6});
+  g = geometry();
+  drag(g.track.top - 10 - middle(g.thumb).v);
+  expect({"thumb past the track's top", 0, 1});
+  // Typed from the rule: ((top - resting top) x m + travel / 2) div travel.
+  auto valueAt = [](const ScrollBarGeometry& at, int top) {
+    return ((top - at.restingThumbTop) * 100 + at.travel / 2) / at.travel;
+  };
+  g = geometry();
+  drag(20);
+  const int32_t dragged = valueAt(g, g.thumb.top + 20);
+  expect({"thumb down 20 pixels", dragged, dragged / 20 + 1});
+  ASSERT_GT(dragged, 20);
+  g = geometry();
+  const int16_t fromMiddle = int16_t(middle(g.thumb).h - g.bar.left);
+  drag(-20, -fromMiddle - 27);  // 27 left of the bar: past the 26 of the slop area
+  expect({"let go outside the slop area", dragged, dragged / 20 + 1});
+  drag(-10, int16_t(g.bar.right - g.bar.left) - fromMiddle + 25);  // 25 right of the bar
+  const int32_t back = valueAt(g, g.thumb.top - 10);
+  ASSERT_GT(back, 0);
+  expect({"let go inside the slop area", back, back / 20 + 1});
+  EXPECT_FALSE(click(Point{int16_t(g.bar.left - 1), int16_t(g.track.top + 2)}));
+  Edit.portal.objectIndex = -1;
+  EXPECT_FALSE(click(middle(geometry().downArrow))) << "no portal";
+  EXPECT_EQ(Edit.portal.scrollValue, back);
+}
+
+// While the thumb is dragged its gray outline follows the mouse in XOR: each outline drawn
+// is drawn again to take it away, it leaves the bar when the mouse leaves the slop area,
+// and letting go there scrolls nothing.
+std::vector<Point> gPath;
+Boolean FollowPath(Point* where) {
+  ++gNow;
+  *where = gPath.front();
+  if (gPath.size() > 1) gPath.erase(gPath.begin());
+  return gPath.size() > 1;
+}
+
+TEST_F(PortalRows, TheThumbsOutlineFollowsTheMouseAndGoesAway) {
+  SetUpRow(1);
+  GrafPort port{};
+  Rect bounds = {0, 0, 400, 200};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  GrafPtr was = CurrentPort;
+  CurrentPort = &port;
+  ScrollBarGeometry g;
+  ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, 0, 100, &g);
+  const Point press = {int16_t(g.thumb.left + 5), int16_t(g.thumb.top + 5)};
+  gPath = {{press.h, int16_t(press.v + 10)}, {press.h, int16_t(press.v + 20)},
+           {int16_t(press.h + 100), int16_t(press.v + 20)}, {int16_t(press.h + 100), int16_t(press.v + 20)}};
+  tb::PortRecord().clear();
+  const ScrollTrackInput path = {FollowPath, Ticks, Fine, nullptr};
+  EXPECT_FALSE(TrackPortalThumb(press, &path));
+  std::vector<std::string> frames;
+  for (const std::string& line : tb::PortRecord())
+    if (line.rfind("FrameRect", 0) == 0) frames.push_back(line);
+  // At rest, 10 and 20 down: each drawn and taken away.
+  ASSERT_EQ(frames.size(), 6u);
+  for (size_t i = 0; i + 1 < frames.size(); i += 2) EXPECT_EQ(frames[i], frames[i + 1]) << i;
+  EXPECT_NE(frames[0], frames[2]);
+  EXPECT_EQ(Edit.portal.scrollValue, 0);
+  CurrentPort = was;
+  ML_ClosePort(&port);
 }
 
 TEST_F(PortalRows, BarPartsAndThumb) {

@@ -81,6 +81,32 @@ std::vector<std::string> MenuStrings(const uint8_t* d, uint32_t size) {
   return out;
 }
 
+constexpr int16_t kFontMenuId = 11;
+constexpr uint16_t kFontMenuConfigText = 15202;
+
+void RemoveFontMenuConfigItem(TbMenu* m) {
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    if (m->items[i].number != kFontMenuConfigItem) continue;
+    size_t first = i > 0 && m->items[i - 1].separator ? i - 1 : i;
+    m->items.erase(m->items.begin() + long(first), m->items.begin() + long(i) + 1);
+    if (m->defaultItem > int16_t(i + 1))
+      m->defaultItem = int16_t(m->defaultItem - (i + 1 - first));
+    else if (m->defaultItem > int16_t(first))
+      m->defaultItem = 0;
+    return;
+  }
+}
+
+void AppendFontMenuConfigItem(TbMenu* m) {
+  Str255 text;
+  if (!ML_GetTableString(nullptr, kFontMenuConfigText, text)) return;
+  if (!m->items.empty()) m->items.push_back(ParseItem("-"));
+  TbMenuItem item;
+  item.text = FromStr(text);
+  item.number = kFontMenuConfigItem;
+  m->items.push_back(item);
+}
+
 }  // namespace
 
 extern "C" {
@@ -133,6 +159,8 @@ void M_DisposeMenu(MenuHandle menu) {
   gMenuList.erase(std::remove(gMenuList.begin(), gMenuList.end(), menu), gMenuList.end());
   gSubmenus.erase(std::remove(gSubmenus.begin(), gSubmenus.end(), menu), gSubmenus.end());
   tb::SeamMenuDisposed(m);
+  m->fontSize = 0;
+  tb::SeamMenuFontChanged(m);  // the font goes with the menu
   m->magic = 0;
   delete m;
 }
@@ -180,15 +208,20 @@ void ML_MenuShutdown(void) {
 void AddResMenu(MenuHandle menu, ResType type) {
   TbMenu* m = Live(menu);
   if (!m || type != MakeResType('F', 'O', 'N', 'T')) return;
+  const bool fontMenu = m->id == kFontMenuId;
+  if (fontMenu) RemoveFontMenuConfigItem(m);
+  // Font menu commands hold the item in 12 bits, the last number the configuration's.
+  const size_t limit = fontMenu ? size_t(kFontMenuConfigItem - 2) : 32000;
   std::vector<std::string> names = tb::SeamFontNames();
   std::sort(names.begin(), names.end());
   for (std::string& name : names) {
-    if (name.empty() || name[0] == '@' || m->items.size() >= 32000) continue;  // vertical faces
+    if (name.empty() || name[0] == '@' || m->items.size() >= limit) continue;  // vertical faces
     MapText(name.data(), int32_t(name.size()), kMapWindowsToMac);
     TbMenuItem item;
     item.text = name;
     m->items.push_back(item);
   }
+  if (fontMenu) AppendFontMenuConfigItem(m);
   Changed(m);
 }
 
@@ -312,8 +345,69 @@ Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item) {
 }
 
 void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on) {
-  if (TbMenuItem* it = ItemOf(menu, item)) it->customPopup = on;
+  TbMenuItem* it = ItemOf(menu, item);
+  if (!it || it->customPopup == bool(on)) return;
+  it->customPopup = on;
+  if (menu->fontSize > 0) Changed(menu);  // drawn by the program now, or no longer
 }
+
+void ML_SetItemColumnBreak(MenuHandle menu, int16_t item, Boolean on) {
+  if (TbMenuItem* it = ItemOf(menu, item)) it->columnBreak = on;
+}
+
+Boolean ML_IsItemColumnBreak(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  return it && it->columnBreak;
+}
+
+void ML_SetItemNumber(MenuHandle menu, int16_t item, int16_t number) {
+  TbMenuItem* it = ItemOf(menu, item);
+  // Commands keep an item in 8 bits, the Font menu's in 12.
+  const int16_t most = menu->id == kFontMenuId ? int16_t(kFontMenuConfigItem) : int16_t(255);
+  if (!it || number < 0 || number > most) return;
+  if (number != 0 && number != item) {
+    const int16_t holder = ML_FindItemByNumber(menu, number);
+    if (holder != 0 && holder != item) return;
+  }
+  it->number = number == item ? 0 : number;
+  Changed(menu);
+}
+
+int16_t ML_GetItemNumber(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  if (!it) return 0;
+  return it->number != 0 ? it->number : item;
+}
+
+int16_t ML_FindItemByNumber(MenuHandle menu, int16_t number) {
+  TbMenu* m = Live(menu);
+  if (!m || number <= 0) return 0;
+  for (size_t i = 0; i < m->items.size(); ++i)
+    if (m->items[i].number == number) return int16_t(i + 1);
+  // A place counts only while no item carries its number instead.
+  if (size_t(number) <= m->items.size() && m->items[size_t(number - 1)].number == 0) return number;
+  return 0;
+}
+
+void ML_SetMenuFont(MenuHandle menu, int16_t fontNumber, int16_t size, int16_t style) {
+  TbMenu* m = Live(menu);
+  if (!m) return;
+  if (size <= 0) fontNumber = size = style = 0;
+  m->fontNumber = fontNumber;
+  m->fontSize = size;
+  m->fontStyle = style;
+  tb::SeamMenuFontChanged(m);
+  Changed(m);
+}
+
+void ML_GetMenuFontInfo(MenuHandle menu, int16_t* fontNumber, int16_t* size, int16_t* style) {
+  TbMenu* m = Live(menu);
+  if (fontNumber) *fontNumber = m ? m->fontNumber : 0;
+  if (size) *size = m ? m->fontSize : 0;
+  if (style) *style = m ? m->fontStyle : 0;
+}
+
+void* ML_GetMenuFont(MenuHandle menu) { return Live(menu) ? menu->font : nullptr; }
 
 Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item) {
   TbMenuItem* it = ItemOf(menu, item);

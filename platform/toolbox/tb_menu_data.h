@@ -18,6 +18,10 @@ struct TbMenuItem {
   bool ownerDrawn = false, menuBreak = false;
   int16_t shownPosition = -1;
   bool customPopup = false;
+  // The last item of a column in the toolbox's own pop-up: the next item starts a column.
+  bool columnBreak = false;
+  // The item number its command carries instead of its place (0: its place).
+  int16_t number = 0;
 };
 
 struct TbMenu {
@@ -28,6 +32,9 @@ struct TbMenu {
   std::vector<TbMenuItem> items;
   int16_t defaultItem = 0;  // 0 none
   void* native = nullptr;  // HMENU in the Windows build
+  // The font custom items are drawn in (size 0: none) and its Windows font.
+  int16_t fontNumber = 0, fontSize = 0, fontStyle = 0;
+  void* font = nullptr;
 };
 
 namespace tb {
@@ -41,6 +48,9 @@ void SeamItemChanged(TbMenu* menu, int16_t item);
 void SeamDefaultItemChanged(TbMenu* menu);
 // An item became owner-drawn at its shown position.
 void SeamItemPlaced(TbMenu* menu, int16_t item);
+// The menu's font changed (made anew from its number, size and style, or released), and
+// its custom items with it; also when a menu goes.
+void SeamMenuFontChanged(TbMenu* menu);
 // The frame's menu bar: insert before the menu `before` (nil: before the Window pop-up),
 // take out, enable or disable a whole menu, redraw.
 void SeamBarInsert(TbMenu* menu, TbMenu* before);
@@ -50,6 +60,10 @@ void SeamDrawBar();
 // Inverts the menu bar's area; natively counts the calls (SeamFlashCount).
 void SeamFlashBar();
 int SeamFlashCount();
+// Windows only: a Windows font for a font number: its face, the size in screen points,
+// the style's weight, italic, underline and strike-out, the character set, pitch and
+// family the system gives the face.
+void* MakeMenuFont(int16_t fontNumber, int16_t size, int16_t style);
 // Names of the installed font families, in the Windows set.
 std::vector<std::string> SeamFontNames();
 // The font-menu configuration dialog; true when the user confirmed it.

@@ -2,9 +2,13 @@
 #include <algorithm>
 #include <windows.h>
 
+#include <string>
+
+#include "tb_fonts.h"
 #include "tb_menu_data.h"
 #include "tb_resources.h"
 #include "tb_startup.h"
+#include "tb_text.h"
 
 namespace tb {
 namespace {
@@ -12,6 +16,11 @@ namespace {
 int CALLBACK AddFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM names) {
   reinterpret_cast<std::vector<std::string>*>(names)->push_back(font->lfFaceName);
   return 1;
+}
+
+int CALLBACK TakePitchAndFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM out) {
+  *reinterpret_cast<BYTE*>(out) = font->lfPitchAndFamily;
+  return 0;  // the first face of that name is enough
 }
 
 INT_PTR CALLBACK FontMenuDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -36,6 +45,34 @@ std::vector<std::string> SeamFontNames() {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
+}
+
+void* MakeMenuFont(int16_t fontNumber, int16_t size, int16_t style) {
+  Str255 name;
+  GetFontName(fontNumber, name);
+  std::string face(reinterpret_cast<const char*>(name + 1), name[0]);
+  MapText(face.data(), int32_t(face.size()), kMapMacToWindows);
+  LOGFONTA font{};
+  HDC screen = GetDC(nullptr);
+  // Points of the screen, as a screen port's text is drawn.
+  font.lfHeight = -(screen ? MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 72) : size);
+  font.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = (style & 2) ? 1 : 0;
+  font.lfUnderline = (style & 4) ? 1 : 0;
+  font.lfStrikeOut = (style & 0x80) ? 1 : 0;
+  font.lfCharSet = face.empty() ? DEFAULT_CHARSET : GetCharSet(fontNumber);
+  lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  if (screen) {
+    LOGFONTA wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, font.lfFaceName, LF_FACESIZE);
+    BYTE pitchAndFamily = 0;
+    if (!face.empty())
+      EnumFontFamiliesExA(screen, &wanted, TakePitchAndFamily, reinterpret_cast<LPARAM>(&pitchAndFamily), 0);
+    font.lfPitchAndFamily = pitchAndFamily;
+    ReleaseDC(nullptr, screen);
+  }
+  return CreateFontIndirectA(&font);
 }
 
 bool SeamFontMenuDialog() {

@@ -6,6 +6,7 @@ void SeamMenuChanged(TbMenu*) {}
 void SeamMenuDisposed(TbMenu*) {}
 void SeamItemChanged(TbMenu*, int16_t) {}
 void SeamItemPlaced(TbMenu*, int16_t) {}
+void SeamMenuFontChanged(TbMenu*) {}
 void SeamDefaultItemChanged(TbMenu*) {}
 void SeamBarInsert(TbMenu*, TbMenu*) {}
 void SeamBarRemove(TbMenu*) {}

@@ -19,11 +19,20 @@ HMENU Bar() {
 
 constexpr int16_t kFontMenuId = 11;
 
-// Font menu items carry 0xB000 + item (items up to 4095); all others id * 256 + item.
+// Font menu items carry 0xB000 + item (items up to 4095); all others id * 256 + item. An
+// item with a number of its own carries that number instead of its place.
 UINT CommandOf(const TbMenu* m, size_t index) {
-  if (m->id == kFontMenuId) return 0xB000u + UINT((index + 1) & 0xFFF);
-  return UINT(uint16_t(m->id)) * 256u + UINT(index + 1);
+  const UINT item = m->items[index].number != 0 ? UINT(m->items[index].number) : UINT(index + 1);
+  if (m->id == kFontMenuId) return 0xB000u + (item & 0xFFF);
+  return UINT(uint16_t(m->id)) * 256u + item;
 }
+
+// A custom item of a menu with a font is drawn by the program: its data is its text.
+bool DrawnInMenuFont(const TbMenu* m, const TbMenuItem& it) {
+  return m->fontSize > 0 && it.customPopup && !it.separator && !it.ownerDrawn && it.cmdChar != 27;
+}
+
+ULONG_PTR TextData(const TbMenuItem& it) { return reinterpret_cast<ULONG_PTR>(it.text.c_str()); }
 
 std::string ShownText(const TbMenuItem& it) {
   std::string text = MacAccelsShown() ? it.text + it.suffix : it.text;
@@ -101,6 +110,11 @@ void SeamMenuChanged(TbMenu* m) {
       AppendMenuA(h, MF_SEPARATOR, 0, nullptr);
       continue;
     }
+    if (DrawnInMenuFont(m, it)) {
+      AppendMenuA(h, MF_OWNERDRAW | StateFlags(m, it), CommandOf(m, i),
+                  reinterpret_cast<LPCSTR>(TextData(it)));
+      continue;
+    }
     std::string text = ShownText(it);
     if (HMENU sub = SubmenuOf(it)) {
       AppendMenuA(h, MF_POPUP | MF_STRING | StateFlags(m, it), reinterpret_cast<UINT_PTR>(sub),
@@ -136,11 +150,22 @@ void SeamItemChanged(TbMenu* m, int16_t item) {
   std::string text = ShownText(it);
   MENUITEMINFOA info{};
   info.cbSize = sizeof info;
-  info.fMask = MIIM_STRING;
-  info.dwTypeData = text.data();
+  if (DrawnInMenuFont(m, it)) {  // the text is the item's data
+    info.fMask = MIIM_DATA;
+    info.dwItemData = TextData(it);
+  } else {
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = text.data();
+  }
   SetMenuItemInfoA(h, at, TRUE, &info);
   EnableMenuItem(h, at, MF_BYPOSITION | (it.enabled && m->enabled ? MF_ENABLED : MF_GRAYED));
   CheckMenuItem(h, at, MF_BYPOSITION | (Checked(it) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void SeamMenuFontChanged(TbMenu* m) {
+  if (m->font) DeleteObject(static_cast<HFONT>(m->font));
+  m->font = nullptr;
+  if (m->fontSize > 0) m->font = MakeMenuFont(m->fontNumber, m->fontSize, m->fontStyle);
 }
 
 void SeamMenuDisposed(TbMenu* m) {

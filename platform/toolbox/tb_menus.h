@@ -27,8 +27,12 @@ void ML_DrawMenuBar(void);
 void ML_FlashMenuBar(int16_t menuId);
 // Forgets the menu list (the menus themselves belong to their callers).
 void ML_MenuShutdown(void);
-// Appends the names of the installed resources of a type; 'FONT': the font families.
+// Appends the names of the installed resources of a type; 'FONT': the font families. The
+// Font menu (11) then ends with a separator and the configuration item (string table
+// 15202) whose command carries item 4095; a second call moves that item to the end again.
+// Its families stop short of that number.
 void AddResMenu(MenuHandle menu, ResType type);
+enum { kFontMenuConfigItem = 4095 };
 // Shows (true) or hides the accelerator suffixes of every menu.
 void ML_ToggleMacAccels(Boolean show);
 // The font-menu configuration dialog on the Font menu; true when confirmed.
@@ -57,6 +61,14 @@ void GetItemCmd(MenuHandle menu, int16_t item, int16_t* cmdChar);  // 27: opens 
 void SetItemSuffix(MenuHandle menu, int16_t item, ConstStr255Param suffix);
 void GetItemSuffix(MenuHandle menu, int16_t item, Str255 suffix);
 int16_t CountMItems(MenuHandle menu);
+// The item number the item's command carries instead of its place (0: its place again): the
+// Font menu's configuration item carries 4095. A number outside 1 .. 4095 (1 .. 255 but
+// in the Font menu, whose commands hold 12 bits) or one another item carries already is
+// refused. ML_GetItemNumber answers the place when none is set
+// (0 for a missing item); ML_FindItemByNumber the place of the item a command names.
+void ML_SetItemNumber(MenuHandle menu, int16_t item, int16_t number);
+int16_t ML_GetItemNumber(MenuHandle menu, int16_t item);
+int16_t ML_FindItemByNumber(MenuHandle menu, int16_t number);
 // The item shown as the menu's default (bold); 0 none. A separator, an absent item or a
 // number outside the menu is refused. The default follows its item through inserts and
 // deletes and goes with it.
@@ -73,8 +85,23 @@ void GetMenuTitle(MenuHandle menu, Str255 title);
 void ML_PlaceOwnerDrawnItem(MenuHandle menu, int16_t item, int16_t position, Boolean menuBreak);
 Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item);
 // The toolbox's own pop-up drawing of an item (the line widths); off for palette cells.
+// Under Windows a custom item of a menu with a font (below) is owner-drawn, its item data
+// its NUL-terminated text in the Macintosh set.
 void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on);
 Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item);
+// Marks an item as the last of a column of the toolbox's own pop-up (the next item starts
+// a new column there). Separate from the Windows menu's breaks at shown positions.
+void ML_SetItemColumnBreak(MenuHandle menu, int16_t item, Boolean on);
+Boolean ML_IsItemColumnBreak(MenuHandle menu, int16_t item);
+// The font a menu's custom items are measured and drawn in: a font number, a size in
+// points of the screen (as a screen port draws text) and style bits (0 bold, 1 italic, 2 underline, 7 strike-out); size 0 (or less)
+// removes it, and the system's menu font is used. The menu keeps the font: it goes with
+// the menu. ML_GetMenuFontInfo reads the three back (all 0 without a font).
+void ML_SetMenuFont(MenuHandle menu, int16_t fontNumber, int16_t size, int16_t style);
+void ML_GetMenuFontInfo(MenuHandle menu, int16_t* fontNumber, int16_t* size, int16_t* style);
+// The menu's Windows font (an HFONT, the menu's own: not to be deleted); nil without one
+// and in the native build.
+void* ML_GetMenuFont(MenuHandle menu);
 // Recomputes the menu's size after items were added or removed (flags 0).
 void ML_CalcMenuSize(MenuHandle menu, int16_t flags);
 // The Windows popup menu behind it (nil in the native build).

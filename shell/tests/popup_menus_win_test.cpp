@@ -121,6 +121,27 @@ TEST_F(PopUps, FontItemsComeBackAsFontCommands) {
   EXPECT_EQ(Show(fonts), (11u << 16) | 2u);
 }
 
+// The Font menu as start-up makes it ends with "Configure/More &Fonts..." (0xB000 + 4095):
+// chosen from the pop-up it opens the configuration dialog and yields nothing.
+TEST_F(PopUps, TheFontMenusLastItemOpensTheConfiguration) {
+  MenuHandle fonts = MenuTable[11];
+  ASSERT_NE(fonts, nullptr);
+  auto h = static_cast<HMENU>(ML_GetMenuWindowsHandle(fonts));
+  ASSERT_NE(h, nullptr);
+  const int last = GetMenuItemCount(h) - 1;
+  EXPECT_EQ(GetMenuItemID(h, last), 0xBFFFu);
+  char text[64] = "";
+  GetMenuStringA(h, UINT(last), text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "Configure/More &Fonts...");
+  gDialogSeen = false;
+  SetTimer(nullptr, 0, 100, CancelDialog);
+  PostKeys(frame, {VK_UP, VK_RETURN});  // up from no selection: the last item
+  EXPECT_EQ(Show(fonts), 0u);
+  EXPECT_TRUE(gDialogSeen);
+  EXPECT_EQ(shellfakes::Calls(),
+            (std::vector<std::string>{"PushHelpContext 62208", "PopHelpContext"}));
+}
+
 TEST_F(PopUps, FontConfigurationItemYieldsNothingAfterItsDialog) {
   gDialogSeen = false;
   SetTimer(nullptr, 0, 100, CancelDialog);

@@ -487,6 +487,17 @@ TEST_F(StatusAreaWindow, AScrollHidesAndRestoresTheActiveContainerAroundTheMove)
   EXPECT_TRUE(gScrollHooks.empty());
 }
 
+// Laying the bars out again (a new size, a mode to or from Layout) hides the active
+// container's movie controller first.
+TEST_F(StatusAreaWindow, LayingOutTheBarsHidesTheMovieController) {
+  gScrollHooks.clear();
+  LayoutScrollBars(file_, 1);
+  EXPECT_EQ(gScrollHooks, (std::vector<std::string>{"hide"}));
+  gScrollHooks.clear();
+  LayoutScrollBars(nullptr, 1);  // no window: nothing
+  EXPECT_TRUE(gScrollHooks.empty());
+}
+
 TEST_F(StatusAreaWindow, AMaximisedWindowShowsNoSizeGripAndDisablesItsGrowBox) {
   HWND grow = static_cast<HWND>(State()->growBox);
   EXPECT_TRUE(WantSizeGrip(grow));

@@ -192,16 +192,26 @@ TEST_F(StrListMenuTest, TheFontMenuIsMadeAgainWithTheInstalledFonts) {
   M_AppendMenu(old, P("Gone", s));
   MenuTable[kFontMenuId] = old;
   M_InsertMenu(old, -1);
+  FontStateFlags = 0;
   ReloadFontMenu();
+  EXPECT_EQ(FontStateFlags & 1, 1);
   MenuHandle m = MenuTable[kFontMenuId];
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(ML_GetMHandle(kFontMenuId), m);
   std::vector<std::string> names;
   for (int16_t i = 1; i <= CountMItems(m); ++i) names.push_back(Text(m, i));
-  // The native toolbox's stand-in families, in order.
+  // The native toolbox's stand-in families, in order, then the configuration item.
   const std::vector<std::string> expected = {"Arial",   "Courier New", "Symbol",   "Tahoma",
-                                             "Times New Roman", "Verdana", "Wingdings"};
+                                             "Times New Roman", "Verdana", "Wingdings",
+                                             "-", "Configure/More &Fonts..."};
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(ML_GetItemNumber(m, CountMItems(m)), 4095);
+  EXPECT_EQ(ML_FindItemByNumber(m, 4095), CountMItems(m));
+  ReloadFontMenu();  // made again: still one configuration item, and last
+  m = MenuTable[kFontMenuId];
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(CountMItems(m), int16_t(expected.size()));
+  EXPECT_EQ(ML_FindItemByNumber(m, 4095), CountMItems(m));
   EXPECT_NE(std::find(fakes::Log().begin(), fakes::Log().end(), "UpdateFontFile 0"),
             fakes::Log().end());
   ML_DeleteMenu(kFontMenuId);

@@ -1,12 +1,15 @@
 // Opens a palette menu as the program builds it for this display (the program's own colour
 // start-up): the colour menu, or with a fourth argument "pattern" or "widths" the pattern
-// palette or the library's line-width menu. Once it is up it writes to the report file
-// (second argument) where the menu and each item stand on the screen:
+// palette or the library's line-width menu; "field" a field's pop-up menu (254) in a
+// 24-point bold face, "fieldplain" the same without a font of its own. Once it is up it
+// writes to the report file (second argument) where the menu and each item stand on the
+// screen:
 //   menu L T R B       the menu's window
 //   colours N          what the palette shows (PaletteMenuColorCount)
 //   items N            items of the shown menu
 //   text P TEXT        a text item at position P
 //   cell I X Y         the centre of item I's cell, in screen coordinates
+//   item P L T R B     the rectangle of the item at position P (items of menu 254)
 //   open               everything above is written; the menu stays up until the file
 //                      named third exists, which the test makes once it has read the
 //                      screen's pixels.
@@ -19,6 +22,7 @@
 
 #include "colors.h"
 #include "palette_menus.h"
+#include "tb_fonts.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
 
@@ -48,7 +52,9 @@ void PrintMenu() {
     RECT r;
     // No window: the pop-up's own window is found, and the rectangle is on the screen.
     if (!GetMenuItemRect(nullptr, gMenu, UINT(pos), &r)) continue;
-    if (info.fType & MFT_OWNERDRAW) {
+    if ((info.wID >> 8) == UINT(kListPopupMenuId)) {
+      std::fprintf(gReport, "item %d %ld %ld %ld %ld\n", pos, r.left, r.top, r.right, r.bottom);
+    } else if (info.fType & MFT_OWNERDRAW) {
       const int item = int(info.wID & 0xFF);
       // The cell's inside starts 2 pixels in and is PaletteCellSize wide.
       std::fprintf(gReport, "cell %d %ld %ld\n", item, r.left + 2 + PaletteCellSize / 2,
@@ -112,6 +118,20 @@ int main(int argc, char** argv) {
   if (std::strcmp(kind, "widths") == 0) {
     gShownMenu = ML_GetMenu(kLineWidthMenuId);
     if (gShownMenu) BuildLineWidthMenu(gShownMenu);
+  } else if (std::strncmp(kind, "field", 5) == 0) {
+    gShownMenu = ML_NewMenu(kListPopupMenuId, reinterpret_cast<const unsigned char*>("\0"));
+    int16_t n = 0;
+    for (const char* t : {"\003" "Red", "\005" "Green", "\004" "Blue"}) {
+      M_AppendMenu(gShownMenu, reinterpret_cast<const unsigned char*>(t));
+      SetCustomPopup(gShownMenu, ++n, 1);
+    }
+    M_InsertMenu(gShownMenu, -1);  // the drawing finds the menu's font by its id
+    // Without a font of its own ("fieldplain") the system draws the items as text.
+    if (std::strcmp(kind, "field") == 0) {
+      int16_t face = 0;
+      GetFNum(reinterpret_cast<const unsigned char*>("\013" "Courier New"), &face);
+      ML_SetMenuFont(gShownMenu, face, 24, 1);
+    }
   } else if (std::strcmp(kind, "pattern") == 0) {
     gShownMenu =
         ML_NewMenu(kPatternMenuId, reinterpret_cast<const unsigned char*>("\x07" "Pattern"));
@@ -149,6 +169,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   DestroyWindow(window);
   if (std::strcmp(kind, "widths") == 0) DisposeLineWidthMenu();
+  ML_DeleteMenu(kListPopupMenuId);
   M_DisposeMenu(gShownMenu);
   DisposeScratchRegionAndPalette();
   SetZTToolsResourceInstance(nullptr);

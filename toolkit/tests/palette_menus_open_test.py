@@ -11,6 +11,10 @@ program's colours from its twenty fixed ones, so there the grid is judged by its
 The pattern palette and the library's line-width menu, open on 24 bits, equal their
 approved pictures (ImageMagick's compare); a missing picture is written beside it as .new.
 
+A field's pop-up menu (254) in its field's 24-point bold face: its items are as high as
+the face's line and the text in them (ImageMagick's trim of the item's background) is
+far taller than the same items' text in the system's menu font.
+
 Usage: palette_menus_open_test.py palette_menu_probe.exe ZTRSRC.DLL baselines-folder
 """
 import os
@@ -123,6 +127,46 @@ def menu_picture(gui, probe, library, kind, baselines, name):
     return []
 
 
+def item_boxes(text):
+    return [tuple(int(v) for v in line.split()[2:6]) for line in text.splitlines()
+            if line.startswith("item ")]
+
+
+def ink_height(shot, box, name):
+    """The height of what is drawn on the item's background (its corner's colour)."""
+    left, top, right, bottom = box
+    r = subprocess.run([os.path.join(IMAGEMAGICK, "convert"), shot, "-crop", "%dx%d+%d+%d"
+                        % (right - left, bottom - top, left, top), "+repage", "-fuzz", "10%",
+                        "-trim", "-format", "%h", "info:"],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        raise AssertionError("%s: %s" % (name, r.stderr))
+    return int(r.stdout.strip() or 0)
+
+
+def field_menu(gui, probe, library):
+    """The field's menu in its own face against the same menu in the system's font."""
+    failures, heights, inks = [], {}, {}
+    for kind in ("field", "fieldplain"):
+        text, shot = open_menu(gui, probe, library, kind, "field_menu_" + kind)
+        boxes = item_boxes(text)
+        if shot is None or len(boxes) != 3:
+            return ["%s: the menu never opened or lacks its items: %s" % (kind, text[-1000:])]
+        heights[kind] = [b[3] - b[1] for b in boxes]
+        inks[kind] = ink_height(shot, boxes[0], kind)
+    print("field menu item heights %s, text heights %s" % (heights, inks))
+    # 24 points at 96 dots per inch: a 32-pixel face, a line of 36 or so.
+    if min(heights["field"]) < 32:
+        failures.append("field menu: items %s are lower than a 24-point line" % heights["field"])
+    if min(heights["field"]) <= max(heights["fieldplain"]) + 10:
+        failures.append("field menu: items %s hardly taller than the system's %s"
+                        % (heights["field"], heights["fieldplain"]))
+    if inks["field"] < 18 or inks["field"] <= inks["fieldplain"] + 8:
+        failures.append("field menu: its text is %d pixels high, the system's %d"
+                        % (inks["field"], inks["fieldplain"]))
+    return failures
+
+
 def run_depth(build, probe, library, depth):
     failures = []
     with GuiSession(build, depth=depth) as gui:
@@ -198,6 +242,7 @@ def main():
         failures += menu_picture(gui, probe, library, "pattern", baselines, "pattern_menu_open")
         failures += menu_picture(gui, probe, library, "widths", baselines,
                                  "line_width_menu_open")
+        failures += field_menu(gui, probe, library)
     for f in failures:
         print(f)
     return 1 if failures else 0

@@ -109,6 +109,34 @@ TEST(ColourPaletteMenu, CellsByTheColoursTheDisplayShows) {
   fakes::PaletteColorCount() = 8;
 }
 
+// The toolbox's own pop-up takes the cells in item order, a column per rows items: every
+// multiple of the rows but the last item ends a column.
+TEST(PalettePopupColumns, EachColumnEndsAtAMultipleOfTheRows) {
+  struct Case {
+    int16_t colours, rows;
+  } cases[] = {{88, 8}, {16, 4}};
+  for (const Case& c : cases) {
+    fakes::PaletteColorCount() = c.colours;
+    MenuHandle m = ColourMenu();
+    BuildColorPaletteMenu(m);
+    std::vector<int16_t> ends;
+    for (int16_t i = 1; i <= CountMItems(m); ++i)
+      if (ML_IsItemColumnBreak(m, i)) ends.push_back(i);
+    std::vector<int16_t> expected;
+    for (int16_t i = c.rows; i < c.colours; i = int16_t(i + c.rows)) expected.push_back(i);
+    EXPECT_EQ(ends, expected) << c.colours;
+    M_DisposeMenu(m);
+  }
+  fakes::PaletteColorCount() = 8;
+  Str255 s = {1, 'P'};
+  MenuHandle patterns = ML_NewMenu(kPatternMenuId, s);
+  BuildPatternPaletteMenu(patterns);
+  for (int16_t i = 1; i <= 64; ++i)
+    EXPECT_EQ(bool(ML_IsItemColumnBreak(patterns, i)), i % 8 == 0 && i < 64) << i;
+  M_DisposeMenu(patterns);
+  EXPECT_FALSE(PaletteItemEndsToolboxColumn(8, 0, 16));
+}
+
 TEST(PatternPaletteMenu, SixtyFourCells) {
   Str255 s;
   s[0] = 1;

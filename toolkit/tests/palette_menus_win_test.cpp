@@ -12,6 +12,7 @@
 #include "draw_control_sheet.h"
 #include "menu_state.h"
 #include "palette_menus.h"
+#include "tb_fonts.h"
 #include "tb_resources.h"
 #include "toolkit_fakes.h"
 
@@ -89,6 +90,29 @@ TEST_F(PaletteMenusWin, CellsStandInTheirColumnsWithBreaksAtEachColumnTop) {
     EXPECT_EQ(GetMenuItemID(h, at), UINT(kColorMenuId) * 256 + 13);
     M_DisposeMenu(m);
   }
+}
+
+// The pattern menu's eight columns: each later column's top carries the break, and the
+// toolbox's own column ends are marked at every eighth item but the last.
+TEST_F(PaletteMenusWin, PatternColumnsBreakAtEachColumnTop) {
+  MenuHandle m = ML_NewMenu(kPatternMenuId, reinterpret_cast<const unsigned char*>("\001P"));
+  BuildPatternPaletteMenu(m);
+  HMENU h = static_cast<HMENU>(ML_GetMenuWindowsHandle(m));
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(GetMenuItemCount(h), 64);
+  for (int p = 0; p < 64; ++p) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID;
+    ASSERT_TRUE(GetMenuItemInfoA(h, UINT(p), TRUE, &info));
+    const int row = p % 8, column = p / 8;
+    EXPECT_EQ(info.wID, UINT(kPatternMenuId) * 256 + UINT(row * 8 + column + 1)) << p;
+    EXPECT_EQ(bool(info.fType & MFT_MENUBREAK), row == 0 && column > 0) << p;
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << p;
+  }
+  for (int16_t i = 1; i <= 64; ++i)
+    EXPECT_EQ(bool(ML_IsItemColumnBreak(m, i)), i % 8 == 0 && i < 64) << i;
+  M_DisposeMenu(m);
 }
 
 TEST_F(PaletteMenusWin, EightColourDisplaysKeepTheTextItems) {
@@ -356,6 +380,78 @@ TEST_F(PaletteMenusWin, ListPopupTextItemsMeasureTheirTextAndTheFieldsWidth) {
   EXPECT_GT(ink, 20);
   for (int x = 0; x < check; ++x)
     for (int y = 0; y < 20; ++y) EXPECT_EQ(canvas.At(x, y), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+// The rows between the highest and the lowest pixel of the menu's text colour.
+int InkExtent(const WideCanvas& canvas) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < WideCanvas::kHeight; ++y)
+    for (int x = 0; x < WideCanvas::kWidth; ++x)
+      if (canvas.At(x, y) == GetSysColor(COLOR_MENUTEXT)) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+// A field's pop-up menu (254) carries the field's font: its items are measured and drawn in
+// it, and the menu keeps the font; without one the system's menu font draws them.
+TEST_F(PaletteMenusWin, AFieldsPopUpItemsAreMeasuredAndDrawnInTheMenusFont) {
+  static const char kText[] = "WWW";
+  MenuHandle m = ML_NewMenu(kListPopupMenuId, reinterpret_cast<const unsigned char*>("\0"));
+  M_InsertMenu(m, -1);
+  const unsigned char courier[] = "\013Courier New";
+  int16_t number = 0;
+  GetFNum(courier, &number);
+  ML_SetMenuFont(m, number, 20, 0);
+  ASSERT_NE(ML_GetMenuFont(m), nullptr);
+  // The oracle: the same face and size made here.
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(20, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  HFONT own = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "Courier New");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, own);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, kText, 3, &size);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  DeleteObject(own);
+  DeleteDC(dc);
+  const int check = GetSystemMetrics(SM_CXMENUCHECK);
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ODT_MENU;
+  mis.itemID = UINT(kListPopupMenuId) * 256 + 1;
+  mis.itemData = reinterpret_cast<ULONG_PTR>(kText);
+  ASSERT_TRUE(MeasureOwnerDrawnMenuItem(&mis));
+  EXPECT_EQ(int(mis.itemWidth) + check, 2 * check + size.cx);
+  EXPECT_EQ(int(mis.itemHeight),
+            std::max<int>(tm.tmHeight + tm.tmExternalLeading, GetSystemMetrics(SM_CYMENUCHECK)));
+  auto draw = [&](WideCanvas& canvas) {
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = UINT(kListPopupMenuId) * 256 + 1;
+    dis.itemData = reinterpret_cast<ULONG_PTR>(kText);
+    dis.hDC = canvas.dc;
+    dis.rcItem = RECT{0, 0, WideCanvas::kWidth, WideCanvas::kHeight};
+    ASSERT_TRUE(DrawOwnerDrawnMenuItem(&dis));
+  };
+  WideCanvas big;
+  draw(big);
+  LOGFONTA lf{};
+  EXPECT_EQ(GetObjectA(static_cast<HFONT>(ML_GetMenuFont(m)), sizeof lf, &lf), int(sizeof lf))
+      << "the menu's font outlives the drawing";
+  ML_SetMenuFont(m, 0, 0, 0);
+  WideCanvas plain;
+  draw(plain);
+  const int bigInk = InkExtent(big), plainInk = InkExtent(plain);
+  EXPECT_GT(plainInk, 3);
+  EXPECT_GE(bigInk, tm.tmAscent - tm.tmInternalLeading - 3) << "capitals as tall as the face's";
+  EXPECT_GT(bigInk, plainInk + 5);
+  ML_DeleteMenu(kListPopupMenuId);
+  M_DisposeMenu(m);
 }
 
 }  // namespace

@@ -462,6 +462,22 @@ std::string FaceOfType(DWORD wanted) {
   return search.name;
 }
 
+// A pop-up made from the Font menu lists its families: the configuration item at the
+// menu's end and the separator before it stay out.
+TEST_F(PopupItems, AFontPopUpListsOnlyTheFamilies) {
+  MenuHandle fonts = ML_NewMenu(kFontMenuId, P("Font"));
+  AddResMenu(fonts, MakeResType('F', 'O', 'N', 'T'));
+  const int16_t count = CountMItems(fonts);
+  ASSERT_EQ(ML_FindItemByNumber(fonts, 4095), count) << "the library's configuration text";
+  MenuHandle before = MenuTable[kFontMenuId];
+  MenuTable[kFontMenuId] = fonts;
+  InstallPopupMenuItem(kPopup, 0, 1, fonts, 0, false, true);
+  EXPECT_EQ(SendMessageA(Combo(), CB_GETCOUNT, 0, 0), LRESULT(count - 2));
+  DisposeDialog(&dialog_);
+  MenuTable[kFontMenuId] = before;
+  M_DisposeMenu(fonts);
+}
+
 // The font menu's entries carry the symbol of how each font is made, 4 pixels in and one
 // down: bitmap 901 for an outline font, 902 for a bitmap font, ANDed onto the entry, and
 // inverted on the highlight; a face the system does not know gets none.

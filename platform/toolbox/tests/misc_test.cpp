@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tb_ini.h"
+#include "tb_test_resources.h"
 #include "tb_test_util.h"
 
 namespace {
@@ -238,6 +239,99 @@ TEST(Menus, AbsentItemsKeepNumbersAndState) {
   GetItemMark(m, 3, &mark);
   EXPECT_NE(mark, 0);
   M_DisposeMenu(m);
+}
+
+// The Font menu ends with its configuration item, whose command carries 4095 wherever it
+// stands; other menus of fonts have none, and a second call keeps one, last.
+class FontMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    instance = OpenTestResources();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(SetZTToolsResourceInstance(instance));
+  }
+  void TearDown() override {
+    SetZTToolsResourceInstance(nullptr);
+    CloseTestResources(instance);
+  }
+  void* instance = nullptr;
+};
+
+TEST_F(FontMenu, EndsWithTheConfigurationItem) {
+  MenuHandle fonts = ML_NewMenu(11, P("Font"));
+  AddResMenu(fonts, MakeResType('F', 'O', 'N', 'T'));
+  const int16_t n = CountMItems(fonts);
+  ASSERT_GT(n, 2);
+  Str255 text;
+  GetItem(fonts, n, text);
+  EXPECT_EQ(Pas(text), "Configure/More &Fonts...");
+  EXPECT_TRUE(ML_IsItemSeparator(fonts, int16_t(n - 1)));
+  EXPECT_EQ(ML_GetItemNumber(fonts, n), kFontMenuConfigItem);
+  EXPECT_EQ(ML_GetItemNumber(fonts, 1), 1);
+  EXPECT_EQ(ML_FindItemByNumber(fonts, 4095), n);
+  EXPECT_EQ(ML_FindItemByNumber(fonts, 2), 2);
+  ML_SetDefaultItem(fonts, 2);
+  AddResMenu(fonts, MakeResType('F', 'O', 'N', 'T'));
+  const int16_t families = int16_t(n - 2);
+  EXPECT_EQ(CountMItems(fonts), 2 * families + 2);
+  EXPECT_EQ(ML_FindItemByNumber(fonts, 4095), CountMItems(fonts));
+  EXPECT_EQ(ML_GetDefaultItem(fonts), 2) << "items before the configuration keep their places";
+  M_DisposeMenu(fonts);
+  MenuHandle other = ML_NewMenu(13020, P("F"));
+  AddResMenu(other, MakeResType('F', 'O', 'N', 'T'));
+  EXPECT_EQ(CountMItems(other), families);
+  EXPECT_EQ(ML_FindItemByNumber(other, 4095), 0);
+  for (int16_t i = 1; i <= CountMItems(other); ++i) EXPECT_EQ(ML_GetItemNumber(other, i), i);
+  M_DisposeMenu(other);
+}
+
+// A number of its own is the item's only while no other item carries it.
+TEST(Menus, ItemNumbersAreOneItemsEach) {
+  MenuHandle m = ML_NewMenu(13021, P("N"));
+  for (const char* t : {"a", "b", "c"}) M_AppendMenu(m, P(t));
+  ML_SetItemNumber(m, 3, 200);
+  EXPECT_EQ(ML_GetItemNumber(m, 3), 200);
+  EXPECT_EQ(ML_FindItemByNumber(m, 200), 3);
+  EXPECT_EQ(ML_FindItemByNumber(m, 3), 0) << "no item stands for its place any more";
+  struct Case {
+    int16_t item, number, kept;
+  } refused[] = {{1, 200, 1}, {1, 2, 1}, {2, -1, 2}, {2, 256, 2}, {2, 4095, 2}, {4, 9, 0}};
+  for (const Case& c : refused) {
+    ML_SetItemNumber(m, c.item, c.number);
+    EXPECT_EQ(ML_GetItemNumber(m, c.item), c.kept) << c.item << " " << c.number;
+  }
+  ML_SetItemNumber(m, 3, 0);
+  EXPECT_EQ(ML_GetItemNumber(m, 3), 3);
+  EXPECT_EQ(ML_FindItemByNumber(m, 200), 0);
+  M_DisposeMenu(m);
+}
+
+TEST(Menus, ColumnBreakMarksAndTheMenuFont) {
+  MenuHandle m = ML_NewMenu(13022, P("C"));
+  for (const char* t : {"a", "b"}) M_AppendMenu(m, P(t));
+  EXPECT_FALSE(ML_IsItemColumnBreak(m, 1));
+  ML_SetItemColumnBreak(m, 1, 1);
+  EXPECT_TRUE(ML_IsItemColumnBreak(m, 1));
+  EXPECT_FALSE(ML_IsItemColumnBreak(m, 2));
+  ML_SetItemColumnBreak(m, 1, 0);
+  EXPECT_FALSE(ML_IsItemColumnBreak(m, 1));
+  EXPECT_FALSE(ML_IsItemColumnBreak(m, 3));
+  int16_t font = -1, size = -1, style = -1;
+  ML_GetMenuFontInfo(m, &font, &size, &style);
+  EXPECT_EQ(size, 0);
+  ML_SetMenuFont(m, 4, 18, 0x81);
+  ML_GetMenuFontInfo(m, &font, &size, &style);
+  EXPECT_EQ(font, 4);
+  EXPECT_EQ(size, 18);
+  EXPECT_EQ(style, 0x81);
+  ML_SetMenuFont(m, 4, 0, 1);  // no size: no font
+  ML_GetMenuFontInfo(m, &font, &size, &style);
+  EXPECT_EQ(font + size + style, 0);
+  EXPECT_EQ(ML_GetMenuFont(m), nullptr);
+  ML_SetMenuFont(m, 4, 18, 0);
+  M_DisposeMenu(m);  // the font goes with it
+  ML_GetMenuFontInfo(nullptr, &font, &size, &style);
+  EXPECT_EQ(size, 0);
 }
 
 TEST(Menus, BarOrderSubmenusAndFonts) {
