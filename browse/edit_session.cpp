@@ -15,6 +15,9 @@ uint8_t EditKind = kEditKindNone;
 FileRecord* EditOwner = nullptr;
 void* ActiveTextEdit = nullptr;
 void* ActiveTextEditCopy = nullptr;
+// Set when the caret was placed by a click, Select All or an Undo: the next typing is an undo
+// step of its own (text_input.h).
+Boolean TextUndoStale = 0;
 EditSession Edit = [] {
   EditSession s{};
   s.objectIndex = -1;
