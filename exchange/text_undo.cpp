@@ -10,7 +10,7 @@
 #include "port_stack.h"
 #include "text_input.h"
 
-TextUndoRecord TextUndo = {nullptr, nullptr, nullptr, 0, 0};
+TextUndoRecord TextUndo = {nullptr, nullptr, nullptr, 0, 0, 0};
 
 namespace {
 
@@ -40,6 +40,7 @@ Boolean ResetTextUndo() {
   TextUndo.styleScrap = NewHandle(0);
   TextUndo.paraScrap = NewHandle(0);
   TextUndo.selStart = TextUndo.selEnd = 0;
+  TextUndo.session = 0;
   if (TextUndo.text && TextUndo.styleScrap && TextUndo.paraScrap) return 1;
   DisposeRecord(&TextUndo);
   return 0;
@@ -48,6 +49,11 @@ Boolean ResetTextUndo() {
 void DisposeTextUndo() {
   DisposeRecord(&TextUndo);
   TextUndo.selStart = TextUndo.selEnd = 0;
+  TextUndo.session = 0;
+}
+
+Boolean TextUndoBelongsToEdit() {
+  return TextUndo.text != nullptr && TextUndo.session != 0 && TextUndo.session == EditSessionSerial;
 }
 
 void EmptyTextUndo() {
@@ -55,6 +61,7 @@ void EmptyTextUndo() {
   if (TextUndo.styleScrap) SetHandleSize(TextUndo.styleScrap, 0);
   if (TextUndo.paraScrap) SetHandleSize(TextUndo.paraScrap, 0);
   TextUndo.selStart = TextUndo.selEnd = 0;
+  TextUndo.session = 0;
 }
 
 void SaveTextUndo(void* textEdit) {
@@ -68,6 +75,7 @@ void SaveTextUndo(void* textEdit) {
     TextUndo.styleScrap = style;
     TextUndo.paraScrap = para;
     QTEGetSelect(te, &TextUndo.selStart, &TextUndo.selEnd);
+    TextUndo.session = EditSessionSerial;
   } else {
     EmptyTextUndo();
   }

@@ -11,6 +11,7 @@ struct FileRecord;
 struct TextUndoRecord {
   Handle text, styleScrap, paraScrap;
   int32_t selStart, selEnd;
+  uint32_t session;  // the edit the snapshot was taken in (EditSessionSerial); 0: none
 };
 extern TextUndoRecord TextUndo;
 
@@ -22,6 +23,8 @@ void SaveTextUndo(void* textEdit);
 // Puts the saved text back into the edit, keeping the present one for the next exchange.
 // Nothing changes when a new record cannot be had.
 void TextUndoExchange(void* textEdit, FileRecord* file);
+// Whether the record holds a snapshot taken during the present edit.
+Boolean TextUndoBelongsToEdit();
 // Empties the record's handles.
 void EmptyTextUndo();
 // Lets the handles go (a record made again by ResetTextUndo).

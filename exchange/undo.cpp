@@ -113,8 +113,11 @@ void PerformUndo(FileRecord* file) {
   PushCursor(kBusyCursorKind);
   const bool textHere = HoldsEdit(file) && ActiveTextEdit != nullptr && EditActivity == kEditText;
   if (textHere && kind != kUndoResizeKind && kind != kUndoMoveKind) {
-    state->undoDirection ^= 1;
-    TextUndoExchange(ActiveTextEdit, EditOwner);
+    // A snapshot of an earlier edit is not put into this one.
+    if (TextUndoBelongsToEdit()) {
+      state->undoDirection ^= 1;
+      TextUndoExchange(ActiveTextEdit, EditOwner);
+    }
   } else if (kind == kUndoOleKind || (HoldsEdit(file) && EditActivity == kEditContainer)) {
     // Nothing is kept for in-place objects and container values.
   } else if (file->mode == kLayoutMode) {

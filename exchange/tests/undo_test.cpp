@@ -278,6 +278,24 @@ TEST_F(TextUndoTest, AReadOnlyEditRecordsNothing) {
   EXPECT_EQ(Shown(), "Hello");
 }
 
+TEST_F(TextUndoTest, TheTextOfAnEndedEditIsNotPutIntoTheNext) {
+  Type(" world");
+  PartialEditReset();  // the field is left
+  QTESetup s = qte_test::Loaded("Other", Rect{0, 0, 200, 100});
+  s.editing = 1;
+  ASSERT_EQ(QTESetRecord(te_, &s), noErr);
+  QTESetSelect(te_, 5, 5);
+  BeginTextEditSession(file, te_, kEditKindField, 0);
+  PerformUndo(file);
+  EXPECT_EQ(Shown(), "Other");
+  // Typing in the new edit is a step of its own.
+  Type("!");
+  PerformUndo(file);
+  EXPECT_EQ(Shown(), "Other");
+  PerformUndo(file);
+  EXPECT_EQ(Shown(), "Other!");
+}
+
 // Showing another layout leaves nothing to undo: the copies belonged to the layout left.
 class LayoutSwitchUndoTest : public LayoutStoreTest {
  protected:
