@@ -15,6 +15,10 @@ uint8_t EditKind = kEditKindNone;
 FileRecord* EditOwner = nullptr;
 void* ActiveTextEdit = nullptr;
 void* ActiveTextEditCopy = nullptr;
+// Set when the caret was placed by a click, Select All or an Undo: the next typing is an undo
+// step of its own (text_input.h).
+Boolean TextUndoStale = 0;
+uint32_t EditSessionSerial = 1;
 EditSession Edit = [] {
   EditSession s{};
   s.objectIndex = -1;
@@ -30,6 +34,8 @@ void PartialEditReset() {
   Edit.changed = 0;
   Edit.oleObject = nullptr;
   Edit.writeHookUndoKind = 0;
+  if (++EditSessionSerial == 0) ++EditSessionSerial;
+  TextUndoStale = 1;
 }
 
 void FullEditReset() {

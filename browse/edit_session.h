@@ -115,8 +115,12 @@ struct EditSession {
 
 extern EditSession Edit;
 
+// Counts the ends of edits: what was saved for Undo during one edit is not put into the next.
+extern uint32_t EditSessionSerial;
+
 // The partial reset: activity, text record and copy, flags, Changed, the OLE object and the
-// write hook's undo kind. Kind and owner survive it.
+// write hook's undo kind. Kind and owner survive it. The edit's text undo ends with it: the
+// next typing is a step of its own.
 void PartialEditReset();
 // Everything, also kind, owner and cursor; no object, no portal, row 0.
 void FullEditReset();

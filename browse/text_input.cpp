@@ -12,7 +12,6 @@
 #include "text_typing.h"
 
 uint8_t TypingUndoKind = 0;
-Boolean TextUndoStale = 0;
 Boolean (*TypingCheckRunsFor)(FileRecord* file) = nullptr;
 
 namespace {
@@ -38,7 +37,7 @@ void NoteTextChange(uint8_t kind) {
   LayoutWindowState* state = EditOwner != nullptr ? LayoutStateOf(EditOwner) : nullptr;
   const uint8_t present = state != nullptr ? state->undoKind : TypingUndoKind;
   if (!ContinuesTypingUndo(present, kind, TextUndoStale)) {
-    if (EditOwner != nullptr) RecordUndoAction(EditOwner, nullptr, kind);
+    if (EditOwner != nullptr) RecordUndoAction(EditOwner, ActiveTextEdit, kind);
   }
   // Continuing the step only updates its kind.
   if (state != nullptr) state->undoKind = kind;

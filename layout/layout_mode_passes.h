@@ -25,6 +25,8 @@ void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
 void ApplyBoundaryChange(FileRecord* file, int16_t index);
 // Records the kind of the next undoable action (kind 0 clears Undo).
 void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
+// Undo and Redo of the pending part change (the part list's change kind is set).
+void UndoPartChange(FileRecord* file);
 
 // Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
 // (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),

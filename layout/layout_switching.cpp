@@ -173,6 +173,8 @@ Boolean OpenFileLayouts(const unsigned char* openKey, FileRecord* file) {
 
 void CloseFileLayouts(FileRecord* file) {
   LayoutWindowState* state = LayoutStateOf(file);
+  // Nothing of the file can be undone once it closes; objects kept for Undo go for good.
+  RecordUndoAction(file, nullptr, 0);
   CloseCurrentLayout(file);
   if (FileIsLocal(file) && !file->readOnly && !IsNoLayout(state->currentLayoutKey)) {
     const unsigned char lastKeyPath[6] = {4, 1, 1, 1, 2, 0};

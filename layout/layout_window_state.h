@@ -24,6 +24,9 @@ struct LayoutWindowState {
   // and its direction (1 while an action is applied forwards, 0 otherwise).
   uint8_t undoKind;
   uint8_t undoDirection;
+  // The part whose height the last change altered, and by how much (0: none).
+  int16_t undoPartIndex;
+  int16_t undoPartHeightChange;
   int16_t acquisitions;  // outstanding AcquireLayoutObjects; 0 when the layouts are opened
   uint8_t penAndFill[12];  // the default format's pen and fill, drawn by the status area
   PartList parts;          // the current layout's parts

@@ -77,6 +77,8 @@ void ResetScriptErrorCapture();
 
 // --- data exchange (exchange/) --------------------------------------------------------
 void InitClipboard();
+// Undo's text record and first slot (undo.h).
+void InitUndo();
 void InitMovies();
 void ExitMovies();
 void InitPictureFilters();

@@ -57,6 +57,7 @@
 #include "record_cursors.h"
 #include "content_view.h"
 #include "error_alerts.h"
+#include "undo.h"
 #include "field_input.h"
 #include "layout_mode_services.h"
 #include "zoom.h"
@@ -175,7 +176,6 @@ void OpenScriptLoom(FileRecord*) {}
 // No OLE objects: Update Link finds none to update.
 Boolean OleObjectRefCon(void*, Handle* record) { *record = nullptr; return 0; }
 Boolean UpdateOleLink(void*) { return 0; }
-void PerformUndo(FileRecord*) {}
 void CutCommand(FileRecord*, Boolean) {}
 void CopyCommand(FileRecord*, Boolean) {}
 void PasteCommand(FileRecord*, Boolean) {}
@@ -195,6 +195,7 @@ void ReadPendingMenuState(FileRecord* file, MenuRuleState* state) {
   state->hasFields = file != nullptr;
   state->layoutCount = 1;
   state->format.fontAvailable = 1;
+  if (file != nullptr) ReadUndoMenuState(file, &state->undoKind, &state->undoIsRedo);
 }
 
 // --- the frame's other partners (shell/, records/) ------------------------------------
@@ -348,8 +349,8 @@ void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *o
 void ComputePartLabelRects(FileRecord*, Boolean) {}
 void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
-// Until Undo lands only the kind of the last action is kept.
-void RecordUndoAction(FileRecord* file, void*, int16_t kind) { LayoutStateOf(file)->undoKind = uint8_t(kind); }
+// No part change is pending until the part routines make them.
+void UndoPartChange(FileRecord*) {}
 void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
 void DrawRulerLines(FileRecord*) {}

@@ -66,6 +66,7 @@ Boolean InitUnits() {
   InitKindKeys();
   InitOpenFiles();
   InitLayoutObjectCache();
+  InitUndo();
   InitMovies();
   InitMenus();
   InitScriptEngine();

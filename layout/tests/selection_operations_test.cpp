@@ -21,6 +21,9 @@ class SelectionOperationsTest : public GeometryScene {
     GeometryScene::SetUp();
     WindowStateOf(file)->gridSpacing = 6;
     SetLayoutHeight(500);
+    // Layout mode, Undo keeping its copies in the window's store.
+    file->mode = kLayoutMode;
+    file->temporaryStore = store.number();
   }
   void Select(std::initializer_list<int16_t> indexes) {
     for (int16_t i : indexes) At(i).stateFlags |= kObjectSelected;

@@ -48,6 +48,7 @@ const Calls kUnitsBeforeNetwork = {
     // the kind keys are built here (checked below: they are the real ones)
     "InitOpenFiles",
     "InitLayoutObjectCache",
+    "InitUndo",
     "InitMovies",
     "InitMenus",
     "InitScriptEngine",

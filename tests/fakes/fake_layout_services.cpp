@@ -90,7 +90,9 @@ void ApplyBoundaryChange(FileRecord* file, int16_t index) {
 
 
 // Undo, modelled: recording an action keeps its kind and a copy of the object array, which
-// PerformUndo puts back (Undo itself keeps copies of what it undoes).
+// PerformUndo puts back (Undo itself keeps copies of what it undoes). Tests over a working
+// Undo link the real one instead (TESSORY_REAL_UNDO).
+#ifndef TESSORY_REAL_UNDO
 namespace fakes {
 std::string& UndoCopy() {
   static std::string copy;
@@ -104,6 +106,10 @@ void RecordUndoAction(FileRecord* file, void*, int16_t kind) {
   Handle h = CachedLayoutObjects(LayoutStateOf(file)->layoutSlot, &count);
   fakes::UndoCopy() = kind != 0 && h != nullptr ? std::string(*h, size_t(count) * sizeof(LayoutObject)) : std::string();
 }
+#endif
+
+// The part routines' Undo of a pending part change, recorded.
+void UndoPartChange(FileRecord*) { fakes::Log().push_back("UndoPartChange"); }
 
 
 

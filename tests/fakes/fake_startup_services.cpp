@@ -77,6 +77,7 @@ void InitScriptEngine() { Record("InitScriptEngine"); }
 void DisposeScriptEngine() { Record("DisposeScriptEngine"); }
 void ResetScriptErrorCapture() { Record("ResetScriptErrorCapture"); }
 void InitClipboard() { Record("InitClipboard"); }
+void InitUndo() { Record("InitUndo"); }
 void InitMovies() { Record("InitMovies"); }
 void ExitMovies() { Record("ExitMovies"); }
 void InitPictureFilters() { Record("InitPictureFilters"); }
