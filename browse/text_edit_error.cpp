@@ -22,7 +22,7 @@ void EditingTextErrorInWindow(QTEHandle te, int16_t code) {
   }
   LastTextEditError = code;
   LayoutWindowState* state = LayoutStateOf(EditOwner);
-  if (state->undoDirection != 0) return;
+  if (state->undoRunning != 0) return;
   if (state->undoKind != kUndoKindTyping) PerformUndo(EditOwner);
   RecordUndoAction(EditOwner, nullptr, 0);
   EndLayoutObjectEditing();

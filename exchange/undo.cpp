@@ -111,6 +111,7 @@ void PerformUndo(FileRecord* file) {
   const uint8_t kind = state->undoKind;
   if (kind == kUndoNone) return;
   PushCursor(kBusyCursorKind);
+  state->undoRunning = 1;
   const bool textHere = HoldsEdit(file) && ActiveTextEdit != nullptr && EditActivity == kEditText;
   if (textHere && kind != kUndoResizeKind && kind != kUndoMoveKind) {
     // A snapshot of an earlier edit is not put into this one.
@@ -138,5 +139,6 @@ void PerformUndo(FileRecord* file) {
     state->undoDirection ^= 1;
     SelectionChanged(file, kind == kUndoFormattingKind, 0);
   }
+  state->undoRunning = 0;
   PopCursor();
 }

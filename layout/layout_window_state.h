@@ -21,9 +21,11 @@ struct LayoutWindowState {
   int16_t layoutSlot;          // LayoutObjectCache slot, -1 while no layout is loaded
   int16_t selectedCount;
   // The undo fields RecordUndoAction keeps: the kind of the last undoable action (0: none)
-  // and its direction (1 while an action is applied forwards, 0 otherwise).
+  // and its direction (1 when the Edit menu's next command is Redo); undoRunning is 1 while
+  // PerformUndo replays the action.
   uint8_t undoKind;
   uint8_t undoDirection;
+  uint8_t undoRunning;
   // The part whose height the last change altered, and by how much (0: none).
   int16_t undoPartIndex;
   int16_t undoPartHeightChange;

@@ -183,14 +183,16 @@ TEST(TextEngineErrors, LayoutTextPastItsLimit) {
     uint8_t editKind;
     uint8_t undoKind;
     uint8_t direction;
+    uint8_t running;
     bool undone;
     bool ended;
   };
   const Case cases[] = {
-      {kEditKindLayout, 5, 0, true, true},   // Formatting: taken back
-      {kEditKindLayout, 1, 0, false, true},  // typing stays
-      {kEditKindLayout, 5, 1, false, false},  // an undo is running
-      {kEditKindField, 5, 0, false, false},
+      {kEditKindLayout, 5, 0, 0, true, true},    // Formatting: taken back
+      {kEditKindLayout, 5, 1, 0, true, true},    // after an Undo (Redo next): taken back too
+      {kEditKindLayout, 1, 0, 0, false, true},   // typing stays
+      {kEditKindLayout, 5, 1, 1, false, false},  // an undo is running
+      {kEditKindField, 5, 0, 0, false, false},
   };
   InitSharedTextEdit();
   for (const Case& c : cases) {
@@ -201,6 +203,7 @@ TEST(TextEngineErrors, LayoutTextPastItsLimit) {
     EditOwner = &file;
     LayoutStateOf(&file)->undoKind = c.undoKind;
     LayoutStateOf(&file)->undoDirection = c.direction;
+    LayoutStateOf(&file)->undoRunning = c.running;
     EditingTextErrorInWindow(EditingTextRecord, kQTEErrTooTall);
     EXPECT_EQ(LastTextEditError, kQTEErrTooTall);
     const auto& log = fakes::Log();
@@ -213,6 +216,7 @@ TEST(TextEngineErrors, LayoutTextPastItsLimit) {
   EditKind = 0;
   EditOwner = nullptr;
   LayoutStateOf(&file)->undoDirection = 0;
+  LayoutStateOf(&file)->undoRunning = 0;
   DisposeSharedTextEdit();
 }
 
