@@ -2,7 +2,10 @@
 // whose version text is VERSION ("-" for none); "hold PATH READY RELEASE" keeps a store open
 // for writing, making the file READY once it holds it, until the file RELEASE exists; "check PATH" prints the engine's read-only probe of
 // it and whether another process writes it; "show PATH" prints, read-only, the version text,
-// the creation date and the stored record count ("none" for each that is missing).
+// the creation date and the stored record count ("none" for each that is missing);
+// "multi-user PATH" leaves the file's window settings as a file last closed Multi-User
+// (it opens shared); "host PATH" prints the name its header's host record shares it under,
+// "none" when it is not shared.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "file_dates.h"
 #include "file_numbers.h"
 #include "file_settings.h"
+#include "host_record.h"
 #include "password_records.h"
 #include "temp_files.h"
 #include "temp_folder_os.h"
@@ -70,6 +74,27 @@ int main(int argc, char** argv) {
                 hasDate ? text(created).c_str() : "none",
                 hasCount ? std::to_string(count).c_str() : "none");
     DbCloseFile(number);
+  } else if (command == "multi-user") {
+    Str255 name;
+    name[0] = uint8_t(std::strlen(argv[2]));
+    std::memcpy(name + 1, argv[2], name[0]);
+    if (!DbOpenFile(number, name, 0, 0, 0)) return 4;
+    WindowSettings settings;
+    if (!ReadWindowSettings(number, &settings)) {
+      InitWindowSettings(&settings);
+      settings.rect = Rect{0, 0, 420, 460};  // a window that fits a small frame
+      settings.rectCopy = settings.rect;
+    }
+    settings.viewOptions &= ~kViewSingleUser;
+    if (!StoreWindowSettings(number, &settings)) result = 6;
+    DbCloseFile(number);
+  } else if (command == "host") {
+    Str255 host = {0};
+    FileSpec shared = spec;
+    if (ReadFileHost(shared, host))
+      std::printf("host %.*s\n", int(shared.name[0]), reinterpret_cast<const char*>(shared.name + 1));
+    else
+      std::printf("host none\n");
   } else if (command == "check") {
     std::printf("%d %d\n", int(DbHBCheck(argv[2], nullptr)), int(FileHeldForWriting(argv[2])));
   } else {
