@@ -39,6 +39,8 @@ void LayoutItemPath(ConstStr255Param layoutKey, unsigned char* path) {
 
 int16_t GetLayoutAccess(FileRecord* file, ConstStr255Param layoutKey) {
   if (HasEntireFile(file) || layoutKey[0] == 0 || SameKey(layoutKey, EndKey)) return kGroupAccess;
+  // A guest's groups stay on its host, which keeps the layouts they deny out of what it serves.
+  if (FileIsGuest(file)) return kGroupAccess;
   unsigned char path[256];
   LayoutItemPath(layoutKey, path);
   TemporaryNumber layout, itemGroups, userGroups;
@@ -69,10 +71,15 @@ Boolean FieldLanguageSupported(const FieldDefinition* definition) {
 }
 
 int16_t ApplyFieldAccess(FileRecord* file) {
-  DbCopySubtree(file->mainFile, file->settingsStore, PasswordsClassKey);
+  // A guest's passwords and groups never leave its host, which checked the password at the
+  // open and withholds what the groups deny from every command it serves: a guest has no
+  // password entry here to look up, nor to lose.
+  const Boolean guest = FileIsGuest(file);
+  if (!guest) DbCopySubtree(file->mainFile, file->settingsStore, PasswordsClassKey);
   TemporaryNumber userGroups, fields, field, fieldGroups;
-  Boolean found = false;
+  Boolean found = guest;
   const Boolean hasGroups =
+      !guest &&
       FindCurrentPasswordEntry(file->currentPassword, userGroups.n, file->settingsStore, &found);
   if (!found) file->pendingWork |= kPendingCloseRequested;
   const bool entire = HasEntireFile(file);

@@ -8,7 +8,7 @@ pkgs=(cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev googletest
       libsqlite3-dev:i386 liblmdb-dev:i386 wamerican wbritish hunspell hunspell-en-us mythes-en-us liblnk-utils
       cups-daemon cups-client printer-driver-cups-pdf libcups2:i386
       gnumeric libreoffice-calc-nogui dos2unix datamash xclip
-      tshark)
+      tshark iproute2 util-linux)
 # Root runs apt-get itself; anyone else through sudo.
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo

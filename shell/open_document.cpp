@@ -16,6 +16,7 @@
 #include "event_keys.h"
 #include "error_alerts.h"
 #include "file_record.h"
+#include "file_numbers.h"
 #include "file_references.h"
 #include "file_settings.h"
 #include "file_type_detection.h"
@@ -199,6 +200,13 @@ int16_t OpeningMessageOf(FileRecord* file, uint8_t mode, Boolean singleUser) {
   return 0;
 }
 
+// A file opened from a host: its main file number is the host's. Until its stores are set
+// (step 7) they are all the main file, so they cannot tell it from a local file.
+bool OpenedFromHost(const FileRecord* file) {
+  const FileNumberEntry* entry = GetFileNumberEntry(file->mainFile);
+  return entry != nullptr && entry->Kind == kFileNumberOnHost;
+}
+
 void KeepMessageUp(OpenProgress& done) {
   if (!done.message) return;
   while (uint32_t(TickCount() - done.messageShownAt) < kOpeningMessageTicks) {
@@ -301,7 +309,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   }
   if ((error = Probe(3)) != 0) goto failed;
   // 4.
-  if (FileIsLocal(file) && !VerifyPrivilegeRecords(file->mainFile)) {
+  if (!OpenedFromHost(file) && !VerifyPrivilegeRecords(file->mainFile)) {
     error = kCancelled;  // alert 808 has been shown
     goto failed;
   }
@@ -349,7 +357,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
   done.windowMade = 1;
   if (DocumentWindowState* state = WindowStateOf(file)) state->openedBy = mode;
   file->temporaryStore = done.tempStore;
-  if (FileIsGuest(file)) {
+  if (OpenedFromHost(file)) {
     file->settingsStore = file->userStateStore = file->settingsWriteStore = done.tempStore;
   } else {
     const FileNumberEntry* entry = GetFileNumberEntry(file->mainFile);

@@ -540,6 +540,24 @@ TEST_F(Access, AWithdrawnPasswordIsNoticed) {
   EXPECT_TRUE(file.pendingWork & kPendingCloseRequested);
 }
 
+// A guest's settings store is its window's own; the host never serves it the passwords class.
+TEST_F(Access, AGuestLooksUpNoPasswordEntryOfItsOwn) {
+  ASSERT_TRUE(LogIn("one"));
+  Grant(Field(2), 2, "");
+  Grant(Layout(1), 2, "");
+  file.settingsStore = file.userStateStore = file.settingsWriteStore = tempStore;
+  file.pendingWork = 0;
+  EXPECT_EQ(ApplyFieldAccess(&file), 0);
+  EXPECT_EQ(LayoutAccess(1), kGroupAccess);
+  EXPECT_FALSE(file.pendingWork & kPendingCloseRequested);
+  EXPECT_FALSE(DbExists(tempStore, PasswordsClassKey));  // nothing copied from the host
+  file.settingsStore = file.userStateStore = file.settingsWriteStore = mainStore;
+  // The same user opening the file here is denied both.
+  EXPECT_EQ(ApplyFieldAccess(&file), 0);
+  EXPECT_EQ(FieldState(2), 0);
+  EXPECT_EQ(LayoutAccess(1), 0);
+}
+
 TEST_F(Access, TheDocumentOptionWithdrawsDesignRights) {
   ASSERT_TRUE(LogIn("owner"));
   file.documentOptions = 0x40;

@@ -5,6 +5,9 @@
 // the creation date and the stored record count ("none" for each that is missing);
 // "password PATH TEXT WORD" adds a password item with that privilege word (hexadecimal);
 // "verify PATH" prints 1 when its privilege records pass the open's check, else 0.
+// "multi-user PATH" leaves the file's window settings as a file last closed Multi-User
+// (it opens shared); "host PATH" prints the name its header's host record shares it under,
+// "none" when it is not shared.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "file_dates.h"
 #include "file_numbers.h"
 #include "file_settings.h"
+#include "host_record.h"
 #include "kind_keys.h"
 #include "password_items.h"
 #include "password_records.h"
@@ -103,6 +107,27 @@ int main(int argc, char** argv) {
     if (!DbOpenFile(number, name, 0, 0, 1)) return 4;
     std::printf("%d\n", int(VerifyPrivilegeRecords(number)));
     DbCloseFile(number);
+  } else if (command == "multi-user") {
+    Str255 name;
+    name[0] = uint8_t(std::strlen(argv[2]));
+    std::memcpy(name + 1, argv[2], name[0]);
+    if (!DbOpenFile(number, name, 0, 0, 0)) return 4;
+    WindowSettings settings;
+    if (!ReadWindowSettings(number, &settings)) {
+      InitWindowSettings(&settings);
+      settings.rect = Rect{0, 0, 420, 460};  // a window that fits a small frame
+      settings.rectCopy = settings.rect;
+    }
+    settings.viewOptions &= ~kViewSingleUser;
+    if (!StoreWindowSettings(number, &settings)) result = 6;
+    DbCloseFile(number);
+  } else if (command == "host") {
+    Str255 host = {0};
+    FileSpec shared = spec;
+    if (ReadFileHost(shared, host))
+      std::printf("host %.*s\n", int(shared.name[0]), reinterpret_cast<const char*>(shared.name + 1));
+    else
+      std::printf("host none\n");
   } else if (command == "check") {
     std::printf("%d %d\n", int(DbHBCheck(argv[2], nullptr)), int(FileHeldForWriting(argv[2])));
   } else {

@@ -58,6 +58,9 @@ class GuiSession:
         os.makedirs(self.shots, exist_ok=True)
         self.prefix = slot_prefix(self.build_dir)
         self.lock = None
+        # Put before every Windows program this session starts (nsenter for a program that
+        # runs in a network namespace of its own).
+        self.launcher = []
 
     def __enter__(self):
         # Wine's desktop keeps the display of the session that started its wineserver, so
@@ -131,7 +134,7 @@ class GuiSession:
         # Output goes to a file: Wine's helper processes inherit the handles and outlive
         # the program, so a pipe would never see its end.
         log = tempfile.NamedTemporaryFile(prefix="gui-", suffix=".log", dir=self.shots, delete=False)
-        p = subprocess.Popen([WINE_RUN, exe] + list(args), env=self.env(),
+        p = subprocess.Popen(self.launcher + [WINE_RUN, exe] + list(args), env=self.env(),
                              stdout=log, stderr=subprocess.STDOUT)
         p.log_path = log.name
         log.close()
@@ -144,7 +147,7 @@ class GuiSession:
         windows it shows, ends it and raises HarnessError."""
         log = tempfile.NamedTemporaryFile(prefix="run-", suffix=".log", dir=self.shots,
                                           delete=False)
-        p = subprocess.Popen([WINE_RUN, exe] + list(args), env=self.env(),
+        p = subprocess.Popen(self.launcher + [WINE_RUN, exe] + list(args), env=self.env(),
                              stdout=log, stderr=subprocess.STDOUT)
         log.close()
         try:

@@ -21,7 +21,7 @@ class Program:
 
     def wine(self, *args, cwd=None, timeout=120):
         """Runs a Windows program to its end; (exit code, output)."""
-        r = subprocess.run([WINE_RUN] + list(args), env=self.gui.env(), cwd=cwd,
+        r = subprocess.run(self.gui.launcher + [WINE_RUN] + list(args), env=self.gui.env(), cwd=cwd,
                            capture_output=True, text=True, errors="replace", timeout=timeout)
         return r.returncode, r.stdout
 
