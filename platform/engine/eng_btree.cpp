@@ -284,6 +284,88 @@ void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view va
   SplitUp(s, path, appending);
 }
 
+size_t TreePutRun(Store* s, const Cell* cells, size_t count, bool stopAtLevel) {
+  if (count == 0) return 0;
+  ReservePages(s, 16);
+  Path path = WritePath(s, cells[0].key);
+  Node* leaf = path.back().node;
+  // The leaf holds keys below the nearest separator right of the path.
+  std::string limit;
+  bool bounded = false;
+  for (size_t d = path.size() - 1; d-- > 0 && !bounded;) {
+    const Node* b = path[d].node;
+    size_t next = size_t(path[d].index + 1);
+    if (next < b->Count()) limit.assign(b->Key(next)), bounded = true;
+  }
+  size_t put = 0, at = leaf->Lower(cells[0].key);
+  for (; put < count; put++) {
+    const Cell& c = cells[put];
+    if (put > 0) {
+      if (KeyCompare(c.key, cells[put - 1].key) <= 0) Fail(kEngBadArg);
+      if (bounded && KeyCompare(c.key, limit) >= 0) break;
+      if (leaf->bytes + leaf->CellHeader() + c.key.size() + c.value.size() > kPageSize) break;  // a split of its own
+    }
+    while (at < leaf->Count() && KeyCompare(leaf->Key(at), c.key) < 0) at++;
+    if (at < leaf->Count() && leaf->Key(at) == c.key) {
+      if (stopAtLevel && leaf->Kind(at) == kLevel) break;
+      leaf->Erase(at);
+    }
+    leaf->Insert(at, c.key, c.kind, c.value, 0);
+    at++;
+  }
+  if (put > 0) SplitUp(s, path, at == leaf->Count());
+  return put;
+}
+
+size_t TreeDeleteRun(Store* s, const std::string& key, std::string_view prefix) {
+  Path path = WritePath(s, key);
+  Node* leaf = path.back().node;
+  size_t i = leaf->Lower(key), n = 0;
+  if (i >= leaf->Count() || leaf->Key(i) != key || leaf->Kind(i) != kData) Fail(kEngDamaged);
+  while (i < leaf->Count() && leaf->Kind(i) == kData && leaf->Key(i).substr(0, prefix.size()) == prefix) {
+    leaf->Erase(i);
+    n++;
+  }
+  Rebalance(s, path);
+  return n;
+}
+
+bool TreeWalk::Next() {
+  if (done_) return false;
+  if (node_) {
+    std::string_view was = node_->Key(index_);
+    if (const Node* n = TreeNextByHint(s_, &hint_, was)) {
+      node_ = n;
+      index_ = hint_.index;
+      return true;
+    }
+    at_.assign(was);
+    inclusive_ = false;
+  } else if (held_) {
+    at_ = cell_.key;
+    inclusive_ = false;
+  }
+  node_ = nullptr;
+  held_ = false;
+  if (!TreeNext(s_, at_, inclusive_, &cell_, &hint_)) {
+    done_ = true;
+    return false;
+  }
+  // Found past its leaf: a second descent places the walk in the leaf that holds it.
+  if (!hint_.pgno) {
+    std::string found = cell_.key;
+    TreeNext(s_, found, true, &cell_, &hint_);
+  }
+  const Node* n = hint_.pgno ? s_->Cached(hint_.pgno) : nullptr;
+  if (n && n->leaf && hint_.index < n->Count() && n->Key(hint_.index) == cell_.key) {
+    node_ = n;
+    index_ = hint_.index;
+  } else {
+    held_ = true;
+  }
+  return true;
+}
+
 bool TreeDelete(Store* s, const std::string& key) {
   size_t at = 0;
   if (!TreeFindIn(s, key, &at)) return false;  // nothing to copy on write
