@@ -35,6 +35,44 @@ struct Path {
   void push_back(Step step) { steps[count++] = step; }
 };
 
+// The key range of the leaf a descent reaches, from the separators on either side of the
+// children it took (the deepest ones bound it most).
+struct Bounds {
+  std::string_view lo, hi;
+  bool hasLo = false, hasHi = false;
+  void Take(const Node* branch, int i) {
+    if (i >= 0) lo = branch->Key(size_t(i)), hasLo = true;
+    if (size_t(i + 1) < branch->Count()) hi = branch->Key(size_t(i + 1)), hasHi = true;
+  }
+};
+
+void NoteLeaf(Store* s, const Node* leaf, const Bounds& b) {
+  LeafRange* r = nullptr;
+  for (LeafRange& x : s->leaves)
+    if (x.pgno == leaf->pgno) r = &x;
+  if (!r) r = &s->leaves[s->nextLeaf++ % kLeafRanges];
+  r->pgno = leaf->pgno;
+  r->shape = s->shape;
+  r->hasLo = b.hasLo;
+  r->hasHi = b.hasHi;
+  if (b.hasLo) r->lo.assign(b.lo);
+  if (b.hasHi) r->hi.assign(b.hi);
+}
+
+// The cached leaf a noted range says holds `key`; nil when none does.
+Node* NotedLeaf(Store* s, std::string_view key) {
+  for (LeafRange& r : s->leaves) {
+    if (!r.pgno || r.shape != s->shape) continue;
+    if (r.hasLo && KeyCompare(key, r.lo) < 0) continue;
+    if (r.hasHi && KeyCompare(key, r.hi) >= 0) continue;
+    Node* n = s->Cached(r.pgno);
+    if (!n || !n->leaf || n->pgno != r.pgno) continue;
+    s->used[n->ringAt] = 1;
+    return n;
+  }
+  return nullptr;
+}
+
 // One search over a sound tree meets each page at most once: more visits than the file has
 // pages means branches share children (a damaged file), and the search stops.
 struct Budget {
@@ -110,9 +148,11 @@ Path WritePath(Store* s, std::string_view key) {
   auto enter = [&](Node* n) { return (n->leaf || n->gen != s->txn) ? Writable(s, n) : n; };
   Node* n = enter(LoadNode(s, s->root));
   s->root = n->pgno;
+  Bounds bounds;
   while (!n->leaf) {
     if (path.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
     int i = ChildIndex(n, key);
+    bounds.Take(n, i);
     path.push_back({n, i});
     Node* c = enter(LoadNode(s, ChildAt(n, i)));
     if (ChildAt(n, i) != c->pgno) {
@@ -122,6 +162,7 @@ Path WritePath(Store* s, std::string_view key) {
     n = c;
   }
   path.push_back({n, 0});
+  NoteLeaf(s, n, bounds);
   return path;
 }
 
@@ -222,10 +263,17 @@ void Rebalance(Store* s, Path& path) {
 
 const Node* TreeFindIn(Store* s, std::string_view key, size_t* index) {
   // A branch's child holds every key >= its separator, so the descent alone finds the leaf.
-  Node* n = LoadNode(s, s->root);
-  for (int depth = 0; !n->leaf; depth++) {
-    if (depth > kMaxDepth) Fail(kEngDamaged);
-    n = LoadNode(s, ChildAt(n, ChildIndex(n, key)));
+  Node* n = NotedLeaf(s, key);
+  if (!n) {
+    n = LoadNode(s, s->root);
+    Bounds bounds;
+    for (int depth = 0; !n->leaf; depth++) {
+      if (depth > kMaxDepth) Fail(kEngDamaged);
+      int i = ChildIndex(n, key);
+      bounds.Take(n, i);
+      n = LoadNode(s, ChildAt(n, i));
+    }
+    NoteLeaf(s, n, bounds);
   }
   size_t i = n->Lower(key);
   if (i >= n->Count() || KeyCompare(n->Key(i), key) != 0) return nullptr;
@@ -275,6 +323,18 @@ void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view va
   // The pages a put can need, counted before anything changes: a copy of each node on the
   // path and a split of each plus a new root (16 covers a tree seven levels deep).
   ReservePages(s, 16);
+  // A leaf of this transaction (its path is too) that takes the cell without a split.
+  if (Node* leaf = NotedLeaf(s, key); leaf && leaf->gen == s->txn) {
+    size_t i = leaf->Lower(key);
+    bool there = i < leaf->Count() && leaf->Key(i) == key;
+    int64_t grow = int64_t(leaf->CellHeader() + key.size() + value.size()) - (there ? int64_t(leaf->PageBytes(i)) : 0);
+    if (int64_t(leaf->bytes) + grow <= int64_t(kPageSize)) {
+      Writable(s, leaf);
+      if (there) leaf->Erase(i);
+      leaf->Insert(i, key, kind, value, 0);
+      return;
+    }
+  }
   Path path = WritePath(s, key);
   Node* leaf = path.back().node;
   size_t i = leaf->Lower(key);
@@ -368,6 +428,16 @@ bool TreeWalk::Next() {
 
 bool TreeDelete(Store* s, const std::string& key) {
   size_t at = 0;
+  // A leaf of this transaction that stays full enough needs no path to rebalance.
+  if (Node* leaf = NotedLeaf(s, key); leaf && leaf->gen == s->txn) {
+    at = leaf->Lower(key);
+    if (at >= leaf->Count() || leaf->Key(at) != key) return false;
+    if (leaf->Count() > 1 && leaf->bytes - leaf->PageBytes(at) >= kMergeBelow) {
+      Writable(s, leaf);
+      leaf->Erase(at);
+      return true;
+    }
+  }
   if (!TreeFindIn(s, key, &at)) return false;  // nothing to copy on write
   Path path = WritePath(s, key);
   Node* leaf = path.back().node;

@@ -180,6 +180,17 @@ struct Undo {
   std::vector<uint8_t> keptBits;             // ...and the same as one bit per page
 };
 
+// A leaf lately reached by a descent and the keys it holds (lo <= key < hi): a lookup, put
+// or delete of a key in that range goes straight to the leaf. Valid while the store's shape
+// is the one it was noted in.
+struct LeafRange {
+  uint32_t pgno = 0;  // 0: none
+  uint32_t shape = 0;
+  bool hasLo = false, hasHi = false;
+  std::string lo, hi;
+};
+constexpr size_t kLeafRanges = 4;
+
 struct Header {
   uint32_t gen = 0, root = 0, pageCount = kFirstDataPage, freeHead = 0, freeCount = 0;
   uint32_t nextLevel = 2, identity = 0;
@@ -229,6 +240,11 @@ struct Store {
   std::vector<uint32_t>
       written;  // pages written since the last commit (redone after a failed sync)
   Undo undo;
+  // Bumped whenever a page is made, freed or moved, a call is rolled back or the store
+  // commits: every noted leaf range is forgotten.
+  uint32_t shape = 1;
+  LeafRange leaves[kLeafRanges];
+  uint32_t nextLeaf = 0;
   uint32_t slotA = kHeaderAAt;  // 0 in files made before the signature took page 0's start
   uint64_t fileIdHigh = 0, fileIdLow = 0;  // the file itself, however its path is spelled
   int refs = 0;

@@ -188,6 +188,45 @@ TEST_F(StoreFixture, PutKeysBelowPutsPairsAsOneByOne) {
   for (int16_t n : {batched, single, below, deep}) LocalFreeId(n);
 }
 
+// Puts, deletes and reads that go back and forth between a few regions of the tree (each
+// lookup may go straight to a leaf reached before) agree with a map through splits, merges,
+// flushes and a reopen.
+TEST_F(StoreFixture, LookupsNearEarlierOnesAgreeWithAMap) {
+  std::mt19937 random(11);
+  std::map<std::string, std::string> want;
+  for (int i = 0; i < 30000; i++) {
+    char region = "abcd"[random() % 4];
+    std::string k = std::string(1, region) + std::to_string(100000 + (i / 7 + random() % 50) % 3000);
+    uint32_t what = random() % 10;
+    if (what < 5) {
+      std::string v(random() % (what == 0 ? 900 : 40), char('a' + random() % 26));
+      ASSERT_EQ(0, PutText(id, k, v));
+      want[k] = v;
+    } else if (what < 8) {
+      EXPECT_EQ(want.erase(k) == 1, LocalDelete(id, KeyOf(k).data())) << k;
+    } else {
+      std::string v;
+      bool found = GetText(id, k, &v);
+      ASSERT_EQ(want.count(k) == 1, found) << k;
+      if (found) EXPECT_EQ(want[k], v) << k;
+    }
+    if (i % 5000 == 4999) ASSERT_EQ(0, LocalFlushBuffers());
+  }
+  EXPECT_EQ(0, LocalVerify(id));
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : want) keys.push_back(k);
+  EXPECT_EQ(Keys(id), keys);
+  ASSERT_EQ(0, LocalFlushBuffers());
+  Reopen();
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_EQ(Keys(id), keys);
+  for (const auto& [k, v] : want) {
+    std::string got;
+    ASSERT_TRUE(GetText(id, k, &got)) << k;
+    ASSERT_EQ(v, got) << k;
+  }
+}
+
 TEST_F(StoreFixture, PutGetReplaceDelete) {
   EXPECT_EQ(0, PutText(id, "a", "one"));
   std::string v;
