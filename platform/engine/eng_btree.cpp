@@ -105,7 +105,7 @@ bool Edge(Store* s, Budget& b, uint32_t pg, bool first, Cell* out, int depth) {
 }
 
 bool NextIn(Store* s, Budget& b, uint32_t pg, std::string_view key, bool inclusive, Cell* out,
-            LeafHint* hint, int depth) {
+            LeafHint* hint, int depth, Bounds bounds) {
   if (depth > kMaxDepth) Fail(kEngDamaged);
   Node* n = b.Visit(s, pg);
   if (n->leaf) {
@@ -113,11 +113,14 @@ bool NextIn(Store* s, Budget& b, uint32_t pg, std::string_view key, bool inclusi
     if (i >= n->Count()) return false;
     *out = n->At(i);
     if (hint) *hint = LeafHint{pg, i, s->modCount};
+    NoteLeaf(s, n, bounds);
     return true;
   }
   int i = ChildIndex(n, key);
   int count = int(n->Count());
-  if (NextIn(s, b, ChildAt(n, i), key, inclusive, out, hint, depth + 1)) return true;
+  Bounds below = bounds;
+  below.Take(n, i);
+  if (NextIn(s, b, ChildAt(n, i), key, inclusive, out, hint, depth + 1, below)) return true;
   for (int j = i + 1; j < count; j++)
     if (Edge(s, b, n->Child(size_t(j)), true, out, depth + 1)) return true;
   return false;
@@ -291,8 +294,18 @@ bool TreeFind(Store* s, const std::string& key, Cell* out) {
 
 bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafHint* hint) {
   if (hint) hint->pgno = 0;
+  // The answer lies in a noted leaf when that leaf holds the key and a cell after it.
+  bool found = false;
+  if (const Node* n = NotedLeaf(s, key)) {
+    size_t i = inclusive ? n->Lower(key) : n->Upper(key);
+    if (i < n->Count()) {
+      *out = n->At(i);
+      if (hint) *hint = LeafHint{n->pgno, i, s->modCount};
+      found = true;
+    }
+  }
   Budget b(s);
-  if (!NextIn(s, b, s->root, key, inclusive, out, hint, 0)) return false;
+  if (!found && !NextIn(s, b, s->root, key, inclusive, out, hint, 0, Bounds())) return false;
   // Separators that disagree with their children can hand back a key at or before the one
   // asked for: a walk would go round for ever.
   int order = KeyCompare(out->key, key);
