@@ -60,6 +60,14 @@ void UnionRecordLists(FileNumber into, FileNumber from) {
     LocalPutKeys(records::EngineId(into), batch, used);
     used = 0;
   };
+  if (records::IsLocal(from)) {
+    // Read in batches too: one call per batch instead of one per key.
+    while (LocalNextKeys(records::EngineId(from), batch, int32_t(sizeof batch), &used)) {
+      DbYield();
+      put();
+    }
+    return;
+  }
   while (DbNextKey(from, key)) {
     if (used + key[0] + 1 > int32_t(sizeof batch)) put();
     std::memcpy(batch + used, key, size_t(key[0]) + 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "engine_batches.h"
 #include "engine_record_layer.h"
 #include "field_indexes.h"
 #include "kind_keys.h"
@@ -87,7 +88,20 @@ struct SortWalk {
   // The batch: each item the components (kSortKeyMax + 1 bytes each) and the record id.
   std::vector<std::string> batch;
   size_t batchBytes;
+  // A local tree: the last level's groups and their records go to the engine as pairs of
+  // keys, many in one call, instead of two calls per record.
+  bool pairsLocal;
+  std::vector<uint8_t> pairs;
 };
+
+constexpr size_t kPairBytes = 1 << 15;
+
+void PutPairs(SortWalk* w) {
+  if (w->pairs.empty()) return;
+  records::BusyWrite busy;
+  LocalPutKeysBelow(records::EngineId(w->pages[size_t(w->depth) - 1]), w->pairs.data(), int32_t(w->pairs.size()));
+  w->pairs.clear();
+}
 
 // The value of one spec for the walk's record into the handle; its length.
 int32_t SpecValue(SortWalk* w, SortSpec* spec, RecordCursor* cursor, const unsigned char* id,
@@ -130,7 +144,10 @@ void PutSortedKey(SortWalk* w, const std::string& item) {
   if (!w->last.empty())
     while (from < w->depth && item.compare(size_t(from) * width, width, w->last, size_t(from) * width, width) == 0)
       from++;
-  for (int d = from; d < w->depth; d++) {
+  // The last level's page is bound anew below: what was gathered for it goes first.
+  if (w->pairsLocal && from < w->depth - 1) PutPairs(w);
+  int through = w->pairsLocal ? w->depth - 1 : w->depth;
+  for (int d = from; d < through; d++) {
     const unsigned char* component = reinterpret_cast<const unsigned char*>(item.data()) + size_t(d) * width;
     // The group key: an engine key holding the one component.
     unsigned char groupKey[256];
@@ -158,13 +175,22 @@ void PutSortedKey(SortWalk* w, const std::string& item) {
     }
   }
   const unsigned char* id = reinterpret_cast<const unsigned char*>(item.data()) + components;
-  DbPutKey(w->list, id);
   w->last.assign(item, 0, components);
+  if (!w->pairsLocal) {
+    DbPutKey(w->list, id);
+    return;
+  }
+  const unsigned char* component = reinterpret_cast<const unsigned char*>(item.data()) + components - width;
+  w->pairs.push_back(uint8_t(component[0] + 1));
+  w->pairs.insert(w->pairs.end(), component, component + component[0] + 1);
+  w->pairs.insert(w->pairs.end(), id, id + id[0] + 1);
+  if (w->pairs.size() >= kPairBytes) PutPairs(w);
 }
 
 void PutBatch(SortWalk* w) {
   std::sort(w->batch.begin(), w->batch.end());
   for (const std::string& item : w->batch) PutSortedKey(w, item);
+  PutPairs(w);
   w->batch.clear();
   w->batchBytes = 0;
 }
@@ -250,6 +276,7 @@ ErrorNumber SortRecordList(FileRecord* file, const unsigned char* listKey, int16
   for (FileNumber* n : {&w.levels, &w.list, &w.records, &w.record}) NewFileNumber(n);
   for (FileNumber& n : w.pages) NewFileNumber(&n);
   DbPutPtr(treeStore, treeKey, w.levels);
+  w.pairsLocal = records::IsLocal(w.levels);
   unsigned char root[16];
   SerialKeyFromValue(1, root);
   DbPutPtr(w.levels, root, w.pages[0]);

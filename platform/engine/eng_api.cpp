@@ -316,19 +316,104 @@ OSErr LocalPutKeys(int16_t id, const uint8_t* keys, int32_t length) {
   if (!keys || length < 0) return OSErr(Guard(kEngBadArg));
   return OSErr(ProtectWrite(c->store, [&] {
     if (c->store->readOnly) Fail(kEngWritePerm);
+    std::vector<Cell> cells;
+    std::string last;
     for (int32_t at = 0; at < length && keys[at] != 0 && at + 1 + keys[at] <= length; at += 1 + keys[at]) {
-      std::string k = KeyBytes(keys + at);
-      std::string full = LevelPrefix(c->level) + k;
-      size_t i = 0;
-      const Node* old = TreeFindIn(c->store, full, &i);
-      if (old && old->Kind(i) == kLevel)
-        DeleteLevel(c->store, Get32(reinterpret_cast<const uint8_t*>(old->Value(i).data())), 1);
-      TreePut(c->store, full, kData, std::string_view());
-      TrimCache(c->store);
-      c->state = kAtKey;
-      c->pos = k;
+      last = KeyBytes(keys + at);
+      cells.emplace_back();
+      cells.back().key = LevelPrefix(c->level) + last;
     }
+    if (cells.empty()) return;
+    PutCells(c->store, &cells);
+    c->state = kAtKey;
+    c->pos = last;
   }));
+}
+
+OSErr LocalPutKeysBelow(int16_t id, const uint8_t* pairs, int32_t length) {
+  Cursor* c = BoundCursor(id);
+  if (!c) return OSErr(Guard(kEngBadId));
+  if (!pairs || length < 0) return OSErr(Guard(kEngBadArg));
+  return OSErr(ProtectWrite(c->store, [&] {
+    Store* s = c->store;
+    if (s->readOnly) Fail(kEngWritePerm);
+    struct Pair {
+      std::string_view upper, lower;
+    };
+    std::vector<Pair> list;
+    auto view = [&](int32_t at) { return std::string_view(reinterpret_cast<const char*>(pairs + at + 1), pairs[at]); };
+    for (int32_t at = 0; at < length && pairs[at] != 0 && at + 1 + pairs[at] < length;) {
+      int32_t second = at + 1 + pairs[at];
+      if (pairs[second] == 0 || second + 1 + pairs[second] > length) break;
+      list.push_back({view(at), view(second)});
+      at = second + 1 + pairs[second];
+    }
+    if (list.empty()) return;
+    auto before = [](const Pair& a, const Pair& b) { return KeyCompare(a.upper, b.upper) < 0; };
+    if (!std::is_sorted(list.begin(), list.end(), before)) std::stable_sort(list.begin(), list.end(), before);
+    // Each upper key's level: the one below it, else a new one put in its place.
+    std::vector<Cell> uppers, lowers;
+    std::string prefix = LevelPrefix(c->level);
+    std::string_view at;
+    uint32_t level = 0;
+    for (const Pair& p : list) {
+      if (!level || p.upper != at) {
+        at = p.upper;
+        std::string full = prefix;
+        full.append(p.upper);
+        size_t i = 0;
+        const Node* n = TreeFindIn(s, full, &i);
+        if (n && n->Kind(i) == kLevel) {
+          level = Get32(reinterpret_cast<const uint8_t*>(n->Value(i).data()));
+        } else {
+          level = NewLevel(s);
+          uppers.emplace_back();
+          uppers.back().key = std::move(full);
+          uppers.back().kind = kLevel;
+          uppers.back().value = LevelPrefix(level);
+        }
+      }
+      lowers.emplace_back();
+      lowers.back().key = LevelPrefix(level);
+      lowers.back().key.append(p.lower);
+    }
+    PutCells(s, &uppers);
+    PutCells(s, &lowers);
+    c->state = kAtKey;
+    c->pos.assign(list.back().upper);
+  }));
+}
+
+Boolean LocalNextKeys(int16_t id, uint8_t* buffer, int32_t capacity, int32_t* used) {
+  Cursor* c = BoundCursor(id);
+  if (!c) return Guard(kEngBadId), false;
+  if (!buffer || !used || capacity < 256) return Guard(kEngBadArg), false;
+  *used = 0;
+  if (c->state == kAfterLast) return Guard(0), false;
+  int32_t filled = 0;
+  Protect(c->store, [&] {
+    std::string prefix = LevelPrefix(c->level);
+    bool first = c->state == kBeforeFirst;
+    TreeWalk w(c->store, first ? prefix : prefix + c->pos, first);
+    while (w.Next()) {
+      std::string_view k = w.Key();
+      if (k.substr(0, 4) != prefix) break;
+      size_t n = k.size() - 4;
+      if (filled + 1 + int32_t(n) > capacity) break;
+      buffer[filled] = uint8_t(n);
+      memcpy(buffer + filled + 1, k.data() + 4, n);
+      filled += 1 + int32_t(n);
+      c->pos.assign(k.data() + 4, n);
+      c->state = kAtKey;
+    }
+    if (filled == 0) {
+      c->state = kAfterLast;
+      c->pos.clear();
+    }
+    c->hint = LeafHint{};
+  });
+  *used = filled;
+  return filled > 0;
 }
 
 Boolean LocalDelete(int16_t id, EngineKeyPtr key) {

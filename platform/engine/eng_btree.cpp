@@ -35,6 +35,44 @@ struct Path {
   void push_back(Step step) { steps[count++] = step; }
 };
 
+// The key range of the leaf a descent reaches, from the separators on either side of the
+// children it took (the deepest ones bound it most).
+struct Bounds {
+  std::string_view lo, hi;
+  bool hasLo = false, hasHi = false;
+  void Take(const Node* branch, int i) {
+    if (i >= 0) lo = branch->Key(size_t(i)), hasLo = true;
+    if (size_t(i + 1) < branch->Count()) hi = branch->Key(size_t(i + 1)), hasHi = true;
+  }
+};
+
+void NoteLeaf(Store* s, const Node* leaf, const Bounds& b) {
+  LeafRange* r = nullptr;
+  for (LeafRange& x : s->leaves)
+    if (x.pgno == leaf->pgno) r = &x;
+  if (!r) r = &s->leaves[s->nextLeaf++ % kLeafRanges];
+  r->pgno = leaf->pgno;
+  r->shape = s->shape;
+  r->hasLo = b.hasLo;
+  r->hasHi = b.hasHi;
+  if (b.hasLo) r->lo.assign(b.lo);
+  if (b.hasHi) r->hi.assign(b.hi);
+}
+
+// The cached leaf a noted range says holds `key`; nil when none does.
+Node* NotedLeaf(Store* s, std::string_view key) {
+  for (LeafRange& r : s->leaves) {
+    if (!r.pgno || r.shape != s->shape) continue;
+    if (r.hasLo && KeyCompare(key, r.lo) < 0) continue;
+    if (r.hasHi && KeyCompare(key, r.hi) >= 0) continue;
+    Node* n = s->Cached(r.pgno);
+    if (!n || !n->leaf || n->pgno != r.pgno) continue;
+    s->used[n->ringAt] = 1;
+    return n;
+  }
+  return nullptr;
+}
+
 // One search over a sound tree meets each page at most once: more visits than the file has
 // pages means branches share children (a damaged file), and the search stops.
 struct Budget {
@@ -67,7 +105,7 @@ bool Edge(Store* s, Budget& b, uint32_t pg, bool first, Cell* out, int depth) {
 }
 
 bool NextIn(Store* s, Budget& b, uint32_t pg, std::string_view key, bool inclusive, Cell* out,
-            LeafHint* hint, int depth) {
+            LeafHint* hint, int depth, Bounds bounds) {
   if (depth > kMaxDepth) Fail(kEngDamaged);
   Node* n = b.Visit(s, pg);
   if (n->leaf) {
@@ -75,11 +113,14 @@ bool NextIn(Store* s, Budget& b, uint32_t pg, std::string_view key, bool inclusi
     if (i >= n->Count()) return false;
     *out = n->At(i);
     if (hint) *hint = LeafHint{pg, i, s->modCount};
+    NoteLeaf(s, n, bounds);
     return true;
   }
   int i = ChildIndex(n, key);
   int count = int(n->Count());
-  if (NextIn(s, b, ChildAt(n, i), key, inclusive, out, hint, depth + 1)) return true;
+  Bounds below = bounds;
+  below.Take(n, i);
+  if (NextIn(s, b, ChildAt(n, i), key, inclusive, out, hint, depth + 1, below)) return true;
   for (int j = i + 1; j < count; j++)
     if (Edge(s, b, n->Child(size_t(j)), true, out, depth + 1)) return true;
   return false;
@@ -110,9 +151,11 @@ Path WritePath(Store* s, std::string_view key) {
   auto enter = [&](Node* n) { return (n->leaf || n->gen != s->txn) ? Writable(s, n) : n; };
   Node* n = enter(LoadNode(s, s->root));
   s->root = n->pgno;
+  Bounds bounds;
   while (!n->leaf) {
     if (path.size() > size_t(kMaxDepth)) Fail(kEngDamaged);
     int i = ChildIndex(n, key);
+    bounds.Take(n, i);
     path.push_back({n, i});
     Node* c = enter(LoadNode(s, ChildAt(n, i)));
     if (ChildAt(n, i) != c->pgno) {
@@ -122,6 +165,7 @@ Path WritePath(Store* s, std::string_view key) {
     n = c;
   }
   path.push_back({n, 0});
+  NoteLeaf(s, n, bounds);
   return path;
 }
 
@@ -222,10 +266,17 @@ void Rebalance(Store* s, Path& path) {
 
 const Node* TreeFindIn(Store* s, std::string_view key, size_t* index) {
   // A branch's child holds every key >= its separator, so the descent alone finds the leaf.
-  Node* n = LoadNode(s, s->root);
-  for (int depth = 0; !n->leaf; depth++) {
-    if (depth > kMaxDepth) Fail(kEngDamaged);
-    n = LoadNode(s, ChildAt(n, ChildIndex(n, key)));
+  Node* n = NotedLeaf(s, key);
+  if (!n) {
+    n = LoadNode(s, s->root);
+    Bounds bounds;
+    for (int depth = 0; !n->leaf; depth++) {
+      if (depth > kMaxDepth) Fail(kEngDamaged);
+      int i = ChildIndex(n, key);
+      bounds.Take(n, i);
+      n = LoadNode(s, ChildAt(n, i));
+    }
+    NoteLeaf(s, n, bounds);
   }
   size_t i = n->Lower(key);
   if (i >= n->Count() || KeyCompare(n->Key(i), key) != 0) return nullptr;
@@ -243,8 +294,18 @@ bool TreeFind(Store* s, const std::string& key, Cell* out) {
 
 bool TreeNext(Store* s, const std::string& key, bool inclusive, Cell* out, LeafHint* hint) {
   if (hint) hint->pgno = 0;
+  // The answer lies in a noted leaf when that leaf holds the key and a cell after it.
+  bool found = false;
+  if (const Node* n = NotedLeaf(s, key)) {
+    size_t i = inclusive ? n->Lower(key) : n->Upper(key);
+    if (i < n->Count()) {
+      *out = n->At(i);
+      if (hint) *hint = LeafHint{n->pgno, i, s->modCount};
+      found = true;
+    }
+  }
   Budget b(s);
-  if (!NextIn(s, b, s->root, key, inclusive, out, hint, 0)) return false;
+  if (!found && !NextIn(s, b, s->root, key, inclusive, out, hint, 0, Bounds())) return false;
   // Separators that disagree with their children can hand back a key at or before the one
   // asked for: a walk would go round for ever.
   int order = KeyCompare(out->key, key);
@@ -275,6 +336,18 @@ void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view va
   // The pages a put can need, counted before anything changes: a copy of each node on the
   // path and a split of each plus a new root (16 covers a tree seven levels deep).
   ReservePages(s, 16);
+  // A leaf of this transaction (its path is too) that takes the cell without a split.
+  if (Node* leaf = NotedLeaf(s, key); leaf && leaf->gen == s->txn) {
+    size_t i = leaf->Lower(key);
+    bool there = i < leaf->Count() && leaf->Key(i) == key;
+    int64_t grow = int64_t(leaf->CellHeader() + key.size() + value.size()) - (there ? int64_t(leaf->PageBytes(i)) : 0);
+    if (int64_t(leaf->bytes) + grow <= int64_t(kPageSize)) {
+      Writable(s, leaf);
+      if (there) leaf->Erase(i);
+      leaf->Insert(i, key, kind, value, 0);
+      return;
+    }
+  }
   Path path = WritePath(s, key);
   Node* leaf = path.back().node;
   size_t i = leaf->Lower(key);
@@ -284,8 +357,100 @@ void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view va
   SplitUp(s, path, appending);
 }
 
+size_t TreePutRun(Store* s, const Cell* cells, size_t count, bool stopAtLevel) {
+  if (count == 0) return 0;
+  ReservePages(s, 16);
+  Path path = WritePath(s, cells[0].key);
+  Node* leaf = path.back().node;
+  // The leaf holds keys below the nearest separator right of the path.
+  std::string limit;
+  bool bounded = false;
+  for (size_t d = path.size() - 1; d-- > 0 && !bounded;) {
+    const Node* b = path[d].node;
+    size_t next = size_t(path[d].index + 1);
+    if (next < b->Count()) limit.assign(b->Key(next)), bounded = true;
+  }
+  size_t put = 0, at = leaf->Lower(cells[0].key);
+  for (; put < count; put++) {
+    const Cell& c = cells[put];
+    if (put > 0) {
+      if (KeyCompare(c.key, cells[put - 1].key) <= 0) Fail(kEngBadArg);
+      if (bounded && KeyCompare(c.key, limit) >= 0) break;
+      if (leaf->bytes + leaf->CellHeader() + c.key.size() + c.value.size() > kPageSize) break;  // a split of its own
+    }
+    while (at < leaf->Count() && KeyCompare(leaf->Key(at), c.key) < 0) at++;
+    if (at < leaf->Count() && leaf->Key(at) == c.key) {
+      if (stopAtLevel && leaf->Kind(at) == kLevel) break;
+      leaf->Erase(at);
+    }
+    leaf->Insert(at, c.key, c.kind, c.value, 0);
+    at++;
+  }
+  if (put > 0) SplitUp(s, path, at == leaf->Count());
+  return put;
+}
+
+size_t TreeDeleteRun(Store* s, const std::string& key, std::string_view prefix) {
+  Path path = WritePath(s, key);
+  Node* leaf = path.back().node;
+  size_t i = leaf->Lower(key), n = 0;
+  if (i >= leaf->Count() || leaf->Key(i) != key || leaf->Kind(i) != kData) Fail(kEngDamaged);
+  while (i < leaf->Count() && leaf->Kind(i) == kData && leaf->Key(i).substr(0, prefix.size()) == prefix) {
+    leaf->Erase(i);
+    n++;
+  }
+  Rebalance(s, path);
+  return n;
+}
+
+bool TreeWalk::Next() {
+  if (done_) return false;
+  if (node_) {
+    std::string_view was = node_->Key(index_);
+    if (const Node* n = TreeNextByHint(s_, &hint_, was)) {
+      node_ = n;
+      index_ = hint_.index;
+      return true;
+    }
+    at_.assign(was);
+    inclusive_ = false;
+  } else if (held_) {
+    at_ = cell_.key;
+    inclusive_ = false;
+  }
+  node_ = nullptr;
+  held_ = false;
+  if (!TreeNext(s_, at_, inclusive_, &cell_, &hint_)) {
+    done_ = true;
+    return false;
+  }
+  // Found past its leaf: a second descent places the walk in the leaf that holds it.
+  if (!hint_.pgno) {
+    std::string found = cell_.key;
+    TreeNext(s_, found, true, &cell_, &hint_);
+  }
+  const Node* n = hint_.pgno ? s_->Cached(hint_.pgno) : nullptr;
+  if (n && n->leaf && hint_.index < n->Count() && n->Key(hint_.index) == cell_.key) {
+    node_ = n;
+    index_ = hint_.index;
+  } else {
+    held_ = true;
+  }
+  return true;
+}
+
 bool TreeDelete(Store* s, const std::string& key) {
   size_t at = 0;
+  // A leaf of this transaction that stays full enough needs no path to rebalance.
+  if (Node* leaf = NotedLeaf(s, key); leaf && leaf->gen == s->txn) {
+    at = leaf->Lower(key);
+    if (at >= leaf->Count() || leaf->Key(at) != key) return false;
+    if (leaf->Count() > 1 && leaf->bytes - leaf->PageBytes(at) >= kMergeBelow) {
+      Writable(s, leaf);
+      leaf->Erase(at);
+      return true;
+    }
+  }
   if (!TreeFindIn(s, key, &at)) return false;  // nothing to copy on write
   Path path = WritePath(s, key);
   Node* leaf = path.back().node;

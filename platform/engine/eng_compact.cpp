@@ -77,6 +77,7 @@ void Rollback(Store* s, const std::vector<uint32_t>& reusable) {
     RemoveFromCache(s, n);
     delete n;
   }
+  s->shape++;
   s->root = s->hdr.root;
   s->pageCount = s->hdr.pageCount;
   s->nextLevel = s->hdr.nextLevel;
@@ -127,6 +128,7 @@ int CompactStore(Store* s) {
       std::vector<uint32_t> freeBefore = s->reusable;
       try {
         s->root = Relocate(s, s->root, tight, 0);
+        s->shape++;
       } catch (...) {
         Rollback(s, freeBefore);
         throw;

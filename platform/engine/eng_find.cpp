@@ -95,7 +95,8 @@ int16_t CollectTerm(ConstStr255Param text, int16_t first, int16_t last, uint8_t 
 typedef std::vector<std::string> Records;  // record keys without their length byte
 
 void SortUnique(Records* r) {
-  std::sort(r->begin(), r->end());
+  // One index value's postings come in record order already.
+  if (!std::is_sorted(r->begin(), r->end())) std::sort(r->begin(), r->end());
   r->erase(std::unique(r->begin(), r->end()), r->end());
 }
 Records Intersect(const Records& a, const Records& b) {
@@ -104,27 +105,22 @@ Records Intersect(const Records& a, const Records& b) {
   return out;
 }
 
-uint32_t LevelOfCell(const Cell& c) { return Get32(reinterpret_cast<const uint8_t*>(c.value.data())); }
-
 // Postings of one index value: the record keys of the postings of the wanted kinds ("w" word,
 // "v" whole value, "b" both).
 void Postings(Store* s, uint32_t valueLevel, bool words, Records* out) {
   std::string prefix = LevelPrefix(valueLevel) + '\xFF';
-  std::string at = prefix;
-  bool inclusive = true;
-  Cell c;
-  while (TreeNext(s, at, inclusive, &c) && c.key.compare(0, prefix.size(), prefix) == 0) {
-    at = c.key;
-    inclusive = false;
-    bool kind = c.value == "b" || (words ? c.value == "w" : c.value == "v");
+  for (TreeWalk w(s, prefix, true); w.Next();) {
+    std::string_view key = w.Key(), value = w.Value();
+    if (key.substr(0, prefix.size()) != prefix) break;
+    bool kind = value == "b" || (words ? value == "w" : value == "v");
     if (!kind) continue;
     size_t p = prefix.size();
-    if (p >= c.key.size()) continue;
-    p += 1 + uint8_t(c.key[p]);
-    if (p >= c.key.size()) continue;
-    size_t n = uint8_t(c.key[p]);
-    if (p + 1 + n > c.key.size()) continue;
-    out->push_back(c.key.substr(p + 1, n));
+    if (p >= key.size()) continue;
+    p += 1 + uint8_t(key[p]);
+    if (p >= key.size()) continue;
+    size_t n = uint8_t(key[p]);
+    if (p + 1 + n > key.size()) continue;
+    out->emplace_back(key.substr(p + 1, n));
   }
 }
 
@@ -132,14 +128,11 @@ void Postings(Store* s, uint32_t valueLevel, bool words, Records* out) {
 template <typename F>
 void EachValue(Store* s, uint32_t index, const std::string& from, F visit) {
   std::string prefix = LevelPrefix(index);
-  std::string at = prefix + from;
-  bool inclusive = true;
-  Cell c;
-  while (TreeNext(s, at, inclusive, &c) && c.key.compare(0, 4, prefix) == 0) {
-    at = c.key;
-    inclusive = false;
-    if (c.kind != kLevel) continue;
-    if (!visit(c.key.substr(4), LevelOfCell(c))) break;
+  for (TreeWalk w(s, prefix + from, true); w.Next();) {
+    std::string_view key = w.Key();
+    if (key.substr(0, 4) != prefix) break;
+    if (w.Kind() != kLevel) continue;
+    if (!visit(std::string(key.substr(4)), Get32(reinterpret_cast<const uint8_t*>(w.Value().data())))) break;
   }
 }
 
@@ -190,20 +183,16 @@ void EmptyRecords(const Field& f, const std::string& field, Records* out) {
   uint32_t records = RecordsLevelOf(f.store, f.base);
   if (!records) return;
   std::string prefix = LevelPrefix(records);
-  std::string at = prefix;
-  bool inclusive = true;
-  Cell c;
-  while (TreeNext(f.store, at, inclusive, &c) && c.key.compare(0, 4, prefix) == 0) {
-    at = c.key;
-    inclusive = false;
-    std::string key = c.key.substr(4);
+  for (TreeWalk w(f.store, prefix, true); w.Next();) {
+    std::string_view key = w.Key();
+    if (key.substr(0, 4) != prefix) break;
     bool empty = true;
-    if (c.kind == kLevel) {
+    if (w.Kind() == kLevel) {
       Cell v;
-      if (TreeFind(f.store, LevelPrefix(LevelOfCell(c)) + field, &v))
+      if (TreeFind(f.store, LevelPrefix(Get32(reinterpret_cast<const uint8_t*>(w.Value().data()))) + field, &v))
         empty = IndexWholeText(StoredValueOf(f.store, v)).empty();
     }
-    if (empty) out->push_back(key);
+    if (empty) out->emplace_back(key.substr(4));
   }
 }
 
@@ -347,10 +336,9 @@ void WriteRecords(Cursor* target, const Records& r) {
   if (!target) return;
   if (target->store->readOnly) Fail(kEngWritePerm);
   std::string prefix = LevelPrefix(target->level);
-  for (const std::string& k : r) {
-    TreePut(target->store, prefix + k, kData, std::string());
-    TrimCache(target->store);
-  }
+  std::vector<Cell> cells(r.size());
+  for (size_t i = 0; i < r.size(); i++) cells[i].key = prefix + r[i];
+  PutCells(target->store, &cells);
 }
 
 }  // namespace

@@ -180,6 +180,17 @@ struct Undo {
   std::vector<uint8_t> keptBits;             // ...and the same as one bit per page
 };
 
+// A leaf lately reached by a descent and the keys it holds (lo <= key < hi): a lookup, put
+// or delete of a key in that range goes straight to the leaf. Valid while the store's shape
+// is the one it was noted in.
+struct LeafRange {
+  uint32_t pgno = 0;  // 0: none
+  uint32_t shape = 0;
+  bool hasLo = false, hasHi = false;
+  std::string lo, hi;
+};
+constexpr size_t kLeafRanges = 4;
+
 struct Header {
   uint32_t gen = 0, root = 0, pageCount = kFirstDataPage, freeHead = 0, freeCount = 0;
   uint32_t nextLevel = 2, identity = 0;
@@ -229,6 +240,11 @@ struct Store {
   std::vector<uint32_t>
       written;  // pages written since the last commit (redone after a failed sync)
   Undo undo;
+  // Bumped whenever a page is made, freed or moved, a call is rolled back or the store
+  // commits: every noted leaf range is forgotten.
+  uint32_t shape = 1;
+  LeafRange leaves[kLeafRanges];
+  uint32_t nextLeaf = 0;
   uint32_t slotA = kHeaderAAt;  // 0 in files made before the signature took page 0's start
   uint64_t fileIdHigh = 0, fileIdLow = 0;  // the file itself, however its path is spelled
   int refs = 0;
@@ -335,12 +351,45 @@ const Node* TreeNextByHint(Store* s, LeafHint* hint, std::string_view at);
 bool TreePrev(Store* s, const std::string& key, Cell* out);
 void TreePut(Store* s, const std::string& key, uint8_t kind, std::string_view value);
 bool TreeDelete(Store* s, const std::string& key);
+// Puts cells[0..count) (full keys, ascending and distinct), as TreePut would one by one,
+// while they belong in the leaf of the first and it has room: one descent for the run. A key
+// already there with a level below ends the run before it (with stopAtLevel; the caller
+// deletes that level first). The number put; 0 only when the first key is such a key.
+size_t TreePutRun(Store* s, const Cell* cells, size_t count, bool stopAtLevel);
+// Deletes `key` (present, with no level below) and the data cells after it in its leaf
+// while they begin with `prefix`, as TreeDelete would one by one. The number deleted.
+size_t TreeDeleteRun(Store* s, const std::string& key, std::string_view prefix);
+
+// A forward walk over the cells from a key on (or after it): one descent per leaf, then
+// steps inside the leaf. The tree must not change while the walk is used.
+class TreeWalk {
+ public:
+  TreeWalk(Store* s, std::string_view from, bool inclusive) : s_(s), at_(from), inclusive_(inclusive) {}
+  bool Next();  // false past the last cell
+  std::string_view Key() const { return node_ ? node_->Key(index_) : std::string_view(cell_.key); }
+  uint8_t Kind() const { return node_ ? node_->Kind(index_) : cell_.kind; }
+  std::string_view Value() const { return node_ ? node_->Value(index_) : std::string_view(cell_.value); }
+
+ private:
+  Store* s_;
+  std::string at_;
+  bool inclusive_;
+  bool done_ = false, held_ = false;  // held_: the current cell is the copy in cell_
+  const Node* node_ = nullptr;
+  size_t index_ = 0;
+  LeafHint hint_;
+  Cell cell_;
+};
 
 // Levels (eng_levels.cpp).
 std::string LevelPrefix(uint32_t level);
 std::string FullKey(uint32_t level, const uint8_t* key, size_t n);
 uint32_t NewLevel(Store* s);
 void DeleteLevel(Store* s, uint32_t level, int depth = 0);
+// Puts each cell (a full key, its kind and value), as TreePut would one by one after
+// deleting a level below its key; the cells are sorted here (of one key the last one counts),
+// then put a leaf's worth per descent.
+void PutCells(Store* s, std::vector<Cell>* cells);
 bool DeleteRecord(Store* s, uint32_t level,
                   const std::string& key);  // with its level; false: absent
 void CopyLevel(Store* from, uint32_t fromLevel, Store* to, uint32_t toLevel, int depth = 0);

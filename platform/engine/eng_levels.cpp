@@ -31,10 +31,47 @@ void DeleteLevel(Store* s, uint32_t level, int depth) {
   std::string prefix = LevelPrefix(level);
   Cell c;
   while (TreeNext(s, prefix, true, &c) && InLevel(c, prefix)) {
-    if (c.kind == kLevel)
+    if (c.kind == kLevel) {
       DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(c.value.data())), depth + 1);
-    // A record found but not deletable means separators that disagree with their pages.
-    if (!TreeDelete(s, c.key)) Fail(kEngDamaged);
+      // A record found but not deletable means separators that disagree with their pages.
+      if (!TreeDelete(s, c.key)) Fail(kEngDamaged);
+    } else {
+      // The level's plain records in this leaf go in one step.
+      TreeDeleteRun(s, c.key, prefix);
+    }
+    TrimCache(s);
+  }
+}
+
+void PutCells(Store* s, std::vector<Cell>* cells) {
+  if (s->readOnly) Fail(kEngWritePerm);
+  auto before = [](const Cell& a, const Cell& b) { return KeyCompare(a.key, b.key) < 0; };
+  // Lists read from another level come sorted already.
+  if (!std::is_sorted(cells->begin(), cells->end(), before)) std::stable_sort(cells->begin(), cells->end(), before);
+  // Of cells with one key the last one stays.
+  size_t kept = 0;
+  for (size_t i = 0; i < cells->size(); i++) {
+    if (kept > 0 && (*cells)[kept - 1].key == (*cells)[i].key)
+      (*cells)[kept - 1] = std::move((*cells)[i]);
+    else if (kept != i)
+      (*cells)[kept++] = std::move((*cells)[i]);
+    else
+      kept++;
+  }
+  cells->resize(kept);
+  for (size_t at = 0; at < cells->size();) {
+    size_t put = TreePutRun(s, cells->data() + at, cells->size() - at, true);
+    if (put == 0) {
+      // A level below this key goes first.
+      const Cell& c = (*cells)[at];
+      size_t i = 0;
+      const Node* old = TreeFindIn(s, c.key, &i);
+      if (old && old->Kind(i) == kLevel)
+        DeleteLevel(s, Get32(reinterpret_cast<const uint8_t*>(old->Value(i).data())), 1);
+      TreePut(s, c.key, c.kind, c.value);
+      put = 1;
+    }
+    at += put;
     TrimCache(s);
   }
 }

@@ -341,6 +341,7 @@ void RollBack(Store* s, int code) {
       Insert(s, image);
       image = nullptr;
     }
+    s->shape++;
     s->root = u.root;
     s->pageCount = u.pageCount;
     s->nextLevel = u.nextLevel;
@@ -400,6 +401,7 @@ Node* NewNode(Store* s, bool leaf) {
   Room(s->ring, 1);
   Room(s->used, 1);
   Node* n = fresh.get();
+  s->shape++;
   n->leaf = leaf;
   n->pgno = AllocPage(s);
   n->gen = s->txn;
@@ -422,6 +424,7 @@ Node* Writable(Store* s, Node* n) {
   }
   s->changed = true;
   s->modCount++;
+  s->shape++;  // the page moves
   Room(s->pending, 1);
   if (s->undo.active) Room(s->undo.ops, 2);  // nothing fails past here
   uint32_t fresh = AllocPage(s);
@@ -441,6 +444,7 @@ void FreeNode(Store* s, Node* n) {
   Room(s->pending, 1);
   if (s->undo.active) Room(s->undo.ops, 1);
   BeforeChange(s, n);
+  s->shape++;
   // A page made in this generation is not part of the committed state: reuse it at once.
   if (n->gen == s->txn) {
     s->reusable.push_back(n->pgno);
@@ -759,6 +763,7 @@ static void RedoAfterFailedSync(Store* s, int code) {
 
 int CommitStore(Store* s) {
   if (s->readOnly || !s->changed) return 0;
+  s->shape++;
   if (s->broken) return s->broken;
   // 1. every changed page to its new place
   std::vector<Node*> dirty;

@@ -11,6 +11,7 @@
 
 #include "eng_internal.h"
 #include "eng_io.h"
+#include "engine_batches.h"
 #include "engine_workload.h"
 
 using namespace enginetest;
@@ -131,9 +132,39 @@ OSErr Copy(int16_t id) {
   return r;
 }
 
+// Many keys in one call, over several leaves: new keys, records with data and levels.
+OSErr PutKeys(int16_t id) {
+  std::string keys;
+  for (int i = 0; i < 1500; i++) {
+    std::string k = i % 10 == 0 ? "r" + std::to_string(i % 300) : "k" + std::to_string(100000 + i * 7);
+    keys += char(k.size()) + k;
+  }
+  for (const char* level : {"L1", "L3", "L5"}) keys += std::string("\x02") + level;
+  Arm();
+  OSErr r = LocalPutKeys(id, reinterpret_cast<const uint8_t*>(keys.data()), int32_t(keys.size()));
+  Disarm();
+  return r;
+}
+
+// Pairs over several leaves: levels found, data made levels, new levels, keys below them.
+OSErr PutKeysBelow(int16_t id) {
+  std::string pairs;
+  for (int i = 0; i < 1200; i++) {
+    std::string upper = i % 7 == 0 ? "L" + std::to_string(i % 6) : i % 5 == 0 ? "r" + std::to_string(i % 300)
+                                                                            : "g" + std::to_string(1000 + i / 3);
+    std::string lower = "x" + std::to_string(i % 50) + std::string(i % 9, 'y');
+    pairs += char(upper.size()) + upper + char(lower.size()) + lower;
+  }
+  Arm();
+  OSErr r = LocalPutKeysBelow(id, reinterpret_cast<const uint8_t*>(pairs.data()), int32_t(pairs.size()));
+  Disarm();
+  return r;
+}
+
 const Call kCalls[] = {
     {"put", Put},          {"delete level", DeleteLevel}, {"big put", BigPut},
-    {"put level", PutPtr}, {"copy level", Copy},
+    {"put level", PutPtr}, {"copy level", Copy},          {"put keys", PutKeys},
+    {"put keys below", PutKeysBelow},
 };
 
 // Verifies, closes, reopens: the store must hold `want` and verify clean.

@@ -31,6 +31,202 @@ struct StoreFixture : ::testing::Test {
   }
 };
 
+// Thousands of keys over many leaves, put in one call among records already there (some with
+// levels below), give what one-by-one puts give; a batch read gives what LocalNext gives key by
+// key and leaves the id where LocalNext would; deleting the list leaves a sound store.
+TEST_F(StoreFixture, ListsOfManyKeysPutReadAndDeleteAsOneByOne) {
+  int16_t list = 0, below = 0;
+  ASSERT_EQ(0, LocalGetNewId(&list));
+  ASSERT_EQ(0, LocalGetNewId(&below));
+  auto lk = KeyOf("list");
+  ASSERT_EQ(0, LocalPutPtr(id, lk.data(), list));
+  std::mt19937 random(7);
+  std::map<std::string, std::string> want;
+  for (int i = 0; i < 400; i++) {
+    std::string k = "k" + std::to_string(random() % 20000);
+    want[k] = std::string(random() % 60, 'v');
+    ASSERT_EQ(0, PutText(list, k, want[k]));
+  }
+  for (int i = 0; i < 20; i++) {
+    std::string k = "k" + std::to_string(random() % 20000);
+    auto kk = KeyOf(k);
+    ASSERT_EQ(0, LocalPutPtr(list, kk.data(), below));
+    ASSERT_EQ(0, PutText(below, "deep", "x"));
+    want[k] = "(level)";
+  }
+  ASSERT_EQ(0, PutText(id, "next", "after the list"));
+  std::string keys;
+  for (int i = 0; i < 6000; i++) {
+    std::string k = "k" + std::to_string(random() % 20000) + std::string(random() % 30, 'p');
+    if (i % 3 == 0) k = "k" + std::to_string(random() % 20000);
+    keys += char(k.size()) + k;
+    want[k] = "";
+  }
+  for (const auto& [k, v] : want)
+    if (v == "(level)") keys += char(k.size()) + k;  // every level below a key goes
+  ASSERT_EQ(0, LocalPutKeys(list, reinterpret_cast<const uint8_t*>(keys.data()), int32_t(keys.size())));
+  EXPECT_EQ(0, LocalVerify(id));
+  std::vector<std::string> one;
+  for (const auto& [k, v] : want) one.push_back(k);
+  ASSERT_EQ(Keys(list), one);
+  for (const auto& [k, v] : want) {
+    std::string got;
+    ASSERT_TRUE(GetText(list, k, &got)) << k;
+    EXPECT_EQ(v == "(level)" ? "" : v, got) << k;
+  }
+  for (int32_t capacity : {256, 700, 4096}) {
+    uint8_t rewind[] = {0};
+    LocalGet(list, rewind, nullptr, nullptr);
+    std::vector<std::string> read;
+    uint8_t buffer[4096];
+    int32_t used = 0;
+    size_t calls = 0;
+    while (LocalNextKeys(list, buffer, capacity, &used)) {
+      calls++;
+      ASSERT_GT(used, 0);
+      ASSERT_LE(used, capacity);
+      for (int32_t at = 0; at < used; at += 1 + buffer[at]) read.push_back(KeyText(buffer + at));
+      if (read.size() == 100) {
+        // LocalNext goes on from the last key read.
+        uint8_t k[256];
+        ASSERT_TRUE(LocalNext(list, k, nullptr, nullptr));
+        read.push_back(KeyText(k));
+      }
+    }
+    EXPECT_EQ(0, used);
+    EXPECT_EQ(read, one) << capacity;
+    EXPECT_LT(calls, one.size() / 3) << capacity;
+    uint8_t k[256];
+    EXPECT_FALSE(LocalNext(list, k, nullptr, nullptr));
+  }
+  uint8_t small[255];
+  int32_t used = 0;
+  EXPECT_FALSE(LocalNextKeys(list, small, int32_t(sizeof small), &used));
+  EXPECT_EQ(kEngBadArg, LocalLastError());
+  EXPECT_FALSE(LocalNextKeys(999, small, 4096, &used));
+  EXPECT_EQ(kEngBadId, LocalLastError());
+  // The whole list goes with its key; what follows it stays.
+  LocalFreeId(below);
+  LocalFreeId(list);
+  ASSERT_TRUE(LocalDelete(id, lk.data()));
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_EQ(Keys(id), (std::vector<std::string>{"next"}));
+  ASSERT_EQ(0, LocalFlushBuffers());
+  Reopen();
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_EQ(Keys(id), (std::vector<std::string>{"next"}));
+}
+
+// Each key and the keys below it, level by level, for comparing two levels' trees.
+std::map<std::string, std::vector<std::string>> TwoLevels(int16_t level) {
+  std::map<std::string, std::vector<std::string>> out;
+  int16_t below = 0;
+  LocalGetNewId(&below);
+  for (const std::string& k : Keys(level)) {
+    auto kk = KeyOf(k);
+    out[k] = LocalGetPtr(level, kk.data(), below) ? Keys(below) : std::vector<std::string>{"(data)"};
+  }
+  LocalFreeId(below);
+  return out;
+}
+
+// Pairs of keys put in one call give what LocalGetPtr (LocalPutPtr when there is no level),
+// then LocalPut with nil data, give one by one: a level already below a key is kept with
+// its keys, data in its place becomes a level, a level below a second key goes; pairs in any
+// order; a zero length byte ends the list and a pair running past it is not read.
+TEST_F(StoreFixture, PutKeysBelowPutsPairsAsOneByOne) {
+  int16_t batched = 0, single = 0, below = 0, deep = 0;
+  for (int16_t* n : {&batched, &single, &below, &deep}) ASSERT_EQ(0, LocalGetNewId(n));
+  auto bk = KeyOf("batched"), sk = KeyOf("single");
+  ASSERT_EQ(0, LocalPutPtr(id, bk.data(), batched));
+  ASSERT_EQ(0, LocalPutPtr(id, sk.data(), single));
+  for (int16_t level : {batched, single}) {
+    auto g = KeyOf("g0005");
+    ASSERT_EQ(0, LocalPutPtr(level, g.data(), below));
+    ASSERT_EQ(0, PutText(below, "r1", "kept"));
+    auto r2 = KeyOf("r2");
+    ASSERT_EQ(0, LocalPutPtr(below, r2.data(), deep));
+    ASSERT_EQ(0, PutText(deep, "x", "y"));
+    ASSERT_EQ(0, PutText(level, "g0007", "data"));
+  }
+  std::mt19937 random(3);
+  std::string pairs;
+  std::vector<std::pair<std::string, std::string>> list;
+  for (int i = 0; i < 3000; i++) {
+    std::string g = "g" + std::to_string(1000 + random() % 900).substr(1);
+    std::string r = "r" + std::to_string(random() % 5000);
+    if (i < 5) g = "g0005", r = i == 0 ? "r2" : r;
+    if (i == 5) g = "g0007";
+    list.push_back({g, r});
+  }
+  std::sort(list.begin() + 1000, list.end());  // part in order, part not
+  for (auto& [g, r] : list) pairs += char(g.size()) + g + char(r.size()) + r;
+  ASSERT_EQ(0, LocalPutKeysBelow(batched, reinterpret_cast<const uint8_t*>(pairs.data()), int32_t(pairs.size())));
+  for (auto& [g, r] : list) {
+    auto gk = KeyOf(g), rk = KeyOf(r);
+    if (!LocalGetPtr(single, gk.data(), below)) ASSERT_EQ(0, LocalPutPtr(single, gk.data(), below));
+    ASSERT_EQ(0, LocalPut(below, rk.data(), nullptr, nullptr));
+  }
+  EXPECT_EQ(0, LocalVerify(id));
+  auto want = TwoLevels(single);
+  EXPECT_EQ(TwoLevels(batched), want);
+  EXPECT_EQ(want["g0005"].front(), "r1");
+  std::string v;
+  ASSERT_TRUE(LocalGetPtr(batched, KeyOf("g0005").data(), below));
+  ASSERT_TRUE(GetText(below, "r1", &v));
+  EXPECT_EQ("kept", v);
+  EXPECT_FALSE(LocalGetPtr(below, KeyOf("r2").data(), deep));
+  // A zero length ends the list; a pair cut short is not read.
+  std::string cut = std::string("\x02" "zz" "\x01" "a") + '\0' + "\x02" "zy" "\x01" "b";
+  ASSERT_EQ(0, LocalPutKeysBelow(batched, reinterpret_cast<const uint8_t*>(cut.data()), int32_t(cut.size())));
+  std::string half("\x02" "zx" "\x03" "abc", 7);
+  ASSERT_EQ(0, LocalPutKeysBelow(batched, reinterpret_cast<const uint8_t*>(half.data()), 6));
+  want["zz"] = {"a"};
+  EXPECT_EQ(TwoLevels(batched), want);
+  EXPECT_EQ(kEngBadArg, LocalPutKeysBelow(batched, nullptr, 1));
+  EXPECT_EQ(kEngBadId, LocalPutKeysBelow(999, reinterpret_cast<const uint8_t*>(cut.data()), 4));
+  for (int16_t n : {batched, single, below, deep}) LocalFreeId(n);
+}
+
+// Puts, deletes and reads that go back and forth between a few regions of the tree (each
+// lookup may go straight to a leaf reached before) agree with a map through splits, merges,
+// flushes and a reopen.
+TEST_F(StoreFixture, LookupsNearEarlierOnesAgreeWithAMap) {
+  std::mt19937 random(11);
+  std::map<std::string, std::string> want;
+  for (int i = 0; i < 30000; i++) {
+    char region = "abcd"[random() % 4];
+    std::string k = std::string(1, region) + std::to_string(100000 + (i / 7 + random() % 50) % 3000);
+    uint32_t what = random() % 10;
+    if (what < 5) {
+      std::string v(random() % (what == 0 ? 900 : 40), char('a' + random() % 26));
+      ASSERT_EQ(0, PutText(id, k, v));
+      want[k] = v;
+    } else if (what < 8) {
+      EXPECT_EQ(want.erase(k) == 1, LocalDelete(id, KeyOf(k).data())) << k;
+    } else {
+      std::string v;
+      bool found = GetText(id, k, &v);
+      ASSERT_EQ(want.count(k) == 1, found) << k;
+      if (found) EXPECT_EQ(want[k], v) << k;
+    }
+    if (i % 5000 == 4999) ASSERT_EQ(0, LocalFlushBuffers());
+  }
+  EXPECT_EQ(0, LocalVerify(id));
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : want) keys.push_back(k);
+  EXPECT_EQ(Keys(id), keys);
+  ASSERT_EQ(0, LocalFlushBuffers());
+  Reopen();
+  EXPECT_EQ(0, LocalVerify(id));
+  EXPECT_EQ(Keys(id), keys);
+  for (const auto& [k, v] : want) {
+    std::string got;
+    ASSERT_TRUE(GetText(id, k, &got)) << k;
+    ASSERT_EQ(v, got) << k;
+  }
+}
+
 TEST_F(StoreFixture, PutGetReplaceDelete) {
   EXPECT_EQ(0, PutText(id, "a", "one"));
   std::string v;
