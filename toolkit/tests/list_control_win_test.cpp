@@ -246,3 +246,31 @@ TEST_F(ListWindow, AValueListPopupsListAnswersItsWindowsMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+class FirstFocusItem : public DialogWindowTest {};
+
+// A user item takes the first focus only when it has a record: the list does, a bare one not.
+TEST_F(FirstFocusItem, AUserItemTakesTheFocusOnlyWithARecord) {
+  if (Stopped()) return;
+  DialogPtr dialog = GetNewDialog(kSampleDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND item = GetDlgItem(dialog, kSampleListItem);
+  ASSERT_NE(item, nullptr);
+  // The list's item first in tab order and a tab stop.
+  SetWindowLongA(item, GWL_STYLE, GetWindowLongA(item, GWL_STYLE) | WS_TABSTOP);
+  SetWindowPos(item, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_NE(FindFirstFocusItem(true), kSampleListItem);
+  ListHandle list = MakeSampleList(dialog);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(FindFirstFocusItem(true), kSampleListItem);
+  EXPECT_NE(FindFirstFocusItem(false), kSampleListItem);  // only edit text without "any"
+  // Disabled, it is passed over.
+  EnableWindow(item, FALSE);
+  EXPECT_NE(FindFirstFocusItem(true), kSampleListItem);
+  ListDispose(&list);
+  DisposeDialog(&dialog);
+}
+
+}  // namespace
