@@ -251,7 +251,14 @@ LRESULT CALLBACK PopupComboProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       if (!r) break;
       int32_t index = int32_t(SendMessageA(w, CB_GETCURSEL, 0, 0));
       if (index == CB_ERR) index = -1;
-      if (!FindEnabledPopupEntry(w, &index, wp == VK_LEFT || wp == VK_UP)) break;
+      const bool backwards = wp == VK_LEFT || wp == VK_UP;
+      if (!FindEnabledPopupEntry(w, &index, backwards)) {
+        // Only at the very end is the key the combo's own: passed on elsewhere it would
+        // select a disabled entry beyond the last enabled one.
+        const int32_t count = int32_t(SendMessageA(w, CB_GETCOUNT, 0, 0));
+        if (backwards ? index <= 0 : index >= count - 1) break;
+        return 0;
+      }
       PostMessageA(w, CB_SETCURSEL, WPARAM(index), 0);
       // Set here: the posted notice may come before the new selection is drawn.
       r->popup.current = int16_t(index + 1);

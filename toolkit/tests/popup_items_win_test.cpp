@@ -186,6 +186,37 @@ TEST_F(PopupItems, ArrowKeysSkipSeparatorsAndDisabledEntries) {
   }
 }
 
+// With only disabled entries between the selected one and the end, the arrow is swallowed:
+// the combo itself would select a disabled entry, and the focused pop-up's last drawing
+// would make that a choice of the user's.
+TEST_F(PopupItems, AnArrowTowardOnlyDisabledEntriesChoosesNothing) {
+  struct Case {
+    const char* what;
+    int16_t disabled;
+    WPARAM key;
+  } cases[] = {
+      {"up over the disabled item, the dash and a disabled first", 1, VK_UP},
+      {"left likewise", 1, VK_LEFT},
+      {"down onto a disabled last", 5, VK_DOWN},
+      {"right likewise", 5, VK_RIGHT},
+  };
+  ShowDialog(dialog_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableItem(menu_, 1);
+    EnableItem(menu_, 5);
+    DisableItem(menu_, c.disabled);
+    InstallPopupMenuItem(kPopup, 0, 4, menu_, 0, false, true);
+    SetFocus(Combo());
+    Pump();
+    ASSERT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 3);
+    PostMessageA(Combo(), WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(Hit(), 0);
+    EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(GetPopupItemValue(kPopup), 4);
+  }
+}
+
 TEST_F(PopupItems, ReturnOnAFocusedPopupChoosesTheDefaultButton) {
   InstallPopupMenuItem(kPopup, 0, 1, menu_, 0, false, true);
   ShowDialog(dialog_);
