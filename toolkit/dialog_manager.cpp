@@ -343,6 +343,24 @@ DialogPtr GetNewDialog(int16_t dialogId, uint16_t flags) {
   return dialog;
 }
 
+int16_t FindFirstFocusItemOf(DialogPtr dialog, bool any) {
+  if (!dialog) return 0;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowEnabled(c)) continue;
+    const int16_t kind = ItemKind(c) & 0x7F;
+    const int16_t item = int16_t(GetDlgCtrlID(c));
+    // A user item takes the focus only when a record gives it keys (a list, say).
+    const bool takes =
+        any ? kind != kStaticTextItem && (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP) &&
+                  (kind != kUserItem || FindItemRecord(dialog, item) != nullptr)
+            : kind == kEditTextItem;
+    if (takes) return item;
+  }
+  return 0;
+}
+
+int16_t FindFirstFocusItem(bool any) { return FindFirstFocusItemOf(CurrentDialog, any); }
+
 void ShowDialog(DialogPtr dialog) {
   if (!dialog) return;
   DialogRecord* record = FindDialogRecord(dialog);
@@ -364,16 +382,9 @@ void ShowDialog(DialogPtr dialog) {
   SetWindowTextA(dialog, text);
 
   // The first enabled edit item, else the first enabled item that takes the focus.
-  HWND focus = nullptr;
-  for (int pass = 0; pass < 2 && !focus; ++pass)
-    for (HWND c = GetWindow(dialog, GW_CHILD); c && !focus; c = GetWindow(c, GW_HWNDNEXT)) {
-      if (!IsWindowEnabled(c)) continue;
-      int16_t kind = ItemKind(c) & 0x7F;
-      if (pass == 0 ? kind == kEditTextItem
-                    : (kind != kStaticTextItem && kind != kUserItem &&
-                       (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP)))
-        focus = c;
-    }
+  int16_t first = FindFirstFocusItemOf(dialog, false);
+  if (first == 0) first = FindFirstFocusItemOf(dialog, true);
+  HWND focus = first != 0 ? GetDlgItem(dialog, first) : nullptr;
   if (focus) {
     SetFocus(focus);
     if ((ItemKind(focus) & 0x7F) == kEditTextItem) {

@@ -209,6 +209,10 @@ void SelIText(DialogPtr dialog, int16_t item, int32_t start, int32_t end);
 // Paints the item's control now, or only marks it for painting.
 void RedrawDItem(DialogPtr dialog, int16_t item, bool now);
 int16_t GetFocusedItem();
+// The first enabled item in tab order that is edit text, or with any the first that takes
+// the focus: not static text, a tab stop, and a user item only when it has a record; 0 none.
+int16_t FindFirstFocusItem(bool any);
+int16_t FindFirstFocusItemOf(DialogPtr dialog, bool any);
 void HideDItem(DialogPtr dialog, int16_t item);
 // Makes a list control (ListHandle) an item of the current dialog: clicks, keys and
 // drawing reach it. The caller keeps the list and disposes of it.

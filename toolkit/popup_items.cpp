@@ -226,6 +226,37 @@ bool DrawPopupEntry(HWND dialog, const DRAWITEMSTRUCT* draw) {
   return true;
 }
 
+namespace {
+
+// Home, End, Page Up and Page Down in a closed pop-up are the combo's own, but the combo
+// would land on a disabled entry as readily as on any other, and report it as chosen while
+// the last drawing of the focused pop-up left the user's-choice mark set. Its notice is no
+// choice then; a disabled landing steps back to the nearest enabled entry on the way, and
+// only an enabled entry other than the one before is chosen.
+LRESULT JumpInClosedPopup(HWND w, DialogItemRecord* r, UINT m, WPARAM wp, LPARAM lp) {
+  const int32_t before = int32_t(SendMessageA(w, CB_GETCURSEL, 0, 0));
+  r->popup.chosenByUser = 0;
+  const LRESULT result = CallWindowProcA(SystemComboProc, w, m, wp, lp);
+  int32_t now = int32_t(SendMessageA(w, CB_GETCURSEL, 0, 0));
+  if (now == CB_ERR || now == before) return result;
+  Str255 text;
+  if (IsPopupEntryDisabled(r, int16_t(now + 1), text)) {
+    const bool forward = now > before;
+    if (!FindEnabledPopupEntry(w, &now, forward) || (forward ? now <= before : now >= before)) {
+      SendMessageA(w, CB_SETCURSEL, WPARAM(before), 0);
+      return result;
+    }
+  }
+  SendMessageA(w, CB_SETCURSEL, WPARAM(now), 0);
+  r->popup.current = int16_t(now + 1);
+  r->popup.chosenByUser = 1;
+  PostMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(uint16_t(GetDlgCtrlID(w)), CBN_SELCHANGE),
+               LPARAM(w));
+  return result;
+}
+
+}  // namespace
+
 LRESULT CALLBACK PopupComboProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   HWND dialog = GetParent(w);
   const int16_t item = int16_t(GetDlgCtrlID(w));
@@ -251,13 +282,22 @@ LRESULT CALLBACK PopupComboProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_KEYDOWN: {
-      if (wp != VK_LEFT && wp != VK_UP && wp != VK_RIGHT && wp != VK_DOWN) break;
+      const bool jump = wp == VK_HOME || wp == VK_END || wp == VK_PRIOR || wp == VK_NEXT;
+      if (!jump && wp != VK_LEFT && wp != VK_UP && wp != VK_RIGHT && wp != VK_DOWN) break;
       if (SendMessageA(w, CB_GETDROPPEDSTATE, 0, 0)) break;
       DialogItemRecord* r = PopupRecordOf(dialog, item);
       if (!r) break;
+      if (jump) return JumpInClosedPopup(w, r, m, wp, lp);
       int32_t index = int32_t(SendMessageA(w, CB_GETCURSEL, 0, 0));
       if (index == CB_ERR) index = -1;
-      if (!FindEnabledPopupEntry(w, &index, wp == VK_LEFT || wp == VK_UP)) break;
+      const bool backwards = wp == VK_LEFT || wp == VK_UP;
+      if (!FindEnabledPopupEntry(w, &index, backwards)) {
+        // Only at the very end is the key the combo's own: passed on elsewhere it would
+        // select a disabled entry beyond the last enabled one.
+        const int32_t count = int32_t(SendMessageA(w, CB_GETCOUNT, 0, 0));
+        if (backwards ? index <= 0 : index >= count - 1) break;
+        return 0;
+      }
       PostMessageA(w, CB_SETCURSEL, WPARAM(index), 0);
       // Set here: the posted notice may come before the new selection is drawn.
       r->popup.current = int16_t(index + 1);

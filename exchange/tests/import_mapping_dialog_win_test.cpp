@@ -48,6 +48,7 @@ struct Seen {
 std::vector<Seen> gSeen;
 int gStep = 0;
 int16_t gViewBy = 0, gViewByBefore = 0;
+int gFirstFocus = 0;
 std::string gPicture;
 
 HWND Dialog() { return reinterpret_cast<HWND>(CurrentDialog); }
@@ -98,6 +99,7 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   if (std::string(title) != "Import Field Mapping") return;
   switch (gStep++) {
     case 0: {  // record 1; Up on View By finds Matching Names dim (no names in the source)
+      gFirstFocus = GetDlgCtrlID(GetFocus());
       Note(d);
       HWND viewBy = GetDlgItem(d, kViewBy);
       SetFocus(viewBy);
@@ -276,6 +278,7 @@ TEST_F(MappingDialog, ScanningEnablesTheArrowsAndARowMovedChoosesImportOrder) {
   }
   gSeen.clear();
   gStep = 0;
+  gFirstFocus = 0;
   gPicture = "import_field_mapping.bmp";  // beside the test
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, Drive);
   const MappingAnswer answer = ImportMappingWindow(&file, &rows);
@@ -296,6 +299,8 @@ TEST_F(MappingDialog, ScanningEnablesTheArrowsAndARowMovedChoosesImportOrder) {
   EXPECT_EQ("Record 2 of 3", gSeen[3].position);
   EXPECT_TRUE(gSeen[3].previous);
   EXPECT_TRUE(gSeen[3].next);
+  // View By is the first tab stop; Up there, with only a dim entry above, changes nothing.
+  EXPECT_EQ(kViewBy, gFirstFocus);
   EXPECT_EQ(kViewLastOrder, gViewByBefore) << "Matching Names without names in the source";
   EXPECT_EQ(kViewImportOrder, gViewBy) << "View By";
   // The first row went below the second; every arrow stays.

@@ -246,3 +246,69 @@ TEST_F(ListWindow, AValueListPopupsListAnswersItsWindowsMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+class FirstFocusItem : public DialogWindowTest {};
+
+// A user item takes the first focus only when it has a record: the list does, a bare one not.
+TEST_F(FirstFocusItem, AUserItemTakesTheFocusOnlyWithARecord) {
+  if (Stopped()) return;
+  DialogPtr dialog = GetNewDialog(kSampleDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND item = GetDlgItem(dialog, kSampleListItem);
+  ASSERT_NE(item, nullptr);
+  // The list's item first in tab order and a tab stop.
+  SetWindowLongA(item, GWL_STYLE, GetWindowLongA(item, GWL_STYLE) | WS_TABSTOP);
+  SetWindowPos(item, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_NE(FindFirstFocusItem(true), kSampleListItem);
+  ListHandle list = MakeSampleList(dialog);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(FindFirstFocusItem(true), kSampleListItem);
+  EXPECT_NE(FindFirstFocusItem(false), kSampleListItem);  // only edit text without "any"
+  // Disabled, it is passed over.
+  EnableWindow(item, FALSE);
+  EXPECT_NE(FindFirstFocusItem(true), kSampleListItem);
+  ListDispose(&list);
+  DisposeDialog(&dialog);
+}
+
+}  // namespace
+
+namespace {
+
+class FirstFocusOnShow : public DialogWindowTest {};
+
+// ShowDialog gives the first focus by the same rule: an enabled edit item wins wherever it
+// stands; without one, the list with its record, first in tab order, takes it.
+TEST_F(FirstFocusOnShow, TheListFirstInTabOrderTakesItUnlessThereIsEditText) {
+  if (Stopped()) return;
+  for (bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "an edit item enabled" : "no edit item enabled");
+    DialogPtr dialog = GetNewDialog(kSampleDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND item = GetDlgItem(dialog, kSampleListItem);
+    ASSERT_NE(item, nullptr);
+    SetWindowLongA(item, GWL_STYLE, GetWindowLongA(item, GWL_STYLE) | WS_TABSTOP);
+    SetWindowPos(item, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ListHandle list = MakeSampleList(dialog);
+    ASSERT_NE(list, nullptr);
+    // Every edit item disabled but, with edit, the last in tab order.
+    HWND lastEdit = nullptr;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if ((ItemKind(c) & 0x7F) == kEditTextItem) {
+        EnableWindow(c, FALSE);
+        lastEdit = c;
+      }
+    ASSERT_NE(lastEdit, nullptr);
+    if (edit) EnableWindow(lastEdit, TRUE);
+    ShowDialog(dialog);
+    const int16_t expected = edit ? int16_t(GetDlgCtrlID(lastEdit)) : kSampleListItem;
+    EXPECT_EQ(GetFocusedItem(), expected);
+    EXPECT_EQ(FindFirstFocusItem(!edit), expected);
+    ListDispose(&list);
+    DisposeDialog(&dialog);
+  }
+}
+
+}  // namespace

@@ -186,6 +186,75 @@ TEST_F(PopupItems, ArrowKeysSkipSeparatorsAndDisabledEntries) {
   }
 }
 
+// With only disabled entries between the selected one and the end, the arrow is swallowed:
+// the combo itself would select a disabled entry, and the focused pop-up's last drawing
+// would make that a choice of the user's.
+TEST_F(PopupItems, AnArrowTowardOnlyDisabledEntriesChoosesNothing) {
+  struct Case {
+    const char* what;
+    int16_t disabled;
+    WPARAM key;
+  } cases[] = {
+      {"up over the disabled item, the dash and a disabled first", 1, VK_UP},
+      {"left likewise", 1, VK_LEFT},
+      {"down onto a disabled last", 5, VK_DOWN},
+      {"right likewise", 5, VK_RIGHT},
+  };
+  ShowDialog(dialog_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableItem(menu_, 1);
+    EnableItem(menu_, 5);
+    DisableItem(menu_, c.disabled);
+    InstallPopupMenuItem(kPopup, 0, 4, menu_, 0, false, true);
+    SetFocus(Combo());
+    Pump();
+    ASSERT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 3);
+    PostMessageA(Combo(), WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(Hit(), 0);
+    EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(GetPopupItemValue(kPopup), 4);
+  }
+}
+
+// Home, End and the page keys on the closed pop-up choose only enabled entries: landing on a
+// disabled one they step back toward where they started, and stay when nothing lies between.
+TEST_F(PopupItems, HomeEndAndPageKeysChooseOnlyEnabledEntries) {
+  struct Case {
+    const char* what;
+    int16_t disabled;  // 0: One and Four both enabled
+    int from;
+    WPARAM key;
+    int to;
+    bool hit;
+  } cases[] = {
+      {"home to the first", 0, 4, VK_HOME, 0, true},
+      {"home over a disabled first, the dash and Two", 1, 4, VK_HOME, 3, true},
+      {"end to the last", 0, 0, VK_END, 4, true},
+      {"end back off a disabled last", 5, 0, VK_END, 3, true},
+      {"end with only a disabled last beyond", 5, 3, VK_END, 3, false},
+      {"page up over a disabled first", 1, 4, VK_PRIOR, 3, true},
+      {"page down to the last", 0, 3, VK_NEXT, 4, true},
+  };
+  ShowDialog(dialog_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableItem(menu_, 1);
+    EnableItem(menu_, 5);
+    if (c.disabled) DisableItem(menu_, c.disabled);
+    InstallPopupMenuItem(kPopup, 0, int16_t(c.from + 1), menu_, 0, false, true);
+    SetFocus(Combo());
+    Pump();
+    ASSERT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), c.from);
+    PostMessageA(Combo(), WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(Hit(), c.hit ? kPopup : 0);
+    EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), c.to);
+    EXPECT_EQ(GetPopupItemValue(kPopup), c.to + 1);
+  }
+  EnableItem(menu_, 1);
+  EnableItem(menu_, 5);
+}
+
 TEST_F(PopupItems, ReturnOnAFocusedPopupChoosesTheDefaultButton) {
   InstallPopupMenuItem(kPopup, 0, 1, menu_, 0, false, true);
   ShowDialog(dialog_);
