@@ -8,6 +8,7 @@
 #include "file_commands.h"
 #include "file_numbers.h"
 #include "guest_access.h"
+#include "guest_definition_copies.h"
 #include "layout_design_checks.h"
 #include "lock_table.h"
 
@@ -16,7 +17,10 @@ namespace {
 constexpr uint8_t kPackIndexFlags = 0x06;
 
 void EndTransfer(LockContext* context) {
-  if (context == CurrentLockContext) EndGuestPack();
+  if (context == CurrentLockContext) {
+    EndGuestPack();
+    DropGuestDefinitionsCopy();
+  }
   if (context->bulkCursor != kNoFileNumber) FreeFileNumber(context->bulkCursor);
   context->bulkCursor = kNoFileNumber;
   context->bulkStoreId = 0;
@@ -81,7 +85,8 @@ Boolean ServeBulkCommand(uint8_t command, unsigned char* buffer, FileNumber file
         return true;
       }
       // A guest's withheld fields and layouts stay out of what it is sent.
-      if (!FilterGuestPack(fileNumber, key, cursor)) {
+      if (!FilterGuestPack(fileNumber, key, cursor) ||
+          !AddDefinitionsToGuestPack(fileNumber, key, cursor)) {
         EndTransfer(context);
         return true;
       }

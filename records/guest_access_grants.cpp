@@ -8,6 +8,8 @@
 #include "file_record.h"
 #include "guest_access.h"
 #include "guest_access_internal.h"
+#include "guest_definition_copies.h"
+#include "guest_sessions.h"
 #include "key_paths.h"
 #include "kind_keys.h"
 #include "lock_table.h"
@@ -77,6 +79,8 @@ GuestAccess* WorkOutGuestAccess(FileRecord* file, const unsigned char* itemKey,
 }
 
 void ForgetGuestAccess(LockContext* context) {
+  if (context->owner != nullptr)
+    DropGuestDefinitionsCopyOf(context->file, uint16_t(context->owner->sessionId));
   if (context->access == nullptr) return;
   // A transfer cut off (the file closed, the guest gone) leaves its copies aside.
   DropGuestCopies(context);

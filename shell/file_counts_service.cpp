@@ -21,7 +21,10 @@ bool Writable(FileNumber number) {
 void ServeFileCountsCommand(unsigned char* request, FileNumber fileNumber, int16_t* length) {
   const Boolean keep = request[4] != 0;
   int32_t records = -1;
-  if (!ReadRecordCount(fileNumber, &records)) records = -1;
+  // While its first user has the file open the stored count is out: a later user (a guest)
+  // is told the count the host keeps as it serves the file, which stays as it is.
+  if (!ReadRecordCount(fileNumber, &records))
+    records = keep && CurrentFileRecord ? CurrentFileRecord->servedRecordCount : -1;
   if (CurrentFileRecord) CurrentFileRecord->servedRecordCount = records;
   if (!keep && records != -1 && Writable(fileNumber)) {
     unsigned char key[6];

@@ -20,6 +20,7 @@
 #include "file_references.h"
 #include "file_settings.h"
 #include "file_type_detection.h"
+#include "guest_definition_copies.h"
 #include "host_call.h"
 #include "lock_table.h"
 #include "old_version_check.h"
@@ -461,6 +462,7 @@ ErrorNumber OpenDocument(FileRecord** result, FileRecord* referring, FileSpec* s
         MakeKindKey(level, kind);
         DbCopySubtree(file->mainFile, done.tempStore, level);
       }
+      TakeFetchedDefinitions(done.tempStore);
     } else if (file->readOnly) {
       MakeKindKey(level, 2);
       DbCopySubtree(file->mainFile, done.tempStore, level);

@@ -108,6 +108,27 @@ TEST_F(FileCounts, TheFirstUserTakesTheStoredCountOutOthersKeepIt) {
   }
 }
 
+TEST_F(FileCounts, ALaterUserIsToldTheServedCountWhileTheFirstHasItOpen) {
+  struct Case {
+    const char* stored;
+    int raised;  // records the host made meanwhile
+    int32_t records;
+  } cases[] = {{"42", 0, 42}, {"2", 1, 3}, {"0", 0, 0}, {nullptr, 0, -1}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.stored ? c.stored : "none") + " +" + std::to_string(c.raised);
+    Make(c.stored);
+    int32_t records = 99;
+    int16_t layouts = 99;
+    CountRecordsAndLayouts(&file_, true, &records, &layouts);
+    file_.servedRecordCount += c.raised;
+    CountRecordsAndLayouts(&file_, false, &records, &layouts);
+    EXPECT_EQ(records, c.records) << what;
+    EXPECT_EQ(file_.servedRecordCount, c.records) << what;
+    EXPECT_FALSE(FileClosedProperly(file_.mainFile)) << what;
+    Close();
+  }
+}
+
 TEST_F(FileCounts, TheReplyIsTwo32BitCountsInEightBytes) {
   Make("7");
   unsigned char request[kFileRequestSize] = {};

@@ -52,13 +52,27 @@ constexpr int kAmountField = 3, kShownField = 4;
 const char kShownText[] = "1,234.00";
 constexpr uint8_t kTextType = 1, kNumberType = 2;
 
+constexpr const char* kFieldNames[] = {"Name", "City", "Amount", "Shown"};
+
+// The field's definition, and its level of records {3}{5} + field key with its name, as the
+// catalog lists a file's fields (a guest is sent the definitions of the fields listed there).
 bool DefineField(FileRecord* file, int n, uint8_t type) {
   FieldDefinition d{};
   d.kind = kFieldKindStored;
   d.type = type;
   d.access = 1;
   d.repetitions = 1;
-  return StoreFieldDefinition(file, U(FieldKey(n)), &d);
+  if (!StoreFieldDefinition(file, U(FieldKey(n)), &d)) return false;
+  const std::string fieldsClass("\x02\x01\x03", 3), fieldLevels("\x02\x01\x05", 3),
+      nameRecord("\x02\x01\x01", 3);
+  TemporaryNumber classLevel, levels, field;
+  DbGetOrPutPtr(file->settingsWriteStore, U(fieldsClass), classLevel.n);
+  DbGetOrPutPtr(classLevel.n, U(fieldLevels), levels.n);
+  DbGetOrPutPtr(levels.n, U(FieldKey(n)), field.n);
+  Str255 name;
+  name[0] = uint8_t(std::strlen(kFieldNames[n - 1]));
+  std::memcpy(name + 1, kFieldNames[n - 1], name[0]);
+  return DbPut(field.n, U(nameRecord), name);
 }
 
 bool SetText(RecordCursor* cursor, FileRecord* file, int n, const char* text) {

@@ -4,13 +4,12 @@ reaching the machine's interfaces), on one display. The host opens a file of two
 was last closed Multi-User, so it is shared as it opens; the guest, started without a
 document, presses Hosts in its start-up dialog: the discovery broadcast finds the host, whose
 name and file fill the host list (the approved picture), and Open opens that file into a
-window. The guest's New Record adds a record to the host's file: the host's "Records:" count
-changes. The guest quits, then the host, with no guest to wait for; the file then passes the
+window, whose status area counts the host's two records as the host's does. The guest's New
+Record adds a record to the host's file: the host's "Records:" count changes. The guest quits, then the host, with no guest to wait for; the file then passes the
 engine's check, holds three records and no longer names itself shared.
 
-Not shown yet: the guest's window draws the host's layout but its fields as missing and its
-record count as 0 (what the guest copies of the file's definitions at the open stays empty),
-so typing into the new record is not tried."""
+Not shown yet: the guest's window draws the host's layout and its fields, but not the
+record's values, so typing into the new record is not tried."""
 import os
 import subprocess
 import sys
@@ -199,6 +198,7 @@ def guest_opens(gui, guest):
     if not opened:
         return False
     check(drawn(gui, guest) is not None, "the guest draws the file's layout")
+    strip_like_baseline(gui, guest, "the guest's status area")
     return True
 
 
