@@ -88,5 +88,7 @@ bool ServeVisibleLayoutPosition(const GuestAccess& access, unsigned char* reques
 bool ServeVisibleLayoutAtPosition(const GuestAccess& access, unsigned char* request,
                                   FileNumber fileNumber, int16_t* length);
 Role RoleOf(uint8_t fileNumber);
+// The keys of a level of the engine, each with its length byte, in order.
+std::vector<std::string> LevelKeys(int16_t level);
 
 }  // namespace guestaccess

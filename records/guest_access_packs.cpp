@@ -181,9 +181,9 @@ Boolean RedirectGuestUnpack(FileNumber fileNumber, const unsigned char* key, int
   return true;
 }
 
-namespace {
+namespace guestaccess {
 
-std::vector<std::string> KeysOf(int16_t level) {
+std::vector<std::string> LevelKeys(int16_t level) {
   std::vector<std::string> keys;
   unsigned char key[256];
   LocalGet(level, RewindKey, nullptr, nullptr);
@@ -192,7 +192,7 @@ std::vector<std::string> KeysOf(int16_t level) {
   return keys;
 }
 
-}  // namespace
+}  // namespace guestaccess
 
 void MergeGuestUnpack() {
   GuestAccess* access = RequesterAccessToChange();
@@ -212,8 +212,8 @@ void MergeGuestUnpack() {
         LocalPutPtr(records, key, levels.id[1]) == kEngNoErr) {
       Role record;
       record.role = kRecordLevel;
-      const std::vector<std::string> sent = KeysOf(levels.id[0]);
-      for (const std::string& k : KeysOf(levels.id[1])) {
+      const std::vector<std::string> sent = guestaccess::LevelKeys(levels.id[0]);
+      for (const std::string& k : guestaccess::LevelKeys(levels.id[1])) {
         const unsigned char* entry = reinterpret_cast<const unsigned char*>(k.data());
         bool kept = false;
         for (const std::string& s : sent) kept = kept || s == k;

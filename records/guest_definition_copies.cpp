@@ -9,6 +9,7 @@
 #include "engine_record_layer.h"
 #include "file_command_serve.h"
 #include "file_record.h"
+#include "guest_access_internal.h"
 #include "guest_sessions.h"
 #include "kind_keys.h"
 #include "layout_design_checks.h"
@@ -59,15 +60,6 @@ int16_t HostTemporaryStore() {
   return CurrentFileRecord != nullptr ? LocalStoreId(CurrentFileRecord->temporaryStore) : -1;
 }
 
-std::vector<std::string> KeysOf(int16_t level) {
-  std::vector<std::string> keys;
-  unsigned char key[256];
-  LocalGet(level, RewindKey, nullptr, nullptr);
-  while (LocalNext(level, key, nullptr, nullptr))
-    keys.emplace_back(reinterpret_cast<char*>(key), size_t(key[0]) + 1);
-  return keys;
-}
-
 const unsigned char* Bytes(const std::string& key) {
   return reinterpret_cast<const unsigned char*>(key.data());
 }
@@ -91,7 +83,7 @@ Boolean AddDefinitionsToGuestPack(FileNumber fileNumber, const unsigned char* ke
   LocalDelete(ids.id[0], copyKey);
   if (LocalPutPtr(ids.id[0], copyKey, ids.id[1]) != kEngNoErr) return false;
   // What the guest may see of the class (bulkId may already walk a filtered copy).
-  for (const std::string& entry : KeysOf(bulkId))
+  for (const std::string& entry : guestaccess::LevelKeys(bulkId))
     if (LocalMakeCopy(bulkId, Bytes(entry), ids.id[1], Bytes(entry), 0) != kEngNoErr) return false;
   unsigned char carried[4], fields[4];
   MakeKindKey(carried, kCarriedDefinitions);
@@ -101,7 +93,7 @@ Boolean AddDefinitionsToGuestPack(FileNumber fileNumber, const unsigned char* ke
   Ids levels;
   if (!levels.Get() || LocalCopyPtr(ids.id[1], levels.id[0]) != kEngNoErr) return false;
   if (LocalGetPtr(levels.id[0], fields, levels.id[1])) {
-    for (const std::string& field : KeysOf(levels.id[1])) {
+    for (const std::string& field : guestaccess::LevelKeys(levels.id[1])) {
       uint8_t definition[kFieldDefinitionSize];
       if (!FD_GetFieldDefinition(definitions, Bytes(field), definition)) continue;
       int16_t length = kFieldDefinitionSize;

@@ -102,20 +102,8 @@ std::string TextAt(FileNumber f, const uint8_t* key) {
   alarm(60);
   if (!StartNetworking(3)) _exit(40);
   fakes::SetUserName("Ann");
-  Str255 zone;
-  zone[0] = uint8_t(hostAddress.size());
-  std::memcpy(zone + 1, hostAddress.data(), hostAddress.size());
-  void* list = GetHostList(zone, false);
-  if (HostCount(list) != 1) _exit(41);
-  FileSpec spec{};
-  spec.kind = kRemoteFileSpec;
-  std::memcpy(spec.remote.zone, zone, size_t(zone[0]) + 1);
-  std::memcpy(spec.name, "\x06Orders", 7);
-  if (FindFileOnHosts(-1, list, spec, false) != kChoseHostedFile) _exit(43);
-  DisposeHostList(list);
   FileRecord* orders = nullptr;
-  Boolean already = false;
-  if (OpenFileEntry(&orders, spec, &already) != 0 || orders == nullptr) _exit(44);
+  if (int failed = OpenHostedFile(hostAddress, "Orders", &orders)) _exit(40 + failed);
   if (TextAt(orders->mainFile, kRecordKey) != "a record") _exit(45);
   // The guest's temporary store takes the levels as the open takes them.
   FileNumber temporary = kNoFileNumber;

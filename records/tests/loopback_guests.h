@@ -17,7 +17,9 @@
 #include "guest_sessions.h"
 #include "host_call.h"
 #include "host_guest_protocol.h"
+#include "hosts.h"
 #include "kind_keys.h"
+#include "open_files.h"
 #include "record_layer_services.h"
 #include "tcp_test_nodes.h"
 
@@ -101,6 +103,28 @@ inline FileNumber OpenAsGuest(int last, const AddrBlock& host, const std::string
 
 // A record of a hosted file read and written through the guest's number f, as the record
 // layer sends them; "<none>" for a missing record.
+// A guest's open of the file the host at hostAddress offers under name, through the host
+// list as a hosts-file entry names it: 0, or 1 not one host, 2 not offered, 3 not opened.
+inline int OpenHostedFile(const std::string& hostAddress, const char* name, FileRecord** file) {
+  *file = nullptr;
+  Str255 zone;
+  zone[0] = uint8_t(hostAddress.size());
+  std::memcpy(zone + 1, hostAddress.data(), hostAddress.size());
+  void* list = GetHostList(zone, false);
+  if (HostCount(list) != 1) return 1;
+  FileSpec spec{};
+  spec.kind = kRemoteFileSpec;
+  std::memcpy(spec.remote.zone, zone, size_t(zone[0]) + 1);
+  spec.name[0] = uint8_t(std::strlen(name));
+  std::memcpy(spec.name + 1, name, spec.name[0]);
+  const bool offered = FindFileOnHosts(-1, list, spec, false) == kChoseHostedFile;
+  DisposeHostList(list);
+  if (!offered) return 2;
+  Boolean already = false;
+  if (OpenFileEntry(file, spec, &already) != 0 || *file == nullptr) return 3;
+  return 0;
+}
+
 inline std::string Get(FileNumber f, const uint8_t* key) {
   unsigned char request[kFileRequestSize] = {};
   std::memcpy(request + 4, key, size_t(key[0]) + 1);
