@@ -2,11 +2,9 @@
 against its approved baseline with ImageMagick's compare (-metric AE -fuzz 2%).
 usage: renderer_window_test.py test.exe baselines_dir"""
 import os
-import shutil
-import subprocess
 import sys
 
-from tests.gui.harness import GuiSession
+from tests.gui.harness import GuiSession, baseline_failure
 
 ZOOMS = (50, 100, 200)
 
@@ -25,22 +23,12 @@ def main():
         sys.exit("%s exited with %d" % (os.path.basename(program), code))
     failures = []
     for zoom in ZOOMS:
-        shot = os.path.join(bin_dir, "renderer_window_%d.bmp" % zoom)
-        baseline = os.path.join(baselines, "renderer_window_%d.png" % zoom)
-        if not os.path.exists(shot):
-            failures.append("no picture at %d %%" % zoom)
-            continue
-        if not os.path.exists(baseline):
-            candidate = os.path.join(bin_dir, os.path.basename(baseline))
-            subprocess.run(["convert", shot, candidate], check=True)
-            failures.append("no baseline %s yet: the picture is at %s" % (baseline, candidate))
-            continue
-        c = subprocess.run(["compare", "-metric", "AE", "-fuzz", "2%", baseline, shot, "null:"],
-                           capture_output=True, text=True)
-        differing = c.stderr.strip()
-        if differing != "0":
-            failures.append("%d %%: %s pixels differ from the baseline (picture %s)"
-                            % (zoom, differing, shot))
+        name = "renderer_window_%d" % zoom
+        failure = baseline_failure("at %d %%" % zoom, os.path.join(bin_dir, name + ".bmp"),
+                                   os.path.join(baselines, name + ".png"),
+                                   os.path.join(bin_dir, name + ".png"), fuzz="2%")
+        if failure:
+            failures.append(failure)
     if failures:
         sys.exit("\n".join(failures))
     print("renderer window: equals the baselines at 50, 100 and 200 %")

@@ -2,10 +2,9 @@
 against its approved baseline with ImageMagick's compare (-metric AE -fuzz 2%).
 usage: value_list_fields_test.py test.exe baselines_dir"""
 import os
-import subprocess
 import sys
 
-from tests.gui.harness import GuiSession
+from tests.gui.harness import GuiSession, baseline_failure
 
 PICTURES = ("value_list_check_boxes", "value_list_radio_buttons", "value_list_popup_menu_frame")
 
@@ -24,22 +23,11 @@ def main():
         sys.exit("%s exited with %d" % (os.path.basename(program), code))
     failures = []
     for name in PICTURES:
-        shot = os.path.join(bin_dir, name + ".bmp")
-        baseline = os.path.join(baselines, name + ".png")
-        if not os.path.exists(shot):
-            failures.append("no picture %s" % name)
-            continue
-        if not os.path.exists(baseline):
-            candidate = os.path.join(bin_dir, name + ".png")
-            subprocess.run(["convert", shot, candidate], check=True)
-            failures.append("no baseline %s yet: the picture is at %s" % (baseline, candidate))
-            continue
-        c = subprocess.run(["compare", "-metric", "AE", "-fuzz", "2%", baseline, shot, "null:"],
-                           capture_output=True, text=True)
-        differing = c.stderr.strip()
-        if differing != "0":
-            failures.append("%s: %s pixels differ from the baseline (picture %s)"
-                            % (name, differing, shot))
+        failure = baseline_failure(name, os.path.join(bin_dir, name + ".bmp"),
+                                   os.path.join(baselines, name + ".png"),
+                                   os.path.join(bin_dir, name + ".png"), fuzz="2%")
+        if failure:
+            failures.append(failure)
     if failures:
         sys.exit("\n".join(failures))
     print("value-list fields: equal the baselines")

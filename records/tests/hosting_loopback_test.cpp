@@ -329,13 +329,9 @@ TEST(HostingOverLoopback, GuestsEditHearAndAreHeldToTheirPasswords) {
   close(watched[1]);
   char c = 0;
   ASSERT_TRUE(ReadAll(watched[0], &c, 1)) << "the watching guest did not open: " << Wait(watcher);
-  pid_t editor = fork();
-  if (editor == 0) RunEditor(block);
-  EXPECT_EQ(Wait(editor), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunEditor(block); }), 0);
   EXPECT_EQ(Wait(watcher), 0);
-  pid_t reader = fork();
-  if (reader == 0) RunReader(block);
-  EXPECT_EQ(Wait(reader), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunReader(block); }), 0);
   pid_t designer = fork();
   if (designer == 0) RunDesigner(block, designerStore, designed[1]);
   close(designed[1]);

@@ -399,20 +399,15 @@ TEST(HostingOverLoopback, AGuestWithoutDesignRightsReachesNoWithheldValueAndWrit
   ASSERT_GE(host, 0);
   AddrBlock block{};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
-  pid_t clerk = fork();
-  if (clerk == 0) RunClerk(block, clerkStore);
-  EXPECT_EQ(Wait(clerk), 0);
-  pid_t drafter = fork();
-  if (drafter == 0) RunDrafter(block);
-  EXPECT_EQ(Wait(drafter), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunClerk(block, clerkStore); }), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunDrafter(block); }), 0);
   // A third session after the drafter's went: the host has served past its end.
-  pid_t last = fork();
-  if (last == 0) {
-    alarm(60);
-    uint16_t session = 0;
-    _exit(OpenAsGuest(5, block, "Clerk", &session) != kNoFileNumber ? 0 : 80);
-  }
-  EXPECT_EQ(Wait(last), 0);
+  EXPECT_EQ(RunGuestProcess([&] {
+              alarm(60);
+              uint16_t session = 0;
+              _exit(OpenAsGuest(5, block, "Clerk", &session) != kNoFileNumber ? 0 : 80);
+            }),
+            0);
   WriteAll(control[1], "q", 1);
   EXPECT_EQ(Wait(host), 0);
 

@@ -362,15 +362,9 @@ TEST(HostingOverLoopback, AGuestNeverReachesWhatItsPasswordWithholds) {
   ASSERT_GE(host, 0);
   AddrBlock block{};
   ASSERT_TRUE(ReadAll(report[0], &block, sizeof block)) << "the host did not start: " << Wait(host);
-  pid_t viewer = fork();
-  if (viewer == 0) RunViewer(block, viewerStore);
-  EXPECT_EQ(Wait(viewer), 0);
-  pid_t writer = fork();
-  if (writer == 0) RunWriter(block, writerStore);
-  EXPECT_EQ(Wait(writer), 0);
-  pid_t designer = fork();
-  if (designer == 0) RunDesigner(block, designerStore);
-  EXPECT_EQ(Wait(designer), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunViewer(block, viewerStore); }), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunWriter(block, writerStore); }), 0);
+  EXPECT_EQ(RunGuestProcess([&] { RunDesigner(block, designerStore); }), 0);
   WriteAll(control[1], "q", 1);
   EXPECT_EQ(Wait(host), 0);
 

@@ -185,4 +185,13 @@ inline int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// A guest in a process of its own: guest() runs in the child, which it ends with _exit; the
+// child's exit status, as Wait gives it.
+template <class Guest>
+int RunGuestProcess(Guest guest) {
+  const pid_t pid = fork();
+  if (pid == 0) guest();
+  return Wait(pid);
+}
+
 }  // namespace loopback

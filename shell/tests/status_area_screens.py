@@ -2,10 +2,9 @@
 Browse, Find, Preview and Layout (with its format panel) against the approved baselines (ImageMagick's compare -metric AE).
 usage: status_area_screens.py test.exe baselines_dir"""
 import os
-import subprocess
 import sys
 
-from tests.gui.harness import GuiSession
+from tests.gui.harness import GuiSession, baseline_failure
 
 SHOTS = ("status_area_browse", "status_area_find", "status_area_preview", "status_area_layout",
          "status_area_layout_format")
@@ -28,22 +27,11 @@ def main():
         sys.exit("%s exited with %d" % (os.path.basename(program), code))
     failures = []
     for name in SHOTS:
-        shot = os.path.join(shots_dir, name + ".bmp")
-        baseline = os.path.join(baselines, name + ".png")
-        if not os.path.exists(shot):
-            failures.append("no picture %s" % name)
-            continue
-        if not os.path.exists(baseline):
-            candidate = os.path.join(shots_dir, name + ".png")
-            subprocess.run(["convert", shot, candidate], check=True)
-            failures.append("no baseline %s yet: the picture is at %s" % (baseline, candidate))
-            continue
-        c = subprocess.run(["compare", "-metric", "AE", baseline, shot, "null:"],
-                           capture_output=True, text=True)
-        differing = c.stderr.strip()
-        if differing != "0":
-            failures.append("%s: %s pixels differ from the baseline (picture %s)"
-                            % (name, differing, shot))
+        failure = baseline_failure(name, os.path.join(shots_dir, name + ".bmp"),
+                                   os.path.join(baselines, name + ".png"),
+                                   os.path.join(shots_dir, name + ".png"))
+        if failure:
+            failures.append(failure)
     if failures:
         sys.exit("\n".join(failures))
     print("status area: Browse, Find, Preview and Layout equal their baselines")

@@ -265,3 +265,19 @@ def colour_count(png):
     r = subprocess.run([os.path.join(IMAGEMAGICK, "identify"), "-format", "%k", png],
                        capture_output=True, text=True, check=True)
     return int(r.stdout.strip())
+
+
+def baseline_failure(label, shot, baseline, candidate, fuzz=None):
+    """None when the picture shot equals its approved baseline (ImageMagick's compare,
+    -metric AE, with fuzz such as "2%" when given); else what is wrong. Without a baseline
+    the picture is kept at candidate as a PNG for a person to look at."""
+    if not os.path.exists(shot):
+        return "no picture %s" % label
+    if not os.path.exists(baseline):
+        subprocess.run(["convert", shot, candidate], check=True)
+        return "no baseline %s yet: the picture is at %s" % (baseline, candidate)
+    args = ["compare", "-metric", "AE"] + (["-fuzz", fuzz] if fuzz else []) + [baseline, shot, "null:"]
+    differing = subprocess.run(args, capture_output=True, text=True).stderr.strip()
+    if differing != "0":
+        return "%s: %s pixels differ from the baseline (picture %s)" % (label, differing, shot)
+    return None
