@@ -88,7 +88,9 @@ Boolean ResetWindowRecordState(FileRecord* file, Boolean restore) {
       DbDelete(file->settingsWriteStore, FoundSetKey);
     }
   }
-  DbCopySubtree(file->userStateStore, file->settingsWriteStore, AllRecordsKey);
+  // A guest walks a copy of the host's list in its own store.
+  const FileNumber allRecords = FileIsGuest(file) ? file->mainFile : file->userStateStore;
+  DbCopySubtree(allRecords, file->settingsWriteStore, AllRecordsKey);
   ContentView* view = ContentViewOf(file);
   if (FileIsGuest(file) || !restore) {
     file->sortState = kUnsorted;

@@ -4,19 +4,22 @@ reaching the machine's interfaces), on one display. The host opens a file of two
 was last closed Multi-User, so it is shared as it opens; the guest, started without a
 document, presses Hosts in its start-up dialog: the discovery broadcast finds the host, whose
 name and file fill the host list (the approved picture), and Open opens that file into a
-window, whose status area counts the host's two records as the host's does. The guest's New
-Record adds a record to the host's file: the host's "Records:" count changes. The guest quits, then the host, with no guest to wait for; the file then passes the
-engine's check, holds three records and no longer names itself shared.
+window, whose status area counts the host's two records as the host's does and whose Name
+field shows the first record's name as the host's does. The guest's New Record adds a record
+to the host's file: the host's "Records:" count changes. The guest quits, then the host, with
+no guest to wait for; the file then passes the engine's check, holds three records and no
+longer names itself shared.
 
-Not shown yet: the guest's window draws the host's layout and its fields, but not the
-record's values, so typing into the new record is not tried."""
+Not shown yet: typing into the guest's new record."""
 import os
 import subprocess
 import sys
 import tempfile
+import time
 
-from shell.tests.test_program_draws_records import (DOCUMENT, HEADER, Picture, differing_pixels,
-                                                     make_document, windows_path)
+from shell.tests.test_program_draws_records import (DOCUMENT, HEADER, NAME_FIELD, Picture,
+                                                     differing_pixels, make_document,
+                                                     windows_path)
 from shell.tests.test_program_status_area import STRIP_WIDTH, crop
 from tests.gui.harness import GuiSession, HarnessError, IMAGEMAGICK
 from tests.gui.program_checks import (TITLE, START_DIALOG, Checks, Program, wait_until,
@@ -37,6 +40,7 @@ COUNT_CELL = (4, 104, STRIP_WIDTH - 8, 14)
 STRIP_TOP = 140
 # The Hosts dialog's host list, from the dialog's top-left corner (its frame included).
 HOSTS_LIST = (12, 134, 222, 134)
+TYPED_NAME = "Zed"
 HOSTS_BASELINE = os.path.join(HERE, "baselines", "hosts_list.png")
 
 
@@ -54,6 +58,7 @@ class Node:
         self.prog = Program(self.session, build)
         self.frame = None  # its frame's X window
         self.app = None
+        self.origin = None  # the layout's top-left corner on the screen, once drawn
 
     def tool(self, name, *args):
         return self.prog.wine(os.path.join(self.prog.bin, name), *args)
@@ -155,6 +160,19 @@ def drawn(gui, node):
         return None
 
 
+def name_field(gui, node, name):
+    """The Name field of the record the node's window shows, cut from a screenshot."""
+    shot = gui.screenshot(name + "_screen", "root")
+    left, top, right, bottom = NAME_FIELD
+    return crop(shot, name, (node.origin[0] + left, node.origin[1] + top, right - left, bottom - top))
+
+
+def dark_pixels(png):
+    picture = Picture(png)
+    return sum(1 for y in range(picture.height) for x in range(picture.width)
+               if sum(picture.at(x, y)) < 3 * 0x80)
+
+
 def host_shares(gui, host, path):
     """The host opens a file last closed Multi-User: it is shared as it opens."""
     code, out = host.tool("document_store_tool.exe", "multi-user", windows_path(path))
@@ -164,11 +182,12 @@ def host_shares(gui, host, path):
     known = frames(gui)
     host.app = host.session.start(host.prog.exe, windows_path(path))
     new_frame(gui, known, host)
-    check(drawn(gui, host) is not None, "the host shows its file's first record")
+    host.origin = drawn(gui, host)
+    check(host.origin is not None, "the host shows its file's first record")
     strip_like_baseline(gui, host, "the host's status area")
 
 
-def guest_opens(gui, guest):
+def guest_opens(gui, host, guest):
     guest.prog.reset_ini(Window="510 0 500 640", Network_Protocol="TCP/IP", User_Name="Gus")
     known = frames(gui)
     guest.app = guest.session.start(guest.prog.exe)
@@ -197,8 +216,14 @@ def guest_opens(gui, guest):
     check(opened, "the guest opens the host's file into a window")
     if not opened:
         return False
-    check(drawn(gui, guest) is not None, "the guest draws the file's layout")
+    guest.origin = drawn(gui, guest)
+    check(guest.origin is not None, "the guest draws the file's layout")
     strip_like_baseline(gui, guest, "the guest's status area")
+    if guest.origin and host.origin:
+        theirs, ours = name_field(gui, host, "host_name"), name_field(gui, guest, "guest_name")
+        ink, differ = dark_pixels(theirs), differing_pixels(theirs, ours)
+        check(ink > 0 and differ == 0, "the guest's Name field shows the first record's name as "
+              "the host's does (%d dark pixels in the host's, %d pixels differ)" % (ink, differ))
     return True
 
 
@@ -218,6 +243,10 @@ def guest_adds_a_record(gui, host, guest):
     gui.screenshot("hosting_record_added", "root")
     check(seen.get("pixels", 0) > 0, "the guest's new record changes the host's \"Records:\" "
           "count (%s pixels differ)" % seen.get("pixels"))
+    # The new record's first field is active: what is typed there, Tab commits to the host.
+    gui.type_text(guest.frame, TYPED_NAME)
+    gui.key(guest.frame, "Tab")
+    time.sleep(1)
 
 
 def both_end(gui, host, guest, path):
@@ -233,8 +262,8 @@ def both_end(gui, host, guest, path):
     code, out = host.tool("document_store_tool.exe", "host", windows_path(path))
     check(out.strip() == "host none", "sharing ended: the header's host record is cleared (%r)" % out)
     code, out = host.tool("sample_document_tool.exe", windows_path(path), "read", "1")
-    check(out.split("\n")[:3] == ["Ada Lovelace", "Grace Hopper", ""],
-          "the host's records: its two and the guest's empty one (%r)" % out)
+    check(out.split("\n")[:3] == ["Ada Lovelace", "Grace Hopper", TYPED_NAME],
+          "the host's records: its two and the guest's, with the name typed there (%r)" % out)
 
 
 def private_network():
@@ -270,7 +299,7 @@ def main():
                     path = os.path.join(folder, DOCUMENT)
                     make_document(host.prog, path)
                     host_shares(gui, host, path)
-                    if guest_opens(gui, guest):
+                    if guest_opens(gui, host, guest):
                         guest_adds_a_record(gui, host, guest)
                     both_end(gui, host, guest, path)
             finally:
