@@ -172,7 +172,9 @@ Boolean RowAtPoint(BrowseHit* hit, Point* point) {
     hit->recordNumber = current;
     return 0;
   }
-  const int32_t y = point->v - (v->topRecord <= 1 ? ZoomValue(v->leadingSummaryHeight) : 0);
+  // The top row is drawn scrolled up by the vertical offset, and so is the leading summary.
+  const int32_t y = point->v + v->verticalOffset -
+                    (v->topRecord <= 1 ? ZoomValue(v->leadingSummaryHeight) : 0);
   const int32_t rowHeight = v->rowHeight > 1 ? v->rowHeight : 1;
   int32_t row = UnzoomValue(std::abs(y)) / rowHeight + v->topRecord;
   if (y < 0) row = -row;

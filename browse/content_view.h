@@ -82,8 +82,8 @@ void BrowseContentRect(FileRecord* file, Rect* rect, Point* origin, uint8_t area
 void BrowseContentExtent(FileRecord* file, int32_t* width, int32_t* height);
 void RoundToRowHeight(FileRecord* file, int32_t* amount);
 
-// Declared here until the content view has it (the program: shell/pending_stand_ins.cpp): a
-// window point into layout units for the part it lies in.
+// A point of the record area (area 4, relative to its top-left) into layout units for the
+// part it lies in.
 void WindowPointToLayout(FileRecord* file, uint8_t partType, Point* point);
 // A point of the layout (layout units) where a list view repeats its records: always in form
 // view; in list view inside the body part's range while there are records; false without a

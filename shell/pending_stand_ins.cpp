@@ -254,9 +254,6 @@ void DrawSizePalette() {}
 void SizePaletteMouseDown(const EventRecord*) {}
 void SizePaletteKey(int16_t, uint16_t) {}
 
-// --- browse: the content view's conversions ----------------------------------------------
-void WindowPointToLayout(FileRecord*, uint8_t, Point* point) { UnzoomPoint(point); }
-
 
 // ======================================================================================
 // What opening database files calls of owners not built yet.

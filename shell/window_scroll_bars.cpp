@@ -83,6 +83,12 @@ void Place(void* control, int x, int y, int w, int h) {
   if (control) MoveWindow(static_cast<HWND>(control), x, y, w > 0 ? w : 0, h > 0 ? h : 0, TRUE);
 }
 
+// The file's scroll position is horizontal, then vertical; the focus origin takes it.
+void RememberScrollPosition(FileRecord* file, const WindowFrameState* state) {
+  file->scrollPosition = {state->lastHorizontal,
+                          int16_t(state->lastVertical > 0x7FFF ? 0x7FFF : state->lastVertical)};
+}
+
 }  // namespace
 
 void CreateWindowScrollBars(FileRecord* file) {
@@ -266,8 +272,7 @@ void SetScrollRanges(FileRecord* file, int32_t hmax, int32_t vmax, const int16_t
   }
   state->lastHorizontal = HorizontalScrollValue(file);
   state->lastVertical = VerticalScrollValue(file);
-  file->scrollPosition = {int16_t(state->lastVertical > 0x7FFF ? 0x7FFF : state->lastVertical),
-                          state->lastHorizontal};
+  RememberScrollPosition(file, state);
 }
 
 void ResetScrollPositions(FileRecord* file) {
@@ -289,8 +294,7 @@ void ScrollWindowBy(FileRecord* file, int32_t dh, int32_t dv) {
   if (state->verticalBar) SetBigCtlValue(state->verticalBar, v + dv);
   state->lastHorizontal = HorizontalScrollValue(file);
   state->lastVertical = VerticalScrollValue(file);
-  file->scrollPosition = {int16_t(state->lastVertical > 0x7FFF ? 0x7FFF : state->lastVertical),
-                          state->lastHorizontal};
+  RememberScrollPosition(file, state);
   // The drawn pixels move; only the strip they uncover is drawn.
   Rect content;
   WindowContentRect(file, &content);

@@ -6,13 +6,17 @@
 #include <string>
 
 #include "big_ctl.h"
+#include "browse_hit.h"
 #include "content_view.h"
 #include "edit_session.h"
 #include "file_record.h"
 #include "port_stack.h"
 #include "document_tables.h"
+#include "layout_parts.h"
 #include "record_cursors.h"
+#include "tb_memory.h"
 #include "window_scroll_bars.h"
+#include "zoom.h"
 
 // The window's scroll bar as the list view's scrolling sees it.
 int32_t gScrollValue = 0;
@@ -321,6 +325,80 @@ TEST_F(ListGeometry, PointsInTheBodyPart) {
     file_.foundCount = c.records;
     EXPECT_EQ(bool(PointInBodyPart(&file_, Point{100, c.v})), c.inBody) << c.what;
   }
+}
+
+// A click anywhere in a list, as RowAtPoint and WindowPointToLayout take it, lands on the
+// layout point the list draws there. The layout: header 0-40, leading summary 40-70, body
+// 70-90, trailing summary 90-120, footer 120-150; the header and footer held at the top and
+// bottom of a 500-pixel content, ten records.
+TEST_F(ListGeometry, AClickInTheListLandsOnTheLayoutPointDrawnThere) {
+  const struct {
+    uint8_t type;
+    int16_t top, height;
+  } parts[] = {{kPartHeader, 0, 40}, {kPartLeadingGrandSummary, 40, 30}, {kPartBody, 70, 20},
+               {kPartTrailingGrandSummary, 90, 30}, {kPartFooter, 120, 30}};
+  PartList* list = PartListOf(&file_);
+  list->parts = NewHandle(Size(sizeof(LayoutPart) * 5));
+  list->count = 5;
+  for (int16_t i = 0; i < 5; ++i) {
+    LayoutPart* part = PartAt(list, i);
+    InitPartRecord(part);
+    part->partType = parts[i].type;
+    part->partTop = parts[i].top;
+    part->partHeight = parts[i].height;
+  }
+  view_->bodyTop = 70;
+  view_->leadingSummaryHeight = 30;
+  view_->headerHeight = 40;
+  view_->footerHeight = 30;
+  file_.foundCount = 10;
+  RecordCursor cursor{};
+  cursor.file = &file_;
+  cursor.recordId[0] = 1;
+  cursor.recordId[1] = 9;
+  file_.shownCursor = &cursor;
+  struct Case {
+    const char* what;
+    int16_t zoom;
+    int32_t top, offset, current;
+    int16_t screenV;  // from the content's top, in pixels
+    uint8_t part;
+    int32_t row;
+    int16_t layoutV;
+  } cases[] = {
+      {"the header", 100, 1, 0, 3, 10, kPartHeader, 3, 10},
+      {"the footer", 100, 1, 0, 3, 475, kPartFooter, 3, 125},
+      {"the leading summary", 100, 1, 0, 3, 50, kPartLeadingGrandSummary, 1, 50},
+      {"row 5, 7 pixels in", 100, 1, 0, 3, 40 + 30 + 80 + 7, kPartBody, 5, 77},
+      {"the current row", 100, 1, 0, 3, 40 + 30 + 40 + 2, kPartBody, 3, 72},
+      {"the trailing summary", 100, 1, 0, 3, 40 + 30 + 200 + 10, kPartTrailingGrandSummary, 10, 100},
+      {"scrolled: row 7 with the top row 4 up 5 pixels", 100, 4, 5, 6, 40 + 60 - 5 + 3, kPartBody, 7, 73},
+      {"row 2 at 200 %", 200, 1, 0, 3, 80 + 60 + 40 + 10, kPartBody, 2, 75},
+      {"the header at 200 %", 200, 1, 0, 3, 30, kPartHeader, 3, 15},
+  };
+  for (const Case& c : cases) {
+    file_.zoom = c.zoom;
+    view_->topRecord = c.top;
+    view_->verticalOffset = int16_t(c.offset);
+    const int16_t header = int16_t(ZoomValue(40)), footer = int16_t(ZoomValue(30));
+    view_->contentRect = {0, 0, 600, 500};
+    view_->recordArea = {0, header, 600, int16_t(500 - footer)};
+    cursor.recordNumber = c.current;
+    RowOffsetForRecord(&file_, c.current, c.top, &view_->currentRowOffset);
+    BrowseHit hit{};
+    hit.file = &file_;
+    Point p{int16_t(50), int16_t(c.screenV - header)};
+    RowAtPoint(&hit, &p);
+    WindowPointToLayout(&file_, hit.partType, &p);
+    EXPECT_EQ(hit.partType, c.part) << c.what;
+    EXPECT_EQ(hit.recordNumber, c.row) << c.what;
+    EXPECT_EQ(p.v, c.layoutV) << c.what;
+    EXPECT_EQ(p.h, UnzoomValue(50)) << c.what;
+  }
+  file_.shownCursor = nullptr;
+  DisposeHandle(list->parts);
+  list->parts = nullptr;
+  list->count = 0;
 }
 
 }  // namespace

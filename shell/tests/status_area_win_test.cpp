@@ -460,6 +460,9 @@ TEST_F(StatusAreaWindow, TheUpArrowAtTenStopsAtZero) {
   const int32_t ten = 10;
   UpdateScrollRanges(file_, nullptr, &ten);
   ASSERT_EQ(VerticalScrollValue(file_), 10);
+  // The position the focus origin takes: horizontal, then vertical.
+  EXPECT_EQ(file_->scrollPosition.h, 0);
+  EXPECT_EQ(file_->scrollPosition.v, 10);
   SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
   EXPECT_EQ(VerticalScrollValue(file_), 0);
   SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
@@ -467,6 +470,8 @@ TEST_F(StatusAreaWindow, TheUpArrowAtTenStopsAtZero) {
   // End reaches the bottom left, Home the top left.
   const int16_t h = 40;
   UpdateScrollRanges(file_, &h, nullptr);
+  EXPECT_EQ(file_->scrollPosition.h, HorizontalScrollValue(file_));
+  EXPECT_EQ(file_->scrollPosition.v, 0);
   ScrollBarAction(file_, 1, kPartEndKey);
   EXPECT_EQ(VerticalScrollValue(file_), ScrollMaximum(file_, 1));
   EXPECT_EQ(HorizontalScrollValue(file_), 0);
