@@ -190,6 +190,11 @@ void CloseFileLayouts(FileRecord* file) {
   }
 }
 
+void ReleaseLayoutEditing(FileRecord* file) {
+  CloseFileLayouts(file);
+  ForgetLayoutState(file);
+}
+
 int16_t LockLayoutForEditing(FileRecord* file, Boolean alreadyConfirmed) {
   LayoutWindowState* state = LayoutStateOf(file);
   if (!LayoutDesignAllowed(file) || file->readOnly) return kLayoutNotPermitted;

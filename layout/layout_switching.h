@@ -36,6 +36,8 @@ Boolean OpenFileLayouts(const unsigned char* openKey, FileRecord* file);
 // When it closes: the layout is left and, for a local writable file, its key kept as the
 // last current one.
 void CloseFileLayouts(FileRecord* file);
+// When its window closes: the file's layouts closed and its Layout-mode state forgotten.
+void ReleaseLayoutEditing(FileRecord* file);
 
 // Edit lock results.
 constexpr int16_t kLayoutLocked = 0, kLayoutNotPermitted = 1, kLayoutInUse = 2,

@@ -302,7 +302,6 @@ void EnterLayoutMode(FileRecord* file);
 // The insertion point (layout units) a zoom change keeps in the middle; false when none.
 Boolean LayoutInsertionPoint(FileRecord* file, Point* point);
 void MarkRulersDirty(FileRecord* file);
-void ReleaseLayoutEditing(FileRecord* file);
 // Presses and the pointer in a Layout-mode window's records area, and in the ruler bands of
 // any window; AdjustRulerCursor is true (the pointer set) when the point is on a ruler.
 void LayoutMouseDown(FileRecord* file, const EventRecord* event);

@@ -236,7 +236,6 @@ void PlaceNewFieldObject(Point) {}
 void PlaceNewPart(FileRecord*, Point, int16_t) {}
 void TogglePartLabelOrientation(FileRecord*) {}
 void TrackLastTypedWord(Boolean) {}
-void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
 Boolean WindowHasVisibleArea(WindowRecord* window) {

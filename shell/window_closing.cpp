@@ -10,6 +10,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "frame_queries.h"
+#include "layout_switching.h"
 #include "menu_setup.h"
 #include "menu_state.h"
 #include "pending_services.h"

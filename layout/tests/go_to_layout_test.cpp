@@ -91,6 +91,22 @@ TEST_F(GoToLayoutTest, BrowseToAListLayoutRecomputesTheContentAndKeepsTheScrollP
                             "AdjustMenus file 0"}));
 }
 
+// A closing window's layouts: the one shown is kept as the last current one, and the
+// window's Layout-mode state goes with it.
+TEST_F(GoToLayoutTest, ReleasingTheWindowKeepsTheLastLayoutAndForgetsItsState) {
+  file_.mode = kBrowseMode;
+  GoToLayout(&file_, K(keys_[1]));
+  ASSERT_EQ(Current(), keys_[1]);
+  ReleaseLayoutEditing(&file_);
+  const unsigned char lastKeyPath[6] = {4, 1, 1, 1, 2, 0};
+  unsigned char last[256] = {};
+  ASSERT_TRUE(DbGet(store.number(), lastKeyPath, last));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(last), size_t(last[0]) + 1), keys_[1]);
+  const LayoutWindowState* fresh = LayoutStateOf(&file_);
+  EXPECT_EQ(fresh->layoutsMenu, nullptr);
+  EXPECT_EQ(fresh->layoutsLevel, kNoFileNumber);
+}
+
 TEST_F(GoToLayoutTest, LayoutModeAndPreviewRefreshTheirOwnParts) {
   struct Case {
     uint8_t mode;
