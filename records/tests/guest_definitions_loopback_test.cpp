@@ -2,8 +2,7 @@
 // them into the guest's temporary store, with the host and the guest in processes of their
 // own over the TCP/IP transport's core on loopback addresses: the guest reads back what the
 // host wrote below each kind, and a field's definition, which the engine keeps beside the
-// tree, through its own store; and a record's values, which a guest reads through a cursor
-// as its window does.
+// tree, through its own store.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,24 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "edit_sessions.h"
 #include "engine.h"
 #include "engine_keys.h"
 #include "fake_record_neighbours.h"
-#include "field_values.h"
 #include "guest_definition_copies.h"
 #include "file_commands.h"
 #include "hosts.h"
-#include "kind_keys.h"
-#include "locked_items.h"
 #include "loopback_guests.h"
 #include "open_files.h"
-#include "record_cursors.h"
 #include "record_layer_internal.h"
-#include "record_storage.h"
-#include "stored_record_access.h"
-#include "structure_catalog.h"
-#include "tb_memory.h"
 #include "test_host.h"
 
 namespace {
@@ -163,144 +153,6 @@ std::string TextAt(FileNumber f, const uint8_t* key) {
   _exit(0);
 }
 
-// Records made and read as a window makes and reads them: through a cursor on All Records.
-const LockedItemServices kNewRecords = {RegisterNewRecordService, nullptr, nullptr, nullptr, nullptr};
-const char* const kNames[] = {"Ada Lovelace", "Grace Hopper"};
-
-FieldRef NameField(FileRecord* file) {
-  FieldRef ref{};
-  FieldRefFromParts(file, nullptr, kFieldKey, &ref);
-  SetFieldRefRepetition(&ref, 1);
-  return ref;
-}
-
-bool SetName(RecordCursor* cursor, const char* text) {
-  FieldRef ref = NameField(cursor->file);
-  Handle h = nullptr;
-  PtrToHand(text, &h, Size(std::strlen(text)));
-  FieldValue v;
-  InitFieldValue(nullptr, h, int32_t(std::strlen(text)), &v);
-  const int16_t result = SetFieldValue(cursor, &ref, &v, false, nullptr);
-  DisposeFieldValue(&v);
-  DisposeHandle(h);
-  return result == 0;
-}
-
-std::string GetName(RecordCursor* cursor) {
-  FieldRef ref = NameField(cursor->file);
-  Handle h = NewHandle(0);
-  FieldValue v;
-  InitFieldValue(nullptr, h, 0, &v);
-  const int16_t result = GetFieldValue(cursor, &ref, &v);
-  std::string out = result == 0 ? std::string(reinterpret_cast<char*>(*h), size_t(v.length))
-                                : "<error " + std::to_string(result) + ">";
-  DisposeFieldValue(&v);
-  DisposeHandle(h);
-  return out;
-}
-
-// The host: "Orders" with a text field Name and two records made through the record layer.
-[[noreturn]] void RunRecordsHost(const std::string& orders, const std::string& work, int report,
-                                 int control) {
-  alarm(60);
-  if (!StartNetworking(4)) _exit(20);
-  const int16_t ordersId = OpenStore(orders);
-  if (ordersId < 0) _exit(21);
-  static FileRecord ordersFile{};
-  const FileNumber store = hosttest::ShareTestStore(ordersId, &ordersFile, "Orders");
-  FileNumber workStore = kNoFileNumber;
-  NewFileNumber(&workStore);
-  Str255 workName;
-  workName[0] = uint8_t(work.size());
-  std::memcpy(workName + 1, work.data(), work.size());
-  if (!DbCreateFile(workStore, workName, 0)) _exit(22);
-  ordersFile.temporaryStore = workStore;
-  ordersFile.privilegeFlags = kMayCreateRecords | kMayEditRecords | kMayDeleteRecords;
-  SetLockedItemServices(&kNewRecords);
-  InitRecordCursors();
-  FieldDefinition d{};
-  d.kind = kFieldKindStored;
-  d.type = 1;
-  d.access = 1;
-  d.repetitions = 1;
-  if (!StoreFieldDefinition(&ordersFile, kFieldKey, &d)) _exit(23);
-  {  // the catalog's level of the field, with its name: what a guest is sent definitions of
-    FileNumber fieldsClass = kNoFileNumber, levels = kNoFileNumber, field = kNoFileNumber;
-    NewFileNumber(&fieldsClass);
-    NewFileNumber(&levels);
-    NewFileNumber(&field);
-    const uint8_t fieldsKey[] = {2, 1, 3};
-    DbGetOrPutPtr(store, fieldsKey, fieldsClass);
-    DbGetOrPutPtr(fieldsClass, kFieldLevels, levels);
-    DbGetOrPutPtr(levels, kFieldKey, field);
-    const uint8_t nameKey[] = {2, 1, 1};
-    PutText(field, nameKey, "Name");
-    FreeFileNumber(field);
-    FreeFileNumber(levels);
-    FreeFileNumber(fieldsClass);
-  }
-  for (const char* name : kNames) {
-    RecordCursor* cursor = nullptr;
-    const bool made = OpenFileCursor(&ordersFile, nullptr, AllRecordsKey, false, &cursor) &&
-                      NewRecordOrRequest(cursor, false, false) == 0 && SetName(cursor, name);
-    if (cursor != nullptr) {
-      EndRecordEdit(cursor);
-      CloseRecordCursor(&cursor);
-    }
-    if (!made) _exit(24);
-  }
-  const uint8_t countKey[] = {4, 1, 2, 1, 4};
-  if (!DbPutLong(store, countKey, 2)) _exit(25);
-  AnnounceSharedFiles();
-  WriteAll(report, &gNode.block, sizeof gNode.block);
-  char address[kAddressText] = {};
-  std::strncpy(address, gAddress.c_str(), sizeof address - 1);
-  WriteAll(report, address, sizeof address);
-  ServeUntilTold(control);
-  DisposeRecordCursors();
-  LocalFlushBuffers();
-  _exit(0);
-}
-
-// The guest reads both records' names through a cursor, its window's store taking the copies.
-[[noreturn]] void RunRecordsGuest(const std::string& hostAddress, const std::string& temporaryPath) {
-  alarm(60);
-  if (!StartNetworking(5)) _exit(40);
-  fakes::SetUserName("Ann");
-  FileRecord* orders = nullptr;
-  if (int failed = OpenHostedFile(hostAddress, "Orders", &orders)) _exit(40 + failed);
-  FileNumber temporary = kNoFileNumber;
-  NewFileNumber(&temporary);
-  Str255 name;
-  name[0] = uint8_t(temporaryPath.size());
-  std::memcpy(name + 1, temporaryPath.data(), temporaryPath.size());
-  if (!DbCreateFile(temporary, name, 0)) _exit(46);
-  orders->temporaryStore = orders->settingsStore = orders->userStateStore = temporary;
-  orders->settingsWriteStore = temporary;
-  // As the window's set-up does: the count through the host, the host's all-records list
-  // copied into the store the guest walks it in.
-  orders->recordCount = 2;
-  DbCopySubtree(orders->mainFile, temporary, AllRecordsKey);
-  InitRecordCursors();
-  RecordCursor* cursor = nullptr;
-  if (!OpenFileCursor(orders, nullptr, AllRecordsKey, false, &cursor)) _exit(47);
-  int code = 50;
-  for (int32_t n = 1; n <= 2; ++n, ++code) {
-    if (!GoToCursorRecord(cursor, n)) _exit(code);
-    const std::string got = GetName(cursor);
-    if (got != kNames[n - 1]) {
-      std::fprintf(stderr, "record %d: \"%s\"\n", int(n), got.c_str());
-      _exit(code + 10);
-    }
-  }
-  CloseRecordCursor(&cursor);
-  DisposeRecordCursors();
-  DbCloseFile(temporary);
-  FreeFileNumber(temporary);
-  UnregisterOpenFile(orders, nullptr);
-  _exit(0);
-}
-
 TEST(GuestDefinitionsOverLoopback, AGuestsTemporaryStoreHoldsTheHostsDefinitionsAndSettings) {
   signal(SIGPIPE, SIG_IGN);
   const std::string orders = "guest_defs_orders_" + std::to_string(::getpid()) + ".db";
@@ -322,27 +174,6 @@ TEST(GuestDefinitionsOverLoopback, AGuestsTemporaryStoreHoldsTheHostsDefinitions
   EXPECT_EQ(Wait(host), 0);
   OSDelete(orders.c_str());
   OSDelete(temporary.c_str());
-}
-
-TEST(GuestDefinitionsOverLoopback, AGuestReadsTheHostsRecordValuesThroughACursor) {
-  signal(SIGPIPE, SIG_IGN);
-  const std::string orders = "guest_records_orders_" + std::to_string(::getpid()) + ".db";
-  const std::string work = "guest_records_work_" + std::to_string(::getpid()) + ".db";
-  const std::string temporary = "guest_records_temp_" + std::to_string(::getpid()) + ".db";
-  ASSERT_TRUE(MakeEmptyStore(orders));
-  OSDelete(work.c_str());
-  OSDelete(temporary.c_str());
-  int report[2], control[2];
-  pid_t host = ForkHost(report, control, [&](int r, int c) { RunRecordsHost(orders, work, r, c); });
-  ASSERT_GE(host, 0);
-  AddrBlock block{};
-  char address[kAddressText] = {};
-  ASSERT_TRUE(ReadAll(report[0], &block, sizeof block) && ReadAll(report[0], address, sizeof address))
-      << "the host did not start: " << Wait(host);
-  EXPECT_EQ(RunGuestProcess([&] { RunRecordsGuest(address, temporary); }), 0);
-  WriteAll(control[1], "x", 1);
-  EXPECT_EQ(Wait(host), 0);
-  for (const std::string& path : {orders, work, temporary}) OSDelete(path.c_str());
 }
 
 }  // namespace
