@@ -23,6 +23,7 @@
 #include "tb_port_log.h"
 #include "tsquares.h"
 #include "window_content.h"
+#include "window_frame_state.h"
 
 namespace {
 
@@ -331,6 +332,86 @@ TEST_F(RulerTest, TSquaresAreDrawnAtTheirZoomedPlaceAndCentredWhenShown) {
   PlaceTSquares(file, 0);
   EXPECT_EQ(WindowStateOf(file)->tSquare.h, 440);
   file->scrollPosition = Point{0, 0};
+}
+
+TEST_F(RulerTest, AT_SquareIsDraggedWithThePointerToolAlongItsAxis) {
+  file->viewOptions |= kViewTSquares;
+  ContentStateOf(file)->layoutAreaRect = Rect{18, 18, 800, 600};
+  ResetFrameState(file);
+  struct Case {
+    const char* what;
+    int16_t tool;
+    Point press, release;
+    Boolean handled;
+    Point after;
+  };
+  const Case cases[] = {
+      {"the vertical line to the right", 1, {100, 200}, {140, 210}, 1, {140, 50}},
+      {"a pixel beside the line: it ends under the pointer", 1, {101, 300}, {121, 300}, 1, {121, 50}},
+      {"the horizontal line down", 1, {300, 50}, {300, 80}, 1, {100, 80}},
+      {"dropped far beyond the left edge", 1, {100, 200}, {-60, 200}, 1, {100, 50}},
+      {"away from both lines", 1, {200, 200}, {240, 200}, 0, {100, 50}},
+      {"another tool", 2, {100, 200}, {140, 200}, 0, {100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowStateOf(file)->tSquare = Point{100, 50};
+    FrameStateOf(file)->tool = c.tool;
+    const Point mid = {int16_t((c.press.h + c.release.h) / 2), int16_t((c.press.v + c.release.v) / 2)};
+    const tb::MouseSample samples[] = {{c.press, 1, {}}, {mid, 1, {}}, {c.release, 1, {}}, {c.release, 0, {}}};
+    tb::ScriptMouse(samples, 4);
+    ML_StillDown();
+    FocusFileWindow(file, 4);
+    EXPECT_EQ(TrackTSquare(c.press), c.handled);
+    EXPECT_EQ(WindowStateOf(file)->tSquare.h, c.after.h);
+    EXPECT_EQ(WindowStateOf(file)->tSquare.v, c.after.v);
+    tb::ScriptMouse(nullptr, 0);
+  }
+  // Hidden T-squares take no press.
+  file->viewOptions &= ~kViewTSquares;
+  FrameStateOf(file)->tool = 1;
+  EXPECT_FALSE(TrackTSquare(Point{100, 200}));
+}
+
+TEST_F(RulerTest, TheHelpUnderTheMouseNamesTheBands) {
+  struct Case {
+    Point at;
+    uint32_t view;
+    Boolean hit;
+    int16_t kind;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {{5, 5}, kViewGraphicRulers, 1, 2, {0, 0, 18, 18}},        // the unit box
+      {{200, 5}, kViewGraphicRulers, 1, 2, {0, 0, 800, 18}},     // the horizontal band
+      {{5, 200}, kViewGraphicRulers, 1, 2, {0, 0, 18, 600}},     // the vertical band
+      {{200, 200}, kViewGraphicRulers, 0, 0, {0, 0, 0, 0}},      // the layout
+      {{200, 5}, 0, 0, 0, {0, 0, 0, 0}},                          // no rulers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.h << ", " << c.at.v);
+    file->viewOptions = c.view;
+    int16_t topic = 0, kind = -1;
+    Rect rect = {0, 0, 0, 0};
+    Point local = {0, 0};
+    EXPECT_EQ(RulerHelpHit(file, c.at, &topic, &kind, &rect, &local), c.hit);
+    EXPECT_EQ(topic, 174);
+    EXPECT_EQ(kind, c.kind);
+    if (c.hit) {
+      EXPECT_EQ(rect.left, c.rect.left);
+      EXPECT_EQ(rect.top, c.rect.top);
+      EXPECT_EQ(rect.right, c.rect.right);
+      EXPECT_EQ(rect.bottom, c.rect.bottom);
+    }
+  }
+  // A layout the user may not see has no help of its own there.
+  file->viewOptions = kViewGraphicRulers;
+  file->stateFlags = kLayoutHidden;
+  int16_t topic = 0, kind = 0;
+  Rect rect;
+  Point local;
+  EXPECT_FALSE(RulerHelpHit(file, Point{5, 5}, &topic, &kind, &rect, &local));
+  file->stateFlags = 0;
 }
 
 }  // namespace
