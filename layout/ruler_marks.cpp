@@ -60,12 +60,10 @@ void ContentInRulerArea(FileRecord* file, Rect* content, Point* layoutZero) {
   Point wholeOrigin, innerOrigin;
   LayoutContentRect(file, &whole, &wholeOrigin, 2);
   LayoutContentRect(file, &inner, &innerOrigin, 4);
-  const int16_t dh = int16_t(file->scrollPosition.h - wholeOrigin.h);
-  const int16_t dv = int16_t(file->scrollPosition.v - wholeOrigin.v);
   *content = inner;
-  RectOffset(content, dh, dv);
-  layoutZero->h = int16_t(innerOrigin.h - wholeOrigin.h);
-  layoutZero->v = int16_t(innerOrigin.v - wholeOrigin.v);
+  RectOffset(content, int16_t(file->scrollPosition.h - wholeOrigin.h),
+             int16_t(file->scrollPosition.v - wholeOrigin.v));
+  *layoutZero = RulerLayoutZero(file);
 }
 
 Boolean InRect(Point p, const Rect& r) {

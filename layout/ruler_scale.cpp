@@ -6,6 +6,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "layout_storage.h"
+#include "layout_mode_areas.h"
 #include "layout_units.h"
 #include "layout_window_state.h"
 #include "tb_fixed.h"
@@ -131,6 +132,14 @@ void GetRulerInfo(FileRecord* file, uint8_t flags, RulerInfo* info) {
   const int32_t shift = marginLeft + originH;
   info->textBand.left = int16_t(std::clamp<int32_t>(info->textBand.left + shift, -32768, 32767));
   info->textBand.right = int16_t(std::clamp<int32_t>(info->textBand.right + shift, -32768, 32767));
+}
+
+Point RulerLayoutZero(FileRecord* file) {
+  Rect whole, inner;
+  Point wholeOrigin{0, 0}, innerOrigin{0, 0};
+  LayoutContentRect(file, &whole, &wholeOrigin, 2);
+  LayoutContentRect(file, &inner, &innerOrigin, 4);
+  return Point{int16_t(innerOrigin.h - wholeOrigin.h), int16_t(innerOrigin.v - wholeOrigin.v)};
 }
 
 int32_t RulerUnitAt(const RulerInfo& info, int32_t pixel, Boolean vertical) {

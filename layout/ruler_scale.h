@@ -31,6 +31,9 @@ void RulersShown(FileRecord* file, uint8_t* flags);
 // For CurrentFile's zoom (the rulers are drawn for the current window).
 void GetRulerInfo(FileRecord* file, uint8_t flags, RulerInfo* info);
 
+// Where the layout's zero (the layout focus's origin) lies in the ruler area's coordinates.
+Point RulerLayoutZero(FileRecord* file);
+
 // The unit a pixel of the axis lies in (truncating), and the pixel unit n starts at.
 int32_t RulerUnitAt(const RulerInfo& info, int32_t pixel, Boolean vertical);
 int32_t RulerUnitPosition(const RulerInfo& info, int32_t n, Boolean vertical);

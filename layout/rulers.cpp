@@ -201,7 +201,10 @@ void DrawRulerLines(FileRecord* file) {
   GetRulerInfo(file, flags, &info);
   Rect m;
   GetPageMargins(file, &m, 0);
-  const int32_t marginLeft = ZoomValue(m.left), marginTop = ZoomValue(m.top);
+  const int32_t marginLeft = ZoomValue(m.left);
+  // A unit's place on the ruler taken into the layout's coordinates: the lines fall on the
+  // same paper positions as the ruler's units, margins shown or not.
+  const Point zero = RulerLayoutZero(file);
   FocusFileWindow(file, 4);
   GrafPtr port = CurrentPort;
   if (port == nullptr) {
@@ -234,14 +237,14 @@ void DrawRulerLines(FileRecord* file) {
   ML_PenPat(port, kVerticalDots);
   const int32_t lastH = RulerUnitAt(info, info.area.right + marginLeft, 0) + 2;
   for (int32_t n = RulerUnitAt(info, info.area.left, 0); n <= lastH; ++n) {
-    const int32_t x = RulerUnitPosition(info, n, 0) - marginLeft;
+    const int32_t x = RulerUnitPosition(info, n, 0) - zero.h;
     if (x >= right) break;
     if (x > 0) Line(port, x, 0, x, height - 3);
   }
   ML_PenPat(port, kHorizontalDots);
   const int32_t lastV = RulerUnitAt(info, info.area.bottom, 1) + 2;
   for (int32_t n = RulerUnitAt(info, info.area.top, 1); n <= lastV; ++n) {
-    const int32_t y = RulerUnitPosition(info, n, 1) - marginTop;
+    const int32_t y = RulerUnitPosition(info, n, 1) - zero.v;
     if (y >= height - 1) break;
     if (y > 0) Line(port, 0, y, right - 2, y);
   }

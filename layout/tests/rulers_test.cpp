@@ -373,6 +373,39 @@ TEST_F(RulerTest, AT_SquareIsDraggedWithThePointerToolAlongItsAxis) {
   EXPECT_FALSE(TrackTSquare(Point{100, 200}));
 }
 
+TEST_F(RulerTest, RulerLinesFallOnTheRulersUnits) {
+  // Half-inch fixed margins not shown: the paper's inch n lies 72 n - 36 into the layout.
+  LayoutHeader& header = LayoutStateOf(file)->header;
+  header.layoutFlags = kLayoutFixedMargins;
+  header.margins = Rect{36, 36, 36, 36};
+  file->viewOptions = kViewGraphicRulers | kViewRulerLines;
+  SetMeasurementUnit(file, kUnitInches);
+  tb::PortRecord().clear();
+  DrawRulerLines(file);
+  for (int x : {36, 108, 180, 252, 612, 756})
+    EXPECT_TRUE(Recorded("LineTo " + std::to_string(x) + " 0 " + std::to_string(x) + " 497 pen 1x1 mode 9"))
+        << x;
+  for (int y : {36, 108, 396, 468})
+    EXPECT_TRUE(Recorded("LineTo 0 " + std::to_string(y) + " 798 " + std::to_string(y) + " pen 1x1 mode 9"))
+        << y;
+  EXPECT_FALSE(Recorded("LineTo 0 540"));  // below the 500-unit layout
+  EXPECT_FALSE(Recorded("LineTo 828 0"));   // right of the ruler area
+  // Margins shown: the same paper positions, cut at the 540-unit printable width of a letter
+  // page less the margins beyond its 18-unit border.
+  WindowContentState* content = ContentStateOf(file);
+  content->pageRect = Rect{0, 0, 576, 756};
+  content->paperRect = Rect{-18, -18, 594, 774};
+  file->viewOptions |= kViewPageMargins;
+  tb::PortRecord().clear();
+  DrawRulerLines(file);
+  EXPECT_TRUE(Recorded("LineTo 36 0 36 497"));
+  EXPECT_TRUE(Recorded("LineTo 468 0 468 497"));
+  EXPECT_FALSE(Recorded("LineTo 540 0"));
+  EXPECT_TRUE(Recorded("LineTo 0 36 538 36"));
+  content->pageRect = content->paperRect = Rect{0, 0, 0, 0};
+  header.layoutFlags = 0;
+}
+
 TEST_F(RulerTest, TheHelpUnderTheMouseNamesTheBands) {
   struct Case {
     Point at;
