@@ -3,6 +3,7 @@
 // the selection of a Layout-mode window over a real local store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content_areas.h"
@@ -23,6 +24,8 @@
 #include "tb_events.h"
 #include "tb_fixed.h"
 #include "tb_numbers.h"
+#include "tb_port_log.h"
+#include "test_library.h"
 #include "window_content.h"
 
 namespace {
@@ -279,6 +282,30 @@ TEST_F(SizePaletteTest, WithAPartSelectedTabAlternatesBottomAndHeight) {
   EXPECT_EQ(SizePalette->editedItem, kSizeHeight);
   SizePaletteKey(9, kShiftModifier);
   EXPECT_EQ(SizePalette->editedItem, kSizeWidth);
+}
+
+TEST_F(SizePaletteTest, ThePaletteDrawsEachValueAndTheTypedOne) {
+  ASSERT_TRUE(UseResourceLibrary());  // the units' names
+  LaySelected({36, 36, 108, 72});
+  Show(kUnitInches);
+  SizePalettePort = &port_;
+  tb::PortRecord().clear();
+  DrawSizePalette();
+  auto drawn = [](const std::string& prefix) {
+    const auto& r = tb::PortRecord();
+    return std::any_of(r.begin(), r.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+  };
+  // The six values right-aligned in their boxes (bottom - 2), the unit's name beside each.
+  for (const char* v : {"DrawString \"0.500\"", "DrawString \"1.500\"", "DrawString \"1.000\""})
+    EXPECT_TRUE(drawn(v)) << v;
+  EXPECT_TRUE(drawn("DrawString \"in\" at 77 16"));
+  EXPECT_TRUE(drawn("DrawString \"in\" at 77 102"));
+  // While a value is typed its box shows the typing.
+  BeginSizeEntryEdit(kSizeWidth, 1);
+  tb::PortRecord().clear();
+  SizePaletteKey('2', 0);
+  EXPECT_TRUE(drawn("DrawString \"2\""));
+  SizePalettePort = nullptr;
 }
 
 }  // namespace
