@@ -118,6 +118,12 @@ void ShowRulerPointer(FileRecord* file, Boolean show) {
 }
 
 void UpdateRulerPointerMarks(FileRecord* file, Point) { ShowRulerPointer(file, 1); }
+
+// A cursor change means the pointer moved over a window: the marks follow it, and go when it
+// has left the layout.
+void RulerCursorChanged() {
+  if (CurrentFile != nullptr) ShowRulerPointer(CurrentFile, 1);
+}
 void HideRulerPointerMarks(FileRecord* file) { ShowRulerPointer(file, 0); }
 
 void SetRulerPointerMarks(FileRecord* file, uint8_t flags, Point point) {

@@ -19,5 +19,8 @@ void SetRulerPointerMarks(FileRecord* file, uint8_t flags, Point point);
 // The extent of a rectangle in layout units (-1 sides: none) shown on both rulers
 // (ShowRulerExtentMarks, HideRulerExtentMarks).
 void SetRulerExtentMarks(FileRecord* file, uint8_t flags, const Rect* rect);
+// Every change of the cursor (from start-up, InitRulerBitmaps): the current window's marks
+// move to the mouse.
+void RulerCursorChanged();
 // A band was painted over: its pointer mark is drawn again so the XOR state holds.
 void RedrawRulerPointerMark(FileRecord* file, Boolean horizontal);

@@ -302,6 +302,3 @@ Boolean RulerHelpHit(FileRecord* file, Point point, int16_t* helpTopic, int16_t*
   return 0;
 }
 
-// The band sizes are measured with the other Layout-mode bands (InitLayoutModeState).
-void InitRulerBitmaps() {}
-void DisposeRulerBitmaps() {}

@@ -37,5 +37,6 @@ Boolean RulerHelpHit(FileRecord* file, Point point, int16_t* helpTopic, int16_t*
                      Rect* rect, Point* localPoint);
 
 // The rotated digit strip is not rendered (no rotated text yet), so the vertical numbers are
-// written upright, as when rendering it fails; disposing has nothing to free then.
+// written upright, as when rendering it fails. Starting (InitRulerBitmaps) has the pointer
+// marks follow every cursor change; disposing stops that.
 void DisposeRulerBitmaps();

@@ -72,5 +72,4 @@ void RulerMouseDown(FileRecord* file, const EventRecord* event) {
 
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 
-void DisposeRulerResources() { DisposeRulerBitmaps(); }
 

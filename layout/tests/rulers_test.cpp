@@ -263,6 +263,22 @@ TEST_F(RulerTest, ThePointerMarksFollowTheMouseOverTheLayoutOnly) {
   EXPECT_EQ(RulerPointerMark.h, -1);
 }
 
+TEST_F(RulerTest, ACursorChangeMovesTheCurrentWindowsMarks) {
+  // The cursor stack calls this on every change once the rulers have started.
+  CurrentFile = file;
+  const tb::MouseSample over = {{120, 140}, 1, {}}, away = {{5, 140}, 1, {}};
+  tb::ScriptMouse(&over, 1);
+  ML_StillDown();
+  RulerCursorChanged();
+  EXPECT_EQ(RulerPointerMark.h, 120);
+  EXPECT_EQ(RulerPointerMark.v, 140);
+  tb::ScriptMouse(&away, 1);
+  ML_StillDown();
+  RulerCursorChanged();  // over the vertical band: the marks go
+  EXPECT_EQ(RulerPointerMark.h, -1);
+  EXPECT_EQ(RulerPointerMark.v, -1);
+}
+
 TEST_F(RulerTest, ADragMarksTheMovedExtentAndHidesItAtTheEnd) {
   LayoutObject o = ShapeObject(kRectangleObject, {0, 0, 50, 10});
   o.stateFlags = kObjectSelected;

@@ -9,4 +9,3 @@
 
 void DrawRulers(FileRecord*, uint8_t flags) { fakes::Log().push_back("DrawRulers " + std::to_string(flags)); }
 void DrawRulerLines(FileRecord*) { fakes::Log().push_back("DrawRulerLines"); }
-void InitRulerBitmaps() { fakes::Log().push_back("InitRulerBitmaps"); }
