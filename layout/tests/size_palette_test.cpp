@@ -25,6 +25,7 @@
 #include "tb_fixed.h"
 #include "tb_numbers.h"
 #include "tb_port_log.h"
+#include "undo.h"
 #include "test_library.h"
 #include "window_content.h"
 
@@ -200,6 +201,26 @@ TEST_F(SizePaletteTest, ATypedSizeResizesAndATypedPositionMovesTheSelection) {
     // The palette shows the new bounds.
     EXPECT_EQ(SizePalette->values[kSizeLeft], c.after.left);
     EXPECT_EQ(SizePalette->values[kSizeWidth], c.after.right - c.after.left);
+  }
+}
+
+TEST_F(SizePaletteTest, ATypedValueIsRecordedForUndoAsAMoveOrAResize) {
+  LaySelected({36, 36, 108, 72});
+  Show(kUnitPixels);
+  struct Case {
+    int16_t item;
+    const char* keys;
+    uint8_t kind;
+  };
+  for (const Case& c : {Case{kSizeLeft, "50", kUndoMoveKind}, Case{kSizeWidth, "200", kUndoResizeKind},
+                        Case{kSizeTop, "60", kUndoMoveKind}}) {
+    SCOPED_TRACE(c.keys);
+    Type(c.item, c.keys);
+    uint8_t kind = 0;
+    Boolean redo = 1;
+    ReadUndoMenuState(file, &kind, &redo);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_FALSE(redo);
   }
 }
 
