@@ -49,6 +49,9 @@ Boolean TrackTSquare(Point point);
 // when it ends.
 void UpdateRulerPointerMarks(FileRecord* file, Point point);
 void HideRulerPointerMarks(FileRecord* file);
+// The rulers mark the extent of a rectangle (layout units) being drawn or moved; hidden after.
+void ShowRulerExtentMarks(FileRecord* file, const Rect* rect);
+void HideRulerExtentMarks(FileRecord* file);
 // The Size palette shows a position or a rectangle (layout units) while something is dragged.
 void SizePaletteShowPoint(Point point);
 void SizePaletteShowRect(const Rect* rect, Boolean zoomed);

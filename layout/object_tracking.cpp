@@ -159,6 +159,7 @@ void TrackNewObjectRect(Point start, uint8_t* kind, Rect* rectangle) {
   const Point grab{Clamp16(anchor.h - start.h), Clamp16(anchor.v - start.v)};
   Rect current{anchor.h, anchor.v, anchor.h, anchor.v};
   SizePaletteShowRect(&current, 0);
+  ShowRulerExtentMarks(file, &current);
   ML_PenMode(port, kPatXor);
   DrawFeedback(current, k, pen);
 
@@ -190,6 +191,7 @@ void TrackNewObjectRect(Point start, uint8_t* kind, Rect* rectangle) {
       DrawFeedback(current, *kind, pen);
       current = next;
       SizePaletteShowRect(&current, 0);
+      ShowRulerExtentMarks(file, &current);
       Point zoomed = p;
       ZoomPoint(&zoomed);
       ScrollPointIntoView(zoomed);
@@ -207,6 +209,7 @@ void TrackNewObjectRect(Point start, uint8_t* kind, Rect* rectangle) {
   }
   DrawFeedback(current, *kind, pen);
   HideRulerPointerMarks(file);
+  HideRulerExtentMarks(file);
   ML_PenSize(port, savedSize.h, savedSize.v);
   ML_PenMode(port, savedMode);
   ML_PenPat(port, savedPat);

@@ -120,12 +120,14 @@ void DragSelection(Point grab, Rect* bounds, uint8_t objectType, const uint8_t* 
   ML_RectRgn(d.boundsRegion, &zoomed);
   ML_CopyRgn(d.outline, d.outlineCopy);
   SizePaletteShowRect(bounds, 0);
+  ShowRulerExtentMarks(file, bounds);
   PaintOutline();
 
   Rect moved = *bounds;
   while (ML_StillDown()) {
     Point mouse;
     ML_GetMouse(port, &mouse);
+    UpdateRulerPointerMarks(file, mouse);
     int32_t dh = 0, dv = 0;
     const bool scroll = AutoScrollDeltas(file, mouse, &dh, &dv) && (dh != 0 || dv != 0);
     Point p = mouse;
@@ -151,16 +153,19 @@ void DragSelection(Point grab, Rect* bounds, uint8_t objectType, const uint8_t* 
       d.offset = offset;
       PaintOutline();
       SizePaletteShowRect(&moved, 0);
+      ShowRulerExtentMarks(file, &moved);
     }
     if (scroll) {
       if (d.outlineVisible) PaintOutline();
       HideRulerPointerMarks(file);
+      HideRulerExtentMarks(file);
       AutoScrollStep(file, dh, dv);
       PaintOutline();
     }
   }
   if (d.outlineVisible) PaintOutline();
   HideRulerPointerMarks(file);
+  HideRulerExtentMarks(file);
   ML_DisposeRgn(d.outline);
   ML_DisposeRgn(d.outlineCopy);
   ML_DisposeRgn(d.boundsRegion);

@@ -106,7 +106,6 @@ void ResetEditSession() {}
 void ClearFormatMenuExtraItem() {}
 
 // --- layout mode (layout/) ------------------------------------------------------------
-void DisposeRulerResources() {}
 void DisposeTSquareBrushes() {}
 
 // --- scripts (scripting/) -------------------------------------------------------------
@@ -208,8 +207,6 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
-void RulerMouseDown(FileRecord*, const EventRecord*) {}
-Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
 // What Layout mode's clicks hand on: no pass takes a click yet.
@@ -249,9 +246,6 @@ void BeginUpdate(WindowRecord* window) {
 void EndUpdate(WindowRecord*) {}
 void ML_MoveUpdateRgn(WindowRecord*) {}
 void ML_FixCursor() {}
-void DrawSizePalette() {}
-void SizePaletteMouseDown(const EventRecord*) {}
-void SizePaletteKey(int16_t, uint16_t) {}
 
 
 // ======================================================================================
@@ -347,20 +341,11 @@ void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0
 void ApplyBoundaryChange(FileRecord*, int16_t) {}
 // No part change is pending until the part routines make them.
 void UndoPartChange(FileRecord*) {}
-void DrawRulers(FileRecord*, uint8_t) {}
 void DrawPartsPass(FileRecord*, Boolean) {}
-void DrawRulerLines(FileRecord*) {}
 void DrawLayoutObjectsPass(FileRecord*, Boolean) {}
-void DrawTSquares(FileRecord*) {}
 void DrawTabOrderMarks(FileRecord*, Boolean) {}
-void InitRulerBitmaps() {}
 void InitRulers() {}
 void TabOrderClick(FileRecord*, Point) {}
-Boolean TrackTSquare(Point) { return 0; }
-void UpdateRulerPointerMarks(FileRecord*, Point) {}
-void HideRulerPointerMarks(FileRecord*) {}
-void SizePaletteShowPoint(Point) {}
-void SizePaletteShowRect(const Rect*, Boolean) {}
 
 // ======================================================================================
 // What an active container field and a value list call of owners not built yet.

@@ -118,25 +118,17 @@ Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
 void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
 
-void DrawRulers(FileRecord*, uint8_t flags) { fakes::Log().push_back("DrawRulers " + std::to_string(flags)); }
 void DrawPartsPass(FileRecord*, Boolean first) {
   fakes::Log().push_back(std::string("DrawPartsPass ") + (first ? "first" : "second"));
 }
-void DrawRulerLines(FileRecord*) { fakes::Log().push_back("DrawRulerLines"); }
 void DrawLayoutObjectsPass(FileRecord*, Boolean full) {
   fakes::Log().push_back(std::string("DrawLayoutObjectsPass ") + (full ? "full" : "selection"));
 }
-void DrawTSquares(FileRecord*) { fakes::Log().push_back("DrawTSquares"); }
 void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
   fakes::Log().push_back(std::string("DrawTabOrderMarks ") + (invalidateOnly ? "invalidate" : "draw"));
 }
-void InitRulerBitmaps() { fakes::Log().push_back("InitRulerBitmaps"); }
 void InitRulers() { fakes::Log().push_back("InitRulers"); }
 void TabOrderClick(FileRecord*, Point) { fakes::Log().push_back("TabOrderClick"); }
-Boolean TrackTSquare(Point) {
-  fakes::Log().push_back("TrackTSquare");
-  return 0;
-}
 void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
 // The toolbox's unit conversion, modelled: inches and centimetres times the resolution.
 Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
@@ -152,17 +144,6 @@ Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
 void GetFrameScreenRect(Rect* rect) { *rect = Rect{0, 0, 800, 600}; }
 int16_t CaptionHeight() { return 18; }
 
-void UpdateRulerPointerMarks(FileRecord*, Point) {}
-void HideRulerPointerMarks(FileRecord*) {}
-void SizePaletteShowPoint(Point point) {
-  fakes::Log().push_back("SizePaletteShowPoint " + std::to_string(point.h) + " " +
-                         std::to_string(point.v));
-}
-void SizePaletteShowRect(const Rect* r, Boolean) {
-  fakes::Log().push_back("SizePaletteShowRect " + std::to_string(r->left) + " " +
-                         std::to_string(r->top) + " " + std::to_string(r->right) + " " +
-                         std::to_string(r->bottom));
-}
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject* object) {
   return fakes::ListViewBodyTop() < 0 || object->bounds.top >= fakes::ListViewBodyTop();
 }
