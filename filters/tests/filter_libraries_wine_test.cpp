@@ -1,0 +1,408 @@
+// The filter libraries under Wine, called as the program calls them: loaded, bound by
+// ordinal, ImportGr on ImageMagick's fixtures, the returned metafile played into a DIB and
+// compared with ImageMagick's pixels; the progress dialogs, their cancel, and bad files.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "filter_entries.h"
+#include "filter_interface.h"
+#include "wmf_builder.h"
+
+namespace filters {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  const char* dir = std::getenv("TESSORY_BUILD_DIR");
+  return std::string(dir ? dir : "..") + "/filters/tests/fixtures/" + name;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Windows need a display; the run on a private display (TESSORY_REQUIRE_DISPLAY) has one.
+bool CanShowWindows() {
+  if (std::getenv("TESSORY_REQUIRE_DISPLAY")) return true;
+  HWND probe = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (!probe) return false;
+  DestroyWindow(probe);
+  return true;
+}
+const char* NoDisplay() { return "no display: the run on a private display shows the windows"; }
+
+// File names of this process's own, so that the two runs of this test never meet.
+std::string OwnFile(const char* stem) {
+  return std::string(stem) + "_" + std::to_string(GetCurrentProcessId()) + ".bin";
+}
+
+struct Filter {
+  HMODULE module = nullptr;
+  GetFilterInfoProc info = nullptr;
+  ImportGrProc import = nullptr;
+  GetFilterPrefProc prefs = nullptr;
+  explicit Filter(const char* name) {
+    module = LoadLibraryA(name);
+    if (!module) return;
+    info = reinterpret_cast<GetFilterInfoProc>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(1))));
+    import = reinterpret_cast<ImportGrProc>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(2))));
+    prefs = reinterpret_cast<GetFilterPrefProc>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(3))));
+  }
+  ~Filter() {
+    if (module) FreeLibrary(module);
+  }
+};
+
+struct Imported {
+  int16_t result = -32768;
+  ImportPictureInfo info;
+  HGLOBAL bits = nullptr;
+  ~Imported() {
+    if (bits) GlobalFree(bits);
+  }
+};
+
+// The calling order of one import: info, then ImportGr with zeroed blocks, then the block freed.
+void Import(const Filter& f, const std::string& path, bool interactive, Imported& out) {
+  HGLOBAL prefs = nullptr;
+  ASSERT_EQ(f.info(2, "", &prefs, 0), 2);
+  uint8_t spec[kImportFileSpecSize];
+  ImportFileSpec s;
+  s.noDialog = interactive ? 0 : 1;
+  s.path = path;
+  ASSERT_TRUE(WriteImportFileSpec(s, spec));
+  uint8_t info[kImportPictureInfoSize] = {};
+  HDC context = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  out.result = f.import(context, spec, info, prefs);
+  if (context) DeleteDC(context);
+  if (prefs) GlobalFree(prefs);
+  ReadImportPictureInfo(info, out.info);
+  out.bits = reinterpret_cast<HGLOBAL>(uintptr_t(out.info.bits));
+}
+
+std::vector<uint8_t> Bits(HGLOBAL h) {
+  std::vector<uint8_t> b(GlobalSize(h));
+  void* p = GlobalLock(h);
+  std::memcpy(b.data(), p, b.size());
+  GlobalUnlock(h);
+  return b;
+}
+
+// Plays the metafile onto a white w x h page and returns its pixels as RGB.
+std::vector<uint8_t> Play(HGLOBAL bits, int w, int h) {
+  std::vector<uint8_t> b = Bits(bits);
+  HMETAFILE mf = SetMetaFileBitsEx(UINT(b.size()), b.data());
+  EXPECT_NE(mf, nullptr);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* pixels = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, dib);
+  std::memset(pixels, 0xFF, size_t(w) * size_t(h) * 4);
+  EXPECT_TRUE(PlayMetaFile(dc, mf));
+  GdiFlush();
+  std::vector<uint8_t> rgb;
+  auto* p = static_cast<const uint8_t*>(pixels);
+  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) rgb.insert(rgb.end(), {p[4 * i + 2], p[4 * i + 1], p[4 * i]});
+  SelectObject(dc, old);
+  DeleteObject(dib);
+  DeleteDC(dc);
+  DeleteMetaFile(mf);
+  return rgb;
+}
+
+std::vector<uint8_t> Crop(const std::vector<uint8_t>& rgb, int width, int x, int y, int w, int h) {
+  std::vector<uint8_t> out;
+  for (int r = y; r < y + h; ++r) {
+    auto from = rgb.begin() + (std::ptrdiff_t(r) * width + x) * 3;
+    out.insert(out.end(), from, from + std::ptrdiff_t(w) * 3);
+  }
+  return out;
+}
+
+TEST(FilterLibraries, EachSpeaksVersion2AndRegistersTheBarClassWhileLoaded) {
+  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT"}) {
+    SCOPED_TRACE(name);
+    HMODULE kept;
+    {
+      Filter f(name);
+      ASSERT_NE(f.module, nullptr);
+      ASSERT_NE(f.info, nullptr);
+      ASSERT_NE(f.import, nullptr);
+      ASSERT_NE(f.prefs, nullptr);
+      EXPECT_EQ(GetProcAddress(f.module, MAKEINTRESOURCEA(4)), nullptr);
+      HGLOBAL block = nullptr;
+      EXPECT_EQ(f.info(2, "", &block, 0), 2);
+      if (std::string(name) == "ZTMAC32.FLT") {
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(GlobalSize(block), kMacPrefsSize);
+      } else {
+        EXPECT_EQ(block, nullptr);
+      }
+      f.prefs(GetModuleHandleA(nullptr), nullptr, block, 1);  // no preferences: returns at once
+      if (block) GlobalFree(block);
+      WNDCLASSA c;
+      EXPECT_TRUE(GetClassInfoA(f.module, "ZTDB3StatusBar", &c));
+      EXPECT_EQ(c.cbWndExtra, 4);
+      kept = f.module;
+    }
+    WNDCLASSA c;
+    EXPECT_FALSE(GetClassInfoA(kept, "ZTDB3StatusBar", &c));
+  }
+}
+
+TEST(FilterLibraries, TheBarControlAnswersItsMessages) {
+  if (!CanShowWindows()) GTEST_SKIP() << NoDisplay();
+  Filter f("ZTGIF32.FLT");
+  HWND bar = CreateWindowA("ZTDB3StatusBar", "", WS_POPUP, 0, 0, 100, 30, nullptr, nullptr,
+                           f.module, nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 1, 0, 150), 0);
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 1, 0, 10), 100);  // it had stored 100
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 2, 0, MAKELPARAM(50, 10)), 0);
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 2, 0, MAKELPARAM(0, 20)), MAKELPARAM(0, 100));
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 3, 0, 0x8001), 0);
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 3, 0, 3), 0);
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 4, 0, 15), 10);
+  EXPECT_EQ(SendMessageA(bar, WM_USER + 1, 0, 0), 20);
+  EXPECT_EQ(SendMessageA(bar, WM_GETDLGCODE, 0, 0), 0x100);
+  DestroyWindow(bar);
+}
+
+struct GifCase {
+  const char* name;
+  int w, h;
+};
+
+TEST(FilterLibraries, GifMetafilesShowImageMagicksPixels) {
+  Filter f("ZTGIF32.FLT");
+  for (GifCase c : {GifCase{"colours8", 37, 45}, {"interlaced23", 30, 23}, {"bilevel", 33, 21},
+                    {"colours3bit", 23, 21}, {"two_images", 23, 21}}) {
+    SCOPED_TRACE(c.name);
+    Imported im;
+    Import(f, Fixture(std::string(c.name) + ".gif"), false, im);
+    ASSERT_EQ(im.result, 0);
+    ASSERT_NE(im.bits, nullptr);
+    EXPECT_EQ(im.info.right, c.w);
+    EXPECT_EQ(im.info.bottom, c.h);
+    EXPECT_EQ(im.info.unitsPerInch, 72);
+    EXPECT_EQ(GetLE16(Bits(im.bits).data()), 1);
+    EXPECT_EQ(Play(im.bits, c.w, c.h), ReadBytes(Fixture(std::string(c.name) + ".rgb")));
+  }
+}
+
+TEST(FilterLibraries, MacPaintMetafilesShowImageMagicksPixelsCropped) {
+  Filter f("ZTMAC32.FLT");
+  struct {
+    const char* name;
+    int x, y, w, h;
+  } cases[] = {{"shapes", 15, 100, 485, 130}, {"dot", 300, 10, 1, 1}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    Imported im;
+    Import(f, Fixture(std::string(c.name) + ".mac"), false, im);
+    ASSERT_EQ(im.result, 0);
+    EXPECT_EQ(im.info.right, c.w);
+    EXPECT_EQ(im.info.bottom, c.h);
+    EXPECT_EQ(im.info.unitsPerInch, 72);
+    auto page = ReadBytes(Fixture(std::string(c.name) + ".rgb"));
+    EXPECT_EQ(Play(im.bits, c.w, c.h), Crop(page, 576, c.x, c.y, c.w, c.h));
+  }
+  Imported white;
+  Import(f, Fixture("white.mac"), false, white);
+  ASSERT_EQ(white.result, 0);
+  EXPECT_EQ(white.info.right, 0);
+  EXPECT_EQ(white.info.bottom, 0);
+  // Only the header, the stretch-mode record and the end record.
+  EXPECT_EQ(GetLE32(Bits(white.bits).data() + 6), 9u + 4u + 3u);
+}
+
+TEST(FilterLibraries, WmfBitsAreTheFilesOwnWithTheBoxOfItsRecords) {
+  Filter f("ZTWMF32.FLT");
+  // A metafile GDI itself wrote.
+  std::string path = OwnFile("filter_test_gdi");
+  HDC dc = CreateMetaFileA(path.c_str());
+  Rectangle(dc, 10, 20, 300, 150);
+  MoveToEx(dc, -4, 7, nullptr);
+  LineTo(dc, 60, 450);
+  DeleteMetaFile(CloseMetaFile(dc));
+  Imported im;
+  Import(f, path, false, im);
+  ASSERT_EQ(im.result, 0);
+  EXPECT_EQ(Bits(im.bits), ReadBytes(path));
+  EXPECT_EQ(im.info.left, -4);
+  EXPECT_EQ(im.info.top, 7);
+  EXPECT_EQ(im.info.right, 300);
+  EXPECT_EQ(im.info.bottom, 450);
+  EXPECT_EQ(im.info.unitsPerInch, 150);
+  DeleteFileA(path.c_str());
+
+  WmfBuilder b;
+  b.Record(0x041B, {90, 80, 7, 3});
+  WriteBytes(path, b.Placeable(true));
+  Imported bad;
+  Import(f, path, false, bad);
+  EXPECT_EQ(bad.result, 5301);
+  EXPECT_EQ(bad.bits, nullptr);
+  WriteBytes(path, b.Placeable());
+  Imported good;
+  Import(f, path, false, good);
+  ASSERT_EQ(good.result, 0);
+  EXPECT_EQ(Bits(good.bits), b.Bytes());
+  DeleteFileA(path.c_str());
+}
+
+TEST(FilterLibraries, BadFilesGiveTheirResults) {
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT");
+  std::string path = OwnFile("filter_test_bad");
+  auto good = ReadBytes(Fixture("colours8.gif"));
+  struct Case {
+    const Filter* filter;
+    std::vector<uint8_t> bytes;
+    int16_t result;
+  } cases[] = {
+      {&gif, std::vector<uint8_t>(good.begin(), good.begin() + 300), 5301},
+      {&gif, ReadBytes(Fixture("version89.gif")), 5301},
+      {&gif, ReadBytes(Fixture("white.mac")), 5301},
+      {&mac, std::vector<uint8_t>(1951, 0), 5301},
+      {&mac, std::vector<uint8_t>(53073, 0), 5301},
+      {&mac, good, 5301},
+      {&wmf, std::vector<uint8_t>(3, 0), 5309},
+      {&wmf, good, 5309},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path, c.bytes);
+    Imported im;
+    Import(*c.filter, path, false, im);
+    EXPECT_EQ(im.result, c.result) << c.bytes.size();
+    EXPECT_EQ(im.bits, nullptr);
+  }
+  DeleteFileA(path.c_str());
+  for (auto [filter, result] : {std::pair{&gif, int16_t(5301)}, {&mac, int16_t(5301)}, {&wmf, int16_t(-1)}}) {
+    Imported im;
+    Import(*filter, "no_such_picture.gif", false, im);
+    EXPECT_EQ(im.result, result);
+  }
+}
+
+// The progress dialogs: a hook sees each dialog start and, when asked, presses Cancel.
+HHOOK gHook;
+bool gCancel;
+int gDialogs;
+int gBarAtDestroy;
+
+LRESULT CALLBACK AfterMessage(int code, WPARAM wp, LPARAM lp) {
+  auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_INITDIALOG) {
+    ++gDialogs;
+    if (gCancel) PostMessageA(m->hwnd, WM_COMMAND, IDCANCEL, 0);
+  }
+  return CallNextHookEx(gHook, code, wp, lp);
+}
+
+LRESULT CALLBACK BeforeMessage(int code, WPARAM wp, LPARAM lp) {
+  auto* m = reinterpret_cast<CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_DESTROY) {
+    HWND bar = GetDlgItem(m->hwnd, 106);
+    char cls[32] = {};
+    if (bar && GetClassNameA(bar, cls, sizeof cls) && std::strcmp(cls, "ZTDB3StatusBar") == 0)
+      gBarAtDestroy = int(SendMessageA(bar, WM_USER + 1, 0, 100));
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+class ProgressDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!CanShowWindows()) GTEST_SKIP() << NoDisplay();
+    owner_ = CreateWindowA("STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                           nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(owner_);
+    gHook = SetWindowsHookExA(WH_CALLWNDPROCRET, AfterMessage, nullptr, GetCurrentThreadId());
+    before_ = SetWindowsHookExA(WH_CALLWNDPROC, BeforeMessage, nullptr, GetCurrentThreadId());
+    gCancel = false;
+    gDialogs = 0;
+    gBarAtDestroy = -1;
+    ASSERT_NE(owner_, nullptr);
+    ASSERT_EQ(GetActiveWindow(), owner_);
+  }
+  void TearDown() override {
+    if (!gHook) return;
+    UnhookWindowsHookEx(gHook);
+    gHook = nullptr;
+    UnhookWindowsHookEx(before_);
+    DestroyWindow(owner_);
+  }
+  HWND owner_;
+  HHOOK before_;
+};
+
+TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT");
+  Imported g, m;
+  Import(gif, Fixture("colours8.gif"), true, g);
+  EXPECT_EQ(g.result, 0);
+  EXPECT_EQ(Play(g.bits, 37, 45), ReadBytes(Fixture("colours8.rgb")));
+  Import(mac, Fixture("dot.mac"), true, m);
+  EXPECT_EQ(m.result, 0);
+  EXPECT_EQ(m.info.right, 1);
+  EXPECT_EQ(gDialogs, 2);
+
+  std::string path = OwnFile("filter_test_dialog");
+  WmfBuilder b;
+  b.Record(0x0213, {10, 20});
+  WriteBytes(path, b.Bytes());
+  Imported w;
+  Import(wmf, path, true, w);
+  EXPECT_EQ(w.result, 0);
+  EXPECT_EQ(gDialogs, 3);
+  EXPECT_EQ(gBarAtDestroy, 100);  // the bar ends full before the dialog goes
+  DeleteFileA(path.c_str());
+}
+
+TEST_F(ProgressDialogs, CancelGives5310AndNoBits) {
+  gCancel = true;
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT");
+  std::string path = OwnFile("filter_test_cancel");
+  WmfBuilder b;
+  b.Record(0x0213, {10, 20});
+  WriteBytes(path, b.Bytes());
+  struct {
+    const Filter* f;
+    std::string file;
+  } cases[] = {{&gif, Fixture("colours8.gif")}, {&mac, Fixture("shapes.mac")}, {&wmf, path}};
+  for (auto& c : cases) {
+    Imported im;
+    Import(*c.f, c.file, true, im);
+    EXPECT_EQ(im.result, 5310) << c.file;
+    EXPECT_EQ(im.bits, nullptr) << c.file;
+  }
+  EXPECT_EQ(gDialogs, 3);
+  DeleteFileA(path.c_str());
+}
+
+TEST_F(ProgressDialogs, NoActiveWindowGives5310) {
+  DestroyWindow(owner_);
+  owner_ = nullptr;
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  Filter gif("ZTGIF32.FLT");
+  Imported im;
+  Import(gif, Fixture("colours8.gif"), true, im);
+  EXPECT_EQ(im.result, 5310);
+  EXPECT_EQ(gDialogs, 0);
+}
+
+}  // namespace
+}  // namespace filters
