@@ -105,7 +105,7 @@ extern "C" int16_t WINAPI ImportGr(HDC context, uint8_t* fileSpec, uint8_t* pict
     GlobalUnlock(block);
   } else {
     GlobalUnlock(block);
-    ProgressDialogSpec dialog{"GifIMPdlg", kGifBar, kGifStart, kGifProgress, kGifCancel,
+    ProgressDialogSetup dialog{"GifIMPdlg", kGifBar, kGifStart, kGifProgress, kGifCancel,
                               ConvertInDialog, block};
     r = RunProgressDialog(dialog);
   }

@@ -109,7 +109,7 @@ extern "C" int16_t WINAPI ImportGr(HDC context, uint8_t* fileSpec, uint8_t* pict
     GlobalUnlock(block);
   } else {
     GlobalUnlock(block);
-    ProgressDialogSpec dialog{"MacImpDlg", kMacBar, kMacStart, 0, kMacCancel, ConvertInDialog, block};
+    ProgressDialogSetup dialog{"MacImpDlg", kMacBar, kMacStart, 0, kMacCancel, ConvertInDialog, block};
     r = RunProgressDialog(dialog);
   }
   if (block != prefs) GlobalFree(block);

@@ -38,7 +38,7 @@ bool CancelRequested(HWND dialog, const char* cancelProperty);
 
 // A modal progress dialog: centred, 3 ticks on its bar, the conversion run from the posted
 // start message; Cancel sets the cancel property; ends with the conversion's result.
-struct ProgressDialogSpec {
+struct ProgressDialogSetup {
   const char* templateName;
   int barItem;
   UINT startMessage;
@@ -48,9 +48,9 @@ struct ProgressDialogSpec {
   void* param;
 };
 // No active window to own the dialog gives 5310.
-int RunProgressDialog(const ProgressDialogSpec& spec);
+int RunProgressDialog(const ProgressDialogSetup& setup);
 // The modeless form: the dialog is shown and the caller converts while it is up.
-HWND CreateProgressDialog(const ProgressDialogSpec& spec);
+HWND CreateProgressDialog(const ProgressDialogSetup& setup);
 
 // Wait cursor for the length of a conversion.
 class WaitCursor {

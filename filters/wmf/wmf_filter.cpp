@@ -48,9 +48,9 @@ extern "C" int16_t WINAPI ImportGr(HDC, uint8_t* fileSpec, uint8_t* pictureInfo,
   FilterResult read = ReadFilterFile(spec.path.c_str(), kWmfFileLimit, bytes);
   if (read == kFilterNotFormat) return -1;  // cannot be opened
   HWND dialog = nullptr;
-  ProgressDialogSpec dialogSpec{"FilterDlg", kWmfBar, 0, kWmfProgress, kWmfCancel, nullptr, nullptr};
+  ProgressDialogSetup dialogSetup{"FilterDlg", kWmfBar, 0, kWmfProgress, kWmfCancel, nullptr, nullptr};
   if (!spec.noDialog) {
-    dialog = CreateProgressDialog(dialogSpec);
+    dialog = CreateProgressDialog(dialogSetup);
     if (!dialog) return -1;
     SetPropA(dialog, kWmfCancel, nullptr);
     SetPropA(dialog, kWmfProgressProperty, nullptr);
