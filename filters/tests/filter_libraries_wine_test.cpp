@@ -133,7 +133,7 @@ std::vector<uint8_t> Crop(const std::vector<uint8_t>& rgb, int width, int x, int
 }
 
 TEST(FilterLibraries, EachSpeaksVersion2AndRegistersTheBarClassWhileLoaded) {
-  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT"}) {
+  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT", "ZTTIFF32.FLT"}) {
     SCOPED_TRACE(name);
     HMODULE kept;
     {
@@ -229,6 +229,25 @@ TEST(FilterLibraries, MacPaintMetafilesShowImageMagicksPixelsCropped) {
   EXPECT_EQ(GetLE32(Bits(white.bits).data() + 6), 9u + 4u + 3u);
 }
 
+TEST(FilterLibraries, TiffMetafilesShowImageMagicksPixels) {
+  Filter f("ZTTIFF32.FLT");
+  for (const char* name : {"none", "predictor", "planar", "motorola", "palette8", "grey8", "black_white"}) {
+    SCOPED_TRACE(name);
+    Imported im;
+    Import(f, Fixture(std::string(name) + ".tif"), false, im);
+    ASSERT_EQ(im.result, 0);
+    EXPECT_EQ(im.info.right, 28);
+    EXPECT_EQ(im.info.bottom, 36);
+    EXPECT_EQ(im.info.unitsPerInch, 72);
+    EXPECT_EQ(Play(im.bits, 29, 37), ReadBytes(Fixture(std::string(name) + ".rgb")));
+  }
+  // ImageMagick's JPEG files carry their tables in an entry of the undefined field type.
+  Imported jpeg;
+  Import(f, Fixture("jpeg.tif"), false, jpeg);
+  EXPECT_EQ(jpeg.result, 5301);
+  EXPECT_EQ(jpeg.bits, nullptr);
+}
+
 TEST(FilterLibraries, WmfBitsAreTheFilesOwnWithTheBoxOfItsRecords) {
   Filter f("ZTWMF32.FLT");
   // A metafile GDI itself wrote.
@@ -265,7 +284,7 @@ TEST(FilterLibraries, WmfBitsAreTheFilesOwnWithTheBoxOfItsRecords) {
 }
 
 TEST(FilterLibraries, BadFilesGiveTheirResults) {
-  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT");
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT");
   std::string path = OwnFile("filter_test_bad");
   auto good = ReadBytes(Fixture("colours8.gif"));
   struct Case {
@@ -281,6 +300,8 @@ TEST(FilterLibraries, BadFilesGiveTheirResults) {
       {&mac, good, 5301},
       {&wmf, std::vector<uint8_t>(3, 0), 5309},
       {&wmf, good, 5309},
+      {&tiff, ReadBytes(Fixture("white.mac")), 5301},
+      {&tiff, good, 5307},  // "GIF": its second byte passes for a byte order; no directory follows
   };
   for (const Case& c : cases) {
     WriteBytes(path, c.bytes);
@@ -290,7 +311,8 @@ TEST(FilterLibraries, BadFilesGiveTheirResults) {
     EXPECT_EQ(im.bits, nullptr);
   }
   DeleteFileA(path.c_str());
-  for (auto [filter, result] : {std::pair{&gif, int16_t(5301)}, {&mac, int16_t(5301)}, {&wmf, int16_t(-1)}}) {
+  for (auto [filter, result] : {std::pair{&gif, int16_t(5301)}, {&mac, int16_t(5301)}, {&wmf, int16_t(-1)},
+                                 {&tiff, int16_t(5301)}}) {
     Imported im;
     Import(*filter, "no_such_picture.gif", false, im);
     EXPECT_EQ(im.result, result);
@@ -350,15 +372,18 @@ class ProgressDialogs : public ::testing::Test {
 };
 
 TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
-  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT");
-  Imported g, m;
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT");
+  Imported g, m, t;
   Import(gif, Fixture("colours8.gif"), true, g);
   EXPECT_EQ(g.result, 0);
   EXPECT_EQ(Play(g.bits, 37, 45), ReadBytes(Fixture("colours8.rgb")));
   Import(mac, Fixture("dot.mac"), true, m);
   EXPECT_EQ(m.result, 0);
   EXPECT_EQ(m.info.right, 1);
-  EXPECT_EQ(gDialogs, 2);
+  Import(tiff, Fixture("strips.tif"), true, t);
+  EXPECT_EQ(t.result, 0);
+  EXPECT_EQ(Play(t.bits, 29, 37), ReadBytes(Fixture("strips.rgb")));
+  EXPECT_EQ(gDialogs, 3);
 
   std::string path = OwnFile("filter_test_dialog");
   WmfBuilder b;
@@ -367,14 +392,14 @@ TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
   Imported w;
   Import(wmf, path, true, w);
   EXPECT_EQ(w.result, 0);
-  EXPECT_EQ(gDialogs, 3);
+  EXPECT_EQ(gDialogs, 4);
   EXPECT_EQ(gBarAtDestroy, 100);  // the bar ends full before the dialog goes
   DeleteFileA(path.c_str());
 }
 
 TEST_F(ProgressDialogs, CancelGives5310AndNoBits) {
   gCancel = true;
-  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT");
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT");
   std::string path = OwnFile("filter_test_cancel");
   WmfBuilder b;
   b.Record(0x0213, {10, 20});
@@ -382,14 +407,15 @@ TEST_F(ProgressDialogs, CancelGives5310AndNoBits) {
   struct {
     const Filter* f;
     std::string file;
-  } cases[] = {{&gif, Fixture("colours8.gif")}, {&mac, Fixture("shapes.mac")}, {&wmf, path}};
+  } cases[] = {{&gif, Fixture("colours8.gif")}, {&mac, Fixture("shapes.mac")}, {&wmf, path},
+                 {&tiff, Fixture("none.tif")}};
   for (auto& c : cases) {
     Imported im;
     Import(*c.f, c.file, true, im);
     EXPECT_EQ(im.result, 5310) << c.file;
     EXPECT_EQ(im.bits, nullptr) << c.file;
   }
-  EXPECT_EQ(gDialogs, 3);
+  EXPECT_EQ(gDialogs, 4);
   DeleteFileA(path.c_str());
 }
 

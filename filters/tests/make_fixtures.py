@@ -65,6 +65,42 @@ def gifs(out):
     return lines
 
 
+def tiffs(out):
+    art = os.path.join(out, "tiff_art.png")
+    run("convert", "-size", "29x37", "gradient:red-blue", "-fill", "yellow", "-draw",
+        "circle 14,18 14,4", "-fill", "black", "-draw", "line 0,36 28,0", art)
+    made = [
+        ("none", ["-depth", "8", "-compress", "None"]),
+        ("lzw", ["-depth", "8", "-compress", "LZW", "-define", "tiff:predictor=1"]),
+        ("predictor", ["-depth", "8", "-compress", "LZW", "-define", "tiff:predictor=2"]),
+        ("packbits", ["-depth", "8", "-compress", "RLE"]),
+        ("planar", ["-depth", "8", "-compress", "LZW", "-interlace", "Plane"]),
+        ("strips", ["-depth", "8", "-compress", "LZW", "-define", "tiff:rows-per-strip=5"]),
+        ("motorola", ["-depth", "8", "-compress", "LZW", "-define", "tiff:endian=msb"]),
+        ("palette4", ["-type", "Palette", "-colors", "16", "-depth", "8", "-compress", "None"]),
+        ("palette8", ["-type", "Palette", "-colors", "200", "-depth", "8", "-compress", "LZW"]),
+        ("grey8", ["-type", "Grayscale", "-depth", "8", "-compress", "None"]),
+        ("grey4", ["-type", "Grayscale", "-depth", "4", "-compress", "None"]),
+        ("grey_white_zero", ["-type", "Grayscale", "-depth", "8", "-define",
+                             "quantum:polarity=min-is-white", "-compress", "RLE"]),
+        ("black_white", ["-type", "Bilevel", "-depth", "1", "-compress", "None"]),
+        ("black_white_zero", ["-type", "Bilevel", "-depth", "1", "-define",
+                                "quantum:polarity=min-is-white", "-compress", "None"]),
+        ("centimetres", ["-depth", "8", "-compress", "None", "-units", "PixelsPerCentimeter",
+                         "-density", "300"]),
+        ("jpeg", ["-depth", "8", "-compress", "JPEG"]),
+    ]
+    lines = []
+    for name, args in made:
+        run("convert", art, *args, os.path.join(out, name + ".tif"))
+        lines.append(oracle(out, name + ".tif"))
+    run("convert", art, "(", art, "-rotate", "90", ")", "-depth", "8", "-compress", "None",
+        os.path.join(out, "two_directories.tif"))
+    lines.append(oracle(out, "two_directories.tif"))
+    os.remove(art)
+    return lines
+
+
 def pack_row(row):
     """PackBits as MacPaint writers do: runs of three or more equal bytes repeat."""
     out = bytearray()
@@ -138,7 +174,7 @@ def mac_files(out):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    lines = gifs(out) + mac_files(out)
+    lines = gifs(out) + mac_files(out) + tiffs(out)
     with open(os.path.join(out, "manifest.txt"), "w") as f:
         f.writelines(lines)
 

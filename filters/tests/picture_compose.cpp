@@ -17,9 +17,14 @@ std::vector<uint8_t> ComposeRgb(const PictureRecords& p, int32_t width, int32_t 
         int32_t row = d.height - 1 - (d.srcY + dy);
         if (x < 0 || y < 0 || x >= width || y >= height || row < 0 || sx >= d.width) continue;
         size_t bit = size_t(sx) * d.bitCount;
-        uint8_t byte = d.bits[size_t(row) * d.stride + bit / 8];
-        unsigned index = (byte >> (8 - d.bitCount - bit % 8)) & ((1u << d.bitCount) - 1);
-        RgbColour c = index < d.colours.size() ? d.colours[index] : RgbColour{};
+        const uint8_t* at = &d.bits[size_t(row) * d.stride + bit / 8];
+        RgbColour c;
+        if (d.bitCount == 24) {
+          c = {at[2], at[1], at[0]};  // blue, green, red
+        } else {
+          unsigned index = (*at >> (8 - d.bitCount - bit % 8)) & ((1u << d.bitCount) - 1);
+          c = index < d.colours.size() ? d.colours[index] : RgbColour{};
+        }
         uint8_t* out = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
         uint8_t src[3] = {c.red, c.green, c.blue};
         for (int k = 0; k < 3; ++k) out[k] = d.rop == kRopSrcAnd ? (out[k] & src[k]) : src[k];
