@@ -170,6 +170,11 @@ TEST(TiffReader, DirectoryLoopsEnd) {
   PutLE32(&f[next], 8);
   PictureRecords p;
   EXPECT_EQ(Tiff(f, p), kFilterOk);
+  // Offsets at the top of the range end the chain rather than wrap around.
+  PutLE32(&f[next], 0xFFFFFFFE);
+  EXPECT_EQ(Tiff(f, p), kFilterOk);
+  PutLE32(&f[4], 0xFFFFFFFF);
+  EXPECT_EQ(Tiff(f, p), kFilterBadDirectory);
 }
 
 TEST(TiffReader, HugeAndTruncatedFilesFailCleanly) {

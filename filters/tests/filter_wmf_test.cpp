@@ -71,6 +71,10 @@ TEST(WmfReader, PlaceableHeader) {
   o = Read(counted);
   ASSERT_EQ(o.result, kFilterOk);
   EXPECT_EQ(GetLE32(&o.bits[6]), words - 11);
+  // A size too small to have counted the placeable header is refused, not lowered below it.
+  std::vector<uint8_t> tiny(counted.begin(), counted.begin() + 22 + 18);
+  PutLE32(&tiny[22 + 6], 10);
+  EXPECT_EQ(Read(tiny).result, kFilterReadError);
 }
 
 TEST(WmfReader, BrokenFilesGive5309) {

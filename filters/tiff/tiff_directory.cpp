@@ -109,12 +109,12 @@ FilterResult ReadTiffDirectories(const uint8_t* data, size_t size, TiffFile& out
   std::set<uint32_t> seen;
   size_t firstStart = 0, firstEnd = 0;
   while (out.directories.size() < kMaxDirectories) {
-    if (offset == 0 || size_t{offset} + 2 > size || !seen.insert(offset).second) break;
+    if (offset == 0 || uint64_t{offset} + 2 > size || !seen.insert(offset).second) break;
     if (!out.directories.empty() && offset >= firstStart && offset < firstEnd) break;
     uint16_t count = b.U16(offset);
     if (count == 0) break;
     size_t entries = size_t{offset} + 2;
-    if (entries + 12 * size_t{count} + 4 > size) return kFilterReadError;
+    if (uint64_t{entries} + 12 * uint64_t{count} + 4 > size) return kFilterReadError;
     if (out.directories.empty()) {
       firstStart = offset;
       firstEnd = entries + 12 * size_t{count};

@@ -152,12 +152,14 @@ WmfOutcome ReadWmf(const uint8_t* data, size_t size, const FilterProgress& progr
   uint32_t headerWords = GetLE16(h + 2);
   uint32_t sizeWords = GetLE32(h + 6);
   uint32_t largest = GetLE32(h + 12);
-  if (sizeWords < 9 || sizeWords > size / 2) return Fail(kFilterReadError);
-  if (placeable && size < kPlaceableSize + 2 * size_t{sizeWords}) {
+  if (sizeWords < 9 || uint64_t{sizeWords} > size / 2) return Fail(kFilterReadError);
+  if (placeable && size < kPlaceableSize + 2 * uint64_t{sizeWords}) {
     // The size counts the placeable header too.
+    if (sizeWords < 9 + 11) return Fail(kFilterReadError);
     sizeWords -= 11;
     PutLE32(h + 6, sizeWords);
   }
+  if (2 * uint64_t{sizeWords} > o.bits.size()) return Fail(kFilterReadError);
   if (headerWords < 9 || headerWords > sizeWords) return Fail(kFilterReadError);
 
   Bounds b;
