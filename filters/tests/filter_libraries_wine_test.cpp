@@ -13,6 +13,7 @@
 
 #include "filter_entries.h"
 #include "filter_interface.h"
+#include "pic_builder.h"
 #include "wmf_builder.h"
 
 namespace filters {
@@ -123,6 +124,29 @@ std::vector<uint8_t> Play(HGLOBAL bits, int w, int h) {
   return rgb;
 }
 
+std::vector<uint8_t> PlayFrom(HGLOBAL bits, int left, int top, int w, int h) {
+  std::vector<uint8_t> b = Bits(bits);
+  HMETAFILE mf = SetMetaFileBitsEx(UINT(b.size()), b.data());
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* pixels = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, dib);
+  std::memset(pixels, 0xFF, size_t(w) * size_t(h) * 4);
+  SetWindowOrgEx(dc, left, top, nullptr);
+  EXPECT_TRUE(PlayMetaFile(dc, mf));
+  GdiFlush();
+  std::vector<uint8_t> rgb;
+  auto* p = static_cast<const uint8_t*>(pixels);
+  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) rgb.insert(rgb.end(), {p[4 * i + 2], p[4 * i + 1], p[4 * i]});
+  SelectObject(dc, old);
+  DeleteObject(dib);
+  DeleteDC(dc);
+  DeleteMetaFile(mf);
+  return rgb;
+}
+
 std::vector<uint8_t> Crop(const std::vector<uint8_t>& rgb, int width, int x, int y, int w, int h) {
   std::vector<uint8_t> out;
   for (int r = y; r < y + h; ++r) {
@@ -133,7 +157,7 @@ std::vector<uint8_t> Crop(const std::vector<uint8_t>& rgb, int width, int x, int
 }
 
 TEST(FilterLibraries, EachSpeaksVersion2AndRegistersTheBarClassWhileLoaded) {
-  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT", "ZTTIFF32.FLT"}) {
+  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT", "ZTTIFF32.FLT", "ZTPIC32.FLT"}) {
     SCOPED_TRACE(name);
     HMODULE kept;
     {
@@ -145,13 +169,17 @@ TEST(FilterLibraries, EachSpeaksVersion2AndRegistersTheBarClassWhileLoaded) {
       EXPECT_EQ(GetProcAddress(f.module, MAKEINTRESOURCEA(4)), nullptr);
       HGLOBAL block = nullptr;
       EXPECT_EQ(f.info(2, "", &block, 0), 2);
-      if (std::string(name) == "ZTMAC32.FLT") {
+      bool pic = std::string(name) == "ZTPIC32.FLT";
+      // Ordinal 2 is exported as ImportGR by ZTPIC32, as ImportGr by the others.
+      EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(f.module, pic ? "ImportGR" : "ImportGr")),
+                reinterpret_cast<void*>(f.import));
+      if (std::string(name) == "ZTMAC32.FLT" || pic) {
         ASSERT_NE(block, nullptr);
-        EXPECT_GE(GlobalSize(block), kMacPrefsSize);
+        EXPECT_GE(GlobalSize(block), pic ? kPicPrefsSize : kMacPrefsSize);
       } else {
         EXPECT_EQ(block, nullptr);
       }
-      f.prefs(GetModuleHandleA(nullptr), nullptr, block, 1);  // no preferences: returns at once
+      if (!pic) f.prefs(GetModuleHandleA(nullptr), nullptr, block, 1);  // returns at once
       if (block) GlobalFree(block);
       WNDCLASSA c;
       EXPECT_TRUE(GetClassInfoA(f.module, "ZTDB3StatusBar", &c));
@@ -248,6 +276,55 @@ TEST(FilterLibraries, TiffMetafilesShowImageMagicksPixels) {
   EXPECT_EQ(jpeg.bits, nullptr);
 }
 
+// A PIC chart: a red square, a blue line across it.
+std::vector<uint8_t> PicChart() {
+  return PicBuilder().Colour(1).Area(false, {{10, 10}, {110, 10}, {110, 110}, {10, 110}})
+      .Colour(3).Move(10, 100).Line(110, 100).End();
+}
+
+// Plays a metafile whose box starts at (left, top).
+std::vector<uint8_t> PlayFrom(HGLOBAL bits, int left, int top, int w, int h);
+
+TEST(FilterLibraries, PicMetafilesDrawTheChart) {
+  Filter f("ZTPIC32.FLT");
+  std::string path = OwnFile("filter_test_chart");
+  WriteBytes(path, PicChart());
+  Imported im;
+  Import(f, path, false, im);
+  ASSERT_EQ(im.result, 0);
+  // x 10..110 and y -110..-10, widened by 5 on every side.
+  EXPECT_EQ(im.info.left, 5);
+  EXPECT_EQ(im.info.top, -115);
+  EXPECT_EQ(im.info.right, 115);
+  EXPECT_EQ(im.info.bottom, -5);
+  EXPECT_EQ(im.info.unitsPerInch, 110 / 6);
+  auto rgb = PlayFrom(im.bits, 5, -115, 110, 110);
+  auto at = [&](int x, int y) {  // in the picture's own units
+    size_t i = (size_t(y + 115) * 110 + size_t(x - 5)) * 3;
+    return std::vector<uint8_t>(rgb.begin() + std::ptrdiff_t(i), rgb.begin() + std::ptrdiff_t(i) + 3);
+  };
+  EXPECT_EQ(at(60, -60), (std::vector<uint8_t>{255, 0, 0}));
+  EXPECT_EQ(at(60, -100), (std::vector<uint8_t>{0, 0, 255}));
+  EXPECT_EQ(at(7, -112), (std::vector<uint8_t>{255, 255, 255}));
+  auto bad = PicChart();
+  bad[16] = 7;
+  WriteBytes(path, bad);
+  Imported refused;
+  Import(f, path, false, refused);
+  EXPECT_EQ(refused.result, 5301);
+  auto open = PicChart();
+  open.pop_back();  // no end opcode
+  WriteBytes(path, open);
+  Imported early;
+  Import(f, path, false, early);
+  EXPECT_EQ(early.result, 5309);
+  EXPECT_EQ(early.bits, nullptr);
+  DeleteFileA(path.c_str());
+  Imported missing;
+  Import(f, "no_such_chart.pic", false, missing);
+  EXPECT_EQ(missing.result, 5381);
+}
+
 TEST(FilterLibraries, WmfBitsAreTheFilesOwnWithTheBoxOfItsRecords) {
   Filter f("ZTWMF32.FLT");
   // A metafile GDI itself wrote.
@@ -322,6 +399,7 @@ TEST(FilterLibraries, BadFilesGiveTheirResults) {
 // The progress dialogs: a hook sees each dialog start and, when asked, presses Cancel.
 HHOOK gHook;
 bool gCancel;
+bool gPrefsOk;
 int gDialogs;
 int gBarAtDestroy;
 
@@ -329,7 +407,12 @@ LRESULT CALLBACK AfterMessage(int code, WPARAM wp, LPARAM lp) {
   auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
   if (code == HC_ACTION && m->message == WM_INITDIALOG) {
     ++gDialogs;
-    if (gCancel) PostMessageA(m->hwnd, WM_COMMAND, IDCANCEL, 0);
+    if (gPrefsOk) {
+      PostMessageA(GetDlgItem(m->hwnd, 21), BM_CLICK, 0, 0);
+      PostMessageA(m->hwnd, WM_COMMAND, IDOK, 0);
+    } else if (gCancel) {
+      PostMessageA(m->hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
   }
   return CallNextHookEx(gHook, code, wp, lp);
 }
@@ -355,6 +438,7 @@ class ProgressDialogs : public ::testing::Test {
     gHook = SetWindowsHookExA(WH_CALLWNDPROCRET, AfterMessage, nullptr, GetCurrentThreadId());
     before_ = SetWindowsHookExA(WH_CALLWNDPROC, BeforeMessage, nullptr, GetCurrentThreadId());
     gCancel = false;
+    gPrefsOk = false;
     gDialogs = 0;
     gBarAtDestroy = -1;
     ASSERT_NE(owner_, nullptr);
@@ -372,8 +456,9 @@ class ProgressDialogs : public ::testing::Test {
 };
 
 TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
-  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT");
-  Imported g, m, t;
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT"),
+      pic("ZTPIC32.FLT");
+  Imported g, m, t, c;
   Import(gif, Fixture("colours8.gif"), true, g);
   EXPECT_EQ(g.result, 0);
   EXPECT_EQ(Play(g.bits, 37, 45), ReadBytes(Fixture("colours8.rgb")));
@@ -383,7 +468,13 @@ TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
   Import(tiff, Fixture("strips.tif"), true, t);
   EXPECT_EQ(t.result, 0);
   EXPECT_EQ(Play(t.bits, 29, 37), ReadBytes(Fixture("strips.rgb")));
-  EXPECT_EQ(gDialogs, 3);
+  std::string chart = OwnFile("filter_test_dialog_chart");
+  WriteBytes(chart, PicChart());
+  Import(pic, chart, true, c);
+  EXPECT_EQ(c.result, 0);
+  EXPECT_EQ(c.info.right, 115);
+  DeleteFileA(chart.c_str());
+  EXPECT_EQ(gDialogs, 4);
 
   std::string path = OwnFile("filter_test_dialog");
   WmfBuilder b;
@@ -392,14 +483,17 @@ TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
   Imported w;
   Import(wmf, path, true, w);
   EXPECT_EQ(w.result, 0);
-  EXPECT_EQ(gDialogs, 4);
+  EXPECT_EQ(gDialogs, 5);
   EXPECT_EQ(gBarAtDestroy, 100);  // the bar ends full before the dialog goes
   DeleteFileA(path.c_str());
 }
 
 TEST_F(ProgressDialogs, CancelGives5310AndNoBits) {
   gCancel = true;
-  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT");
+  Filter gif("ZTGIF32.FLT"), mac("ZTMAC32.FLT"), wmf("ZTWMF32.FLT"), tiff("ZTTIFF32.FLT"),
+      pic("ZTPIC32.FLT");
+  std::string chart = OwnFile("filter_test_cancel_chart");
+  WriteBytes(chart, PicChart());
   std::string path = OwnFile("filter_test_cancel");
   WmfBuilder b;
   b.Record(0x0213, {10, 20});
@@ -408,14 +502,52 @@ TEST_F(ProgressDialogs, CancelGives5310AndNoBits) {
     const Filter* f;
     std::string file;
   } cases[] = {{&gif, Fixture("colours8.gif")}, {&mac, Fixture("shapes.mac")}, {&wmf, path},
-                 {&tiff, Fixture("none.tif")}};
+                 {&tiff, Fixture("none.tif")}, {&pic, chart}};
   for (auto& c : cases) {
     Imported im;
     Import(*c.f, c.file, true, im);
     EXPECT_EQ(im.result, 5310) << c.file;
     EXPECT_EQ(im.bits, nullptr) << c.file;
   }
-  EXPECT_EQ(gDialogs, 4);
+  EXPECT_EQ(gDialogs, 5);
+  DeleteFileA(path.c_str());
+  DeleteFileA(chart.c_str());
+}
+
+TEST_F(ProgressDialogs, PicPreferencesDialog) {
+  Filter f("ZTPIC32.FLT");
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(f.info(2, "", &block, 0), 2);
+  // Cancel: the next ImportGR refuses without opening the file; the one after converts again.
+  gCancel = true;
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  EXPECT_EQ(gDialogs, 1);
+  uint8_t spec[kImportFileSpecSize], info[kImportPictureInfoSize] = {};
+  ImportFileSpec s;
+  s.noDialog = 1;
+  s.path = "no_such_chart.pic";
+  ASSERT_TRUE(WriteImportFileSpec(s, spec));
+  EXPECT_EQ(f.import(nullptr, spec, info, block), 5355);
+  EXPECT_EQ(f.import(nullptr, spec, info, block), 5381);
+  // OK with the box clicked stores Force Vector Fonts.
+  gCancel = false;
+  gPrefsOk = true;
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  EXPECT_EQ(gDialogs, 2);
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  EXPECT_EQ(GetLE32(p), 1u);
+  GlobalUnlock(block);
+  gPrefsOk = false;
+  std::string path = OwnFile("filter_test_vector");
+  WriteBytes(path, PicBuilder().Size(10, 20).Move(100, 100).Text(0, 0, "Chart").Line(300, 300).End());
+  s.path = path;
+  ASSERT_TRUE(WriteImportFileSpec(s, spec));
+  EXPECT_EQ(f.import(nullptr, spec, info, block), 0);
+  ImportPictureInfo got;
+  ReadImportPictureInfo(info, got);
+  EXPECT_NE(got.bits, 0u);
+  if (got.bits) GlobalFree(reinterpret_cast<HGLOBAL>(uintptr_t(got.bits)));
+  GlobalFree(block);
   DeleteFileA(path.c_str());
 }
 
