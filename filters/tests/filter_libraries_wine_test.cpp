@@ -400,6 +400,7 @@ TEST(FilterLibraries, BadFilesGiveTheirResults) {
 HHOOK gHook;
 bool gCancel;
 bool gPrefsOk;
+std::string gBoxText;  // what the last message box said
 int gDialogs;
 int gBarAtDestroy;
 
@@ -407,7 +408,14 @@ LRESULT CALLBACK AfterMessage(int code, WPARAM wp, LPARAM lp) {
   auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
   if (code == HC_ACTION && m->message == WM_INITDIALOG) {
     ++gDialogs;
-    if (gPrefsOk) {
+    char caption[64] = {};
+    GetWindowTextA(m->hwnd, caption, sizeof caption);
+    if (std::strcmp(caption, "Error") == 0) {  // a message box with the default caption
+      char text[256] = {};
+      GetDlgItemTextA(m->hwnd, 0xFFFF, text, sizeof text);
+      gBoxText = text;
+      PostMessageA(m->hwnd, WM_COMMAND, IDOK, 0);
+    } else if (gPrefsOk) {
       PostMessageA(GetDlgItem(m->hwnd, 21), BM_CLICK, 0, 0);
       PostMessageA(m->hwnd, WM_COMMAND, IDOK, 0);
     } else if (gCancel) {
@@ -439,6 +447,7 @@ class ProgressDialogs : public ::testing::Test {
     before_ = SetWindowsHookExA(WH_CALLWNDPROC, BeforeMessage, nullptr, GetCurrentThreadId());
     gCancel = false;
     gPrefsOk = false;
+    gBoxText.clear();
     gDialogs = 0;
     gBarAtDestroy = -1;
     ASSERT_NE(owner_, nullptr);
@@ -549,6 +558,19 @@ TEST_F(ProgressDialogs, PicPreferencesDialog) {
   if (got.bits) GlobalFree(reinterpret_cast<HGLOBAL>(uintptr_t(got.bits)));
   GlobalFree(block);
   DeleteFileA(path.c_str());
+}
+
+TEST_F(ProgressDialogs, Gif89IsRefusedWithAMessageOnlyWhenInteractive) {
+  Filter gif("ZTGIF32.FLT");
+  Imported quiet;
+  Import(gif, Fixture("version89.gif"), false, quiet);
+  EXPECT_EQ(quiet.result, 5301);
+  EXPECT_EQ(gDialogs, 0);
+  Imported shown;
+  Import(gif, Fixture("version89.gif"), true, shown);
+  EXPECT_EQ(shown.result, 5301);
+  EXPECT_EQ(gDialogs, 2);  // the progress dialog and the message box
+  EXPECT_EQ(gBoxText, "This file is GIF 89.  This format is not yet supported.");
 }
 
 TEST_F(ProgressDialogs, NoActiveWindowGives5310) {
