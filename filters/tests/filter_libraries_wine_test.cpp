@@ -209,6 +209,49 @@ TEST(FilterLibraries, TheBarControlAnswersItsMessages) {
   DestroyWindow(bar);
 }
 
+TEST(FilterLibraries, TheBarIsDrawnWithItsFrameTicksAndDonePart) {
+  if (!CanShowWindows()) GTEST_SKIP() << NoDisplay();
+  Filter f("ZTGIF32.FLT");
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(parent, nullptr);
+  HWND bar = CreateWindowA("ZTDB3StatusBar", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 30, parent,
+                           nullptr, f.module, nullptr);
+  ASSERT_NE(bar, nullptr);
+  SendMessageA(bar, WM_USER + 3, 0, 3);
+  SendMessageA(bar, WM_USER + 1, 0, 50);
+  // Drawn into a bitmap through the control's own painting, as the dialog would show it.
+  HDC screen = GetDC(bar);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 30);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, 100, 30};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  BitBlt(dc, 0, 0, 100, 30, screen, 0, 0, SRCCOPY);
+  COLORREF text = GetNearestColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  COLORREF done = GetNearestColor(dc, GetSysColor(COLOR_ACTIVEBORDER));
+  COLORREF rest = GetNearestColor(dc, GetSysColor(COLOR_WINDOW));
+  if (done == rest) done = GetNearestColor(dc, ~done & 0xFFFFFF);
+  for (int x : {25, 50, 75}) {
+    EXPECT_EQ(GetPixel(dc, x, 1), text) << x;   // in the inset above the bar
+    EXPECT_EQ(GetPixel(dc, x, 28), text) << x;  // and below it
+  }
+  EXPECT_NE(GetPixel(dc, 30, 1), text);
+  EXPECT_EQ(GetPixel(dc, 0, 15), text);  // the frame, inset by 3 from top and bottom
+  EXPECT_EQ(GetPixel(dc, 40, 3), text);
+  EXPECT_EQ(GetPixel(dc, 40, 26), text);
+  ASSERT_NE(done, rest);
+  EXPECT_EQ(GetPixel(dc, 20, 15), done);  // split = 1 + 50 * 98 / 100 = 50
+  EXPECT_EQ(GetPixel(dc, 49, 15), done);
+  EXPECT_EQ(GetPixel(dc, 60, 15), rest);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(bar, screen);
+  DestroyWindow(parent);
+}
+
 struct GifCase {
   const char* name;
   int w, h;
