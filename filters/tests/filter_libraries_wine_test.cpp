@@ -312,6 +312,10 @@ TEST(FilterLibraries, TiffMetafilesShowImageMagicksPixels) {
     EXPECT_EQ(im.info.unitsPerInch, 72);
     EXPECT_EQ(Play(im.bits, 29, 37), ReadBytes(Fixture(std::string(name) + ".rgb")));
   }
+  Imported fax;
+  Import(f, Fixture("fax.tif"), false, fax);
+  ASSERT_EQ(fax.result, 0);
+  EXPECT_EQ(Play(fax.bits, 2600, 133), ReadBytes(Fixture("fax.rgb")));
   // ImageMagick's JPEG files carry their tables in an entry of the undefined field type.
   Imported jpeg;
   Import(f, Fixture("jpeg.tif"), false, jpeg);

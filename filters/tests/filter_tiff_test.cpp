@@ -32,6 +32,26 @@ TEST(TiffReader, DrawsImageMagicksPixels) {
   }
 }
 
+TEST(TiffReader, FaxRunsDrawLibtiffsPixels) {
+  auto bytes = ReadFixture("fax.tif");
+  ASSERT_FALSE(bytes.empty());
+  PictureRecords p;
+  ASSERT_EQ(Tiff(bytes, p), kFilterOk);
+  EXPECT_EQ(p.right, 2599);
+  EXPECT_EQ(p.bottom, 132);
+  for (const DibDraw& d : p.draws) EXPECT_EQ(d.rop, kRopSrcAnd);
+  EXPECT_EQ(ComposeRgb(p, 2600, 133), ReadFixture("fax.rgb"));
+  // Cut or damaged data: a run past the row's end, an unknown code, data ending early.
+  for (size_t n = 8; n < bytes.size(); n += 97) {
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+    EXPECT_NE(Tiff(cut, p), kFilterOk) << n;
+  }
+  auto damaged = bytes;
+  std::fill(damaged.begin() + 8, damaged.begin() + 40, uint8_t(0));  // zero bits are no code
+  EXPECT_EQ(Tiff(damaged, p), kFilterReadError);
+  EXPECT_TRUE(p.draws.empty());
+}
+
 TEST(TiffReader, BandsBitCountsAndResolution) {
   struct Case {
     const char* name;
@@ -120,6 +140,7 @@ TEST(TiffReader, ChecksTheFirstImage) {
       {"JPEG", {259, 3, 1, 6}},         {"two-dimensional fax", {259, 3, 1, 3}},
       {"two samples", {277, 3, 1, 2}},  {"palette without a map", {262, 3, 1, 3}},
       {"greyscale of 2 bits", {258, 3, 1, 2}}, {"other photometric", {262, 3, 1, 5}},
+      {"fax runs of greys", {259, 3, 1, 2}},
   };
   for (const Case& c : refused) {
     auto e = ok;

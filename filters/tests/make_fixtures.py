@@ -6,8 +6,12 @@ gets NAME.<ext>, NAME.rgb (ImageMagick's pixels, 8-bit RGB) and a line "NAME.ext
 manifest.txt.
 """
 import os
+import re
+import struct
 import subprocess
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def run(*args):
@@ -101,6 +105,84 @@ def tiffs(out):
     return lines
 
 
+def fax_tables():
+    """The reader's own code tables; libtiff's decode of what they encode checks them."""
+    text = open(os.path.join(HERE, "..", "tiff", "tiff_fax_codes.h")).read()
+    tables = {}
+    for name in ("kWhiteCodes", "kBlackCodes", "kSharedMakeUpCodes"):
+        body = text.split(name)[1].split("};")[0]
+        tables[name] = {int(run): code for run, bits, code in
+                        re.findall(r'\{(\d+), (\d+), "([01]+)"\}', body)
+                        if len(code) == int(bits)}
+    white = {**tables["kWhiteCodes"], **tables["kSharedMakeUpCodes"]}
+    black = {**tables["kBlackCodes"], **tables["kSharedMakeUpCodes"]}
+    assert len(white) == len(black) == 64 + 27 + 13
+    return white, black
+
+
+def fax_tiff(out):
+    """A bilevel TIFF of one-dimensional fax runs (compression 2), strips of 30 rows."""
+    white, black = fax_tables()
+    width = 2600
+
+    def encode(run, table):
+        bits = ""
+        while run > 2560:
+            bits += table[2560]
+            run -= 2560
+        if run >= 64:
+            bits += table[run // 64 * 64]
+            run %= 64
+        return bits + table[run]
+
+    rows = []
+    for length in range(1, 64):
+        rows.append([length] * (width // length) + [width % length])
+    for k in range(1, 41):
+        run = 64 * k + k % 64
+        rows.append([run, width - run] if run < width else [width])
+    for k in range(1, 28):  # black make-up runs
+        run = 64 * k + (63 - k)
+        rows.append([0, run, width - run])
+    rows.append([width])
+    rows.append([0, width])
+    rows.append([0, 3, width - 3])
+    pixels, strips = [], []
+    for index, runs in enumerate(rows):
+        runs = [r for i, r in enumerate(runs) if r > 0 or i == 0]
+        bits, row = "", []
+        for i, run in enumerate(runs):
+            bits += encode(run, black if i % 2 else white)
+            row += [i % 2] * run
+        assert len(row) == width
+        bits += "0" * (-len(bits) % 8)
+        data = bytes(int(bits[j:j + 8], 2) for j in range(0, len(bits), 8))
+        if index % 30 == 0:
+            strips.append(b"")
+        strips[-1] += data
+        pixels.append(row)
+    height = len(rows)
+    body = b"".join(strips)
+    offsets, at = [], 8
+    for strip in strips:
+        offsets.append(at)
+        at += len(strip)
+    arrays_at = 8 + len(body)
+    arrays = struct.pack("<%dI" % len(strips), *offsets)
+    arrays += struct.pack("<%dI" % len(strips), *[len(s) for s in strips])
+    ifd_at = arrays_at + len(arrays)
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 1, 1), (259, 3, 1, 2),
+               (262, 3, 1, 0), (273, 4, len(strips), arrays_at), (277, 3, 1, 1),
+               (278, 4, 1, 30), (279, 4, len(strips), arrays_at + 4 * len(strips))]
+    ifd = struct.pack("<H", len(entries))
+    for tag, kind, count, value in entries:
+        ifd += struct.pack("<HHII", tag, kind, count, value)
+    ifd += struct.pack("<I", 0)
+    data = b"II*\0" + struct.pack("<I", ifd_at) + body + arrays + ifd
+    open(os.path.join(out, "fax.tif"), "wb").write(data)
+    return [oracle(out, "fax.tif")]
+
+
 def pack_row(row):
     """PackBits as MacPaint writers do: runs of three or more equal bytes repeat."""
     out = bytearray()
@@ -174,7 +256,7 @@ def mac_files(out):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    lines = gifs(out) + mac_files(out) + tiffs(out)
+    lines = gifs(out) + mac_files(out) + tiffs(out) + fax_tiff(out)
     with open(os.path.join(out, "manifest.txt"), "w") as f:
         f.writelines(lines)
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tiff_directory.h"
+#include "tiff_fax.h"
 
 namespace filters {
 namespace {
@@ -116,6 +117,9 @@ bool DecodeStrip(const TiffDirectory& d, const uint8_t* data, size_t size, uint3
     case 32773:
       if (!DecodePackBits(p, n, out, rowSize, rows)) return false;
       break;
+    case 2:
+      if (!DecodeModifiedHuffman(p, n, d.width, rows, rowSize, out)) return false;
+      break;
     default:
       return false;
   }
@@ -125,8 +129,9 @@ bool DecodeStrip(const TiffDirectory& d, const uint8_t* data, size_t size, uint3
 bool Supported(const TiffDirectory& d) {
   if (!d.hasWidth || !d.hasLength || d.width == 0 || d.length == 0) return false;
   uint16_t c = d.compression[0];
-  // Modified Huffman (2) is a kind the reader knows but does not decode yet.
-  if (c != 1 && c != 5 && c != 32773) return false;
+  // Modified Huffman runs only make sense of one bilevel sample.
+  if (c != 1 && c != 2 && c != 5 && c != 32773) return false;
+  if (c == 2 && d.kind != 0) return false;
   if (d.bits[0] != d.bits[1] || d.bits[1] != d.bits[2]) return false;
   if (d.compression[0] != d.compression[1] || d.compression[1] != d.compression[2]) return false;
   switch (d.kind) {
