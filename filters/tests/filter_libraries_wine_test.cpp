@@ -448,6 +448,7 @@ HHOOK gHook;
 bool gCancel;
 bool gPrefsOk;
 std::string gBoxText;  // what the last message box said
+RECT gDialogRect;      // where the last dialog stood once it was set up
 int gDialogs;
 int gBarAtDestroy;
 
@@ -455,6 +456,7 @@ LRESULT CALLBACK AfterMessage(int code, WPARAM wp, LPARAM lp) {
   auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
   if (code == HC_ACTION && m->message == WM_INITDIALOG) {
     ++gDialogs;
+    GetWindowRect(m->hwnd, &gDialogRect);
     char caption[64] = {};
     GetWindowTextA(m->hwnd, caption, sizeof caption);
     if (std::strcmp(caption, "Error") == 0) {  // a message box with the default caption
@@ -517,6 +519,10 @@ TEST_F(ProgressDialogs, RunTheConversionAndEndWithItsResult) {
   Imported g, m, t, c;
   Import(gif, Fixture("colours8.gif"), true, g);
   EXPECT_EQ(g.result, 0);
+  // Centred on the screen.
+  int dw = gDialogRect.right - gDialogRect.left, dh = gDialogRect.bottom - gDialogRect.top;
+  EXPECT_EQ(gDialogRect.left, (GetSystemMetrics(SM_CXSCREEN) - dw) / 2);
+  EXPECT_EQ(gDialogRect.top, (GetSystemMetrics(SM_CYSCREEN) - dh) / 2);
   EXPECT_EQ(Play(g.bits, 37, 45), ReadBytes(Fixture("colours8.rgb")));
   Import(mac, Fixture("dot.mac"), true, m);
   EXPECT_EQ(m.result, 0);
