@@ -45,8 +45,7 @@ int Convert(GifCall& call) {
     MessageBoxA(nullptr, "This file is GIF 89.  This format is not yet supported.", nullptr, MB_OK);
   if (o.result != kFilterOk) return o.result;
   HGLOBAL bits;
-  r = WritePictureMetafile(picture, bits);
-  if (r == kFilterNoMetafile) r = kFilterNoMemory;
+  r = WritePictureMetafile(picture, bits);  // 5313 without a metafile, 5311 without memory
   if (r != kFilterOk) return r;
   if (call.dialog) {
     PumpFilterMessages(call.dialog, kGifCancel);
