@@ -157,7 +157,8 @@ std::vector<uint8_t> Crop(const std::vector<uint8_t>& rgb, int width, int x, int
 }
 
 TEST(FilterLibraries, EachSpeaksVersion2AndRegistersTheBarClassWhileLoaded) {
-  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT", "ZTTIFF32.FLT", "ZTPIC32.FLT"}) {
+  for (const char* name : {"ZTGIF32.FLT", "ZTWMF32.FLT", "ZTMAC32.FLT", "ZTTIFF32.FLT", "ZTPIC32.FLT",
+                           "ZTHPGL32.FLT"}) {
     SCOPED_TRACE(name);
     HMODULE kept;
     {
@@ -169,13 +170,14 @@ TEST(FilterLibraries, EachSpeaksVersion2AndRegistersTheBarClassWhileLoaded) {
       EXPECT_EQ(GetProcAddress(f.module, MAKEINTRESOURCEA(4)), nullptr);
       HGLOBAL block = nullptr;
       EXPECT_EQ(f.info(2, "", &block, 0), 2);
-      bool pic = std::string(name) == "ZTPIC32.FLT";
+      bool hpgl = std::string(name) == "ZTHPGL32.FLT";
+      bool pic = std::string(name) == "ZTPIC32.FLT" || hpgl;
       // Ordinal 2 is exported as ImportGR by ZTPIC32, as ImportGr by the others.
       EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(f.module, pic ? "ImportGR" : "ImportGr")),
                 reinterpret_cast<void*>(f.import));
       if (std::string(name) == "ZTMAC32.FLT" || pic) {
         ASSERT_NE(block, nullptr);
-        EXPECT_GE(GlobalSize(block), pic ? kPicPrefsSize : kMacPrefsSize);
+        EXPECT_GE(GlobalSize(block), hpgl ? kHpglPrefsSize : pic ? kPicPrefsSize : kMacPrefsSize);
       } else {
         EXPECT_EQ(block, nullptr);
       }
@@ -370,6 +372,40 @@ TEST(FilterLibraries, PicMetafilesDrawTheChart) {
   Imported missing;
   Import(f, "no_such_chart.pic", false, missing);
   EXPECT_EQ(missing.result, 5381);
+}
+
+TEST(FilterLibraries, HpglMetafilesDrawThePlot) {
+  Filter f("ZTHPGL32.FLT");
+  HGLOBAL none = nullptr;
+  EXPECT_EQ(f.info(3, "", &none, 0), 2);  // another version: no block
+  EXPECT_EQ(none, nullptr);
+  std::string path = OwnFile("filter_test_plot");
+  const char plot[] = "IN;SP2;PT1;PA100,100;PD300,100;PU;SP4;PA100,200;RR100,50;";
+  WriteBytes(path, std::vector<uint8_t>(plot, plot + sizeof plot - 1));
+  Imported im;
+  Import(f, path, false, im);
+  ASSERT_EQ(im.result, 0);
+  // x 100..300, y -250..-100, widened by 25.
+  EXPECT_EQ(im.info.left, 75);
+  EXPECT_EQ(im.info.top, -275);
+  EXPECT_EQ(im.info.right, 325);
+  EXPECT_EQ(im.info.bottom, -75);
+  EXPECT_EQ(im.info.unitsPerInch, 936);
+  auto rgb = PlayFrom(im.bits, 75, -275, 250, 200);
+  auto at = [&](int x, int y) {
+    size_t i = (size_t(y + 275) * 250 + size_t(x - 75)) * 3;
+    return std::vector<uint8_t>(rgb.begin() + std::ptrdiff_t(i), rgb.begin() + std::ptrdiff_t(i) + 3);
+  };
+  EXPECT_EQ(at(200, -100), (std::vector<uint8_t>{255, 0, 0}));   // pen 2's line
+  EXPECT_EQ(at(150, -225), (std::vector<uint8_t>{0, 0, 255}));   // pen 4's solid fill
+  EXPECT_EQ(at(250, -150), (std::vector<uint8_t>{255, 255, 255}));
+  const char unknown[] = "IN;PD10,10;ZZ;";
+  WriteBytes(path, std::vector<uint8_t>(unknown, unknown + sizeof unknown - 1));
+  Imported bad;
+  Import(f, path, false, bad);
+  EXPECT_EQ(bad.result, 5309);
+  EXPECT_EQ(bad.bits, nullptr);
+  DeleteFileA(path.c_str());
 }
 
 TEST(FilterLibraries, WmfBitsAreTheFilesOwnWithTheBoxOfItsRecords) {
@@ -624,6 +660,33 @@ TEST_F(ProgressDialogs, Gif89IsRefusedWithAMessageOnlyWhenInteractive) {
   EXPECT_EQ(shown.result, 5301);
   EXPECT_EQ(gDialogs, 2);  // the progress dialog and the message box
   EXPECT_EQ(gBoxText, "This file is GIF 89.  This format is not yet supported.");
+}
+
+TEST_F(ProgressDialogs, HpglPreferencesAndProgress) {
+  Filter f("ZTHPGL32.FLT");
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(f.info(2, "", &block, 0), 2);
+  std::string path = OwnFile("filter_test_dialog_plot");
+  const char plot[] = "IN;SP1;PA10,10;PD500,500;";
+  WriteBytes(path, std::vector<uint8_t>(plot, plot + sizeof plot - 1));
+  uint8_t spec[kImportFileSpecSize], info[kImportPictureInfoSize] = {};
+  ImportFileSpec s;
+  s.path = path;
+  ASSERT_TRUE(WriteImportFileSpec(s, spec));
+  // Cancel in the preferences: the next import gives 5310; the flag is cleared by it.
+  gCancel = true;
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  EXPECT_EQ(gDialogs, 1);
+  EXPECT_EQ(f.import(nullptr, spec, info, block), 5310);
+  gCancel = false;
+  EXPECT_EQ(f.import(nullptr, spec, info, block), 0);  // with the progress dialog
+  EXPECT_EQ(gDialogs, 2);
+  ImportPictureInfo got;
+  ReadImportPictureInfo(info, got);
+  EXPECT_EQ(got.right, 525);
+  if (got.bits) GlobalFree(reinterpret_cast<HGLOBAL>(uintptr_t(got.bits)));
+  GlobalFree(block);
+  DeleteFileA(path.c_str());
 }
 
 TEST_F(ProgressDialogs, NoActiveWindowGives5310) {
