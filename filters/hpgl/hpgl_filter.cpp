@@ -145,7 +145,90 @@ int ConvertInDialog(HWND dialog, void* param) {
 struct PrefsDialog {
   HGLOBAL block;
   HpglPreferences start;
+  uint32_t colours[6];  // as edited, stored on OK
 };
+
+// The pen colours dialog: a pen button chooses the pen; scroll bars and fields give its
+// red, green and blue; Defaults takes back the colours it started with.
+constexpr int kPenFirst = 100, kScrollFirst = 112, kEditFirst = 115, kColours = 123;
+
+struct ColoursDialog {
+  uint32_t* colours;
+  uint32_t start[6];
+  int pen;
+  bool updating;
+};
+
+int Component(uint32_t c, int i) { return int((c >> (8 * i)) & 0xFF); }
+
+void ShowPen(HWND d, ColoursDialog* s) {
+  s->updating = true;
+  CheckRadioButton(d, kPenFirst, kPenFirst + 5, kPenFirst + s->pen);
+  for (int i = 0; i < 3; ++i) {
+    SetScrollRange(GetDlgItem(d, kScrollFirst + i), SB_CTL, 0, 255, FALSE);
+    SetScrollPos(GetDlgItem(d, kScrollFirst + i), SB_CTL, Component(s->colours[s->pen], i), TRUE);
+    SetDlgItemInt(d, kEditFirst + i, UINT(Component(s->colours[s->pen], i)), FALSE);
+  }
+  s->updating = false;
+}
+
+void SetComponent(ColoursDialog* s, int i, int v) {
+  v = v < 0 ? 0 : v > 255 ? 255 : v;
+  uint32_t& c = s->colours[s->pen];
+  c = (c & ~(0xFFu << (8 * i))) | (uint32_t(v) << (8 * i));
+}
+
+INT_PTR CALLBACK ColoursProc(HWND d, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(d, DWLP_USER, lp);
+    CenterDialog(d);
+    ShowPen(d, reinterpret_cast<ColoursDialog*>(lp));
+    return TRUE;
+  }
+  auto* s = reinterpret_cast<ColoursDialog*>(GetWindowLongPtrA(d, DWLP_USER));
+  if (!s) return FALSE;
+  if (message == WM_HSCROLL) {
+    int i = GetDlgCtrlID(reinterpret_cast<HWND>(lp)) - kScrollFirst;
+    if (i < 0 || i > 2) return FALSE;
+    int v = Component(s->colours[s->pen], i);
+    switch (LOWORD(wp)) {
+      case SB_LINELEFT: v -= 1; break;
+      case SB_LINERIGHT: v += 1; break;
+      case SB_PAGELEFT: v -= 16; break;
+      case SB_PAGERIGHT: v += 16; break;
+      case SB_THUMBTRACK: case SB_THUMBPOSITION: v = HIWORD(wp); break;
+      default: return TRUE;
+    }
+    SetComponent(s, i, v);
+    ShowPen(d, s);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  int id = LOWORD(wp);
+  if (id >= kPenFirst && id <= kPenFirst + 5) {
+    s->pen = id - kPenFirst;
+    ShowPen(d, s);
+  } else if (id >= kEditFirst && id <= kEditFirst + 2 && HIWORD(wp) == EN_CHANGE && !s->updating) {
+    BOOL ok;
+    UINT v = GetDlgItemInt(d, id, &ok, FALSE);
+    if (ok) {
+      SetComponent(s, id - kEditFirst, int(v));
+      s->updating = true;
+      SetScrollPos(GetDlgItem(d, id - kEditFirst + kScrollFirst), SB_CTL,
+                   Component(s->colours[s->pen], id - kEditFirst), TRUE);
+      s->updating = false;
+    }
+  } else if (id == kDefaults) {
+    std::memcpy(s->colours, s->start, sizeof s->start);
+    ShowPen(d, s);
+  } else if (id == IDOK || id == IDCANCEL) {
+    if (id == IDCANCEL) std::memcpy(s->colours, s->start, sizeof s->start);
+    EndDialog(d, id);
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
 
 INT_PTR CALLBACK PrefsProc(HWND d, UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_INITDIALOG) {
@@ -160,6 +243,13 @@ INT_PTR CALLBACK PrefsProc(HWND d, UINT message, WPARAM wp, LPARAM lp) {
   int id = LOWORD(wp);
   if (id == kDefaults) {
     CheckRadioButton(d, kPaperFirst, kPaperFirst + 3, kPaperFirst + (s->start.paper & 3));
+    std::memcpy(s->colours, s->start.colours, sizeof s->colours);
+    return TRUE;
+  }
+  if (id == kColours) {
+    ColoursDialog c{s->colours, {}, 0, false};
+    std::memcpy(c.start, s->colours, sizeof c.start);
+    DialogBoxParamA(FilterInstance(), "DLG_COLORS", d, ColoursProc, reinterpret_cast<LPARAM>(&c));
     return TRUE;
   }
   if (id == IDOK || id == IDCANCEL) {
@@ -169,6 +259,7 @@ INT_PTR CALLBACK PrefsProc(HWND d, UINT message, WPARAM wp, LPARAM lp) {
       if (id == IDOK) {
         for (int i = 0; i < 4; ++i)
           if (IsDlgButtonChecked(d, kPaperFirst + i) == BST_CHECKED) prefs.paper = i;
+        std::memcpy(prefs.colours, s->colours, sizeof prefs.colours);
         prefs.unitsPerInch = 936;
       } else {
         prefs.cancelled = 1;
@@ -208,11 +299,12 @@ extern "C" int16_t WINAPI GetFilterInfo(int16_t version, const char*, HGLOBAL* p
 
 extern "C" void WINAPI GetFilterPref(HINSTANCE, HWND owner, HGLOBAL prefs, uint32_t) {
   if (!prefs) return;
-  PrefsDialog s{prefs, {}};
+  PrefsDialog s{prefs, {}, {}};
   if (auto* p = static_cast<uint8_t*>(GlobalLock(prefs))) {
     ReadHpglPreferences(p, s.start);
     GlobalUnlock(prefs);
   }
+  std::memcpy(s.colours, s.start.colours, sizeof s.colours);
   DialogBoxParamA(FilterInstance(), "DLG_PREFS", owner, PrefsProc, reinterpret_cast<LPARAM>(&s));
 }
 

@@ -483,6 +483,7 @@ TEST(FilterLibraries, BadFilesGiveTheirResults) {
 HHOOK gHook;
 bool gCancel;
 bool gPrefsOk;
+bool gPenColours;  // the plot filter's preferences: pen 2's red to 10, paper B, OK
 std::string gBoxText;  // what the last message box said
 RECT gDialogRect;      // where the last dialog stood once it was set up
 int gDialogs;
@@ -495,7 +496,16 @@ LRESULT CALLBACK AfterMessage(int code, WPARAM wp, LPARAM lp) {
     GetWindowRect(m->hwnd, &gDialogRect);
     char caption[64] = {};
     GetWindowTextA(m->hwnd, caption, sizeof caption);
-    if (std::strcmp(caption, "Error") == 0) {  // a message box with the default caption
+    if (gPenColours && std::strcmp(caption, ".PLT Import Filter 1.0") == 0) {
+      PostMessageA(GetDlgItem(m->hwnd, 131), BM_CLICK, 0, 0);
+      PostMessageA(GetDlgItem(m->hwnd, 123), BM_CLICK, 0, 0);
+    } else if (gPenColours && std::strcmp(caption, "Pen Colors") == 0) {
+      PostMessageA(GetDlgItem(m->hwnd, 101), BM_CLICK, 0, 0);
+      PostMessageA(m->hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10),
+                   reinterpret_cast<LPARAM>(GetDlgItem(m->hwnd, 112)));
+      PostMessageA(m->hwnd, WM_COMMAND, IDOK, 0);
+      PostMessageA(GetParent(m->hwnd), WM_COMMAND, IDOK, 0);
+    } else if (std::strcmp(caption, "Error") == 0) {  // a message box with the default caption
       char text[256] = {};
       GetDlgItemTextA(m->hwnd, 0xFFFF, text, sizeof text);
       gBoxText = text;
@@ -532,6 +542,7 @@ class ProgressDialogs : public ::testing::Test {
     before_ = SetWindowsHookExA(WH_CALLWNDPROC, BeforeMessage, nullptr, GetCurrentThreadId());
     gCancel = false;
     gPrefsOk = false;
+    gPenColours = false;
     gBoxText.clear();
     gDialogs = 0;
     gBarAtDestroy = -1;
@@ -685,6 +696,16 @@ TEST_F(ProgressDialogs, HpglPreferencesAndProgress) {
   ReadImportPictureInfo(info, got);
   EXPECT_EQ(got.right, 525);
   if (got.bits) GlobalFree(reinterpret_cast<HGLOBAL>(uintptr_t(got.bits)));
+  // The paper size and pen 2's red through the two dialogs.
+  gPenColours = true;
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  EXPECT_EQ(gDialogs, 4);
+  auto* p = static_cast<uint8_t*>(GlobalLock(block));
+  EXPECT_EQ(GetLE32(p + 4), 1u);                // paper B
+  EXPECT_EQ(GetLE32(p + 8 + 4), 0x00000Au);     // pen 2: red 10, green 0, blue 0
+  EXPECT_EQ(GetLE32(p + 8), 0u);                // pen 1 untouched
+  EXPECT_EQ(GetLE32(p), 936u);
+  GlobalUnlock(block);
   GlobalFree(block);
   DeleteFileA(path.c_str());
 }
