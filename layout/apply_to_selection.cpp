@@ -25,8 +25,6 @@
 #include "undo.h"
 #include "window_content.h"
 
-uint16_t ObjectOptionsWord = 0;
-
 namespace {
 
 constexpr int16_t kLockedObjectsError = 3406;
@@ -42,10 +40,12 @@ bool Selected(const LayoutObject* o) { return (o->stateFlags & kObjectSelected) 
 
 bool InRange(FormatAttribute a, FormatAttribute low, FormatAttribute high) { return a >= low && a <= high; }
 
-// What the merge of the selection would report: the OR of the selected objects' option
-// flags and the mask of their types.
+}  // namespace
+
+// Read from the objects themselves, so that a summary merged for an earlier selection
+// never speaks for this one.
 void SummariseSelection(FileRecord* file, uint16_t* options, uint16_t* types) {
-  *options = gSelectionSummary.optionFlags;
+  *options = 0;
   *types = 0;
   Handle objects = nullptr;
   int16_t count = 0;
@@ -60,6 +60,8 @@ void SummariseSelection(FileRecord* file, uint16_t* options, uint16_t* types) {
   }
   ReleaseLayoutObjects(file, &objects);
 }
+
+namespace {
 
 // The groups of the default format an attribute stores.
 void StoreGroupsOf(FileRecord* file, FormatAttribute attribute) {
@@ -123,7 +125,7 @@ void ApplyAttributeToSelected(FileRecord* file, FormatAttribute attribute, Boole
         --left;
         if (o->optionFlags & kObjectLocked) continue;
         if (attribute == kObjectOptionsAttribute) {
-          o->optionFlags = uint16_t((o->optionFlags & kKeptOptionBits) | (ObjectOptionsWord & kDialogOptionBits));
+          o->optionFlags = uint16_t((o->optionFlags & kKeptOptionBits) | (gSelectionSummary.optionFlags & kDialogOptionBits));
           o->stateFlags |= kObjectChanged;
           InvalidateObject(o, file);
         } else if (o->objectType == kGroupBeginObject) {

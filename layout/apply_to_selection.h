@@ -15,12 +15,13 @@ constexpr FormatAttribute kGroupAttribute = 1, kUngroupAttribute = 2, kLockAttri
                           kSendToBackAttribute = 31, kBringForwardAttribute = 32,
                           kSendBackwardAttribute = 33, kDuplicateAttribute = 34,
                           kAlignAttribute = 35, kObjectOptionsAttribute = 37;
-// The option word of the object option dialog, written by attribute 37.
-extern uint16_t ObjectOptionsWord;
 
 // Nothing when the layout may not be changed or an edit cannot be ended. recordUndo 0 lets
 // a second call of one dialog join the first's undo step. Afterwards the window's
 // last-applied set is {attribute}.
 void ApplyToSelection(FileRecord* file, FormatAttribute attribute, Boolean recordUndo);
-// The loop over the unlocked selected objects for 5 to 29 and 37 (Undo "Formatting").
+// The loop over the unlocked selected objects for 5 to 29 and 37 (Undo "Formatting"); 37
+// writes the option bits of gSelectionSummary's word (the object option dialog's).
 void ApplyAttributeToSelected(FileRecord* file, FormatAttribute attribute, Boolean recordUndo);
+// The OR of the selected objects' optionFlags and the mask of their types (bit t: type t).
+void SummariseSelection(FileRecord* file, uint16_t* options, uint16_t* types);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document_windows.h"
 #include "error_alerts.h"
 #include "layout_object_cache.h"
 #include "layout_objects.h"
@@ -225,15 +226,26 @@ std::vector<int32_t> SelectedUnits(const Array& a, int16_t selectedCount) {
   return units;
 }
 
+// The window's alignment modes (the alignment settings): 0 none, 1 left (top) edges,
+// 2 centres, 3 right (bottom) edges, 4 distribute.
+struct AlignModes {
+  uint8_t horizontal, vertical;
+};
+AlignModes ModesOf(FileRecord* file) {
+  const DocumentWindowState* w = WindowStateOf(file);
+  return w != nullptr ? AlignModes{w->alignFirst, w->alignSecond} : AlignModes{0, 0};
+}
+
 void Distribute(FileRecord* file, Array& a) {
   LayoutWindowState* state = LayoutStateOf(file);
+  const AlignModes modes = ModesOf(file);
   Rect ref{};
   SelectionBounds(file, &ref, true, false);
   const std::vector<int32_t> units = SelectedUnits(a, state->selectedCount);
   const int32_t n = std::max<int32_t>(int32_t(units.size()), 2);
   for (int axis = 0; axis < 2; ++axis) {
     const bool horizontal = axis == 0;
-    if ((horizontal ? state->alignHorizontal : state->alignVertical) != 4) continue;
+    if ((horizontal ? modes.horizontal : modes.vertical) != 4) continue;
     // In order of position, ties in index order.
     std::vector<std::pair<int32_t, int32_t>> order;
     int32_t sum = 0;
@@ -253,11 +265,11 @@ void Distribute(FileRecord* file, Array& a) {
       if (horizontal) {
         dh = int16_t(position - r.left);
         position += r.right - r.left;
-        if (state->alignVertical != 4) dv = AlignV(state->alignVertical, ref, r);
+        if (modes.vertical != 4) dv = AlignV(modes.vertical, ref, r);
       } else {
         dv = int16_t(position - r.top);
         position += r.bottom - r.top;
-        if (state->alignHorizontal != 4) dh = AlignH(state->alignHorizontal, ref, r);
+        if (modes.horizontal != 4) dh = AlignH(modes.horizontal, ref, r);
       }
       if (!Locked(a.at(i))) MoveWhole(file, a, i, dh, dv);
     }
@@ -425,12 +437,13 @@ void ReorderSelectedObjects(FileRecord* file, Boolean toFront, Boolean oneStep, 
 void AlignSelectedObjects(FileRecord* file) {
   RecordUndoAction(file, nullptr, kUndoAlignKind);
   LayoutWindowState* state = LayoutStateOf(file);
+  const AlignModes modes = ModesOf(file);
   Handle objects = nullptr;
   int16_t acquired = 0;
   if (!AcquireLayoutObjects(file, &objects, &acquired)) return;
   {
     Array a(file);
-    if (state->alignHorizontal == 4 || state->alignVertical == 4) {
+    if (modes.horizontal == 4 || modes.vertical == 4) {
       Distribute(file, a);
     } else {
       uint16_t options = 0;
@@ -444,7 +457,7 @@ void AlignSelectedObjects(FileRecord* file) {
       for (int32_t i : units) {
         if (Locked(a.at(i))) continue;
         const Rect r = a.at(i)->bounds;
-        MoveWhole(file, a, i, AlignH(state->alignHorizontal, ref, r), AlignV(state->alignVertical, ref, r));
+        MoveWhole(file, a, i, AlignH(modes.horizontal, ref, r), AlignV(modes.vertical, ref, r));
       }
     }
   }

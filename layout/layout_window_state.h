@@ -48,10 +48,6 @@ struct LayoutWindowState {
   // The selection is an object just made with a tool: a format given to it also becomes the
   // file's default.
   Boolean justCreated;
-  // The arrange commands' alignment modes: 0 none, 1 left (top) edges, 2 centres, 3 right
-  // (bottom) edges, 4 distribute.
-  uint8_t alignHorizontal;
-  uint8_t alignVertical;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

@@ -18,6 +18,7 @@
 #include "geometry_test_scene.h"
 #include "new_objects.h"
 #include "object_records.h"
+#include "selection_format.h"
 #include "selection_operations.h"
 #include "stored_record_access.h"
 #include "text_format_font.h"
@@ -356,7 +357,7 @@ TEST_F(ApplyTest, ObjectOptionsReplaceTheDialogsBitsOnly) {
   o.optionFlags = 0x0100 | 0x0001;
   Lay({o});
   SelectAll();
-  ObjectOptionsWord = 0xFFFE;
+  gSelectionSummary.optionFlags = 0xFFFE;  // the dialog's word
   ApplyToSelection(file, kObjectOptionsAttribute, 1);
   EXPECT_EQ(At(0).optionFlags, 0x0100 | 0xF270);
   EXPECT_EQ(LayoutStateOf(file)->undoKind, kUndoFormattingKind);

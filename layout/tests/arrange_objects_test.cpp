@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment_preview.h"
 #include "apply_to_selection.h"
 #include "arrange_objects.h"
 #include "document_windows.h"
@@ -225,8 +226,8 @@ TEST_F(ArrangeTest, AlignmentAndDistribution) {
     Lay({ShapeObject(kRectangleObject, Rect{A[0], A[1], A[2], A[3]}),
          ShapeObject(kRectangleObject, Rect{B[0], B[1], B[2], B[3]}), third});
     Select({0, 1, 2});
-    LayoutStateOf(file)->alignHorizontal = k.horizontal;
-    LayoutStateOf(file)->alignVertical = k.vertical;
+    WindowStateOf(file)->alignFirst = k.horizontal;
+    WindowStateOf(file)->alignSecond = k.vertical;
     AlignSelectedObjects(file);
     for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(Bounds(i), k.after[size_t(i)]) << k.what << ", object " << i;
     EXPECT_EQ(LayoutStateOf(file)->undoKind, kUndoAlignKind) << k.what;
@@ -238,8 +239,8 @@ TEST_F(ArrangeTest, AGroupIsAlignedWholeAndUndoMovesItBack) {
        Rectangle(70, 20, 80, 30), GroupMarker(kGroupEndObject, {40, 10, 80, 30}, 4),
        Rectangle(10, 50, 20, 60)});
   Select({0, 1, 2, 3, 4});
-  LayoutStateOf(file)->alignHorizontal = 3;  // right edges: 80
-  LayoutStateOf(file)->alignVertical = 0;
+  WindowStateOf(file)->alignFirst = 3;  // right edges: 80
+  WindowStateOf(file)->alignSecond = 0;
   ApplyToSelection(file, kAlignAttribute, 1);
   EXPECT_EQ(Bounds(1), (std::vector<int16_t>{40, 10, 60, 20}));
   EXPECT_EQ(Bounds(4), (std::vector<int16_t>{70, 50, 80, 60}));
@@ -254,6 +255,35 @@ TEST_F(ArrangeTest, AGroupIsAlignedWholeAndUndoMovesItBack) {
   EXPECT_TRUE(At(4).optionFlags & kObjectLocked);
   ApplyToSelection(file, kUnlockAttribute, 1);
   EXPECT_FALSE(At(4).optionFlags & kObjectLocked);
+}
+
+// The alignment settings' preview: three samples in a 200 by 60 area, moved by the modes.
+TEST(AlignmentPreview, TheSamplesMoveAsTheModesSay) {
+  struct Case {
+    const char* what;
+    uint8_t horizontal, vertical;
+    std::vector<std::vector<int16_t>> samples;
+  };
+  const std::vector<int16_t> first{0, 0, 49, 15}, second{70, 20, 95, 37}, third{187, 41, 200, 60};
+  const Case cases[] = {
+      {"none", 0, 0, {first, second, third}},
+      {"left edges", 1, 0, {first, {0, 20, 25, 37}, {0, 41, 13, 60}}},
+      {"centres", 2, 0, {{76, 0, 125, 15}, {88, 20, 113, 37}, {94, 41, 107, 60}}},
+      {"right edges", 3, 0, {{151, 0, 200, 15}, {175, 20, 200, 37}, third}},
+      // Gaps of (187 - 49 - 25) div 2 = 56 on either side of the middle one.
+      {"distributed across", 4, 0, {first, {105, 20, 130, 37}, third}},
+      {"bottom edges", 0, 3, {{0, 45, 49, 60}, {70, 43, 95, 60}, third}},
+      // (41 - 15 - 17) div 2 = 4 above and below it.
+      {"distributed down", 0, 4, {first, {70, 19, 95, 36}, third}},
+  };
+  const Rect area{0, 0, 200, 60};
+  for (const Case& k : cases) {
+    Rect r[3];
+    AlignmentPreviewRects(&area, k.horizontal, k.vertical, r);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ((std::vector<int16_t>{r[i].left, r[i].top, r[i].right, r[i].bottom}), k.samples[size_t(i)])
+          << k.what << ", sample " << i;
+  }
 }
 
 }  // namespace
