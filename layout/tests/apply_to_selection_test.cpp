@@ -13,9 +13,11 @@
 #include "default_format.h"
 #include "document_windows.h"
 #include "engine_keys.h"
+#include "field_values.h"
 #include "fakes.h"
 #include "format_application.h"
 #include "geometry_test_scene.h"
+#include "new_layout_scene.h"
 #include "new_objects.h"
 #include "object_records.h"
 #include "selection_format.h"
@@ -361,6 +363,44 @@ TEST_F(ApplyTest, ObjectOptionsReplaceTheDialogsBitsOnly) {
   ApplyToSelection(file, kObjectOptionsAttribute, 1);
   EXPECT_EQ(At(0).optionFlags, 0x0100 | 0xF270);
   EXPECT_EQ(LayoutStateOf(file)->undoKind, kUndoFormattingKind);
+}
+
+}  // namespace
+
+namespace {
+
+class ApplyToFieldsTest : public NewLayoutScene {};
+
+// The field format's repetitions stay within what the field is defined with.
+TEST_F(ApplyToFieldsTest, AFieldFormatKeepsTheFieldsDefinedRepetitions) {
+  const std::vector<std::string> keys = Define(EveryTypeOfField());
+  ShowEmptyLayout();
+  InitDefaultFormat(file, false);
+  UseTextFormatFont(file, &gDefaultFormat.text);
+  ASSERT_EQ(LockLayoutForEditing(file, true), kLayoutLocked);
+  FieldRef ref{};
+  Str255 refKey;
+  const unsigned char none[1] = {0};
+  MakeFieldRefKey(none, K(keys[9]), 1, refKey);  // "Phone Numbers", 5 repetitions
+  ASSERT_TRUE(FieldRefFromKey(file, refKey, &ref));
+  LayoutObject o{};
+  ObjectStyle style{};
+  const Rect r{20, 20, 120, 36};
+  InitObjectFromDefaults(file, kFieldObject, &r, &o, &style, &ref);
+  o.stateFlags = kObjectSelected;
+  ASSERT_EQ(AddObjectToLayout(file, &o, &style), 0);
+  LayoutStateOf(file)->selectedCount = 1;
+  struct Case {
+    int16_t current, want;
+  };
+  for (const Case& k : {Case{3, 3}, Case{7, 5}, Case{1, 1}}) {
+    gDefaultFormat.repetitions = k.current;
+    ApplyToSelection(file, kFieldFormatAttribute, 1);
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(Objects()[0].field.repetitions, k.want) << k.current;
+    // Each repetition keeps the first one's frame height.
+    EXPECT_EQ(Objects()[0].bounds.bottom - Objects()[0].bounds.top, 16 * k.want) << k.current;
+  }
 }
 
 }  // namespace
