@@ -35,8 +35,10 @@ constexpr int16_t kPictures[3] = {2735, 2733, 2734};
 constexpr int16_t kGridSpacingMax = 216;
 constexpr int16_t kGridDecimals = 3;
 
+// The checked radio of a group as a mode; none checked reads as none.
 uint8_t Choice(int16_t first) {
-  return uint8_t(GetCheckedRadio(first, int16_t(first + kAlignmentChoices - 1), false) - first);
+  const int16_t checked = GetCheckedRadio(first, int16_t(first + kAlignmentChoices - 1), false);
+  return checked >= first && checked < first + kAlignmentChoices ? uint8_t(checked - first) : 0;
 }
 
 // The preview: a sunken area, the guide lines of the choices, the three samples moved.
