@@ -181,6 +181,21 @@ TEST_F(ApplyTest, ThePenAndFillRules) {
             std::vector<int16_t>({7, 7, 53, 53}));
 }
 
+TEST_F(ApplyTest, AGroupTakesItsMembersNewBounds) {
+  // A line and a rectangle grouped; the line's pen grows from 1 to 4.
+  Lay({GroupMarker(kGroupBeginObject, {10, 10, 80, 50}, 4), ShapeObject(kFallingLineObject, {10, 10, 50, 50}),
+       ShapeObject(kRectangleObject, {60, 20, 80, 40}), GroupMarker(kGroupEndObject, {10, 10, 80, 50}, 4)});
+  SelectAll();
+  gDefaultFormat.pen.width = 4;
+  ApplyToSelection(file, kPenWidthAttribute, 1);
+  EXPECT_EQ(At(2).shape.pen.width, 4);
+  for (int16_t marker : {0, 3})
+    EXPECT_EQ(std::vector<int16_t>({At(marker).bounds.left, At(marker).bounds.top, At(marker).bounds.right,
+                                    At(marker).bounds.bottom}),
+              std::vector<int16_t>({7, 7, 80, 53}))
+        << marker;
+}
+
 TEST_F(ApplyTest, StylesExcludeTheirOpposites) {
   struct Case {
     const char* what;
