@@ -45,6 +45,9 @@ struct LayoutWindowState {
   // The attributes the last format command applied ({34}: a duplicating drag, whose offset
   // the next Duplicate repeats).
   FormatAttributeSet lastApplied;
+  // The selection is an object just made with a tool: a format given to it also becomes the
+  // file's default.
+  Boolean justCreated;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

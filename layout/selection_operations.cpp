@@ -312,10 +312,8 @@ void DeleteSelectedObjects(FileRecord* file) {
 void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
   RecordUndoAction(file, nullptr, kUndoDuplicate);
   LayoutWindowState* state = LayoutStateOf(file);
-  if (!repeatOffset) {
-    const int16_t grid = GridSpacing(file);
-    DuplicateOffset = {grid, grid, true};
-  }
+  // The grid spacing; the reset flag is the selection's, not this copy's.
+  if (!repeatOffset) DuplicateOffset.h = DuplicateOffset.v = GridSpacing(file);
   const int16_t slot = state->layoutSlot;
   int16_t existing = 0;
   CachedLayoutObjects(slot, &existing);

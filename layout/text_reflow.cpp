@@ -16,6 +16,7 @@
 #include "tb_memory.h"
 #include "tb_qte.h"
 #include "tb_styles.h"
+#include "text_format_apply.h"
 #include "text_format_rules.h"
 #include "text_symbols.h"
 
@@ -212,6 +213,11 @@ void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param t
     QTEDelete(te);
     QTEInsert(te, text + 1, text[0], nullptr);  // in the style the text began with
     changed = true;
+  }
+  // The format command reaches every run of the text; the object's own format has it already.
+  if (attribute != kNoFormatAttribute) {
+    QTESetSelect(te, 0, kAllText);
+    ApplyFormatAttributeToText(file, te, attribute);
   }
 
   if (expanded || changed) {

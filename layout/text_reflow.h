@@ -20,8 +20,9 @@ constexpr FormatAttribute kNoFormatAttribute = -1;
 // becomes the object's text in the style its text began with, and is stored. fixedWidth:
 // the object keeps its width and wraps; noWrap: a text that wrapped may widen again;
 // noExpansion: merge fields and symbols are measured as stored. The rectangle becomes the
-// laid-out text's grown by 1. attribute: kNoFormatAttribute; no routine applies one to a
-// text's runs yet, so any other is laid out as the text stands.
+// laid-out text's grown by 1. attribute: kNoFormatAttribute, or a text attribute (12 to 24)
+// of the DefaultFormat applied to the whole text's runs (the caller has written it into the
+// object's style record).
 void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot,
                       FormatAttribute attribute, Boolean noExpansion, Boolean fixedWidth,
                       Boolean noWrap);

@@ -2,6 +2,7 @@
 
 #include "access_menu_command.h"
 #include "app_globals.h"
+#include "apply_to_selection.h"
 #include "cursor_stack.h"
 #include "document_tables.h"
 #include "error_alerts.h"
@@ -190,7 +191,7 @@ void EditMenuCommand(FileRecord* file, int16_t item) {
       ClearCommand(file);
       break;
     case 9:
-      ApplyToSelection(file, 34);  // duplicate
+      ApplyToSelection(file, 34, 1);  // duplicate
       break;
     case 10:
     case 17:

@@ -169,7 +169,6 @@ void SpellingMenuCommand(FileRecord* file, int16_t item);
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord* file);
 Boolean CanModifyLayout(FileRecord* file);
-void ApplyToSelection(FileRecord* file, int16_t attribute);
 void ApplyFormatCommand(FileRecord* file, int16_t code, uint32_t value);
 uint16_t DefaultFormatStyle(FileRecord* file);
 void SetDefaultFormatStyle(FileRecord* file, uint16_t style);

@@ -160,7 +160,6 @@ void PasteSpecialCommand(FileRecord*, int16_t) {}
 void LeaveLayout(FileRecord*) {}
 // No object of a layout is edited in place until Layout mode edits them.
 void EndLayoutObjectEditing() {}
-void ApplyToSelection(FileRecord*, int16_t) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
 void SetDefaultFormatStyle(FileRecord*, uint16_t) {}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "apply_to_selection.h"
 #include "colors.h"
 #include "default_format.h"
 #include "document_windows.h"
@@ -319,8 +320,9 @@ Boolean FormatPanelClick(FileRecord* file, Point point) {
     const PanelChange change = ApplyPanelChoice(&f, region, textColour, item, colour, width);
     if (change.attribute) {
       WriteBack(file, f);
-      ApplyToSelection(file, change.attribute);
-      if (change.companion) ApplyToSelection(file, change.companion);
+      ApplyToSelection(file, change.attribute, 1);
+      // The companion belongs to the same choice: one undo step.
+      if (change.companion) ApplyToSelection(file, change.companion, 0);
     }
   }
   // The control comes up again, and the swatches show the choice.

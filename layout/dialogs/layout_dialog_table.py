@@ -68,4 +68,49 @@ DIALOGS = [
         textbox("", 12, (191, 7, 142, 163)),
         push("&Insert", 13, (134, 24, 50, 14)),
     ]),
+    # Set Alignment: vertical (3-7) and horizontal (8-12) choices, none to distribute, and a
+    # preview of three samples (15).
+    dlg(5012, "Set Alignment", 300, 150, [
+        push("OK", 1, (238, 7, 55, 14)),
+        push("Cancel", 2, (238, 25, 55, 14)),
+        radio("&None", 3, (126, 20, 100, 10)),
+        radio("&Top edges", 4, (126, 32, 100, 10)),
+        radio("C&enters", 5, (126, 44, 100, 10)),
+        radio("&Bottom edges", 6, (126, 56, 100, 10)),
+        radio("D&istribute space", 7, (126, 68, 100, 10)),
+        radio("N&one", 8, (14, 20, 100, 10)),
+        radio("&Left edges", 9, (14, 32, 100, 10)),
+        radio("&Centers", 10, (14, 44, 100, 10)),
+        radio("&Right edges", 11, (14, 56, 100, 10)),
+        radio("&Distribute space", 12, (14, 68, 100, 10)),
+        group("Left to Right", 13, (7, 7, 110, 78)),
+        group("Top to Bottom", 14, (119, 7, 112, 78)),
+        user("", 15, (7, 90, 224, 53)),
+    ]),
+    # Object options: sliding up (3) with its part (7) and its reference (8, 9), sliding left
+    # (4), not printed (5); pictures of the sliding (10-12).
+    dlg(5018, "Sliding/Printing", 300, 164, [
+        push("OK", 1, (238, 7, 55, 14)),
+        push("Cancel", 2, (238, 25, 55, 14)),
+        check("Sliding &up based on", 3, (14, 66, 150, 10)),
+        check("Sliding &left", 4, (14, 20, 150, 10)),
+        check("Do not &print the selected objects", 5, (7, 146, 200, 10)),
+        group("Sliding objects", 6, (7, 7, 224, 134)),
+        check("Also &reduce the size of the enclosing part", 7, (26, 104, 200, 10)),
+        radio("&All objects above", 8, (26, 78, 150, 10)),
+        radio("Only objects &directly above", 9, (26, 90, 150, 10)),
+        user("", 10, (180, 20, 40, 26)),
+        user("", 11, (180, 62, 40, 20)),
+        user("", 12, (180, 86, 40, 20)),
+    ]),
+    # Ruler settings: the rulers' unit (3), the grid spacing (6) in its unit (7).
+    dlg(5016, "Ruler Settings", 250, 76, [
+        push("OK", 1, (188, 7, 55, 14)),
+        push("Cancel", 2, (188, 25, 55, 14)),
+        combo("", 3, (80, 8, 90, 60)),
+        static("Ruler &units:", 4, (7, 10, 70, 9)),
+        static("&Grid spacing:", 5, (7, 32, 70, 9)),
+        edit("", 6, (80, 30, 40, 12)),
+        combo("", 7, (124, 30, 60, 60)),
+    ]),
 ]

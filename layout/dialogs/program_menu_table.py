@@ -1,11 +1,14 @@
 """Menus that live in the program itself, not in the resource library: the Access Privileges
-submenu (22) and the pop-up menus of the host administration dialogs (8402 to 8405)."""
+submenu (22), the units of the ruler settings (40) and the pop-up menus of the host
+administration dialogs (8402 to 8405)."""
 from resources.ui.menus.menu_table import item, menu
 
 MENUS = [
     # Items 1 and 2 open the password and group definitions, item 3 the overview.
     menu(22, "Access Privileges", 0x7FFFFFFF, [
         item("Define &Passwords..."), item("Define &Groups..."), item("&Overview...")]),
+    # The measurement units of the rulers and the grid spacing (item = unit + 1).
+    menu(40, "x", 0x7FFFFFFF, [item("Inches"), item("Centimeters"), item("Pixels")]),
     # The host's listed messages, appended at run time.
     menu(8402, "x", 0x7FFFFFFF, []),
     # The usage figures' categories (item = category + 1).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "default_format.h"
 #include "field_values.h"
 #include "format_records.h"
 #include "kind_keys.h"
@@ -166,4 +167,25 @@ TEST_F(TextReflow, AButtonLabelKeepsItsHeightAndNoTextChangesNothingStored) {
   oval.bounds = {1, 2, 3, 4};
   ReflowTextObject(&file_, &oval, text, slot_, kNoFormatAttribute, false, false, false);
   EXPECT_EQ(oval.bounds.right, 3);
+}
+
+// A format command reaches the whole text: the style runs take it, and a text of one run
+// keeps it in its own format.
+TEST_F(TextReflow, AFormatAttributeReachesEveryRunOfTheText) {
+  LayoutObject o = Text({10, 100, 90, 100 + 2 + 14}, "Name");
+  const uint16_t was = gDefaultFormat.text.style;
+  gDefaultFormat.text.style = 0x0001;  // bold
+  ReflowTextObject(&file_, &o, nullptr, slot_, kStyleAttribute, false, false, false);
+  gDefaultFormat.text.style = was;
+  unsigned char style[kFieldStyleSize] = {};
+  ASSERT_TRUE(ReadObjectStyle(style, &o, slot_));
+  TextFormat f;
+  std::memcpy(&f, style, sizeof f);
+  EXPECT_EQ(f.style & 0x00FF, 0x0001);
+  EXPECT_EQ(Stored(o), "Name");
+  // Without an attribute the text keeps its format.
+  ReflowTextObject(&file_, &o, nullptr, slot_, kNoFormatAttribute, false, false, false);
+  ASSERT_TRUE(ReadObjectStyle(style, &o, slot_));
+  std::memcpy(&f, style, sizeof f);
+  EXPECT_EQ(f.style & 0x00FF, 0x0001);
 }

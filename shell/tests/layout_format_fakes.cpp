@@ -1,6 +1,7 @@
 // What the status area's format panel and book read of Layout mode, Preview and the
 // palettes, for window tests that never press them: no selection, nothing mixed, every
 // change refused, Preview at its first page, no list view to round pages to.
+#include "apply_to_selection.h"
 #include "colors.h"
 #include "content_view.h"
 #include "default_format.h"
@@ -41,7 +42,7 @@ LayoutWindowState* LayoutStateOf(const FileRecord*) {
   return &state;
 }
 Boolean CanModifyLayout(FileRecord*) { return 0; }
-void ApplyToSelection(FileRecord*, int16_t) {}
+void ApplyToSelection(FileRecord*, int16_t, Boolean) {}
 ColorRef PaletteItemColor(int16_t) { return 0; }
 int16_t PaletteItemForColor(ColorRef) { return 0; }
 PreviewState* PreviewStateOf(const FileRecord*) {

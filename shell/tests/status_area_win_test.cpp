@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app_globals.h"
+#include "apply_to_selection.h"
 #include "big_ctl.h"
 #include "book_control.h"
 #include "colors.h"
@@ -240,7 +241,7 @@ Boolean CanModifyLayout(FileRecord*) {
   gCalls.push_back("CanModifyLayout");
   return gCanModifyLayout;
 }
-void ApplyToSelection(FileRecord*, int16_t attribute) {
+void ApplyToSelection(FileRecord*, int16_t attribute, Boolean) {
   gCalls.push_back("ApplyToSelection " + std::to_string(attribute));
 }
 namespace {

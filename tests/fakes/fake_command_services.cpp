@@ -3,6 +3,7 @@
 #include <string>
 
 #include "access_menu_command.h"
+#include "apply_to_selection.h"
 #include "command_fakes.h"
 #include "frame_queries.h"
 #include "document_tables.h"
@@ -204,7 +205,7 @@ Boolean CanModifyLayout(FileRecord* file) {
   Record(std::string("CanModifyLayout") + " " + FileText(file));
   return shellfakes::Answer("CanModifyLayout");
 }
-void ApplyToSelection(FileRecord* file, int16_t attribute) {
+void ApplyToSelection(FileRecord* file, int16_t attribute, Boolean) {
   Record(std::string("ApplyToSelection") + " " + FileText(file) + " " +
          std::to_string(int(attribute)));
 }
