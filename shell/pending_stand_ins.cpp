@@ -212,9 +212,11 @@ void RulerMouseDown(FileRecord*, const EventRecord*) {}
 Boolean AdjustRulerCursor(FileRecord*, Point) { return 0; }
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
-// What Layout mode's clicks hand on: no pass takes a click yet.
-Boolean PartClick(FileRecord*, const EventRecord*, Point, int16_t) { return 0; }
-void DeselectPart(FileRecord* file) { PartListOf(file)->selected = -1; }
+// What Layout mode's clicks hand on: no pass takes a click yet. The part dialogs and the
+// Size palette are not built: a double-click on a label opens nothing.
+void EditPartDefinition(FileRecord*, int16_t) {}
+void ClearSizePalette() {}
+void SizePaletteTakeKeys() {}
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void TextToolClick(FileRecord*, Point, Boolean) {}
 int16_t CreationToolClick(FileRecord*, const EventRecord*, Point) { return -1; }
@@ -234,7 +236,6 @@ void FormatCommandForResult(FileRecord*, uint8_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}
 void PlaceNewPart(FileRecord*, Point, int16_t) {}
-void TogglePartLabelOrientation(FileRecord*) {}
 void TrackLastTypedWord(Boolean) {}
 void ReleaseLayoutEditing(FileRecord*) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
@@ -346,13 +347,7 @@ void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *o
 
 // --- layout mode (layout/) ------------------------------------------------------------
 // The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
-void ComputePartLabelRects(FileRecord*, Boolean) {}
-void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
-void ApplyBoundaryChange(FileRecord*, int16_t) {}
-// No part change is pending until the part routines make them.
-void UndoPartChange(FileRecord*) {}
 void DrawRulers(FileRecord*, uint8_t) {}
-void DrawPartsPass(FileRecord*, Boolean) {}
 void DrawRulerLines(FileRecord*) {}
 void DrawLayoutObjectsPass(FileRecord*, Boolean) {}
 void DrawTSquares(FileRecord*) {}
