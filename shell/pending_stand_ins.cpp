@@ -37,6 +37,7 @@
 #include "layout_services.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
+#include "part_view.h"
 #include "preview_pages.h"
 #include "preview_state.h"
 #include "content_areas.h"
@@ -205,7 +206,10 @@ void ML_StopWinScrap() {}
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
+// Until Layout mode's keys land, only the selected part takes its keys (Tab, Delete).
+void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t) {
+  if (file != nullptr) PartKeyDown(file, int16_t(message & 0xFF));
+}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
 void RulerMouseDown(FileRecord*, const EventRecord*) {}
