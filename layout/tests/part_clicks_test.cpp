@@ -227,4 +227,49 @@ TEST_F(PartClickTest, TheSelectedPartsDeleteKeyAsksAndUndoBringsItsObjectsBack) 
   EXPECT_FALSE(PartKeyDown(file, 127));
 }
 
+TEST_F(PartClickTest, ARotatedLabelIsSelectedByAShortClickAndTheCopyKeyTurnsTheLabels) {
+  LayThree();
+  LayoutStateOf(file)->header.layoutFlags = kLayoutLabelColumn;
+  file->focusArea = 0;
+  ComputePartLabelRects(file, 1);
+  const Rect body = Part(1).labelRect;
+  ASSERT_EQ(body.left, 1);
+  ASSERT_EQ(body.top, 51);
+  Click({int16_t(body.left + 3), int16_t(body.top + 20)});
+  EXPECT_EQ(PartListOf(file)->selected, 1);
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 40}));
+  // A short click with the copy key on a rotated label turns the labels horizontal...
+  PartClickTime = TickCount() - GetDblTime() - 1;
+  Click({int16_t(Part(0).labelRect.left + 3), int16_t(Part(0).labelRect.top + 10)}, {1, 0, 0});
+  EXPECT_FALSE(LayoutStateOf(file)->header.layoutFlags & kLayoutLabelColumn);
+  EXPECT_EQ(PartListOf(file)->selected, -1);
+  // ...and one on a horizontal label back.
+  file->focusArea = 0;
+  ComputePartLabelRects(file, 0);
+  PartClickTime = TickCount() - GetDblTime() - 1;
+  Click({int16_t(Part(0).labelRect.left + 3), int16_t(Part(0).labelRect.top + 3)}, {1, 0, 0});
+  EXPECT_TRUE(LayoutStateOf(file)->header.layoutFlags & kLayoutLabelColumn);
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 40}));
+}
+
+TEST_F(PartClickTest, TheColumnGuideChangesTheColumnWidthWithUndo) {
+  LayThree();
+  LayoutHeader& header = LayoutStateOf(file)->header;
+  header.layoutFlags = kLayoutInColumns;
+  header.layoutWord4 = 200;
+  header.layoutWord6 = 2;
+  // The guide lies at the first column's right edge across the body (50 to 250).
+  Press({200, 150}, {250, 150});
+  EXPECT_EQ(header.layoutWord4, 250);
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 40}));
+  PerformUndo(file);
+  EXPECT_EQ(header.layoutWord4, 200);
+  PerformUndo(file);
+  EXPECT_EQ(header.layoutWord4, 250);
+  // Outside the records area the press is not the guide's.
+  header.layoutWord4 = 200;
+  Press({200, 30}, {250, 30});
+  EXPECT_EQ(header.layoutWord4, 200);
+}
+
 }  // namespace
