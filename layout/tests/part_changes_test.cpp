@@ -62,7 +62,7 @@ TEST_F(PartChangeTest, DeletingIntoTheNextPartMovesNoObject) {
 TEST_F(PartChangeTest, SubSummariesTakeTheirSideOfTheBody) {
   struct Case {
     const char* what;
-    std::initializer_list<PartSpec> parts;
+    std::initializer_list<PartPlan> parts;
     int16_t index, delta;
     bool refused;
     std::vector<uint8_t> types;

@@ -29,7 +29,7 @@
 #include "window_content.h"
 #include "window_frame_state.h"
 
-struct PartSpec {
+struct PartPlan {
   uint8_t type;
   int16_t height;
   uint8_t breakOn = 0;  // a sub-summary's break field: a one-byte key, 0 none
@@ -70,12 +70,12 @@ class PartScene : public TrackingScene {
     TrackingScene::TearDown();
   }
   // The window's part list holds exactly these parts, stacked from 0.
-  void SetParts(std::initializer_list<PartSpec> specs) {
+  void SetParts(std::initializer_list<PartPlan> plans) {
     PartList* list = PartListOf(file);
     if (list->parts == nullptr) list->parts = NewHandle(0);
-    SetHandleSize(list->parts, Size(specs.size() * sizeof(LayoutPart)));
+    SetHandleSize(list->parts, Size(plans.size() * sizeof(LayoutPart)));
     int16_t i = 0;
-    for (const PartSpec& s : specs) {
+    for (const PartPlan& s : plans) {
       LayoutPart p{};
       InitPartRecord(&p);
       p.partType = s.type;
