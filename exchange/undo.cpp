@@ -10,6 +10,7 @@
 #include "layout_parts.h"
 #include "layout_undo.h"
 #include "layout_window_state.h"
+#include "part_changes.h"
 #include "port_stack.h"
 #include "selection_operations.h"
 #include "tb_memory.h"
@@ -77,6 +78,8 @@ void ReleaseContainerUndo(FileRecord* file) { ForgetUndo(file); }
 
 void RecordUndoAction(FileRecord* file, void* textEdit, int16_t kind) {
   if (file == nullptr) return;
+  // A pending part change is final once another action is recorded.
+  if (file->mode == kLayoutMode) CommitPartChange(file);
   LayoutWindowState* state = LayoutStateOf(file);
   state->undoKind = uint8_t(kind);
   if (textEdit != nullptr) {
@@ -123,7 +126,8 @@ void PerformUndo(FileRecord* file) {
     // Nothing is kept for in-place objects and container values.
   } else if (file->mode == kLayoutMode) {
     if (file->window != nullptr) FocusFileWindow(file, kContentArea);
-    if (PartListOf(file)->changeKind != 0) {
+    // A part move within the list leaves no change kind, only the pending-change mark.
+    if (PartListOf(file)->changeKind != 0 || AttributeInSet(&state->lastApplied, kPartChangeAttribute)) {
       UndoPartChange(file);
       if (kind == kUndoDeleteKind) UndoObjectChanges(file);
     } else if (ExchangesObjectList(kind) || kind == kUndoFormattingKind) {

@@ -1,5 +1,5 @@
-// What Layout mode's clicks hand on to the passes around them: the part labels and
-// boundaries, objects active in place, the text and creation tools, a text object being
+// What Layout mode's clicks hand on to the passes around them: the part dialogs and the
+// Size palette, objects active in place, the text and creation tools, a text object being
 // edited, context menus, and what a double-click opens. Until a pass is built the program
 // links do-nothing stand-ins (shell/pending_stand_ins.cpp) that leave every click
 // unhandled; the tests link the recording fakes of tests/fakes/fake_layout_click_partners.cpp.
@@ -12,11 +12,8 @@
 
 struct FileRecord;
 
-// The part labels (pass 1) and the boundaries between parts (pass 2); point in the layout
-// focus's pixels. True when the click was used.
-Boolean PartClick(FileRecord* file, const EventRecord* event, Point point, int16_t pass);
-// The selected part (if any) is deselected.
-void DeselectPart(FileRecord* file);
+// The Part Definition dialog for the part at index (a double-click on its label).
+void EditPartDefinition(FileRecord* file, int16_t index);
 // An object active in place is deactivated: true, and the click ends there.
 Boolean EndOleInPlaceOnClick(FileRecord* file);
 // The text tool at a layout point: a text object opened or made there (mayDrag: its

@@ -13,6 +13,7 @@
 #include "object_geometry.h"
 #include "object_hit_test.h"
 #include "object_tracking.h"
+#include "part_view.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "draw_primitives.h"
@@ -54,10 +55,10 @@ void LayoutMouseDown(FileRecord* file, const EventRecord* event) {
   click.where = LayoutFocusPoint(file, event->where);
   if (ClickOnHandle(file, click.where, click.modifiers)) return;
   if (LayoutOverlayClick(click.where)) return;
-  if (PartClick(file, &click, click.where, 1)) return;
+  if (PartMouseDown(file, click.where, 0)) return;
   if (EndOleInPlaceOnClick(file)) return;
   if (LayoutContentClick(file, &click)) return;
-  if (PartClick(file, &click, click.where, 2)) return;
+  if (PartMouseDown(file, click.where, 1)) return;
   MarqueeFromPoint(file, 0, Unzoomed(click.where));
 }
 

@@ -17,8 +17,8 @@
 struct FileRecord;
 struct LayoutObject;
 
-// Part labels: recomputes the label rectangles (redrawing them when asked).
-void ComputePartLabelRects(FileRecord* file, Boolean redraw);
+// Part labels: recomputes the label rectangles, with recomputeTops every part's top too.
+void ComputePartLabelRects(FileRecord* file, Boolean recomputeTops);
 // The rectangle of a part's band; with palette set it is shown in the Size palette.
 void PartBandRect(FileRecord* file, int16_t index, Rect* band, Boolean palette);
 // Applies the window's pending part change (kind and part delta of its part list) to index.
@@ -27,6 +27,8 @@ void ApplyBoundaryChange(FileRecord* file, int16_t index);
 void RecordUndoAction(FileRecord* file, void* data, int16_t kind);
 // Undo and Redo of the pending part change (the part list's change kind is set).
 void UndoPartChange(FileRecord* file);
+// Commits the pending part change before a new undoable action is recorded.
+void CommitPartChange(FileRecord* file);
 
 // Drawing a Layout-mode window, in the order DrawWindowContent calls them: the rulers
 // (RulersShown flags), the parts (first: bands and fills, else: boundaries and labels),

@@ -63,6 +63,7 @@ struct PartList {
   // The pending undoable part change: its kind and the negative of the next change to apply.
   uint8_t changeKind;
   int16_t partDelta;
+  int16_t columnWidthDelta;  // the same, for the column width of a layout printed in columns
 };
 constexpr uint8_t kBoundaryMoveChange = 2, kBoundaryBetweenPartsChange = 3;
 PartList* PartListOf(const FileRecord* file);

@@ -224,22 +224,6 @@ void SizePaletteShowPoint(Point point) {
   SetSizePaletteValues(&r, 1, 1);
 }
 
-void ShowPartInSizePalette(FileRecord* file, Boolean) {
-  const int16_t part = SelectedPart(file);
-  if (part >= 0) {
-    Rect band;
-    PartBandRect(file, part, &band, 1);
-    return;
-  }
-  if (LayoutStateOf(file)->selectedCount <= 0) {
-    ClearSizePalette();
-    return;
-  }
-  Rect bounds;
-  SelectionBounds(file, &bounds, 1, 0);
-  SizePaletteShowRect(&bounds, 0);
-}
-
 void BeginSizeEntryEdit(int16_t item, Boolean selectAll) {
   if (SizePalette == nullptr || item < 0 || item >= kSizeItemCount) return;
   if (!EntryActive()) BeginTextEditSession(SizePaletteFile, nullptr, kEditKindSizePalette, kSizeEditFlags);

@@ -45,8 +45,6 @@ void ClearSizePalette();
 // Stores the six values and shows each in the unit; boxes whose shown value changed are
 // redrawn. An entry being typed is abandoned first.
 void SetSizePaletteValues(const Rect* rect, int16_t width, int16_t height);
-// The selected part's band, or the selection's bounds.
-void ShowPartInSizePalette(FileRecord* file, Boolean redraw);
 
 // Starts typing into item: its value as text, all of it selected when asked.
 void BeginSizeEntryEdit(int16_t item, Boolean selectAll);

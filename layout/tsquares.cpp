@@ -13,6 +13,7 @@
 #include "layout_mode_passes.h"
 #include "line_drag.h"
 #include "port_stack.h"
+#include "part_view.h"
 #include "size_palette.h"
 #include "tb_ports.h"
 #include "tb_regions.h"

@@ -37,6 +37,7 @@
 #include "layout_services.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
+#include "part_view.h"
 #include "preview_pages.h"
 #include "preview_state.h"
 #include "content_areas.h"
@@ -203,14 +204,17 @@ void ML_StopWinScrap() {}
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void LayoutKeyDown(FileRecord*, int32_t, uint16_t) {}
+// Until Layout mode's keys land, only the selected part takes its keys (Tab, Delete).
+void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t) {
+  if (file != nullptr) PartKeyDown(file, int16_t(message & 0xFF));
+}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
-// What Layout mode's clicks hand on: no pass takes a click yet.
-Boolean PartClick(FileRecord*, const EventRecord*, Point, int16_t) { return 0; }
-void DeselectPart(FileRecord* file) { PartListOf(file)->selected = -1; }
+// What Layout mode's clicks hand on: no pass takes a click yet. The part dialogs and the
+// Size palette are not built: a double-click on a label opens nothing.
+void EditPartDefinition(FileRecord*, int16_t) {}
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void TextToolClick(FileRecord*, Point, Boolean) {}
 int16_t CreationToolClick(FileRecord*, const EventRecord*, Point) { return -1; }
@@ -230,7 +234,6 @@ void FormatCommandForResult(FileRecord*, uint8_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}
 void PlaceNewPart(FileRecord*, Point, int16_t) {}
-void TogglePartLabelOrientation(FileRecord*) {}
 void TrackLastTypedWord(Boolean) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
@@ -335,12 +338,6 @@ void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *o
 
 // --- layout mode (layout/) ------------------------------------------------------------
 // The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
-void ComputePartLabelRects(FileRecord*, Boolean) {}
-void PartBandRect(FileRecord*, int16_t, Rect* band, Boolean) { *band = Rect{0, 0, 0, 0}; }
-void ApplyBoundaryChange(FileRecord*, int16_t) {}
-// No part change is pending until the part routines make them.
-void UndoPartChange(FileRecord*) {}
-void DrawPartsPass(FileRecord*, Boolean) {}
 void DrawLayoutObjectsPass(FileRecord*, Boolean) {}
 void DrawTabOrderMarks(FileRecord*, Boolean) {}
 void InitRulers() {}

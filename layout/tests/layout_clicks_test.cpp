@@ -17,6 +17,9 @@
 #include "geometry_test_scene.h"
 #include "layout_clicks.h"
 #include "layout_fakes.h"
+#include "layout_mode_areas.h"
+#include "part_view.h"
+#include "port_stack.h"
 #include "selection_drag.h"
 #include "selection_operations.h"
 #include "tb_events.h"
@@ -97,15 +100,14 @@ TEST_F(LayoutClickTest, AClickSelectsShiftTogglesEmptySpaceClears) {
     Point at;
     uint16_t modifiers;
     std::vector<int16_t> selected;
-    bool onToBoundaries;  // the click went past the objects to the part boundaries
   };
   const Step steps[] = {
-      {"a click on the first selects it", {150, 120}, 0, {0}, false},
-      {"a click on the second selects it alone", {350, 120}, 0, {1}, false},
-      {"shift adds the first", {150, 120}, kShiftModifier, {0, 1}, false},
-      {"a click on a selected one keeps the rest", {150, 120}, 0, {0, 1}, false},
-      {"shift on a selected one deselects it, nothing else", {350, 120}, kShiftModifier, {0}, false},
-      {"empty space clears the selection", {500, 400}, 0, {}, true},
+      {"a click on the first selects it", {150, 120}, 0, {0}},
+      {"a click on the second selects it alone", {350, 120}, 0, {1}},
+      {"shift adds the first", {150, 120}, kShiftModifier, {0, 1}},
+      {"a click on a selected one keeps the rest", {150, 120}, 0, {0, 1}},
+      {"shift on a selected one deselects it, nothing else", {350, 120}, kShiftModifier, {0}},
+      {"empty space clears the selection", {500, 400}, 0, {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -113,11 +115,29 @@ TEST_F(LayoutClickTest, AClickSelectsShiftTogglesEmptySpaceClears) {
     Click(s.at, s.modifiers);
     EXPECT_EQ(Selected(), s.selected);
     EXPECT_EQ(LayoutStateOf(file)->selectedCount, int16_t(s.selected.size()));
-    EXPECT_EQ(Logged("PartClick 2"), s.onToBoundaries);
     EXPECT_EQ(LastClick.point.h, s.at.h);
     EXPECT_EQ(LastClick.point.v, s.at.v);
   }
   EXPECT_EQ(LastClick.index, -1);  // the last click hit nothing
+}
+
+TEST_F(LayoutClickTest, PressesTheObjectsLeaveGoOnToThePartBoundary) {
+  SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);
+  file->focusArea = 0;
+  LayTwo();
+  PartClickTime = 0;
+  // On an object the press is the object's, also on the boundary's row.
+  Lay({ShapeObject(kRectangleObject, {100, 100, 200, 150}), ShapeObject(kRectangleObject, {300, 480, 400, 520})});
+  Press({350, 499}, {350, 469});
+  EXPECT_EQ(At(1).bounds.top, 450);
+  EXPECT_EQ(PartAt(PartListOf(file), 0)->partHeight, 500);
+  EXPECT_EQ(PartClickTime, 0u);
+  // In empty space the boundary under it is dragged, up to the moved object's bottom.
+  Press({600, 499}, {600, 470});
+  EXPECT_EQ(PartAt(PartListOf(file), 0)->partHeight, 490);
+  EXPECT_NE(PartClickTime, 0u);
+  EXPECT_EQ(Selected(), std::vector<int16_t>{1}) << "a boundary press keeps the objects selected";
+  SetModeAreaRoutines(kLayoutMode, nullptr, nullptr);
 }
 
 TEST_F(LayoutClickTest, ADragMovesTheSelectionByTheDraggedDistance) {
@@ -411,6 +431,11 @@ TEST_F(LayoutClickTest, TheClickedObjectsFormatBecomesTheCurrentOne) {
 
 TEST_F(LayoutClickTest, AClickWhileATextObjectIsEdited) {
   LayTwo();
+  // The body's boundary lies under the first two clicks: a click used is never the part's.
+  SetModeAreaRoutines(kLayoutMode, LayoutContentRect, LayoutContentExtent);
+  file->focusArea = 0;
+  SetLayoutHeight(301);
+  PartClickTime = 0;
   EditActivity = kEditText;
   EditKind = kEditKindLayout;
   struct Case {
@@ -443,10 +468,12 @@ TEST_F(LayoutClickTest, AClickWhileATextObjectIsEdited) {
       if (l.rfind("EndText", 0) == 0 || l.rfind("TextTool", 0) == 0 || l.rfind("LayoutContext", 0) == 0)
         calls.push_back(l);
     EXPECT_EQ(calls, c.calls);
-    EXPECT_FALSE(Logged("PartClick 2")) << "the click is used";
+    EXPECT_EQ(PartClickTime, 0u) << "the click is used";
+    EXPECT_EQ(PartAt(PartListOf(file), 0)->partHeight, 301);
     EXPECT_TRUE(Selected().empty());
   }
   fakes::SetActiveTextObject(Rect{}, -1);
+  SetModeAreaRoutines(kLayoutMode, nullptr, nullptr);
   EditActivity = kEditNone;
   EditKind = kEditKindNone;
 }

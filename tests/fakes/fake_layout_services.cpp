@@ -72,8 +72,13 @@ void DrawStatusFormatPanel(FileRecord*) { fakes::Log().push_back("DrawStatusForm
 
 const InterfaceFonts* GetInterfaceFonts() { return &gFonts; }
 
-void ComputePartLabelRects(FileRecord*, Boolean redraw) {
-  fakes::Log().push_back(std::string("ComputePartLabelRects ") + (redraw ? "redraw" : "quiet"));
+
+
+// The part passes (layout/part_*.cpp), recorded; tests that link the real ones build these
+// fakes without them (TESSORY_REAL_PART_PASSES).
+#ifndef TESSORY_REAL_PART_PASSES
+void ComputePartLabelRects(FileRecord*, Boolean recomputeTops) {
+  fakes::Log().push_back(std::string("ComputePartLabelRects ") + (recomputeTops ? "redraw" : "quiet"));
 }
 
 void PartBandRect(FileRecord*, int16_t index, Rect* band, Boolean palette) {
@@ -88,6 +93,13 @@ void ApplyBoundaryChange(FileRecord* file, int16_t index) {
                          std::to_string(-list->partDelta));
 }
 
+void UndoPartChange(FileRecord*) { fakes::Log().push_back("UndoPartChange"); }
+void CommitPartChange(FileRecord*) { fakes::Log().push_back("CommitPartChange"); }
+
+void DrawPartsPass(FileRecord*, Boolean first) {
+  fakes::Log().push_back(std::string("DrawPartsPass ") + (first ? "first" : "second"));
+}
+#endif
 
 // Undo, modelled: recording an action keeps its kind and a copy of the object array, which
 // PerformUndo puts back (Undo itself keeps copies of what it undoes). Tests over a working
@@ -108,8 +120,6 @@ void RecordUndoAction(FileRecord* file, void*, int16_t kind) {
 }
 #endif
 
-// The part routines' Undo of a pending part change, recorded.
-void UndoPartChange(FileRecord*) { fakes::Log().push_back("UndoPartChange"); }
 
 
 
@@ -118,9 +128,6 @@ Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
 void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
 
-void DrawPartsPass(FileRecord*, Boolean first) {
-  fakes::Log().push_back(std::string("DrawPartsPass ") + (first ? "first" : "second"));
-}
 void DrawLayoutObjectsPass(FileRecord*, Boolean full) {
   fakes::Log().push_back(std::string("DrawLayoutObjectsPass ") + (full ? "full" : "selection"));
 }

@@ -9,6 +9,8 @@ void SizePaletteShowPoint(Point point) {
   fakes::Log().push_back("SizePaletteShowPoint " + std::to_string(point.h) + " " +
                          std::to_string(point.v));
 }
+void ClearSizePalette() { fakes::Log().push_back("ClearSizePalette"); }
+void SizePaletteKey(int16_t key, uint16_t) { fakes::Log().push_back("SizePaletteKey " + std::to_string(key)); }
 void SizePaletteShowRect(const Rect* r, Boolean) {
   fakes::Log().push_back("SizePaletteShowRect " + std::to_string(r->left) + " " +
                          std::to_string(r->top) + " " + std::to_string(r->right) + " " +
