@@ -45,6 +45,10 @@ struct LayoutWindowState {
   // The attributes the last format command applied ({34}: a duplicating drag, whose offset
   // the next Duplicate repeats).
   FormatAttributeSet lastApplied;
+  // The strings the content drawing hands out while it draws (length-prefixed, each padded
+  // to an even length) and their count; emptied at the start of each pass.
+  Handle drawStrings;
+  int16_t drawStringCount;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

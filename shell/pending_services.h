@@ -169,7 +169,8 @@ void SpellingMenuCommand(FileRecord* file, int16_t item);
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord* file);
 Boolean CanModifyLayout(FileRecord* file);
-void ApplyToSelection(FileRecord* file, int16_t attribute);
+// mode 1: the attribute comes from the current format (gDefaultFormat).
+void ApplyToSelection(FileRecord* file, int16_t attribute, int16_t mode = 1);
 void ApplyFormatCommand(FileRecord* file, int16_t code, uint32_t value);
 uint16_t DefaultFormatStyle(FileRecord* file);
 void SetDefaultFormatStyle(FileRecord* file, uint16_t style);

@@ -204,7 +204,7 @@ Boolean CanModifyLayout(FileRecord* file) {
   Record(std::string("CanModifyLayout") + " " + FileText(file));
   return shellfakes::Answer("CanModifyLayout");
 }
-void ApplyToSelection(FileRecord* file, int16_t attribute) {
+void ApplyToSelection(FileRecord* file, int16_t attribute, int16_t) {
   Record(std::string("ApplyToSelection") + " " + FileText(file) + " " +
          std::to_string(int(attribute)));
 }
