@@ -139,7 +139,8 @@ Boolean FieldFormatDialog(FileRecord* file, DefaultFormat* format, int16_t small
   SetItemChecked(kFieldAllowEntry, (format->entryFlags & kEntryNoEntry) == 0);
   if (orientations != nullptr)
     InstallPopupMenuItem(kFieldOrientation, 32767, format->repetitions < 1 ? 2 : 1, orientations, 0, false, true);
-  SetEditItemLongRange(kFieldRepetitions, std::abs(int32_t(format->repetitions)), 1, std::max<int16_t>(largest, 1));
+  const int32_t most = std::max<int16_t>(largest, 1);
+  SetEditItemLongRange(kFieldRepetitions, std::clamp<int32_t>(std::abs(int32_t(format->repetitions)), 1, most), 1, most);
   SelectItemText(kFieldRepetitions, 0, 32767);
   int16_t item = kCancel;
   if (styles != nullptr && orientations != nullptr && !DialogSetUpFailed(dialog)) {

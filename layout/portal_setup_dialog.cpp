@@ -1,5 +1,6 @@
 // Portal Setup (8100): the relationship a portal shows, its rows, scroll bar, alternate
 // row fill and whether its records may be deleted.
+#include <algorithm>
 #include <cstring>
 
 #include "default_format.h"
@@ -38,9 +39,11 @@ Boolean PortalSetupDialog(FileRecord* file, DefaultFormat* format) {
   std::memcpy(relationship + 1, format->portalRelationship + 1, length);
   MenuHandle relationships = nullptr;
   CreateRelationshipPopup(relationship, false, &relationships, dialog, kPortalRelationship, file);
+  SetCurrentDialog(dialog);
   // A relationship that no longer exists shows as no choice.
   if (GetPopupItemValue(kPortalRelationship) == 0) relationship[0] = 0;
-  SetEditItemLongRange(kPortalRows, format->portalRows, 1, kMostRows);
+  // Shown within its range, so that a new format's 0 rows is taken as 1.
+  SetEditItemLongRange(kPortalRows, std::clamp<int32_t>(format->portalRows, 1, kMostRows), 1, kMostRows);
   SelectItemText(kPortalRows, 0, 32767);
   SetItemChecked(kPortalDeletion, (format->portalFlags & kPortalDeletionFlag) != 0);
   SetItemChecked(kPortalScrollBar, (format->portalFlags & kPortalScrollBarFlag) != 0);
@@ -60,12 +63,14 @@ Boolean PortalSetupDialog(FileRecord* file, DefaultFormat* format) {
       }
       if (item == kPortalRelationship)
         HandleRelationshipPopup(relationship, false, relationships, dialog, kPortalRelationship, file);
+      SetCurrentDialog(dialog);
       if (item == kPortalColour || item == kPortalPattern) TrackFormatSwatch(dialog, swatches, kSwatchFill, item);
       EnableItems(relationship);
     }
   }
+  SetCurrentDialog(dialog);
   if (item == kOK) {
-    // Read clamped to 1 .. 1000, so a new format's 0 rows becomes 1.
+    // Read clamped to 1 .. 1000.
     format->portalRows = int16_t(GetItemLong(kPortalRows));
     uint16_t flags = format->portalFlags & ~(kPortalDeletionFlag | kPortalScrollBarFlag | kPortalAlternateFlag);
     if (IsItemChecked(kPortalDeletion)) flags |= kPortalDeletionFlag;
