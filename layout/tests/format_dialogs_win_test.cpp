@@ -480,6 +480,19 @@ TEST_F(FormatDialogs, FieldFormatWarnsAndAppliesAllTheSame) {
   EXPECT_NE(said[0].find("container or summary field"), std::string::npos) << said[0];
   EXPECT_NE(said[0].find("Pop-up menu"), std::string::npos) << said[0];
   EXPECT_NE(said[1].find("exceeds the maximum"), std::string::npos) << said[1];
+
+  // A standard summary field of two repetitions: only that a summary cannot repeat.
+  gSelectionSummary.fieldCount = 1;
+  gSelectionSummary.resultTypeMask = 1 << 2;
+  gSelectionSummary.fieldKindMask = 1 << 3;
+  said.clear();
+  f = DefaultFormat{};
+  f.repetitions = 1;
+  EXPECT_TRUE(Play(std::deque<Action>{Type(kFieldRepetitions, "2"), Click(1), Look(note), Click(1)},
+                   [&] { return FieldFormatDialog(file, &f, 2, 2); }));
+  EXPECT_EQ(f.repetitions, 2);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("Summary fields cannot be formatted as repeating"), std::string::npos) << said[0];
 }
 
 }  // namespace
