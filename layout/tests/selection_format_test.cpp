@@ -9,12 +9,15 @@
 
 #include "colors.h"
 #include "default_format.h"
+#include "fakes.h"
+#include "format_dialog_title.h"
 #include "format_commands.h"
 #include "geometry_test_scene.h"
 #include "object_records.h"
 #include "selection_format.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
+#include "test_resources.h"
 
 namespace {
 std::vector<std::string> gApplied;
@@ -270,6 +273,50 @@ TEST_F(SelectionFormatTest, TheDrawStringListIsEmptiedOrMade) {
   EXPECT_EQ(state->drawStrings, made);
   EXPECT_EQ(MemGetHandleSize(state->drawStrings), 0);
   EXPECT_EQ(state->drawStringCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The last parameter texts the fake dialog toolkit was given, "^0|^1|^2|^3".
+std::string LastParams() {
+  for (auto it = fakes::Log().rbegin(); it != fakes::Log().rend(); ++it)
+    if (it->rfind("ParamText ", 0) == 0) return it->substr(10);
+  return "";
+}
+
+TEST_F(SelectionFormatTest, TheFormatDialogTitleSaysWhatTheFormatBelongsTo) {
+  ASSERT_TRUE(UseTestStringLists());
+  LaySelected({Field(1, 2, 1, "\x01\x07"), Text(0, 12), Text(0, 12, {10, 40, 60, 60})}, {});
+  Str255 name;
+  const unsigned char none[1] = {0};
+  Str255 key;
+  MakeFieldRefKey(none, At(0).field.fieldKey, 1, key);
+  FieldDisplayNameWithRepetition(file, key, name);
+  const std::string field(reinterpret_cast<const char*>(name + 1), name[0]);
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    std::vector<int16_t> selected;
+    std::string params;
+  } cases[] = {
+      {"nothing selected in Layout mode", kLayoutMode, {}, "Default |||"},
+      {"nothing selected elsewhere", kBrowseMode, {}, "| for selected text||"},
+      {"one field and a text", kLayoutMode, {0, 1}, "| for \"^3\"||" + field},
+      {"two texts", kLayoutMode, {1, 2}, "| for selected objects||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int16_t i = 0; i < 3; ++i) At(i).stateFlags &= uint8_t(~kObjectSelected);
+    for (int16_t i : c.selected) At(i).stateFlags |= kObjectSelected;
+    LayoutStateOf(file)->selectedCount = int16_t(c.selected.size());
+    file->mode = c.mode;
+    ComputeSelectionFormat(file, -1);
+    fakes::Log().clear();
+    SetFormatDialogTitle(file);
+    EXPECT_EQ(LastParams(), c.params);
+  }
 }
 
 }  // namespace
