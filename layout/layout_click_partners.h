@@ -10,6 +10,10 @@
 #include "tb_events.h"
 #include "tb_types.h"
 
+// Built: the selection's format and Portal Setup.
+#include "format_dialogs.h"
+#include "selection_format.h"
+
 struct FileRecord;
 
 // The Part Definition dialog for the part at index (a double-click on its label).
@@ -28,15 +32,12 @@ Boolean ActiveTextObjectRect(Rect* rect, int16_t* index);
 void EndTextObjectEdit(FileRecord* file, Boolean selectObject);
 // The context menu of an object, at a point in the layout focus's pixels.
 void LayoutContextClick(FileRecord* file, int16_t index, Point point);
-// The current format merged from the selection, the object at first merged first (-1 none).
-void ComputeSelectionFormat(FileRecord* file, int16_t first);
 
 // What a double-click opens.
 void DefineButton(FileRecord* file, int16_t index);
 void SpecifyFieldForObject(FileRecord* file, int16_t index);
 // The text object's editing begins; an error (3406: locked) or 0.
 int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t flags);
-void DoPortalSetup(FileRecord* file, int16_t index);
 void DoubleClickPictureObject(FileRecord* file, int16_t index);
 // The format command of a field result type: 1 text, 2 number, 3 date, 4 time, 5 graphic.
 void FormatCommandForResult(FileRecord* file, uint8_t resultType);

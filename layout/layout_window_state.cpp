@@ -4,6 +4,7 @@
 #include <map>
 
 #include "file_record.h"
+#include "tb_memory.h"
 #include "tb_menus.h"
 
 namespace {
@@ -45,5 +46,6 @@ void ForgetLayoutState(const FileRecord* file) {
   auto it = States().find(file);
   if (it == States().end()) return;
   if (it->second.layoutsMenu != nullptr) M_DisposeMenu(it->second.layoutsMenu);
+  if (it->second.drawStrings != nullptr) MemDisposeHandle(it->second.drawStrings);
   States().erase(it);
 }

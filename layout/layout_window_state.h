@@ -48,6 +48,10 @@ struct LayoutWindowState {
   // The selection is an object just made with a tool: a format given to it also becomes the
   // file's default.
   Boolean justCreated;
+  // The strings the content drawing hands out while it draws (length-prefixed, each padded
+  // to an even length) and their count; emptied at the start of each pass.
+  Handle drawStrings;
+  int16_t drawStringCount;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

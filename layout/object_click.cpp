@@ -225,7 +225,7 @@ void DoubleClickObject(FileRecord* file, int16_t top, int16_t clicked, const Eve
       }
       break;
     case kPortalObject:
-      DoPortalSetup(file, clicked);
+      DoPortalSetup(file);
       break;
     case kPictureObject:
       DoubleClickPictureObject(file, clicked);

@@ -8,6 +8,8 @@
 
 #include "format_records.h"
 
+struct FileRecord;
+
 struct SelectionSummary {
   int16_t fieldCount;       // selected field objects
   uint16_t objectTypeMask;  // bit t: an object of type t is selected
@@ -22,6 +24,11 @@ struct SelectionSummary {
 extern FormatAttributeSet gMixedAttributes;
 extern SelectionSummary gSelectionSummary;
 extern unsigned char gWorkFormat[kFieldStyleSize];
+
+// Loads the file's default format and merges the selected objects into it, the object at
+// first merged first whether or not it is selected (-1: none); with no object selected (or
+// the objects unavailable) a selected part's fill. Then the window's pen and fill copy.
+void ComputeSelectionFormat(FileRecord* file, int16_t first);
 
 // No attribute mixed; the counts, masks and ORs of the summary back to zero (the first
 // field's reference is left: only a count above zero makes it meaningful).

@@ -224,11 +224,9 @@ Boolean ActiveTextObjectRect(Rect*, int16_t* index) {
 }
 void EndTextObjectEdit(FileRecord*, Boolean) {}
 void LayoutContextClick(FileRecord*, int16_t, Point) {}
-void ComputeSelectionFormat(FileRecord*, int16_t) {}
 void DefineButton(FileRecord*, int16_t) {}
 void SpecifyFieldForObject(FileRecord*, int16_t) {}
 int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
-void DoPortalSetup(FileRecord*, int16_t) {}
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
 void FormatCommandForResult(FileRecord*, uint8_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.

@@ -3,6 +3,63 @@ library: one entry each, in the records of the library's own dialog table."""
 from resources.ui.dialogs.dialog_items import check, combo, dlg, edit, group, list, push, radio, static, textbox, user
 
 DIALOGS = [
+    # Graphic Format: the fitting (5) with keep proportions (7), the placement across (9) and
+    # down (10), and a preview of two sample pictures placed so (3).
+    dlg(5008, "^0Graphic Format^1", 260, 150, [
+        push("OK", 1, (203, 7, 50, 14)),
+        push("Cancel", 2, (203, 25, 50, 14)),
+        user("", 3, (7, 82, 189, 60)),
+        static("&Fit picture:", 4, (7, 9, 60, 9)),
+        combo("", 5, (70, 7, 120, 80)),
+        static("", 6, (7, 24, 10, 9)),
+        check("&Maintain original proportions", 7, (16, 24, 180, 10)),
+        static("&Alignment:", 8, (7, 43, 60, 9)),
+        combo("", 9, (70, 41, 60, 80)),
+        combo("", 10, (136, 41, 60, 80)),
+    ]),
+    # Field Format: a standard field (3) or one displayed with a value list (4: style 5, list
+    # 7), the list's extra items (9, 10), the repetitions shown (15) and their orientation
+    # (16), and entry into the field (17, 18).
+    dlg(5009, "^0Field Format^1", 300, 206, [
+        push("OK", 1, (243, 7, 50, 14)),
+        push("Cancel", 2, (243, 25, 50, 14)),
+        radio("&Standard field", 3, (7, 10, 150, 10)),
+        radio("&Display as", 4, (7, 40, 60, 10)),
+        combo("", 5, (70, 38, 90, 80)),
+        static("&using value list", 6, (164, 40, 70, 9)),
+        combo("", 7, (70, 54, 164, 80)),
+        check("Include &vertical scroll bar", 8, (20, 24, 180, 10)),
+        check("Include \"&Other...\" item to enter other values", 9, (20, 72, 220, 10)),
+        check("Include \"&Edit...\" item to edit value list", 10, (20, 86, 220, 10)),
+        static("Show", 11, (7, 110, 24, 9)),
+        static("of ^2 repetitions", 12, (64, 110, 90, 9)),
+        static("with", 13, (7, 128, 24, 9)),
+        static("orientation", 14, (104, 128, 60, 9)),
+        edit("", 15, (32, 108, 28, 12)),
+        combo("", 16, (32, 126, 68, 60)),
+        check("&Allow entry into field", 17, (7, 152, 200, 10)),
+        check("Select entire &contents of field on entry", 18, (20, 166, 220, 10)),
+    ]),
+    # Field Borders: the borders drawn (3-8), which format the swatches edit (9) with its
+    # colour, pattern and width (11-13) and sample (14), and a preview of the field (16).
+    dlg(5011, "^0Field Borders^1", 300, 170, [
+        push("OK", 1, (243, 7, 50, 14)),
+        push("Cancel", 2, (243, 25, 50, 14)),
+        check("&Top", 3, (7, 20, 50, 10)),
+        check("&Left", 4, (7, 34, 50, 10)),
+        check("&Bottom", 5, (7, 48, 50, 10)),
+        check("&Right", 6, (7, 62, 50, 10)),
+        check("Text base&lines", 7, (7, 76, 80, 10)),
+        check("Between &repetitions", 8, (7, 90, 90, 10)),
+        combo("", 9, (110, 7, 120, 60)),
+        group("Borders", 10, (4, 8, 98, 96)),
+        user("", 11, (110, 28, 26, 20)),
+        user("", 12, (140, 28, 26, 20)),
+        user("", 13, (170, 28, 26, 20)),
+        user("", 14, (110, 54, 120, 16)),
+        static("", 15, (110, 76, 120, 9)),
+        user("", 16, (7, 110, 286, 54)),
+    ]),
     # New Layout: the name, the seven kinds (item = kind + 4) and the layouts-menu box.
     dlg(5014, "New Layout", 262, 176, [
         push("OK", 1, (205, 7, 50, 14)),

@@ -21,6 +21,7 @@
 #include "part_view.h"
 #include "port_stack.h"
 #include "selection_drag.h"
+#include "selection_format.h"
 #include "selection_operations.h"
 #include "tb_events.h"
 #include "tb_mouse.h"
@@ -382,7 +383,7 @@ TEST_F(LayoutClickTest, ADoubleClickOpensWhatTheObjectAsks) {
       {"a field: Specify Field", {field}, 0, "SpecifyFieldForObject 0"},
       {"a date field with option: its date format", {field}, kOptionModifier, "FormatCommandForResult 3"},
       {"a text: its editing", {ShapeObject(kTextObject, b)}, 0, "BeginTextObjectEdit 0"},
-      {"a portal: Portal Setup", {ShapeObject(kPortalObject, b)}, 0, "DoPortalSetup 0"},
+      {"a portal: Portal Setup", {ShapeObject(kPortalObject, b)}, 0, "DoPortalSetup"},
       {"a picture", {ShapeObject(kPictureObject, b)}, 0, "DoubleClickPictureObject 0"},
       {"a button: Define Button on its end marker",
        {GroupMarker(kGroupBeginObject, b, 3), ShapeObject(kTextObject, b), GroupMarker(kGroupEndObject, b, 3, 1)},
@@ -424,8 +425,13 @@ TEST_F(LayoutClickTest, TheClickedObjectsFormatBecomesTheCurrentOne) {
   // A command-click on an object makes the selection's format the file's default.
   fakes::Log().clear();
   Click({150, 120}, kCommandModifier);
-  EXPECT_TRUE(Logged("ComputeSelectionFormat -1"));
   EXPECT_EQ(Selected(), std::vector<int16_t>{0});
+  // The selection's format was merged and stored: the window's pen and fill are the oval's.
+  const uint8_t* penAndFill = LayoutStateOf(file)->penAndFill;
+  EXPECT_EQ(penAndFill[1], 3);  // pen width
+  EXPECT_EQ(penAndFill[6], 7);  // fill pattern
+  EXPECT_EQ(penAndFill[9], 5);  // fill green
+  EXPECT_EQ(gSelectionSummary.objectTypeMask, 1u << kOvalObject);
   gDefaultFormat = saved;
 }
 

@@ -36,13 +36,15 @@ Boolean ActiveTextObjectRect(Rect* rect, int16_t* index) {
 }
 void EndTextObjectEdit(FileRecord*, Boolean selectObject) { Record("EndTextObjectEdit " + N(selectObject)); }
 void LayoutContextClick(FileRecord*, int16_t index, Point) { Record("LayoutContextClick " + N(index)); }
-void ComputeSelectionFormat(FileRecord*, int16_t first) { Record("ComputeSelectionFormat " + N(first)); }
 void DefineButton(FileRecord*, int16_t index) { Record("DefineButton " + N(index)); }
 void SpecifyFieldForObject(FileRecord*, int16_t index) { Record("SpecifyFieldForObject " + N(index)); }
 int16_t BeginTextObjectEdit(FileRecord*, int16_t index, int16_t) {
   Record("BeginTextObjectEdit " + N(index));
   return 0;
 }
-void DoPortalSetup(FileRecord*, int16_t index) { Record("DoPortalSetup " + N(index)); }
+Boolean DoPortalSetup(FileRecord*) {
+  Record("DoPortalSetup");
+  return 0;
+}
 void DoubleClickPictureObject(FileRecord*, int16_t index) { Record("DoubleClickPictureObject " + N(index)); }
 void FormatCommandForResult(FileRecord*, uint8_t resultType) { Record("FormatCommandForResult " + N(resultType)); }
