@@ -45,6 +45,9 @@ struct LayoutWindowState {
   // The attributes the last format command applied ({34}: a duplicating drag, whose offset
   // the next Duplicate repeats).
   FormatAttributeSet lastApplied;
+  // The unit the rulers and the paragraph and tab dialogs show (layout_units.h's
+  // MeasurementUnit: 0 inches, 1 centimetres, 2 pixels).
+  uint8_t rulerUnit;
 };
 
 // The file's entry, made (no layout loaded, nothing acquired) the first time it is asked

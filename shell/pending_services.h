@@ -169,7 +169,8 @@ void SpellingMenuCommand(FileRecord* file, int16_t item);
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord* file);
 Boolean CanModifyLayout(FileRecord* file);
-void ApplyToSelection(FileRecord* file, int16_t attribute);
+// recordUndo: 1 for every user command (the step can be undone).
+void ApplyToSelection(FileRecord* file, int16_t attribute, Boolean recordUndo = 1);
 void ApplyFormatCommand(FileRecord* file, int16_t code, uint32_t value);
 uint16_t DefaultFormatStyle(FileRecord* file);
 void SetDefaultFormatStyle(FileRecord* file, uint16_t style);

@@ -161,7 +161,7 @@ void PasteSpecialCommand(FileRecord*, int16_t) {}
 void LeaveLayout(FileRecord*) {}
 // No object of a layout is edited in place until Layout mode edits them.
 void EndLayoutObjectEditing() {}
-void ApplyToSelection(FileRecord*, int16_t) {}
+void ApplyToSelection(FileRecord*, int16_t, Boolean) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
 void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
@@ -230,7 +230,6 @@ void SpecifyFieldForObject(FileRecord*, int16_t) {}
 int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
 void DoPortalSetup(FileRecord*, int16_t) {}
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
-void FormatCommandForResult(FileRecord*, uint8_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}
 void PlaceNewPart(FileRecord*, Point, int16_t) {}

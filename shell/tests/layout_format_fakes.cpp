@@ -41,7 +41,7 @@ LayoutWindowState* LayoutStateOf(const FileRecord*) {
   return &state;
 }
 Boolean CanModifyLayout(FileRecord*) { return 0; }
-void ApplyToSelection(FileRecord*, int16_t) {}
+void ApplyToSelection(FileRecord*, int16_t, Boolean) {}
 ColorRef PaletteItemColor(int16_t) { return 0; }
 int16_t PaletteItemForColor(ColorRef) { return 0; }
 PreviewState* PreviewStateOf(const FileRecord*) {

@@ -240,7 +240,7 @@ Boolean CanModifyLayout(FileRecord*) {
   gCalls.push_back("CanModifyLayout");
   return gCanModifyLayout;
 }
-void ApplyToSelection(FileRecord*, int16_t attribute) {
+void ApplyToSelection(FileRecord*, int16_t attribute, Boolean) {
   gCalls.push_back("ApplyToSelection " + std::to_string(attribute));
 }
 namespace {

@@ -1,0 +1,29 @@
+#include "ruler_unit_values.h"
+
+#include <cmath>
+
+#include "layout_units.h"
+#include "layout_window_state.h"
+#include "zoom.h"
+
+uint8_t WindowRulerUnit(FileRecord* file) {
+  const uint8_t unit = file ? LayoutStateOf(file)->rulerUnit : kUnitInches;
+  return unit <= kUnitPixels ? unit : kUnitInches;
+}
+
+double RulerUnitMaximum(uint8_t unit) {
+  return unit == kUnitCentimetres ? 281.0 : unit == kUnitPixels ? 8000.0 : 111.0;
+}
+
+double ZoomedPixelsToRulerUnit(FileRecord* file, Fixed pixels, uint8_t unit) {
+  const Fixed layout = UnzoomFixed(pixels, file);
+  return double(PixelsToUnit(file, layout, unit, 0)) / 65536.0;
+}
+
+Fixed RulerUnitToZoomedPixels(FileRecord* file, double value, uint8_t unit) {
+  // Negative values (a first-line indent) convert by their magnitude.
+  const double magnitude = std::fabs(value);
+  const Fixed layout = UnitToPixels(file, Fixed(std::lround(magnitude * 65536.0)), unit, 0);
+  const Fixed zoomed = ZoomFixed(layout, file);
+  return value < 0 ? -zoomed : zoomed;
+}
