@@ -16,6 +16,7 @@
 #include "default_format.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
+#include "edit_session.h"
 #include "fakes.h"
 #include "format_dialogs.h"
 #include "format_records.h"
@@ -24,11 +25,13 @@
 #include "menu_setup.h"
 #include "new_layout_scene.h"
 #include "selection_format.h"
+#include "shared_text_edit.h"
 #include "size_menu_sizes.h"
 #include "tb_fonts.h"
 #include "tb_menus.h"
 #include "tb_qte.h"
 #include "tb_resources.h"
+#include "undo.h"
 
 // What the dialogs hand on, recorded.
 void ApplyToSelection(FileRecord*, int16_t attribute, Boolean recordUndo) {
@@ -514,4 +517,62 @@ TEST_F(FormatDialogs, TheSampleIsDrawnInTheWorkFormatsColour) {
        })},
       [&] { DoNumberFormat(file); });
   EXPECT_EQ(gSeen, (std::vector<std::string>{"red text"}));
+}
+
+// While a text is edited: indents are checked against its width (3601 for a right indent
+// past what the left one leaves), Apply changes the text at once and Cancel undoes it.
+TEST_F(FormatDialogs, ParagraphApplyChangesTheEditedTextAndCancelUndoesIt) {
+  const bool made = EditingTextRecord == nullptr;
+  if (made) InitSharedTextEdit();
+  InitUndo();
+  QTEHandle te = EditingTextRecord;
+  ASSERT_NE(te, nullptr);
+  QTESetup setup{};
+  setup.rect = Rect{0, 0, 100, 108};  // 1.5 inches wide
+  setup.heightLimit = 1000;
+  setup.text = reinterpret_cast<const unsigned char*>("Hello there");
+  setup.length = 11;
+  setup.style = QTETextStyle{};
+  setup.style.size = 12;
+  setup.lineSpacing = 0x10000;
+  ASSERT_EQ(QTESetRecord(te, &setup), noErr);
+  QTESetSelect(te, 0, 11);
+  EditActivity = kEditText;
+  EditKind = kEditKindLayout;
+  EditOwner = file;
+  ActiveTextEdit = te;
+  auto leftIndent = [te] {
+    ParaStyle p;
+    int32_t mask = 0x80FF;
+    QTESetSelect(te, 0, 11);
+    QTEContinuousParaStyle(te, &p, &mask);
+    return p.leftIndent;
+  };
+  Run({Do("Paragraph", [](HWND d) {
+         gSeen.push_back(std::string("apply ") + (IsWindowVisible(GetDlgItem(d, 19)) ? "shown" : "hidden"));
+         Type(d, 27, "1");
+         Type(d, 28, "1");
+         Click(d, 19);
+       }),
+       Press(kAlert, 1),
+       Do("Paragraph", [](HWND d) {
+         gSeen.push_back("focus " + std::to_string(GetFocusedItem()));
+         Type(d, 27, "0.5");
+         Type(d, 28, "0");
+         Click(d, 19);
+       }),
+       Do("Paragraph", [&](HWND d) {
+         gSeen.push_back("applied " + std::to_string(leftIndent() >> 16));
+         Click(d, 2);
+       })},
+      [&] { DoParagraphFormat(file, 1, 1); });
+  EXPECT_EQ(leftIndent(), 0) << "Cancel undid the applied change";
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"apply shown", "focus 28", "applied 36"}));
+  EXPECT_EQ(Applied(), std::vector<std::string>{}) << "nothing applied to a selection";
+  EditActivity = kEditNone;
+  EditKind = kEditKindNone;
+  EditOwner = nullptr;
+  ActiveTextEdit = nullptr;
+  EmptyTextRecord(te);
+  if (made) DisposeSharedTextEdit();
 }
