@@ -30,6 +30,7 @@ constexpr int16_t kAlignmentBitmap = 401, kUnitMenu = 52, kUnitLabels = 19;
 constexpr int16_t kUndoParagraph = 5;
 constexpr int32_t kAllParagraphAttributes = 0x80FF;
 constexpr int16_t kLeftError = 3600, kRightError = 3601, kFirstLineError = 3602;
+constexpr int16_t kLayoutMessages = 234, kFirstIndentMessage = 11;
 constexpr double kPixelsPerLine = 16.0;
 
 bool Editing() { return EditActivity == kEditText && ActiveTextEdit != nullptr; }
@@ -110,6 +111,12 @@ void ChangeSpacingUnit(ParagraphState& s, DialogPtr dialog, int16_t popup) {
 }
 
 void Refuse(DialogPtr dialog, int16_t error, int16_t item) {
+  // The alert of these errors shows ^0 and sets no text of its own: the message is put
+  // there first (items 11 to 13 of the layout messages).
+  Str255 message;
+  GetIndString(message, kLayoutMessages, int16_t(kFirstIndentMessage + error - kLeftError));
+  const unsigned char none[1] = {0};
+  ParamText(message, none, none, none);
   ShowErrorAlert(error);
   SelIText(dialog, item, 0, 32767);
 }

@@ -86,6 +86,14 @@ void NoteChecks(HWND d, std::initializer_list<int> items) {
   for (int i : items) s += std::to_string(i) + (Checked(d, i) ? "+ " : "- ");
   gSeen.push_back(s);
 }
+// Notes the alert's text that contains the words.
+void NoteAlertText(HWND d, const char* words) {
+  for (HWND c = GetWindow(d, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    char said[512] = "";
+    GetWindowTextA(c, said, sizeof said);
+    if (std::strstr(said, words) != nullptr) gSeen.push_back(said);
+  }
+}
 void NoteEnabled(HWND d, std::initializer_list<int> items) {
   std::string s;
   for (int i : items) s += std::to_string(i) + (Enabled(d, i) ? "+ " : "- ");
@@ -420,7 +428,7 @@ TEST_F(FormatDialogs, ParagraphRefusesABadIndentAndConvertsSpacingUnits) {
          Type(d, 29, "-0.5");
          Click(d, 1);
        }),
-       Press(kAlert, 1),
+       Do(kAlert, [](HWND d) { NoteAlertText(d, "first line"); Click(d, 1); }),
        Do("Paragraph", [](HWND d) {
          Type(d, 29, "-0.25");
          ChooseEntry(d, 3, 3);  // pixels
@@ -442,7 +450,9 @@ TEST_F(FormatDialogs, ParagraphRefusesABadIndentAndConvertsSpacingUnits) {
   EXPECT_EQ(height, 16 << 16);
   EXPECT_EQ(unit, kUnitPixels);
   EXPECT_EQ(gDefaultFormat.text.flags, kAlignRight | kOwnParagraphStyle);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"apply hidden", "height 1.00 1", "height 16.00 3"}));
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"apply hidden", "height 1.00 1",
+                                             "The first line indent cannot be less than the object's boundaries.",
+                                             "height 16.00 3"}));
   EXPECT_EQ(Applied(), (std::vector<std::string>{"ApplyFormatCommand 23"}));
 }
 
@@ -459,7 +469,7 @@ TEST_F(FormatDialogs, TabsAreAddedSetAndKeptInOrder) {
        }),
        Do("Tabs", [](HWND d) { NoteEnabled(d, {4, 20, 23, 15}); Click(d, 20); }),
        Do("Tabs", [](HWND d) { NoteEnabled(d, {4, 20, 23}); Click(d, 20); }),
-       Press(kAlert, 1),
+       Do(kAlert, [](HWND d) { NoteAlertText(d, "tab stop"); Click(d, 1); }),
        Do("Tabs", [](HWND d) { Click(d, 7); }),
        Do("Tabs", [](HWND d) { Type(d, 14, "2"); Type(d, 15, "."); Click(d, 23); }),
        Do("Tabs", [](HWND d) { Type(d, 14, "0.5"); Click(d, 20); }),
@@ -473,7 +483,8 @@ TEST_F(FormatDialogs, TabsAreAddedSetAndKeptInOrder) {
   EXPECT_EQ(para.tabs[1].position, 144 << 16);
   EXPECT_EQ(para.tabs[1].fillChar, '.');
   EXPECT_TRUE(gDefaultFormat.text.flags & kOwnParagraphStyle);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"4- 20- 23- 15- ", "4- 20+ 23- 15+ ", "4+ 20+ 23+ "}));
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"4- 20- 23- 15- ", "4- 20+ 23- 15+ ", "4+ 20+ 23+ ",
+                                             "There is already a tab stop in this position."}));
   EXPECT_EQ(Applied(), (std::vector<std::string>{"ApplyFormatCommand 21"}));
 }
 
@@ -554,7 +565,7 @@ TEST_F(FormatDialogs, ParagraphApplyChangesTheEditedTextAndCancelUndoesIt) {
          Type(d, 28, "1");
          Click(d, 19);
        }),
-       Press(kAlert, 1),
+       Do(kAlert, [](HWND d) { NoteAlertText(d, "right margin"); Click(d, 1); }),
        Do("Paragraph", [](HWND d) {
          gSeen.push_back("focus " + std::to_string(GetFocusedItem()));
          Type(d, 27, "0.5");
@@ -567,7 +578,10 @@ TEST_F(FormatDialogs, ParagraphApplyChangesTheEditedTextAndCancelUndoesIt) {
        })},
       [&] { DoParagraphFormat(file, 1, 1); });
   EXPECT_EQ(leftIndent(), 0) << "Cancel undid the applied change";
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"apply shown", "focus 28", "applied 36"}));
+  EXPECT_EQ(gSeen, (std::vector<std::string>{
+                       "apply shown",
+                       "The right margin cannot be less than the left margin or the object's boundaries.",
+                       "focus 28", "applied 36"}));
   EXPECT_EQ(Applied(), std::vector<std::string>{}) << "nothing applied to a selection";
   EditActivity = kEditNone;
   EditKind = kEditKindNone;
