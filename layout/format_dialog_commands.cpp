@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "default_format.h"
+#include "edit_session.h"
 #include "format_dialogs.h"
 #include "pending_services.h"
 
@@ -33,7 +34,8 @@ void DoTextFormat(FileRecord* file) {
   if (!TextFormatDialog(file, kTextSample, &paragraph, &para, &text, &para)) return;
   gDefaultFormat.text = text;
   ApplyToSelection(file, kTextFormatAttribute, 1);
-  if (paragraph) DoParagraphFormat(file, 0, 0);
+  // Live (with Apply) while a text is being edited.
+  if (paragraph) DoParagraphFormat(file, 0, EditActivity == kEditText && ActiveTextEdit != nullptr);
 }
 
 void DoNumberFormat(FileRecord* file) {

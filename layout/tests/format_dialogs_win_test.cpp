@@ -590,3 +590,15 @@ TEST_F(FormatDialogs, ParagraphApplyChangesTheEditedTextAndCancelUndoesIt) {
   EmptyTextRecord(te);
   if (made) DisposeSharedTextEdit();
 }
+
+// The text format command: its format applied (24); "Pa&ragraph..." goes on to Paragraph,
+// and its "Tab&s..." to Tabs.
+TEST_F(FormatDialogs, TheTextFormatCommandLeadsOnToParagraphAndTabs) {
+  gDefaultFormat.text.style = 0;
+  Run({Press(kText, 9), Press(kText, 1)}, [&] { FormatCommandForResult(file, 1); });
+  EXPECT_EQ(gDefaultFormat.text.style, 0x0200);
+  EXPECT_EQ(Applied(), (std::vector<std::string>{"ApplyToSelection 24 1"}));
+  fakes::Log().clear();
+  Run({Press(kText, 6), Press("Paragraph", 20), Press("Tabs", 2)}, [&] { DoTextFormat(file); });
+  EXPECT_EQ(Applied(), (std::vector<std::string>{"ApplyToSelection 24 1", "ApplyFormatCommand 23"}));
+}
