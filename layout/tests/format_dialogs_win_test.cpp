@@ -602,3 +602,107 @@ TEST_F(FormatDialogs, TheTextFormatCommandLeadsOnToParagraphAndTabs) {
   Run({Press(kText, 6), Press("Paragraph", 20), Press("Tabs", 2)}, [&] { DoTextFormat(file); });
   EXPECT_EQ(Applied(), (std::vector<std::string>{"ApplyToSelection 24 1", "ApplyFormatCommand 23"}));
 }
+
+// The font pop-up shows the format's font by its name and gives back the file's index of
+// the font chosen; a font that is not there shows no item and is kept.
+TEST_F(FormatDialogs, TheFontPopUpShowsAndTakesTheFilesFonts) {
+  ASSERT_GE(CountMItems(fonts_), 4);
+  int16_t first = 0, second = 0;
+  Str255 name;
+  GetItem(fonts_, 1, name);
+  GetFNum(name, &first);
+  GetItem(fonts_, 2, name);
+  GetFNum(name, &second);
+  fakes::FileFonts() = {first, second};
+  TextFormat f = Format(12, 0, 1);
+  f.font = 1;
+  Run({Do(kText, [](HWND d) {
+         gSeen.push_back("font item " + std::to_string(GetPopupItemValue(3)));
+         ChooseEntry(d, 3, 1);
+       }),
+       Press(kText, 1)},
+      [&] { TextFormatDialog(file, kTextSample, nullptr, nullptr, &f, nullptr); });
+  EXPECT_EQ(f.font, 0);
+  f.font = 7;  // beyond the file's list: not a font of this machine
+  Run({Do(kText, [](HWND d) {
+         gSeen.push_back("font item " + std::to_string(GetPopupItemValue(3)));
+         Click(d, 1);
+       })},
+      [&] { TextFormatDialog(file, kTextSample, nullptr, nullptr, &f, nullptr); });
+  EXPECT_EQ(f.font, 7);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"font item 2", "font item 0"}));
+  fakes::FileFonts().clear();
+}
+
+// Paragraph: alignment, indents and the three spacings with their units come back as they
+// went in (outside Layout mode, where the text format does not decide the alignment).
+TEST_F(FormatDialogs, ParagraphItemsRoundTripTheStyle) {
+  file->mode = kBrowseMode;
+  struct Case {
+    int8_t alignment;
+    Fixed left, right, first;
+    Fixed height;
+    int16_t heightUnit;
+    Fixed above;
+    int16_t aboveUnit;
+    Fixed below;
+    int16_t belowUnit;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0x10000, kUnitLines, 0, kUnitPixels, 0, kUnitPixels},
+      {1, 18 << 16, 36 << 16, -(18 << 16), 20 << 16, kUnitPixels, 0x8000, kUnitInches, 1 << 16, kUnitCentimetres},
+      {-1, 36 << 16, 0, 18 << 16, 0x18000, kUnitLines, 4 << 16, kUnitPixels, 0x4000, kUnitInches},
+      {2, 72 << 16, 72 << 16, 0, 0x20000, kUnitLines, 0, kUnitLines, 0x8000, kUnitLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.alignment));
+    ParaStyle para;
+    QTEDefaultParaStyle(&para);
+    para.alignment = c.alignment;
+    para.leftIndent = c.left, para.rightIndent = c.right, para.firstIndent = c.first;
+    QTESetSpacingInfo(&para, kSpacingLine, c.height, c.heightUnit);
+    QTESetSpacingInfo(&para, kSpacingAbove, c.above, c.aboveUnit);
+    QTESetSpacingInfo(&para, kSpacingBelow, c.below, c.belowUnit);
+    const ParaStyle before = para;
+    TextFormat f = Format(12, 0, 0);
+    Boolean tabs = 1;
+    Boolean ok = 0;
+    Run({Press("Paragraph", 1)}, [&] { ok = ParagraphDialog(file, 0, 0, &tabs, &para, &f); });
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(tabs);
+    EXPECT_EQ(Hex(para), Hex(before));
+    const uint16_t alignBits = c.alignment == 0 ? kAlignLeft : c.alignment == 1 ? kAlignCentre
+                               : c.alignment == -1 ? kAlignRight : 0;
+    EXPECT_EQ(f.flags & 7, alignBits);
+    const bool single = c.heightUnit == kUnitLines && c.height == 0x10000;
+    const bool dbl = c.heightUnit == kUnitLines && c.height == 0x20000;
+    EXPECT_EQ((f.flags & kSingleSpacing) != 0, single);
+    EXPECT_EQ((f.flags & kDoubleSpacing) != 0, dbl);
+  }
+}
+
+// Tabs: stops of every type with their fill and alignment characters come back unchanged
+// by OK, whichever stop is shown first; the list rows give the positions in inches.
+TEST_F(FormatDialogs, TabsItemsRoundTripTheStops) {
+  ParaStyle para;
+  QTEDefaultParaStyle(&para);
+  const TabStop stops[] = {{0, 0, '.', 0, 36 << 16}, {1, '.', ',', 0, 72 << 16},
+                           {2, '-', '.', 0, 108 << 16}, {3, 0, ',', 0, 144 << 16}};
+  for (const TabStop& t : stops) ASSERT_GE(QTEAddTab(&para, &t), 0);
+  for (int16_t shown : {-1, 2, 3}) {
+    SCOPED_TRACE(shown);
+    ParaStyle edited = para;
+    TextFormat f = Format(12, 0, kOwnParagraphStyle);
+    Boolean ok = 0;
+    gSeen.clear();
+    Run({Do("Tabs", [](HWND d) {
+           gSeen.push_back(ItemText(d, 14) + " " + ItemText(d, 10) + ItemText(d, 15));
+           Click(d, 1);
+         })},
+        [&] { ok = TabsDialog(file, shown, 0, &edited, &f); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Hex(edited), Hex(para));
+    const char* expected = shown == 2 ? "1.500 .-" : shown == 3 ? "2.000 ," : "0.500 .";
+    EXPECT_EQ(gSeen, (std::vector<std::string>{expected}));
+  }
+}
