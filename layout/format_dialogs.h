@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "format_records.h"
+#include "tb_menus.h"
 #include "tb_styles.h"
 #include "tb_types.h"
 
@@ -74,6 +75,9 @@ Boolean DateFormatDialog(FileRecord* file, DateFormat* date, TextFormat* text,
                          Boolean* textChanged);
 Boolean TimeFormatDialog(FileRecord* file, TimeFormat* time, TextFormat* text,
                          Boolean* textChanged);
+// Menu 13000 of the Number Format dialog: item style + 1 is "-1234" in negative style 0 to 4;
+// a result beginning with "-" gets a space in front (the item would be a separator line).
+MenuHandle NewNegativeStylesMenu(FileRecord* file);
 // The current format's number (25), date (26) or time (27) format edited and applied, then
 // its text format (24, without undo) when it changed on the way. Cancel changes nothing.
 void DoNumberFormat(FileRecord* file);

@@ -39,28 +39,7 @@ void GetPascalItem(int16_t item, uint8_t* text, int maximum) {
   std::memcpy(text + 1, t + 1, text[0]);
 }
 
-// Menu 13000: the sample "-1234" in each negative style; a leading "-" would make the item a
-// separator line, so a space goes in front.
-MenuHandle NegativeStylesMenu(FileRecord* file) {
-  const unsigned char title[] = "\x01x";
-  MenuHandle menu = ML_NewMenu(kNegativeMenu, title);
-  if (!menu) return nullptr;
-  for (int16_t style = 0; style < kNegativeStyles; ++style) {
-    Str255 text;
-    GetIndString(text, kNumberSamples, 1);
-    NumberFormat format{};
-    format.negativeStyle = uint8_t(style);
-    FormatNumberText(file, file, text, &format, 0);
-    if (text[0] > 0 && text[1] == '-' && text[0] < 255) {
-      std::memmove(text + 2, text + 1, text[0]);
-      text[1] = ' ';
-      ++text[0];
-    }
-    M_AppendMenu(menu, title);
-    SetItem(menu, CountMItems(menu), text);
-  }
-  return menu;
-}
+
 
 bool Currency() {
   const int16_t notation = GetPopupItemValue(kNotationPopup);
@@ -161,6 +140,27 @@ void ReadItems(const ObjectFillFormat& colour, NumberFormat* f) {
 
 }  // namespace
 
+MenuHandle NewNegativeStylesMenu(FileRecord* file) {
+  const unsigned char title[] = "\x01x";
+  MenuHandle menu = ML_NewMenu(kNegativeMenu, title);
+  if (!menu) return nullptr;
+  for (int16_t style = 0; style < kNegativeStyles; ++style) {
+    Str255 text;
+    GetIndString(text, kNumberSamples, 1);
+    NumberFormat format{};
+    format.negativeStyle = uint8_t(style);
+    FormatNumberText(file, file, text, &format, 0);
+    if (text[0] > 0 && text[1] == '-' && text[0] < 255) {
+      std::memmove(text + 2, text + 1, text[0]);
+      text[1] = ' ';
+      ++text[0];
+    }
+    M_AppendMenu(menu, title);
+    SetItem(menu, CountMItems(menu), text);
+  }
+  return menu;
+}
+
 Boolean NumberFormatDialog(FileRecord* file, NumberFormat* number, TextFormat* text,
                            Boolean* textChanged) {
   if (!number || !text) return 0;
@@ -173,7 +173,7 @@ Boolean NumberFormatDialog(FileRecord* file, NumberFormat* number, TextFormat* t
   SetDialogDefaultItems(kOK, kCancel);
   MenuHandle notations = ML_GetMenu(kNotationMenu);
   if (notations) InstallPopupMenuItem(kNotationPopup, 0, 3, notations, 0, false, true);
-  MenuHandle negatives = NegativeStylesMenu(file);
+  MenuHandle negatives = NewNegativeStylesMenu(file);
   if (negatives) InstallPopupMenuItem(kNegativePopup, 0, 1, negatives, 0, false, true);
   FillItems(*number);
   // The negative colour is a solid fill of the swatch.

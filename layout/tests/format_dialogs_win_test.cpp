@@ -706,3 +706,18 @@ TEST_F(FormatDialogs, TabsItemsRoundTripTheStops) {
     EXPECT_EQ(gSeen, (std::vector<std::string>{expected}));
   }
 }
+
+// The negative styles' menu: the sample in each style, the first with a space before its
+// minus sign so that it does not become a separator line.
+TEST_F(FormatDialogs, TheNegativeStylesMenuShowsEachStyle) {
+  MenuHandle menu = NewNegativeStylesMenu(file);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> items;
+  for (int16_t i = 1; i <= CountMItems(menu); ++i) {
+    Str255 text;
+    GetItem(menu, i, text);
+    items.emplace_back(reinterpret_cast<char*>(text + 1), text[0]);
+  }
+  M_DisposeMenu(menu);
+  EXPECT_EQ(items, (std::vector<std::string>{" -1234", "1234-", "(1234)", "<1234>", "1234 CR"}));
+}
