@@ -1,8 +1,8 @@
 #include "format_dialog_title.h"
 
 #include "dialogs.h"
+#include "edit_session.h"
 #include "file_record.h"
-#include "layout_click_partners.h"
 #include "layout_window_state.h"
 #include "selection_format.h"
 #include "structure_catalog.h"
@@ -19,9 +19,7 @@ void SetFormatDialogTitle(FileRecord* file) {
   name[0] = 0;
   const int16_t selected = file != nullptr ? LayoutStateOf(file)->selectedCount : 0;
   if (selected == 0) {
-    Rect view{};
-    int16_t edited = -1;
-    const bool editing = ActiveTextObjectRect(&view, &edited) && edited >= 0;
+    const bool editing = EditActivity == kEditText && ActiveTextEdit != nullptr;
     if (file != nullptr && file->mode == kLayoutMode && !editing) {
       GetIndString(scope, kScopeTexts, kDefaultScope);
       ParamText(scope, empty, empty, empty);

@@ -39,5 +39,6 @@ void SpecifyFieldForObject(FileRecord* file, int16_t index);
 // The text object's editing begins; an error (3406: locked) or 0.
 int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t flags);
 void DoubleClickPictureObject(FileRecord* file, int16_t index);
-// The format command of a field result type: 1 text, 2 number, 3 date, 4 time, 5 graphic.
+// The format command of a field result type: 1 text, 2 number, 3 date, 4 time, 5 graphic
+// (built: format_command_for_result.cpp, Windows build; the graphic format's is not there).
 void FormatCommandForResult(FileRecord* file, uint8_t resultType);

@@ -68,16 +68,6 @@ TickKind KindOf(uint8_t unit, int16_t k) {
 
 }  // namespace
 
-uint8_t MeasurementUnitOf(const FileRecord* file) {
-  const DocumentWindowState* w = WindowStateOf(file);
-  const uint8_t unit = w ? w->sizeUnit : kUnitInches;
-  return unit <= kUnitPixels ? unit : kUnitInches;
-}
-
-void SetMeasurementUnit(FileRecord* file, uint8_t unit) {
-  if (DocumentWindowState* w = WindowStateOf(file)) w->sizeUnit = unit;
-}
-
 void RulersShown(FileRecord* file, uint8_t* flags) {
   *flags = 0;
   if (file == nullptr) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ruler_unit_values.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -22,9 +23,7 @@ struct RulerInfo {
   FileRecord* file;
 };
 
-// The window's MeasurementUnit (kUnitInches, kUnitCentimetres, kUnitPixels).
-uint8_t MeasurementUnitOf(const FileRecord* file);
-void SetMeasurementUnit(FileRecord* file, uint8_t unit);
+// The window's unit (MeasurementUnitOf, SetMeasurementUnit) is kept with the unit values.
 
 // The bands the window shows in its mode: 1 the text ruler, 2 horizontal, 4 vertical.
 void RulersShown(FileRecord* file, uint8_t* flags);

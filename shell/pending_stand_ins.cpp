@@ -228,7 +228,6 @@ void DefineButton(FileRecord*, int16_t) {}
 void SpecifyFieldForObject(FileRecord*, int16_t) {}
 int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
-void FormatCommandForResult(FileRecord*, uint8_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}
 void PlaceNewPart(FileRecord*, Point, int16_t) {}

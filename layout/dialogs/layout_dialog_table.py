@@ -1,6 +1,6 @@
 """Layout mode's dialog templates that live in the program itself, not in the resource
 library: one entry each, in the records of the library's own dialog table."""
-from resources.ui.dialogs.dialog_items import check, combo, dlg, edit, group, list, push, radio, static, textbox, user
+from resources.ui.dialogs.dialog_items import check, combo, dlg, dropcombo, edit, group, list, push, radio, static, textbox, user
 
 DIALOGS = [
     # Graphic Format: the fitting (5) with keep proportions (7), the placement across (9) and
@@ -169,5 +169,93 @@ DIALOGS = [
         static("&Grid spacing:", 5, (7, 32, 70, 9)),
         edit("", 6, (80, 30, 40, 12)),
         combo("", 7, (124, 30, 60, 60)),
+    ]),
+    # Number Format: how a number is shown (4 as entered, 5 Boolean with the texts 9 and 10,
+    # 6 a decimal number with its options), the colour swatch 24 of negative numbers, the
+    # sample 27 and the Text Format button 3.
+    dlg(5025, "^0Number Format^1", 296, 208, [
+        push("OK", 1, (238, 7, 50, 14)),
+        push("Cancel", 2, (238, 25, 50, 14)),
+        push("Te&xt Format...", 3, (238, 43, 50, 14)),
+        radio("&Leave data formatted as entered", 4, (7, 7, 200, 10)),
+        radio("Format as &Boolean", 5, (7, 20, 200, 10)),
+        static("Show non-zero as:", 7, (20, 34, 64, 9)),
+        edit("", 9, (86, 32, 40, 12)),
+        static("Show zero as:", 8, (132, 34, 50, 9)),
+        edit("", 10, (184, 32, 40, 12)),
+        radio("Format as &decimal number", 6, (7, 50, 200, 10)),
+        check("Use &notation:", 13, (20, 64, 70, 10)),
+        combo("", 14, (92, 63, 100, 60)),
+        static("Currency s&ymbol:", 39, (196, 65, 60, 9)),
+        edit("", 15, (258, 63, 30, 12)),
+        check("&Fixed number of decimal digits:", 11, (20, 80, 130, 10)),
+        edit("", 12, (152, 79, 24, 12)),
+        check("Show &zero as empty", 16, (20, 95, 130, 10)),
+        static("Decimal &separator:", 17, (20, 110, 70, 9)),
+        edit("", 18, (92, 108, 16, 12)),
+        check("Use &thousands separator:", 19, (20, 125, 120, 10)),
+        edit("", 20, (142, 124, 16, 12)),
+        static("Ne&gative:", 21, (20, 142, 40, 9)),
+        combo("", 22, (62, 140, 80, 60)),
+        check("Negative in c&olor:", 23, (150, 142, 80, 10)),
+        static("", 24, (232, 140, 24, 13)),
+        user("", 40, (258, 140, 20, 13)),
+        user("", 27, (20, 160, 268, 40)),
+    ]),
+    # Date Format: as entered (4), one of the styles of pop-up 7 (5, its separator 9), or a
+    # custom date (6) of four components (20-23) between five separators (15-19); the lead
+    # characters 26 and 27, the sample 29 and the Text Format button 3.
+    dlg(5005, "^0Date Format^1", 300, 160, [
+        radio("Leave data formatted as &entered", 4, (7, 7, 180, 10)),
+        radio("&Format as:", 5, (7, 21, 50, 10)),
+        combo("", 7, (60, 20, 130, 80)),
+        static("Se&parator:", 8, (196, 22, 40, 9)),
+        edit("", 9, (238, 20, 16, 12)),
+        radio("&Custom:", 6, (7, 38, 50, 10)),
+        dropcombo("", 15, (20, 52, 30, 80)),
+        combo("", 20, (52, 52, 60, 80)),
+        dropcombo("", 16, (114, 52, 30, 80)),
+        combo("", 21, (146, 52, 60, 80)),
+        dropcombo("", 17, (208, 52, 30, 80)),
+        combo("", 22, (20, 68, 60, 80)),
+        dropcombo("", 18, (82, 68, 30, 80)),
+        combo("", 23, (114, 68, 60, 80)),
+        dropcombo("", 19, (176, 68, 30, 80)),
+        static("&Day numbers:", 24, (7, 88, 50, 9)),
+        combo("", 26, (60, 86, 60, 60)),
+        static("&Month numbers:", 25, (130, 88, 56, 9)),
+        combo("", 27, (188, 86, 60, 60)),
+        user("", 29, (7, 104, 286, 30)),
+        push("Te&xt Format...", 3, (7, 140, 60, 14)),
+        push("OK", 1, (186, 140, 50, 14)),
+        push("Cancel", 2, (243, 140, 50, 14)),
+    ]),
+    # Time Format: as entered (4) or formatted (5) with the components of pop-up 6 and the
+    # separator 8, a 24-hour clock (9, its text 11 placed by 12) or a 12-hour one (10, the
+    # morning and evening texts 15 and 16 placed by 17); the lead characters 20 and 21, the
+    # sample 22 and the Text Format button 3.
+    dlg(5006, "^0Time Format^1", 300, 176, [
+        radio("Leave data formatted as &entered", 4, (7, 7, 180, 10)),
+        radio("&Format as:", 5, (7, 21, 50, 10)),
+        combo("", 6, (60, 20, 120, 80)),
+        static("Se&parator:", 7, (186, 22, 40, 9)),
+        edit("", 8, (228, 20, 16, 12)),
+        radio("&24 hour notation", 9, (20, 38, 80, 10)),
+        edit("", 11, (102, 37, 40, 12)),
+        combo("", 12, (146, 37, 60, 60)),
+        radio("&12 hour notation", 10, (20, 54, 80, 10)),
+        static("&Before noon:", 13, (30, 70, 50, 9)),
+        edit("", 15, (82, 68, 40, 12)),
+        static("A&fter noon:", 14, (30, 86, 50, 9)),
+        edit("", 16, (82, 84, 40, 12)),
+        combo("", 17, (130, 76, 60, 60)),
+        static("&Hours:", 18, (7, 104, 40, 9)),
+        combo("", 20, (50, 102, 60, 60)),
+        static("&Minutes, seconds:", 19, (120, 104, 66, 9)),
+        combo("", 21, (188, 102, 60, 60)),
+        user("", 22, (7, 120, 286, 30)),
+        push("Te&xt Format...", 3, (7, 156, 60, 14)),
+        push("OK", 1, (186, 156, 50, 14)),
+        push("Cancel", 2, (243, 156, 50, 14)),
     ]),
 ]

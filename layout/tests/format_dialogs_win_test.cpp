@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apply_to_selection.h"
 #include "colors.h"
 #include "controls_3d.h"
 #include "default_format.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apply_to_selection.h"
 #include "colors.h"
 #include "default_format.h"
 #include "fakes.h"

@@ -205,9 +205,9 @@ Boolean CanModifyLayout(FileRecord* file) {
   Record(std::string("CanModifyLayout") + " " + FileText(file));
   return shellfakes::Answer("CanModifyLayout");
 }
-void ApplyToSelection(FileRecord* file, int16_t attribute, Boolean) {
+void ApplyToSelection(FileRecord* file, int16_t attribute, Boolean recordUndo) {
   Record(std::string("ApplyToSelection") + " " + FileText(file) + " " +
-         std::to_string(int(attribute)));
+         std::to_string(int(attribute)) + (recordUndo ? "" : " no undo"));
 }
 void ApplyFormatCommand(FileRecord* file, int16_t code, uint32_t value) {
   Record(std::string("ApplyFormatCommand") + " " + FileText(file) + " " +

@@ -62,6 +62,11 @@ int16_t FileFontIndex(int16_t fontNumber, FileRecord*) {
   return int16_t(fonts.size() - 1);
 }
 
+// An index the file's list holds is a font of this machine.
+Boolean FileFontAvailable(int16_t index, FileRecord*) {
+  return index >= 0 && size_t(index) < fakes::FileFonts().size();
+}
+
 int16_t FileFontNumber(int16_t index, FileRecord*) {
   const std::vector<int16_t>& fonts = fakes::FileFonts();
   if (index >= 0 && size_t(index) < fonts.size()) return fonts[size_t(index)];

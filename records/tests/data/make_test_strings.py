@@ -23,7 +23,7 @@ LISTS = {
 # Lists of alert texts, catalog texts, format words, format scopes and command labels read
 # from the resource library's list file.
 ALERT_LISTS = (4, 8, 9, 11, 16, 17, 18, 21, 49, 50, 71, 233, 234, 235, 236, 237, 238, 239, 240, 241,
-               400, 502, 517, 600, 701, 10046, 26897)
+               400, 502, 517, 600, 701, 10046, 26897, 32767)
 # Entries of the string table beside the list file: the settings section names.
 TABLE_STRINGS = (2072,)
 

@@ -26,7 +26,7 @@ CHAR_W = 4.4          # a generous average width of one character, in dialog uni
 ICON_SPACE = 30       # room for the alert icon the dialog manager adds
 
 DIGIT = {"push": "4", "check": "5", "radio": "6", "group": "0", "static": "8",
-         "edit": "9", "textbox": "9", "combo": "0", "listbox": "0", "list": "0", "progress": "0",
+         "edit": "9", "textbox": "9", "combo": "0", "dropcombo": "0", "listbox": "0", "list": "0", "progress": "0",
          "user": "0", "userbox": "0", "icon": "0", "roedit": "9", "odcombo": "0",
          "hiddenpush": "4"}
 
@@ -309,6 +309,7 @@ CONTROL = {
     # ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN: Return starts a new line
     "textbox": (EDIT, 0x1044 | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
     "combo": (COMBOBOX, 0x3 | WS_VSCROLL | WS_TABSTOP),  # CBS_DROPDOWNLIST
+    "dropcombo": (COMBOBOX, 0x2 | 0x40 | WS_VSCROLL | WS_TABSTOP),  # CBS_DROPDOWN | CBS_AUTOHSCROLL
     "listbox": (LISTBOX, 0x3 | WS_VSCROLL | WS_BORDER | WS_TABSTOP),  # LBS_NOTIFY | LBS_SORT
     "list": ("ZT3List", WS_BORDER | WS_TABSTOP),
     "progress": ("msctls_progress32", WS_BORDER),
@@ -372,7 +373,7 @@ def template(d):
         x, y, w, h = i.rect
         if i.kind in ("check", "radio") and h > 12:
             istyle |= 0x2000  # BS_MULTILINE: a long label wraps onto a second line
-        if i.kind in ("combo", "odcombo"):
+        if i.kind in ("combo", "dropcombo", "odcombo"):
             h = max(h, 60)  # room for the drop-down list
         cid = (i.ctl_id or n) & 0xFFFF
         text = ("" if plain else DIGIT[i.kind]) + i.text
