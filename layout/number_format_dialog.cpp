@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display_formats.h"
+#include "format_dialog_texts.h"
 #include "format_dialog_title.h"
 #include "text_format_dialogs.h"
 #include "format_swatches.h"
@@ -26,18 +27,6 @@ constexpr int16_t kPercentItem = 1, kCurrencyBeforeItem = 2;
 constexpr int16_t kNumberSamples = 401;
 constexpr int16_t kNegativeStyles = 5;
 
-void SetPascalItem(int16_t item, const uint8_t* text, int maximum) {
-  Str255 t;
-  t[0] = uint8_t(std::min<int>(text[0], maximum));
-  std::memcpy(t + 1, text + 1, t[0]);
-  SetIText(item, t);
-}
-void GetPascalItem(int16_t item, uint8_t* text, int maximum) {
-  Str255 t;
-  GetIText(item, t);
-  text[0] = uint8_t(std::min<int>(t[0], maximum));
-  std::memcpy(text + 1, t + 1, text[0]);
-}
 
 
 
@@ -95,17 +84,14 @@ void FillItems(const NumberFormat& f) {
                                     : (f.flags & kNumberCurrencyFirst) ? kCurrencyBeforeItem
                                                                        : 3);
   // Limits first: limiting an edit makes it again, without its text.
-  LimitDialogItemText(CurrentDialog, kTrueText, 7);
-  LimitDialogItemText(CurrentDialog, kFalseText, 7);
-  LimitDialogItemText(CurrentDialog, kCurrency, 5);
   LimitDialogItemText(CurrentDialog, kDecimalSeparator, 1);
   LimitDialogItemText(CurrentDialog, kThousandsSeparator, 1);
-  SetPascalItem(kTrueText, f.trueText, 7);
-  SetPascalItem(kFalseText, f.falseText, 7);
+  SetLimitedItemText(kTrueText, f.trueText, 7);
+  SetLimitedItemText(kFalseText, f.falseText, 7);
   SetItemChecked(kFixedDigits, f.flags & kNumberFixedDecimals);
   SetEditItemLongRange(kDigits, std::clamp<int32_t>(f.digits, -99, 99), -99, 99);
   SetItemChecked(kNotation, f.flags & kNumberNotation);
-  SetPascalItem(kCurrency, f.currency, 5);
+  SetLimitedItemText(kCurrency, f.currency, 5);
   SetItemChecked(kZeroEmpty, f.flags & kNumberBlankWhenZero);
   SetITextChar(kDecimalSeparator, uint8_t(f.decimal & 0xFF));
   SetItemChecked(kThousands, f.flags & kNumberThousands);
@@ -128,9 +114,9 @@ void ReadItems(const ObjectFillFormat& colour, NumberFormat* f) {
   if (notation == kCurrencyBeforeItem) flags |= kNumberCurrencyFirst;
   f->flags = flags;
   f->digits = int16_t(std::clamp<int32_t>(GetItemLong(kDigits), -99, 99));
-  GetPascalItem(kTrueText, f->trueText, 7);
-  GetPascalItem(kFalseText, f->falseText, 7);
-  GetPascalItem(kCurrency, f->currency, 5);
+  GetLimitedItemText(kTrueText, f->trueText, 7);
+  GetLimitedItemText(kFalseText, f->falseText, 7);
+  GetLimitedItemText(kCurrency, f->currency, 5);
   f->decimal = GetITextFirstChar(kDecimalSeparator);
   f->thousands = GetITextFirstChar(kThousandsSeparator);
   const int16_t negative = GetPopupItemValue(kNegativePopup);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display_formats.h"
+#include "format_dialog_texts.h"
 #include "format_dialog_title.h"
 #include "text_format_dialogs.h"
 #include "selection_format.h"
@@ -26,20 +27,6 @@ constexpr uint16_t kItemComponents[] = {7, 3, 6, 1, 2, 4};
 const unsigned char kPlaceholder[] = "\x01x";
 const unsigned char kLine[] = "\x01-";
 
-void SetPascalItem(int16_t item, const uint8_t* text, int maximum) {
-  // The limit first: limiting an edit makes it again, without its text.
-  LimitDialogItemText(CurrentDialog, item, int16_t(maximum));
-  Str255 t;
-  t[0] = uint8_t(std::min<int>(text[0], maximum));
-  std::memcpy(t + 1, text + 1, t[0]);
-  SetIText(item, t);
-}
-void GetPascalItem(int16_t item, uint8_t* text, int maximum) {
-  Str255 t;
-  GetIText(item, t);
-  text[0] = uint8_t(std::min<int>(t[0], maximum));
-  std::memcpy(text + 1, t + 1, text[0]);
-}
 
 MenuHandle LeadsMenu() {
   MenuHandle menu = ML_NewMenu(kLeadsMenu, kPlaceholder);
@@ -89,9 +76,9 @@ void FillItems(const TimeFormat& f) {
   SetPopupItemValue(kMinuteLead, LeadItem(f.minuteLead));
   LimitDialogItemText(CurrentDialog, kSeparator, 1);
   SetITextChar(kSeparator, uint8_t(f.separator & 0xFF));
-  SetPascalItem(kMorningText, f.morningText, 7);
-  SetPascalItem(kEveningText, f.eveningText, 7);
-  SetPascalItem(kTwentyFourText, f.twentyFourText, 9);
+  SetLimitedItemText(kMorningText, f.morningText, 7);
+  SetLimitedItemText(kEveningText, f.eveningText, 7);
+  SetLimitedItemText(kTwentyFourText, f.twentyFourText, 9);
 }
 
 void ReadItems(TimeFormat* f) {
@@ -105,9 +92,9 @@ void ReadItems(TimeFormat* f) {
   f->hourLead = uint8_t(std::max<int16_t>(0, int16_t(GetPopupItemValue(kHourLead) - 2)));
   f->minuteLead = uint8_t(std::max<int16_t>(0, int16_t(GetPopupItemValue(kMinuteLead) - 2)));
   f->separator = GetITextFirstChar(kSeparator);
-  GetPascalItem(kMorningText, f->morningText, 7);
-  GetPascalItem(kEveningText, f->eveningText, 7);
-  GetPascalItem(kTwentyFourText, f->twentyFourText, 9);
+  GetLimitedItemText(kMorningText, f->morningText, 7);
+  GetLimitedItemText(kEveningText, f->eveningText, 7);
+  GetLimitedItemText(kTwentyFourText, f->twentyFourText, 9);
 }
 
 }  // namespace
