@@ -16,6 +16,7 @@
 #include "tb_menus.h"
 #include "tb_winui.h"
 #include "zoom.h"
+#include "text_menus.h"
 
 namespace {
 
@@ -99,18 +100,7 @@ void DrawPreview(DialogPtr dialog, int16_t item) {
 }
 
 MenuHandle KindMenu() {
-  const unsigned char none[1] = {0};
-  MenuHandle menu = ML_NewMenu(kBordersKindMenu, none);
-  if (menu == nullptr) return nullptr;
-  for (const char* text : {"Field Fill", "Field Borders", "Text Baselines"}) {
-    Str255 item;
-    item[0] = uint8_t(std::strlen(text));
-    std::memcpy(item + 1, text, item[0]);
-    const unsigned char placeholder[] = "\x01x";
-    M_AppendMenu(menu, placeholder);
-    SetItem(menu, CountMItems(menu), item);
-  }
-  return menu;
+  return TextMenu(kBordersKindMenu, {"Field Fill", "Field Borders", "Text Baselines"});
 }
 
 // The kind the pop-up names: item 1 the fill, 2 the border line, 3 the baseline.

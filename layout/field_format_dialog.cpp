@@ -18,6 +18,7 @@
 #include "selection_format.h"
 #include "structure_catalog.h"
 #include "tb_menus.h"
+#include "text_menus.h"
 #include "tb_resources.h"
 #include "tb_text.h"
 #include "value_list_dialogs.h"
@@ -37,21 +38,6 @@ struct FieldFormatWork {
   MenuHandle listMenu;
 };
 FieldFormatWork gField{};
-
-MenuHandle TextMenu(int16_t id, std::initializer_list<const char*> texts) {
-  const unsigned char none[1] = {0};
-  MenuHandle menu = ML_NewMenu(id, none);
-  if (menu == nullptr) return nullptr;
-  for (const char* text : texts) {
-    Str255 item;
-    item[0] = uint8_t(std::strlen(text));
-    std::memcpy(item + 1, text, item[0]);
-    const unsigned char placeholder[] = "\x01x";
-    M_AppendMenu(menu, placeholder);
-    SetItem(menu, CountMItems(menu), item);
-  }
-  return menu;
-}
 
 bool ListFromField(FileRecord* file, const unsigned char* key) {
   if (file == nullptr || key[0] == 0) return false;

@@ -11,6 +11,7 @@
 #include "default_format.h"
 #include "pending_services.h"
 #include "tb_menus.h"
+#include "text_menus.h"
 #include "tb_ports.h"
 #include "tb_winui.h"
 
@@ -22,21 +23,6 @@ constexpr uint32_t kCopyRaster = 0xCC0020;
 
 // The word the dialog shows, kept for its preview.
 GraphicFormat gShown = 0;
-
-MenuHandle TextMenu(int16_t id, std::initializer_list<const char*> texts) {
-  const unsigned char none[1] = {0};
-  MenuHandle menu = ML_NewMenu(id, none);
-  if (menu == nullptr) return nullptr;
-  for (const char* text : texts) {
-    Str255 item;
-    item[0] = uint8_t(std::strlen(text));
-    std::memcpy(item + 1, text, item[0]);
-    const unsigned char placeholder[] = "\x01x";
-    M_AppendMenu(menu, placeholder);
-    SetItem(menu, CountMItems(menu), item);
-  }
-  return menu;
-}
 
 GraphicFormat WordOfItems() {
   const int16_t fitting = int16_t(GetPopupItemValue(kGraphicFitting) - 1);
