@@ -28,19 +28,6 @@ Rect Normalised(const Rect& r) {
               std::max(r.top, r.bottom)};
 }
 
-void Union(Rect* into, const Rect& r, bool* any) {
-  const Rect n = Normalised(r);
-  if (!*any) {
-    *into = n;
-    *any = true;
-    return;
-  }
-  into->left = std::min(into->left, n.left);
-  into->top = std::min(into->top, n.top);
-  into->right = std::max(into->right, n.right);
-  into->bottom = std::max(into->bottom, n.bottom);
-}
-
 bool Overlap(const Rect& a, const Rect& b) {
   const Rect x = Normalised(a), y = Normalised(b);
   return std::max(x.left, y.left) < std::min(x.right, y.right) &&
@@ -355,7 +342,7 @@ void GroupSelectedObjects(FileRecord* file, Boolean group) {
       if (Selected(a.at(k))) options |= a.at(k)->optionFlags, --left;
   }
   const bool locked = (options & kObjectLocked) != 0;
-  for (int32_t k = b; k <= i; ++k) Union(&bounds, a.at(k)->bounds, &any);
+  for (int32_t k = b; k <= i; ++k) UnionBounds(&bounds, a.at(k)->bounds, &any);
   const LayoutObject* front = a.at(i);
   if (front->objectType == kGroupEndObject && i - front->group.groupCount + 1 == b) {
     dropRoom();

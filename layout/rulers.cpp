@@ -30,20 +30,6 @@ constexpr int16_t kUnitNameList = 19;
 constexpr int16_t kRulerHelpTopic = 174;
 constexpr int16_t kTextRulerExtra = 3;
 
-// The 3-D control colours.
-RGBColor SystemColour(int16_t index) {
-  RGBColor c;
-  ML_GetSystemColor(index, &c);
-  return c;
-}
-
-void UseSmallFont(GrafPtr port) {
-  const InterfaceFonts* fonts = GetInterfaceFonts();
-  ML_TextFont(port, fonts->smallFont);
-  ML_TextSize(port, fonts->smallSize);
-  ML_TextFace(port, 0);
-}
-
 void Line(GrafPtr port, int32_t h0, int32_t v0, int32_t h1, int32_t v1) {
   ML_MoveTo(port, int16_t(h0), int16_t(v0));
   ML_LineTo(port, int16_t(h1), int16_t(v1));
@@ -77,6 +63,19 @@ Boolean InRect(Point p, const Rect& r) {
 }
 
 }  // namespace
+
+RGBColor SystemColour(int16_t index) {
+  RGBColor c;
+  ML_GetSystemColor(index, &c);
+  return c;
+}
+
+void UseSmallFont(GrafPtr port) {
+  const InterfaceFonts* fonts = GetInterfaceFonts();
+  ML_TextFont(port, fonts->smallFont);
+  ML_TextSize(port, fonts->smallSize);
+  ML_TextFace(port, 0);
+}
 
 void DrawRulers(FileRecord* file, uint8_t flags) {
   if (flags & kHorizontalRulerFlag) DrawHorizontalRuler(file, flags);

@@ -7,9 +7,15 @@
 #include <cstdint>
 
 #include "tb_events.h"
+#include "tb_ports.h"
 #include "tb_types.h"
 
 struct FileRecord;
+
+// The 3-D control colour of a system colour index, and the small interface font, that the
+// rulers and the Size palette draw with.
+RGBColor SystemColour(int16_t index);
+void UseSmallFont(GrafPtr port);
 
 void DrawHorizontalRuler(FileRecord* file, uint8_t flags);
 void DrawVerticalRuler(FileRecord* file, uint8_t flags);

@@ -73,20 +73,6 @@ class Objects {
 bool Selected(const LayoutObject* o) { return (o->stateFlags & kObjectSelected) != 0; }
 bool Locked(const LayoutObject* o) { return (o->optionFlags & kObjectLocked) != 0; }
 
-void Union(Rect* into, const Rect& r, bool* any) {
-  Rect n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-         std::max(r.top, r.bottom)};
-  if (!*any) {
-    *into = n;
-    *any = true;
-    return;
-  }
-  into->left = std::min(into->left, n.left);
-  into->top = std::min(into->top, n.top);
-  into->right = std::max(into->right, n.right);
-  into->bottom = std::max(into->bottom, n.bottom);
-}
-
 int16_t GridSpacing(FileRecord* file) {
   const DocumentWindowState* w = WindowStateOf(file);
   return w ? w->gridSpacing : 0;
@@ -128,6 +114,20 @@ void Inset(Rect* r, int16_t by) {
 
 }  // namespace
 
+void UnionBounds(Rect* into, const Rect& r, bool* any) {
+  Rect n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+         std::max(r.top, r.bottom)};
+  if (!*any) {
+    *into = n;
+    *any = true;
+    return;
+  }
+  into->left = std::min(into->left, n.left);
+  into->top = std::min(into->top, n.top);
+  into->right = std::max(into->right, n.right);
+  into->bottom = std::max(into->bottom, n.bottom);
+}
+
 void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Boolean draw,
                          uint16_t typeMask) {
   typeMask &= uint16_t(~0x0300);
@@ -154,7 +154,7 @@ void SelectObjectsByType(FileRecord* file, int16_t skipIndex, Boolean select, Bo
           if (draw && top) DrawObjectHandles(o, file);
           ++state->selectedCount;
         }
-        Union(&all, o->bounds, &any);
+        UnionBounds(&all, o->bounds, &any);
       } else if (Selected(o)) {
         o->stateFlags &= uint8_t(~kObjectSelected);
         if (draw && top) DrawObjectHandles(o, file);
@@ -234,7 +234,7 @@ void SelectionBounds(FileRecord* file, Rect* bounds, Boolean all, Boolean locked
     const LayoutObject* o = objects.at(i);
     if (!Selected(o)) continue;
     --left;
-    if (all || Locked(o) == bool(locked)) Union(bounds, o->bounds, &any);
+    if (all || Locked(o) == bool(locked)) UnionBounds(bounds, o->bounds, &any);
   }
 }
 
@@ -400,7 +400,7 @@ void MoveSelectedObjects(FileRecord* file, int16_t dh, int16_t dv, Boolean conti
         OffsetObjectByDirection(file, o, dh, dv);
         o->stateFlags |= kObjectChanged;
       }
-      Union(&all, o->bounds, &any);
+      UnionBounds(&all, o->bounds, &any);
     }
   }
   state->undoDirection = 0;

@@ -35,6 +35,9 @@ Boolean SelectionContextPoint(FileRecord* file, Point* point);
 // The union of the selected objects' rectangles; with all 0 only of those whose locked bit
 // equals locked. (0, 0, 0, 0) for none.
 void SelectionBounds(FileRecord* file, Rect* bounds, Boolean all, Boolean locked);
+// Grows into by r taken with its corners in order; the first rectangle (any false) is taken
+// as it is, and any becomes true.
+void UnionBounds(Rect* into, const Rect& r, bool* any);
 // Deselects everything (ending an edit, deselecting the part as asked).
 void ClearLayoutSelection(FileRecord* file, Boolean endEdit, Boolean deselectPart);
 // The selection changed: kept on the layout (checkPlacement), shown in the Size palette, the

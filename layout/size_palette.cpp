@@ -74,19 +74,6 @@ void InitItemRects(SizePaletteState* s) {
     s->itemRects[i] = Rect{22, kTops[i], 72, int16_t(kTops[i] + 15)};
 }
 
-RGBColor SystemColour(int16_t index) {
-  RGBColor c;
-  ML_GetSystemColor(index, &c);
-  return c;
-}
-
-void UseSmallFont(GrafPtr port) {
-  const InterfaceFonts* fonts = GetInterfaceFonts();
-  ML_TextFont(port, fonts->smallFont);
-  ML_TextSize(port, fonts->smallSize);
-  ML_TextFace(port, 0);
-}
-
 std::string ShownText(int16_t item) {
   if (EntryActive() && SizePalette->editedItem == item) return SizePalette->entry;
   return FormatSizeValue(SizePalette->shownValues[item], Unit(), Separator());
