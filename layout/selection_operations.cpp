@@ -23,9 +23,11 @@
 #include "object_geometry.h"
 #include "object_placement.h"
 #include "object_records.h"
+#include "part_view.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "repetition_frames.h"
+#include "selection_format.h"
 #include "tb_memory.h"
 #include "tb_styles.h"
 #include "window_scroll_bars.h"
@@ -262,8 +264,11 @@ void SelectionChanged(FileRecord* file, Boolean reloadFormat, Boolean checkPlace
         PopPort();
       }
     }
+  } else {
+    ShowPartInSizePalette(file, 1);
   }
   if (reloadFormat) {
+    ComputeSelectionFormat(file, -1);
     MarkRulersDirty(file);
     DrawStatusFormatPanel(file);
   }

@@ -302,6 +302,9 @@ TEST_F(ApplyTest, APartTakesOnlyFills) {
   FillFormat fill;
   std::memcpy(&fill, part->partFill, sizeof fill);
   EXPECT_EQ(fill.pattern, kTransparentPattern);
+  // The palette writes its choice into the current format just before it applies it (the
+  // last application recomputed the format from the selection).
+  gDefaultFormat.fill.colour = kBlue;
   ApplyToSelection(file, kFillColourAttribute, 1);
   std::memcpy(&fill, part->partFill, sizeof fill);
   EXPECT_EQ(fill.pattern, kSolidPattern);

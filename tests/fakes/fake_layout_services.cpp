@@ -86,6 +86,10 @@ void ComputePartLabelRects(FileRecord*, Boolean recomputeTops) {
   fakes::Log().push_back(std::string("ComputePartLabelRects ") + (recomputeTops ? "redraw" : "quiet"));
 }
 
+void ShowPartInSizePalette(FileRecord*, Boolean clearWhenNoPart) {
+  fakes::Log().push_back(std::string("ShowPartInSizePalette ") + (clearWhenNoPart ? "1" : "0"));
+}
+
 void PartBandRect(FileRecord*, int16_t index, Rect* band, Boolean palette) {
   *band = Rect{0, 0, 0, 0};
   fakes::Log().push_back("PartBandRect " + std::to_string(index) + (palette ? " palette" : ""));
