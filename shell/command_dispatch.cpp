@@ -14,6 +14,7 @@
 #include "record_moves.h"
 #include "found_set_view.h"
 #include "import_records_command.h"
+#include "layout_menu_command.h"
 #include "request_state.h"
 #include "record_commands.h"
 #include "relookup_command.h"
@@ -429,12 +430,17 @@ void DispatchToOwner(FileRecord* file, int16_t menuId, int16_t item) {
         AccessPrivilegesMenuCommand(file, item);
       }
       break;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-      if (file) LayoutMenuCommand(file, menuId, item);
+    case kLayoutModeMenuId:
+    case kShowMenuId:
+    case kArrangeMenuId:
+    case kLayoutFormatMenuId:
+    case kUnitsMenuId:
+      // Field editing ends without commit first; a refusal stops the command.
+      if (!file || !DeactivateFieldEditor(file, 0)) break;
+      if (menuId == kLayoutModeMenuId && item >= 1 && item <= 4)
+        ModeMenuCommand(file, item);  // the modes, as in the Mode menu
+      else if (menuId != kLayoutFormatMenuId || !LayoutRefuses(file))
+        LayoutMenuCommand(file, menuId, item);
       break;
     case kHelpMenuId:
       HelpMenuCommand(file, item);

@@ -247,6 +247,50 @@ TEST_F(Dispatch, TheAccessPrivilegesItemsEndEditingAndLeaveLayoutFirst) {
   EXPECT_TRUE(HandlerCalls().empty());
 }
 
+TEST_F(Dispatch, LayoutModesMenusEndEditingWithoutCommitAndReachTheirHandler) {
+  file.mode = kLayoutMode;
+  struct {
+    int16_t menu, item;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {23, 1, {"SetWindowMode file 0"}},
+      {23, 3, {"SetWindowMode file 2"}},
+      {23, 4, {"SetWindowMode file 3"}},
+      {23, 6, {"LayoutMenuCommand file 23 6"}},
+      {24, 1, {"LayoutMenuCommand file 24 1"}},
+      {25, 10, {"LayoutMenuCommand file 25 10"}},
+      {26, 12, {"LayoutMenuCommand file 26 12"}},
+      {27, 2, {"LayoutMenuCommand file 27 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.menu) + " " + std::to_string(c.item));
+    shellfakes::Reset();
+    DoMenuCommand(&file, c.menu, c.item);
+    const std::vector<std::string>& calls = shellfakes::Calls();
+    ASSERT_FALSE(calls.empty());
+    int first = -1;
+    for (size_t i = 0; i < calls.size() && first < 0; ++i)
+      if (calls[i].rfind("DeactivateFieldEditor", 0) == 0) first = int(i);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(calls[size_t(first)], "DeactivateFieldEditor file 0");
+    EXPECT_EQ(HandlerCalls(), c.calls);
+  }
+  // A refusal to end editing stops the command; the Format menu needs a layout that may
+  // change, the others do not.
+  shellfakes::Reset();
+  shellfakes::SetAnswer("DeactivateFieldEditor", 0);
+  DoMenuCommand(&file, 24, 1);
+  EXPECT_TRUE(HandlerCalls().empty());
+  shellfakes::Reset();
+  shellfakes::SetAnswer("DeactivateFieldEditor", 1);
+  shellfakes::SetAnswer("CanModifyLayout", 0);
+  DoMenuCommand(&file, 26, 8);
+  EXPECT_TRUE(HandlerCalls().empty());
+  DoMenuCommand(&file, 25, 1);
+  EXPECT_EQ(HandlerCalls(), (std::vector<std::string>{"LayoutMenuCommand file 25 1"}));
+  shellfakes::SetAnswer("CanModifyLayout", 1);
+}
+
 TEST_F(Dispatch, ImportRecordsIsTheFirstImportExportItem) {
   // Field editing ends with a commit first; the other items keep their stand-in.
   EXPECT_EQ(Run(0x1401), (std::vector<std::string>{"ImportRecordsCommand file"}));

@@ -6,6 +6,7 @@
 #include "apply_to_selection.h"
 #include "command_fakes.h"
 #include "frame_queries.h"
+#include "layout_menu_command.h"
 #include "document_tables.h"
 #include "error_alerts.h"
 #include "pending_services.h"
