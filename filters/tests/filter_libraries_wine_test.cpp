@@ -827,6 +827,48 @@ TEST_F(ProgressDialogs, HpglPreferencesAndProgress) {
   DeleteFileA(path.c_str());
 }
 
+TEST_F(ProgressDialogs, CgmPreferencesAndProgress) {
+  Filter f("ZTCGM32.FLT");
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(f.info(2, "", &block, 0), 2);
+  gPrefsOk = true;  // Force Vector Fonts clicked, then OK
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  EXPECT_EQ(gDialogs, 1);
+  auto* b = static_cast<uint8_t*>(GlobalLock(block));
+  EXPECT_EQ(GetLE32(b), 1u);
+  EXPECT_EQ(GetLE32(b + 8), 1u);
+  EXPECT_EQ(GetLE32(b + 4) | GetLE32(b + 12) | GetLE32(b + 16), 0u);
+  GlobalUnlock(block);
+  gPrefsOk = false;
+  gCancel = true;  // the dialog left with Cancel: the import is refused
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  b = static_cast<uint8_t*>(GlobalLock(block));
+  EXPECT_EQ(GetLE32(b), 0u);
+  EXPECT_EQ(GetLE32(b + 8), 1u);  // the choices kept
+  GlobalUnlock(block);
+  GlobalFree(block);
+
+  std::vector<std::pair<int, std::vector<uint8_t>>> elements = {
+      {Cgm(0, 1), {0}}, {Cgm(0, 3), {0}}, {Cgm(0, 4), {}}};
+  for (int i = 0; i < 50; ++i) elements.push_back({Cgm(4, 1), {0, 0, 0, 0, 0, uint8_t(i), 0, 9}});
+  elements.push_back({Cgm(0, 5), {}});
+  elements.push_back({Cgm(0, 2), {}});
+  std::string path = OwnFile("filter_test_cgm_dialog");
+  WriteBytes(path, CgmElements(elements));
+  Imported cancelled;
+  Import(f, path, true, cancelled);
+  EXPECT_EQ(cancelled.result, 5310);
+  EXPECT_EQ(cancelled.bits, nullptr);
+  EXPECT_EQ(gDialogs, 3);
+  gCancel = false;
+  Imported im;
+  Import(f, path, true, im);
+  EXPECT_EQ(im.result, 0);
+  EXPECT_NE(im.bits, nullptr);
+  EXPECT_EQ(gDialogs, 4);
+  DeleteFileA(path.c_str());
+}
+
 TEST_F(ProgressDialogs, NoActiveWindowGives5310) {
   DestroyWindow(owner_);
   owner_ = nullptr;
