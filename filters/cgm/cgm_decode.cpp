@@ -258,7 +258,7 @@ class Interpreter {
   void PictureDefaults() {
     content_ = false;
     if (!vdcSet_) {
-      double hi = prec_.vdcReal_ ? 1.0 : 32767.0;
+      double hi = prec_.vdcIsReal ? 1.0 : 32767.0;
       vdc_[0] = vdc_[1] = 0;
       vdc_[2] = vdc_[3] = hi;
     }
@@ -301,7 +301,7 @@ class Interpreter {
         if (s.find("GSS") != std::string::npos) out_.producer = CgmProducer::kHarvard;
         return kFilterOk;
       }
-      case 3: prec_.vdcReal_ = p.Enum() == 1; return kFilterOk;
+      case 3: prec_.vdcIsReal = p.Enum() == 1; return kFilterOk;
       case 4: return Bits(p.Integer(), prec_.integerBits);
       case 5: return RealPrecision(p, prec_.real);
       case 6: return Bits(p.Integer(), prec_.indexBits);

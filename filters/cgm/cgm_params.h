@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace filters {
@@ -15,7 +16,7 @@ struct CgmPrecisions {
   int integerBits = 16, indexBits = 16, colourBits = 8, colourIndexBits = 8;
   int vdcIntegerBits = 16;
   CgmReal real = CgmReal::kFixed32, vdcReal = CgmReal::kFixed32;
-  bool vdcReal_ = false;  // VDC type: real rather than integer
+  bool vdcIsReal = false;  // VDC type: real rather than integer
 };
 
 class CgmParams {
@@ -64,14 +65,14 @@ class CgmParams {
         uint32_t bits = static_cast<uint32_t>(Unsigned(32));
         float f;
         static_assert(sizeof f == 4);
-        __builtin_memcpy(&f, &bits, 4);
+        std::memcpy(&f, &bits, 4);
         return Finite(f);
       }
       case CgmReal::kFloat64: {
         uint64_t bits = (Unsigned(32) << 32);
         bits |= Unsigned(32);
         double d;
-        __builtin_memcpy(&d, &bits, 8);
+        std::memcpy(&d, &bits, 8);
         return Finite(d);
       }
       case CgmReal::kFixed32: {
@@ -87,10 +88,10 @@ class CgmParams {
   }
   double Real() { return Real(p_.real); }
   double Vdc() {
-    return p_.vdcReal_ ? Real(p_.vdcReal) : static_cast<double>(Signed(p_.vdcIntegerBits));
+    return p_.vdcIsReal ? Real(p_.vdcReal) : static_cast<double>(Signed(p_.vdcIntegerBits));
   }
   size_t VdcSize() const {
-    if (!p_.vdcReal_) return static_cast<size_t>(p_.vdcIntegerBits / 8 >= 1 && p_.vdcIntegerBits / 8 <= 4 ? p_.vdcIntegerBits / 8 : 2);
+    if (!p_.vdcIsReal) return static_cast<size_t>(p_.vdcIntegerBits / 8 >= 1 && p_.vdcIntegerBits / 8 <= 4 ? p_.vdcIntegerBits / 8 : 2);
     return p_.vdcReal == CgmReal::kFloat32 || p_.vdcReal == CgmReal::kFixed32 ? 4 : 8;
   }
 
