@@ -408,6 +408,123 @@ TEST(FilterLibraries, HpglMetafilesDrawThePlot) {
   DeleteFileA(path.c_str());
 }
 
+// A binary metafile of 16-bit elements: class, id, parameters (short form, padded).
+std::vector<uint8_t> CgmElements(const std::vector<std::pair<int, std::vector<uint8_t>>>& elements) {
+  std::vector<uint8_t> out;
+  for (const auto& [code, params] : elements) {
+    uint16_t w = static_cast<uint16_t>(code << 5 | int(params.size()));
+    out.push_back(uint8_t(w >> 8));
+    out.push_back(uint8_t(w));
+    out.insert(out.end(), params.begin(), params.end());
+    if (params.size() % 2) out.push_back(0);
+  }
+  return out;
+}
+constexpr int Cgm(int cls, int id) { return cls << 7 | id; }
+
+TEST(FilterLibraries, CgmMetafilesDrawThePicture) {
+  HMODULE kept;
+  {
+    Filter f("ZTCGM32.FLT");
+    ASSERT_NE(f.module, nullptr);
+    ASSERT_NE(f.info, nullptr);
+    ASSERT_NE(f.import, nullptr);
+    ASSERT_NE(f.prefs, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(f.module, "ImportGR")), reinterpret_cast<void*>(f.import));
+    WNDCLASSA c;
+    EXPECT_TRUE(GetClassInfoA(f.module, "ZTDB3StatusBar", &c));
+    HGLOBAL block = nullptr;
+    ASSERT_EQ(f.info(2, "", &block, 0), 2);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(GlobalSize(block), kCgmPrefsSize);
+    auto* b = static_cast<uint8_t*>(GlobalLock(block));
+    EXPECT_EQ(GetLE32(b), 1u);  // accepted
+    EXPECT_EQ(GetLE32(b + 4) | GetLE32(b + 8) | GetLE32(b + 12) | GetLE32(b + 16), 0u);
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    // Extent 0..100 with y upward; a blue background and a red square in the lower left.
+    std::string path = OwnFile("filter_test_cgm");
+    WriteBytes(path, CgmElements({{Cgm(0, 1), {0}}, {Cgm(0, 3), {0}},
+                                  {Cgm(2, 6), {0, 0, 0, 0, 0, 100, 0, 100}}, {Cgm(2, 7), {0, 0, 255}},
+                                  {Cgm(0, 4), {}}, {Cgm(5, 22), {0, 1}}, {Cgm(5, 23), {2}},
+                                  {Cgm(4, 11), {0, 0, 0, 0, 0, 50, 0, 50}}, {Cgm(0, 5), {}}, {Cgm(0, 2), {}}}));
+    Imported im;
+    Import(f, path, false, im);
+    ASSERT_EQ(im.result, 0);
+    EXPECT_EQ(im.info.left, 0);
+    EXPECT_EQ(im.info.top, 0);
+    EXPECT_EQ(im.info.right, 8640);
+    EXPECT_EQ(im.info.bottom, 8640);
+    EXPECT_EQ(im.info.unitsPerInch, 1440);
+    EXPECT_EQ(GetLE16(Bits(im.bits).data()), 1);  // a memory metafile
+    // Played at 96 units to the pixel.
+    std::vector<uint8_t> b2 = Bits(im.bits);
+    HMETAFILE mf = SetMetaFileBitsEx(UINT(b2.size()), b2.data());
+    ASSERT_NE(mf, nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 90, -90, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, dib);
+    std::memset(pixels, 0xFF, 90 * 90 * 4);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 8640, 8640, nullptr);
+    SetViewportExtEx(dc, 90, 90, nullptr);
+    EXPECT_TRUE(PlayMetaFile(dc, mf));
+    GdiFlush();
+    auto at = [&](int x, int y) {
+      const uint8_t* p = static_cast<const uint8_t*>(pixels) + (y * 90 + x) * 4;
+      return std::vector<uint8_t>{p[2], p[1], p[0]};
+    };
+    EXPECT_EQ(at(20, 70), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(at(70, 20), (std::vector<uint8_t>{0, 0, 255}));
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    DeleteMetaFile(mf);
+
+    // Broken and empty metafiles, a missing file, no block and a cancelled block.
+    struct Case {
+      std::vector<uint8_t> bytes;
+      int16_t result;
+    } cases[] = {
+        {{'B', 'E', 'G', 'M', 'F'}, 5309},
+        {CgmElements({{Cgm(0, 1), {0}}, {Cgm(0, 3), {0}}, {Cgm(0, 4), {}}, {Cgm(0, 5), {}}, {Cgm(0, 2), {}}}), 5317},
+        {CgmElements({{Cgm(0, 1), {0}}, {Cgm(0, 3), {0}}, {Cgm(0, 4), {}}, {Cgm(4, 1), {0, 0, 0, 9}}}), 5309},
+    };
+    for (const Case& k : cases) {
+      WriteBytes(path, k.bytes);
+      Imported bad;
+      Import(f, path, false, bad);
+      EXPECT_EQ(bad.result, k.result) << k.bytes.size();
+      EXPECT_EQ(bad.bits, nullptr);
+    }
+    Imported missing;
+    Import(f, "no_such_picture.cgm", false, missing);
+    EXPECT_EQ(missing.result, 5309);
+    uint8_t spec[kImportFileSpecSize];
+    ImportFileSpec s;
+    s.noDialog = 1;
+    s.path = path;
+    ASSERT_TRUE(WriteImportFileSpec(s, spec));
+    uint8_t info[kImportPictureInfoSize] = {};
+    EXPECT_EQ(f.import(nullptr, spec, info, nullptr), 5315);
+    HGLOBAL refused = nullptr;
+    ASSERT_EQ(f.info(2, "", &refused, 0), 2);
+    PutLE32(static_cast<uint8_t*>(GlobalLock(refused)), 0);
+    GlobalUnlock(refused);
+    EXPECT_EQ(f.import(nullptr, spec, info, refused), 5355);
+    EXPECT_EQ(GetLE32(info), 0u);
+    GlobalFree(refused);
+    DeleteFileA(path.c_str());
+    kept = f.module;
+  }
+  WNDCLASSA c;
+  EXPECT_FALSE(GetClassInfoA(kept, "ZTDB3StatusBar", &c));
+}
+
 TEST(FilterLibraries, WmfBitsAreTheFilesOwnWithTheBoxOfItsRecords) {
   Filter f("ZTWMF32.FLT");
   // A metafile GDI itself wrote.
@@ -707,6 +824,48 @@ TEST_F(ProgressDialogs, HpglPreferencesAndProgress) {
   EXPECT_EQ(GetLE32(p), 936u);
   GlobalUnlock(block);
   GlobalFree(block);
+  DeleteFileA(path.c_str());
+}
+
+TEST_F(ProgressDialogs, CgmPreferencesAndProgress) {
+  Filter f("ZTCGM32.FLT");
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(f.info(2, "", &block, 0), 2);
+  gPrefsOk = true;  // Force Vector Fonts clicked, then OK
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  EXPECT_EQ(gDialogs, 1);
+  auto* b = static_cast<uint8_t*>(GlobalLock(block));
+  EXPECT_EQ(GetLE32(b), 1u);
+  EXPECT_EQ(GetLE32(b + 8), 1u);
+  EXPECT_EQ(GetLE32(b + 4) | GetLE32(b + 12) | GetLE32(b + 16), 0u);
+  GlobalUnlock(block);
+  gPrefsOk = false;
+  gCancel = true;  // the dialog left with Cancel: the import is refused
+  f.prefs(GetModuleHandleA(nullptr), owner_, block, 1);
+  b = static_cast<uint8_t*>(GlobalLock(block));
+  EXPECT_EQ(GetLE32(b), 0u);
+  EXPECT_EQ(GetLE32(b + 8), 1u);  // the choices kept
+  GlobalUnlock(block);
+  GlobalFree(block);
+
+  std::vector<std::pair<int, std::vector<uint8_t>>> elements = {
+      {Cgm(0, 1), {0}}, {Cgm(0, 3), {0}}, {Cgm(0, 4), {}}};
+  for (int i = 0; i < 50; ++i) elements.push_back({Cgm(4, 1), {0, 0, 0, 0, 0, uint8_t(i), 0, 9}});
+  elements.push_back({Cgm(0, 5), {}});
+  elements.push_back({Cgm(0, 2), {}});
+  std::string path = OwnFile("filter_test_cgm_dialog");
+  WriteBytes(path, CgmElements(elements));
+  Imported cancelled;
+  Import(f, path, true, cancelled);
+  EXPECT_EQ(cancelled.result, 5310);
+  EXPECT_EQ(cancelled.bits, nullptr);
+  EXPECT_EQ(gDialogs, 3);
+  gCancel = false;
+  Imported im;
+  Import(f, path, true, im);
+  EXPECT_EQ(im.result, 0);
+  EXPECT_NE(im.bits, nullptr);
+  EXPECT_EQ(gDialogs, 4);
   DeleteFileA(path.c_str());
 }
 
