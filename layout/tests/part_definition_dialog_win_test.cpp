@@ -258,3 +258,29 @@ TEST_F(PartDefinitionDialogs, WithoutABodyThePlacementIsAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new sub-summary in a layout with a body: above the body it leads, below the last part it
+// trails, without a question.
+TEST_F(PartDefinitionDialogs, WithABodyTheSubSummarySideNeedsNoQuestion) {
+  const struct {
+    int16_t index;
+    uint8_t type;
+  } cases[] = {{1, kPartLeadingSubSummary}, {-1, kPartTrailingSubSummary}};
+  for (const auto& c : cases) {
+    SetParts({kPartHeader, kPartBody});
+    LayoutPart part{};
+    InitPartRecord(&part);
+    gSeen.clear();
+    Run({{"Part Definition", {kProbe, 7, kFirstRowOfFields, 11, 1}}},
+        [&] { EXPECT_TRUE(PartDefinitionDialog(file, kPlacePartMode, &part, c.index)); });
+    // Above the body only the leading types fit; below it the trailing ones.
+    EXPECT_EQ(gSeen, std::vector<std::string>{c.index == 1 ? "3off 4off 5+ 6off 7 8off 9off 10off"
+                                                            : "3off 4off 5off 6off 7+ 8 9 10"})
+        << c.index;
+    EXPECT_EQ(part.partType, c.type) << c.index;
+  }
+}
+
+}  // namespace
