@@ -16,7 +16,8 @@
 
 struct FileRecord;
 
-// The Part Definition dialog for the part at index (a double-click on its label).
+// The Part Definition dialog for the part at index (a double-click on its label; built:
+// part_definition_dialog.cpp, Windows build).
 void EditPartDefinition(FileRecord* file, int16_t index);
 // An object active in place is deactivated: true, and the click ends there.
 Boolean EndOleInPlaceOnClick(FileRecord* file);

@@ -215,9 +215,7 @@ void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
-// What Layout mode's clicks hand on: no pass takes a click yet. The part dialogs and the
-// Size palette are not built: a double-click on a label opens nothing.
-void EditPartDefinition(FileRecord*, int16_t) {}
+// What Layout mode's clicks hand on: no pass takes a click yet.
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void TextToolClick(FileRecord*, Point, Boolean) {}
 int16_t CreationToolClick(FileRecord*, const EventRecord*, Point) { return -1; }

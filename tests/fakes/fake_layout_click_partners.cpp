@@ -13,7 +13,6 @@ void Record(const std::string& call) { fakes::Log().push_back(call); }
 std::string N(int v) { return std::to_string(v); }
 }  // namespace
 
-void EditPartDefinition(FileRecord*, int16_t index) { Record("EditPartDefinition " + N(index)); }
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void TextToolClick(FileRecord*, Point point, Boolean mayDrag) {
   Record("TextToolClick " + N(point.h) + "," + N(point.v) + " " + N(mayDrag));
