@@ -83,10 +83,13 @@ void Place(void* control, int x, int y, int w, int h) {
   if (control) MoveWindow(static_cast<HWND>(control), x, y, w > 0 ? w : 0, h > 0 ? h : 0, TRUE);
 }
 
-// The file's scroll position is horizontal, then vertical; the focus origin takes it.
+// The file's scroll position is horizontal, then vertical; the focus origin takes it. A list
+// places its rows from the top record and the top row's offset itself, so its origin does
+// not move down with the bar.
 void RememberScrollPosition(FileRecord* file, const WindowFrameState* state) {
-  file->scrollPosition = {state->lastHorizontal,
-                          int16_t(state->lastVertical > 0x7FFF ? 0x7FFF : state->lastVertical)};
+  const bool rowsPlaced = (file->mode == kBrowseMode || file->mode == kFindMode) && ListViewShown(file);
+  const int32_t v = rowsPlaced ? 0 : state->lastVertical;
+  file->scrollPosition = {state->lastHorizontal, int16_t(v > 0x7FFF ? 0x7FFF : v)};
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ void PushCursor(uint8_t kind) { gCursorPushes.push_back(kind); }
 void PopCursor() { gCursorPushes.push_back(-1); }
 uint8_t gCursorKind = 0xFF;
 void SetCursorKind(uint8_t kind) { gCursorKind = kind; }
-Boolean ListViewShown(FileRecord*) { return 0; }
+Boolean gListView = 0;
+Boolean ListViewShown(FileRecord*) { return gListView; }
 ContentView gView{};
 ContentView* ContentViewOf(const FileRecord*) { return &gView; }
 // A list view's rows: with gRowHeight set a page larger than a row is cut to whole rows.
@@ -461,9 +462,15 @@ TEST_F(StatusAreaWindow, TheUpArrowAtTenStopsAtZero) {
   const int32_t ten = 10;
   UpdateScrollRanges(file_, nullptr, &ten);
   ASSERT_EQ(VerticalScrollValue(file_), 10);
-  // The position the focus origin takes: horizontal, then vertical.
+  // The position the focus origin takes: horizontal, then vertical; a list's rows are placed
+  // from its top record, so its origin stays at the top.
   EXPECT_EQ(file_->scrollPosition.h, 0);
   EXPECT_EQ(file_->scrollPosition.v, 10);
+  gListView = 1;
+  UpdateScrollRanges(file_, nullptr, &ten);
+  EXPECT_EQ(file_->scrollPosition.v, 0);
+  gListView = 0;
+  UpdateScrollRanges(file_, nullptr, &ten);
   SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
   EXPECT_EQ(VerticalScrollValue(file_), 0);
   SendMessageA(hwnd_, WM_VSCROLL, SB_LINEUP, 0);
