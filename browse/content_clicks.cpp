@@ -1,7 +1,15 @@
 // Clicks and keys of the content view.
 #include "content_clicks.h"
 
+#include <algorithm>
+
 #include "browse_hit.h"
+#include "field_geometry.h"
+#include "layout_parts.h"
+#include "object_geometry.h"
+#include "tb_mouse.h"
+#include "tb_regions.h"
+#include "zoom.h"
 #include "container_services.h"
 #include "content_drawing.h"
 #include "content_view.h"
@@ -102,32 +110,92 @@ void BrowseContentClick(FileRecord* file, const EventRecord* event, Point point)
   DrawRecordInView(file->shownCursor, 1, 5);
 }
 
+namespace {
+
+// How far a portal row's objects lie below the portal's first row (zoomed pixels), as the
+// hit test found the row: the edited portal by its scroll, another by equal bands.
+int32_t PortalRowShift(FileRecord* file, const BrowseHit* hit, const LayoutObject* portal) {
+  if (hit->portalRow <= 1 && !(EditOwner == file && Edit.portal.objectIndex == hit->portalIndex)) return 0;
+  const bool edited = EditOwner == file && EditKind == kEditKindField &&
+                      Edit.portal.objectIndex == hit->portalIndex && Edit.portal.rowHeight > 0 &&
+                      hit->recordNumber == CurrentNumber(file);
+  if (edited)
+    return (hit->portalRow - Edit.portal.firstVisibleRow) * Edit.portal.rowHeight + Edit.portal.rowOffset;
+  Rect content{};
+  RepetitionContentRect(&portal->bounds, 1, 0, &content);
+  const int16_t rows = portal->portal.rows > 0 ? portal->portal.rows : int16_t(1);
+  return ZoomValue((hit->portalRow - 1) * ((content.bottom - content.top) / rows));
+}
+
+}  // namespace
+
+Boolean TrackButton(FileRecord* file, RgnHandle region) {
+  FocusFileWindow(file, 1);
+  GrafPtr port = nullptr;
+  GetCurrentPort(&port);
+  Point where{};
+  ML_GetMouse(port, &where);
+  bool inside = ML_PtInRgn(where, region) != 0;
+  if (inside) ML_InvertRgn(port, region);
+  while (ML_StillDown()) {
+    ML_GetMouse(port, &where);
+    const bool now = ML_PtInRgn(where, region) != 0;
+    if (now != inside) {
+      ML_InvertRgn(port, region);
+      inside = now;
+    }
+  }
+  // Where it was let go: the last position seen, or the release itself.
+  ML_GetMouse(port, &where);
+  const bool released = ML_PtInRgn(where, region) != 0;
+  if (inside) ML_InvertRgn(port, region);
+  return released ? 1 : 0;
+}
+
 void ClickButton(BrowseHit* hit, Point point) {
   FileRecord* file = hit->file;
   Handle objects = nullptr;
   int16_t count = 0;
   if (hit->objectIndex < 0 || !AcquireLayoutObjects(file, &objects, &count)) return;
   const LayoutObject group = *LayoutObjectAt(hit->objectIndex, objects);
+  const bool inPortal = hit->portalRow > 0 && hit->portalIndex >= 0 && hit->portalIndex < count;
+  LayoutObject portal{};
+  if (inPortal) portal = *LayoutObjectAt(hit->portalIndex, objects);
   // A button on a row of a portal past the rows it has is not pressed.
-  const bool pastRows = hit->portalRow > 0 && hit->portalIndex >= 0 && hit->portalIndex < count &&
-                        hit->portalRow > PortalRowCount(file, hit->portalIndex,
-                                                        LayoutObjectAt(hit->portalIndex, objects));
+  const bool pastRows = inPortal && hit->portalRow > PortalRowCount(file, hit->portalIndex, &portal);
   ReleaseLayoutObjects(file, &objects);
   if (pastRows) return;
-  Point released{};
-  if (!WaitForRelease(&released)) return;
+  RgnHandle region = ML_NewRgn();
+  if (region == nullptr) return;
+  // The button and every member of its group, where the part hit shows them.
+  const int32_t last = std::min<int32_t>(count, int32_t(hit->objectIndex) + std::max<int16_t>(group.group.groupCount, 1));
+  for (int32_t i = hit->objectIndex; i < last; ++i) {
+    if (!AcquireLayoutObjects(file, &objects, &count)) break;
+    const uint8_t type = i < count ? LayoutObjectAt(int16_t(i), objects)->objectType : uint8_t(kGroupEndObject);
+    ReleaseLayoutObjects(file, &objects);
+    if (type != kGroupEndObject) AddObjectRegion(region, int16_t(i), file);
+  }
   Rect area{};
   Point origin{};
-  GetWindowAreaRect(file, &area, &origin, 4);
-  // Released where it was pressed: the same row and the same button.
-  BrowseHit again{};
-  again.file = file;
-  Point p{int16_t(released.h - area.left), int16_t(released.v - area.top)};
-  HitTestBrowse(&again, &p, 1);
+  const bool held = hit->partType == kPartHeader || hit->partType == kPartFooter;
+  GetWindowAreaRect(file, &area, &origin, held && ListViewShown(file) ? 3 : 4);
+  Rect record{};
+  GetWindowAreaRect(file, &record, &origin, 4);
+  Point layoutOrigin{0, 0};
+  WindowPointToLayout(file, hit->partType, &layoutOrigin);
+  const int32_t shift = inPortal ? PortalRowShift(file, hit, &portal) : 0;
+  ML_OffsetRgn(region, int16_t(record.left - ZoomValue(layoutOrigin.h)),
+               int16_t(record.top - ZoomValue(layoutOrigin.v) + shift));
+  RgnHandle clip = ML_NewRgn();
+  ML_RectRgn(clip, &area);
+  ML_SectRgn(region, clip, region);
+  ML_DisposeRgn(clip);
   (void)point;
-  if (again.kind != kHitButton || again.objectIndex != hit->objectIndex ||
-      again.recordNumber != hit->recordNumber)
-    return;
+  PushPort();
+  const Boolean pressed = TrackButton(file, region);
+  PopPort();
+  ML_DisposeRgn(region);
+  if (!pressed) return;
   if (hit->portalRow > 0) Edit.portal.currentRow = hit->portalRow;
   ButtonStep step{};
   step.code = uint8_t(group.group.stepCode);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tb_regions.h"
 #include "tb_types.h"
 
 struct BrowseHit;
@@ -16,4 +17,7 @@ void BrowseMouseDown(FileRecord* file, const EventRecord* event);
 // point: in the record area's coordinates.
 void BrowseContentClick(FileRecord* file, const EventRecord* event, Point point);
 void ClickButton(BrowseHit* hit, Point point);
+// Follows the mouse while the button is held, the region (window coordinates) inverted
+// while the mouse is over it; true when it is let go inside.
+Boolean TrackButton(FileRecord* file, RgnHandle region);
 void BrowseKeyDown(FileRecord* file, const EventRecord* event);

@@ -179,6 +179,14 @@ void ObjectScreenRegion(FileRecord* file, int16_t index, int16_t offset, Boolean
   ReleaseLayoutObjects(file, &objects);
 }
 
+void AddObjectRegion(RgnHandle region, int16_t index, FileRecord* file) {
+  RgnHandle shape = ML_NewRgn();
+  if (!shape) return;
+  ObjectScreenRegion(file, index, 0, 1, shape);
+  ML_UnionRgn(region, shape, region);
+  ML_DisposeRgn(shape);
+}
+
 Boolean ReadPortalStyle(FileRecord* file, const LayoutObject* portal, unsigned char* style) {
   const LayoutWindowState* state = LayoutStateOf(file);
   if (!state || state->layoutSlot < 0) return 0;

@@ -42,6 +42,9 @@ void ObjectOutlineRegion(RgnHandle region, const LayoutObject* object, int16_t p
 // when lineFlag, else nothing is added for them).
 void ObjectScreenRegion(FileRecord* file, int16_t index, int16_t offset, Boolean lineFlag,
                         RgnHandle region);
+// Adds the zoomed region of object index (lines: their band) to region: a pressed button
+// highlights its objects with it.
+void AddObjectRegion(RgnHandle region, int16_t index, FileRecord* file);
 // The rectangle an object's handles sit on (layout units): its bounds, a repeated field's
 // first repetition, a portal's first row.
 void ObjectHandleRect(const LayoutObject* object, Rect* rect);

@@ -23,6 +23,9 @@
 #include "step_dispatch.h"
 #include "tb_desktop.h"
 #include "tb_events.h"
+#include "tb_mouse.h"
+#include "tb_port_log.h"
+#include "tb_regions.h"
 #include "tb_time.h"
 #include "content_drawing.h"
 #include "content_view.h"
@@ -334,6 +337,19 @@ void GetWindowAreaRect(FileRecord*, Rect* area, Point* origin, uint8_t) {
   *origin = {0, 0};
 }
 void FocusFileWindow(FileRecord*, uint8_t) {}
+GrafPort gPort{};
+void GetCurrentPort(GrafPtr* port) { *port = &gPort; }
+void PushPort() {}
+void PopPort() {}
+// A button's objects highlight as their rectangles; group markers cover nothing.
+void AddObjectRegion(RgnHandle region, int16_t index, FileRecord*) {
+  Log("AddObjectRegion " + std::to_string(index));
+  if (gObjects[size_t(index)].objectType == kGroupBeginObject) return;
+  RgnHandle r = ML_NewRgn();
+  ML_RectRgn(r, &gObjects[size_t(index)].bounds);
+  ML_UnionRgn(region, r, region);
+  ML_DisposeRgn(r);
+}
 Boolean FieldClick(const EventRecord*) { return 0; }
 void FieldKeyDown(int16_t character, const EventRecord*) { Log("FieldKeyDown " + std::to_string(character)); }
 Boolean ML_TakeQueuedMessage(uint32_t, uint32_t, uint32_t*, uint32_t*, int32_t* lParam) {
@@ -934,10 +950,70 @@ TEST_F(RecordMoves, AButtonOnAPortalRowPastItsRecordsIsNotPressed) {
     hit.portalIndex = 0;
     hit.portalRow = row;
     ClickButton(&hit, Point{5, 5});
-    const bool tracked = std::find(gLog.begin(), gLog.end(), "released") != gLog.end();
+    const bool tracked = std::find(gLog.begin(), gLog.end(), "AddObjectRegion 1") != gLog.end();
     EXPECT_EQ(tracked, row <= 2) << row;
   }
   Edit.portalRowCursor = nullptr;
+}
+
+// A pressed button follows the mouse over its group's objects (the group's end left out),
+// inverted while the mouse is over them; its step runs only when let go there.
+TEST_F(RecordMoves, AButtonRunsWhenLetGoOverItsObjects) {
+  LayoutObject begin{};
+  begin.objectType = kGroupBeginObject;
+  begin.portalIndex = -1;
+  begin.group.groupCount = 4;
+  begin.group.stepCode = 7;
+  begin.bounds = {10, 10, 60, 30};
+  LayoutObject left{}, right{}, end{};
+  left.objectType = right.objectType = kRectangleObject;
+  left.portalIndex = right.portalIndex = end.portalIndex = -1;
+  left.bounds = {10, 10, 30, 30};
+  right.bounds = {40, 10, 60, 30};  // a gap between the two halves
+  end.objectType = kGroupEndObject;
+  end.bounds = {0, 0, 100, 100};
+  gObjects = {begin, left, right, end};
+  Rect portRect = {0, 0, 400, 300};
+  ASSERT_TRUE(ML_OpenPort(&gPort, nullptr, kScreenPortKind, &portRect));
+  const Point in{20, 20}, alsoIn{50, 20}, gap{35, 20}, out{90, 90};
+  struct Case {
+    const char* what;
+    std::vector<Point> held;
+    Point letGo;
+    bool runs;
+    size_t inversions;
+  } cases[] = {
+      {"pressed and let go inside", {in, in}, in, true, 2},
+      {"moved to the other member", {in, alsoIn}, alsoIn, true, 2},
+      {"dragged off and let go outside", {in, out}, out, false, 2},
+      {"off through the gap and back", {in, gap, alsoIn}, alsoIn, true, 4},
+      {"let go in the group's end rectangle only", {in}, out, false, 2},
+  };
+  for (const Case& c : cases) {
+    gLog.clear();
+    tb::PortRecord().clear();
+    std::vector<tb::MouseSample> samples;
+    for (Point p : c.held) samples.push_back({p, 1, {0, 0, 0, 0}});
+    samples.push_back({c.letGo, 0, {0, 0, 0, 0}});
+    tb::ScriptMouse(samples.data(), int32_t(samples.size()));
+    if (tb::ScriptedMouseLeft() == 0) GTEST_SKIP() << "the pointer is the system's here";
+    // The first sample is where it went down.
+    ML_StillDown();
+    BrowseHit hit{};
+    hit.file = &file_;
+    hit.kind = kHitButton;
+    hit.objectIndex = 0;
+    hit.partType = kPartBody;
+    ClickButton(&hit, c.held.front());
+    const bool ran = std::find(gLog.begin(), gLog.end(), "PerformButtonStep 7") != gLog.end();
+    EXPECT_EQ(ran, c.runs) << c.what;
+    size_t inversions = 0;
+    for (const std::string& line : tb::PortRecord()) inversions += line.rfind("InvertRgn", 0) == 0;
+    EXPECT_EQ(inversions, c.inversions) << c.what;
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "AddObjectRegion 3"), 0) << c.what;
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "AddObjectRegion 2"), 1) << c.what;
+  }
+  ML_ClosePort(&gPort);
 }
 
 TEST_F(RecordMoves, TabAndShiftTabMoveThroughTheTabOrder) {

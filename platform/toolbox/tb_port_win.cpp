@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tb_fonts.h"
+#include "tb_port_log.h"
 #include "tb_port_seam.h"
 #include "tb_resources.h"
 #include "tb_text.h"
@@ -102,6 +103,11 @@ void DeviceClose(GrafPort* port) {
 }
 
 void DeviceRecord(GrafPort*, const std::string&) {}
+
+std::vector<std::string>& PortRecord() {
+  static std::vector<std::string> none;  // nothing is recorded here
+  return none;
+}
 
 void DeviceClipChanged(GrafPort* port) {
   HDC dc = Dc(port);

@@ -457,6 +457,19 @@ void ML_PaintRgn(GrafPtr port, RgnHandle rgn) {
   ML_DisposeRgn(copy);
 }
 
+void ML_InvertRgn(GrafPtr port, RgnHandle rgn) {
+  if (!port) return;
+  Rect b;
+  ML_GetRegionBounds(rgn, &b);
+  Record(port, "InvertRgn " + RectText(&b));
+  RgnHandle copy = ML_NewRgn();
+  if (!copy) return;
+  ML_CopyRgn(rgn, copy);
+  ML_SectRgn(copy, port->clipRgn, copy);
+  if (!ML_EmptyRgn(copy)) tb::DeviceInvert(port, copy);
+  ML_DisposeRgn(copy);
+}
+
 void ML_FrameRgn(GrafPtr port, RgnHandle rgn) {
   if (!port) return;
   Rect b;

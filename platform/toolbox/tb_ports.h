@@ -91,6 +91,7 @@ void ML_PaintOval(GrafPtr port, const Rect* r);
 void ML_FrameRoundRect(GrafPtr port, const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
 void ML_PaintRoundRect(GrafPtr port, const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
 void ML_PaintRgn(GrafPtr port, RgnHandle rgn);
+void ML_InvertRgn(GrafPtr port, RgnHandle rgn);  // twice restores the pixels
 // The outline of rgn inside it, the pen's width and height thick, in the pen's pattern
 // and mode (XOR twice restores the pixels).
 void ML_FrameRgn(GrafPtr port, RgnHandle rgn);
