@@ -19,6 +19,10 @@ void* ActiveTextEditCopy = nullptr;
 // step of its own (text_input.h).
 Boolean TextUndoStale = 0;
 uint32_t EditSessionSerial = 1;
+FileRecord* InPlaceObjectWindow() {
+  return EditOwner != nullptr && EditActivity != kEditNone && (Edit.flags & kEditOleInPlace) ? EditOwner : nullptr;
+}
+
 EditSession Edit = [] {
   EditSession s{};
   s.objectIndex = -1;

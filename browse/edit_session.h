@@ -122,6 +122,9 @@ extern uint32_t EditSessionSerial;
 // write hook's undo kind. Kind and owner survive it. The edit's text undo ends with it: the
 // next typing is a step of its own.
 void PartialEditReset();
+// The owner while its field holds an OLE object active in place, or nil (the frame and the
+// help hand their messages to that object: ole_frame_services.h).
+FileRecord* InPlaceObjectWindow();
 // Everything, also kind, owner and cursor; no object, no portal, row 0.
 void FullEditReset();
 

@@ -19,6 +19,7 @@
 #include "frame_work.h"
 #include "system_command_help.h"
 #include "help.h"
+#include "ole_frame_services.h"
 #include "host_guest_protocol.h"
 #include "mdi_client_proc.h"
 #include "menu_setup.h"
@@ -386,7 +387,9 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       break;
     }
     case WM_ACTIVATEAPP:
-      if (GetModelessStatusWindow() == nullptr && ActiveDocumentWindow != nullptr)
+      if (InPlaceObjectWindow() != nullptr) {
+        ZtOleFrameWindowActivate(wParam ? 1 : 0);
+      } else if (GetModelessStatusWindow() == nullptr && ActiveDocumentWindow != nullptr)
         ActivateDocumentWindow(ActiveDocumentWindow, wParam ? 1 : 0);
       if (!wParam) {
         AppActive = 0;
@@ -431,8 +434,15 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       return result;
     }
     case WM_SIZE:
-      FrameSize(hwnd, wParam, lParam);
+      // An object active in place lays out the frame's tools itself.
+      if (InPlaceObjectWindow() != nullptr)
+        ZtOleFrameWindowResized(int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+      else
+        FrameSize(hwnd, wParam, lParam);
       return 0;
+    case WM_SETFOCUS:
+      if (InPlaceObjectWindow() != nullptr) ZtOleSetIPFocus();
+      break;
     case WM_CREATE:
       DocumentClosingFlag = 0;
       InitHelp(HelpCursor);

@@ -13,6 +13,7 @@
 #include "file_record.h"
 #include "help_ids.h"
 #include "menu_setup.h"
+#include "ole_frame_services.h"
 #include "record_layer_services.h"
 #include "tb_resources.h"
 #include "tb_text.h"
@@ -160,10 +161,14 @@ Boolean SetContextHelpMode(Boolean on) {
     SetCursor(gCursorBefore);
   }
   HelpMode = on ? 1 : 0;
+  if (FileRecord* window = InPlaceObjectWindow()) ZtOleDocContextSensitiveHelp(window, HelpMode);
   return 1;
 }
 
-void SetF1HelpState(uint8_t state) { F1HelpState = state; }
+void SetF1HelpState(uint8_t state) {
+  F1HelpState = state;
+  if (InPlaceObjectWindow() != nullptr) ZtOleFrameSetF1HelpState(state);
+}
 
 void ShowHelpContext(void* window, uint32_t id) { CallWinHelp(window, HELP_CONTEXT, id); }
 

@@ -51,6 +51,7 @@
 #include "network_binding.h"
 #include "open_files.h"
 #include "pending_services.h"
+#include "ole_frame_services.h"
 #include "container_services.h"
 #include "ole_link_services.h"
 #include "value_lists.h"
@@ -268,6 +269,12 @@ const uint8_t* TranslatorExtensions(int16_t, int32_t* size) {
 }
 void ReadImportExportSettings(FileRecord*) {}
 void ZtOleNewDoc(FileRecord*) {}
+// No OLE layer: no object is ever active in place for the frame to hand messages to.
+void ZtOleDocContextSensitiveHelp(FileRecord*, Boolean) {}
+void ZtOleFrameSetF1HelpState(uint8_t) {}
+void ZtOleFrameWindowActivate(Boolean) {}
+void ZtOleFrameWindowResized(int16_t, int16_t) {}
+void ZtOleSetIPFocus() {}
 void InstallWindowDropTarget(FileRecord*) {}
 
 // --- scripts (scripts/) ----------------------------------------------------------------

@@ -9,7 +9,11 @@
 
 #include "content_areas.h"
 #include "geometry_test_scene.h"
+#include "layout_help_hit.h"
 #include "layout_mode_areas.h"
+#include "layout_parts.h"
+#include "layout_storage.h"
+#include "layout_window_state.h"
 #include "layout_mode_passes.h"
 #include "layout_units.h"
 #include "port_stack.h"
@@ -461,6 +465,53 @@ TEST_F(RulerTest, TheHelpUnderTheMouseNamesTheBands) {
   Point local;
   EXPECT_FALSE(RulerHelpHit(file, Point{5, 5}, &topic, &kind, &rect, &local));
   file->stateFlags = 0;
+}
+
+// Inside the layout the help pointer names a part's label (a vertical one with its six
+// extra pixels) before the T-squares' four-pixel strips.
+TEST_F(RulerTest, TheLayoutsHelpNamesLabelsAndTSquares) {
+  file->viewOptions = kViewTSquares;
+  WindowStateOf(file)->tSquare = Point{100, 50};
+  PartList* list = PartListOf(file);
+  PartAt(list, 0)->labelRect = Rect{20, 200, 60, 214};
+  list->labelsStale = 0;
+  ContentStateOf(file)->layoutAreaRect = Rect{0, 0, 800, 600};
+  const Rect view{0, 0, 800, 600};
+  struct Case {
+    const char* what;
+    Point at;
+    bool verticalLabels;
+    int16_t kind;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {"on the label", {30, 205}, false, kHelpPartLabel, {20, 200, 60, 214}},
+      {"past a horizontal label", {63, 205}, false, 0, {}},
+      {"past a vertical label by less than six", {63, 205}, true, kHelpPartLabel, {20, 200, 60, 214}},
+      {"on the vertical line", {101, 300}, false, kHelpTSquare, {99, view.top, 103, view.bottom}},
+      {"one before the vertical line", {99, 300}, false, kHelpTSquare, {99, view.top, 103, view.bottom}},
+      {"on the horizontal line", {400, 52}, false, kHelpTSquare, {view.left, 49, view.right, 53}},
+      {"in the open layout", {300, 300}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    LayoutStateOf(file)->header.layoutFlags = c.verticalLabels ? kLayoutLabelColumn : 0;
+    int16_t id = 0, kind = -1;
+    Rect rect{1, 1, 1, 1};
+    Point where{};
+    EXPECT_EQ(HelpHitTestLayout(file, c.at, &id, &kind, &rect, &where), c.kind != 0) << c.what;
+    EXPECT_EQ(id, 174) << c.what;
+    EXPECT_EQ(kind, c.kind) << c.what;
+    EXPECT_TRUE(rect.left == c.rect.left && rect.top == c.rect.top && rect.right == c.rect.right &&
+                rect.bottom == c.rect.bottom)
+        << c.what << ": " << rect.left << " " << rect.top << " " << rect.right << " " << rect.bottom;
+  }
+  // Without T-squares their strips are open layout.
+  LayoutStateOf(file)->header.layoutFlags = 0;
+  file->viewOptions = 0;
+  int16_t id = 0, kind = 0;
+  Rect rect;
+  Point where;
+  EXPECT_FALSE(HelpHitTestLayout(file, Point{101, 300}, &id, &kind, &rect, &where));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "help_ids.h"
 #include "dialogs.h"
 #include "document_tables.h"
+#include "fake_ole_frame.h"
 #include "menu_setup.h"
 #include "tb_resources.h"
 
@@ -118,6 +119,26 @@ TEST_F(Help, ShiftF1TwiceEntersTheModeOnceAndEscapeLeavesIt) {
   EXPECT_EQ(gCalls.back().data, 0x50208u);
   QuitHelp(nullptr);
   EXPECT_EQ(gCalls.back().command, uint32_t(HELP_QUIT));
+}
+
+// An object active in place in a field hears the help mode and the F1 state; without one
+// nothing is passed on.
+TEST_F(Help, AnObjectActiveInPlaceHearsTheHelpModeAndF1State) {
+  FakeOleFrameCalls.clear();
+  SetContextHelpMode(1);
+  SetF1HelpState(1);
+  SetContextHelpMode(0);
+  SetF1HelpState(0);
+  EXPECT_TRUE(FakeOleFrameCalls.empty());
+  FileRecord window{};
+  FakeInPlaceWindow = &window;
+  SetContextHelpMode(1);
+  SetContextHelpMode(1);  // unchanged: nothing to pass on
+  SetF1HelpState(1);
+  SetContextHelpMode(0);
+  FakeInPlaceWindow = nullptr;
+  EXPECT_EQ(FakeOleFrameCalls, (std::vector<std::string>{"ContextSensitiveHelp 1", "SetF1HelpState 1",
+                                                         "ContextSensitiveHelp 0"}));
 }
 
 TEST_F(Help, NoStatusBarTextShipsSoTheBarStaysEmptyAndOwnTextsReadLeftToRight) {
