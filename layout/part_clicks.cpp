@@ -21,6 +21,7 @@
 #include "layout_window_state.h"
 #include "line_drag.h"
 #include "part_changes.h"
+#include "part_definition_dialog.h"
 #include "part_view.h"
 #include "size_palette.h"
 #include "pending_services.h"
@@ -42,7 +43,7 @@ namespace {
 
 constexpr uint8_t kLayoutArea = 3, kObjectArea = 4;
 constexpr uint8_t kResizeCursor = 8;
-constexpr uint8_t kUndoDelete = 4, kUndoMove = 10, kUndoReorder = 11;
+constexpr uint8_t kUndoNew = 2, kUndoDelete = 4, kUndoMove = 10, kUndoReorder = 11;
 constexpr uint32_t kShortClickTicks = 20, kLabelHoldTicks = 30;
 constexpr int16_t kLabelZoneExtra = 6;
 constexpr int16_t kGreyItem = 4;
@@ -233,6 +234,28 @@ void TrackPartDrag(FileRecord* file, Point point, int16_t index, Boolean boundar
   }
   if (copyKey && (up || (dv == 0 && elapsed <= kShortClickTicks))) TogglePartLabelOrientation(file);
   ShowSelectionFormat(file);
+}
+
+// Whether a new part may go above part t (-1: below the last part), by the order the part
+// types keep.
+bool NewPartAllowedAbove(FileRecord* file, int16_t t) {
+  int16_t found = -1;
+  const auto has = [&](uint8_t type) { return FindPartByType(file, type, &found) != 0; };
+  if (t < 0) return !has(kPartTitleFooter);
+  switch (PartAt(PartListOf(file), t)->partType) {
+    case kPartTitleHeader:
+      return false;
+    case kPartHeader:
+      return !has(kPartTitleHeader);
+    case kPartLeadingGrandSummary:
+      return !has(kPartHeader);
+    case kPartFooter:
+      return !has(kPartTrailingGrandSummary);
+    case kPartTitleFooter:
+      return !has(kPartFooter);
+    default:
+      return true;
+  }
 }
 
 // A press on a vertical label: a short click selects the part; held, the full name shows in
@@ -472,6 +495,101 @@ Boolean PartKeyDown(FileRecord* file, int16_t ch) {
   ComputePartLabelRects(file, 0);
   ShowPartInSizePalette(file, 0);
   return 1;
+}
+
+void PlaceNewPart(FileRecord* file, Point point, int16_t offset) {
+  if (!CanModifyLayout(file)) return;
+  PartList* list = PartListOf(file);
+  LayoutWindowState* state = LayoutStateOf(file);
+  if (list->parts == nullptr || state == nullptr) return;
+  PushPort();
+  FocusFileWindow(file, kLayoutArea);
+  GrafPtr port = CurrentPort;
+  const Point at = port != nullptr ? Point{int16_t(point.h + port->origin.h), int16_t(point.v + port->origin.v)} : point;
+  // The part tool's outline: a line where a new part's bottom would lie, with a label box
+  // hanging from the tool's top down to it.
+  const int16_t y0 = int16_t(at.v - std::abs(offset));
+  const int16_t lineY = int16_t(y0 + LabelColumnWidth - 2);
+  Rect page;
+  GetLayoutPageRect(0, &page);
+  const Rect limits = PartDragArea(file);
+  int16_t left = 0;
+  if (!MarginsShown(file))
+    left = int16_t(file->areaRect.left - (VerticalLabels(file) ? LabelColumnWidth : 0));
+  RgnHandle region = ML_NewRgn(), box = ML_NewRgn();
+  if (region == nullptr || box == nullptr) {
+    ML_DisposeRgn(region);
+    ML_DisposeRgn(box);
+    PopPort();
+    return;
+  }
+  const Rect line{left, lineY, limits.right, int16_t(lineY + 1)};
+  const Rect label{int16_t(page.left + 1), y0, int16_t(page.left + 51), lineY};
+  ML_RectRgn(region, &line);
+  ML_RectRgn(box, &label);
+  ML_UnionRgn(region, box, region);
+  ML_DisposeRgn(box);
+  Boolean dropped = 0, collapsed = 0, alternativeKey = 0;
+  Point moved{0, 0};
+  TrackLineDrag(region, at, Point{-1, -1}, limits, limits, 0, 0, kVerticalDrag, 1, &dropped, &collapsed,
+                &alternativeKey, kPartBoundaryDrag, &moved);
+  Rect dragged;
+  ML_GetRegionBounds(region, &dragged);
+  ML_DisposeRgn(region);
+  if (!dropped) {
+    PopPort();
+    return;
+  }
+  const int16_t y = int16_t(UnzoomValue(lineY + moved.v - page.top));
+  const int16_t t = PartIndexAtY(file, y);
+  if (t >= 0 && y == Bottom(PartAt(list, t))) {
+    PopPort();
+    EditPartDefinition(file, t);
+    return;
+  }
+  if (!NewPartAllowedAbove(file, t)) {
+    PopPort();
+    ShowErrorAlert(kPartPositionError);
+    return;
+  }
+  int16_t top = 0;
+  if (t >= 0) {
+    top = PartAt(list, t)->partTop;
+  } else {
+    for (int16_t i = 0; i < list->count; ++i)
+      if (Visible(PartAt(list, i))) top = std::max<int16_t>(top, Bottom(PartAt(list, i)));
+  }
+  LayoutPart part{};
+  InitPartRecord(&part);
+  if (!PartDefinitionDialog(file, kPlacePartMode, &part, t)) {
+    PopPort();
+    return;
+  }
+  int16_t index = t;
+  if (index >= 0) IndexAfterCommit(file, &index);
+  RecordUndoAction(file, nullptr, kUndoNew);
+  part.partTop = top;
+  part.partHeight = int16_t(y - top);
+  if (index < 0) index = -2;
+  if (!AddLayoutPart(file, &part, &index)) {
+    PopPort();
+    return;
+  }
+  // The part below gives the new one its height from its top; nothing else moves.
+  state->undoKind = kUndoNew;
+  state->undoDirection = 1;
+  list->changeKind = kPartMergedChange;
+  list->partDelta = int16_t(-part.partHeight);
+  ApplyPartVisibility(file, index);
+  state->undoDirection = 0;
+  AddAttribute(&state->lastApplied, kPartChangeAttribute);
+  ComputePartLabelRects(file, 1);
+  if (file->window != nullptr && port != nullptr) {
+    RectOffset(&dragged, int16_t(-port->origin.h), int16_t(-port->origin.v));
+    ML_InvalRect(file->window->window, &dragged);
+  }
+  PopPort();
+  ShowPartInSizePalette(file, 1);
 }
 
 void TogglePartLabelOrientation(FileRecord* file) {

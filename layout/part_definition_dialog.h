@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "layout_parts.h"
+#include "part_changes.h"
 #include "tb_types.h"
 
 struct FileRecord;
@@ -13,7 +14,7 @@ constexpr int16_t kPartDefinitionDialog = 5030;
 // Modes: the part at index changed in place; a new part from Part Setup; a new part that
 // will go above the part at index (below the last part for -1).
 constexpr int16_t kChangePartMode = 0, kCreatePartMode = 1, kPlacePartMode = 2;
-constexpr int16_t kGrandSummaryOnceError = 3753, kDuplicateSubSummaryError = 3751;
+constexpr int16_t kGrandSummaryOnceError = 3753;  // 3751 is the part changes' (part_changes.h)
 constexpr int16_t kPartPlacementQuestion = 3502;
 
 // Runs the dialog over part (its stored 32 bytes); true after OK. In mode 0 the changed

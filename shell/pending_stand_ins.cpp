@@ -232,7 +232,6 @@ int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}
-void PlaceNewPart(FileRecord*, Point, int16_t) {}
 void TrackLastTypedWord(Boolean) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "part_changes.h"
+#include "part_definition_dialog.h"
 #include "part_test_scene.h"
+#include "pending_services.h"
 #include "undo.h"
+
+extern Boolean FakePartDefinitionAnswer;
 
 namespace {
 
@@ -185,6 +189,49 @@ TEST_F(PartClickTest, ASubSummaryDroppedPastTheGrandSummaryIsRefused) {
   EXPECT_EQ(Types(), (std::vector<uint8_t>{kPartHeader, kPartBody, kPartTrailingSubSummary,
                                            kPartTrailingGrandSummary, kPartFooter}));
   EXPECT_EQ(Heights(), (std::vector<int16_t>{40, 100, 30, 30, 40}));
+}
+
+// The status area's part tool dragged onto the layout: a new part whose bottom is where the
+// outline's line was dropped, taking its height from the top of the part it lands in.
+TEST_F(PartClickTest, ThePartToolPlacesANewPartWhereItsLineIsDropped) {
+  const auto drag = [&](Point from, int16_t offset, Point to) {
+    const Point mid{int16_t((from.h + to.h) / 2), int16_t((from.v + to.v) / 2)};
+    std::vector<tb::MouseSample> samples = {{from, 1, {}}, {from, 1, {}}, {mid, 1, {}}, {to, 1, {}}, {to, 0, {}}};
+    tb::ScriptMouse(samples.data(), int32_t(samples.size()));
+    ML_StillDown();
+    fakes::Log().clear();
+    PlaceNewPart(file, from, offset);
+    tb::ScriptMouse(nullptr, 0);
+  };
+  // The tool pressed 4 below its top: the line hangs 14 below that top (the label column's
+  // width less 2), at 110; dropped 30 lower it lies at 140, inside the body.
+  LayThree();
+  drag({10, 100}, 4, {10, 130});
+  EXPECT_TRUE(Logged("PartDefinitionDialog 2 1"));
+  EXPECT_EQ(Types(), (std::vector<uint8_t>{kPartHeader, 3, kPartBody, kPartFooter}));
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 90, 110, 40}));
+  EXPECT_EQ(Tops(), (std::vector<int16_t>{0, 50, 140, 250}));
+  EXPECT_EQ(ObjectTops(), (std::vector<int16_t>{20, 100, 260}));
+  PerformUndo(file);
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 40}));
+  PerformUndo(file);  // Redo
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 90, 110, 40}));
+  // Dropped on a part's bottom boundary, the part is defined instead.
+  LayThree();
+  drag({10, 30}, 4, {10, 40});
+  EXPECT_TRUE(Logged("EditPartDefinition 0"));
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 40}));
+  // Cancel adds nothing.
+  LayThree();
+  FakePartDefinitionAnswer = 0;
+  drag({10, 100}, 4, {10, 130});
+  FakePartDefinitionAnswer = 1;
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 40}));
+  // Nothing goes above a footer that a trailing grand summary precedes: error 3752.
+  SetParts({{kPartHeader, 50}, {kPartBody, 200}, {kPartTrailingGrandSummary, 30}, {kPartFooter, 40}});
+  drag({10, 200}, 4, {10, 276});
+  EXPECT_TRUE(Asked(1503));
+  EXPECT_EQ(Heights(), (std::vector<int16_t>{50, 200, 30, 40}));
 }
 
 TEST_F(PartClickTest, TheSelectedPartsDeleteKeyAsksAndUndoBringsItsObjectsBack) {
