@@ -5,6 +5,7 @@
 #include "format_dialogs.h"
 #include "layout_commands.h"
 #include "object_option_dialogs.h"
+#include "part_setup_dialog.h"
 #include "pending_services.h"
 #include "ruler_unit_values.h"
 #include "script_engine.h"
@@ -46,7 +47,7 @@ void ModeItem(FileRecord* file, int16_t item) {
       LayoutSetupCommand(file);
       break;
     case 11:
-      PartSetupCommand(file);
+      PartSetupDialog(file);
       break;
     case 13:
       SetLayoutOrderCommand(file);

@@ -177,7 +177,6 @@ void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 // Layout mode's dialogs not built yet: Layout Setup, Part Setup, Set Layout Order and Set
 // Tab Order (the Layout-mode Mode menu's items 10, 11, 13 and 14).
 void LayoutSetupCommand(FileRecord* file);
-void PartSetupCommand(FileRecord* file);
 void SetLayoutOrderCommand(FileRecord* file);
 void SetTabOrderCommand(FileRecord* file);
 

@@ -16,6 +16,7 @@
 #include "new_layout_scene.h"
 #include "open_file_dialog.h"
 #include "part_definition_dialog.h"
+#include "part_setup_dialog.h"
 #include "undo.h"
 
 // Define Relationships, which the relationship pop-up's last item opens, may ask for a file
@@ -28,6 +29,7 @@ const char kAlertTitle[] = "Tessory Dex";  // alerts take the program's name
 constexpr int kProbe = -1;                 // notes the type radios' states
 constexpr int kFirstRowOfFields = -2;      // Home in the field list
 constexpr int kDownInFields = -3;          // Down in the field list
+constexpr int kHomeInParts = -4;           // Home in Part Setup's list of parts
 
 struct Step {
   std::string title;
@@ -72,6 +74,11 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
   if (step.clicks.empty()) gScript.pop_front();
   if (item == kProbe) {
     gSeen.push_back(Radios(d));
+    return;
+  }
+  if (item == kHomeInParts) {
+    SetFocus(GetDlgItem(d, 5));
+    PostMessageA(GetDlgItem(d, 5), WM_KEYDOWN, VK_HOME, 0);
     return;
   }
   if (item == kFirstRowOfFields || item == kDownInFields) {
@@ -281,6 +288,30 @@ TEST_F(PartDefinitionDialogs, WithABodyTheSubSummarySideNeedsNoQuestion) {
         << c.index;
     EXPECT_EQ(part.partType, c.type) << c.index;
   }
+}
+
+// Part Setup: Create makes the first type the layout still lacks at its own place, 19 units
+// high, with the parts below moved down; Delete takes the selected part away for good.
+TEST_F(PartDefinitionDialogs, PartSetupCreatesAndDeletesParts) {
+  SetParts({kPartHeader, kPartBody, kPartFooter});
+  Run({{"Part Setup", {2}}, {"Part Definition", {1}}, {"Part Setup", {1}}}, [&] { PartSetupDialog(file); });
+  const PartList* list = PartListOf(file);
+  ASSERT_EQ(list->count, 4);
+  EXPECT_EQ(PartAt(list, 0)->partType, kPartTitleHeader);
+  EXPECT_EQ(PartAt(list, 0)->partHeight, 19);
+  EXPECT_EQ(PartAt(list, 1)->partTop, 19);
+  EXPECT_EQ(PartAt(list, 3)->partTop, 99);
+  // Cancel in Part Definition adds nothing.
+  Run({{"Part Setup", {2}}, {"Part Definition", {2}}, {"Part Setup", {1}}}, [&] { PartSetupDialog(file); });
+  EXPECT_EQ(PartListOf(file)->count, 4);
+  // The first row (the new title header) deleted: the three are back where they were.
+  Run({{"Part Setup", {kHomeInParts, 4, 1}}}, [&] { PartSetupDialog(file); });
+  list = PartListOf(file);
+  ASSERT_EQ(list->count, 3);
+  EXPECT_EQ(PartAt(list, 0)->partType, kPartHeader);
+  EXPECT_EQ(PartAt(list, 0)->partTop, 0);
+  EXPECT_EQ(PartAt(list, 2)->partTop, 80);
+  EXPECT_EQ(LayoutStateOf(file)->undoKind, 0) << "nothing done in Part Setup can be undone";
 }
 
 }  // namespace

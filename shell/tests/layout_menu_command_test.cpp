@@ -29,7 +29,7 @@ void DeleteLayout(Boolean confirm, FileRecord*) {
   Record("DeleteLayout " + std::to_string(int(confirm)));
 }
 void LayoutSetupCommand(FileRecord*) { Record("LayoutSetupCommand"); }
-void PartSetupCommand(FileRecord*) { Record("PartSetupCommand"); }
+void PartSetupDialog(FileRecord*) { Record("PartSetupDialog"); }
 void SetLayoutOrderCommand(FileRecord*) { Record("SetLayoutOrderCommand"); }
 void SetTabOrderCommand(FileRecord*) { Record("SetTabOrderCommand"); }
 Boolean ToggleSizePalette(FileRecord*, Boolean show) {
@@ -89,7 +89,7 @@ TEST_F(LayoutMenus, TheModeMenusLayoutItems) {
   } cases[] = {
       {6, {"NewLayoutCommand"}},       {7, {"DuplicateLayout"}},
       {8, {"DeleteLayout 1"}},         {10, {"LayoutSetupCommand"}},
-      {11, {"PartSetupCommand"}},      {13, {"SetLayoutOrderCommand"}},
+      {11, {"PartSetupDialog"}},      {13, {"SetLayoutOrderCommand"}},
       {14, {"SetTabOrderCommand"}},    {15, {}},
       {5, {}},                         {16, {}},
   };
