@@ -403,6 +403,17 @@ void ML_EraseRect(GrafPtr port, const Rect* r) {
   if (port) PaintShape(port, "EraseRect", r, 0, 0, kWhite, kPatCopy);
 }
 
+namespace {
+// Inverts the pixels of rgn inside the port's clip; rgn is left as it was.
+void InvertInClip(GrafPtr port, RgnHandle rgn) {
+  RgnHandle clipped = ML_NewRgn();
+  if (!clipped) return;
+  ML_SectRgn(rgn, port->clipRgn, clipped);
+  if (!ML_EmptyRgn(clipped)) tb::DeviceInvert(port, clipped);
+  ML_DisposeRgn(clipped);
+}
+}  // namespace
+
 void ML_InvertRect(GrafPtr port, const Rect* r) {
   if (!port) return;
   Record(port, "InvertRect " + RectText(r));
@@ -410,8 +421,7 @@ void ML_InvertRect(GrafPtr port, const Rect* r) {
   RgnHandle rgn = ML_NewRgn();
   if (!rgn) return;
   ML_RectRgn(rgn, r);
-  ML_SectRgn(rgn, port->clipRgn, rgn);
-  if (!ML_EmptyRgn(rgn)) tb::DeviceInvert(port, rgn);
+  InvertInClip(port, rgn);
   ML_DisposeRgn(rgn);
 }
 
@@ -462,12 +472,7 @@ void ML_InvertRgn(GrafPtr port, RgnHandle rgn) {
   Rect b;
   ML_GetRegionBounds(rgn, &b);
   Record(port, "InvertRgn " + RectText(&b));
-  RgnHandle copy = ML_NewRgn();
-  if (!copy) return;
-  ML_CopyRgn(rgn, copy);
-  ML_SectRgn(copy, port->clipRgn, copy);
-  if (!ML_EmptyRgn(copy)) tb::DeviceInvert(port, copy);
-  ML_DisposeRgn(copy);
+  if (rgn) InvertInClip(port, rgn);
 }
 
 void ML_FrameRgn(GrafPtr port, RgnHandle rgn) {
