@@ -163,16 +163,9 @@ int Convert(CgmCall& call) {
   if (!dc) return kFilterNoMetafile;
   SetPolyFillMode(dc, ALTERNATE);
   for (const CgmRecord& rec : picture.records) DrawRecord(dc, rec, call.prefs, patterns);
-  HMETAFILE mf = CloseMetaFile(dc);
-  if (!mf) return kFilterNoMetafile;
-  UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
-  std::vector<uint8_t> bits(size);
-  bool got = size >= kMetafileHeaderSize && GetMetaFileBitsEx(mf, size, bits.data()) == size;
-  DeleteMetaFile(mf);
-  if (!got) return kFilterNoMetafile;
-  PutLE16(bits.data(), 1);
   HGLOBAL block;
-  if (CopyToGlobal(bits, block) != kFilterOk) return kFilterNoMemory;
+  r = CloseMetafileToGlobal(dc, block);
+  if (r != kFilterOk) return r;
   FillPictureInfo(call.pictureInfo, block, 0, 0, picture.width, picture.height, picture.unitsPerInch);
   return kFilterOk;
 }

@@ -119,16 +119,9 @@ int Convert(HpglCall& call) {
   HDC dc = CreateMetaFileA(nullptr);
   if (!dc) return kFilterNoMetafile;
   Draw(dc, picture);
-  HMETAFILE mf = CloseMetaFile(dc);
-  if (!mf) return kFilterNoMetafile;
-  UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
-  std::vector<uint8_t> bits(size);
-  bool got = size >= kMetafileHeaderSize && GetMetaFileBitsEx(mf, size, bits.data()) == size;
-  DeleteMetaFile(mf);
-  if (!got) return kFilterNoMetafile;
-  PutLE16(bits.data(), 1);
   HGLOBAL block;
-  if (CopyToGlobal(bits, block) != kFilterOk) return kFilterNoMemory;
+  r = CloseMetafileToGlobal(dc, block);
+  if (r != kFilterOk) return r;
   FillPictureInfo(call.pictureInfo, block, picture.left, picture.top, picture.right,
                   picture.bottom, picture.unitsPerInch);
   return kFilterOk;

@@ -163,16 +163,9 @@ int Convert(PicCall& call) {
   HDC dc = CreateMetaFileA(nullptr);
   if (!dc) return kFilterNoMemory;
   Draw(dc, picture, call.forceVector);
-  HMETAFILE mf = CloseMetaFile(dc);
-  if (!mf) return kFilterNoMemory;
-  UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
-  std::vector<uint8_t> bits(size);
-  bool got = size >= kMetafileHeaderSize && GetMetaFileBitsEx(mf, size, bits.data()) == size;
-  DeleteMetaFile(mf);
-  if (!got) return kFilterNoMemory;
-  PutLE16(bits.data(), 1);
   HGLOBAL block;
-  if (CopyToGlobal(bits, block) != kFilterOk) return kFilterNoMemory;
+  r = CloseMetafileToGlobal(dc, block, kFilterNoMemory);
+  if (r != kFilterOk) return r;
   FillPictureInfo(call.pictureInfo, block, picture.left, picture.top, picture.right,
                   picture.bottom, picture.unitsPerInch);
   return kFilterOk;

@@ -74,6 +74,9 @@ bool FilterFileLength(const char* path, size_t& length);
 // block whose header's type word is 1; 5313 when no metafile could be made, 5311 when
 // the block could not be had.
 FilterResult WritePictureMetafile(const PictureRecords& p, HGLOBAL& bits);
+// Closes the memory metafile dc draws into and returns its bits as WritePictureMetafile
+// does; noMetafile when none could be had (5313 unless the filter reports another).
+FilterResult CloseMetafileToGlobal(HDC dc, HGLOBAL& bits, FilterResult noMetafile = kFilterNoMetafile);
 // Moves bytes into a new moveable block (5311 without memory).
 FilterResult CopyToGlobal(const std::vector<uint8_t>& bytes, HGLOBAL& block);
 // Fills the program's result block.

@@ -53,6 +53,19 @@ FilterResult CopyToGlobal(const std::vector<uint8_t>& bytes, HGLOBAL& block) {
   return kFilterOk;
 }
 
+FilterResult CloseMetafileToGlobal(HDC dc, HGLOBAL& bits, FilterResult noMetafile) {
+  bits = nullptr;
+  HMETAFILE mf = CloseMetaFile(dc);
+  if (!mf) return noMetafile;
+  UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
+  std::vector<uint8_t> bytes(size);
+  const bool got = size >= kMetafileHeaderSize && GetMetaFileBitsEx(mf, size, bytes.data()) == size;
+  DeleteMetaFile(mf);
+  if (!got) return noMetafile;
+  PutLE16(bytes.data(), 1);  // a memory metafile
+  return CopyToGlobal(bytes, bits);
+}
+
 FilterResult WritePictureMetafile(const PictureRecords& p, HGLOBAL& bits) {
   bits = nullptr;
   HDC dc = CreateMetaFileA(nullptr);
@@ -74,19 +87,16 @@ FilterResult WritePictureMetafile(const PictureRecords& p, HGLOBAL& bits) {
                       DIB_RGB_COLORS, d.rop) == 0)
       drawn = false;
   }
-  HMETAFILE mf = CloseMetaFile(dc);
+  HGLOBAL made = nullptr;
+  const FilterResult r = CloseMetafileToGlobal(dc, made);
   if (palette) DeleteObject(palette);
-  if (!mf) return kFilterNoMetafile;
-  UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
-  std::vector<uint8_t> bytes(size);
-  if (size < kMetafileHeaderSize || GetMetaFileBitsEx(mf, size, bytes.data()) != size) {
-    DeleteMetaFile(mf);
-    return kFilterNoMetafile;
+  if (r != kFilterOk) return r;
+  if (!drawn) {
+    GlobalFree(made);
+    return kFilterNotFormat;
   }
-  DeleteMetaFile(mf);
-  if (!drawn) return kFilterNotFormat;
-  PutLE16(bytes.data(), 1);  // a memory metafile
-  return CopyToGlobal(bytes, bits);
+  bits = made;
+  return kFilterOk;
 }
 
 }  // namespace filters
