@@ -28,20 +28,10 @@ bool IsLineWidthPicture(UINT id) {
          LineWidthItemBitmap(ItemOfId(id), nullptr, nullptr) != nullptr;
 }
 
-// A check mark in the space Windows leaves for it at the left of an item.
+// The toolbox's check mark in the space Windows leaves for it at the left of an item.
 void DrawCheckTick(HDC dc, const RECT& item, COLORREF ink) {
-  const int check = GetSystemMetrics(SM_CXMENUCHECK);
-  const int side = std::min<int>(check, item.bottom - item.top);
-  const int cx = item.left + check / 2, cy = (item.top + item.bottom) / 2;
-  HPEN pen = CreatePen(PS_SOLID, 1, ink);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  for (int i = 0; i < 2; ++i) {  // two pixels thick
-    MoveToEx(dc, cx - side / 4, cy + i - 1, nullptr);
-    LineTo(dc, cx - 1, cy + side / 4 + i - 1);
-    LineTo(dc, cx + side / 3, cy - side / 4 + i - 1);
-  }
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
+  const Rect r{int16_t(item.left), int16_t(item.top), int16_t(item.right), int16_t(item.bottom)};
+  DrawMenuCheckMark(dc, &r, ink);
 }
 
 struct ItemColours {
@@ -201,6 +191,8 @@ void DrawSelectionFrame(HDC dc, const RECT& area) {
 Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
   auto* mis = static_cast<MEASUREITEMSTRUCT*>(measureItem);
   if (!mis || mis->CtlType != ODT_MENU) return false;
+  // The toolbox's own pop-up (bit 15) measures its items itself.
+  if ((mis->itemID & 0x8000) && MenuHandleMeasureItem(mis)) return true;
   if (IsListPopupText(mis->itemID, mis->itemData)) {
     MeasureListPopupItem(mis);
     return true;
@@ -225,6 +217,7 @@ Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
 Boolean DrawOwnerDrawnMenuItem(void* drawItem) {
   auto* dis = static_cast<DRAWITEMSTRUCT*>(drawItem);
   if (!dis || dis->CtlType != ODT_MENU) return false;
+  if ((dis->itemID & 0x8000) && MenuHandleDrawItem(dis)) return true;
   if (IsListPopupText(dis->itemID, dis->itemData)) {
     DrawListPopupItem(*dis);
     return true;

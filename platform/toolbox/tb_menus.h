@@ -106,4 +106,18 @@ void* ML_GetMenuFont(MenuHandle menu);
 void ML_CalcMenuSize(MenuHandle menu, int16_t flags);
 // The Windows popup menu behind it (nil in the native build).
 void* ML_GetMenuWindowsHandle(MenuHandle menu);
+// The toolbox's own pop-up of the menu at (left, top) on the screen, tracked by the frame
+// window (else the owner): items in their order, a new column after each item marked as a
+// column's end; text items drawn by the toolbox (commands 0x8000 + item), cells the program
+// placed by the frame as in the menu itself. The right button tracks too unless button is
+// 2; flags 0x20 puts the checked item under the point. The choice is (menu id << 16) |
+// item, 0 for none (always 0 in the native build). passOn is the caller's and goes unused.
+uint32_t ML_PopUpMenuSelect(MenuHandle menu, int16_t top, int16_t left, void* owner, void* frame,
+                            int16_t button, int32_t passOn, uint16_t flags);
+// WM_MEASUREITEM and WM_DRAWITEM (a MEASUREITEMSTRUCT, a DRAWITEMSTRUCT) of the pop-up's
+// text items, in the menu's font or the system's menu font; false for any other item.
+Boolean MenuHandleMeasureItem(void* measureItem);
+Boolean MenuHandleDrawItem(void* drawItem);
+// A check mark in the space at the left of a menu item (dc an HDC, colour a COLORREF).
+void DrawMenuCheckMark(void* dc, const Rect* item, uint32_t colour);
 TB_END_C
