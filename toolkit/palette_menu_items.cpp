@@ -47,29 +47,6 @@ ItemColours ColoursOf(const DRAWITEMSTRUCT& dis) {
                      GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU)};
 }
 
-// A line-width item: the check mark, then the picture with its black in the text colour.
-void DrawLineWidthItem(const DRAWITEMSTRUCT& dis) {
-  int16_t width = 0, height = 0;
-  auto bitmap = static_cast<HBITMAP>(LineWidthItemBitmap(ItemOfId(dis.itemID), &width, &height));
-  HDC dc = dis.hDC;
-  const ItemColours colours = ColoursOf(dis);
-  FillRect(dc, &dis.rcItem, GetSysColorBrush((dis.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT
-                                                                             : COLOR_MENU));
-  if (dis.itemState & ODS_CHECKED) DrawCheckTick(dc, dis.rcItem, colours.ink);
-  const int check = GetSystemMetrics(SM_CXMENUCHECK);
-  const int top = dis.rcItem.top + (dis.rcItem.bottom - dis.rcItem.top - height) / 2;
-  HDC source = CreateCompatibleDC(dc);
-  if (!source) return;
-  HGDIOBJ old = SelectObject(source, bitmap);
-  const COLORREF oldText = SetTextColor(dc, colours.ink);
-  const COLORREF oldBack = SetBkColor(dc, colours.paper);
-  BitBlt(dc, dis.rcItem.left + check, top, width, height, source, 0, 0, SRCCOPY);
-  SetBkColor(dc, oldBack);
-  SetTextColor(dc, oldText);
-  SelectObject(source, old);
-  DeleteDC(source);
-}
-
 // Text items of the list pop-ups: their data is their text (the Macintosh set). Menu 254's
 // identifiers have bit 15 set, but the toolbox's own menus never use its high byte.
 bool IsListPopupText(UINT id, ULONG_PTR data) {
@@ -150,11 +127,8 @@ void DrawListPopupItem(const DRAWITEMSTRUCT& dis) {
 HBRUSH PatternBrush(int16_t index) {
   Pattern pat;
   ML_GetIndPattern(pat, 128, index);
-  // A monochrome brush bitmap: set bits are drawn in the text colour (black), clear
-  // ones in the background colour (white). Rows are word-aligned.
-  WORD rows[8];
-  for (int i = 0; i < 8; ++i) rows[i] = WORD(uint8_t(~pat[i]));
-  HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rows);
+  // Set bits are drawn in the text colour (black), clear ones in the background (white).
+  auto bitmap = static_cast<HBITMAP>(PatternToBitmap(pat));
   if (!bitmap) return nullptr;
   HBRUSH brush = CreatePatternBrush(bitmap);
   DeleteObject(bitmap);
@@ -197,14 +171,8 @@ Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
     MeasureListPopupItem(mis);
     return true;
   }
-  if (IsLineWidthPicture(mis->itemID)) {
-    int16_t width = 0, height = 0;
-    LineWidthItemBitmap(ItemOfId(mis->itemID), &width, &height);
-    // Windows adds the check mark's space in front of the picture.
-    mis->itemWidth = UINT(width);
-    mis->itemHeight = UINT(height);
-    return true;
-  }
+  if (IsLineWidthPicture(mis->itemID))
+    return MeasureItemBitmap(LineWidthItemBitmap(ItemOfId(mis->itemID), nullptr, nullptr), mis);
   if (!IsProgramCell(mis->itemID)) return false;
   int side = PaletteCellSize + 4;
   mis->itemHeight = UINT(side);
@@ -222,10 +190,8 @@ Boolean DrawOwnerDrawnMenuItem(void* drawItem) {
     DrawListPopupItem(*dis);
     return true;
   }
-  if (IsLineWidthPicture(dis->itemID)) {
-    DrawLineWidthItem(*dis);
-    return true;
-  }
+  if (IsLineWidthPicture(dis->itemID))
+    return DrawItemBitmap(LineWidthItemBitmap(ItemOfId(dis->itemID), nullptr, nullptr), dis);
   if (!IsProgramCell(dis->itemID)) return false;
   HDC dc = dis->hDC;
   int16_t menu = MenuOfItem(dis->itemID), item = ItemOfId(dis->itemID);

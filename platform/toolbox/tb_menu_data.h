@@ -22,6 +22,8 @@ struct TbMenuItem {
   bool columnBreak = false;
   // The item number its command carries instead of its place (0: its place).
   int16_t number = 0;
+  // A picture the item can show instead of its text (the caller's HBITMAP).
+  void* bitmap = nullptr;
 };
 
 struct TbMenu {

@@ -89,6 +89,17 @@ Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item);
 // its NUL-terminated text in the Macintosh set.
 void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on);
 Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item);
+// A picture (an HBITMAP, the caller's; nil none) an item can show instead of its text.
+// ToggleItemBitmap on makes the item a cell the program draws at its own place (an item
+// without a picture is left alone), off shows its text again.
+void SetItemBitmap(MenuHandle menu, int16_t item, void* bitmap);
+void* GetItemBitmap(MenuHandle menu, int16_t item);
+void ToggleItemBitmap(MenuHandle menu, int16_t item, Boolean on);
+// WM_MEASUREITEM and WM_DRAWITEM of an item shown as a picture: its size (Windows adds
+// the check mark's space in front); the menu or highlight colour, the check mark, then the
+// picture with its black in the text colour. False without a picture or in the native build.
+Boolean MeasureItemBitmap(void* bitmap, void* measureItem);
+Boolean DrawItemBitmap(void* bitmap, void* drawItem);
 // Marks an item as the last of a column of the toolbox's own pop-up (the next item starts
 // a new column there). Separate from the Windows menu's breaks at shown positions.
 void ML_SetItemColumnBreak(MenuHandle menu, int16_t item, Boolean on);

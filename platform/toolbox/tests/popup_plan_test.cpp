@@ -67,3 +67,26 @@ TEST(ToolboxPopUp, EntriesCarryTheItemsAndTheirStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// An item shows its picture as a cell at its own place, and its text again when turned off;
+// an item without a picture stays text.
+TEST(ItemPictures, APictureIsShownAtTheItemsPlaceAndTakenBack) {
+  MenuHandle m = MenuOf(16, {"None", "Hairline", "1 pt", "2 pt"});
+  ML_InsertAbsentItem(m, 1);  // "1 pt" is item 4 now, shown third
+  int picture = 0;
+  SetItemBitmap(m, 4, &picture);
+  EXPECT_EQ(GetItemBitmap(m, 4), &picture);
+  ToggleItemBitmap(m, 5, true);
+  EXPECT_FALSE(ML_IsItemOwnerDrawn(m, 5));
+  ToggleItemBitmap(m, 4, true);
+  EXPECT_TRUE(ML_IsItemOwnerDrawn(m, 4));
+  EXPECT_EQ(m->items[3].shownPosition, 2);
+  ToggleItemBitmap(m, 4, false);
+  EXPECT_FALSE(ML_IsItemOwnerDrawn(m, 4));
+  EXPECT_EQ(GetItemBitmap(m, 4), &picture);
+  M_DisposeMenu(m);
+}
+
+}  // namespace
