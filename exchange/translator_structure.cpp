@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "container_values.h"
 #include "engine_keys.h"
@@ -12,6 +13,7 @@
 #include "file_numbers.h"
 #include "file_record.h"
 #include "foreign_file_conversion.h"
+#include "import_order.h"
 #include "formula_completion.h"
 #include "import_run.h"
 #include "progress.h"
@@ -34,12 +36,48 @@ constexpr uint16_t kValidateRange = 0x0080;
 constexpr int16_t kPopupStrings = 950, kListNameBefore = 5, kListNameAfter = 6;
 constexpr int kDefinitionNameMax = 60;
 
+constexpr uint8_t kSortOrderKind = 10;
+constexpr int kSortEntryBytes = 20, kSortEntryStored = 15;  // field key at 2, empty lists after
+
 struct StreamState {
   FileRecord* file;
   bool changing;  // the structure change is open
   bool formulas;  // calculations wait for their references
   int32_t fields;
+  FileNumber sortOrder;  // open between 309 and 310
+  int16_t sortEntries;
 };
+
+void BeginSortOrder(StreamState* s) {
+  if (s->sortOrder == kNoFileNumber) NewFileNumber(&s->sortOrder);
+  unsigned char key[4];
+  MakeKindKey(key, kSortOrderKind);
+  DbGetOrPutPtr(s->file->mainFile, key, s->sortOrder);
+  s->sortEntries = 0;
+}
+
+void EndSortOrder(StreamState* s) {
+  if (s->sortOrder != kNoFileNumber) FreeFileNumber(s->sortOrder);
+  s->sortOrder = kNoFileNumber;
+}
+
+// One entry: its field's place in definition order becomes the field's key; a place that
+// names no field is not stored.
+void AddSortEntry(StreamState* s, Handle entry) {
+  if (s->sortOrder == kNoFileNumber || entry == nullptr || GetHandleSize(entry) < kSortEntryBytes) return;
+  uint8_t e[kSortEntryBytes];
+  std::memcpy(e, *entry, sizeof e);
+  const int32_t place = int32_t(uint32_t(e[2]) | uint32_t(e[3]) << 8 | uint32_t(e[4]) << 16 |
+                                uint32_t(e[5]) << 24);
+  const std::vector<TargetField> fields = ReadTargetFields(s->file);
+  if (place < 1 || size_t(place) > fields.size() || fields[size_t(place) - 1].fieldKey[0] > 5) return;
+  uint8_t stored[kSortEntryBytes] = {};
+  stored[1] = e[1];
+  std::memcpy(stored + 2, fields[size_t(place) - 1].fieldKey, size_t(fields[size_t(place) - 1].fieldKey[0]) + 1);
+  unsigned char key[4];
+  MakeWordKeyOf(++s->sortEntries, key);
+  DbPutData(s->sortOrder, key, stored, kSortEntryStored);
+}
 
 void AppendP(StringPtr to, ConstStr255Param s) {
   const size_t n = std::min<size_t>(s[0], size_t(255 - to[0]));
@@ -181,7 +219,7 @@ void EndFields(StreamState* s) {
 Boolean SourceHasTranslator(void) { return LoadedTranslator != nullptr; }
 
 int32_t ReadTranslatorStructure(FileRecord* file) {
-  StreamState s{file, false, false, 0};
+  StreamState s{file, false, false, 0, kNoFileNumber, 0};
   if (LoadedTranslator == nullptr) return 0;
   ProgressRecord* progress = nullptr;
   BeginProgress(&progress, true, kImportTotalProgress, 0, 0);
@@ -209,8 +247,17 @@ int32_t ReadTranslatorStructure(FileRecord* file) {
       case kItemFieldsEnd:
         EndFields(&s);
         break;
+      case kItemSortBegin:
+        BeginSortOrder(&s);
+        break;
+      case kItemSortEntry:
+        AddSortEntry(&s, params.returned);
+        break;
+      case kItemSortEnd:
+        EndSortOrder(&s);
+        break;
       case kItemLayoutBegin: case kItemLayoutEnd: case kItemObject: case kItemPart:
-      case kItemSortBegin: case kItemSortEnd: case kItemSortEntry: case kItemRecordList:
+      case kItemRecordList:
         break;
       default:  // 350, or an answer the stream does not have: the translator has no more
         more = false;
@@ -218,6 +265,7 @@ int32_t ReadTranslatorStructure(FileRecord* file) {
     }
     if (more && !ProgressIdle(progress, 0)) more = false;
   }
+  EndSortOrder(&s);
   EndFields(&s);
   EndProgress(&progress);
   return s.fields;

@@ -28,6 +28,10 @@
 #include "record_file_fixture.h"
 #include "recorded_field_formats.h"
 #include "structure_catalog.h"
+#include "engine_keys.h"
+#include "engine_record_layer.h"
+#include "file_numbers.h"
+#include "stored_record_access.h"
 #include "tb_memory.h"
 #include "translator_host.h"
 #include "translator_structure.h"
@@ -45,6 +49,7 @@ struct Answer {
   int16_t code;
   TranslatorFieldDefinition field;
   std::string formula, items;
+  std::string bytes;  // the returned handle of other answers
 };
 std::deque<Answer> Script;
 int Calls = 0;
@@ -74,6 +79,7 @@ void StandIn(TranslatorParams* params) {
   Answer a = Script.front();
   Script.pop_front();
   params->selector = a.code;
+  if (!a.bytes.empty()) params->returned = Definition = HandleOf(a.bytes.data(), a.bytes.size());
   if (a.code != kItemField) return;
   if (!a.formula.empty()) a.field.formula = Formula = HandleOf(a.formula.data(), a.formula.size());
   if (!a.items.empty()) a.field.valueListItems = Items = HandleOf(a.items.data(), a.items.size());
@@ -82,14 +88,21 @@ void StandIn(TranslatorParams* params) {
 
 Answer Field(const std::string& name, uint8_t type, uint8_t kind = 1, const std::string& formula = "",
              const std::string& items = "") {
-  Answer a{kItemField, {}, formula, items};
+  Answer a{kItemField, {}, formula, items, ""};
   a.field.type = type;
   a.field.kind = kind;
   a.field.name[0] = uint8_t(name.size());
   std::memcpy(a.field.name + 1, name.data(), name.size());
   return a;
 }
-Answer Code(int16_t code) { return Answer{code, {}, "", ""}; }
+Answer Code(int16_t code) { return Answer{code, {}, "", "", ""}; }
+// A sort-order entry: the order value and the field's place in definition order.
+Answer SortEntry(uint8_t order, int32_t place) {
+  std::string e(20, '\0');
+  e[1] = char(order);
+  for (int i = 0; i < 4; ++i) e[size_t(2 + i)] = char(uint32_t(place) >> (8 * i));
+  return Answer{kItemSortEntry, {}, "", "", e};
+}
 
 int LayoutPasses = 0;
 int32_t CountLayoutPass(FileRecord* file) {
@@ -260,6 +273,37 @@ TEST_F(TranslatedStructure, AnAnswerOutsideTheStreamEndsIt) {
     EXPECT_EQ(2, Calls);
     EXPECT_EQ(1, Count("EndStructureChange"));
   }
+}
+
+// The sort order the stream lists is stored entry by entry with the fields' keys; an entry
+// naming no field is left out.
+TEST_F(TranslatedStructure, TheSortOrderNamesTheFieldsByKey) {
+  OpenValues("a\tb\r\n");
+  Script = {Field("First", 1), Field("Second", 1), Code(kItemFieldsEnd), Code(kItemSortBegin),
+            SortEntry(2, 2), SortEntry(1, 7), SortEntry(1, 1), Code(kItemSortEnd),
+            Code(kItemStreamEnd)};
+  ASSERT_EQ(&file, Convert());
+  TemporaryNumber order;
+  unsigned char kind[4];
+  MakeKindKey(kind, 10);
+  ASSERT_TRUE(DbFindPtr(file.mainFile, kind, order.n));
+  std::vector<std::string> entries;
+  unsigned char key[256];
+  uint8_t data[64];
+  int16_t length = 0;
+  DbRewind(order.n);
+  while (DbNextData(order.n, key, data, &length))
+    entries.push_back(std::string(reinterpret_cast<char*>(key), key[0] + 1u) + "|" +
+                      std::string(reinterpret_cast<char*>(data), size_t(length)));
+  auto entry = [](int16_t n, uint8_t order, const std::string& fieldKey) {
+    std::string e(15, '\0');
+    e[1] = char(order);
+    e.replace(2, fieldKey.size(), fieldKey);
+    unsigned char k[4];
+    MakeWordKeyOf(n, k);
+    return std::string(reinterpret_cast<char*>(k), k[0] + 1u) + "|" + e;
+  };
+  EXPECT_EQ(entries, (std::vector<std::string>{entry(1, 2, KeyOf(1)), entry(2, 1, KeyOf(0))}));
 }
 
 // Without a translator the stream is not read at all.
