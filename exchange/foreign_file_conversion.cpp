@@ -14,6 +14,7 @@
 #include "pstring.h"
 #include "record_cursors.h"
 #include "structure_catalog.h"
+#include "translator_structure.h"
 
 namespace {
 
@@ -82,9 +83,11 @@ void DefineNumberedFields(FileRecord* file, int32_t count) {
 }
 
 Boolean DefineFieldsFromSource(FileRecord* file) {
+  // A translator describes the fields itself, inside a structure change of its own.
+  if (SourceHasTranslator() && ReadTranslatorStructure(file) > 0) return true;
   if (!BeginStructureChange(file)) return false;
   std::vector<std::string> names;
-  ListSourceFieldNames(&names);
+  if (!SourceHasTranslator()) ListSourceFieldNames(&names);
   for (const std::string& n : names) {
     Str255 name;
     SetP(name, n);

@@ -21,6 +21,7 @@
 #include "new_layout_objects.h"
 #include "open_document.h"
 #include "preferences.h"
+#include "recorded_field_formats.h"
 #include "record_commands.h"
 #include "tb_memory.h"
 #include "view_options.h"
@@ -75,9 +76,12 @@ FileRecord* CreateConvertedFile(FileSpec* target) {
     // 7 to 10.
     if (DefineFieldsAside(file)) {
       LayOutEveryField(file);
+      // 9.
+      if (FieldFormatsRecorded(file)) ApplyRecordedFieldFormats(file);
       ImportIntoNewFile(file);
     }
     // 12.
+    DeleteRecordedFieldFormats(file);
     DeleteImportScratchLevel(file);
   }
   PopCursor();

@@ -8,6 +8,7 @@
 #include "file_record.h"
 #include "host_requests_dialog.h"
 #include "import_mapping_dialog.h"
+#include "recorded_field_formats.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
 #include "menu_rules.h"
@@ -93,6 +94,7 @@ void InstallContentAreaRoutines() {
   InstallFileCountsCommand();
   InstallHostRequestsDialog();
   InstallImportMappingWindow();
+  InstallRecordedFormatLayouts();
   // The shared editing record made by the start-up units takes its procedures (clicks,
   // bottom limit, rulers, scrolling) once the shell's scrolling is there to call.
   InstallEditingTextProcs(EditingTextRecord);

@@ -5,6 +5,10 @@
 #include "pending_services.h"
 #include "tb_menus.h"
 
+Boolean UsesToolboxPopUp(int16_t kind, uint16_t windowsVersion) {
+  return kind == 0 && windowsVersion < 0x400;
+}
+
 int16_t PopUpMenuKind(int16_t menuId) {
   switch (menuId) {
     case 7:

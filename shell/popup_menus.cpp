@@ -70,7 +70,7 @@ void DropStrayCommands(HWND frame) {
 
 }  // namespace
 
-uint32_t DoPopUpMenu(int32_t, void* owner, uint16_t flags, int16_t button, int16_t left,
+uint32_t DoPopUpMenu(int32_t passOn, void* owner, uint16_t flags, int16_t button, int16_t left,
                      int16_t top, MenuHandle menu) {
   if (!menu) return 0;
   PopUpMenuInProgress = 1;
@@ -79,10 +79,14 @@ uint32_t DoPopUpMenu(int32_t, void* owner, uint16_t flags, int16_t button, int16
   if (captured) GetWindowThreadProcessId(captured, &pid);
   if (captured && pid == GetCurrentProcessId()) ReleaseCapture();
 
-  // The toolbox's own pop-up of systems before Windows 4.0 is not carried: every kind
-  // takes the native pop-up, which all of them support.
   const int16_t id = GetMenuID(menu);
   const int16_t kind = PopUpMenuKind(id);
+  if (UsesToolboxPopUp(kind, WindowsVersion)) {
+    const uint32_t chosen = ML_PopUpMenuSelect(menu, top, left, owner, FrameWindow, button,
+                                               passOn, flags);
+    PopUpMenuInProgress = 0;
+    return chosen;
+  }
   Prepared prepared;
   Prepare(menu, &prepared, 0);
 

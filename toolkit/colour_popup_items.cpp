@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "dialog_records.h"
-#include "popup_menus.h"
+#include "tb_startup.h"
 #include "tb_menus.h"
 
 namespace {
@@ -21,8 +21,9 @@ void PopUpBelow(HWND port, DialogItemRecord* r) {
   SetFocus(port);
   RECT where;
   GetWindowRect(port, &where);
-  const uint32_t chosen =
-      DoPopUpMenu(0, dialog, 0, 2, int16_t(where.left), int16_t(where.bottom), menu);
+  // The toolbox's own pop-up, tracked by the frame where there is one.
+  const uint32_t chosen = ML_PopUpMenuSelect(menu, int16_t(where.bottom), int16_t(where.left), dialog,
+                                             ML_GetFrameWindow(), 1, 2, 0);
   const int16_t entry = int16_t(chosen & 0xFFFF);
   if (entry < 1) return;
   if (r->colour.current >= 1) CheckItem(menu, r->colour.current, false);

@@ -18,6 +18,7 @@
 #include "pending_services.h"
 #include "port_stack.h"
 #include "script_engine.h"
+#include "tb_menus.h"
 #include "tb_resources.h"
 #include "tb_text.h"
 
@@ -775,9 +776,12 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       }
       return FALSE;
     case WM_DRAWITEM:
+      // The toolbox's own pop-up, tracked by a dialog without a frame, draws its items.
+      if (MenuHandleDrawItem(reinterpret_cast<void*>(lParam))) return TRUE;
       if (!IsWindowVisible(window)) return FALSE;
       return DrawPopupEntry(window, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_MEASUREITEM:
+      if (MenuHandleMeasureItem(reinterpret_cast<void*>(lParam))) return TRUE;
       return MeasurePopupEntry(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_NOTIFY:
       if (!visibleCurrent) return FALSE;

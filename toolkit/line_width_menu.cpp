@@ -1,6 +1,6 @@
 // The line-width menu's pictures: for items 3 on, a black bar as high as the item's width
 // and as long as the wider of the texts of items 1 and 2, then the item's text, in the menu
-// font on white. Built once; the menu shows them as owner-drawn items.
+// font on white. Built once; the menu's items show them (the toolbox's item pictures).
 #include <windows.h>
 
 #include <algorithm>
@@ -94,7 +94,8 @@ void BuildLineWidthMenu(MenuHandle menu, Boolean expand) {
     TextOutA(dc, barLength + kTextGap, 1, text.c_str(), int(text.size()));
     SelectObject(dc, oldBitmap);
     gPictures[size_t(item - 1)] = LineWidthPicture{bitmap, int16_t(width), int16_t(height)};
-    ML_PlaceOwnerDrawnItem(menu, item, int16_t(item - 1), false);
+    SetItemBitmap(menu, item, bitmap);
+    ToggleItemBitmap(menu, item, true);
     SetCustomPopup(menu, item, true);
   }
   if (oldFont) SelectObject(dc, oldFont);

@@ -28,20 +28,10 @@ bool IsLineWidthPicture(UINT id) {
          LineWidthItemBitmap(ItemOfId(id), nullptr, nullptr) != nullptr;
 }
 
-// A check mark in the space Windows leaves for it at the left of an item.
+// The toolbox's check mark in the space Windows leaves for it at the left of an item.
 void DrawCheckTick(HDC dc, const RECT& item, COLORREF ink) {
-  const int check = GetSystemMetrics(SM_CXMENUCHECK);
-  const int side = std::min<int>(check, item.bottom - item.top);
-  const int cx = item.left + check / 2, cy = (item.top + item.bottom) / 2;
-  HPEN pen = CreatePen(PS_SOLID, 1, ink);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  for (int i = 0; i < 2; ++i) {  // two pixels thick
-    MoveToEx(dc, cx - side / 4, cy + i - 1, nullptr);
-    LineTo(dc, cx - 1, cy + side / 4 + i - 1);
-    LineTo(dc, cx + side / 3, cy - side / 4 + i - 1);
-  }
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
+  const Rect r{int16_t(item.left), int16_t(item.top), int16_t(item.right), int16_t(item.bottom)};
+  DrawMenuCheckMark(dc, &r, ink);
 }
 
 struct ItemColours {
@@ -55,29 +45,6 @@ ItemColours ColoursOf(const DRAWITEMSTRUCT& dis) {
   return ItemColours{GetSysColor(grayed ? COLOR_GRAYTEXT
                                         : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT),
                      GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU)};
-}
-
-// A line-width item: the check mark, then the picture with its black in the text colour.
-void DrawLineWidthItem(const DRAWITEMSTRUCT& dis) {
-  int16_t width = 0, height = 0;
-  auto bitmap = static_cast<HBITMAP>(LineWidthItemBitmap(ItemOfId(dis.itemID), &width, &height));
-  HDC dc = dis.hDC;
-  const ItemColours colours = ColoursOf(dis);
-  FillRect(dc, &dis.rcItem, GetSysColorBrush((dis.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT
-                                                                             : COLOR_MENU));
-  if (dis.itemState & ODS_CHECKED) DrawCheckTick(dc, dis.rcItem, colours.ink);
-  const int check = GetSystemMetrics(SM_CXMENUCHECK);
-  const int top = dis.rcItem.top + (dis.rcItem.bottom - dis.rcItem.top - height) / 2;
-  HDC source = CreateCompatibleDC(dc);
-  if (!source) return;
-  HGDIOBJ old = SelectObject(source, bitmap);
-  const COLORREF oldText = SetTextColor(dc, colours.ink);
-  const COLORREF oldBack = SetBkColor(dc, colours.paper);
-  BitBlt(dc, dis.rcItem.left + check, top, width, height, source, 0, 0, SRCCOPY);
-  SetBkColor(dc, oldBack);
-  SetTextColor(dc, oldText);
-  SelectObject(source, old);
-  DeleteDC(source);
 }
 
 // Text items of the list pop-ups: their data is their text (the Macintosh set). Menu 254's
@@ -160,11 +127,8 @@ void DrawListPopupItem(const DRAWITEMSTRUCT& dis) {
 HBRUSH PatternBrush(int16_t index) {
   Pattern pat;
   ML_GetIndPattern(pat, 128, index);
-  // A monochrome brush bitmap: set bits are drawn in the text colour (black), clear
-  // ones in the background colour (white). Rows are word-aligned.
-  WORD rows[8];
-  for (int i = 0; i < 8; ++i) rows[i] = WORD(uint8_t(~pat[i]));
-  HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rows);
+  // Set bits are drawn in the text colour (black), clear ones in the background (white).
+  auto bitmap = static_cast<HBITMAP>(PatternToBitmap(pat));
   if (!bitmap) return nullptr;
   HBRUSH brush = CreatePatternBrush(bitmap);
   DeleteObject(bitmap);
@@ -201,18 +165,14 @@ void DrawSelectionFrame(HDC dc, const RECT& area) {
 Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
   auto* mis = static_cast<MEASUREITEMSTRUCT*>(measureItem);
   if (!mis || mis->CtlType != ODT_MENU) return false;
+  // The toolbox's own pop-up (bit 15) measures its items itself.
+  if ((mis->itemID & 0x8000) && MenuHandleMeasureItem(mis)) return true;
   if (IsListPopupText(mis->itemID, mis->itemData)) {
     MeasureListPopupItem(mis);
     return true;
   }
-  if (IsLineWidthPicture(mis->itemID)) {
-    int16_t width = 0, height = 0;
-    LineWidthItemBitmap(ItemOfId(mis->itemID), &width, &height);
-    // Windows adds the check mark's space in front of the picture.
-    mis->itemWidth = UINT(width);
-    mis->itemHeight = UINT(height);
-    return true;
-  }
+  if (IsLineWidthPicture(mis->itemID))
+    return MeasureItemBitmap(LineWidthItemBitmap(ItemOfId(mis->itemID), nullptr, nullptr), mis);
   if (!IsProgramCell(mis->itemID)) return false;
   int side = PaletteCellSize + 4;
   mis->itemHeight = UINT(side);
@@ -225,14 +185,13 @@ Boolean MeasureOwnerDrawnMenuItem(void* measureItem) {
 Boolean DrawOwnerDrawnMenuItem(void* drawItem) {
   auto* dis = static_cast<DRAWITEMSTRUCT*>(drawItem);
   if (!dis || dis->CtlType != ODT_MENU) return false;
+  if ((dis->itemID & 0x8000) && MenuHandleDrawItem(dis)) return true;
   if (IsListPopupText(dis->itemID, dis->itemData)) {
     DrawListPopupItem(*dis);
     return true;
   }
-  if (IsLineWidthPicture(dis->itemID)) {
-    DrawLineWidthItem(*dis);
-    return true;
-  }
+  if (IsLineWidthPicture(dis->itemID))
+    return DrawItemBitmap(LineWidthItemBitmap(ItemOfId(dis->itemID), nullptr, nullptr), dis);
   if (!IsProgramCell(dis->itemID)) return false;
   HDC dc = dis->hDC;
   int16_t menu = MenuOfItem(dis->itemID), item = ItemOfId(dis->itemID);

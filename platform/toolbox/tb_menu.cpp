@@ -351,6 +351,31 @@ void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on) {
   if (menu->fontSize > 0) Changed(menu);  // drawn by the program now, or no longer
 }
 
+void SetItemBitmap(MenuHandle menu, int16_t item, void* bitmap) {
+  if (TbMenuItem* it = ItemOf(menu, item)) it->bitmap = bitmap;
+}
+
+void* GetItemBitmap(MenuHandle menu, int16_t item) {
+  TbMenuItem* it = ItemOf(menu, item);
+  return it ? it->bitmap : nullptr;
+}
+
+void ToggleItemBitmap(MenuHandle menu, int16_t item, Boolean on) {
+  TbMenuItem* it = ItemOf(menu, item);
+  if (!it || it->absent || it->separator) return;
+  if (on) {
+    if (!it->bitmap) return;
+    int16_t place = 0;  // its own place in the shown menu
+    for (int16_t i = 1; i < item; ++i)
+      if (!menu->items[size_t(i - 1)].absent) ++place;
+    ML_PlaceOwnerDrawnItem(menu, item, place, false);
+  } else if (it->ownerDrawn) {
+    it->ownerDrawn = it->menuBreak = false;
+    it->shownPosition = -1;
+    Changed(menu);
+  }
+}
+
 void ML_SetItemColumnBreak(MenuHandle menu, int16_t item, Boolean on) {
   if (TbMenuItem* it = ItemOf(menu, item)) it->columnBreak = on;
 }

@@ -22,6 +22,8 @@ struct TbMenuItem {
   bool columnBreak = false;
   // The item number its command carries instead of its place (0: its place).
   int16_t number = 0;
+  // A picture the item can show instead of its text (the caller's HBITMAP).
+  void* bitmap = nullptr;
 };
 
 struct TbMenu {
@@ -72,4 +74,19 @@ bool SeamFontMenuDialog();
 TbMenu* FindListedMenu(int16_t menuId);
 // Whether the accelerator suffixes are shown.
 bool MacAccelsShown();
+
+// One entry of the toolbox's own pop-up, in the menu's item order (absent items take none).
+struct PopUpEntry {
+  uint32_t command;  // 0x8000 + item, drawn by the toolbox; a program cell keeps its own id
+  int16_t item;
+  bool separator, menuBreak, enabled, checked, cell;
+};
+constexpr uint32_t kToolboxPopUpCommand = 0x8000;
+// The entries of the pop-up: the entry after an item marked as a column's end starts a
+// new column.
+std::vector<PopUpEntry> PlanToolboxPopUp(const TbMenu* menu);
+// The pop-up's choice as (menu id << 16) | item; 0 for a command none of the entries has.
+uint32_t ToolboxPopUpResult(const TbMenu* menu, uint32_t command);
+// The menu whose pop-up is being tracked (nil: none): its items are measured and drawn.
+extern TbMenu* TrackedPopUp;
 }  // namespace tb

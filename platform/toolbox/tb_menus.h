@@ -89,6 +89,17 @@ Boolean ML_IsItemOwnerDrawn(MenuHandle menu, int16_t item);
 // its NUL-terminated text in the Macintosh set.
 void SetCustomPopup(MenuHandle menu, int16_t item, Boolean on);
 Boolean ML_IsCustomPopup(MenuHandle menu, int16_t item);
+// A picture (an HBITMAP, the caller's; nil none) an item can show instead of its text.
+// ToggleItemBitmap on makes the item a cell the program draws at its own place (an item
+// without a picture is left alone), off shows its text again.
+void SetItemBitmap(MenuHandle menu, int16_t item, void* bitmap);
+void* GetItemBitmap(MenuHandle menu, int16_t item);
+void ToggleItemBitmap(MenuHandle menu, int16_t item, Boolean on);
+// WM_MEASUREITEM and WM_DRAWITEM of an item shown as a picture: its size (Windows adds
+// the check mark's space in front); the menu or highlight colour, the check mark, then the
+// picture with its black in the text colour. False without a picture or in the native build.
+Boolean MeasureItemBitmap(void* bitmap, void* measureItem);
+Boolean DrawItemBitmap(void* bitmap, void* drawItem);
 // Marks an item as the last of a column of the toolbox's own pop-up (the next item starts
 // a new column there). Separate from the Windows menu's breaks at shown positions.
 void ML_SetItemColumnBreak(MenuHandle menu, int16_t item, Boolean on);
@@ -106,4 +117,18 @@ void* ML_GetMenuFont(MenuHandle menu);
 void ML_CalcMenuSize(MenuHandle menu, int16_t flags);
 // The Windows popup menu behind it (nil in the native build).
 void* ML_GetMenuWindowsHandle(MenuHandle menu);
+// The toolbox's own pop-up of the menu at (left, top) on the screen, tracked by the frame
+// window (else the owner): items in their order, a new column after each item marked as a
+// column's end; text items drawn by the toolbox (commands 0x8000 + item), cells the program
+// placed by the frame as in the menu itself. The right button tracks too unless button is
+// 2; flags 0x20 puts the checked item under the point. The choice is (menu id << 16) |
+// item, 0 for none (always 0 in the native build). passOn is the caller's and goes unused.
+uint32_t ML_PopUpMenuSelect(MenuHandle menu, int16_t top, int16_t left, void* owner, void* frame,
+                            int16_t button, int32_t passOn, uint16_t flags);
+// WM_MEASUREITEM and WM_DRAWITEM (a MEASUREITEMSTRUCT, a DRAWITEMSTRUCT) of the pop-up's
+// text items, in the menu's font or the system's menu font; false for any other item.
+Boolean MenuHandleMeasureItem(void* measureItem);
+Boolean MenuHandleDrawItem(void* drawItem);
+// A check mark in the space at the left of a menu item (dc an HDC, colour a COLORREF).
+void DrawMenuCheckMark(void* dc, const Rect* item, uint32_t colour);
 TB_END_C

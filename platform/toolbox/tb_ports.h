@@ -131,4 +131,7 @@ void ML_GetIndexedPattern(int16_t index, Pattern pat);
 // 20 white, 23 light gray), list 128 the resource library's "PAT#128" (item 1 first).
 // White for any other list or item.
 void ML_GetIndPattern(Pattern pat, int16_t listId, int16_t index);
+// The pattern as a monochrome 8 x 8 bitmap (an HBITMAP the caller deletes; nil in the
+// native build): set bits are drawn in the text colour, clear ones in the background's.
+void* PatternToBitmap(const Pattern pat);
 TB_END_C

@@ -141,7 +141,7 @@ TEST_F(Help, AnObjectActiveInPlaceHearsTheHelpModeAndF1State) {
                                                          "ContextSensitiveHelp 0"}));
 }
 
-TEST_F(Help, NoStatusBarTextShipsSoTheBarStaysEmptyAndOwnTextsReadLeftToRight) {
+TEST_F(Help, IdsWithoutAStatusBarTextLeaveTheBarEmptyAndOwnTextsReadLeftToRight) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   HWND frame = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
@@ -168,6 +168,38 @@ TEST_F(Help, NoStatusBarTextShipsSoTheBarStaysEmptyAndOwnTextsReadLeftToRight) {
   SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "x");
   SuppressStatusText(0);
+  StatusBarWindow = nullptr;
+  DestroyWindow(frame);
+}
+
+// While the status area's colour and pattern palettes are up, the status bar says what each
+// sets (menus 28 to 31, their item 0); a checked state falls back to the enabled texts.
+TEST_F(Help, ThePalettesOfTheStatusAreaSayWhatTheySet) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND frame = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
+  if (frame == nullptr) GTEST_SKIP() << "no display";
+  HWND bar = CreateWindowA(STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame, nullptr, nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  ShowWindow(frame, SW_SHOWNA);
+  StatusBarWindow = bar;
+  struct Case {
+    int16_t menu;
+    const char* text;
+  } cases[] = {{28, "Sets the fill color of the selected objects"},
+               {29, "Sets the fill pattern of the selected objects"},
+               {30, "Sets the line color of the selected objects"},
+               {31, "Sets the line pattern of the selected objects"}};
+  char text[300] = {0};
+  for (const Case& c : cases) {
+    for (uint32_t flags : {0u, uint32_t(MF_CHECKED)}) {
+      SetStatusText(nullptr);
+      MenuSelectStatusText(nullptr, flags, int16_t(c.menu << 8), frame);
+      SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+      EXPECT_STREQ(text, c.text) << c.menu << " " << flags;
+    }
+    EXPECT_EQ(MenuItemHelpId(nullptr, int16_t(c.menu << 8), 0, nullptr), uint32_t(c.menu * 256 + 1));
+  }
   StatusBarWindow = nullptr;
   DestroyWindow(frame);
 }

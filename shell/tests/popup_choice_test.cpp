@@ -14,6 +14,16 @@ TEST(PopUpChoice, KindsByMenu) {
   for (int16_t id : {6, 11, 13, 14, 32, 1500}) EXPECT_EQ(PopUpMenuKind(id), 2) << id;
 }
 
+// Only the list menus, and only before Windows 4.0, take the toolbox's own pop-up.
+TEST(PopUpChoice, TheToolboxsPopUpServesKindZeroBeforeWindows4) {
+  EXPECT_TRUE(UsesToolboxPopUp(0, 0x30A));
+  EXPECT_TRUE(UsesToolboxPopUp(0, 0x35F));
+  EXPECT_FALSE(UsesToolboxPopUp(0, 0x400));
+  EXPECT_FALSE(UsesToolboxPopUp(0, 0x501));
+  EXPECT_FALSE(UsesToolboxPopUp(1, 0x30A));
+  EXPECT_FALSE(UsesToolboxPopUp(2, 0x30A));
+}
+
 TEST(PopUpChoice, CommandsTranslated) {
   struct Case {
     int16_t kind, menu;

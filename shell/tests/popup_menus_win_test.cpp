@@ -151,6 +151,44 @@ TEST_F(PopUps, FontConfigurationItemYieldsNothingAfterItsDialog) {
             (std::vector<std::string>{"PushHelpContext 62208", "PopHelpContext"}));
 }
 
+UINT gFirstCommand = 0;
+
+// Notes the open pop-up's first command, then chooses its second item.
+void CALLBACK NoteAndChooseSecond(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND popup = FindWindowA("#32768", nullptr);
+  if (!popup) return;
+  KillTimer(nullptr, timer);
+  auto shown = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+  gFirstCommand = shown ? GetMenuItemID(shown, 0) : 0;
+  PostKeys(gFrame, {VK_DOWN, VK_DOWN, VK_RETURN});
+}
+
+// Before Windows 4.0 a list menu (kind 0) goes to the toolbox's own pop-up, whose items
+// carry the toolbox's commands and whose choice is the item. Later systems keep the native
+// pop-up, whose command a kind-0 menu hands back as it is.
+TEST_F(PopUps, BeforeWindows4AListMenuTakesTheToolboxsPopUp) {
+  MenuHandle list = ML_NewMenu(254, reinterpret_cast<const unsigned char*>("\x01L"));
+  for (const char* item : {"\x03One", "\x03Two", "\x05Three"})
+    M_AppendMenu(list, reinterpret_cast<const unsigned char*>(item));
+  const uint16_t version = WindowsVersion;
+  struct Case {
+    uint16_t version;
+    UINT firstCommand;
+    uint32_t chosen;
+  } cases[] = {{0x30A, 0x8001, 2}, {0x400, 254 * 256 + 1, 254 * 256 + 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    WindowsVersion = c.version;
+    gFirstCommand = 0;
+    SetTimer(nullptr, 0, 100, NoteAndChooseSecond);
+    EXPECT_EQ(Show(list), (254u << 16) | c.chosen);
+    EXPECT_EQ(gFirstCommand, c.firstCommand);
+    EXPECT_FALSE(PopUpMenuInProgress);
+  }
+  WindowsVersion = version;
+  M_DisposeMenu(list);
+}
+
 TEST_F(PopUps, ScreenshotOfAnOpenPopUp) {
   SetTimer(nullptr, 0, 300, ShootAndEscape);
   PostKeys(frame, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT});

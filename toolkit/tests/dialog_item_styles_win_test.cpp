@@ -557,8 +557,33 @@ TEST_F(ColourPopups, APortAlreadyThereBecomesTheColourPopup) {
   EXPECT_FALSE(DialogSetUpFailed(dialog_));
 }
 
-// A click or the Down arrow pops the menu up under the port; a choice moves the check
-// mark, is an item hit and repaints the swatch; no choice changes nothing.
+// What the toolbox's pop-up showed while it was open, and the keys then given to it.
+struct OpenPopUp {
+  bool seen = false;
+  RECT where{};
+  std::vector<int16_t> checked;
+};
+OpenPopUp gOpen;
+std::vector<WPARAM> gPopUpKeys;
+
+void CALLBACK NoteAndAnswer(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND popup = FindWindowA("#32768", nullptr);
+  if (!popup) return;
+  KillTimer(nullptr, timer);
+  gOpen.seen = true;
+  GetWindowRect(popup, &gOpen.where);
+  auto shown = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+  for (int i = 0; shown && i < GetMenuItemCount(shown); ++i)
+    if (GetMenuState(shown, UINT(i), MF_BYPOSITION) & MF_CHECKED) gOpen.checked.push_back(int16_t(i + 1));
+  for (WPARAM key : gPopUpKeys) {
+    PostMessageA(popup, WM_KEYDOWN, key, 1);
+    PostMessageA(popup, WM_KEYUP, key, 0xC0000001);
+  }
+}
+
+// A click or the Down arrow pops the menu up under the port (the toolbox's own pop-up);
+// a choice moves the check mark, is an item hit and repaints the swatch; no choice changes
+// nothing.
 TEST_F(ColourPopups, AClickOrTheDownArrowChoosesFromTheMenu) {
   InstallPopupMenuItem(13, 1, 2, menu_, 0, false, true);
   SetUserItemProc(dialog_, 13, PaintSwatch);
@@ -566,40 +591,39 @@ TEST_F(ColourPopups, AClickOrTheDownArrowChoosesFromTheMenu) {
   HWND port = GetDlgItem(dialog_, 13);
   RECT screen;
   GetWindowRect(port, &screen);
-  const std::string where = "DoPopUpMenu 18 at " + std::to_string(screen.left) + "," +
-                            std::to_string(screen.bottom) + " flags 0 button 2 checked ";
   struct Case {
     UINT message;
     WPARAM key;
-    int32_t answer;  // what the menu answers: (menu << 16) | entry, 0 nothing
+    std::vector<WPARAM> keys;  // given to the open pop-up: Down n times picks entry n
     int16_t hit, value;
-    const char* checkedBefore;
+    std::vector<int16_t> checkedBefore;  // empty: no pop-up
   } cases[] = {
-      {WM_LBUTTONDOWN, 0, (18 << 16) | 3, 13, 3, "2"},
-      {WM_KEYDOWN, VK_DOWN, (18 << 16) | 1, 13, 1, "3"},
-      {WM_LBUTTONDOWN, 0, 0, 0, 1, "1"},
-      {WM_KEYDOWN, VK_UP, (18 << 16) | 5, 0, 1, nullptr},  // no menu for other keys
+      {WM_LBUTTONDOWN, 0, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 13, 3, {2}},
+      {WM_KEYDOWN, VK_DOWN, {VK_DOWN, VK_RETURN}, 13, 1, {3}},
+      {WM_LBUTTONDOWN, 0, {VK_ESCAPE}, 0, 1, {1}},
+      {WM_KEYDOWN, VK_UP, {}, 0, 1, {}},  // no menu for other keys
   };
   SetFocus(port);  // no edit field's notices as the focus moves
   Pump();
   ItemHit = 0;  // the edit field's notice as it lost the focus
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    fakes::Log().clear();
-    fakes::PopUpResults().clear();
-    fakes::PopUpResults().push_back(c.answer);
+    SCOPED_TRACE(c.value);
+    gOpen = OpenPopUp{};
+    gPopUpKeys = c.keys;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, NoteAndAnswer);
     gPaintedPort = nullptr;
     PostMessageA(port, c.message, c.key, 0);
     EXPECT_EQ(Hit(), c.hit);
     Pump();
+    KillTimer(nullptr, timer);
     EXPECT_EQ(GetPopupItemValue(13), c.value);
     EXPECT_EQ(Checked(menu_), std::vector<int16_t>{c.value});
-    if (c.checkedBefore) {
-      ASSERT_EQ(fakes::Log().size(), 1u);
-      EXPECT_EQ(fakes::Log()[0], where + c.checkedBefore);
+    EXPECT_EQ(gOpen.seen, !c.checkedBefore.empty());
+    if (gOpen.seen) {
+      EXPECT_EQ(gOpen.checked, c.checkedBefore);
+      EXPECT_EQ(gOpen.where.left, screen.left);  // beneath the port
+      EXPECT_EQ(gOpen.where.top, screen.bottom);
       EXPECT_EQ(GetFocus(), port);
-    } else {
-      EXPECT_TRUE(fakes::Log().empty());
     }
     EXPECT_EQ(gPaintedPort != nullptr, c.hit != 0);
   }
