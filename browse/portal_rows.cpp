@@ -25,12 +25,7 @@ void Invalidate(const Rect* r) {
 // The active field of this portal moves with its rows.
 void MoveActiveFieldBy(int16_t dv) {
   if (Edit.objectIndex < 0 || Edit.object.portalIndex != P().objectIndex) return;
-  Edit.frame.top = int16_t(Edit.frame.top + dv);
-  Edit.frame.bottom = int16_t(Edit.frame.bottom + dv);
-  Edit.text.top = int16_t(Edit.text.top + dv);
-  Edit.text.bottom = int16_t(Edit.text.bottom + dv);
-  if (EditActivity == kEditText && ActiveTextEdit != nullptr)
-    QTEOffsetView(static_cast<QTEHandle>(ActiveTextEdit), 0, dv);
+  OffsetActiveEditRects(dv);  // the scroll puts the movie and the object back
 }
 
 bool Inside(const Rect& r, Point p) {
@@ -172,20 +167,12 @@ void SelectPortalRow(FileRecord* window, int32_t row, Boolean highlight) {
   Edit.objectIndex = -1;
   P().currentRow = row;
   P().rowSelected = highlight;
-  if (highlight) {
-    Rect r;
-    PortalRowRect(&r);
-    Invalidate(&r);
-  }
+  if (highlight) DrawPortalRowHighlight(1);
   ScrollPortalToActiveRow();
 }
 
 void EndPortalRowSelection() {
-  if (P().rowSelected) {
-    Rect r;
-    PortalRowRect(&r);
-    Invalidate(&r);
-  }
+  DrawPortalRowHighlight(1);
   P().rowSelected = 0;
   PartialEditReset();
 }

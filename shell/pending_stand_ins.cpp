@@ -357,6 +357,7 @@ Boolean MovieControllerEvent(const EventRecord*) { return 0; }
 void PauseContainerMovie() {}
 void PlaceContainerMovie(const Rect*) {}
 void ZtOleUpdateIPObjectRects(FileRecord*) {}
+int16_t ReadEmbeddedObjectIndex(RecordCursor*, EmbeddedObjectEntry*, int16_t) { return 0; }
 Boolean LoadFieldOleObject() { return 0; }
 void DisposeFieldOleObject() {}
 Boolean FieldOleObjectIsPackage() { return 1; }
