@@ -13,6 +13,7 @@
 #include "field_editing.h"
 #include "file_record.h"
 #include "layout_objects.h"
+#include "layout_mode_services.h"
 #include "layout_parts.h"
 #include "layout_renderer.h"
 #include "pending_services.h"
@@ -268,6 +269,7 @@ void DrawListRows(FileRecord* file, const unsigned char* recordId, Boolean keepE
 }
 
 void DrawBrowseContent(FileRecord* file) {
+  if (ContentViewOf(file)->viewFlags & kContentTextRuler) DrawTextRulerBand(file);
   BaseOptions(file);
   if (ListViewShown(file))
     DrawListRows(file, nullptr, 1, 0);

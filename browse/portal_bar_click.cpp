@@ -98,11 +98,9 @@ Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input) {
 Boolean ClickPortalScrollBar(Point where, const ScrollTrackInput* input) {
   if (P().objectIndex < 0 || !P().hasScrollBar || !Inside(P().scrollBar, where)) return 0;
   if (input == nullptr) return 1;
-  const ScrollBarGeometry g = BarNow();
-  const int16_t part = ScrollBarPart(&g, where);
-  if (part == kPartThumb)
-    TrackPortalThumb(where, input);
-  else if (part != kPartNone)
-    TrackPortalScrollBar(part, kPortalArrowStep, input);
+  const ScrollTrackInput* saved = ScrollBarTrackInput;
+  ScrollBarTrackInput = input;
+  DrawOrTrackScrollBar(kBarTrack, where, P().scrollValue, P().scrollMaximum, 1, 0);
+  ScrollBarTrackInput = saved;
   return 1;
 }

@@ -501,4 +501,15 @@ TEST_F(ContentViewTest, TheActiveFieldMovesWithAScroll) {
   Edit.portal.objectIndex = -1;
 }
 
+
+TEST_F(ContentViewTest, TheTextRulerBandIsDrawnFirstWhenShown) {
+  UseLayout({Field({10, 10, 100, 30}, 1)});
+  for (bool shown : {false, true}) {
+    ContentViewOf(file_)->viewFlags = shown ? kContentTextRuler : 0;
+    const int before = fakes::TextRulerBands();
+    DrawBrowseContent(file_);
+    EXPECT_EQ(fakes::TextRulerBands(), before + (shown ? 1 : 0)) << shown;
+  }
+}
+
 }  // namespace
