@@ -4,6 +4,12 @@
 #include "container_input.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "content_view.h"
+#include "port_stack.h"
+#include "tb_ports.h"
+#include "tb_regions.h"
 
 #include "edit_session.h"
 #include "field_geometry.h"
@@ -26,6 +32,31 @@ void Invalidate(const Rect* r) {
 void MoveActiveFieldBy(int16_t dv) {
   if (Edit.objectIndex < 0 || Edit.object.portalIndex != P().objectIndex) return;
   OffsetActiveEditRects(dv);  // the scroll puts the movie and the object back
+}
+
+// The rows' pixels follow a scroll by moved pixels: a scroll farther than the visible part of
+// the content draws it all anew; a shorter one moves the bits and draws the band uncovered.
+void MoveRows(int32_t moved) {
+  Rect common = P().content;
+  if (EditOwner != nullptr && EditOwner->areaRect.right > EditOwner->areaRect.left) {
+    const Rect& area = EditOwner->areaRect;
+    common = {std::max(common.left, area.left), std::max(common.top, area.top),
+              std::min(common.right, area.right), std::min(common.bottom, area.bottom)};
+  }
+  if (common.left >= common.right || common.top >= common.bottom) return;
+  GrafPtr port = nullptr;
+  GetCurrentPort(&port);
+  RgnHandle uncovered = port != nullptr ? ML_NewRgn() : nullptr;
+  if (uncovered == nullptr || std::abs(moved) > common.bottom - common.top) {
+    if (port != nullptr) ML_EraseRect(port, &common);
+    Invalidate(&common);
+  } else {
+    ML_ScrollRect(port, &common, 0, int16_t(-moved), uncovered);
+    Rect band;
+    for (int32_t i = 0, n = ML_RgnRectCount(uncovered); i < n; ++i)
+      if (ML_RgnRectAt(uncovered, i, &band)) Invalidate(&band);
+  }
+  if (uncovered != nullptr) ML_DisposeRgn(uncovered);
 }
 
 bool Inside(const Rect& r, Point p) {
@@ -119,8 +150,8 @@ void ScrollPortalBy(int32_t delta, Boolean redrawBar) {
   P().scrollValue = value;
   RecomputePortalRows();
   MoveActiveFieldBy(int16_t(-moved));
+  if (EditOwner == nullptr || !ContentViewOf(EditOwner)->contentPending) MoveRows(int32_t(moved));
   RestoreActiveObjectAfterScroll(EditOwner);
-  Invalidate(&P().content);
   if (redrawBar) Invalidate(&P().scrollBar);
 }
 

@@ -443,4 +443,33 @@ TEST_F(PortalRows, TheBarRoutineTracksAHeldArrowAndDrawsTheBar) {
   ML_ClosePort(&port);
 }
 
+
+// A scroll farther than the visible rows draws them all anew; a shorter one moves their bits.
+TEST_F(PortalRows, AScrollPastTheVisibleRowsRedrawsThemInsteadOfMovingTheirBits) {
+  SetUpRow(1);
+  GrafPort port{};
+  Rect bounds = {0, 0, 400, 200};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  GrafPtr was = CurrentPort;
+  CurrentPort = &port;
+  auto moves = [](int32_t delta) {
+    tb::PortRecord().clear();
+    ScrollPortalBy(delta, 0);
+    std::vector<std::string> out;
+    for (const std::string& line : tb::PortRecord())
+      for (const char* what : {"ScrollRect", "EraseRect"})
+        if (line.find(what) != std::string::npos) {
+          const std::string rest = line.substr(line.find(what));
+          out.push_back(rest.substr(0, rest.find(" pen")));
+        }
+    return out;
+  };
+  EXPECT_EQ(moves(100), (std::vector<std::string>{"EraseRect 101 50 299 130"}));  // 100 > 80
+  EXPECT_EQ(moves(-20), (std::vector<std::string>{"ScrollRect 101 50 299 130 by 0 20"}));
+  EXPECT_EQ(moves(-80), (std::vector<std::string>{"ScrollRect 101 50 299 130 by 0 80"}));
+  EXPECT_EQ(moves(-10), std::vector<std::string>{});  // already at the top
+  CurrentPort = was;
+  ML_ClosePort(&port);
+}
+
 }  // namespace
