@@ -241,23 +241,43 @@ TEST_F(FieldEditing, AFieldsDependentsInTheSortOrderMakeTheSetSemiSorted) {
   file.sortState = kUnsorted;
 }
 
-// The edited record and the current one are each opened for the update and closed again;
-// an index that names the object in no container field changes nothing.
-TEST_F(FieldEditing, AChangedEmbeddedObjectReachesTheRecordsThatHoldIt) {
+// A changed embedded object goes through the record layer's update for the container field
+// that holds it (seen here as the sorted set turning semi-sorted, the field being in the
+// sort order); another object, or an entry naming no container field, changes nothing. The
+// record's edit is opened and closed again.
+TEST_F(FieldEditing, AChangedEmbeddedObjectUpdatesTheContainerFieldThatHoldsIt) {
   Define(5, kFieldKindStored, recordtest::kContainer);
-  Str255 refKey;
-  MakeFieldRefKey(nullptr, U(FieldKey(5)), 1, refKey);
-  EmbeddedObjectEntry entry{};
-  entry.objectKey[0] = 2, entry.objectKey[1] = 'O', entry.objectKey[2] = '1';
-  std::memcpy(entry.fieldRefKey, refKey, size_t(refKey[0]) + 1);
-  fakes::Containers().embedded = {entry};
+  auto entry = [](int field) {
+    Str255 refKey;
+    MakeFieldRefKey(nullptr, U(FieldKey(field)), 1, refKey);
+    EmbeddedObjectEntry e{};
+    e.objectKey[0] = 2, e.objectKey[1] = 'O', e.objectKey[2] = '1';
+    std::memcpy(e.fieldRefKey, refKey, size_t(refKey[0]) + 1);
+    return e;
+  };
   const unsigned char object[] = {2, 'O', '1'}, other[] = {2, 'O', '2'};
-  for (const unsigned char* key : {object, other}) {
-    RefreshObjectFields(&file, key);
-    EXPECT_FALSE(CursorIsEditing(cursor_));
-    EXPECT_EQ(Get(cursor_, Ref(1)), "Alpha");
+  struct Case {
+    const char* name;
+    int field;
+    const unsigned char* key;
+    uint8_t sortState;
+  } cases[] = {
+      {"the container holding it", 5, object, kSemiSorted},
+      {"another object", 5, other, kSorted},
+      {"a text field's entry", 1, object, kSorted},
+  };
+  for (const Case& c : cases) {
+    fakes::SetSortFields({FieldKey(5), FieldKey(1)});
+    fakes::Containers().embedded = {entry(c.field)};
+    file.sortState = kSorted;
+    RefreshObjectFields(&file, c.key);
+    EXPECT_EQ(file.sortState, c.sortState) << c.name;
+    EXPECT_FALSE(CursorIsEditing(cursor_)) << c.name;
+    EXPECT_EQ(Get(cursor_, Ref(1)), "Alpha") << c.name;
   }
   fakes::Containers().embedded.clear();
+  fakes::SetSortFields({});
+  file.sortState = kUnsorted;
 }
 
 // A scroll-bar field's page step is the height of its visible text.
