@@ -16,6 +16,16 @@
 struct FileRecord;
 
 // --- Data exchange ---------------------------------------------------------------------
+// A record's embedded-object index: each object's key and the field reference key of the
+// container field that holds it (both length-prefixed).
+constexpr int16_t kMaxEmbeddedObjects = 64;
+struct EmbeddedObjectEntry {
+  unsigned char objectKey[32];
+  unsigned char fieldRefKey[32];
+};
+struct RecordCursor;
+// Up to maximum entries of the cursor's record; the number given (0 when it has none).
+int16_t ReadEmbeddedObjectIndex(RecordCursor* cursor, EmbeddedObjectEntry* entries, int16_t maximum);
 // Whether the movie layer started.
 Boolean MoviesAvailable();
 // Opens the movie of the active container in the field with its controller (the value's

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "content_marks.h"
 #include "content_view.h"
 #include "cursor_stack.h"
 #include "draw_options.h"
@@ -12,6 +13,7 @@
 #include "field_editing.h"
 #include "file_record.h"
 #include "layout_objects.h"
+#include "layout_mode_services.h"
 #include "layout_parts.h"
 #include "layout_renderer.h"
 #include "pending_services.h"
@@ -44,10 +46,7 @@ bool ModeMatches(FileRecord* file, RecordCursor* cursor) {
   return bool(IsRequestCursor(cursor)) == (file->mode == kFindMode);
 }
 
-bool Drawable(FileRecord* file) {
-  return !ContentViewOf(file)->contentPending && !(file->stateFlags & kLayoutHidden) &&
-         file->window != nullptr;
-}
+using content_marks::Drawable;
 
 void BaseOptions(FileRecord* file) {
   ClearDrawOptions(&LayoutDrawOptions);
@@ -106,7 +105,7 @@ Boolean BeginListDrawing(FileRecord* file, RecordCursor** walk, int32_t* firstY,
   Renderer.listView = 1;
   const int16_t leading = FindPart(file, kPartLeadingGrandSummary);
   if (view->topRecord <= 1 && leading >= 0) {
-    Renderer.cursor = file->shownCursor;
+    DrawCursor = file->shownCursor;
     DrawLayoutPart(leading, 0, int16_t(-UnzoomValue(view->verticalOffset)), 0, nullptr);
     *firstY = view->leadingSummaryHeight;
   }
@@ -167,7 +166,7 @@ void DrawFormRecord(FileRecord* file, Boolean keepEditedField) {
   RgnHandle saved = nullptr;
   const Boolean excluded = keepEditedField && BeforeDrawWindow(file, &saved, 1);
   EditedRecordOptions(file, excluded);
-  Renderer.cursor = file->shownCursor;
+  DrawCursor = file->shownCursor;
   Renderer.listView = 0;
   PartList* parts = Parts(file);
   for (int16_t i = 0; parts->parts != nullptr && i < parts->count; ++i)
@@ -181,7 +180,7 @@ void DrawListHeaderFooter(FileRecord* file) {
   FocusFileWindow(file, 3);
   if (!BeginLayoutDrawing()) return;
   ContentView* view = ContentViewOf(file);
-  Renderer.cursor = file->shownCursor;
+  DrawCursor = file->shownCursor;
   Renderer.listView = 1;
   GrafPtr port = nullptr;
   GetCurrentPort(&port);
@@ -253,7 +252,7 @@ void DrawListRows(FileRecord* file, const unsigned char* recordId, Boolean keepE
     GetCursorRecordId(walk, id);
     const bool isCurrent = file->shownCursor != nullptr && CursorsOnSameRecord(walk, file->shownCursor);
     if (recordId == nullptr || (id[0] == recordId[0] && std::memcmp(id + 1, recordId + 1, id[0]) == 0)) {
-      Renderer.cursor = walk;
+      DrawCursor = walk;
       DrawListRow(file, isCurrent && excluded, y);
     }
     y += view->rowHeight;
@@ -270,6 +269,7 @@ void DrawListRows(FileRecord* file, const unsigned char* recordId, Boolean keepE
 }
 
 void DrawBrowseContent(FileRecord* file) {
+  if (ContentViewOf(file)->viewFlags & kContentTextRuler) DrawTextRulerBand(file);
   BaseOptions(file);
   if (ListViewShown(file))
     DrawListRows(file, nullptr, 1, 0);
@@ -351,43 +351,20 @@ void RefreshRecordView(RecordCursor* cursor, Boolean refreshFirst) {
   if (!ContentViewOf(file)->contentPending) DrawRecordInView(cursor, 4, 1);
 }
 
-namespace {
-
-bool SameKey(const unsigned char* a, const unsigned char* b) {
-  const uint8_t la = a != nullptr ? a[0] : 0, lb = b != nullptr ? b[0] : 0;
-  return la == lb && (la == 0 || std::memcmp(a + 1, b + 1, la) == 0);
-}
-
-// Marks the window's objects that match; true when any was marked.
-template <typename Match>
-bool MarkObjects(FileRecord* file, uint8_t mark, Match match) {
-  Handle objects = nullptr;
-  int16_t count = 0;
-  if (!AcquireLayoutObjects(file, &objects, &count)) return false;
-  bool marked = false;
-  for (int16_t i = 0; i < count; ++i) {
-    if (file == EditOwner && i == Edit.objectIndex && EditActivity != kEditNone &&
-        EditActivity != kEditPortalRow && !(mark & kMarkEveryRow))
-      continue;  // the editor draws its own field
-    LayoutObject* o = LayoutObjectAt(i, objects);
-    if (!match(o)) continue;
-    o->stateFlags = uint8_t(o->stateFlags | mark);
-    marked = true;
-  }
-  ReleaseLayoutObjects(file, &objects);
-  if (marked) ContentViewOf(file)->redrawFlags |= kRedrawMarksCarried;
-  return marked;
-}
-
-}  // namespace
+using content_marks::MarkObjects;
+using content_marks::SameKey;
 
 void RedrawFieldInRecord(RecordCursor* cursor, ConstStr255Param relationshipId,
                          ConstStr255Param fieldKey, int16_t repetition, int16_t markAll,
                          Boolean inAllRows, int16_t alsoDependents) {
   FileRecord* file = cursor != nullptr ? GetCursorFile(cursor) : nullptr;
   if (file == nullptr) return;
-  if (alsoDependents) InvalidateFieldSummaries(file, fieldKey);
-  if ((file->mode == kBrowseMode || file->mode == kFindMode) && Drawable(file)) {
+  const bool drawable = (file->mode == kBrowseMode || file->mode == kFindMode) && Drawable(file);
+  if (alsoDependents) {
+    InvalidateFieldSummaries(file, fieldKey);
+    if (!drawable) MarkDependentFieldObjects(file, fieldKey, 0);
+  }
+  if (drawable) {
     const bool edited = EditOwner == file && Edit.field.repetition == repetition &&
                         Edit.cursor != nullptr && CursorsOnSameRecord(cursor, Edit.cursor);
     uint8_t mark = edited ? kMarkEditedRepetition : kMarkFieldChanged;
@@ -402,6 +379,7 @@ void RedrawFieldInRecord(RecordCursor* cursor, ConstStr255Param relationshipId,
         return false;
       return every || o->portalIndex >= 0;  // else only the fields of portals
     });
+    if (alsoDependents) MarkDependentFieldObjects(file, fieldKey, mark);
   }
   if (file->sortState == kSorted && !IsRequestCursor(cursor)) CheckSortFieldChanged(file, fieldKey);
 }

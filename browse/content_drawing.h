@@ -39,3 +39,23 @@ void RedrawPortals(FileRecord* file, ConstStr255Param recordId, ConstStr255Param
 void RedrawRecordDependentObjects(FileRecord* file);
 // A field of the sort order changed in a sorted found set: semi-sorted.
 void CheckSortFieldChanged(FileRecord* file, ConstStr255Param fieldKey);
+
+// A record of the list added, changed or removed (recordId with its length byte; isRequest:
+// a find request): the current record redrawn, or its row (with fromRowDown everything
+// below it too) erased and invalidated; useCount places it right after the last drawn row.
+void RedrawRecordListFrom(FileRecord* file, ConstStr255Param recordId, Boolean isRequest,
+                          Boolean useCount, Boolean fromRowDown);
+// The objects of a field of the file and of its dependents redrawn for a record (nil or
+// empty id: the window's record, marked for every row).
+void RedrawFieldObjects(FileRecord* file, ConstStr255Param recordId, ConstStr255Param fieldKey);
+// The fields that depend on the field: their summaries invalidated, their objects marked
+// (mark 0: none), the sort state checked. True when an object was marked.
+Boolean MarkDependentFieldObjects(FileRecord* file, ConstStr255Param fieldKey, uint8_t mark);
+// The objects that show global fields, marked for every row while the window shows such
+// fields; true when any was marked.
+Boolean MarkGlobalFieldObjects(FileRecord* file);
+// An embedded object changed: the container fields of the edited and the current record
+// that hold it go through the record layer's update, so that what shows them is redrawn.
+void RefreshObjectFields(FileRecord* file, ConstStr255Param objectKey);
+// Scrolls the content by dh, dv pixels; the exposed bands are invalidated.
+void ScrollBrowseContent(FileRecord* file, int16_t dh, int16_t dv);

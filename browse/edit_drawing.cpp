@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "content_view.h"
+#include "draw_options.h"
 #include "edit_session.h"
 #include "field_editing.h"
 #include "file_record.h"
 #include "port_stack.h"
+#include "portal_rows.h"
 #include "tb_ports.h"
 #include "tb_qte.h"
 #include "tb_regions.h"
@@ -71,6 +73,16 @@ void AfterDrawWindow(FileRecord* window, RgnHandle savedClip, Boolean) {
   if (window == nullptr || window != EditOwner ||
       (EditKind != kEditKindField && EditKind != kEditKindLayout && EditKind != 5))
     return;
+  // A selected portal row is highlighted again over what a full pass drew afresh.
+  if (EditActivity == kEditPortalRow && !DrawOption(kDrawOverlay)) DrawPortalRowHighlight(0);
+  // The bars the program draws itself go over the pass: the session portal's and the field's.
+  if (EditKind == kEditKindField && !DrawOption(kDrawOverlay)) {
+    const Point none = {0, 0};
+    if (Edit.portal.objectIndex >= 0 && Edit.portal.hasScrollBar)
+      DrawOrTrackScrollBar(kBarDraw, none, Edit.portal.scrollValue, Edit.portal.scrollMaximum, 1, 0);
+    if (EditActivity == kEditText && (Edit.flags & kEditScrollBarField))
+      DrawOrTrackScrollBar(kBarDraw, none, 0, 0, 1, 1);
+  }
   if (savedClip == nullptr) return;
   GrafPtr port = nullptr;
   GetCurrentPort(&port);

@@ -85,7 +85,7 @@ void Prepare(FieldDrawing* d) {
   std::memcpy(&d->baseline, d->style + kStyleBaseline, sizeof d->baseline);
   d->borders = d->style[kStyleBorderFlags];
   d->displayStyle = o.field.displayStyle;
-  d->cursor = Renderer.cursor;
+  d->cursor = DrawCursor;
   if (Renderer.rowCursor && o.field.relationshipId[0] > 0 &&
       std::memcmp(o.field.relationshipId, Renderer.rowRelationship,
                   size_t(o.field.relationshipId[0]) + 1) == 0)
@@ -336,7 +336,7 @@ Boolean NextValueListItem(ValueListIterator iterator, StringPtr text, Boolean* s
 int16_t FocusItem() {
   if (EditKind != kEditKindField || EditActivity != kEditButtons || Edit.buttonItem <= 0) return 0;
   if (EditOwner != CurrentFile || Renderer.objectIndex != Edit.objectIndex) return 0;
-  if (Edit.cursor != nullptr && Renderer.cursor != nullptr && Renderer.cursor != Edit.cursor &&
+  if (Edit.cursor != nullptr && DrawCursor != nullptr && DrawCursor != Edit.cursor &&
       Renderer.rowCursor == nullptr)
     return 0;
   return Edit.buttonItem;

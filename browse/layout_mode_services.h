@@ -14,3 +14,6 @@
 
 // Layout mode ends its own editing of a text or OLE object of the edit owner's layout.
 void EndLayoutObjectEditing();
+// The text ruler's band at the top of the content, drawn when the window shows it.
+struct FileRecord;
+void DrawTextRulerBand(FileRecord* file);

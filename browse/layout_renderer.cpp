@@ -332,15 +332,15 @@ void DrawLayoutObject(const LayoutObject* object, int16_t index, int16_t dh, int
 void DrawFieldSample(const LayoutObject* object, int16_t index, int16_t dh, int16_t dv,
                      RecordCursor* cursor, uint16_t) {
   if (!CurrentFile || !CurrentPort || !object) return;
-  RecordCursor* saved = Renderer.cursor;
-  Renderer.cursor = cursor;
+  RecordCursor* saved = DrawCursor;
+  DrawCursor = cursor;
   Renderer.object = *object;
   Renderer.objectIndex = index;
   Renderer.offsetH = dh;
   Renderer.offsetV = dv;
   RectOffset(&Renderer.object.bounds, dh, dv);
   DrawFieldObject(false);
-  Renderer.cursor = saved;
+  DrawCursor = saved;
 }
 
 void DrawObjectByType() {

@@ -1,7 +1,7 @@
 // The layout renderer: every drawing of records through a layout is one pass, opened by
 // BeginLayoutDrawing and closed by EndLayoutDrawing, drawing part by part (DrawLayoutPart) or
 // object by object (DrawLayoutObject) with the options the caller set in LayoutDrawOptions, for
-// the drawn record in Renderer.cursor, into the current port for the current file.
+// the drawn record in DrawCursor, into the current port for the current file.
 #pragma once
 
 #include <cstdint>

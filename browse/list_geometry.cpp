@@ -18,35 +18,9 @@
 
 namespace {
 
-std::map<const FileRecord*, ContentView>& Views() {
-  static std::map<const FileRecord*, ContentView> views;
-  return views;
-}
-
 int16_t RectHeight(const Rect& r) { return int16_t(r.bottom - r.top); }
 
-// Moves the active field with the current row (Part of the field editor's contract).
-void MoveEditedFieldBy(FileRecord* file, int32_t dv) {
-  if (dv == 0 || EditOwner != file || EditKind != kEditKindField) return;
-  Edit.frame.top = int16_t(Edit.frame.top + dv);
-  Edit.frame.bottom = int16_t(Edit.frame.bottom + dv);
-  Edit.text.top = int16_t(Edit.text.top + dv);
-  Edit.text.bottom = int16_t(Edit.text.bottom + dv);
-  if (EditActivity == kEditText && ActiveTextEdit != nullptr)
-    QTEOffsetView(static_cast<QTEHandle>(ActiveTextEdit), 0, int16_t(dv));
-}
-
 }  // namespace
-
-ContentView* ContentViewOf(const FileRecord* file) { return &Views()[file]; }
-
-void ForgetContentView(const FileRecord* file) {
-  auto it = Views().find(file);
-  if (it == Views().end()) return;
-  if (it->second.rowIds != nullptr) DisposeHandle(it->second.rowIds);
-  if (it->second.listTopCursor != nullptr) CloseRecordCursor(&it->second.listTopCursor);
-  Views().erase(it);
-}
 
 Boolean ListViewShown(FileRecord* file) { return (ContentViewOf(file)->viewFlags & kContentListView) != 0; }
 
@@ -136,7 +110,7 @@ void RecomputeRowOffsetFor(FileRecord* file, int32_t recordNumber) {
   v->currentRowOffset = offset;
   v->currentRowReachable = reachable;
   // An unreachable row is not followed: its field stays where it was.
-  if (reachable && wasReachable) MoveEditedFieldBy(file, ZoomValue(offset) - before);
+  if (reachable && wasReachable) OffsetActiveEdit(file, int16_t(ZoomValue(offset) - before), 1);
 }
 
 void RecomputeCurrentRowOffset(FileRecord* file) {

@@ -71,7 +71,7 @@ void DrawObjectOverlay() {
         if (enterable && !edited) FrameEnterableField(&zoomed, kPatCopy);
         if (marked) Invalidate(&zoomed);
       } else if (kind == kOverlayXorFrames) {
-        if (enterable && (!Renderer.listView || !Renderer.partIsBody || Renderer.cursor))
+        if (enterable && (!Renderer.listView || !Renderer.partIsBody || DrawCursor))
           FrameEnterableField(&zoomed, kPatXor);
       } else if (kind == kOverlayRemoveFrames) {
         if (o.optionFlags & kFormatFramesOverdrawn) {

@@ -52,10 +52,10 @@ ScrollBarGeometry BarNow() {
 
 }  // namespace
 
-Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input) {
-  if (!P().hasScrollBar || P().scrollMaximum <= 0 || input == nullptr) return 0;
-  const ScrollBarGeometry g = BarNow();
-  if (!g.hasThumb) return 0;
+int32_t DragScrollThumb(const ScrollBarGeometry* bar, Point press, int32_t maximum,
+                        const ScrollTrackInput* input) {
+  if (bar == nullptr || input == nullptr || !bar->hasThumb || maximum <= 0) return -1;
+  const ScrollBarGeometry& g = *bar;
   const int16_t slop = int16_t(ZoomValue(kThumbSlop));
   const Rect slopArea = {int16_t(g.bar.left - slop), int16_t(g.bar.top - slop),
                          int16_t(g.bar.right + slop), int16_t(g.bar.bottom + slop)};
@@ -81,10 +81,16 @@ Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input) {
     if (input->idle != nullptr) input->idle();
   }
   // Let go outside the slop area: the drag is given up.
-  if (!Inside(slopArea, at)) return 0;
+  if (!Inside(slopArea, at)) return -1;
   const Rect outline = OutlineAt(g, at.v - press.v);
-  const int32_t value = ValueForThumb(&g, outline.top, P().scrollMaximum);
-  if (value == P().scrollValue) return 0;
+  return ValueForThumb(&g, outline.top, maximum);
+}
+
+Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input) {
+  if (!P().hasScrollBar || P().scrollMaximum <= 0 || input == nullptr) return 0;
+  const ScrollBarGeometry g = BarNow();
+  const int32_t value = DragScrollThumb(&g, press, P().scrollMaximum, input);
+  if (value < 0 || value == P().scrollValue) return 0;
   ScrollPortalBy(value - P().scrollValue, 1);
   return 1;
 }
@@ -92,11 +98,9 @@ Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input) {
 Boolean ClickPortalScrollBar(Point where, const ScrollTrackInput* input) {
   if (P().objectIndex < 0 || !P().hasScrollBar || !Inside(P().scrollBar, where)) return 0;
   if (input == nullptr) return 1;
-  const ScrollBarGeometry g = BarNow();
-  const int16_t part = ScrollBarPart(&g, where);
-  if (part == kPartThumb)
-    TrackPortalThumb(where, input);
-  else if (part != kPartNone)
-    TrackPortalScrollBar(part, kPortalArrowStep, input);
+  const ScrollTrackInput* saved = ScrollBarTrackInput;
+  ScrollBarTrackInput = input;
+  DrawOrTrackScrollBar(kBarTrack, where, P().scrollValue, P().scrollMaximum, 1, 0);
+  ScrollBarTrackInput = saved;
   return 1;
 }

@@ -98,9 +98,9 @@ void DrawPortalObject(const Rect* layoutBounds, const Rect* zoomed) {
   RecordCursor* related = nullptr;
   RecordWalk walk;  // the cursor keeps its address until the walk ends
   bool walking = false;
-  if (!DrawOption(kDrawFindRequests) && !DrawOption(kDrawBlankRecord) && Renderer.cursor &&
+  if (!DrawOption(kDrawFindRequests) && !DrawOption(kDrawBlankRecord) && DrawCursor &&
       portal.portal.relationshipId[0] > 0 && !(portal.stateFlags & 0x02)) {
-    if (OpenRelatedCursor(Renderer.cursor, portal.portal.relationshipId, 0, &related) == 0 &&
+    if (OpenRelatedCursor(DrawCursor, portal.portal.relationshipId, 0, &related) == 0 &&
         related)
       walking = BeginRecordWalk(related, false, &walk);
   }

@@ -4,6 +4,12 @@
 #include "container_input.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "content_view.h"
+#include "port_stack.h"
+#include "tb_ports.h"
+#include "tb_regions.h"
 
 #include "edit_session.h"
 #include "field_geometry.h"
@@ -25,12 +31,32 @@ void Invalidate(const Rect* r) {
 // The active field of this portal moves with its rows.
 void MoveActiveFieldBy(int16_t dv) {
   if (Edit.objectIndex < 0 || Edit.object.portalIndex != P().objectIndex) return;
-  Edit.frame.top = int16_t(Edit.frame.top + dv);
-  Edit.frame.bottom = int16_t(Edit.frame.bottom + dv);
-  Edit.text.top = int16_t(Edit.text.top + dv);
-  Edit.text.bottom = int16_t(Edit.text.bottom + dv);
-  if (EditActivity == kEditText && ActiveTextEdit != nullptr)
-    QTEOffsetView(static_cast<QTEHandle>(ActiveTextEdit), 0, dv);
+  OffsetActiveEditRects(dv);  // the scroll puts the movie and the object back
+}
+
+// The rows' pixels follow a scroll by moved pixels: a scroll farther than the visible part of
+// the content draws it all anew; a shorter one moves the bits and draws the band uncovered.
+void MoveRows(int32_t moved) {
+  Rect common = P().content;
+  if (EditOwner != nullptr && EditOwner->areaRect.right > EditOwner->areaRect.left) {
+    const Rect& area = EditOwner->areaRect;
+    common = {std::max(common.left, area.left), std::max(common.top, area.top),
+              std::min(common.right, area.right), std::min(common.bottom, area.bottom)};
+  }
+  if (common.left >= common.right || common.top >= common.bottom) return;
+  GrafPtr port = nullptr;
+  GetCurrentPort(&port);
+  RgnHandle uncovered = port != nullptr ? ML_NewRgn() : nullptr;
+  if (uncovered == nullptr || std::abs(moved) > common.bottom - common.top) {
+    if (port != nullptr) ML_EraseRect(port, &common);
+    Invalidate(&common);
+  } else {
+    ML_ScrollRect(port, &common, 0, int16_t(-moved), uncovered);
+    Rect band;
+    for (int32_t i = 0, n = ML_RgnRectCount(uncovered); i < n; ++i)
+      if (ML_RgnRectAt(uncovered, i, &band)) Invalidate(&band);
+  }
+  if (uncovered != nullptr) ML_DisposeRgn(uncovered);
 }
 
 bool Inside(const Rect& r, Point p) {
@@ -124,8 +150,8 @@ void ScrollPortalBy(int32_t delta, Boolean redrawBar) {
   P().scrollValue = value;
   RecomputePortalRows();
   MoveActiveFieldBy(int16_t(-moved));
+  if (EditOwner == nullptr || !ContentViewOf(EditOwner)->contentPending) MoveRows(int32_t(moved));
   RestoreActiveObjectAfterScroll(EditOwner);
-  Invalidate(&P().content);
   if (redrawBar) Invalidate(&P().scrollBar);
 }
 
@@ -172,20 +198,12 @@ void SelectPortalRow(FileRecord* window, int32_t row, Boolean highlight) {
   Edit.objectIndex = -1;
   P().currentRow = row;
   P().rowSelected = highlight;
-  if (highlight) {
-    Rect r;
-    PortalRowRect(&r);
-    Invalidate(&r);
-  }
+  if (highlight) DrawPortalRowHighlight(1);
   ScrollPortalToActiveRow();
 }
 
 void EndPortalRowSelection() {
-  if (P().rowSelected) {
-    Rect r;
-    PortalRowRect(&r);
-    Invalidate(&r);
-  }
+  DrawPortalRowHighlight(1);
   P().rowSelected = 0;
   PartialEditReset();
 }

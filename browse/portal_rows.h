@@ -8,6 +8,7 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct RecordCursor;
 
 // Scroll-bar parts.
 constexpr int16_t kPartUpArrow = 20;
@@ -51,6 +52,26 @@ void DropPortalScrollState();
 // Activity 6: a whole row of the portal is selected (the portal state must be set up).
 void SelectPortalRow(FileRecord* window, int32_t row, Boolean highlight);
 void EndPortalRowSelection();
+// A selected row's highlight (nothing while the whole content waits to be drawn): with
+// invalidate its rectangle within the portal is erased and invalidated, else inverted.
+void DrawPortalRowHighlight(Boolean invalidate);
+// After the window scrolled delta pixels down: the active field's rectangles, its text, its
+// movie or in-place object, and with withPortal the portal's rectangles, move with it.
+void OffsetActiveEdit(FileRecord* window, int16_t delta, Boolean withPortal);
+// Its rectangles and text alone, for a scroll that puts the movie and the object back itself.
+void OffsetActiveEditRects(int16_t delta);
+
+// A field's rectangles for a repetition (the reference's) and a row, in the window: list view
+// at the current row, a portal field at its row (editing: among the visible rows). True when
+// the window shows the record.
+struct FieldRef;
+Boolean FieldRectsForRow(FileRecord* window, const FieldRef* field, int32_t row,
+                         Boolean forEditing, Rect* text, Rect* frame);
+// The rectangles of the field a drop falls on in the cursor's record: the active field's when
+// it is that field; else those of the field, moved in a list by the rows between the record
+// and the current one.
+Boolean FieldBoundsForDrop(FileRecord* window, RecordCursor* cursor, int32_t row,
+                           const FieldRef* field, Rect* text, Rect* frame);
 
 // The parts of a bar of width w (the zoomed 13 pixels) at a value within 0..maximum.
 struct ScrollBarGeometry {
@@ -85,6 +106,19 @@ int32_t TrackPortalScrollBar(int16_t part, int16_t lineStep, const ScrollTrackIn
 // the value follows the thumb's new top, kept on the track (0 at its top, the maximum at
 // its bottom); let go outside it nothing changes. True when the portal scrolled.
 Boolean TrackPortalThumb(Point press, const ScrollTrackInput* input);
+// The thumb's gray outline dragged from press: the value where it is let go, or -1 when let
+// go outside the slop area (or the bar has no thumb).
+int32_t DragScrollThumb(const ScrollBarGeometry* bar, Point press, int32_t maximum,
+                        const ScrollTrackInput* input);
+// The scroll bar of the active field (isField: the zoomed 13 pixels at the right of its
+// frame, its value and maximum recorded by mode 1) or of the session's portal (its stored
+// rectangle, value and maximum as given). Modes: 1 record value and maximum (field bar only),
+// 2 draw it all, 3 track a click at point, 4 redraw the thumb. Mode 3 answers the part hit.
+constexpr int16_t kBarRecord = 1, kBarDraw = 2, kBarTrack = 3, kBarThumb = 4;
+int16_t DrawOrTrackScrollBar(int16_t mode, Point point, int32_t value, int32_t maximum,
+                             Boolean enabled, Boolean isField);
+// What DrawOrTrackScrollBar's tracking reads; nil: the mouse, clock and keys of the toolbox.
+extern const ScrollTrackInput* ScrollBarTrackInput;
 // A click at where (window coordinates, as the session's rectangles) on the session
 // portal's bar: its part tracked (arrows by 12 pixels). False when the point is not on a
 // portal's bar.

@@ -103,14 +103,14 @@ Boolean OpenJobRecords(FileRecord* file) {
     CloseRecordCursor(&DrawnCursor);
     return false;
   }
-  Renderer.cursor = DrawnCursor;
+  DrawCursor = DrawnCursor;
   return true;
 }
 
 void CloseJobRecords() {
   EndWalk();
   CloseReorderGroups();
-  if (Renderer.cursor == DrawnCursor) Renderer.cursor = nullptr;
+  if (DrawCursor == DrawnCursor) DrawCursor = nullptr;
   if (WalkCursor) CloseRecordCursor(&WalkCursor);
   if (DrawnCursor) CloseRecordCursor(&DrawnCursor);
   WalkCursor = DrawnCursor = nullptr;
@@ -177,7 +177,7 @@ int16_t BreakFieldLevel(int16_t partIndex) {
 
 Boolean ShowJobRecord(const unsigned char* id) {
   if (DrawnCursor == nullptr) return false;
-  Renderer.cursor = DrawnCursor;
+  DrawCursor = DrawnCursor;
   return SetCursorRecord(DrawnCursor, id);
 }
 

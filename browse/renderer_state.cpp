@@ -8,6 +8,8 @@ RendererState Renderer = [] {
   return state;
 }();
 
+RecordCursor* DrawCursor = nullptr;
+
 void ResetRendererObjectState() {
   Renderer.rowCursor = nullptr;
   std::memset(Renderer.rowRelationship, 0, sizeof Renderer.rowRelationship);

@@ -19,9 +19,8 @@ struct RendererState {
   LayoutObject object;
   int16_t objectIndex;
   int16_t offsetH, offsetV;
-  // The drawn record; inside a portal row the row's related cursor and the portal's
-  // relationship (length 0 outside a row).
-  RecordCursor* cursor;
+  // Inside a portal row the row's related cursor and the portal's relationship (length 0
+  // outside a row).
   RecordCursor* rowCursor;
   unsigned char rowRelationship[6];
   // The object the edit session edits in place (element 0), -1 when none.
@@ -53,6 +52,9 @@ struct RendererState {
 };
 
 extern RendererState Renderer;
+// The record a pass draws: in form view the window's current cursor, in list view the cursor
+// walking the rows.
+extern RecordCursor* DrawCursor;
 
 // The portal context and the slides back to none.
 void ResetRendererObjectState();

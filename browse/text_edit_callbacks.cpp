@@ -13,6 +13,8 @@
 #include "shared_text_edit.h"
 #include "text_format_rules.h"
 #include "window_scroll_bars.h"
+#include "content_view.h"
+#include "portal_rows.h"
 #include "zoom.h"
 
 namespace {
@@ -75,9 +77,12 @@ void EditingTextControl(QTEHandle te, int32_t scrollPosition) {
   if (te == nullptr || EditKind != kEditKindField || !(Edit.flags & kEditScrollBarField)) return;
   Rect view;
   QTEGetViewRect(te, &view);
-  Edit.fieldScrollValue = scrollPosition;
-  Edit.fieldScrollMaximum =
-      std::max<int32_t>(0, QTEGetHeight(te, kQTESizeLimit) - (view.bottom - view.top));
+  const int32_t maximum = std::max<int32_t>(0, QTEGetHeight(te, kQTESizeLimit) - (view.bottom - view.top));
+  const Point none = {0, 0};
+  DrawOrTrackScrollBar(kBarRecord, none, scrollPosition, maximum, 1, 1);
+  // The thumb follows the text at once, unless the whole window is about to be drawn.
+  if (CurrentPort != nullptr && EditOwner != nullptr && !ContentViewOf(EditOwner)->contentPending)
+    DrawOrTrackScrollBar(kBarThumb, none, scrollPosition, maximum, 1, 1);
 }
 
 Boolean EditingTextBottomLimit(QTEHandle te, int16_t* newBottom, Boolean* out) {

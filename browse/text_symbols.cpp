@@ -213,7 +213,7 @@ void ExpandTextSymbols(FileRecord* file, QTEHandle record, Boolean showNames, Bo
       }
       FieldRef ref = {};
       Boolean found = FieldRefFromKey(file, key, &ref);
-      RecordCursor* cursor = Renderer.cursor;
+      RecordCursor* cursor = DrawCursor;
       if (Renderer.rowCursor && ref.relationshipId[0] > 0 &&
           std::memcmp(ref.relationshipId, Renderer.rowRelationship,
                       size_t(ref.relationshipId[0]) + 1) == 0)
@@ -232,8 +232,8 @@ void ExpandTextSymbols(FileRecord* file, QTEHandle record, Boolean showNames, Bo
         replacement = RecordNumberText(GetCursorRecordNumber(Renderer.rowCursor));
       else if (printing)
         replacement = RecordNumberText(Renderer.printRecordNumber);
-      else if (!DrawOption(kDrawBlankRecord) && Renderer.cursor)
-        replacement = RecordNumberText(GetCursorRecordNumber(Renderer.cursor));
+      else if (!DrawOption(kDrawBlankRecord) && DrawCursor)
+        replacement = RecordNumberText(GetCursorRecordNumber(DrawCursor));
     } else if (c == s.time) {
       replacement = DateTimeText(file, kTimeKind, now, gStyle);
     } else if (c == s.date) {

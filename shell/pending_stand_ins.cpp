@@ -162,6 +162,8 @@ void PasteSpecialCommand(FileRecord*, int16_t) {}
 void LeaveLayout(FileRecord*) {}
 // No object of a layout is edited in place until Layout mode edits them.
 void EndLayoutObjectEditing() {}
+// The text ruler comes with Layout mode's text formatting; until then no band is drawn.
+void DrawTextRulerBand(FileRecord*) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
 uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
 void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
@@ -362,6 +364,7 @@ Boolean MovieControllerEvent(const EventRecord*) { return 0; }
 void PauseContainerMovie() {}
 void PlaceContainerMovie(const Rect*) {}
 void ZtOleUpdateIPObjectRects(FileRecord*) {}
+int16_t ReadEmbeddedObjectIndex(RecordCursor*, EmbeddedObjectEntry*, int16_t) { return 0; }
 Boolean LoadFieldOleObject() { return 0; }
 void DisposeFieldOleObject() {}
 Boolean FieldOleObjectIsPackage() { return 1; }

@@ -17,6 +17,7 @@ class PrimitivesTest : public testing::Test {
  protected:
   void SetUp() override {
     Renderer = {};
+    DrawCursor = nullptr;
     file = {};
     file.zoom = 100;
     file.mode = kBrowseMode;

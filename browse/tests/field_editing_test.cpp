@@ -37,6 +37,10 @@
 #include "layout_parts.h"
 #include "layout_window_state.h"
 #include "field_dependencies.h"
+#include "browse_fakes.h"
+#include "content_drawing.h"
+#include "field_input_fakes.h"
+#include "portal_rows.h"
 
 namespace {
 
@@ -206,6 +210,106 @@ TEST_F(FieldEditing, ACalculationReadingTheEditedFieldSeesTheEditText) {
   EndFieldEditing();  // not committed: the stored value is read again
   EXPECT_EQ(Get(cursor_, Ref(2)), "");
   EXPECT_EQ(Get(cursor_, Ref(8)), "");
+}
+
+// A field the calculation reads is changed in a sorted found set whose order uses the
+// calculation: its dependents come from the dependency table, and the set is semi-sorted.
+TEST_F(FieldEditing, AFieldsDependentsInTheSortOrderMakeTheSetSemiSorted) {
+  MakeFieldLevel(8);
+  const std::string code = std::string("\x07\x02\x01\x02", 4);  // field 8 = field 2
+  Handle compiled = nullptr;
+  ASSERT_EQ(PtrToHand(code.data(), &compiled, Size(code.size())), noErr);
+  {
+    catalog::ScopedNumber fields, level;
+    catalog::GetOrMakeKindLevel(file.settingsStore, 3, 5, fields.n);
+    DbGetOrPutPtr(fields.n, U(FieldKey(8)), level.n);
+  }
+  ASSERT_TRUE(PutFieldFormula(&file, U(FieldKey(8)), nullptr, CalculationFormulaKey, nullptr, compiled));
+  DisposeHandle(compiled);
+  RebuildDependencies(&file);
+  fakes::SetSortFields({FieldKey(8)});
+  struct Case {
+    int changed;
+    uint8_t sortState;
+  } cases[] = {{1, kSorted}, {2, kSemiSorted}};
+  for (const Case& c : cases) {
+    file.sortState = kSorted;
+    EXPECT_FALSE(MarkDependentFieldObjects(&file, U(FieldKey(c.changed)), 0));  // no window: nothing marked
+    EXPECT_EQ(file.sortState, c.sortState) << "field " << c.changed;
+  }
+  fakes::SetSortFields({});
+  file.sortState = kUnsorted;
+}
+
+// A changed embedded object goes through the record layer's update for the container field
+// that holds it (seen here as the sorted set turning semi-sorted, the field being in the
+// sort order); another object, or an entry naming no container field, changes nothing. The
+// record's edit is opened and closed again.
+TEST_F(FieldEditing, AChangedEmbeddedObjectUpdatesTheContainerFieldThatHoldsIt) {
+  Define(5, kFieldKindStored, recordtest::kContainer);
+  auto entry = [](int field) {
+    Str255 refKey;
+    MakeFieldRefKey(nullptr, U(FieldKey(field)), 1, refKey);
+    EmbeddedObjectEntry e{};
+    e.objectKey[0] = 2, e.objectKey[1] = 'O', e.objectKey[2] = '1';
+    std::memcpy(e.fieldRefKey, refKey, size_t(refKey[0]) + 1);
+    return e;
+  };
+  const unsigned char object[] = {2, 'O', '1'}, other[] = {2, 'O', '2'};
+  struct Case {
+    const char* name;
+    int field;
+    const unsigned char* key;
+    uint8_t sortState;
+  } cases[] = {
+      {"the container holding it", 5, object, kSemiSorted},
+      {"another object", 5, other, kSorted},
+      {"a text field's entry", 1, object, kSorted},
+  };
+  for (const Case& c : cases) {
+    fakes::SetSortFields({FieldKey(5), FieldKey(1)});
+    fakes::Containers().embedded = {entry(c.field)};
+    file.sortState = kSorted;
+    RefreshObjectFields(&file, c.key);
+    EXPECT_EQ(file.sortState, c.sortState) << c.name;
+    EXPECT_FALSE(CursorIsEditing(cursor_)) << c.name;
+    EXPECT_EQ(Get(cursor_, Ref(1)), "Alpha") << c.name;
+  }
+  fakes::Containers().embedded.clear();
+  fakes::SetSortFields({});
+  file.sortState = kUnsorted;
+}
+
+// A scroll-bar field's page step is the height of its visible text.
+TEST_F(FieldEditing, AScrollBarFieldsPageStepIsItsVisibleTextHeight) {
+  PlainFieldObject({10, 10, 210, 110}, kStyleScrollBar);
+  ASSERT_EQ(EnterDescribed(1), 0);
+  ASSERT_TRUE(Edit.flags & kEditScrollBarField);
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += std::to_string(i) + "\r";
+  ASSERT_EQ(Type(lines), 0);
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  Rect dest, view;
+  QTEGetDestRect(te, &dest);
+  QTEGetViewRect(te, &view);
+  const int32_t height = view.bottom - view.top;
+  const int32_t maximum = int32_t(QTEGetHeight(te, kQTESizeLimit)) - height;
+  ASSERT_GT(maximum, 2 * height);
+  // From the bottom: one page up, let go at once.
+  QTEPinScroll(te, 0, int16_t(-(maximum - (view.top - dest.top))));
+  QTEGetDestRect(te, &dest);
+  const int32_t start = view.top - dest.top;
+  ASSERT_EQ(start, maximum);
+  DrawOrTrackScrollBar(kBarRecord, Point{0, 0}, start, maximum, 1, 1);
+  static const ScrollTrackInput released = {[](Point*) -> Boolean { return 0; }, [] { return uint32_t(0); },
+                                            [] { return Boolean(0); }, nullptr};
+  ScrollBarTrackInput = &released;
+  const Point onTrack = {int16_t(Edit.frame.right - 5), 50};  // above the thumb at the bottom
+  EXPECT_EQ(DrawOrTrackScrollBar(kBarTrack, onTrack, 0, 0, 1, 1), kPartPageUp);
+  QTEGetDestRect(te, &dest);
+  EXPECT_EQ(view.top - dest.top, start - height);
+  EXPECT_EQ(Edit.fieldScrollValue, start - height);
+  ScrollBarTrackInput = nullptr;
 }
 
 TEST_F(FieldEditing, AWriteIntoTheEditedFieldReplacesTheTextAndCommits) {

@@ -50,6 +50,7 @@ class PortalDrawing : public recordtest::Records {
     InitLayoutObjectCache();
     InitSharedTextEdit();
     Renderer = {};
+    DrawCursor = nullptr;
     Renderer.editedObjectIndex = -1;
     ClearDrawOptions(&LayoutDrawOptions);
     file.zoom = 100;
@@ -169,7 +170,7 @@ class PortalDrawing : public recordtest::Records {
   std::vector<std::string> DrawRecord(const std::string& id) {
     if (cursor_ != nullptr) CloseRecordCursor(&cursor_);
     EXPECT_TRUE(OpenFileCursor(&file, U(id), AllRecordsKey, false, &cursor_));
-    Renderer.cursor = cursor_;
+    DrawCursor = cursor_;
     tb::PortRecord().clear();
     EXPECT_TRUE(BeginLayoutDrawing());
     DrawLayoutPart(0, 0, 0, 0, nullptr);
@@ -238,7 +239,7 @@ TEST_F(PortalDrawing, InLayoutModeTheFirstRowNamesTheRelationship) {
   } cases[] = {{kSelf, "Self"}, {std::string("\x02\x01\x33", 3), "<Relationship Missing>"}};
   for (const Case& c : cases) {
     UsePortalLayout(0, c.relationship);
-    Renderer.cursor = nullptr;
+    DrawCursor = nullptr;
     tb::PortRecord().clear();
     ASSERT_TRUE(BeginLayoutDrawing());
     DrawLayoutPart(0, 0, 0, 0, nullptr);

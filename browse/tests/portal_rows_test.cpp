@@ -2,6 +2,7 @@
 // row, the bar's parts and thumb, and arrows and pages held down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,92 @@ TEST_F(PortalRows, ARowSelectedIsActivitySixUntilTheSelectionEnds) {
   EXPECT_EQ(EditOwner, &file_);
   SelectPortalRow(&file_, 11, 1);  // beyond the records
   EXPECT_EQ(EditActivity, kEditNone);
+}
+
+
+// The bar routine on the session portal's bar: a held arrow, and the bar drawn active and not.
+TEST_F(PortalRows, TheBarRoutineTracksAHeldArrowAndDrawsTheBar) {
+  SetUpRow(1);
+  ScrollBarTrackInput = &kInput;
+  ScrollBarGeometry g;
+  ComputeScrollBarGeometry(&Edit.portal.scrollBar, 13, 0, 100, &g);
+  gMouse = {int16_t(g.downArrow.left + 2), int16_t(g.downArrow.top + 2)};
+  gReleaseAt = gNow + 13;  // steps at 0, 6 and 12 ticks
+  EXPECT_EQ(DrawOrTrackScrollBar(kBarTrack, gMouse, Edit.portal.scrollValue, Edit.portal.scrollMaximum, 1, 0),
+            kPartDownArrow);
+  EXPECT_EQ(Edit.portal.scrollValue, 36);
+  gFine = true;
+  gMouse = {int16_t(g.upArrow.left + 2), int16_t(g.upArrow.top + 2)};
+  gReleaseAt = gNow + 1;
+  DrawOrTrackScrollBar(kBarTrack, gMouse, Edit.portal.scrollValue, Edit.portal.scrollMaximum, 1, 0);
+  EXPECT_EQ(Edit.portal.scrollValue, 34);
+  gFine = false;
+  // Disabled, the bar is not tracked; outside it nothing is hit.
+  gReleaseAt = gNow + 1;
+  DrawOrTrackScrollBar(kBarTrack, gMouse, Edit.portal.scrollValue, Edit.portal.scrollMaximum, 0, 0);
+  EXPECT_EQ(Edit.portal.scrollValue, 34);
+  EXPECT_EQ(DrawOrTrackScrollBar(kBarTrack, Point{0, 0}, 34, 100, 1, 0), kPartNone);
+  ScrollBarTrackInput = nullptr;
+
+  GrafPort port{};
+  Rect bounds = {0, 0, 400, 200};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  GrafPtr was = CurrentPort;
+  CurrentPort = &port;
+  auto drawn = [&](int32_t maximum, Boolean enabled) {
+    tb::PortRecord().clear();
+    DrawOrTrackScrollBar(kBarDraw, Point{0, 0}, 0, maximum, enabled, 0);
+    std::vector<std::string> out;
+    for (const std::string& line : tb::PortRecord())
+      for (const char* what : {"FrameRect", "FillRect", "EraseRect"})
+        if (line.find(what) != std::string::npos) {
+          const std::string rest = line.substr(line.find(what));
+          out.push_back(rest.substr(0, rest.find(" pen")).substr(0, rest.find(" pat")));
+        }
+    return out;
+  };
+  const std::string bar = "FrameRect " + std::to_string(g.bar.left) + " " + std::to_string(g.bar.top) + " " +
+                          std::to_string(g.bar.right) + " " + std::to_string(g.bar.bottom);
+  const std::vector<std::string> active = drawn(100, 1);
+  EXPECT_EQ(std::count_if(active.begin(), active.end(), [](const std::string& l) { return l.rfind("FillRect", 0) == 0; }), 1)
+      << "the track is filled gray";
+  EXPECT_EQ(active.back(), bar) << "the whole bar is framed last";
+  for (auto inactive : {drawn(0, 1), drawn(100, 0)}) {
+    EXPECT_EQ(std::count_if(inactive.begin(), inactive.end(), [](const std::string& l) { return l.rfind("FillRect", 0) == 0; }), 0)
+        << "an inactive track is white";
+    EXPECT_EQ(inactive.back(), bar);
+  }
+  CurrentPort = was;
+  ML_ClosePort(&port);
+}
+
+
+// A scroll farther than the visible rows draws them all anew; a shorter one moves their bits.
+TEST_F(PortalRows, AScrollPastTheVisibleRowsRedrawsThemInsteadOfMovingTheirBits) {
+  SetUpRow(1);
+  GrafPort port{};
+  Rect bounds = {0, 0, 400, 200};
+  ASSERT_TRUE(ML_OpenPort(&port, nullptr, kScreenPortKind, &bounds));
+  GrafPtr was = CurrentPort;
+  CurrentPort = &port;
+  auto moves = [](int32_t delta) {
+    tb::PortRecord().clear();
+    ScrollPortalBy(delta, 0);
+    std::vector<std::string> out;
+    for (const std::string& line : tb::PortRecord())
+      for (const char* what : {"ScrollRect", "EraseRect"})
+        if (line.find(what) != std::string::npos) {
+          const std::string rest = line.substr(line.find(what));
+          out.push_back(rest.substr(0, rest.find(" pen")));
+        }
+    return out;
+  };
+  EXPECT_EQ(moves(100), (std::vector<std::string>{"EraseRect 101 50 299 130"}));  // 100 > 80
+  EXPECT_EQ(moves(-20), (std::vector<std::string>{"ScrollRect 101 50 299 130 by 0 20"}));
+  EXPECT_EQ(moves(-80), (std::vector<std::string>{"ScrollRect 101 50 299 130 by 0 80"}));
+  EXPECT_EQ(moves(-10), std::vector<std::string>{});  // already at the top
+  CurrentPort = was;
+  ML_ClosePort(&port);
 }
 
 }  // namespace

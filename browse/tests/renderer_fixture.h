@@ -107,8 +107,9 @@ class RendererFixture : public testing::Test {
     InitKindKeys();
     InitLayoutObjectCache();
     Renderer = {};
+    DrawCursor = nullptr;
     Renderer.editedObjectIndex = -1;
-    Renderer.cursor = reinterpret_cast<RecordCursor*>(&cursorStandIn_);
+    DrawCursor = reinterpret_cast<RecordCursor*>(&cursorStandIn_);
     ClearDrawOptions(&LayoutDrawOptions);
     file_ = TestFile();
     file_->zoom = 100;

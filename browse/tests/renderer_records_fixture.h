@@ -100,6 +100,7 @@ class RendererRecords : public recordtest::Records {
     InitLayoutObjectCache();
     InitSharedTextEdit();
     Renderer = {};
+    DrawCursor = nullptr;
     Renderer.editedObjectIndex = -1;
     ClearDrawOptions(&LayoutDrawOptions);
     file.zoom = 100;
@@ -317,7 +318,7 @@ class RendererRecords : public recordtest::Records {
     number.negativeColour = {0xD0, 0, 0, 0};
     ASSERT_TRUE(StoreTextStyle(&balance, balanceFormat, &number));
     ASSERT_TRUE(OpenFileCursor(&file, U(drawn), AllRecordsKey, false, &cursor_));
-    Renderer.cursor = cursor_;
+    DrawCursor = cursor_;
   }
 
   RecordCursor* cursor_ = nullptr;

@@ -14,6 +14,7 @@ class SlideListsTest : public testing::Test {
  protected:
   void SetUp() override {
     Renderer = {};
+    DrawCursor = nullptr;
     ASSERT_TRUE(ResetDrawnObjects(true));
   }
   void TearDown() override { DisposeDrawnObjects(); }

@@ -39,6 +39,7 @@ class TextSymbolsTest : public testing::Test {
     fakes::AddField(TestFile(), "Name", Key(1), 1, 1);
     fakes::AddField(TestFile(), "Notes", Key(2), 1, 1);
     Renderer = {};
+    DrawCursor = nullptr;
     ClearDrawOptions(&LayoutDrawOptions);
   }
   std::string Expand(const std::string& text, bool showNames = false, bool keyMode = false) {

@@ -71,8 +71,9 @@ class StandardLayoutPrint : public NewLayoutScene {
     NewLayoutScene::SetUp();
     InitSharedTextEdit();
     Renderer = {};
+    DrawCursor = nullptr;
     Renderer.editedObjectIndex = -1;
-    Renderer.cursor = reinterpret_cast<RecordCursor*>(&cursorStandIn_);
+    DrawCursor = reinterpret_cast<RecordCursor*>(&cursorStandIn_);
   }
   void TearDown() override {
     DisposeSharedTextEdit();

@@ -32,5 +32,7 @@ int RulerMarks();
 // The fields of the current sort order (keys with their length byte).
 void SetSortFields(const std::vector<std::string>& keys);
 int RelatedWindowUpdates();
+// Text ruler bands drawn.
+int TextRulerBands();
 int ScrollRangeUpdates();
 }  // namespace fakes

@@ -50,6 +50,12 @@ void PlaceContainerMovie(const Rect* frame) {
   Log("PlaceContainerMovie " + std::to_string(frame->top) + " " + std::to_string(frame->bottom));
 }
 void ZtOleUpdateIPObjectRects(FileRecord*) { Log("ZtOleUpdateIPObjectRects"); }
+int16_t ReadEmbeddedObjectIndex(RecordCursor*, EmbeddedObjectEntry* entries, int16_t maximum) {
+  int16_t n = 0;
+  for (const EmbeddedObjectEntry& e : fakes::Containers().embedded)
+    if (n < maximum) entries[n++] = e;
+  return n;
+}
 Boolean MovieControllerEvent(const EventRecord*) {
   Log("MovieControllerEvent");
   return 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "container_services.h"
+
 namespace fakes {
 struct ContainerNeighbours {
   bool movies = true;            // the movie layer started
@@ -18,6 +20,7 @@ struct ContainerNeighbours {
   bool exchangeOpens = false;    // the exchange layer performs the action itself
   int movieIdlesUntilStop = 3;   // idle steps before the movie stops (-1: never)
   std::string referencedFile;    // the last file a movie was opened from
+  std::vector<EmbeddedObjectEntry> embedded;  // every record's embedded-object index
 };
 ContainerNeighbours& Containers();
 // One line per call: "OpenContainerMovie PATH", "StartContainerMovie", "IdleActiveMovie",
