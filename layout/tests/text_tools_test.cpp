@@ -14,6 +14,7 @@
 #include "edit_session.h"
 #include "fakes.h"
 #include "field_values.h"
+#include "file_font_table.h"
 #include "file_record.h"
 #include "geometry_test_scene.h"
 #include "kind_keys.h"
@@ -112,8 +113,17 @@ class TextToolsTest : public TrackingScene {
   int16_t LineHeight() {
     TextFormat f = gDefaultFormat.text;
     int16_t ascent = 0, descent = 0, leading = 0, widths[256];
-    ML_GetFontMeasures(f.font, f.size, 0, &ascent, &descent, &leading, widths);
+    ML_GetFontMeasures(FileFontNumber(f.font, file), f.size, 0, &ascent, &descent, &leading, widths);
     return int16_t(ascent + descent + leading);
+  }
+  // The width of a line of text in the default format, from the font's own table.
+  int Width(const std::string& text) {
+    TextFormat f = gDefaultFormat.text;
+    int16_t ascent = 0, descent = 0, leading = 0, widths[256];
+    ML_GetFontMeasures(FileFontNumber(f.font, file), f.size, 0, &ascent, &descent, &leading, widths);
+    int w = 0;
+    for (unsigned char c : text) w += widths[c];
+    return w;
   }
   LayoutObject TextAt(Rect bounds, uint8_t pen = kTransparentPattern) {
     LayoutObject o{};
@@ -159,7 +169,8 @@ TEST_F(TextToolsTest, AClickMakesAGrowingTextThatKeepsWhatIsTyped) {
   EXPECT_EQ(CurrentTool(), kPointerTool);
   const Rect b = At(0).bounds;
   EXPECT_EQ(b.bottom - b.top, LineHeight() + 2) << "one line high";
-  EXPECT_GT(b.right - b.left, before) << "as wide as the text";
+  // The text's width, the engine's pixel and a pixel of frame on each side.
+  EXPECT_EQ(b.right - b.left, Width("Quarterly sales figures") + 1 + 2) << "as wide as the text";
   EXPECT_EQ(At(0).text.textOptions & kTextMultiLine, 0);
 }
 
