@@ -36,7 +36,6 @@ namespace {
 constexpr uint8_t kLayoutFocus = 4;
 constexpr int16_t kButtonTool = 7;
 constexpr int16_t kEditMargin = 3;
-constexpr FormatAttribute kTextFormatGroup = 24;
 
 // The program-wide index of the text object being edited.
 int16_t gEditedIndex = -1;
@@ -257,7 +256,7 @@ void EndTextObjectEdit(FileRecord*, Boolean selectObject) {
         gDefaultFormat.text = format;
         FormatAttributeSet set;
         ClearAttributeSet(&set);
-        AddAttribute(&set, kTextFormatGroup);
+        AddAttribute(&set, kTextFormatAttribute);
         StoreDefaultFormat(&set, owner);
       }
       SaveCachedLayoutObjects(slot);

@@ -53,6 +53,9 @@ class TextToolsTest : public TrackingScene {
     file->secondaryPort = &port_;
     ResetFrameState(file);
     LayoutStateOf(file)->changed = 1;
+    // The file's stores: its default format is kept there.
+    file->settingsStore = file->settingsWriteStore = file->temporaryStore = file->userStateStore =
+        store.number();
     InitKindKeys();
     InitSharedTextEdit();
     fakes::Log().clear();
@@ -327,4 +330,46 @@ TEST_F(TextToolsTest, TheScanMarksTabsSymbolsAndMergeFields) {
                                      sizeof gDefaultFormat.date) == 0;
     EXPECT_EQ(formats, (c.options & kTextHasMergeFields) != 0) << "the current formats given";
   }
+}
+
+TEST_F(TextToolsTest, AMergeFieldTypedMakesTheLongStyleWithTheCurrentFormats) {
+  Lay({TextAt({100, 100, 160, 118}, kSolidPattern)});
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  Type("Dear <<Name>>");
+  EndTextObjectEdit(file, 1);
+  EXPECT_NE(At(0).text.textOptions & kTextHasMergeFields, 0);
+  unsigned char style[kFieldStyleSize] = {};
+  ASSERT_TRUE(ReadObjectStyle(style, &At(0), slot_));
+  EXPECT_EQ(std::memcmp(style + kStyleNumberFormat, &gDefaultFormat.number, sizeof gDefaultFormat.number), 0);
+  EXPECT_EQ(std::memcmp(style + kStyleDateFormat, &gDefaultFormat.date, sizeof gDefaultFormat.date), 0);
+  EXPECT_EQ(std::memcmp(style + kStyleTimeFormat, &gDefaultFormat.time, sizeof gDefaultFormat.time), 0);
+  // Without them again the text is plain: the short form.
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  QTESetSelect(static_cast<QTEHandle>(ActiveTextEdit), 0, 64000);
+  Type("Dear customer");
+  EndTextObjectEdit(file, 1);
+  EXPECT_EQ(At(0).text.textOptions & kTextHasMergeFields, 0);
+  EXPECT_EQ(StoredText(0), "Dear customer");
+}
+
+TEST_F(TextToolsTest, ANewTextsFormatBecomesTheDefault) {
+  Tool(kTextTool);
+  Click({200, 150});
+  ASSERT_TRUE(Editing());
+  // The text is given another size while it is edited.
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  Type("Big");
+  QTESetSelect(te, 0, 64000);
+  QTETextStyle big{};
+  big.size = 24;
+  QTESetStyle(te, kQTEDoSize, &big, 0);
+  EndTextObjectEdit(file, 1);
+  unsigned char style[kFieldStyleSize] = {};
+  ASSERT_TRUE(ReadObjectStyle(style, &At(0), slot_));
+  TextFormat stored;
+  std::memcpy(&stored, style, sizeof stored);
+  EXPECT_EQ(stored.size, 24) << "one run goes into the format";
+  EXPECT_EQ(gDefaultFormat.text.size, 24);
+  LoadDefaultFormat(file);
+  EXPECT_EQ(gDefaultFormat.text.size, 24) << "and is stored as the file's default";
 }
