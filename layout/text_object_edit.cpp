@@ -281,14 +281,14 @@ Boolean ActiveTextObjectRect(Rect* rect, int16_t* index) {
   return 1;
 }
 
-Boolean TextObjectKeyDown(FileRecord* file, int16_t key, uint16_t modifiers) {
+Boolean TextObjectKeyDown(FileRecord* file, int16_t key, uint16_t modifiers, uint8_t keyCode) {
   if (!EditingLayoutText() || file != EditOwner) return 0;
   if (key == kEnterKey) {
     EndTextObjectEdit(file, 1);
     SelectionChanged(file, 1, 0);
     return 1;
   }
-  TypeKeyInActiveText(key, modifiers);
+  TypeKeyInActiveText(key, modifiers, keyCode);
   return 1;
 }
 

@@ -34,6 +34,7 @@ void ScanTextSymbols(FileRecord* file, uint16_t* options, const unsigned char* t
                      unsigned char* style);
 // Whether the object at index lies inside a group (objects: the locked array).
 Boolean IsInsideGroup(int16_t index, Handle objects);
-// A key typed while a layout text object is edited: Enter ends the edit with the object
-// selected, every other key goes to the text. False when no layout text is edited.
-Boolean TextObjectKeyDown(FileRecord* file, int16_t key, uint16_t modifiers);
+// A key typed while a layout text object is edited (keyCode: the key itself, 0 when not
+// known): Enter ends the edit with the object selected, every other key goes to the text
+// (the Escape key itself types nothing). False when no layout text is edited.
+Boolean TextObjectKeyDown(FileRecord* file, int16_t key, uint16_t modifiers, uint8_t keyCode = 0);

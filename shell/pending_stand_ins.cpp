@@ -209,7 +209,9 @@ void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 // Until Layout mode's keys land, a text object being edited takes its keys and otherwise
 // only the selected part does (Tab, Delete).
 void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t modifiers) {
-  if (file == nullptr || TextObjectKeyDown(file, int16_t(message & 0xFF), modifiers)) return;
+  if (file == nullptr ||
+      TextObjectKeyDown(file, int16_t(message & 0xFF), modifiers, uint8_t((message >> 8) & 0xFF)))
+    return;
   PartKeyDown(file, int16_t(message & 0xFF));
 }
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}

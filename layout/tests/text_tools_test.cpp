@@ -162,6 +162,8 @@ TEST_F(TextToolsTest, AClickMakesAGrowingTextThatKeepsWhatIsTyped) {
   const int16_t before = int16_t(view.right - view.left);
 
   Type("Quarterly sales figures");
+  // The Escape key itself types nothing (its character would clear the text).
+  ASSERT_TRUE(TextObjectKeyDown(file, int16_t(kEscapeKeyMessage & 0xFF), 0, uint8_t(kEscapeKeyMessage >> 8)));
   ASSERT_TRUE(ActiveTextObjectRect(&view, &index));
   EXPECT_GT(view.right - view.left, before) << "the text widens as it is typed";
   // Enter ends the edit with the object selected; the tool returns to the pointer.
