@@ -14,3 +14,6 @@
 
 // Layout mode ends its own editing of a text or OLE object of the edit owner's layout.
 void EndLayoutObjectEditing();
+// Layout mode begins editing the text object at index of the file's current layout in place
+// (the shared editing record, edit kind 2); an error (3406: locked) or 0.
+int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t fixedWidth);
