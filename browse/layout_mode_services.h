@@ -17,3 +17,6 @@ void EndLayoutObjectEditing();
 // The text ruler's band at the top of the content, drawn when the window shows it.
 struct FileRecord;
 void DrawTextRulerBand(FileRecord* file);
+// Layout mode begins editing the text object at index of the file's current layout in place
+// (the shared editing record, edit kind 2); an error (3406: locked) or 0.
+int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t fixedWidth);

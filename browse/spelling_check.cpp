@@ -39,9 +39,10 @@ void CheckSpelling(FileRecord* file, int16_t scope) {
   SpellingSession session;
   if (record != nullptr && BeginSpellingSession(file, scope, &session)) {
     session.dialogRecord = record;
-    const bool recordScope = scope == kSpellRecord || scope == kSpellAllRecords;
-    // The record scopes write their replacements into the fields: the field being edited
-    // is left first so that what was typed is checked too.
+    const bool recordScope = scope == kSpellRecord || scope == kSpellAllRecords || scope == kSpellLayoutText;
+    // The record scopes write their replacements into the fields, the layout's into its text
+    // objects: the field or text being edited is left first so that what was typed is
+    // checked too.
     bool ready = recordScope ? DeactivateFieldEditor(file, true) != 0 : TakeActiveTextBlock(&session) != 0;
     if (ready) {
       Str255 label, finish;

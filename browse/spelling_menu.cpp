@@ -77,7 +77,8 @@ void SpellingMenuCommand(FileRecord* file, int16_t item) {
   if (file == nullptr) return;
   switch (item) {
     case 1: CheckSpelling(file, kSpellSelection); break;
-    case 2: CheckSpelling(file, kSpellRecord); break;
+    // In Layout mode Check Record checks the layout's text.
+    case 2: CheckSpelling(file, file->mode == kLayoutMode ? kSpellLayoutText : kSpellRecord); break;
     case 3: CheckSpelling(file, kSpellAllRecords); break;
     case 5: CheckSpelling(file, kSpellCorrectWord); break;
     case 6: SpellingOptionsCommand(file); break;

@@ -16,6 +16,9 @@
 #include "file_record.h"
 #include "layout_field_lists.h"
 #include "layout_mode_passes.h"
+#include "layout_mode_services.h"
+#include "layout_window_state.h"
+#include "object_records.h"
 #include "layout_objects.h"
 #include "module_binding.h"
 #include "password_records.h"
@@ -51,6 +54,9 @@ RecordCursor* BlockCursor(SpellingSession* s) {
 }
 
 bool RecordScope(const SpellingSession* s) { return s->scope == kSpellRecord || s->scope == kSpellAllRecords; }
+bool LayoutScope(const SpellingSession* s) { return s->scope == kSpellLayoutText; }
+// The scopes that walk from block to block.
+bool WalkingScope(const SpellingSession* s) { return RecordScope(s) || LayoutScope(s); }
 
 // The dialog record's integers are the front-end's, in the machine's little-endian order.
 void PutDialogLong(void* dialog, size_t offset, int32_t value) {
@@ -78,22 +84,61 @@ bool ReadBlock(SpellingSession* s, bool again = false) {
   return e == 0;
 }
 
-// The text of an entered field (a field's editing session with its text record).
+// The text of an entered field (a field's editing session with its text record), or in
+// Layout mode of the text object edited in place.
 QTEHandle EnteredText() {
-  return EditKind == kEditKindField ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr;
+  const bool text = EditKind == kEditKindField || (EditKind == kEditKindLayout && EditActivity == kEditText);
+  return text ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr;
+}
+
+// Copies the text's range into the session's block; false without memory.
+bool CopyTextRange(QTEHandle te, int32_t start, int32_t end, SpellingSession* s);
+
+// The layout scope's block: the text object's stored text, or for a text with merge fields
+// or symbols the text of its editor (begun for it), as Layout mode shows it.
+bool ReadLayoutBlock(SpellingSession* s, bool again = false) {
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(s->file, &objects, &count)) return false;
+  bool read = false;
+  if (s->objectIndex >= 0 && s->objectIndex < count) {
+    const LayoutObject object = *LayoutObjectAt(s->objectIndex, objects);
+    ReleaseLayoutObjects(s->file, &objects);
+    if (object.text.textOptions & kTextHasMergeFields) {
+      BeginTextObjectEdit(s->file, s->objectIndex, 0);
+      QTEHandle te = EnteredText();
+      s->entered = te != nullptr;
+      read = te != nullptr && CopyTextRange(te, 0, QTEGetTextLen(te), s);
+    } else {
+      FieldValue value;
+      InitFieldValue(nullptr, s->text, 0, &value);
+      read = ReadObjectText(&value, &object, LayoutStateOf(s->file)->layoutSlot, s->file);
+      s->blockEnd = read ? value.length : 0;
+      DisposeFieldValue(&value);
+    }
+  }
+  if (objects != nullptr) ReleaseLayoutObjects(s->file, &objects);
+  if (!read) s->blockEnd = 0;
+  s->nextOffset = again ? std::min(s->nextOffset, s->blockEnd) : 0;
+  return read;
 }
 
 // The record scopes: a field entered for the last word is left with commit (failing that, the
 // record edit is left), and the block read again so that what the field now holds is what
 // the check goes on with.
 void LeaveEnteredField(SpellingSession* s) {
-  if (!RecordScope(s) || EnteredText() == nullptr) return;
+  if (!WalkingScope(s) || EnteredText() == nullptr) return;
   s->entered = false;
+  if (LayoutScope(s)) {
+    // The text object's editing ends, its text stored; read again as it now stands.
+    DeactivateFieldEditor(s->file, true);
+    if (s->haveBlock) ReadLayoutBlock(s, true);
+    return;
+  }
   if (!DeactivateFieldEditor(s->file, true)) LeaveRecordEdit(1, 1, 1, Edit.cursor);
   if (s->haveBlock) ReadBlock(s, true);
 }
 
-// Copies the text's range into the session's block; false without memory.
 bool CopyTextRange(QTEHandle te, int32_t start, int32_t end, SpellingSession* s) {
   Handle copy = nullptr;
   if (QTECopyData(te, start, end, &copy, nullptr, nullptr) != 0 || copy == nullptr) return false;
@@ -160,10 +205,32 @@ bool VisitsFieldObject(FileRecord* file, int16_t index, const FieldRef& ref) {
   return visit;
 }
 
+// The layout scope's next block: the next text object in index order not marked deleted.
+bool NextLayoutTextBlock(SpellingSession* s) {
+  s->replaceDisabled = false;
+  for (;;) {
+    Handle objects = nullptr;
+    int16_t count = 0;
+    if (!AcquireLayoutObjects(s->file, &objects, &count)) return false;
+    int16_t i = s->objectIndex;
+    // A text left empty went when its editing ended: the same index names the next object.
+    if (i < 0 || count >= s->layoutCount) ++i;
+    while (i < count && (LayoutObjectAt(i, objects)->objectType != kTextObject ||
+                         (LayoutObjectAt(i, objects)->stateFlags & kObjectDeleted)))
+      ++i;
+    ReleaseLayoutObjects(s->file, &objects);
+    s->layoutCount = count;
+    if (i >= count) return false;
+    s->objectIndex = i;
+    if (ReadLayoutBlock(s) && s->blockEnd > 0) return true;
+  }
+}
+
 // The next block with text: the layout's text and number fields, repetition by repetition,
 // a portal's fields row by row; in Check All record after record.
 bool NextTextBlock(SpellingSession* s) {
   YieldToNetwork();
+  if (LayoutScope(s)) return NextLayoutTextBlock(s);
   for (;;) {
     LayoutFieldList list;
     if (!EnsureLayoutFieldLists(s->file, s->file->currentLayoutKey, &list)) return false;
@@ -221,7 +288,12 @@ QTEHandle ActiveText() { return EditActivity == kEditText ? static_cast<QTEHandl
 // The word just delivered selected where it stands: the record scopes first go to its field
 // in the record (a portal's on its row), showing why when it cannot be entered.
 void SelectBadWord(SpellingSession* s) {
-  if (RecordScope(s)) {
+  if (LayoutScope(s)) {
+    // The object is edited in place for its word (begun again when its editing ended).
+    if (EnteredText() == nullptr || Edit.objectIndex != s->objectIndex)
+      s->enterError = BeginTextObjectEdit(s->file, s->objectIndex, 0);
+    s->entered = s->enterError == 0 && EnteredText() != nullptr;
+  } else if (RecordScope(s)) {
     s->enterError = GoToFieldInRecord(WindowCursor(s->file), s->rowCursor != nullptr ? s->row : 0,
                                       s->objectIndex, s->repetition);
     if (s->enterError != 0) ShowErrorAlert(s->enterError);
@@ -243,6 +315,7 @@ Boolean BeginSpellingSession(FileRecord* file, int16_t scope, SpellingSession* s
   session->file = file;
   session->scope = scope;
   session->entryIndex = -1;
+  session->objectIndex = -1;
   session->text = NewHandle(0);
   if (session->text == nullptr) return false;
   CurrentSpelling = session;
@@ -284,7 +357,9 @@ Boolean TakeActiveTextBlock(SpellingSession* s) {
 }
 
 Boolean SpellingReplaceAllowed(const SpellingSession* s) {
-  if (RecordScope(s) && s->enterError != 0) return false;
+  if (WalkingScope(s) && s->enterError != 0) return false;
+  // A text object takes its replacement only in its editor.
+  if (LayoutScope(s)) return s->entered;
   if ((s->inText || s->entered) && EditKind == kEditKindField && (Edit.flags & kEditReadOnly)) return false;
   const FieldDefinition& d = s->field.definition;
   if (d.access == kReadOnlyAccess) return false;
@@ -305,7 +380,7 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
   bool usedUp = !s->haveBlock || s->nextOffset >= s->blockEnd;
   while (!s->stopped) {
     if (usedUp) {
-      if (!RecordScope(s)) {
+      if (!WalkingScope(s)) {
         s->stopped = true;
         break;
       }
@@ -368,7 +443,8 @@ void ReplaceMisspelledWord(ConstStr255Param newWord) {
   }
   if (s->wordOffset < 0 || s->wordOffset + s->wordLength > s->blockEnd) return;
   QTEHandle te = s->inText ? ActiveText() : s->entered ? EnteredText() : nullptr;
-  if (s->inText && te == nullptr) return;
+  // Check Selection and a text object take the word only in their text.
+  if ((s->inText || LayoutScope(s)) && te == nullptr) return;
   const int32_t difference = int32_t(newWord[0]) - s->wordLength;
   const int32_t newLength = s->blockEnd + difference;
   Handle h = s->text;

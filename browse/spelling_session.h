@@ -1,7 +1,8 @@
 // A spelling session: the blocks of text the spelling dialog is fed (Check Record and Check
 // All: each text and number field of the layout, repetition by repetition, a portal's field
 // row by row on a related cursor; Check Selection and Correct Word: the active text's
-// selection or flagged word), the questionable words found in them, each selected in its
+// selection or flagged word; Check Record in Layout mode: each text object of the layout,
+// the word selected and replaced in the object edited in place), the questionable words found in them, each selected in its
 // field (the record scopes go to the field first), and replacements typed over the word
 // with undo, every later offset moved by the difference in length.
 #pragma once
@@ -18,6 +19,8 @@ constexpr int16_t kSpellCorrectWord = 0;
 constexpr int16_t kSpellSelection = 1;
 constexpr int16_t kSpellRecord = 2;
 constexpr int16_t kSpellAllRecords = 3;
+// Check Record in Layout mode: the layout's text objects in index order.
+constexpr int16_t kSpellLayoutText = 4;
 
 struct SpellingSession {
   FileRecord* file;
@@ -50,6 +53,9 @@ struct SpellingSession {
   // entered (no replacement then).
   Boolean entered;
   int16_t enterError;
+  // The layout's text: the object count at the previous step (an empty text removed when
+  // its editing ends leaves the same index naming the next object).
+  int16_t layoutCount;
 };
 
 // The undo step a replacement records: the new word pasted over the old one.

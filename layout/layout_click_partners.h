@@ -21,6 +21,8 @@ struct FileRecord;
 void EditPartDefinition(FileRecord* file, int16_t index);
 // An object active in place is deactivated: true, and the click ends there.
 Boolean EndOleInPlaceOnClick(FileRecord* file);
+// The text and creation tools and the text object being edited (built: object_creation.cpp
+// and text_object_edit.cpp, library layout_text_tools).
 // The text tool at a layout point: a text object opened or made there (mayDrag: its
 // rectangle may be drawn first).
 void TextToolClick(FileRecord* file, Point point, Boolean mayDrag);
@@ -37,7 +39,7 @@ void LayoutContextClick(FileRecord* file, int16_t index, Point point);
 // What a double-click opens.
 void DefineButton(FileRecord* file, int16_t index);
 void SpecifyFieldForObject(FileRecord* file, int16_t index);
-// The text object's editing begins; an error (3406: locked) or 0.
+// The text object's editing begins (built with the tools); an error (3406: locked) or 0.
 int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t flags);
 void DoubleClickPictureObject(FileRecord* file, int16_t index);
 // The format command of a field result type: 1 text, 2 number, 3 date, 4 time, 5 graphic

@@ -8,6 +8,7 @@
 #include "layout_click_partners.h"
 #include "layout_commands.h"
 #include "layout_mode_areas.h"
+#include "layout_object_cache.h"
 #include "layout_objects.h"
 #include "layout_window_state.h"
 #include "object_geometry.h"
@@ -31,6 +32,12 @@ namespace {
 Point Unzoomed(Point p) {
   UnzoomPoint(&p);
   return p;
+}
+
+int16_t ObjectCount(FileRecord* file) {
+  int16_t count = 0;
+  CachedLayoutObjects(LayoutStateOf(file)->layoutSlot, &count);
+  return count;
 }
 
 bool Inside(const Rect& r, Point p) {
@@ -132,9 +139,11 @@ Boolean LayoutContentClick(FileRecord* file, const EventRecord* event) {
   const Point pixel = event->where;
   const Point point = Unzoomed(pixel);
   Boolean keep = 0;
+  bool madeText = false;
   const int16_t tool = LayoutTool(file, &keep);
   const auto textEditing = [] { return EditActivity == kEditText && EditKind == kEditKindLayout; };
   if (tool == kTextTool || textEditing()) {
+    const int16_t before = ObjectCount(file);
     bool contextMenu = false;
     if (!textEditing()) {
       TextToolClick(file, point, 1);
@@ -155,6 +164,12 @@ Boolean LayoutContentClick(FileRecord* file, const EventRecord* event) {
     }
     // The caret lands where the user clicked, also in a text just opened or made.
     if (!contextMenu && textEditing()) ClickInActiveText(pixel, shift);
+    // A text just made keeps what the text tool gave LastClick (no double-click with it).
+    if (textEditing() && ObjectCount(file) > before) {
+      Rect view{};
+      ActiveTextObjectRect(&view, &index);
+      madeText = index >= 0;
+    }
   } else if (tool == kPointerTool) {
     LayoutWindowState* state = LayoutStateOf(file);
     const int16_t before = state->selectedCount;
@@ -176,7 +191,7 @@ Boolean LayoutContentClick(FileRecord* file, const EventRecord* event) {
   }
   SelectionChanged(file, 1, 0);
   LastClick.index = index;
-  LastClick.time = int32_t(event->when);
+  LastClick.time = madeText ? -1 : int32_t(event->when);
   LastClick.point = point;
   LastClickKept = 1;
   return result;

@@ -247,3 +247,18 @@ void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param t
                         int16_t(laid.bottom + 1)};
   EmptyTextRecord(te);
 }
+
+void ReflowTextObjectAt(FileRecord* file, int16_t index, Boolean noExpansion, Boolean fixedWidth,
+                        Boolean noWrap) {
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(file, &objects, &count)) return;
+  if (index >= 0 && index < count) {
+    // The reflow works on a copy: loading the text may move the array.
+    LayoutObject object = *LayoutObjectAt(index, objects);
+    ReflowTextObject(file, &object, nullptr, LayoutStateOf(file)->layoutSlot, kNoFormatAttribute,
+                     noExpansion, fixedWidth, noWrap);
+    *LayoutObjectAt(index, objects) = object;
+  }
+  ReleaseLayoutObjects(file, &objects);
+}

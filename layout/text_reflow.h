@@ -26,3 +26,7 @@ constexpr FormatAttribute kNoFormatAttribute = -1;
 void ReflowTextObject(FileRecord* file, LayoutObject* object, ConstStr255Param text, int16_t slot,
                       FormatAttribute attribute, Boolean noExpansion, Boolean fixedWidth,
                       Boolean noWrap);
+// The same for the object at index of the file's current layout, without an attribute or a
+// new text: its rectangle and textOptions follow its stored text.
+void ReflowTextObjectAt(FileRecord* file, int16_t index, Boolean noExpansion, Boolean fixedWidth,
+                        Boolean noWrap);

@@ -37,6 +37,7 @@
 #include "layout_services.h"
 #include "layout_switching.h"
 #include "layout_window_state.h"
+#include "text_object_edit.h"
 #include "part_view.h"
 #include "preview_pages.h"
 #include "preview_state.h"
@@ -160,8 +161,6 @@ void PasteSpecialCommand(FileRecord*, int16_t) {}
 
 // --- layout mode (layout/) -------------------------------------------------------
 void LeaveLayout(FileRecord*) {}
-// No object of a layout is edited in place until Layout mode edits them.
-void EndLayoutObjectEditing() {}
 // The text ruler comes with Layout mode's text formatting; until then no band is drawn.
 void DrawTextRulerBand(FileRecord*) {}
 void ApplyFormatCommand(FileRecord*, int16_t, uint32_t) {}
@@ -209,27 +208,23 @@ void ML_StopWinScrap() {}
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-// Until Layout mode's keys land, only the selected part takes its keys (Tab, Delete).
-void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t) {
-  if (file != nullptr) PartKeyDown(file, int16_t(message & 0xFF));
+// Until Layout mode's keys land, a text object being edited takes its keys and otherwise
+// only the selected part does (Tab, Delete).
+void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t modifiers) {
+  if (file == nullptr ||
+      TextObjectKeyDown(file, int16_t(message & 0xFF), modifiers, uint8_t((message >> 8) & 0xFF)))
+    return;
+  PartKeyDown(file, int16_t(message & 0xFF));
 }
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
 Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
-// What Layout mode's clicks hand on: no pass takes a click yet.
+// What Layout mode's clicks hand on to passes not built yet: none takes the click.
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
-void TextToolClick(FileRecord*, Point, Boolean) {}
-int16_t CreationToolClick(FileRecord*, const EventRecord*, Point) { return -1; }
-Boolean ActiveTextObjectRect(Rect*, int16_t* index) {
-  *index = -1;
-  return 0;
-}
-void EndTextObjectEdit(FileRecord*, Boolean) {}
 void LayoutContextClick(FileRecord*, int16_t, Point) {}
 void DefineButton(FileRecord*, int16_t) {}
 void SpecifyFieldForObject(FileRecord*, int16_t) {}
-int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
 // Layout mode makes no objects or parts and keeps its labels as they are yet.
 void PlaceNewFieldObject(Point) {}

@@ -22,6 +22,9 @@
 #include "field_input_fakes.h"
 #include "record_moves.h"
 #include "layout_object_cache.h"
+#include "layout_objects.h"
+#include "object_records.h"
+#include "text_edit_loading.h"
 #include "layout_window_state.h"
 #include "local_store.h"
 #include "shared_text_edit.h"
@@ -45,8 +48,46 @@
 #include "test_library.h"
 #include "tb_winui.h"
 
-// Layout mode's object editing, which Browse never starts.
-void EndLayoutObjectEditing() {}
+// Layout mode's editing of a text object in place, as far as the layout's check needs it:
+// the object's stored text in the shared editing record with a kind-2 session, stored back
+// when the editing ends; the objects each began are counted.
+std::vector<int16_t> TextObjectsEdited;
+int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t) {
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (!AcquireLayoutObjects(file, &objects, &count)) return 0;
+  if (index < 0 || index >= count) {
+    ReleaseLayoutObjects(file, &objects);
+    return 0;
+  }
+  LayoutObject o = *LayoutObjectAt(index, objects);
+  ReleaseLayoutObjects(file, &objects);
+  if (o.optionFlags & kObjectLocked) return 3406;
+  TextFormat format{};
+  format.size = 12;
+  format.flags = kAlignLeft | kSingleSpacing;
+  const Rect view = o.bounds;
+  LoadEditFromTextObject(EditingTextRecord, file, LayoutStateOf(file)->layoutSlot, &o, &format, &view, kQTEGrowBoth);
+  BeginTextEditSession(file, EditingTextRecord, kEditKindLayout, 0);
+  Edit.objectIndex = index;
+  TextObjectsEdited.push_back(index);
+  return 0;
+}
+void EndLayoutObjectEditing() {
+  if (EditKind != kEditKindLayout || EditActivity != kEditText || EditOwner == nullptr) return;
+  FileRecord* file = EditOwner;
+  Handle objects = nullptr;
+  int16_t count = 0;
+  if (AcquireLayoutObjects(file, &objects, &count) && Edit.objectIndex < count) {
+    TextFormat format{};
+    format.size = 12;
+    StoreTextObjectFromEdit(EditingTextRecord, file, LayoutStateOf(file)->layoutSlot,
+                            LayoutObjectAt(Edit.objectIndex, objects), &format);
+  }
+  ReleaseLayoutObjects(file, &objects);
+  EmptyTextRecord(EditingTextRecord);
+  EndTextEditSession();
+}
 // The neighbours of moving between fields that the walk does not reach.
 void ReportValidationFailure(const FieldRef*, int16_t*) {}
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
@@ -761,3 +802,81 @@ TEST_F(CheckRecord, TheMenusItemsReachTheirChecksAndDialogs) {
 }
 
 }  // namespace
+
+// Check Record in Layout mode: the layout's text objects in index order (a rectangle and a
+// field between them passed over), each flagged word selected in its object edited in place
+// and replaced there, the texts stored when their editing ends.
+TEST_F(CheckRecord, InLayoutModeTheLayoutsTextIsChecked) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Lay({FieldShown(1, 1)});
+  const auto text = [](Rect bounds) {
+    LayoutObject o{};
+    o.objectType = kTextObject;
+    o.portalIndex = -1;
+    o.bounds = bounds;
+    return o;
+  };
+  const int16_t slot = LayoutStateOf(&file)->layoutSlot;
+  int16_t count = 0;
+  Handle h = CachedLayoutObjects(slot, &count);
+  LayoutObject rectangle{};
+  rectangle.objectType = kRectangleObject;
+  rectangle.portalIndex = -1;
+  rectangle.bounds = Rect{10, 300, 60, 340};
+  // 0 a text, 1 the field, 2 a rectangle, 3 a text.
+  ASSERT_EQ(count, 2);
+  *LayoutObjectAt(0, h) = text(Rect{10, 10, 210, 30});
+  ASSERT_TRUE(AddCachedLayoutObject(slot, &rectangle));
+  const LayoutObject last = text(Rect{10, 400, 210, 420});
+  ASSERT_TRUE(AddCachedLayoutObject(slot, &last));
+  const std::pair<int16_t, std::string> texts[] = {{0, "Teh total"}, {3, "Please recieve it"}};
+  for (const auto& [index, value] : texts) {
+    FieldValue v{};
+    ASSERT_EQ(PtrToHand(value.data(), &v.data, int32_t(value.size())), 0);
+    v.length = int32_t(value.size());
+    h = CachedLayoutObjects(slot, &count);
+    ASSERT_TRUE(WriteObjectText(&v, LayoutObjectAt(index, h), slot, &file));
+    DisposeHandle(v.data);
+  }
+  const auto stored = [&](int16_t index) {
+    FieldValue v{};
+    v.data = NewHandle(0);
+    h = CachedLayoutObjects(slot, &count);
+    ReadObjectText(&v, LayoutObjectAt(index, h), slot, &file);
+    std::string out(*v.data, size_t(v.length));
+    DisposeFieldValue(&v);
+    DisposeHandle(v.data);
+    return out;
+  };
+  file.mode = kLayoutMode;
+  TextObjectsEdited.clear();
+  ASSERT_TRUE(BeginSpellingSession(&file, kSpellLayoutText, &session_));
+  struct Expected {
+    std::string word;
+    int16_t object;
+    int32_t start, end;
+    const char* replacement;
+  };
+  const Expected words[] = {{"Teh", 0, 0, 3, "\x03The"}, {"recieve", 3, 7, 14, "\x07receive"}};
+  for (const Expected& w : words) {
+    SCOPED_TRACE(w.word);
+    std::string word;
+    ASSERT_TRUE(Next(&word));
+    EXPECT_EQ(word, w.word);
+    ASSERT_EQ(EditKind, kEditKindLayout);
+    EXPECT_EQ(Edit.objectIndex, w.object);
+    int32_t start = -1, end = -1;
+    QTEGetSelect(EditingTextRecord, &start, &end);
+    EXPECT_EQ(start, w.start);
+    EXPECT_EQ(end, w.end);
+    EXPECT_FALSE(session_.replaceDisabled);
+    ReplaceMisspelledWord(reinterpret_cast<const unsigned char*>(w.replacement));
+  }
+  std::string word;
+  EXPECT_FALSE(Next(&word));
+  EXPECT_EQ(stored(0), "The total") << "stored when the next object's word came";
+  EndSpellingSession();
+  EndLayoutObjectEditing();
+  EXPECT_EQ(stored(3), "Please receive it");
+  EXPECT_EQ(TextObjectsEdited, (std::vector<int16_t>{0, 3}));
+}

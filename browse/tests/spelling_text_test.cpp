@@ -26,6 +26,8 @@
 
 // The neighbours of moving between fields that these tests never reach.
 Boolean DeactivateFieldEditor(FileRecord*, Boolean) { return 1; }
+// Layout mode's text objects, which these checks in Browse never edit.
+int16_t BeginTextObjectEdit(FileRecord*, int16_t, int16_t) { return 0; }
 void ReportValidationFailure(const FieldRef*, int16_t*) {}
 void RefreshFoundSetView(FileRecord*, Boolean, Boolean) {}
 void ScrollToCurrentRecord(FileRecord*) {}
