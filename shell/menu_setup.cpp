@@ -173,6 +173,7 @@ void NumberMenuItems(MenuHandle menu) {
 void InitMenus() {
   MenuBarMode = 4;
   for (int16_t id = kFirstTableMenu; id <= kLastTableMenu; ++id) {
+    if (id >= 23 && id <= 26) continue;  // below, once their submenus are all listed
     MenuHandle m = ML_GetMenu(id);
     MenuTable[id] = m;
     if (!m) continue;
@@ -182,8 +183,9 @@ void InitMenus() {
       M_InsertMenu(m, 0);
     else if (id <= 22 || id == 27)
       M_InsertMenu(m, -1);
-    // 23 to 26 wait for Layout mode.
   }
+  // 23 to 26 wait for Layout mode.
+  for (int16_t id : kLayoutMenus) MenuTable[id] = ML_GetMenu(id);
   ReadSizePoints();
   ML_DrawMenuBar();
 }
