@@ -36,7 +36,6 @@ Boolean ActiveTextObjectRect(Rect* rect, int16_t* index) {
 void EndTextObjectEdit(FileRecord*, Boolean selectObject) { Record("EndTextObjectEdit " + N(selectObject)); }
 void LayoutContextClick(FileRecord*, int16_t index, Point) { Record("LayoutContextClick " + N(index)); }
 void DefineButton(FileRecord*, int16_t index) { Record("DefineButton " + N(index)); }
-void SpecifyFieldForObject(FileRecord*, int16_t index) { Record("SpecifyFieldForObject " + N(index)); }
 int16_t BeginTextObjectEdit(FileRecord*, int16_t index, int16_t) {
   Record("BeginTextObjectEdit " + N(index));
   return 0;
