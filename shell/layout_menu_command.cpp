@@ -4,6 +4,7 @@
 #include "file_record.h"
 #include "format_dialogs.h"
 #include "layout_commands.h"
+#include "layout_setup.h"
 #include "object_option_dialogs.h"
 #include "pending_services.h"
 #include "ruler_unit_values.h"
