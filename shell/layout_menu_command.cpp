@@ -4,6 +4,7 @@
 #include "file_record.h"
 #include "format_dialogs.h"
 #include "layout_commands.h"
+#include "layout_order.h"
 #include "layout_setup.h"
 #include "object_option_dialogs.h"
 #include "pending_services.h"
@@ -50,7 +51,7 @@ void ModeItem(FileRecord* file, int16_t item) {
       PartSetupCommand(file);
       break;
     case 13:
-      SetLayoutOrderCommand(file);
+      SetLayoutOrderDialog(file);
       break;
     case 14:
       SetTabOrderCommand(file);

@@ -174,10 +174,9 @@ uint16_t DefaultFormatStyle(FileRecord* file);
 void SetDefaultFormatStyle(FileRecord* file, uint16_t style);
 Boolean FormatTargetSelected(FileRecord* file);
 void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
-// Layout mode's dialogs not built yet: Part Setup, Set Layout Order and Set Tab Order (the
-// Layout-mode Mode menu's items 11, 13 and 14).
+// Layout mode's dialogs not built yet: Part Setup and Set Tab Order (the Layout-mode Mode
+// menu's items 11 and 14).
 void PartSetupCommand(FileRecord* file);
-void SetLayoutOrderCommand(FileRecord* file);
 void SetTabOrderCommand(FileRecord* file);
 
 // --- scripts (scripting/) --------------------------------------------------------

@@ -167,7 +167,6 @@ void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
 Boolean FormatTargetSelected(FileRecord*) { return 0; }
 void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void PartSetupCommand(FileRecord*) {}
-void SetLayoutOrderCommand(FileRecord*) {}
 void SetTabOrderCommand(FileRecord*) {}
 
 // --- scripts (scripting/) --------------------------------------------------------

@@ -194,6 +194,14 @@ DIALOGS = [
         check("Faci&ng pages", 26, (7, 178, 150, 10)),
         check("Find text cut by page brea&ks", 29, (7, 194, 180, 10)),
     ]),
+    # Set Layout Order: the layouts in their order (3), rows moved by their handles and
+    # checked when shown in the layouts menu; the selected layout's mark (4).
+    dlg(5020, "Set Layout Order", 220, 170, [
+        push("OK", 1, (158, 7, 55, 14)),
+        push("Cancel", 2, (158, 25, 55, 14)),
+        list("", 3, (7, 7, 140, 140)),
+        check("&Include in layouts menu", 4, (7, 153, 140, 10)),
+    ]),
     # Ruler settings: the rulers' unit (3), the grid spacing (6) in its unit (7).
     dlg(5016, "Ruler Settings", 250, 76, [
         push("OK", 1, (188, 7, 55, 14)),
