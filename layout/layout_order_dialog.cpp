@@ -89,7 +89,8 @@ void RunDialog(FileRecord* file, FileNumber index, FileNumber order) {
       changed = true;
     }
   }
-  if (item == kOK && changed) {
+  // Rows moved by the keys leave the list's own mark even without an item hit.
+  if (item == kOK && (changed || ListPtr(list)->changed)) {
     const std::vector<LayoutOrderRow> rows = ReadRows(list);
     StoreLayoutOrder(file, rows.data(), int32_t(rows.size()));
   }

@@ -61,6 +61,9 @@ constexpr int kEndInFieldOrder = -5;  // End in the field order dialog's field l
 constexpr int kDownInContentsRelationships = -7;
 constexpr int kProbeButtons = -6;     // notes OK's and Clear's state and the default button
 constexpr int kProbeInMenu = -8;      // notes Set Layout Order's check box (4): checked, enabled
+// Control held with Down in Set Layout Order's list (3), then Control let go: the selected
+// row moved one place down by the keys.
+constexpr int kControlDownInLayouts = -9, kControlUpInLayouts = -10;
 const char kAlertTitle[] = "Tessory Dex";  // alerts take the program's name
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
 std::vector<bool> gInMenuBeforeClicks;  // New Layout's "include in menu" box before each click
@@ -109,6 +112,19 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
     gSeen.push_back(std::string("ok ") + (IsWindowEnabled(GetDlgItem(d, 1)) ? "on" : "off") + " clear " +
                     (IsWindowEnabled(GetDlgItem(d, kContentsClear)) ? "on" : "off") + " default " +
                     std::to_string(HIWORD(def) == DC_HASDEFID ? LOWORD(def) : 0));
+    return;
+  }
+  if (item == kControlDownInLayouts || item == kControlUpInLayouts) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = item == kControlDownInLayouts ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND list = GetDlgItem(d, 3);
+    SetFocus(list);
+    if (item == kControlDownInLayouts)
+      PostMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    else
+      PostMessageA(list, WM_KEYUP, VK_CONTROL, 0xC0000001);
     return;
   }
   if (item == kProbeInMenu) {
@@ -240,6 +256,30 @@ TEST_F(NewLayoutDialogs, UncheckingTheCurrentLayoutLeavesItOutOfTheMenu) {
   EXPECT_FALSE(LayoutInMenu(2, file));
   EXPECT_TRUE(LayoutInMenu(1, file));
   EXPECT_EQ(LayoutStateOf(file)->position, 2);  // the order kept
+}
+
+// The current layout moved one place down with Control and Down, then OK: the order is
+// written again from position 1 and the window's position follows.
+TEST_F(NewLayoutDialogs, ALayoutMovedByTheKeysTakesItsNewPlace) {
+  unsigned char keys[3][8] = {};
+  uint8_t kind = 0;
+  for (auto& key : keys) ASSERT_TRUE(NewLayout(file, true, key, &kind));
+  SwitchToLayout(file, keys[1]);
+  BuildLayoutsMenu(file);
+  gScript = {{"Set Layout Order", {kControlDownInLayouts, kControlUpInLayouts, 1}, {}}};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, Drive);
+  SetLayoutOrderDialog(file);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(gScript.empty()) << "steps left: " << gScript.size();
+  std::vector<std::string> names;
+  for (int32_t position = 1; position <= 3; ++position) {
+    Str255 name;
+    LayoutMenuText(file, nullptr, position, name);
+    names.push_back(std::string(reinterpret_cast<char*>(name + 1), name[0]));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Layout #1", "Layout #3", "Layout #2"}));
+  EXPECT_EQ(LayoutStateOf(file)->position, 3);
+  EXPECT_TRUE(LayoutInMenu(3, file));
 }
 
 TEST_F(NewLayoutDialogs, CancelInTheFieldOrderCancelsTheNewLayout) {
