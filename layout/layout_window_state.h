@@ -48,6 +48,10 @@ struct LayoutWindowState {
   // The selection is an object just made with a tool: a format given to it also becomes the
   // file's default.
   Boolean justCreated;
+  // The field Specify Field proposes next (length-prefixed keys): the last one chosen or
+  // duplicated alone.
+  uint8_t lastFieldKey[6];
+  uint8_t lastRelationshipId[6];
   // The strings the content drawing hands out while it draws (length-prefixed, each padded
   // to an even length) and their count; emptied at the start of each pass.
   Handle drawStrings;

@@ -11,6 +11,7 @@
 #include "field_editing.h"
 #include "field_values.h"
 #include "format_records.h"
+#include "layout_click_partners.h"
 #include "layout_mode_areas.h"
 #include "layout_mode_passes.h"
 #include "layout_mode_services.h"
@@ -323,6 +324,9 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
   int16_t existing = 0;
   CachedLayoutObjects(slot, &existing);
   int32_t left = state->selectedCount;
+  // One field duplicated alone becomes the last field used and is specified afterwards.
+  const bool alone = left == 1;
+  bool fieldCopied = false;
   for (int16_t i = 0; i < existing && left > 0; ++i) {
     int16_t count = 0;
     Handle h = CachedLayoutObjects(slot, &count);
@@ -330,6 +334,14 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
     LayoutObject* source = LayoutObjectAt(i, h);
     if (!Selected(source)) continue;
     --left;
+    if (source->objectType == kFieldObject) {
+      fieldCopied = true;
+      if (alone) {
+        std::memcpy(state->lastFieldKey, source->field.fieldKey, sizeof state->lastFieldKey);
+        std::memcpy(state->lastRelationshipId, source->field.relationshipId,
+                    sizeof state->lastRelationshipId);
+      }
+    }
     source->stateFlags &= uint8_t(~kObjectSelected);
     --state->selectedCount;
     LayoutObject copy = *source;
@@ -375,6 +387,11 @@ void DuplicateSelectedObjects(FileRecord* file, Boolean repeatOffset) {
     if (text.data != nullptr) DisposeHandle(text.data);
   }
   SelectionChanged(file, false, true);
+  if (state->undoKind == kUndoDuplicate && state->selectedCount == 1 && fieldCopied) {
+    LayoutObject copy;
+    int16_t index = -1;
+    if (GetSingleSelectedObject(file, &copy, &index)) SpecifyFieldForObject(file, index);
+  }
 }
 
 void OffsetSelectedObjects(FileRecord* file, int16_t dh, int16_t dv) {

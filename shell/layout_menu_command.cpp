@@ -4,6 +4,8 @@
 #include "file_record.h"
 #include "format_dialogs.h"
 #include "layout_commands.h"
+#include "layout_order.h"
+#include "layout_setup.h"
 #include "object_option_dialogs.h"
 #include "part_setup_dialog.h"
 #include "pending_services.h"
@@ -50,7 +52,7 @@ void ModeItem(FileRecord* file, int16_t item) {
       PartSetupDialog(file);
       break;
     case 13:
-      SetLayoutOrderCommand(file);
+      SetLayoutOrderDialog(file);
       break;
     case 14:
       SetTabOrderCommand(file);

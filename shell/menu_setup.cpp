@@ -74,14 +74,15 @@ void SetMenuEnabled(int16_t id, bool on) {
 // an object is active in place (its own menus then need them).
 bool ApplyContextToMenus(uint8_t context, bool inPlace) {
   bool off = WholeMenusOff(context);
+  // The titles of the bar's mode menus: 4 to 7, or Layout mode's in place of 4 to 6.
+  constexpr int16_t kBarMenus[] = {4, 5, 6, 7, 23, 24, 25, 26};
   bool barBefore[kLastTableMenu + 1] = {};
-  for (int16_t id = 4; id <= 7; ++id)
-    barBefore[id] = MenuTable[id] && ItemEnabled(MenuTable[id], 0);
+  for (int16_t id : kBarMenus) barBefore[id] = MenuTable[id] && ItemEnabled(MenuTable[id], 0);
   for (int16_t id = 9; id <= 21; ++id)
     if (id != 16 && id != 17) SetMenuEnabled(id, !off);
-  for (int16_t id : {4, 5, 6, 7, 23, 24, 25, 26}) SetMenuEnabled(id, !off || inPlace);
+  for (int16_t id : kBarMenus) SetMenuEnabled(id, !off || inPlace);
   bool changed = false;
-  for (int16_t id = 4; id <= 7; ++id)
+  for (int16_t id : kBarMenus)
     if (MenuTable[id] && bool(ItemEnabled(MenuTable[id], 0)) != barBefore[id]) changed = true;
   return changed;
 }
@@ -173,6 +174,7 @@ void NumberMenuItems(MenuHandle menu) {
 void InitMenus() {
   MenuBarMode = 4;
   for (int16_t id = kFirstTableMenu; id <= kLastTableMenu; ++id) {
+    if (id >= 23 && id <= 26) continue;  // below, once their submenus are all listed
     MenuHandle m = ML_GetMenu(id);
     MenuTable[id] = m;
     if (!m) continue;
@@ -182,8 +184,9 @@ void InitMenus() {
       M_InsertMenu(m, 0);
     else if (id <= 22 || id == 27)
       M_InsertMenu(m, -1);
-    // 23 to 26 wait for Layout mode.
   }
+  // 23 to 26 wait for Layout mode.
+  for (int16_t id : kLayoutMenus) MenuTable[id] = ML_GetMenu(id);
   ReadSizePoints();
   ML_DrawMenuBar();
 }

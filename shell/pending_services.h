@@ -174,10 +174,7 @@ uint16_t DefaultFormatStyle(FileRecord* file);
 void SetDefaultFormatStyle(FileRecord* file, uint16_t style);
 Boolean FormatTargetSelected(FileRecord* file);
 void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
-// Layout mode's dialogs not built yet: Layout Setup, Part Setup, Set Layout Order and Set
-// Tab Order (the Layout-mode Mode menu's items 10, 11, 13 and 14).
-void LayoutSetupCommand(FileRecord* file);
-void SetLayoutOrderCommand(FileRecord* file);
+// Layout mode's dialog not built yet: Set Tab Order (the Layout-mode Mode menu's item 14).
 void SetTabOrderCommand(FileRecord* file);
 
 // --- scripts (scripting/) --------------------------------------------------------

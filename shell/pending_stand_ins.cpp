@@ -168,8 +168,6 @@ uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
 void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
 Boolean FormatTargetSelected(FileRecord*) { return 0; }
 void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
-void LayoutSetupCommand(FileRecord*) {}
-void SetLayoutOrderCommand(FileRecord*) {}
 void SetTabOrderCommand(FileRecord*) {}
 
 // --- scripts (scripting/) --------------------------------------------------------

@@ -160,6 +160,48 @@ DIALOGS = [
         user("", 11, (180, 62, 40, 20)),
         user("", 12, (180, 86, 40, 20)),
     ]),
+    # Layout Setup: the name (4), in the layouts menu (5), printing in columns (10) with
+    # their number (11) and order (8, 9, pictured by 6 and 7), fixed page margins (13) with
+    # the four margins (18-21) in the window's unit (22-25), facing pages (26) and the
+    # hidden option of the page's body handed to the renderer (29).
+    dlg(5015, "Layout Setup", 282, 212, [
+        push("OK", 1, (220, 7, 55, 14)),
+        push("Cancel", 2, (220, 25, 55, 14)),
+        static("Layout &Name:", 3, (7, 9, 50, 9)),
+        edit("", 4, (60, 7, 150, 12)),
+        check("Include in layouts &menu", 5, (7, 24, 150, 10)),
+        check("&Print in", 10, (7, 42, 40, 10)),
+        edit("", 11, (48, 40, 24, 12)),
+        static("&columns", 12, (76, 42, 40, 9)),
+        user("", 6, (22, 56, 28, 24)),
+        user("", 7, (104, 56, 20, 32)),
+        radio("&Across first", 8, (20, 92, 80, 10)),
+        radio("&Down first", 9, (102, 92, 80, 10)),
+        check("Use &fixed page margins", 13, (7, 108, 150, 10)),
+        group("Page margins", 14, (7, 120, 268, 52)),
+        static("&Top:", 15, (14, 134, 40, 9)),
+        edit("", 18, (56, 132, 40, 12)),
+        static("", 22, (100, 134, 20, 9)),
+        static("&Bottom:", 27, (14, 152, 40, 9)),
+        edit("", 19, (56, 150, 40, 12)),
+        static("", 23, (100, 152, 20, 9)),
+        static("", 16, (130, 134, 40, 9)),
+        edit("", 20, (172, 132, 40, 12)),
+        static("", 24, (216, 134, 20, 9)),
+        static("", 17, (130, 152, 40, 9)),
+        edit("", 21, (172, 150, 40, 12)),
+        static("", 25, (216, 152, 20, 9)),
+        check("Faci&ng pages", 26, (7, 178, 150, 10)),
+        check("Find text cut by page brea&ks", 29, (7, 194, 180, 10)),
+    ]),
+    # Set Layout Order: the layouts in their order (3), rows moved by their handles and
+    # checked when shown in the layouts menu; the selected layout's mark (4).
+    dlg(5020, "Set Layout Order", 220, 170, [
+        push("OK", 1, (158, 7, 55, 14)),
+        push("Cancel", 2, (158, 25, 55, 14)),
+        list("", 3, (7, 7, 140, 140)),
+        check("&Include in layouts menu", 4, (7, 153, 140, 10)),
+    ]),
     # Ruler settings: the rulers' unit (3), the grid spacing (6) in its unit (7).
     dlg(5016, "Ruler Settings", 250, 76, [
         push("OK", 1, (188, 7, 55, 14)),

@@ -1,9 +1,35 @@
-"""Menus that live in the program itself, not in the resource library: the Access Privileges
-submenu (22), the units of the ruler settings (40), the pop-up menus of the number and time
+"""Menus that live in the program itself, not in the resource library: Layout mode's menus
+(23 to 26, which take the place of menus 4 to 6 in the bar), the Access Privileges submenu (22), the units of the ruler settings (40), the pop-up menus of the number and time
 format dialogs (30, 32, 43) and of the host administration dialogs (8402 to 8405)."""
-from resources.ui.menus.menu_table import item, menu
+from resources.ui.menus.menu_table import SEP, item, menu
 
 MENUS = [
+    # Layout mode's Mode menu: the modes, then the layout commands; item 15 the window's
+    # layouts.
+    menu(23, "&Mode", 0x7FFFFFFF, [
+        item("&Browse"), item("&Find"), item("&Layout"), item("&Preview"), item(SEP),
+        item("&New Layout..."), item("D&uplicate Layout"), item("&Delete Layout..."), item(SEP),
+        item("Layout &Setup..."), item("Pa&rt Setup..."), item(SEP),
+        item("Set Layout &Order..."), item("Set &Tab Order..."), item("La&youts", submenu=100)]),
+    # Each item shows or hides one thing of the window (a view option bit); item 7 the units.
+    menu(24, "S&how", 0x7FFFFFFF, [
+        item("&Size"), item("Page &Margins"), item("Te&xt Ruler"), item("&Graphic Rulers"),
+        item("Ruler &Lines"), item("&T-Squares"), item("&Units", submenu=27), item("&Buttons"),
+        item("Sample &Data"), item("T&ext Boundaries"), item("&Field Boundaries"),
+        item("Sl&iding Objects"), item("&Non-Printing Objects")]),
+    menu(25, "&Arrange", 0x7FFFFFFF, [
+        item("&Group"), item("&Ungroup"), item("&Lock"), item("Unloc&k"),
+        item("&Bring to Front"), item("Bring &Forward"), item("&Send to Back"),
+        item("Send Back&ward"), item(SEP), item("&Align"), item("Set Alig&nment..."), item(SEP),
+        item("Align to Gr&id")]),
+    # Items 1 to 6 share the text attribute submenus with the Format menu of the other modes.
+    menu(26, "Forma&t", 0x7FFFFFFF, [
+        item("&Font", submenu=11), item("&Size", submenu=13), item("St&yle", submenu=14),
+        item("&Align Text", submenu=15), item("&Line Spacing", submenu=19),
+        item("Text &Color", submenu=18), item(SEP), item("&Text..."), item("&Number..."),
+        item("&Date..."), item("T&ime..."), item("&Graphic..."), item("&Portal..."),
+        item("Sli&ding/Printing..."), item(SEP), item("Field &Format..."),
+        item("Field &Borders..."), item(SEP), item("B&utton...")]),
     # Items 1 and 2 open the password and group definitions, item 3 the overview.
     menu(22, "Access Privileges", 0x7FFFFFFF, [
         item("Define &Passwords..."), item("Define &Groups..."), item("&Overview...")]),

@@ -5,6 +5,9 @@
 #include "fakes.h"
 #include "container_values.h"
 #include "layout_commands.h"
+#include "layout_order.h"
+#include "layouts_menu.h"
+#include "stored_record_access.h"
 #include "layout_picture_uses.h"
 #include "new_objects.h"
 #include "new_layout_scene.h"
@@ -48,6 +51,69 @@ TEST_F(LayoutCommandsTest, NewLayoutsAreNumberedAfterTheCount) {
   EXPECT_EQ(names, (std::vector<std::string>{"Layout #1", "Layout #2", "Layout #3", "Layout #4",
                                              "Layout #5"}));
   EXPECT_EQ(CountStoredLayouts(store.number()), 5);
+}
+
+// Set Layout Order's store side: the order rewritten from position 1 in the rows' order, a
+// layout left out of the menu marked in its index entry and its header, the current layout's
+// position and header copy following, the layouts menu built again.
+TEST_F(LayoutCommandsTest, ANewLayoutOrderIsStoredWithTheMenuMarks) {
+  const std::string a = NewQuiet(), b = NewQuiet(), c = NewQuiet();
+  SwitchToLayout(file, K(b));
+  LayoutOrderRow rows[3] = {};
+  const std::string order[3] = {c, b, a};
+  for (int i = 0; i < 3; ++i) std::memcpy(rows[i].key, order[i].data(), order[i].size());
+  rows[0].inMenu = rows[2].inMenu = true;  // b left out
+  StoreLayoutOrder(file, rows, 3);
+  // The order level: 1 c, 2 b, 3 a.
+  ScopedFileNumber level, entry, layouts, layout;
+  unsigned char key[6];
+  LayoutOrderKey(key);
+  ASSERT_TRUE(DbFindPtr(store.number(), key, level.n));
+  std::vector<std::string> stored;
+  unsigned char number[256], value[256];
+  DbRewind(level.n);
+  while (DbNextKey(level.n, number)) {
+    ASSERT_TRUE(DbGet(level.n, number, value));
+    stored.push_back(std::string(reinterpret_cast<char*>(value), size_t(value[0]) + 1));
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{c, b, a}));
+  // b's index entry has the marker, a's has none; b's stored header has the bit.
+  LayoutIndexKey(key);
+  ASSERT_TRUE(DbFindPtr(store.number(), key, level.n));
+  KindKey marker, headerKey;
+  MakeKindKey(marker, 2);
+  MakeKindKey(headerKey, 2);
+  ASSERT_TRUE(DbFindPtr(level.n, K(b), entry.n));
+  EXPECT_TRUE(DbExists(entry.n, marker));
+  ASSERT_TRUE(DbFindPtr(level.n, K(a), entry.n));
+  EXPECT_FALSE(DbExists(entry.n, marker));
+  LayoutsLevelKey(key);
+  ASSERT_TRUE(DbFindPtr(store.number(), key, layouts.n));
+  LayoutHeader header{};
+  ASSERT_TRUE(DbFindPtr(layouts.n, K(b), layout.n));
+  ASSERT_TRUE(DbGetLayoutHeader(layout.n, headerKey, reinterpret_cast<unsigned char*>(&header)));
+  EXPECT_TRUE(header.layoutFlags & kLayoutNotInMenu);
+  ASSERT_TRUE(DbFindPtr(layouts.n, K(c), layout.n));
+  ASSERT_TRUE(DbGetLayoutHeader(layout.n, headerKey, reinterpret_cast<unsigned char*>(&header)));
+  EXPECT_FALSE(header.layoutFlags & kLayoutNotInMenu);
+  // The current layout b: second now, its header copy left out, its menu item marked.
+  EXPECT_EQ(LayoutStateOf(file)->position, 2);
+  EXPECT_TRUE(LayoutStateOf(file)->header.layoutFlags & kLayoutNotInMenu);
+  EXPECT_TRUE(LayoutInMenu(1, file));
+  EXPECT_FALSE(LayoutInMenu(2, file));
+  Str255 name;
+  LayoutMenuText(file, nullptr, 1, name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Layout #3");
+
+  // Taken back into the menu, b loses the marker and the bit again.
+  rows[1].inMenu = true;
+  StoreLayoutOrder(file, rows, 3);
+  LayoutIndexKey(key);
+  ASSERT_TRUE(DbFindPtr(store.number(), key, level.n));
+  ASSERT_TRUE(DbFindPtr(level.n, K(b), entry.n));
+  EXPECT_FALSE(DbExists(entry.n, marker));
+  EXPECT_FALSE(LayoutStateOf(file)->header.layoutFlags & kLayoutNotInMenu);
+  EXPECT_TRUE(LayoutInMenu(2, file));
 }
 
 TEST_F(LayoutCommandsTest, TheOnlyLayoutIsKept) {

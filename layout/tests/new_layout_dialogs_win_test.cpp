@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app_globals.h"
 #include "dialog_window_test.h"
@@ -19,6 +20,8 @@
 #include "label_setup_dialog.h"
 #include "label_sheets.h"
 #include "layout_commands.h"
+#include "layout_order.h"
+#include "layouts_menu.h"
 #include "new_layout_dialog.h"
 #include "new_layout_objects.h"
 #include "new_layout_scene.h"
@@ -30,6 +33,16 @@
 // Define Relationships, which the relationship pop-up's last item opens, may ask for a file
 // to relate to: none is chosen here.
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
+
+// The file is this user's alone: nobody to wait for; the sharing state given back is noted.
+std::vector<std::string> gSharing;
+Boolean WaitForGuestsToClose(FileRecord*) {
+  gSharing.push_back("wait");
+  return true;
+}
+void SetFileSharing(Boolean singleUser, FileRecord*) {
+  gSharing.push_back(singleUser ? "single" : "shared");
+}
 
 namespace {
 
@@ -47,6 +60,10 @@ constexpr int kHomeInFields = -2, kEndInFields = -3, kReturnInText = -4;
 constexpr int kEndInFieldOrder = -5;  // End in the field order dialog's field list
 constexpr int kDownInContentsRelationships = -7;
 constexpr int kProbeButtons = -6;     // notes OK's and Clear's state and the default button
+constexpr int kProbeInMenu = -8;      // notes Set Layout Order's check box (4): checked, enabled
+// Control held with Down in Set Layout Order's list (3), then Control let go: the selected
+// row moved one place down by the keys.
+constexpr int kControlDownInLayouts = -9, kControlUpInLayouts = -10;
 const char kAlertTitle[] = "Tessory Dex";  // alerts take the program's name
 std::vector<std::string> gSeen;  // titles, and item 4's text of dialog 5014
 std::vector<bool> gInMenuBeforeClicks;  // New Layout's "include in menu" box before each click
@@ -95,6 +112,25 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR, DWORD) {
     gSeen.push_back(std::string("ok ") + (IsWindowEnabled(GetDlgItem(d, 1)) ? "on" : "off") + " clear " +
                     (IsWindowEnabled(GetDlgItem(d, kContentsClear)) ? "on" : "off") + " default " +
                     std::to_string(HIWORD(def) == DC_HASDEFID ? LOWORD(def) : 0));
+    return;
+  }
+  if (item == kControlDownInLayouts || item == kControlUpInLayouts) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = item == kControlDownInLayouts ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND list = GetDlgItem(d, 3);
+    SetFocus(list);
+    if (item == kControlDownInLayouts)
+      PostMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    else
+      PostMessageA(list, WM_KEYUP, VK_CONTROL, 0xC0000001);
+    return;
+  }
+  if (item == kProbeInMenu) {
+    gSeen.push_back(std::string("in menu ") +
+                    (SendDlgItemMessageA(d, 4, BM_GETCHECK, 0, 0) == BST_CHECKED ? "on" : "off") +
+                    (IsWindowEnabled(GetDlgItem(d, 4)) ? "" : " disabled"));
     return;
   }
   if (item == kDownInContentsRelationships) {
@@ -180,6 +216,71 @@ class NewLayoutDialogs : public NewLayoutScene {
   }
   static inline HMODULE library_ = nullptr;
 };
+
+// Set Layout Order over three layouts with the second current: its row is selected and
+// checked; unchecking it and OK leaves it out of the layouts menu (the index entry's marker,
+// the header copy's bit, its menu item); Cancel stores nothing.
+TEST_F(NewLayoutDialogs, UncheckingTheCurrentLayoutLeavesItOutOfTheMenu) {
+  unsigned char keys[3][8] = {};
+  uint8_t kind = 0;
+  for (auto& key : keys) ASSERT_TRUE(NewLayout(file, true, key, &kind));
+  SwitchToLayout(file, keys[1]);
+  BuildLayoutsMenu(file);
+  auto marked = [&]() {
+    ScopedFileNumber index, entry;
+    unsigned char indexKey[6];
+    LayoutIndexKey(indexKey);
+    KindKey marker;
+    MakeKindKey(marker, 2);
+    return DbFindPtr(file->mainFile, indexKey, index.n) && DbFindPtr(index.n, keys[1], entry.n) &&
+           DbExists(entry.n, marker);
+  };
+  auto run = [&](std::deque<Step> script) {
+    gScript = std::move(script);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, Drive);
+    SetLayoutOrderDialog(file);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(gScript.empty()) << "steps left: " << gScript.size();
+  };
+  // Cancel after unchecking: nothing stored.
+  gSharing.clear();
+  run({{"Set Layout Order", {kProbeInMenu, 4, kProbeInMenu, 2}, {}}});
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"Set Layout Order", "in menu on", "in menu off"}));
+  EXPECT_FALSE(marked());
+  EXPECT_TRUE(LayoutInMenu(2, file));
+  EXPECT_EQ(gSharing.size(), 2u);  // the guests waited for, the sharing state given back
+  gSeen.clear();
+  run({{"Set Layout Order", {4, 1}, {}}});
+  EXPECT_TRUE(marked());
+  EXPECT_TRUE(LayoutStateOf(file)->header.layoutFlags & kLayoutNotInMenu);
+  EXPECT_FALSE(LayoutInMenu(2, file));
+  EXPECT_TRUE(LayoutInMenu(1, file));
+  EXPECT_EQ(LayoutStateOf(file)->position, 2);  // the order kept
+}
+
+// The current layout moved one place down with Control and Down, then OK: the order is
+// written again from position 1 and the window's position follows.
+TEST_F(NewLayoutDialogs, ALayoutMovedByTheKeysTakesItsNewPlace) {
+  unsigned char keys[3][8] = {};
+  uint8_t kind = 0;
+  for (auto& key : keys) ASSERT_TRUE(NewLayout(file, true, key, &kind));
+  SwitchToLayout(file, keys[1]);
+  BuildLayoutsMenu(file);
+  gScript = {{"Set Layout Order", {kControlDownInLayouts, kControlUpInLayouts, 1}, {}}};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, Drive);
+  SetLayoutOrderDialog(file);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(gScript.empty()) << "steps left: " << gScript.size();
+  std::vector<std::string> names;
+  for (int32_t position = 1; position <= 3; ++position) {
+    Str255 name;
+    LayoutMenuText(file, nullptr, position, name);
+    names.push_back(std::string(reinterpret_cast<char*>(name + 1), name[0]));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Layout #1", "Layout #3", "Layout #2"}));
+  EXPECT_EQ(LayoutStateOf(file)->position, 3);
+  EXPECT_TRUE(LayoutInMenu(3, file));
+}
 
 TEST_F(NewLayoutDialogs, CancelInTheFieldOrderCancelsTheNewLayout) {
   unsigned char key[8] = {0};

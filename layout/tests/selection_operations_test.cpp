@@ -2,7 +2,10 @@
 // leaves selected, where, of which type, and what Undo holds afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "document_windows.h"
 #include "fakes.h"
@@ -145,6 +148,45 @@ TEST_F(SelectionOperationsTest, OperationsOnTheSelection) {
     }
     EXPECT_EQ(LayoutStateOf(file)->undoKind, c.undoAfter) << c.what;
     EXPECT_EQ(LayoutStateOf(file)->selectedCount, int16_t(c.selectedAfter.size())) << c.what;
+  }
+}
+
+// Duplicating one field alone makes it the last field used and opens Specify Field for the
+// copy; with another object beside it, or for another type, neither happens.
+TEST_F(SelectionOperationsTest, DuplicatingOneFieldAloneSpecifiesTheCopy) {
+  LayoutObject field = FieldWith({10, 10, 60, 30}, 1);
+  const uint8_t key[6] = {2, 3, 7}, relationship[6] = {1, 4};
+  std::memcpy(field.field.fieldKey, key, sizeof key);
+  std::memcpy(field.field.relationshipId, relationship, sizeof relationship);
+  const LayoutObject box = ShapeObject(kRectangleObject, {100, 10, 150, 30});
+  struct Case {
+    const char* what;
+    std::initializer_list<int16_t> selected;
+    std::vector<std::string> calls;
+    bool remembered;
+  };
+  const Case cases[] = {
+      {"one field: the copy (index 2) is specified", {0}, {"SpecifyFieldForObject 2"}, true},
+      {"a field with a rectangle: no dialog", {0, 1}, {}, false},
+      {"one rectangle: no dialog", {1}, {}, false},
+  };
+  for (const Case& c : cases) {
+    Lay({field, box});
+    Select(c.selected);
+    LayoutWindowState* state = LayoutStateOf(file);
+    state->undoKind = 0;
+    std::memset(state->lastFieldKey, 0, sizeof state->lastFieldKey);
+    std::memset(state->lastRelationshipId, 0, sizeof state->lastRelationshipId);
+    fakes::Log().clear();
+    DuplicateSelectedObjects(file, false);
+    std::vector<std::string> calls;
+    for (const std::string& line : fakes::Log())
+      if (line.rfind("SpecifyFieldForObject", 0) == 0) calls.push_back(line);
+    EXPECT_EQ(calls, c.calls) << c.what;
+    EXPECT_EQ(std::memcmp(state->lastFieldKey, key, sizeof key) == 0, c.remembered) << c.what;
+    EXPECT_EQ(std::memcmp(state->lastRelationshipId, relationship, sizeof relationship) == 0,
+              c.remembered) << c.what;
+    EXPECT_EQ(state->undoKind, 3) << c.what;
   }
 }
 

@@ -30,7 +30,7 @@ void DeleteLayout(Boolean confirm, FileRecord*) {
 }
 void LayoutSetupCommand(FileRecord*) { Record("LayoutSetupCommand"); }
 void PartSetupDialog(FileRecord*) { Record("PartSetupDialog"); }
-void SetLayoutOrderCommand(FileRecord*) { Record("SetLayoutOrderCommand"); }
+void SetLayoutOrderDialog(FileRecord*) { Record("SetLayoutOrderDialog"); }
 void SetTabOrderCommand(FileRecord*) { Record("SetTabOrderCommand"); }
 Boolean ToggleSizePalette(FileRecord*, Boolean show) {
   Record("ToggleSizePalette " + std::to_string(int(show)));
@@ -89,7 +89,7 @@ TEST_F(LayoutMenus, TheModeMenusLayoutItems) {
   } cases[] = {
       {6, {"NewLayoutCommand"}},       {7, {"DuplicateLayout"}},
       {8, {"DeleteLayout 1"}},         {10, {"LayoutSetupCommand"}},
-      {11, {"PartSetupDialog"}},      {13, {"SetLayoutOrderCommand"}},
+      {11, {"PartSetupDialog"}},      {13, {"SetLayoutOrderDialog"}},
       {14, {"SetTabOrderCommand"}},    {15, {}},
       {5, {}},                         {16, {}},
   };

@@ -1,6 +1,7 @@
 // The menus in a real Windows menu bar: the frame's bar from the resource library with the
 // program's menus inserted before its Window pop-up, every item's command id the
-// dispatcher's number for its text.
+// dispatcher's number for its text; in Layout mode the program's own menus 23 to 26 in place
+// of Mode, Select and Format, one of them opened with the keys and an item chosen.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "command_dispatch.h"
 #include "command_fakes.h"
+#include "file_record.h"
 #include "menu_setup.h"
 #include "shell_fakes.h"
 #include "tb_resources.h"
 #include "tb_startup.h"
+#include "tb_window_record.h"
 
 namespace {
 
@@ -131,6 +135,134 @@ TEST_F(MenuBar, ReadsInOrderWithDispatcherNumbers) {
   EXPECT_EQ(GetMenuItemID(importExport, 0), 0x1401u);
   // The Window pop-up keeps its own items.
   EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 6), 0), 0x801u);
+}
+
+std::vector<std::string> Titles(HMENU bar) {
+  std::vector<std::string> titles;
+  char text[64];
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+    titles.push_back(text);
+  }
+  return titles;
+}
+
+TEST_F(MenuBar, LayoutModeShowsItsOwnMenusAndGivesThemBack) {
+  HMENU bar = GetMenu(frame);
+  const std::vector<std::string> normal = Titles(bar);
+  ASSERT_TRUE(SwapModeMenus(kLayoutMode));
+  EXPECT_EQ(Titles(bar), (std::vector<std::string>{"&File", "&Edit", "&Mode", "S&how", "&Arrange",
+                                                   "Forma&t", "S&cript", "&Window", "&Help"}));
+  const std::vector<ShownItem> mode = {
+      {0x1701, "&Browse"},           {0x1702, "&Find"},
+      {0x1703, "&Layout"},           {0x1704, "&Preview"},
+      {0, ""},                       {0x1706, "&New Layout..."},
+      {0x1707, "D&uplicate Layout"}, {0x1708, "&Delete Layout..."},
+      {0, ""},                       {0x170A, "Layout &Setup..."},
+      {0x170B, "Pa&rt Setup..."},    {0, ""},
+      {0x170D, "Set Layout &Order..."}, {0x170E, "Set &Tab Order..."},
+      {0x170F, "La&youts"}};
+  const std::vector<ShownItem> show = {
+      {0x1801, "&Size"},          {0x1802, "Page &Margins"},     {0x1803, "Te&xt Ruler"},
+      {0x1804, "&Graphic Rulers"}, {0x1805, "Ruler &Lines"},      {0x1806, "&T-Squares"},
+      {-1, "&Units"},             {0x1808, "&Buttons"},          {0x1809, "Sample &Data"},
+      {0x180A, "T&ext Boundaries"}, {0x180B, "&Field Boundaries"}, {0x180C, "Sl&iding Objects"},
+      {0x180D, "&Non-Printing Objects"}};
+  const std::vector<ShownItem> arrange = {
+      {0x1901, "&Group"},          {0x1902, "&Ungroup"},       {0x1903, "&Lock"},
+      {0x1904, "Unloc&k"},         {0x1905, "&Bring to Front"}, {0x1906, "Bring &Forward"},
+      {0x1907, "&Send to Back"},   {0x1908, "Send Back&ward"}, {0, ""},
+      {0x190A, "&Align"},          {0x190B, "Set Alig&nment..."}, {0, ""},
+      {0x190D, "Align to Gr&id"}};
+  const std::vector<ShownItem> format = {
+      {-1, "&Font"},  {-1, "&Size"}, {-1, "St&yle"}, {-1, "&Align Text"}, {-1, "&Line Spacing"},
+      {-1, "Text &Color"}, {0, ""}, {0x1A08, "&Text..."}, {0x1A09, "&Number..."},
+      {0x1A0A, "&Date..."}, {0x1A0B, "T&ime..."}, {0x1A0C, "&Graphic..."}, {0x1A0D, "&Portal..."},
+      {0x1A0E, "Sli&ding/Printing..."}, {0, ""}, {0x1A10, "Field &Format..."},
+      {0x1A11, "Field &Borders..."}, {0, ""}, {0x1A13, "B&utton..."}};
+  EXPECT_EQ(Items(GetSubMenu(bar, 2)), mode);
+  EXPECT_EQ(Items(GetSubMenu(bar, 3)), show);
+  EXPECT_EQ(Items(GetSubMenu(bar, 4)), arrange);
+  EXPECT_EQ(Items(GetSubMenu(bar, 5)), format);
+  // The units open menu 27; the text submenus are the Format menu's own.
+  HMENU units = GetSubMenu(GetSubMenu(bar, 3), 6);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(GetMenuItemID(units, 0), 0x1B01u);
+  EXPECT_EQ(GetSubMenu(GetSubMenu(bar, 5), 1), static_cast<HMENU>(ML_GetMenuWindowsHandle(MenuTable[13])));
+  // A second swap to the same mode changes nothing; leaving gives the bar back.
+  EXPECT_FALSE(SwapModeMenus(kLayoutMode));
+  ASSERT_TRUE(SwapModeMenus(kBrowseMode));
+  EXPECT_EQ(Titles(bar), normal);
+  EXPECT_EQ(MenuBarMode, 4);
+}
+
+// The window the chosen command reaches: the frame's procedure hands it to the dispatcher.
+WNDPROC gFrameProc = nullptr;
+std::vector<unsigned> gCommands;
+
+LRESULT CALLBACK CommandFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) >= 0x100) {
+    gCommands.push_back(LOWORD(wParam));
+    HandleCommandId(LOWORD(wParam));
+    return 0;
+  }
+  return CallWindowProcA(gFrameProc, hwnd, message, wParam, lParam);
+}
+
+// Waits for the open pop-up menu and presses B in it; Escape when it never opens.
+DWORD WINAPI PressInOpenMenu(void*) {
+  for (int round = 0; round < 300; ++round) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (popup && IsWindowVisible(popup)) {
+      PostMessageA(popup, WM_KEYDOWN, 'B', 0x00300001);
+      PostMessageA(popup, WM_KEYUP, 'B', 0xC0300001);
+      return 0;
+    }
+    Sleep(10);
+  }
+  return 1;
+}
+
+TEST_F(MenuBar, AnArrangeItemChosenWithTheKeysReachesLayoutModesHandler) {
+  FileRecord file{};
+  file.mode = kLayoutMode;
+  WindowRecord window{};
+  window.kind = kWindowKindDocument;
+  window.refCon = reinterpret_cast<intptr_t>(&file);
+  shellfakes::FrontWindow = &window;
+  ASSERT_TRUE(SwapModeMenus(kLayoutMode));
+  for (int16_t id = kFirstTableMenu; id <= kLastTableMenu; ++id)
+    if (MenuHandle m = MenuTable[id])
+      for (int16_t item = 0; item <= CountMItems(m); ++item) EnableItem(m, item);
+  gFrameProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CommandFrame)));
+  ShowWindow(frame, SW_SHOW);
+  SetForegroundWindow(frame);
+  gCommands.clear();
+  shellfakes::Reset();
+  // Alt+A opens Arrange; once its pop-up is up, B (Bring to Front's mnemonic) is pressed in
+  // it from a second thread, since the menu's loop keeps this one.
+  HANDLE presser = CreateThread(nullptr, 0, PressInOpenMenu, nullptr, 0, nullptr);
+  ASSERT_NE(presser, nullptr);
+  PostMessageA(frame, WM_SYSCOMMAND, SC_KEYMENU, 'a');
+  MSG msg;
+  for (int round = 0; round < 300 && gCommands.empty(); ++round) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(10);
+  }
+  WaitForSingleObject(presser, 5000);
+  CloseHandle(presser);
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFrameProc));
+  EXPECT_EQ(gCommands, (std::vector<unsigned>{0x1905}));
+  bool reached = false;
+  for (const std::string& call : shellfakes::Calls())
+    reached = reached || call == "LayoutMenuCommand file 25 5";
+  EXPECT_TRUE(reached) << "Bring to Front did not reach the handler";
+  shellfakes::FrontWindow = nullptr;
+  SwapModeMenus(kBrowseMode);
 }
 
 TEST_F(MenuBar, StatesChangeInPlaceAndSubmenusSurvive) {

@@ -210,6 +210,50 @@ TEST_F(Enabling, PrivilegeBitsLimitTheMenus) {
   EXPECT_EQ(MenuContext, 3);
 }
 
+// Layout mode's menus (the program's own; made here with their item counts, as the
+// natively loaded library has none of them) take the place of Mode, Select and Format with
+// Layout mode and follow its rules; leaving Layout mode gives the bar back.
+TEST_F(Enabling, LayoutModesMenusComeIntoTheBarAndFollowTheirRules) {
+  const int16_t counts[4] = {15, 13, 13, 19};
+  const unsigned char title[2] = {1, 'x'}, text[5] = {4, 'I', 't', 'e', 'm'};
+  for (int16_t i = 0; i < 4; ++i) {
+    MenuHandle m = ML_NewMenu(int16_t(23 + i), title);
+    for (int16_t n = 0; n < counts[i]; ++n) M_AppendMenu(m, text);
+    MenuTable[23 + i] = m;
+  }
+  file.mode = kLayoutMode;
+  shellfakes::PendingMenuState.viewOptions = (1u << 4) | (1u << 1);  // graphic rulers, grid
+  shellfakes::PendingMenuState.objectsSelected = 1;
+  shellfakes::PendingMenuState.selectedObjects = 1;
+  shellfakes::PendingMenuState.layoutCount = 2;
+  AdjustMenus(nullptr, 0);
+  EXPECT_EQ(MenuBarMode, kLayoutMode);
+  for (int16_t id : {23, 24, 25, 26}) EXPECT_EQ(ML_GetMHandle(id), MenuTable[id]) << id;
+  for (int16_t id : {4, 5, 6}) EXPECT_EQ(ML_GetMHandle(id), nullptr) << id;
+  auto isChecked = [&](int16_t id, int16_t item) {
+    int16_t mark = 0;
+    GetItemMark(MenuTable[id], item, &mark);
+    return mark != 0;
+  };
+  EXPECT_TRUE(isChecked(23, 3));        // Layout
+  EXPECT_TRUE(ItemEnabled(MenuTable[23], 8));   // Delete Layout: two layouts
+  EXPECT_TRUE(isChecked(24, 4));        // Graphic Rulers (bit 4)
+  EXPECT_FALSE(isChecked(24, 1));       // Size (bit 5)
+  EXPECT_TRUE(ItemEnabled(MenuTable[25], 5));   // Bring to Front: an object selected
+  EXPECT_FALSE(ItemEnabled(MenuTable[25], 1));  // Group needs two
+  EXPECT_TRUE(isChecked(25, 13));       // Align to Grid (bit 1)
+  // Back in Browse mode the bar holds Mode, Select and Format again.
+  file.mode = kBrowseMode;
+  AdjustMenus(nullptr, 0);
+  EXPECT_EQ(MenuBarMode, 4);
+  for (int16_t id : {4, 5, 6}) EXPECT_EQ(ML_GetMHandle(id), MenuTable[id]) << id;
+  for (int16_t id : {23, 24, 25, 26}) {
+    EXPECT_EQ(ML_GetMHandle(id), nullptr) << id;
+    M_DisposeMenu(MenuTable[id]);
+    MenuTable[id] = nullptr;
+  }
+}
+
 TEST_F(Enabling, StaleScriptsMenuIsRebuilt) {
   file.pendingWork = 0x0010;
   AdjustMenus(nullptr, 0);

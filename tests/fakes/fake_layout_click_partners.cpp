@@ -15,7 +15,6 @@ std::string N(int v) { return std::to_string(v); }
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void LayoutContextClick(FileRecord*, int16_t index, Point) { Record("LayoutContextClick " + N(index)); }
 void DefineButton(FileRecord*, int16_t index) { Record("DefineButton " + N(index)); }
-void SpecifyFieldForObject(FileRecord*, int16_t index) { Record("SpecifyFieldForObject " + N(index)); }
 Boolean DoPortalSetup(FileRecord*) {
   Record("DoPortalSetup");
   return 0;
