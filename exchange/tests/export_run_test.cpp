@@ -1,0 +1,280 @@
+// Exporting a real file's found set: the stored order, the delimited formats' bytes, the
+// settings, and what is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "access_privileges.h"
+#include "engine.h"
+#include "exchange_fakes.h"
+#include "exchange_test_files.h"
+#include "export_order.h"
+#include "export_records_command.h"
+#include "export_run.h"
+#include "export_settings.h"
+#include "fakes.h"
+#include "field_definition_changes.h"
+#include "file_errors.h"
+#include "password_records.h"
+#include "record_file_fixture.h"
+#include "script_engine.h"
+#include "script_step.h"
+#include "structure_catalog.h"
+
+using namespace exchangetest;
+using recordtest::U;
+using recordtest::kNumber;
+using recordtest::kText;
+
+namespace {
+
+constexpr uint16_t kExportStep = 36;
+
+std::string Entry(const std::string& key, const std::string& relationship = "",
+                  const std::string& breakKey = "") {
+  Str255 rel, brk, e;
+  rel[0] = uint8_t(relationship.size());
+  std::memcpy(rel + 1, relationship.data(), relationship.size());
+  brk[0] = uint8_t(breakKey.size());
+  std::memcpy(brk + 1, breakKey.data(), breakKey.size());
+  EXPECT_TRUE(MakeExportEntry(rel, U(key), brk, e));
+  return std::string(reinterpret_cast<char*>(e), e[0] + 1u);
+}
+
+class Export : public recordtest::Records {
+ protected:
+  std::string name, amount, tags;
+  std::string path;
+
+  void SetUp() override {
+    Records::SetUp();
+    SetCurrentPrivilegeWord(&file, 0xFFFF);
+    name = Named("Name", kText);
+    amount = Named("Amount", kNumber);
+    tags = Named("Tags", kText, 3);
+    path = TempPath("export.out");
+    ScriptLastError = 0;
+  }
+  void TearDown() override {
+    fakes::SetScriptState(false, 0, 0);
+    ScriptLastError = 0;
+    std::remove(path.c_str());
+    Records::TearDown();
+  }
+  std::string Named(const std::string& n, uint8_t type, int16_t repetitions = 1, uint8_t access = 1) {
+    Str255 p;
+    p[0] = uint8_t(n.size());
+    std::memcpy(p + 1, n.data(), n.size());
+    unsigned char key[256];
+    EXPECT_EQ(0, CreateFieldRecords(&file, p, nullptr, key));
+    FieldDefinition d{};
+    d.kind = kFieldKindStored;
+    d.type = type;
+    d.access = access;
+    d.repetitions = repetitions;
+    if (repetitions > 1) d.entryOptions = kEntryRepeating;
+    EXPECT_TRUE(StoreFieldDefinition(&file, key, &d));
+    return std::string(reinterpret_cast<char*>(key), key[0] + 1u);
+  }
+  void Add(const std::vector<std::pair<std::string, std::vector<std::string>>>& values) {
+    RecordCursor* c = nullptr;
+    ASSERT_TRUE(OpenFileCursor(&file, nullptr, AllRecordsKey, false, &c));
+    ASSERT_EQ(0, NewRecordOrRequest(c, false, false));
+    for (const auto& [key, reps] : values)
+      for (size_t r = 0; r < reps.size(); ++r) {
+        FieldRef ref;
+        ASSERT_TRUE(FieldRefFromParts(&file, nullptr, U(key), &ref));
+        ASSERT_TRUE(SetFieldRefRepetition(&ref, int16_t(r + 1)));
+        ASSERT_EQ(0, Set(c, ref, reps[r]));
+      }
+    EndRecordEdit(c);
+    CloseRecordCursor(&c);
+  }
+  void Fixture() {
+    Add({{name, {"He said \"hi\""}}, {amount, {"1234.5"}}, {tags, {"a", "", "c"}}});
+    Add({{name, {"Two\rlines"}}, {amount, {"7"}}, {tags, {"x"}}});
+    Add({{name, {"Tab\there"}}});
+  }
+  // The command as a script step that carries its file and runs without dialog.
+  Boolean Run(OSType type, uint32_t options = kStepStoredFile | kStepNoDialog) {
+    FileSpec spec{};
+    fakes::LocalSpec(path, spec);
+    fakes::SetStepFile(spec, type);
+    fakes::SetScriptState(true, kExportStep, options);
+    return ExportRecords(&file);
+  }
+  bool Exists() { return OSExists(path.c_str()); }
+};
+
+struct FormatCase {
+  const char* name;
+  OSType type;
+  std::string bytes;
+};
+
+class Formats : public Export, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(Formats, TheFoundSetInItsOrderGivesOneLinePerRecord) {
+  Fixture();
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name), Entry(amount), Entry(tags)}));
+  EXPECT_FALSE(Run(GetParam().type));  // the command's answer is always false
+  EXPECT_EQ(0, ScriptLastError);
+  EXPECT_EQ(GetParam().bytes, ReadBytes(path));
+}
+
+const std::string GS = "\x1d", VT = "\x0b";
+INSTANTIATE_TEST_SUITE_P(
+    Delimited, Formats,
+    ::testing::Values(
+        FormatCase{"Tabs", kExportTabs,
+                   "He said \"hi\"\t1234.5\ta" + GS + GS + "c\r\nTwo" + VT + "lines\t7\tx\r\nTab here\t\t\r\n"},
+        FormatCase{"Commas", kExportCommas,
+                   "\"He said \"\"hi\"\"\",\"1234.5\",\"a" + GS + GS + "c\"\r\n\"Two" + VT +
+                       "lines\",\"7\",\"x\"\r\n\"Tab\there\",\"\",\"\"\r\n"},
+        FormatCase{"Basic", kExportBasic,
+                   "\"He said 'hi'\",1234.5,\"a\"" + GS + "\"\"" + GS + "\"c\"\r\n\"Two lines\",7,\"x\"\r\n"
+                   "\"Tab\there\",,\"\"\r\n"},
+        FormatCase{"Merge", kExportMerge,
+                   "Name,Amount,Tags\r\n\"He said \"\"hi\"\"\",\"1234.5\",\"a" + GS + GS +
+                       "c\"\r\n\"Two" + VT + "lines\",\"7\",\"x\"\r\n\"Tab\there\",\"\",\"\"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Export, TheStoredOrderChoosesTheColumnsAndAGoneFieldIsDropped) {
+  Fixture();
+  const std::string gone = std::string("\x02\x01\x63", 3);
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(amount), Entry(gone), Entry(name)}));
+  Run(kExportTabs);
+  EXPECT_EQ("1234.5\tHe said \"hi\"\r\n7\tTwo" + VT + "lines\r\n\tTab here\r\n", ReadBytes(path));
+}
+
+TEST_F(Export, AFieldThePasswordMayNotSeeIsNotExported) {
+  const std::string secret = Named("Secret", kText);
+  Add({{name, {"Ada"}}, {secret, {"hidden"}}});
+  FieldDefinition d{};
+  ASSERT_TRUE(ReadFieldDefinition(&file, U(secret), &d));
+  d.access = 0;  // the password's groups see it no more
+  ASSERT_TRUE(StoreFieldDefinition(&file, U(secret), &d));
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(secret), Entry(name)}));
+  SetCurrentPrivilegeWord(&file, kPrivilegeBrowse | kPrivilegeExport);
+  Run(kExportCommas);
+  EXPECT_EQ("\"Ada\"\r\n", ReadBytes(path));
+}
+
+TEST_F(Export, WhatIsRefusedLeavesNoFile) {
+  Fixture();
+  // No stored order: 410, and the file made for the export is deleted again.
+  Run(kExportTabs);
+  EXPECT_EQ(410, ScriptLastError);
+  EXPECT_FALSE(Exists());
+  // Without the export privilege nothing is asked or made.
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name)}));
+  SetCurrentPrivilegeWord(&file, 0xFFFF & ~kPrivilegeExport);
+  ScriptLastError = 0;
+  Run(kExportTabs);
+  EXPECT_EQ(200, ScriptLastError);
+  EXPECT_FALSE(Exists());
+  // A format without a writer or translator here: 711.
+  SetCurrentPrivilegeWord(&file, 0xFFFF);
+  ScriptLastError = 0;
+  Run(MakeResType('X', 'Y', 'Z', ' '));
+  EXPECT_EQ(711, ScriptLastError);
+  EXPECT_FALSE(Exists());
+  // The file dialog cancelled (natively it always is): nothing is made.
+  ScriptLastError = 0;
+  fakes::SetScriptState(false, 0, 0);
+  ExportRecords(&file);
+  EXPECT_FALSE(Exists());
+}
+
+TEST_F(Export, AnExistingFileIsReplacedButAReadOnlyOneIsKept) {
+  Fixture();
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(amount)}));
+  WriteBytes(path, std::string(100, 'z'));
+  Run(kExportTabs);
+  EXPECT_EQ("1234.5\r\n7\r\n\r\n", ReadBytes(path));
+  // A name that cannot be opened for writing: the probe's error, and it stays as it was.
+  namespace fs = std::filesystem;
+  std::remove(path.c_str());
+  ASSERT_TRUE(fs::create_directory(path));
+  ScriptLastError = 0;
+  Run(kExportTabs);
+  EXPECT_NE(0, ScriptLastError);
+  EXPECT_TRUE(fs::is_directory(path));
+  fs::remove(path);
+  // A read-only file, where the system refuses to write it (the superuser writes anyway).
+  WriteBytes(path, "kept");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (!std::ofstream(path, std::ios::app)) {
+    ScriptLastError = 0;
+    Run(kExportTabs);
+    EXPECT_NE(0, ScriptLastError);
+    EXPECT_EQ("kept", ReadBytes(path));
+  }
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(Export, TheSettingsAreKeptWithTheFile) {
+  ExportSettings s{};
+  EXPECT_FALSE(ReadExportSettings(&s, file.userStateStore));
+  EXPECT_EQ(6, s.length);
+  EXPECT_EQ(kExportTabs, ExportSettingsType(s));
+  EXPECT_EQ(0, s.formatOutput);
+  EXPECT_EQ(0, s.characterSet);
+  Fixture();
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name)}));
+  // Only the dialog's Export stores them; a step without dialog leaves them.
+  Run(kExportMerge, kStepStoredFile);
+  ASSERT_TRUE(ReadExportSettings(&s, file.userStateStore));
+  EXPECT_EQ(kExportMerge, ExportSettingsType(s));
+  s.length = 0;
+  s.characterSet = 1;
+  ASSERT_TRUE(StoreExportSettings(s, file.userStateStore));
+  ExportSettings back{};
+  ASSERT_TRUE(ReadExportSettings(&back, file.userStateStore));
+  EXPECT_EQ(6, back.length);
+  EXPECT_EQ(1, back.characterSet);
+}
+
+TEST_F(Export, TheDosCharacterSetIsAppliedToEveryValue) {
+  Add({{name, {"caf\x8e"}}});  // e acute in the program's character set
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name)}));
+  ExportSettings s{6, 0, {'T', 'A', 'B', 'S'}, 1};
+  ASSERT_TRUE(StoreExportSettings(s, file.userStateStore));
+  Run(kExportTabs);
+  EXPECT_EQ("caf\x82\r\n", ReadBytes(path));  // code page 437
+}
+
+struct SplitCase {
+  std::string entry;
+  bool ok;
+  std::string relationship, key, breakKey;
+};
+
+TEST(ExportEntry, SplitsIntoItsThreeParts) {
+  const std::string k = std::string("\x02\x01\x05", 3);
+  const std::vector<SplitCase> cases = {
+      {std::string("\x04\x00\x02\x01\x05", 5), true, "", k, ""},
+      {std::string("\x07R01\x00\x02\x01\x05", 8), true, "R01", k, ""},
+      {std::string("\x09\x00\x02\x01\x05\x00\x03\x02\x01\x07", 10), true, "", k, std::string("\x03\x02\x01\x07", 4)},
+      {std::string("\x03" "abc", 4), false, "", std::string("\x00", 1), ""},     // no zero byte
+      {std::string("\x03\x00\x05\x01", 4), false, "", std::string("\x00", 1), ""},  // key runs over
+      {std::string("\x00", 1), false, "", std::string("\x00", 1), ""},
+  };
+  for (const SplitCase& c : cases) {
+    Str255 rel, key, brk;
+    EXPECT_EQ(c.ok, SplitExportEntry(U(c.entry), rel, key, brk) != 0);
+    EXPECT_EQ(c.relationship, std::string(reinterpret_cast<char*>(rel + 1), rel[0]));
+    EXPECT_EQ(c.key, std::string(reinterpret_cast<char*>(key), key[0] + 1u));
+    EXPECT_EQ(c.breakKey, std::string(reinterpret_cast<char*>(brk + 1), brk[0]));
+    if (c.ok) {
+      Str255 made;
+      ASSERT_TRUE(MakeExportEntry(rel, key, brk, made));
+      EXPECT_EQ(c.entry, std::string(reinterpret_cast<char*>(made), made[0] + 1u));
+    }
+  }
+}
+
+}  // namespace
