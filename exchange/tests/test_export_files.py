@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Records of a real file exported as tab-separated, comma-separated, BASIC and merge text,
+read back by Python's csv module and by LibreOffice (soffice headless): every cell must be
+the record's value, in the Windows character set."""
+import csv
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+
+TOOL = None
+WORK = None
+SOFFICE = shutil.which("soffice")
+LIMIT = 180  # seconds for any one outside program
+
+# Made-up people; texts both cp1252 and the Macintosh set hold, no leading spaces.
+ROWS = [
+    ["Zoë Ångström", "Zürich", "1234.5", 'She said "hi"'],
+    ["Bob, Jr.", "Paris", "-3.25", ""],
+    ["Ann Weiß", "Köln", "42", "a;b,c"],
+    ["", "", "", "last"],
+]
+
+
+def run(*args):
+    result = subprocess.run([str(a) for a in args], capture_output=True, timeout=LIMIT, cwd=WORK)
+    if result.returncode != 0:
+        raise AssertionError(f"{args[0]} failed: {result.stderr.decode(errors='replace')}")
+    return result.stdout.decode()
+
+
+def soffice(*args):
+    profile = (WORK / "lo-profile").as_uri()
+    return run(SOFFICE, f"-env:UserInstallation={profile}", "--headless", "--norestore", *args)
+
+
+def export(kind, name, rows, charset=0):
+    """The rows exported by the program as kind; the file and the alerts shown."""
+    cells = WORK / f"{name}.cells"
+    with open(cells, "w") as f:
+        for row in rows:
+            f.write(" ".join(c.encode("mac_roman").hex() or "-" for c in row) + "\n")
+    out = WORK / name
+    alerts = [line for line in run(TOOL, "export", kind, out, cells, charset).splitlines()
+              if line.startswith("alert")]
+    return out, alerts
+
+
+def csv_rows(path, delimiter, encoding="cp1252"):
+    quoting = csv.QUOTE_NONE if delimiter == "\t" else csv.QUOTE_MINIMAL
+    with open(path, encoding=encoding, newline="") as f:
+        return [row for row in csv.reader(f, delimiter=delimiter, quoting=quoting)]
+
+
+def libreoffice_rows(path, separator):
+    """The file as LibreOffice reads it in windows-1252, written back as UTF-8 CSV."""
+    code = "44" if separator == "," else "9"
+    out = WORK / "lo_out"
+    soffice(f"--infilter=Text - txt - csv (StarCalc):{code},34,1", "--convert-to",
+            "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, path)
+    return csv_rows(out / (path.stem + ".csv"), ",", "utf-8")
+
+
+class ExportedFiles(unittest.TestCase):
+    def test_tab_and_comma_text_hold_every_cell(self):
+        for kind, name, delimiter in (("TABS", "people.tab", "\t"), ("COMS", "people.csv", ",")):
+            with self.subTest(kind):
+                path, alerts = export(kind, name, ROWS)
+                self.assertEqual(alerts, [])
+                data = path.read_bytes()
+                self.assertEqual(data.count(b"\r\n"), len(ROWS))
+                self.assertEqual(csv_rows(path, delimiter), ROWS)
+                if SOFFICE:
+                    # LibreOffice drops the empty cells at the end of a row.
+                    got = libreoffice_rows(path, delimiter)
+                    self.assertEqual([r + [""] * (4 - len(r)) for r in got], ROWS)
+
+    def test_a_merge_file_starts_with_the_field_names(self):
+        path, _ = export("MRGE", "people.mer", ROWS)
+        rows = csv_rows(path, ",")
+        self.assertEqual(rows[0], ["A1", "A2", "A3", "A4"])
+        self.assertEqual(rows[1:], ROWS)
+
+    def test_basic_text_has_apostrophes_for_quotes(self):
+        path, _ = export("BASC", "people.bas", ROWS)
+        expected = [[c.replace('"', "'") for c in row] for row in ROWS]
+        self.assertEqual(csv_rows(path, ","), expected)
+
+    def test_the_dos_character_set(self):
+        path, _ = export("TABS", "people_dos.tab", ROWS, charset=1)
+        self.assertEqual(csv_rows(path, "\t", "cp437"), ROWS)
+
+
+def main():
+    global TOOL, WORK
+    if len(sys.argv) < 2:
+        print("usage: test_export_files.py import_file_tool", file=sys.stderr)
+        return 2
+    TOOL = str(Path(sys.argv[1]).resolve())
+    with tempfile.TemporaryDirectory(prefix="exchange-export-") as folder:
+        WORK = Path(folder)
+        result = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
