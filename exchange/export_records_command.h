@@ -26,3 +26,5 @@ enum class ExportOrderAnswer { kNoWindow, kCancelled, kExport };
 typedef ExportOrderAnswer (*ExportOrderWindowProc)(FileRecord* file);
 void SetExportOrderWindow(ExportOrderWindowProc proc);
 Boolean ExportFieldOrderDialog(FileRecord* file);
+// Installs dialog 5040's window (library exchange_order_dialog).
+void InstallExportOrderWindow();

@@ -7,6 +7,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "host_requests_dialog.h"
+#include "export_records_command.h"
 #include "import_mapping_dialog.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
@@ -93,6 +94,7 @@ void InstallContentAreaRoutines() {
   InstallFileCountsCommand();
   InstallHostRequestsDialog();
   InstallImportMappingWindow();
+  InstallExportOrderWindow();
   // The shared editing record made by the start-up units takes its procedures (clicks,
   // bottom limit, rulers, scrolling) once the shell's scrolling is there to call.
   InstallEditingTextProcs(EditingTextRecord);
