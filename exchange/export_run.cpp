@@ -203,7 +203,8 @@ Boolean IsExportFileFormat(OSType t) {
 }
 
 Boolean HasExportWriter(OSType t) {
-  return t == kExportTabs || t == kExportCommas || t == kExportBasic || t == kExportMerge;
+  return t == kExportTabs || t == kExportCommas || t == kExportBasic || t == kExportMerge ||
+         t == kExportSylk;
 }
 
 Boolean RunExport(FileRecord* file) {

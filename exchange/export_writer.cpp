@@ -6,6 +6,7 @@
 #include "delimited_text.h"
 #include "export_run.h"
 #include "intl_formats.h"
+#include "sylk_writer.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void ExportWriterHeader(void) {
     std::vector<ConstStr255Param> names;
     for (const ExportColumn& c : run.columns) names.push_back(c.name);
     WriteDelimitedHeader(run.type, names.data(), int16_t(names.size()));
+  } else if (run.type == kExportSylk) {
+    WriteSylkHeader(run.announcedRows, int32_t(run.columns.size()));
   }
 }
 
@@ -43,6 +46,10 @@ void ExportWriterValue(void) {
     const DelimitedEntry entry{Boolean(c.ref.definition.type == 2), run.settings.formatOutput,
                                FileFormatBlockOf(c.ref.holder)};
     WriteDelimitedValue(run.type, reinterpret_cast<const uint8_t*>(*run.value), run.valueLength, entry);
+  } else if (run.type == kExportSylk && run.repetition == 1) {
+    const ExportColumn& c = Column();
+    WriteSylkCell(run.rowsWritten, run.column + 1, reinterpret_cast<const uint8_t*>(*run.value),
+                  run.valueLength, Boolean(c.ref.definition.type == 2), FileFormatBlockOf(c.ref.holder));
   }
 }
 
@@ -58,6 +65,10 @@ void ExportWriterEndRecord(void) {
   if (Delimited(CurrentExportRun.type)) WriteDelimitedEndRecord(CurrentExportRun.type);
 }
 
-void ExportWriterTrailer(void) {}
+void ExportWriterTrailer(void) {
+  if (CurrentExportRun.type == kExportSylk) WriteSylkTrailer();
+}
 
-void ExportWriterCountCorrection(int32_t) {}
+void ExportWriterCountCorrection(int32_t rows) {
+  if (CurrentExportRun.type == kExportSylk) CorrectSylkCount(rows);
+}

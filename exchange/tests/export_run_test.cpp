@@ -23,6 +23,8 @@
 #include "script_engine.h"
 #include "script_step.h"
 #include "structure_catalog.h"
+#include "sylk_writer.h"
+#include "exchange_separators.h"
 
 using namespace exchangetest;
 using recordtest::U;
@@ -137,10 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Basic", kExportBasic,
                    "\"He said 'hi'\",1234.5,\"a\"" + GS + "\"\"" + GS + "\"c\"\r\n\"Two lines\",7,\"x\"\r\n"
                    "\"Tab\there\",,\"\"\r\n"},
+        FormatCase{"Sylk", kExportSylk,
+                   "ID;PTessory Dex\r\nB;Y00000003;X3\r\n"
+                   "C;Y1;X1;K\"He said \"hi\"\"\r\nC;X2;K1234.5\r\nC;X3;K\"a\"\r\n"
+                   "C;Y2;X1;K\"Two lines\"\r\nC;X2;K7\r\nC;X3;K\"x\"\r\n"
+                   "C;Y3;X1;K\"Tab\there\"\r\nC;X2;K\"\"\r\nC;X3;K\"\"\r\nE\r\n"},
         FormatCase{"Merge", kExportMerge,
                    "Name,Amount,Tags\r\n\"He said \"\"hi\"\"\",\"1234.5\",\"a" + GS + GS +
                        "c\"\r\n\"Two" + VT + "lines\",\"7\",\"x\"\r\n\"Tab\there\",\"\",\"\"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// SYLK text: ';' doubled, cut to 243 bytes and quoted; numbers keep their decimals; a
+// repeating field gives its first repetition.
+TEST_F(Export, SylkCellsAreCutDoubledAndNumbersRewritten) {
+  Add({{name, {std::string(250, 'x')}}, {amount, {"0012.50"}}, {tags, {"a;b", "c"}}});
+  Add({{name, {std::string(242, 'y') + ";"}}, {amount, {"-3"}}});
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name), Entry(amount), Entry(tags)}));
+  Run(kExportSylk);
+  EXPECT_EQ("ID;PTessory Dex\r\nB;Y00000002;X3\r\n"
+            "C;Y1;X1;K\"" + std::string(243, 'x') + "\"\r\nC;X2;K12.50\r\nC;X3;K\"a;;b\"\r\n"
+            "C;Y2;X1;K\"" + std::string(242, 'y') + "\"\r\nC;X2;K-3\r\nC;X3;K\"\"\r\nE\r\n",
+            ReadBytes(path));
+}
+
+// Fewer rows than the header announced: the bounds record's count is rewritten in place.
+TEST(SylkWriter, TheCountCorrectionRewritesTheBoundsRecord) {
+  const std::string path = TempPath("count.slk");
+  ResetSeparators();
+  BeginExport(path);
+  WriteSylkHeader(5, 12);
+  const uint8_t a[] = {'a'};
+  WriteSylkCell(1, 1, a, 1, false, nullptr);
+  WriteSylkTrailer();
+  CorrectSylkCount(1);
+  EXPECT_EQ("ID;PTessory Dex\r\nB;Y00000001;X12\r\nC;Y1;X1;K\"a\"\r\nE\r\n", FinishExport(path));
+  std::remove(path.c_str());
+}
 
 TEST_F(Export, TheStoredOrderChoosesTheColumnsAndAGoneFieldIsDropped) {
   Fixture();

@@ -90,6 +90,31 @@ class ExportedFiles(unittest.TestCase):
         expected = [[c.replace('"', "'") for c in row] for row in ROWS]
         self.assertEqual(csv_rows(path, ","), expected)
 
+    def test_sylk_cells_as_libreoffice_reads_them(self):
+        path, alerts = export("SYLK", "people.slk", ROWS)
+        self.assertEqual(alerts, [])
+        lines = path.read_bytes().split(b"\r\n")
+        self.assertEqual(lines[:2], [b"ID;PTessory Dex", b"B;Y%08d;X4" % len(ROWS)])
+        self.assertEqual(lines[-2:], [b"E", b""])
+        # The cells in the Windows set: quoted texts, ';' doubled.
+        cells, row = {}, 0
+        for line in lines[2:-2]:
+            text = line.decode("cp1252")
+            head, _, value = text.partition(";K")
+            fields = dict((f[0], f[1:]) for f in head.split(";")[1:])
+            row = int(fields.get("Y", row))
+            self.assertTrue(value.startswith('"') and value.endswith('"'), value)
+            cells[(row, int(fields["X"]))] = value[1:-1].replace(";;", ";")
+        self.assertEqual([[cells[(r + 1, c + 1)] for c in range(4)] for r in range(len(ROWS))], ROWS)
+        if SOFFICE:
+            # LibreOffice reads SYLK text as its own set: the cells without accents.
+            plain = [["Ada", "Leeds", "1815", 'She said "hi"'], ["Bob, Jr.", "", "-3.25", "a;b,c"]]
+            path, _ = export("SYLK", "plain.slk", plain)
+            out = WORK / "lo_out"
+            soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, path)
+            got = csv_rows(out / "plain.csv", ",", "utf-8")
+            self.assertEqual(got, plain)
+
     def test_the_dos_character_set(self):
         path, _ = export("TABS", "people_dos.tab", ROWS, charset=1)
         self.assertEqual(csv_rows(path, "\t", "cp437"), ROWS)
