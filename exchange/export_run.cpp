@@ -204,7 +204,7 @@ Boolean IsExportFileFormat(OSType t) {
 
 Boolean HasExportWriter(OSType t) {
   return t == kExportTabs || t == kExportCommas || t == kExportBasic || t == kExportMerge ||
-         t == kExportSylk;
+         t == kExportSylk || t == kExportDif;
 }
 
 Boolean RunExport(FileRecord* file) {

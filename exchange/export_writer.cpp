@@ -1,11 +1,15 @@
 // The writer operations dispatched by format.
 #include "export_writer.h"
 
+#include <string>
 #include <vector>
 
 #include "delimited_text.h"
 #include "export_run.h"
 #include "intl_formats.h"
+#include "dif_writer.h"
+#include "file_record.h"
+#include "structure_catalog.h"
 #include "sylk_writer.h"
 
 namespace {
@@ -15,6 +19,9 @@ bool Delimited(OSType t) {
 }
 
 const ExportColumn& Column() { return CurrentExportRun.columns[size_t(CurrentExportRun.column)]; }
+
+bool Dif() { return CurrentExportRun.type == kExportDif; }
+Boolean IsNumber() { return Column().ref.definition.type == 2; }
 
 }  // namespace
 
@@ -26,10 +33,22 @@ void ExportWriterHeader(void) {
     WriteDelimitedHeader(run.type, names.data(), int16_t(names.size()));
   } else if (run.type == kExportSylk) {
     WriteSylkHeader(run.announcedRows, int32_t(run.columns.size()));
+  } else if (run.type == kExportDif) {
+    std::vector<std::string> names;
+    for (const ExportColumn& c : run.columns) {
+      Str255 name;
+      if (!GetFieldRefName(&c.ref, name)) name[0] = 0;
+      names.emplace_back(reinterpret_cast<const char*>(name), name[0] + 1u);
+    }
+    std::vector<const unsigned char*> labels;
+    for (const std::string& n : names) labels.push_back(reinterpret_cast<const unsigned char*>(n.data()));
+    WriteDifHeader(run.file->spec.name, int32_t(run.columns.size()), run.announcedRows, labels);
   }
 }
 
-void ExportWriterBeginRecord(void) {}
+void ExportWriterBeginRecord(void) {
+  if (Dif()) WriteDifBeginRecord();
+}
 
 void ExportWriterFieldSeparator(void) {
   if (Delimited(CurrentExportRun.type)) WriteDelimitedFieldSeparator(CurrentExportRun.type);
@@ -37,6 +56,7 @@ void ExportWriterFieldSeparator(void) {
 
 void ExportWriterBeginValue(void) {
   if (Delimited(CurrentExportRun.type)) WriteDelimitedBeginValue(CurrentExportRun.type);
+  if (Dif()) WriteDifBeginValue(IsNumber());
 }
 
 void ExportWriterValue(void) {
@@ -46,6 +66,8 @@ void ExportWriterValue(void) {
     const DelimitedEntry entry{Boolean(c.ref.definition.type == 2), run.settings.formatOutput,
                                FileFormatBlockOf(c.ref.holder)};
     WriteDelimitedValue(run.type, reinterpret_cast<const uint8_t*>(*run.value), run.valueLength, entry);
+  } else if (run.type == kExportDif) {
+    WriteDifValue(IsNumber(), reinterpret_cast<const uint8_t*>(*run.value), run.valueLength);
   } else if (run.type == kExportSylk && run.repetition == 1) {
     const ExportColumn& c = Column();
     WriteSylkCell(run.rowsWritten, run.column + 1, reinterpret_cast<const uint8_t*>(*run.value),
@@ -55,10 +77,12 @@ void ExportWriterValue(void) {
 
 void ExportWriterRepetitionSeparator(void) {
   if (Delimited(CurrentExportRun.type)) WriteDelimitedRepetitionSeparator(CurrentExportRun.type);
+  if (Dif()) WriteDifRepetitionSeparator();
 }
 
 void ExportWriterEndValue(void) {
   if (Delimited(CurrentExportRun.type)) WriteDelimitedEndValue(CurrentExportRun.type);
+  if (Dif()) WriteDifEndValue(IsNumber());
 }
 
 void ExportWriterEndRecord(void) {
@@ -67,8 +91,11 @@ void ExportWriterEndRecord(void) {
 
 void ExportWriterTrailer(void) {
   if (CurrentExportRun.type == kExportSylk) WriteSylkTrailer();
+  if (Dif()) WriteDifTrailer();
 }
 
 void ExportWriterCountCorrection(int32_t rows) {
-  if (CurrentExportRun.type == kExportSylk) CorrectSylkCount(rows);
+  const ExportRun& run = CurrentExportRun;
+  if (run.type == kExportSylk) CorrectSylkCount(rows);
+  if (Dif()) CorrectDifCount(run.file->spec.name, int32_t(run.columns.size()), rows);
 }

@@ -144,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "C;Y1;X1;K\"He said \"hi\"\"\r\nC;X2;K1234.5\r\nC;X3;K\"a\"\r\n"
                    "C;Y2;X1;K\"Two lines\"\r\nC;X2;K7\r\nC;X3;K\"x\"\r\n"
                    "C;Y3;X1;K\"Tab\there\"\r\nC;X2;K\"\"\r\nC;X3;K\"\"\r\nE\r\n"},
+        FormatCase{"Dif", kExportDif,
+                   "TABLE\r\n0,1\r\n\"Orders\"\r\nVECTORS\r\n0,3\r\n\"\"\r\nTUPLES\r\n0,00000003\r\n\"\"\r\n"
+                   "LABEL\r\n1,0\r\n\"Name\"\r\nLABEL\r\n2,0\r\n\"Amount\"\r\nLABEL\r\n3,0\r\n\"Tags\"\r\n"
+                   "DATA\r\n0,0\r\n\"\"\r\n"
+                   "-1,0\r\nBOT\r\n1,0\r\n\"He said 'hi'\"\r\n0,1234.5\r\nV\r\n1,0\r\n\"a\"" + GS + "\"\"" + GS + "\"c\"\r\n"
+                   "-1,0\r\nBOT\r\n1,0\r\n\"Two" + VT + "lines\"\r\n0,7\r\nV\r\n1,0\r\n\"x\"\r\n"
+                   "-1,0\r\nBOT\r\n1,0\r\n\"Tab\there\"\r\n0,\r\nV\r\n1,0\r\n\"\"\r\n"
+                   "-1,0\r\nEOD\r\n"},
         FormatCase{"Merge", kExportMerge,
                    "Name,Amount,Tags\r\n\"He said \"\"hi\"\"\",\"1234.5\",\"a" + GS + GS +
                        "c\"\r\n\"Two" + VT + "lines\",\"7\",\"x\"\r\n\"Tab\there\",\"\",\"\"\r\n"}),

@@ -115,6 +115,29 @@ class ExportedFiles(unittest.TestCase):
             got = csv_rows(out / "plain.csv", ",", "utf-8")
             self.assertEqual(got, plain)
 
+    def test_dif_as_libreoffice_and_gnumeric_read_it(self):
+        path, alerts = export("DIF ", "people.dif", ROWS)
+        self.assertEqual(alerts, [])
+        text = path.read_bytes().decode("cp1252")
+        self.assertTrue(text.startswith("TABLE\r\n0,1\r\n"))
+        self.assertIn("TUPLES\r\n0,%08d\r\n" % len(ROWS), text)
+        self.assertTrue(text.endswith("-1,0\r\nEOD\r\n"))
+        # A quote cannot stand inside a DIF string: it is written as an apostrophe.
+        expected = [[c.replace('"', "'") for c in row] for row in ROWS]
+        plain = [["Ada", "Leeds", "1815", 'She said "hi"'], ["Bob, Jr.", "", "-3.25", "a;b,c"]]
+        plain_expected = [[c.replace('"', "'") for c in row] for row in plain]
+        if shutil.which("ssconvert"):
+            out = WORK / "people_dif.csv"
+            run("ssconvert", "-T", "Gnumeric_stf:stf_csv", path, out)
+            got = csv_rows(out, ",", "utf-8")
+            self.assertEqual([r + [""] * (4 - len(r)) for r in got[-len(ROWS):]], expected)
+        if SOFFICE:
+            path, _ = export("DIF ", "plain.dif", plain)
+            out = WORK / "lo_out"
+            soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, path)
+            got = csv_rows(out / "plain.csv", ",", "utf-8")
+            self.assertEqual([r + [""] * (4 - len(r)) for r in got[-len(plain):]], plain_expected)
+
     def test_the_dos_character_set(self):
         path, _ = export("TABS", "people_dos.tab", ROWS, charset=1)
         self.assertEqual(csv_rows(path, "\t", "cp437"), ROWS)
