@@ -7,11 +7,13 @@
 #include "access_privileges.h"
 #include "dialogs.h"
 #include "error_alerts.h"
+#include "dbf_writer.h"
 #include "export_buffer.h"
 #include "export_order.h"
 #include "export_writer.h"
 #include "file_errors.h"
 #include "file_record.h"
+#include "intl_formats.h"
 #include "kind_keys.h"
 #include "record_cursors.h"
 #include "related_lists.h"
@@ -25,7 +27,8 @@ namespace {
 constexpr ErrorNumber kNoFieldsSelected = 410;
 constexpr ErrorNumber kRepeatingNotSupported = 3901;
 constexpr int16_t kExportProgressDialog = 1400;
-constexpr uint8_t kTypeContainer = 5;
+constexpr uint8_t kTypeDate = 3, kTypeContainer = 5;
+constexpr int16_t kSizingProgressDialog = 1410;
 constexpr int16_t kStopAnswer = 1;
 
 bool CellFormat(OSType t) { return t == kExportDbf || t == kExportWks || t == kExportSylk; }
@@ -107,6 +110,7 @@ int16_t ReadColumnValue(ExportRun& run, RecordCursor* cursor, const ExportColumn
   run.valueLength = 0;
   FieldRef ref = c.ref;
   if (!SetFieldRefRepetition(&ref, r)) return 0;
+  if (run.sizing && ref.definition.type == kTypeDate) return 0;  // dates have their width
   if (!relatedRows) return ReadValue(run, cursor, &ref);
   if (c.relationship < 0) return k == 1 ? ReadValue(run, cursor, &ref) : 0;
   const ExportRelationship& rel = run.relationships[size_t(c.relationship)];
@@ -142,7 +146,7 @@ int16_t WriteRow(ExportRun& run, RecordCursor* cursor, int32_t k, bool relatedRo
       const std::string v = r < values.size() ? values[r] : std::string();
       std::memcpy(*run.value, v.data(), v.size());
       run.valueLength = int32_t(v.size());
-      if (run.type != kExportDatabase) ExportConvertCharset(*run.value, run.valueLength);
+      if (run.type != kExportDatabase && !run.sizing) ExportConvertCharset(*run.value, run.valueLength);
       ExportWriterValue();
     }
     ExportWriterEndValue();
@@ -195,6 +199,25 @@ int32_t ListCount(FileRecord* file, const unsigned char* key) {
   return n;
 }
 
+// The dBASE columns' widths: every row the export will write, measured first.
+bool SizeDbfColumns(ExportRun& run, const unsigned char* listKey) {
+  std::vector<DbfField> fields;
+  for (const ExportColumn& c : run.columns)
+    fields.push_back(DbfField{c.ref.definition.type, c.ref.definition.kind, c.name,
+                              FileFormatBlockOf(c.ref.holder)});
+  BeginDbfSizing(fields);
+  run.sizing = true;
+  int32_t count = 0;
+  const int16_t walked = ForEachRecord(run.file, listKey, nullptr, kSizingProgressDialog,
+                                       kWalkCancellable | kWalkShowProgressNow, ExportOneRecord,
+                                       nullptr, &count);
+  run.sizing = false;
+  run.rowsWritten = 0;
+  run.recordsVisited = 1;
+  if (walked == 1) EndDbfColumns();
+  return walked != 1;
+}
+
 }  // namespace
 
 Boolean IsExportFileFormat(OSType t) {
@@ -204,7 +227,7 @@ Boolean IsExportFileFormat(OSType t) {
 
 Boolean HasExportWriter(OSType t) {
   return t == kExportTabs || t == kExportCommas || t == kExportBasic || t == kExportMerge ||
-         t == kExportSylk || t == kExportDif;
+         t == kExportSylk || t == kExportDif || t == kExportDbf;
 }
 
 Boolean RunExport(FileRecord* file) {
@@ -222,6 +245,11 @@ Boolean RunExport(FileRecord* file) {
   ListKeyOf(file, listKey);
   run.rowsWritten = 0;
   run.announcedRows = ListCount(file, listKey);
+  if (run.type == kExportDbf && !SizeDbfColumns(run, listKey)) {
+    run.columns.clear();
+    run.relationships.clear();
+    return false;  // stopped while measuring: ended as a cancel
+  }
   ExportWriterHeader();
   // 7, 8.
   run.recordsVisited = 1;

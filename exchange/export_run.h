@@ -53,6 +53,7 @@ struct ExportRun {
   int16_t breakLevel = 0;
   int32_t column = 0;           // 0-based index of the column being written
   int16_t repetition = 1;
+  Boolean sizing = false;       // the dBASE sizing pass: values are measured, not written
   Handle value = nullptr;       // the value being written
   int32_t valueLength = 0;
 };

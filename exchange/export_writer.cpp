@@ -1,12 +1,14 @@
 // The writer operations dispatched by format.
 #include "export_writer.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "delimited_text.h"
 #include "export_run.h"
 #include "intl_formats.h"
+#include "dbf_writer.h"
 #include "dif_writer.h"
 #include "file_record.h"
 #include "structure_catalog.h"
@@ -21,12 +23,22 @@ bool Delimited(OSType t) {
 const ExportColumn& Column() { return CurrentExportRun.columns[size_t(CurrentExportRun.column)]; }
 
 bool Dif() { return CurrentExportRun.type == kExportDif; }
+bool Dbf() { return CurrentExportRun.type == kExportDbf; }
+bool Sizing() { return CurrentExportRun.sizing; }
 Boolean IsNumber() { return Column().ref.definition.type == 2; }
 
 }  // namespace
 
 void ExportWriterHeader(void) {
-  const ExportRun& run = CurrentExportRun;
+  ExportRun& run = CurrentExportRun;
+  if (Dbf()) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* t = std::localtime(&now);
+    const int32_t kept = WriteDbfHeader(run.announcedRows, t ? t->tm_year + 1900 : 2000,
+                                        t ? t->tm_mon + 1 : 1, t ? t->tm_mday : 1);
+    if (kept < int32_t(run.columns.size())) run.columns.resize(size_t(kept));
+    return;
+  }
   if (Delimited(run.type)) {
     std::vector<ConstStr255Param> names;
     for (const ExportColumn& c : run.columns) names.push_back(c.name);
@@ -47,20 +59,33 @@ void ExportWriterHeader(void) {
 }
 
 void ExportWriterBeginRecord(void) {
+  if (Sizing()) return;
   if (Dif()) WriteDifBeginRecord();
+  if (Dbf()) WriteDbfBeginRecord();
 }
 
 void ExportWriterFieldSeparator(void) {
+  if (Sizing()) return;
   if (Delimited(CurrentExportRun.type)) WriteDelimitedFieldSeparator(CurrentExportRun.type);
 }
 
 void ExportWriterBeginValue(void) {
+  if (Sizing()) return;
   if (Delimited(CurrentExportRun.type)) WriteDelimitedBeginValue(CurrentExportRun.type);
   if (Dif()) WriteDifBeginValue(IsNumber());
 }
 
 void ExportWriterValue(void) {
   const ExportRun& run = CurrentExportRun;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*run.value);
+  if (Dbf()) {
+    if (run.repetition != 1) return;
+    if (Sizing())
+      MeasureDbfValue(run.column, bytes, run.valueLength);
+    else
+      WriteDbfValue(run.column, bytes, run.valueLength);
+    return;
+  }
   if (Delimited(run.type)) {
     const ExportColumn& c = Column();
     const DelimitedEntry entry{Boolean(c.ref.definition.type == 2), run.settings.formatOutput,
@@ -76,26 +101,31 @@ void ExportWriterValue(void) {
 }
 
 void ExportWriterRepetitionSeparator(void) {
+  if (Sizing()) return;
   if (Delimited(CurrentExportRun.type)) WriteDelimitedRepetitionSeparator(CurrentExportRun.type);
   if (Dif()) WriteDifRepetitionSeparator();
 }
 
 void ExportWriterEndValue(void) {
+  if (Sizing()) return;
   if (Delimited(CurrentExportRun.type)) WriteDelimitedEndValue(CurrentExportRun.type);
   if (Dif()) WriteDifEndValue(IsNumber());
 }
 
 void ExportWriterEndRecord(void) {
+  if (Sizing()) return;
   if (Delimited(CurrentExportRun.type)) WriteDelimitedEndRecord(CurrentExportRun.type);
 }
 
 void ExportWriterTrailer(void) {
   if (CurrentExportRun.type == kExportSylk) WriteSylkTrailer();
   if (Dif()) WriteDifTrailer();
+  if (Dbf()) EndDbfColumns();
 }
 
 void ExportWriterCountCorrection(int32_t rows) {
   const ExportRun& run = CurrentExportRun;
   if (run.type == kExportSylk) CorrectSylkCount(rows);
   if (Dif()) CorrectDifCount(run.file->spec.name, int32_t(run.columns.size()), rows);
+  if (Dbf()) CorrectDbfCount(rows);
 }

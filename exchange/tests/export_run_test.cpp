@@ -2,6 +2,7 @@
 // settings, and what is refused.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +25,8 @@
 #include "script_step.h"
 #include "structure_catalog.h"
 #include "sylk_writer.h"
+#include "dbf_writer.h"
+#include "export_buffer.h"
 #include "exchange_separators.h"
 
 using namespace exchangetest;
@@ -168,6 +171,59 @@ TEST_F(Export, SylkCellsAreCutDoubledAndNumbersRewritten) {
             "C;Y1;X1;K\"" + std::string(243, 'x') + "\"\r\nC;X2;K12.50\r\nC;X3;K\"a;;b\"\r\n"
             "C;Y2;X1;K\"" + std::string(242, 'y') + "\"\r\nC;X2;K-3\r\nC;X3;K\"\"\r\nE\r\n",
             ReadBytes(path));
+}
+
+// A dBASE table: the widths measured over the found set, numbers right-justified with the
+// column's decimals, the first repetition only, no end-of-file byte.
+TEST_F(Export, ADbaseTableIsSizedByItsValues) {
+  Fixture();
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name), Entry(amount), Entry(tags)}));
+  const std::time_t now = std::time(nullptr);
+  Run(kExportDbf);
+  const std::tm* t = std::localtime(&now);
+  std::string head = std::string("\x03", 1) + char(t->tm_year - 100) + char(t->tm_mon + 1) +
+                     char(t->tm_mday) + std::string("\x03\x00\x00\x00\x81\x00\x14\x00", 8) +
+                     std::string(20, '\0');
+  auto descriptor = [](const std::string& n, char type, int width, int decimals) {
+    std::string d = n + std::string(11 - n.size(), '\0') + type + std::string(4, '\0');
+    return d + char(width) + char(decimals) + std::string(14, '\0');
+  };
+  const std::string expected = head + descriptor("NAME", 'C', 12, 0) + descriptor("AMOUNT", 'N', 6, 1) +
+                               descriptor("TAGS", 'C', 1, 0) + "\r" + " He said \"hi\"1234.5a" +
+                               " Two\rlines      7.0x" + " Tab here" + std::string(4 + 6 + 1, ' ');
+  EXPECT_EQ(expected, ReadBytes(path));
+}
+
+// Column widths and decimals measured, numbers right-justified, names made valid.
+TEST(DbfWriter, WidthsDecimalsAndNames) {
+  const std::string path = TempPath("widths.dbf");
+  ResetSeparators();
+  ExportCharacterSet = 2;
+  static uint8_t point[50] = {49, 0, ',', ',', '.'};
+  const unsigned char quarter[] = "\x11" "1st Quarter Total";
+  const unsigned char related[] = "\x10" "Invoices::Amount";
+  BeginDbfSizing({{2, 1, quarter, point}, {2, 1, related, point}});
+  const std::vector<std::vector<std::string>> rows = {{"12.5", "5"}, {"7", "123"}, {"1234.567", ""}};
+  for (const auto& r : rows)
+    for (size_t c = 0; c < r.size(); ++c)
+      MeasureDbfValue(int32_t(c), reinterpret_cast<const uint8_t*>(r[c].data()), int32_t(r[c].size()));
+  BeginExport(path);
+  EXPECT_EQ(2, WriteDbfHeader(3, 2001, 3, 3));
+  for (const auto& r : rows) {
+    WriteDbfBeginRecord();
+    for (size_t c = 0; c < r.size(); ++c)
+      WriteDbfValue(int32_t(c), reinterpret_cast<const uint8_t*>(r[c].data()), int32_t(r[c].size()));
+  }
+  EndDbfColumns();
+  const std::string bytes = FinishExport(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(size_t(32 + 64 + 1 + 3 * 12), bytes.size());
+  EXPECT_EQ(std::string("\x03\x01\x03\x03", 4), bytes.substr(0, 4));
+  EXPECT_EQ(std::string("X1ST_QUART\0N", 12), bytes.substr(32, 12));
+  EXPECT_EQ(std::string("\x08\x03", 2), bytes.substr(48, 2));
+  EXPECT_EQ(std::string("INVOICES__\0N", 12), bytes.substr(64, 12));
+  EXPECT_EQ(std::string("\x03\x00", 2), bytes.substr(80, 2));
+  EXPECT_EQ("   12.500  5    7.000123 1234.567   ", bytes.substr(97));
 }
 
 // Fewer rows than the header announced: the bounds record's count is rewritten in place.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Records of a real file exported as tab-separated, comma-separated, BASIC and merge text,
-read back by Python's csv module and by LibreOffice (soffice headless): every cell must be
-the record's value, in the Windows character set."""
+SYLK, DIF and dBASE, read back by Python's csv and struct modules, LibreOffice (soffice
+headless) and Gnumeric (ssconvert): every cell must be the record's value, in the chosen
+character set."""
 import csv
 import shutil
 import subprocess
@@ -137,6 +138,45 @@ class ExportedFiles(unittest.TestCase):
             soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, path)
             got = csv_rows(out / "plain.csv", ",", "utf-8")
             self.assertEqual([r + [""] * (4 - len(r)) for r in got[-len(plain):]], plain_expected)
+
+    def test_a_dbase_table_as_struct_and_libreoffice_read_it(self):
+        import datetime
+        import struct
+        path, alerts = export("DBF ", "people.dbf", ROWS, charset=1)
+        self.assertEqual(alerts, [])
+        data = path.read_bytes()
+        kind, yy, mm, dd, count, header, record = struct.unpack_from("<BBBBIHH", data, 0)
+        today = datetime.date.today()
+        self.assertEqual((kind, count), (3, len(ROWS)))
+        self.assertIn(datetime.date(2000 + yy if yy < 100 else 1900 + yy, mm, dd),
+                      (today, today - datetime.timedelta(days=1)))
+        fields = []
+        for i in range((header - 33) // 32):
+            name, kind, width, decimals = struct.unpack_from("<11sc4xBB14x", data, 32 + 32 * i)
+            fields.append((name.rstrip(b"\0").decode(), kind, width, decimals))
+        widths = [max(len(r[i]) for r in ROWS) or 1 for i in range(4)]
+        self.assertEqual(fields, [(f"A{i + 1}", b"C", w, 0) for i, w in enumerate(widths)])
+        self.assertEqual(data[header - 1], 0x0D)
+        self.assertEqual(record, 1 + sum(widths))
+        self.assertEqual(len(data), header + record * len(ROWS))
+        rows = []
+        for r in range(len(ROWS)):
+            at = header + record * r
+            self.assertEqual(data[at:at + 1], b" ")
+            cells, at = [], at + 1
+            for w in widths:
+                cells.append(data[at:at + w].decode("cp437").rstrip(" "))
+                at += w
+            rows.append(cells)
+        self.assertEqual(rows, ROWS)
+        if shutil.which("ssconvert"):
+            # Gnumeric (LibreOffice reads dBASE only with its database drivers); a table
+            # names no code page, so these cells keep to ASCII.
+            plain = [["Ada", "Leeds", "1815", 'She said "hi"'], ["Bob, Jr.", "Paris", "-3.25", "a;b,c"]]
+            path, _ = export("DBF ", "plain.dbf", plain, charset=1)
+            out = WORK / "plain_dbf.csv"
+            run("ssconvert", "-T", "Gnumeric_stf:stf_csv", path, out)
+            self.assertEqual(csv_rows(out, ",", "utf-8"), [["A1", "A2", "A3", "A4"]] + plain)
 
     def test_the_dos_character_set(self):
         path, _ = export("TABS", "people_dos.tab", ROWS, charset=1)
