@@ -227,7 +227,7 @@ Boolean IsExportFileFormat(OSType t) {
 
 Boolean HasExportWriter(OSType t) {
   return t == kExportTabs || t == kExportCommas || t == kExportBasic || t == kExportMerge ||
-         t == kExportSylk || t == kExportDif || t == kExportDbf;
+         t == kExportSylk || t == kExportDif || t == kExportDbf || t == kExportWks;
 }
 
 Boolean RunExport(FileRecord* file) {

@@ -13,6 +13,7 @@
 #include "file_record.h"
 #include "structure_catalog.h"
 #include "sylk_writer.h"
+#include "wks_writer.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const ExportColumn& Column() { return CurrentExportRun.columns[size_t(CurrentExp
 
 bool Dif() { return CurrentExportRun.type == kExportDif; }
 bool Dbf() { return CurrentExportRun.type == kExportDbf; }
+bool Wks() { return CurrentExportRun.type == kExportWks; }
 bool Sizing() { return CurrentExportRun.sizing; }
 Boolean IsNumber() { return Column().ref.definition.type == 2; }
 
@@ -45,6 +47,8 @@ void ExportWriterHeader(void) {
     WriteDelimitedHeader(run.type, names.data(), int16_t(names.size()));
   } else if (run.type == kExportSylk) {
     WriteSylkHeader(run.announcedRows, int32_t(run.columns.size()));
+  } else if (Wks()) {
+    WriteWksHeader(int32_t(run.columns.size()), run.announcedRows);
   } else if (run.type == kExportDif) {
     std::vector<std::string> names;
     for (const ExportColumn& c : run.columns) {
@@ -91,6 +95,10 @@ void ExportWriterValue(void) {
     const DelimitedEntry entry{Boolean(c.ref.definition.type == 2), run.settings.formatOutput,
                                FileFormatBlockOf(c.ref.holder)};
     WriteDelimitedValue(run.type, reinterpret_cast<const uint8_t*>(*run.value), run.valueLength, entry);
+  } else if (Wks() && run.repetition == 1) {
+    const ExportColumn& c = Column();
+    WriteWksCell(run.column, run.rowsWritten - 1, c.ref.definition.type, bytes, run.valueLength,
+                 FileFormatBlockOf(c.ref.holder));
   } else if (run.type == kExportDif) {
     WriteDifValue(IsNumber(), reinterpret_cast<const uint8_t*>(*run.value), run.valueLength);
   } else if (run.type == kExportSylk && run.repetition == 1) {
@@ -121,6 +129,7 @@ void ExportWriterTrailer(void) {
   if (CurrentExportRun.type == kExportSylk) WriteSylkTrailer();
   if (Dif()) WriteDifTrailer();
   if (Dbf()) EndDbfColumns();
+  if (Wks()) WriteWksTrailer();
 }
 
 void ExportWriterCountCorrection(int32_t rows) {
@@ -128,4 +137,5 @@ void ExportWriterCountCorrection(int32_t rows) {
   if (run.type == kExportSylk) CorrectSylkCount(rows);
   if (Dif()) CorrectDifCount(run.file->spec.name, int32_t(run.columns.size()), rows);
   if (Dbf()) CorrectDbfCount(rows);
+  if (Wks()) CorrectWksCount(int32_t(run.columns.size()), rows);
 }

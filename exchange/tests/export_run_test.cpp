@@ -226,6 +226,45 @@ TEST(DbfWriter, WidthsDecimalsAndNames) {
   EXPECT_EQ("   12.500  5    7.000123 1234.567   ", bytes.substr(97));
 }
 
+// A worksheet: labels for texts (and numbers without a layout format), @DATE and @TIME
+// formulas with the serial day and the day's fraction; no cell for an empty value.
+TEST_F(Export, AWorksheetHasLabelsAndDateAndTimeFormulas) {
+  const std::string born = Named("Born", recordtest::kDate), at = Named("At", recordtest::kTime);
+  Add({{name, {"Ada"}}, {amount, {"12.5"}}, {born, {"1/1/1996"}}, {at, {"13:05:09"}}});
+  Add({{name, {"Kurt"}}});
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name), Entry(amount), Entry(born), Entry(at)}));
+  ExportSettings s{6, 0, {'W', 'K', 'S', ' '}, 2};
+  ASSERT_TRUE(StoreExportSettings(s, file.userStateStore));
+  Run(kExportWks);
+  const std::string bytes = ReadBytes(path);
+  auto word = [&](size_t at) { return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8; };
+  ASSERT_GT(bytes.size(), 30u);
+  EXPECT_EQ(std::string("\x00\x00\x02\x00\x06\x04", 6), bytes.substr(0, 6));
+  EXPECT_EQ(6, word(6));  // RANGE: columns 0..3, rows 0..1
+  EXPECT_EQ(3, word(14));
+  EXPECT_EQ(1, word(16));
+  // The cells, after the preamble.
+  std::vector<std::string> cells;
+  for (size_t at = 0; at + 4 <= bytes.size();) {
+    const int type = word(at), length = word(at + 2);
+    if (type == 0x0F) cells.push_back("label " + std::to_string(word(at + 5)) + "," +
+                                      std::to_string(word(at + 7)) + " " +
+                                      bytes.substr(at + 10, size_t(length - 7)));
+    if (type == 0x10) {
+      double v = 0;
+      std::memcpy(&v, bytes.data() + at + 9, 8);
+      cells.push_back("formula " + std::to_string(word(at + 5)) + "," + std::to_string(word(at + 7)) +
+                      " " + std::to_string(v).substr(0, 8) + " " + std::to_string(word(at + 17)));
+    }
+    if (type == 0x01) cells.push_back("eof");
+    at += 4 + size_t(length);
+  }
+  const std::vector<std::string> expected = {
+      "label 0,0 Ada", "label 1,0 12.5", "formula 2,0 35065.00 11", "formula 3,0 0.545243 11",
+      "label 0,1 Kurt", "eof"};
+  EXPECT_EQ(expected, cells);
+}
+
 // Fewer rows than the header announced: the bounds record's count is rewritten in place.
 TEST(SylkWriter, TheCountCorrectionRewritesTheBoundsRecord) {
   const std::string path = TempPath("count.slk");

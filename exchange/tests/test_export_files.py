@@ -178,6 +178,25 @@ class ExportedFiles(unittest.TestCase):
             run("ssconvert", "-T", "Gnumeric_stf:stf_csv", path, out)
             self.assertEqual(csv_rows(out, ",", "utf-8"), [["A1", "A2", "A3", "A4"]] + plain)
 
+    def test_a_worksheet_as_libreoffice_and_gnumeric_read_it(self):
+        import struct
+        path, alerts = export("WKS ", "people.wk1", ROWS, charset=3)
+        self.assertEqual(alerts, [])
+        data = path.read_bytes()
+        self.assertEqual(struct.unpack_from("<HHH", data, 0), (0, 2, 0x0406))
+        self.assertEqual(struct.unpack_from("<HHHHHH", data, 6), (6, 8, 0, 0, 3, len(ROWS) - 1))
+        self.assertEqual(data[-4:], b"\x01\x00\x00\x00")
+        plain = [["Ada", "Leeds", "1815", "She said hi"], ["Bob, Jr.", "Paris", "-3.25", "a;b,c"]]
+        path, _ = export("WKS ", "plain.wk1", plain, charset=3)
+        if shutil.which("ssconvert"):
+            out = WORK / "plain_wk1.csv"
+            run("ssconvert", "-T", "Gnumeric_stf:stf_csv", path, out)
+            self.assertEqual(csv_rows(out, ",", "utf-8"), plain)
+        if SOFFICE:
+            out = WORK / "lo_out"
+            soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out, path)
+            self.assertEqual(csv_rows(out / "plain.csv", ",", "utf-8"), plain)
+
     def test_the_dos_character_set(self):
         path, _ = export("TABS", "people_dos.tab", ROWS, charset=1)
         self.assertEqual(csv_rows(path, "\t", "cp437"), ROWS)
