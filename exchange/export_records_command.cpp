@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "database_writer.h"
 #include "engine.h"
 #include "error_alerts.h"
 #include "exchange_separators.h"
@@ -138,6 +139,11 @@ Boolean ChooseExportFile(OSType* type, FileSpec* spec) {
 
 Boolean OpenExportOutput(FileSpec* spec, FileRecord* file) {
   const OSType type = CurrentExportRun.type;
+  if (type == kExportDatabase) {
+    ExchangeFileSpec = *spec;
+    CurrentExportRun.newFile = CreateExportDatabase(spec);
+    return CurrentExportRun.newFile != nullptr;
+  }
   if (!IsExportFileFormat(type) || !HasExportWriter(type)) {
     // No translator is installed, and no writer of the format's own either.
     ShowErrorAlert(kNoTranslator);
@@ -157,6 +163,11 @@ Boolean OpenExportOutput(FileSpec* spec, FileRecord* file) {
 }
 
 void CloseExportOutput(Boolean success) {
+  if (CurrentExportRun.type == kExportDatabase) {
+    CloseExportDatabase(CurrentExportRun.newFile, ExchangeFileSpec, success);
+    CurrentExportRun.newFile = nullptr;
+    return;
+  }
   if (!Output.open) {
     DisposeHandle(CurrentExport.block);
     CurrentExport.block = nullptr;

@@ -227,7 +227,8 @@ Boolean IsExportFileFormat(OSType t) {
 
 Boolean HasExportWriter(OSType t) {
   return t == kExportTabs || t == kExportCommas || t == kExportBasic || t == kExportMerge ||
-         t == kExportSylk || t == kExportDif || t == kExportDbf || t == kExportWks;
+         t == kExportSylk || t == kExportDif || t == kExportDbf || t == kExportWks ||
+         t == kExportDatabase;
 }
 
 Boolean RunExport(FileRecord* file) {

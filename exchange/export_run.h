@@ -41,6 +41,7 @@ struct ExportRelationship {
 
 struct ExportRun {
   FileRecord* file = nullptr;
+  FileRecord* newFile = nullptr;  // the new database file of a 'ZTDB' export
   OSType type = 0;
   ExportSettings settings{};
   Boolean quiet = false;        // the script step runs without dialog

@@ -8,6 +8,7 @@
 #include "delimited_text.h"
 #include "export_run.h"
 #include "intl_formats.h"
+#include "database_writer.h"
 #include "dbf_writer.h"
 #include "dif_writer.h"
 #include "file_record.h"
@@ -26,6 +27,7 @@ const ExportColumn& Column() { return CurrentExportRun.columns[size_t(CurrentExp
 bool Dif() { return CurrentExportRun.type == kExportDif; }
 bool Dbf() { return CurrentExportRun.type == kExportDbf; }
 bool Wks() { return CurrentExportRun.type == kExportWks; }
+bool Database() { return CurrentExportRun.type == kExportDatabase; }
 bool Sizing() { return CurrentExportRun.sizing; }
 Boolean IsNumber() { return Column().ref.definition.type == 2; }
 
@@ -33,6 +35,10 @@ Boolean IsNumber() { return Column().ref.definition.type == 2; }
 
 void ExportWriterHeader(void) {
   ExportRun& run = CurrentExportRun;
+  if (Database()) {
+    if (run.newFile != nullptr) DefineExportDatabaseFields(run.newFile);
+    return;
+  }
   if (Dbf()) {
     const std::time_t now = std::time(nullptr);
     const std::tm* t = std::localtime(&now);
@@ -66,6 +72,7 @@ void ExportWriterBeginRecord(void) {
   if (Sizing()) return;
   if (Dif()) WriteDifBeginRecord();
   if (Dbf()) WriteDbfBeginRecord();
+  if (Database() && CurrentExportRun.newFile != nullptr) BeginExportDatabaseRecord(CurrentExportRun.newFile);
 }
 
 void ExportWriterFieldSeparator(void) {
@@ -82,6 +89,10 @@ void ExportWriterBeginValue(void) {
 void ExportWriterValue(void) {
   const ExportRun& run = CurrentExportRun;
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*run.value);
+  if (Database()) {
+    WriteExportDatabaseValue();
+    return;
+  }
   if (Dbf()) {
     if (run.repetition != 1) return;
     if (Sizing())
@@ -122,6 +133,7 @@ void ExportWriterEndValue(void) {
 
 void ExportWriterEndRecord(void) {
   if (Sizing()) return;
+  if (Database()) EndExportDatabaseRecord();
   if (Delimited(CurrentExportRun.type)) WriteDelimitedEndRecord(CurrentExportRun.type);
 }
 

@@ -17,6 +17,8 @@
 #include "export_run.h"
 #include "export_settings.h"
 #include "fakes.h"
+#include "document_tables.h"
+#include "lock_table.h"
 #include "field_definition_changes.h"
 #include "file_errors.h"
 #include "password_records.h"
@@ -263,6 +265,72 @@ TEST_F(Export, AWorksheetHasLabelsAndDateAndTimeFormulas) {
       "label 0,0 Ada", "label 1,0 12.5", "formula 2,0 35065.00 11", "formula 3,0 0.545243 11",
       "label 0,1 Kurt", "eof"};
   EXPECT_EQ(expected, cells);
+}
+
+// A new database file: a field per column with the source's type and repetitions, a record
+// per row; a column whose name the new file refuses is left out.
+TEST_F(Export, ANewDatabaseFileGetsAFieldPerColumnAndARecordPerRow) {
+  Fixture();
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(name), Entry(amount), Entry(tags)}));
+  FileRecord target{};
+  FileNumber stores[2] = {kNoFileNumber, kNoFileNumber};
+  const char* paths[2] = {"export_target_main.db", "export_target_temp.db"};
+  for (int i = 0; i < 2; ++i) {
+    OSDelete(paths[i]);
+    NewFileNumber(&stores[i]);
+    Str255 n;
+    n[0] = uint8_t(std::strlen(paths[i]));
+    std::memcpy(n + 1, paths[i], n[0]);
+    ASSERT_TRUE(DbCreateFile(stores[i], n, 0));
+  }
+  target.mainFile = target.settingsStore = target.userStateStore = target.settingsWriteStore = stores[0];
+  target.temporaryStore = stores[1];
+  target.fileLockLevel = kFileLockNotHeld;
+  target.privilegeFlags = kMayCreateRecords | kMayEditRecords;
+  SetCurrentPrivilegeWord(&target, 0xFFFF);
+  LockContext* local = NewLockContext(&LocalLockContexts);
+  InitLockContext(local, &target, nullptr, stores[0]);
+  target.localLockContext = local;
+  // A field of the new file already named Amount: that column cannot be made.
+  unsigned char taken[256];
+  const unsigned char amountName[] = "\x06" "Amount";
+  ASSERT_EQ(0, CreateFieldRecords(&target, amountName, nullptr, taken));
+  fakes::SetCreatedFile(&target);
+  Run(kExportDatabase);
+  fakes::SetCreatedFile(nullptr);
+  CurrentFile = nullptr;
+  std::vector<std::string> got;
+  RecordCursor* c = nullptr;
+  ASSERT_TRUE(OpenFileCursor(&target, nullptr, AllRecordsKey, false, &c));
+  RecordWalk walk;
+  FieldRef nameRef{}, tagsRef{};
+  unsigned char nameText[] = "\x04" "Name", tagsText[] = "\x04" "Tags";
+  Str255 key, rel;
+  FileRecord* related = nullptr;
+  ASSERT_TRUE(FindFieldByName(&target, nameText, &related, rel, key));
+  ASSERT_TRUE(FieldRefFromParts(&target, nullptr, key, &nameRef));
+  ASSERT_TRUE(FindFieldByName(&target, tagsText, &related, rel, key));
+  ASSERT_TRUE(FieldRefFromParts(&target, nullptr, key, &tagsRef));
+  EXPECT_EQ(3, tagsRef.definition.repetitions);
+  if (BeginRecordWalk(c, true, &walk)) {
+    for (int32_t step = 1; WalkRecords(c, &step, false); step = 1) {
+      std::string row = Get(c, nameRef);
+      for (int16_t r = 1; r <= 3; ++r) {
+        FieldRef t = tagsRef;
+        SetFieldRefRepetition(&t, r);
+        row += "|" + Get(c, t);
+      }
+      got.push_back(row);
+    }
+    EndRecordWalk(c);
+  }
+  CloseRecordCursor(&c);
+  EXPECT_EQ((std::vector<std::string>{"He said \"hi\"|a||c", "Two\rlines|x||", "Tab\there|||"}), got);
+  for (int i = 0; i < 2; ++i) {
+    DbCloseFile(stores[i]);
+    FreeFileNumber(stores[i]);
+    OSDelete(paths[i]);
+  }
 }
 
 // Fewer rows than the header announced: the bounds record's count is rewritten in place.
