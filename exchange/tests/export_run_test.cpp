@@ -421,6 +421,22 @@ TEST_F(Export, AnExistingFileIsReplacedButAReadOnlyOneIsKept) {
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// A stored file whose folder is gone: the same name in the database file's folder.
+TEST_F(Export, AFileThatCannotBeMadeWhereNamedGoesBesideTheDatabaseFile) {
+  Fixture();
+  ASSERT_TRUE(StoreExportOrder(&file, {Entry(amount)}));
+  const std::string beside = TempPath("moved.tab");
+  const std::string folder = TempPath("gone_folder");
+  FileSpec spec{};
+  fakes::LocalSpec(folder + "/exchange_moved.tab", spec);
+  fakes::SetStepFile(spec, kExportTabs);
+  fakes::SetScriptState(true, kExportStep, kStepStoredFile | kStepNoDialog);
+  ExportRecords(&file);
+  EXPECT_EQ("1234.5\r\n7\r\n\r\n", ReadBytes(beside));
+  EXPECT_EQ(0, ScriptLastError);
+  std::remove(beside.c_str());
+}
+
 TEST_F(Export, TheSettingsAreKeptWithTheFile) {
   ExportSettings s{};
   EXPECT_FALSE(ReadExportSettings(&s, file.userStateStore));
