@@ -70,7 +70,7 @@ uintptr_t ExportFileHook(void* dialog, uint32_t message, uintptr_t wParam, intpt
   return 0;
 }
 
-// The spec's name in another folder: the database file's, or the program's for a file on
+// The output's name in another folder: the database file's, or the program's for a file on
 // a host.
 bool MoveToFallbackFolder(FileSpec* spec, FileRecord* file) {
   if (file->spec.kind != kRemoteFileSpec) {

@@ -12,7 +12,7 @@ Boolean ExportRecords(FileRecord* file);
 // The file a script step carries, else the Save dialog of template 3998 with the export
 // types; type is the format chosen (in any case). Cancel: error 1, false.
 Boolean ChooseExportFile(OSType* type, FileSpec* spec);
-// Makes the output of the run's format; false, reported, when it cannot be made. The spec
+// Makes the output of the run's format; false, reported, when it cannot be made. The FileSpec
 // may be moved to the database file's folder when the file cannot be made where it names.
 Boolean OpenExportOutput(FileSpec* spec, FileRecord* file);
 // Writes what waits and closes the output; it is deleted when the export did not succeed
