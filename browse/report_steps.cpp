@@ -8,7 +8,10 @@
 #include "file_numbers.h"
 #include "file_paths.h"
 #include "file_record.h"
+#include "export_order.h"
 #include "formula_text.h"
+#include "pstring.h"
+#include "serial_key.h"
 #include "import_settings.h"
 #include "key_paths.h"
 #include "layout_storage.h"
@@ -70,6 +73,8 @@ constexpr int16_t kIndefinitely = 21, kRequestText = 12, kOmitText = 13;
 constexpr uint8_t kStoredFindLevel = 6, kFindItemsKind = 5;
 // The import order stored with a script: [11] of its level, entries {imported, field key}.
 constexpr uint8_t kStoredImportLevel = 11, kContainerType = 5;
+constexpr uint8_t kStoredExportLevel = 12, kExportOrderKind = 1;
+constexpr int16_t kExportOrderLabel = 16, kExportTexts = 600, kByText = 15, kSummaryLabel = 7;
 constexpr int16_t kImportOrderLabel = 15;
 constexpr int32_t kReplaceInitialAt = 12, kReplaceCalculationAt = 268;
 constexpr uint8_t kBold = 1, kUnderline = 4;
@@ -81,7 +86,7 @@ constexpr uint8_t kPasteLiteral = 61, kSpeak = 66, kIf = 68, kExitLoopIf = 72, k
                   kPasteResult = 77, kShowMessage = 87, kComment = 89, kSendMessage = 57,
                   kDialPhone = 65, kPerformAppleScript = 67, kSort = 39, kReplace = 91,
                   kSendMail = 63, kSendDde = 64, kPause = 62, kEnterFind = 22,
-                  kPerformFind = 28, kImport = 35;
+                  kPerformFind = 28, kImport = 35, kExport = 36;
 constexpr int kButtonTitleSize = 34, kButtonCount = 3;
 
 struct StepWalk {
@@ -702,6 +707,54 @@ void ImportListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum
   }
 }
 
+// Export Records: the export order stored with the script, every column but containers with
+// its type; a sub-summary column with " by " and its break field.
+void ExportListing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
+  Label(kHeadings, kExportOrderLabel, top, sum, maximum);
+  unsigned char path[32];
+  TemporaryNumber level, order;
+  const unsigned char orderKey[] = {2, 1, kExportOrderKind};
+  if (level.n == kNoFileNumber || order.n == kNoFileNumber ||
+      !ScriptLevelPath(J.scriptKey, kStoredExportLevel, path) ||
+      !FindPathLevel(file->userStateStore, path, level.n) || !DbFindPtr(level.n, orderKey, order.n))
+    return;
+  unsigned char key[256], value[256];
+  DbRewind(order.n);
+  while (DbNext(order.n, key, value)) {
+    if (!IsValidSerialKey(key)) continue;  // the level's counter
+    Str255 relationshipId, fieldKey, breakKey;
+    if (!SplitExportEntry(value, relationshipId, fieldKey, breakKey)) continue;
+    FileRecord* holder = file;
+    if (relationshipId[0] != 0 && !GetRelatedFile(file, relationshipId, false, &holder)) holder = nullptr;
+    FieldDefinition d{};
+    if (holder == nullptr || !ReadFieldDefinition(holder, fieldKey, &d) || d.type == kContainerType)
+      continue;
+    Str255 name, type;
+    FieldDisplayName(file, relationshipId, fieldKey, name);
+    if (breakKey[0] != 0 && d.kind == kFieldKindSummary) {
+      Str255 by, breakName;
+      Text(kExportTexts, kByText, by);
+      if (by[0] == 0) CStrToPStrMax(" by ", 255, by);
+      FieldDisplayNameWithRepetition(file, breakKey, breakName);
+      Append(name, by);
+      Append(name, breakName);
+    }
+    const uint8_t length = name[0];
+    const bool calculation =
+        d.kind == kFieldKindStoredCalculation || d.kind == kFieldKindUnstoredCalculation;
+    Text(kTypeNames,
+         calculation ? kCalculationLabel
+                     : d.kind == kFieldKindSummary ? kSummaryLabel : int16_t(d.type),
+         type);
+    Append(name, "       (");
+    Append(name, type);
+    Append(name, ")");
+    const int32_t from = ReportTextLength() + (ReportTextLength() > 0 ? 1 : 0);
+    AppendReportLine(name);
+    SetReportTextFace(from, from + length, kUnderline);
+  }
+}
+
 // The listing of the step's code, when it has one; the right column's height into sum.
 void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
   const unsigned char none[1] = {0};
@@ -737,6 +790,9 @@ void Listing(FileRecord* file, int16_t top, int16_t* sum, int16_t* maximum) {
       break;
     case kImport:
       ImportListing(file, top, sum, maximum);
+      break;
+    case kExport:
+      ExportListing(file, top, sum, maximum);
       break;
     case kSendMail:
       SendMailListing(file, top, sum, maximum);

@@ -13,6 +13,7 @@
 #include "pending_services.h"
 #include "record_moves.h"
 #include "found_set_view.h"
+#include "export_records_command.h"
 #include "import_records_command.h"
 #include "layout_menu_command.h"
 #include "request_state.h"
@@ -417,6 +418,8 @@ void DispatchToOwner(FileRecord* file, int16_t menuId, int16_t item) {
       if (file && DeactivateFieldEditor(file, item == 1 || item == 4)) {
         if (item == 1)
           ImportRecordsCommand(file);
+        else if (item == 4)
+          ExportRecords(file);
         else
           ImportExportCommand(file, item);
       }

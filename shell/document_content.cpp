@@ -7,6 +7,7 @@
 #include "document_windows.h"
 #include "file_record.h"
 #include "host_requests_dialog.h"
+#include "export_records_command.h"
 #include "import_mapping_dialog.h"
 #include "recorded_field_formats.h"
 #include "layout_parts.h"
@@ -95,6 +96,7 @@ void InstallContentAreaRoutines() {
   InstallHostRequestsDialog();
   InstallImportMappingWindow();
   InstallRecordedFormatLayouts();
+  InstallExportOrderWindow();
   // The shared editing record made by the start-up units takes its procedures (clicks,
   // bottom limit, rulers, scrolling) once the shell's scrolling is there to call.
   InstallEditingTextProcs(EditingTextRecord);

@@ -3,6 +3,9 @@
 // steps that carry text (tests/fakes: the report's services; the step entries are real).
 #include <gtest/gtest.h>
 
+#include "export_order.h"
+#include "serial_key.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -449,6 +452,53 @@ TEST_F(StepReportTest, AnImportListsTheStoredOrdersImportedFields) {
     EXPECT_NE(Find(p, "       (Number)"), nullptr);
     EXPECT_NE(Find(p, "       (Calculation)"), nullptr);
   }
+}
+
+// Export Records: the columns of the stored export order with their types; a container
+// and a field that is gone are left out, a sub-summary column names its break field.
+TEST_F(StepReportTest, AnExportListsTheStoredOrdersColumns) {
+  fakes::ResetCatalog();
+  file = FileRecord{};
+  fakes::AddField(&file, "Amount", Key(1), kFieldKindStored, 2);
+  fakes::AddField(&file, "Photo", Key(2), kFieldKindStored, 5);
+  fakes::AddField(&file, "Total", Key(3), kFieldKindStoredCalculation, 2);
+  fakes::AddField(&file, "Count", Key(4), kFieldKindSummary, 2);
+  AddScript({{36, kStepRestoreSetup}});
+  unsigned char path[32];
+  FileNumber level = kNoFileNumber, order = kNoFileNumber;
+  NewFileNumber(&level);
+  NewFileNumber(&order);
+  ASSERT_TRUE(ScriptLevelPath(U(Key(1)), 12, path));
+  MakePathLevel(file.userStateStore, path, level);
+  const unsigned char orderKey[] = {2, 1, 1};
+  DbPutPtr(level, orderKey, order);
+  const unsigned char none[1] = {0};
+  Str255 ref;
+  MakeFieldRefKey(none, U(Key(1)), 1, ref);  // Amount, the break field
+  const std::string amountRef(reinterpret_cast<char*>(ref + 1), ref[0]);
+  const std::vector<std::pair<int, std::string>> columns = {
+      {1, ""}, {2, ""}, {9, ""}, {3, ""}, {4, amountRef}};
+  for (const auto& [field, breakKey] : columns) {
+    Str255 entry;
+    const std::string k = Key(uint8_t(field));
+    Str255 brk;
+    brk[0] = uint8_t(breakKey.size());
+    std::memcpy(brk + 1, breakKey.data(), breakKey.size());
+    ASSERT_TRUE(MakeExportEntry(none, U(k), brk, entry));
+    unsigned char key[kSerialKeyMaxLength + 1];
+    ASSERT_TRUE(NextSerialKey(order, key));
+    ASSERT_TRUE(DbPut(order, key, entry));
+  }
+  FreeFileNumber(order);
+  FreeFileNumber(level);
+  auto pages = Print();
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  EXPECT_EQ(Column(p, kRight), (Texts{"Export Order:"}));
+  EXPECT_EQ(Column(p, kRight + 10), (Texts{"Amount", "Total", "Count by Amount"}));
+  EXPECT_NE(Find(p, "       (Number)"), nullptr);
+  EXPECT_NE(Find(p, "       (Calculation)"), nullptr);
+  EXPECT_NE(Find(p, "       (Summary)"), nullptr);
 }
 
 TEST(StepReportTexts, TheOptionChainTakesTheFirstThatHolds) {

@@ -292,10 +292,12 @@ TEST_F(Dispatch, LayoutModesMenusEndEditingWithoutCommitAndReachTheirHandler) {
 }
 
 TEST_F(Dispatch, ImportRecordsIsTheFirstImportExportItem) {
-  // Field editing ends with a commit first; the other items keep their stand-in.
+  // Field editing ends with a commit first; Export Records is item 4, the other items keep
+  // their stand-in.
   EXPECT_EQ(Run(0x1401), (std::vector<std::string>{"ImportRecordsCommand file"}));
   EXPECT_EQ(Run(0x1402), (std::vector<std::string>{"ImportExportCommand file 2"}));
-  EXPECT_EQ(Run(0x1404), (std::vector<std::string>{"ImportExportCommand file 4"}));
+  EXPECT_EQ(Run(0x1404), (std::vector<std::string>{"ExportRecords file"}));
+  EXPECT_EQ(Run(0x1403), (std::vector<std::string>{"ImportExportCommand file 3"}));
   shellfakes::Reset();
   HandleCommandId(0x1401);
   const std::vector<std::string>& calls = shellfakes::Calls();
@@ -344,6 +346,8 @@ TEST_F(Dispatch, ConfirmationsAndScriptSteps) {
   EXPECT_EQ(step(4, 6), (std::vector<std::string>{"NewRecordCommand file 0 0"}));
   // The Import Records step is menu 20 item 1, as the step table maps it.
   EXPECT_EQ(step(20, 1), (std::vector<std::string>{"ImportRecordsCommand file"}));
+  // The Export Records step is item 4 of the same menu.
+  EXPECT_EQ(step(20, 4), (std::vector<std::string>{"ExportRecords file"}));
   EXPECT_EQ(step(4, 1), (std::vector<std::string>{"SetWindowMode file 0", "PauseScript"}));
   ScriptEngine.running = 0;
   ScriptEngine.currentStep.options = 0;

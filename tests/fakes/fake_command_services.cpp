@@ -275,6 +275,11 @@ void SelectAllContents(FileRecord* file, Boolean variant) {
   Record(std::string("SelectAllContents") + " " + FileText(file) + " " +
          std::to_string(int(variant)));
 }
+Boolean ExportRecords(FileRecord* file) {
+  Record(std::string("ExportRecords") + " " + FileText(file));
+  return false;
+}
+
 Boolean ImportRecordsCommand(FileRecord* file) {
   Record(std::string("ImportRecordsCommand") + " " + FileText(file));
   return shellfakes::Answer("ImportRecordsCommand");

@@ -69,3 +69,13 @@ Boolean OpenFileDialog(uint16_t options, OSType* type, FileSpec* spec) {
   *type = gDialogType;
   return true;
 }
+
+// The export's Save dialog: no filter list, placed where the system puts it.
+bool LoadFilterText(int16_t, char* text, size_t room) {
+  if (room >= 2) text[0] = text[1] = 0;
+  return false;
+}
+void PlaceFileDialog(StdFileOptions*) {}
+void TrackFileDialogMessage(uint32_t, uintptr_t, void*) {}
+
+void RestoreScriptExportOrder(FileRecord*) { fakes::Log().push_back("RestoreScriptExportOrder"); }
