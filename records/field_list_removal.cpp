@@ -100,8 +100,10 @@ void RemoveFrom(FileNumber holder, ConstStr255Param fieldKey, Boolean keep) {
     unsigned char key[256], value[256];
     std::vector<std::string> doomed;
     DbRewind(exportOrder.n);
+    // An entry is the relationship id, a zero byte and the field key (then, for a summary, a
+    // zero byte and its break key): a field of the file itself has no relationship id.
     while (DbNext(exportOrder.n, key, value))
-      if (value[0] >= 1 && value[1] <= 5 && value[1] + 1 <= value[0] && SameKey(value + 1, fieldKey))
+      if (value[0] >= 2 && value[1] == 0 && value[2] + 2 <= value[0] && SameKey(value + 2, fieldKey))
         doomed.emplace_back(reinterpret_cast<char*>(key), key[0] + 1u);
     for (const std::string& k : doomed) DbDelete(exportOrder.n, U(k));
   }

@@ -283,7 +283,7 @@ TEST_F(StructureChanges, TypeChangesAskForTheConfirmationThatApplies) {
   }
 }
 
-TEST_F(StructureChanges, ADeletedFieldLeavesTheSortOrderFindRequestsAndImportOrder) {
+TEST_F(StructureChanges, ADeletedFieldLeavesTheSortOrderFindRequestsImportAndExportOrders) {
   int gone = NewField("Gone", kFieldKindStored, kText);
   int kept = NewField("Kept", kFieldKindStored, kText);
   const std::string goneKey = recordtest::FieldKey(gone), keptKey = recordtest::FieldKey(kept);
@@ -310,6 +310,18 @@ TEST_F(StructureChanges, ADeletedFieldLeavesTheSortOrderFindRequestsAndImportOrd
   DbGetOrPutPtr(mainStore, ImportFieldOrderKey, import.n);
   AppendFieldToLists(&file, U(goneKey));
   AppendFieldToLists(&file, U(keptKey));
+  // The export order: the field itself, the kept one, and a related field with the same key
+  // (another file's field), each a relationship id, a zero byte and the key.
+  catalog::ScopedNumber exportOrder;
+  DbGetOrPutPtr(mainStore, ExportFieldOrderKey, exportOrder.n);
+  const std::string exported[] = {std::string(1, '\0') + goneKey, std::string(1, '\0') + keptKey,
+                                  std::string("\x07") + '\0' + goneKey};
+  for (int i = 0; i < 3; i++) {
+    unsigned char k[4];
+    MakeKindKey(k, uint8_t(i + 1));
+    const std::string entry = P(exported[i]);
+    DbPut(exportOrder.n, k, U(entry));
+  }
 
   EXPECT_EQ(DeleteField(&file, U(goneKey), Note), 0);
   const unsigned char none[1] = {0};
@@ -323,6 +335,11 @@ TEST_F(StructureChanges, ADeletedFieldLeavesTheSortOrderFindRequestsAndImportOrd
   while (DbNext(import.n, key, value))
     if (IsValidSerialKey(key)) listed.emplace_back(reinterpret_cast<char*>(value + 2), value[2] + 1u);
   EXPECT_EQ(listed, std::vector<std::string>{keptKey});
+  std::vector<std::string> exportedLeft;
+  DbRewind(exportOrder.n);
+  while (DbNext(exportOrder.n, key, value))
+    if (IsValidSerialKey(key)) exportedLeft.emplace_back(reinterpret_cast<char*>(value + 1), value[0]);
+  EXPECT_EQ(exportedLeft, (std::vector<std::string>{exported[1], exported[2]}));
 }
 
 }  // namespace
