@@ -15,6 +15,7 @@
 #include "pstring.h"
 #include "record_cursors.h"
 #include "record_cursors_internal.h"
+#include "record_layer_services.h"
 #include "record_storage.h"
 #include "serial_key.h"
 
@@ -86,7 +87,7 @@ bool IsWindowList(const RecordCursor* cursor) {
   return window != nullptr && SameKey(window->listKey, cursor->listKey);
 }
 
-int16_t NewRecord(RecordCursor* cursor, Boolean duplicate) {
+int16_t NewRecord(RecordCursor* cursor, Boolean duplicate, bool* appended) {
   FileRecord* f = cursor->file;
   if (!(f->privilegeFlags & kMayCreateRecords) || f->readOnly) return 200;
   PushCursor(kWaitCursor);
@@ -155,6 +156,7 @@ int16_t NewRecord(RecordCursor* cursor, Boolean duplicate) {
     }
   }
   cursor->recordNumber = number;
+  *appended = !sortedPlaced;
   if (position != nullptr) cursor->savedTreePosition = position;
   if (!cursor->bulk) LeaveFileLock(f);
   if (source != nullptr) {
@@ -212,16 +214,25 @@ int16_t NewFindRequest(RecordCursor* cursor, Boolean duplicate) {
   return 0;
 }
 
+// The window's list is drawn again from the new row down.
+void ShowNewRecord(RecordCursor* cursor, bool appended) {
+  RedrawRecordListFrom(cursor->file, cursor->recordId, cursor->isRequests, appended ? 1 : 0, 1);
+}
+
 }  // namespace
 
 const unsigned char kCreatedSource[3] = {2, 1, 0};
 
 int16_t NewRecordOrRequest(RecordCursor* cursor, Boolean duplicate, Boolean commit) {
   if (cursor == nullptr || cursor->file == nullptr) return 101;
-  int16_t result = cursor->isRequests ? NewFindRequest(cursor, duplicate) : NewRecord(cursor, duplicate);
+  // A new request always goes after the last one; a new record unless a sort placed it.
+  bool appended = true;
+  int16_t result =
+      cursor->isRequests ? NewFindRequest(cursor, duplicate) : NewRecord(cursor, duplicate, &appended);
   // Creation values: serial numbers, creation stamps and the other auto-enter options.
   if (result == 0 && !cursor->isRequests)
     UpdateDependentFields(cursor, kCreatedSource, 0, cursor->applyLookups, false, false);
+  if (result == 0 && cursor->interactive) ShowNewRecord(cursor, appended);
   if (result == 0 && commit) EndRecordEdit(cursor);
   return result;
 }

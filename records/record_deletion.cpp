@@ -170,6 +170,8 @@ void DeleteCollected(DeleteState* state, FileRecord* file, bool skip) {
           InvalidateRecordView(file, true, false);
         } else {
           AdjustCursorPositions(file, nullptr, 0, 0, false, false);
+          // One record went: the rows from its own down move up by one.
+          RedrawRecordListFrom(file, walk.lastDeleted, 0, 0, 1);
           if (file->relatingFileCount > 0) {
             RecordCursor* cursor = nullptr;
             if (OpenFileCursor(file, walk.lastDeleted, AllRecordsKey, false, &cursor)) {
@@ -177,7 +179,7 @@ void DeleteCollected(DeleteState* state, FileRecord* file, bool skip) {
               CloseRecordCursor(&cursor);
             }
           }
-          InvalidateRecordView(file, true, false);
+          RefreshFoundSetView(file, 0, 0);
         }
       }
       FixRememberedIds(file);

@@ -55,6 +55,14 @@ void RefreshRecordView(RecordCursor* cursor, Boolean refreshStatus);
 // The whole content of the file's Browse or Find window is drawn anew (with refreshStatus
 // the status area first; with alsoRelatedWindows the windows showing its related data too).
 void InvalidateRecordView(FileRecord* file, Boolean refreshStatus, Boolean alsoRelatedWindows);
+// A record of the list added or removed (recordId with its length byte; isRequest: a find
+// request): the window's list drawn again from its row (atEnd: the row after the last
+// drawn one; listChanged: every row below it and the scroll range too).
+void RedrawRecordListFrom(FileRecord* file, ConstStr255Param recordId, Boolean isRequest,
+                          Boolean atEnd, Boolean listChanged);
+// After the found set or the current record changed: the list's scroll bar and rows (or the
+// form's record) and the status area; drawNow draws them at once, redrawRecord the record.
+void RefreshFoundSetView(FileRecord* file, Boolean drawNow, Boolean redrawRecord);
 // The "User Name" preference, at most 31 characters; empty when not set.
 void CopyUserName(StringPtr text);
 // The shell's file table (its document_tables.h): slots 1..50 at indexes 0..49, the

@@ -16,10 +16,12 @@
 #include "field_description.h"
 #include "edit_sessions.h"
 #include "field_editing.h"
+#include "field_input.h"
 #include "text_input.h"
 #include "port_stack.h"
 #include "record_move_stubs.h"
 #include "renderer_records_fixture.h"
+#include "tb_events.h"
 #include "tb_qte.h"
 #include "tb_window_record.h"
 #include "window_pictures.h"
@@ -57,9 +59,11 @@ LRESULT CALLBACK DocumentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_CHAR: {
-      // As the field's key handling types a key into an active text field.
-      FocusActiveEdit();
-      TypeKeyInActiveText(int16_t(wParam & 0xFF), 0);
+      // A key for the active field, as the window's key event hands it on.
+      EventRecord event{};
+      event.what = kKeyDownEvent;
+      event.message = int32_t(wParam & 0xFF);
+      FieldKeyDown(int16_t(wParam & 0xFF), &event);
       gSteps.push_back(std::string("char ") + char(wParam & 0xFF));
       return 0;
     }
@@ -259,13 +263,11 @@ TEST_F(ContentWindowTest, FormAndListViewAndAFieldEditedByWmChars) {
   Save("content_field_editing", {});
   EXPECT_EQ(Inked(nameTop, nameBottom, tailLeft, tailRight), 0) << "the field is kept out of the pass";
   EXPECT_GT(Inked(nameTop, nameBottom, kNameBounds.left + 2, tailLeft), 0) << "the editor's text";
-  // Left with a commit, as leaving the record's edit does: the value is stored and the pass
-  // draws it again.
-  ASSERT_EQ(CommitFieldEdit(1, 0, 1), 0);
-  EndFieldEditing();
-  while (CursorIsEditing(cursor_)) EndRecordEdit(cursor_);
-  FullEditReset();
+  // Left with a commit, as a click elsewhere leaves it: the value and the record are stored
+  // and the pass draws it again.
+  ASSERT_TRUE(DeactivateFieldEditor(&file, 1));
   gSteps.push_back("leave Name");
+  EXPECT_FALSE(CursorIsEditing(cursor_)) << "the record's edit is ended";
   EXPECT_EQ(EditActivity, kEditNone);
   EXPECT_EQ(Stored(), "Zed");
   Paint();

@@ -15,6 +15,7 @@
 #include "edit_sessions.h"
 #include "engine_record_layer.h"
 #include "relationship_fixtures.h"
+#include "fake_record_neighbours.h"
 #include "fake_transports.h"
 #include "fakes.h"
 #include "field_values.h"
@@ -485,6 +486,58 @@ TEST_F(Deleting, TheCursorsRecordOrRequest) {
   GetCursorRecordId(cursor, now);
   EXPECT_EQ(KeyText(now), keys[2]);
   CloseRecordCursor(&cursor);
+}
+
+// One record gone redraws the list from its row down and refreshes the found set's view; more
+// than one redraws the whole view. A new record redraws the list from its own row, a request
+// too; a cursor that is not interactive redraws nothing.
+TEST_F(Deleting, TheListIsRedrawnFromTheRowOfARecordMadeOrDeleted) {
+  FileRecord* f = File(0);
+  fakes::ResetRecordNeighbours();
+  std::string a = NewRecord(f, "a", ""), b = NewRecord(f, "b", ""), c = NewRecord(f, "c", "");
+  ASSERT_EQ(fakes::ListRedraws().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const fakes::ListRedraw& r = fakes::ListRedraws()[size_t(i)];
+    EXPECT_EQ(r.recordId, std::vector<std::string>({a, b, c})[size_t(i)].substr(1)) << i;
+    EXPECT_FALSE(r.isRequest) << i;
+    EXPECT_TRUE(r.atEnd) << i;  // unsorted: after the last row
+    EXPECT_TRUE(r.listChanged) << i;
+  }
+  RecordCursor* quiet = nullptr;
+  ASSERT_TRUE(OpenFileCursor(f, nullptr, AllRecordsKey, false, &quiet));
+  SetCursorInteractive(quiet, false);
+  ASSERT_EQ(NewRecordOrRequest(quiet, false, true), 0);
+  CloseRecordCursor(&quiet);
+  EXPECT_EQ(fakes::ListRedraws().size(), 3u);
+  RecordCursor* request = nullptr;
+  ASSERT_TRUE(OpenFileCursor(f, nullptr, FindRequestItemsKey, true, &request));
+  ASSERT_EQ(NewRecordOrRequest(request, false, false), 0);
+  ASSERT_EQ(fakes::ListRedraws().size(), 4u);
+  EXPECT_TRUE(fakes::ListRedraws()[3].isRequest);
+  unsigned char requestId[16];
+  GetCursorRecordId(request, requestId);
+  EXPECT_EQ(fakes::ListRedraws()[3].recordId, KeyText(requestId).substr(1));
+  while (CursorIsEditing(request)) EndRecordEdit(request);
+  CloseRecordCursor(&request);
+
+  fakes::ResetRecordNeighbours();
+  PutList(f, ToDeleteListKey(), {b});
+  ASSERT_EQ(DeleteRecordList(f, ToDeleteListKey(), true, nullptr), 0);
+  ASSERT_EQ(fakes::ListRedraws().size(), 1u);
+  EXPECT_EQ(fakes::ListRedraws()[0].recordId, b.substr(1));
+  EXPECT_FALSE(fakes::ListRedraws()[0].isRequest);
+  EXPECT_FALSE(fakes::ListRedraws()[0].atEnd);
+  EXPECT_TRUE(fakes::ListRedraws()[0].listChanged);
+  EXPECT_EQ(fakes::NeighbourCalls("refreshFoundSet"), 1);
+  EXPECT_EQ(fakes::NeighbourCalls("invalidateView"), 0);
+
+  fakes::ResetRecordNeighbours();
+  PutList(f, ToDeleteListKey(), {a, c});
+  ASSERT_EQ(DeleteRecordList(f, ToDeleteListKey(), true, nullptr), 0);
+  EXPECT_TRUE(fakes::ListRedraws().empty());
+  EXPECT_EQ(fakes::NeighbourCalls("refreshFoundSet"), 0);
+  EXPECT_EQ(fakes::NeighbourCalls("invalidateView"), 1);
+  ExpectNoTemporaryLists();
 }
 
 }  // namespace

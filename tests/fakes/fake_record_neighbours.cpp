@@ -26,6 +26,7 @@ namespace {
 
 std::map<std::string, int> gCalls;
 std::string gUserName;
+std::vector<fakes::ListRedraw> gListRedraws;
 
 }  // namespace
 
@@ -33,10 +34,17 @@ namespace fakes {
 void ResetRecordNeighbours() {
   gCalls.clear();
   gUserName.clear();
+  gListRedraws.clear();
 }
 void SetUserName(const std::string& name) { gUserName = name; }
 int NeighbourCalls(const std::string& kind) { return gCalls[kind]; }
 void CountNeighbourCall(const std::string& kind) { gCalls[kind]++; }
+const std::vector<ListRedraw>& ListRedraws() { return gListRedraws; }
+void RecordListRedraw(const unsigned char* recordId, unsigned char isRequest, unsigned char atEnd,
+                      unsigned char listChanged) {
+  gListRedraws.push_back({std::string(reinterpret_cast<const char*>(recordId) + 1, recordId[0]),
+                          isRequest != 0, atEnd != 0, listChanged != 0});
+}
 }  // namespace fakes
 
 

@@ -12,3 +12,8 @@ void DrawRecordInView(RecordCursor*, int16_t, int16_t) { fakes::CountNeighbourCa
 void RefreshRecordView(RecordCursor*, Boolean) { fakes::CountNeighbourCall("refreshView"); }
 void InvalidateRecordView(FileRecord*, Boolean, Boolean) { fakes::CountNeighbourCall("invalidateView"); }
 void RedrawPortals(FileRecord*, ConstStr255Param, ConstStr255Param) { fakes::CountNeighbourCall("redrawPortals"); }
+void RedrawRecordListFrom(FileRecord*, ConstStr255Param recordId, Boolean isRequest, Boolean atEnd,
+                          Boolean listChanged) {
+  fakes::CountNeighbourCall("redrawList");
+  fakes::RecordListRedraw(recordId, isRequest, atEnd, listChanged);
+}
