@@ -92,6 +92,15 @@ def main():
                 try:
                     wait_until(lambda: os.path.exists(target) and os.path.getsize(target) > 0,
                                timeout=60, what="the exported file")
+                    # The rows are still being written while the file grows: quit only once
+                    # its size has held for two seconds.
+                    sizes = []
+
+                    def settled():
+                        sizes.append(os.path.getsize(target))
+                        return len(sizes) >= 8 and len(set(sizes[-8:])) == 1
+
+                    wait_until(settled, timeout=120, what="the export's end")
                 except HarnessError:
                     pass
             prog.quit(app)
