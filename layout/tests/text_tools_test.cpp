@@ -427,3 +427,60 @@ TEST_F(TextToolsTest, TheObjectTakesTheFormatOfTheTextsSelectionAndKeepsItsOther
   EXPECT_EQ(at.face, 1);
   EndTextObjectEdit(file, 0);
 }
+
+TEST_F(TextToolsTest, ThreeRunsInCentredRightAndDoubleSpacedParagraphsSurviveTheEdit) {
+  Lay({TextAt({100, 100, 300, 118}, kSolidPattern)});
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  const std::string text = "Centred plain bold red\rRight plain bold red\rDouble plain bold red";
+  for (unsigned char c : text) ASSERT_TRUE(TextObjectKeyDown(file, int16_t(c), 0));
+  struct Paragraph {
+    int32_t start;
+    int8_t alignment;
+    Fixed spacing;
+  } paragraphs[] = {{0, kJustCenter, 0x10000},
+                    {int32_t(text.find("Right")), kJustRight, 0x10000},
+                    {int32_t(text.find("Double")), kJustLeft, 0x20000}};
+  for (const Paragraph& p : paragraphs) {
+    ParaStyle style;
+    QTEMakeDefaultParaStyle(&style, p.alignment, p.spacing);
+    QTESetSelect(te, p.start, p.start + 1);
+    QTESetParaStyle(te, &style, kQTEParaAlignment | kQTEParaLineSpacing);
+    // Each paragraph's second and third words: bold, then red.
+    const int32_t bold = int32_t(text.find("bold", size_t(p.start)));
+    QTETextStyle b{};
+    b.face = 1;
+    QTESetSelect(te, bold, bold + 4);
+    QTESetStyle(te, kQTEDoFace, &b, 0);
+    QTETextStyle red{};
+    red.color = RGBColor{0xFFFF, 0, 0};
+    QTESetSelect(te, bold + 5, bold + 8);
+    QTESetStyle(te, kQTEDoColor, &red, 0);
+  }
+  QTESetSelect(te, 0, 0);
+  EndTextObjectEdit(file, 1);
+  EXPECT_EQ(StoredText(0), text);
+
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  te = static_cast<QTEHandle>(ActiveTextEdit);
+  for (const Paragraph& p : paragraphs) {
+    QTESetSelect(te, p.start + 2, p.start + 2);
+    ParaStyle style{};
+    int32_t mask = kQTEParaAlignment | kQTEParaLineSpacing;
+    ASSERT_TRUE(QTEContinuousParaStyle(te, &style, &mask));
+    EXPECT_EQ(style.alignment, p.alignment) << "paragraph at " << p.start;
+    EXPECT_EQ(style.lineSpacing, p.spacing) << "paragraph at " << p.start;
+    const int32_t bold = int32_t(text.find("bold", size_t(p.start)));
+    QTETextStyle at{};
+    int16_t height = 0, ascent = 0;
+    QTEGetStyle(te, p.start + 1, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 0);
+    EXPECT_EQ(at.color.red, 0);
+    QTEGetStyle(te, bold + 1, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 1) << "paragraph at " << p.start;
+    QTEGetStyle(te, bold + 6, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 0);
+    EXPECT_EQ(at.color.red, 0xFFFF) << "paragraph at " << p.start;
+  }
+  EndTextObjectEdit(file, 0);
+}
