@@ -319,6 +319,8 @@ int16_t BeginFieldEditing(FieldRef* fieldRef, const EventRecord* event, int32_t 
   if (CurrentSpelling == nullptr &&
       ((EditActivity == kEditText && style == kStylePopUpList) || (EditActivity == kEditPopUpMenu && !byMouse)))
     Edit.flags |= kEditPopUpPending;
+  // Typing checks start from the word before the caret.
+  if (SpellingTrackHook != nullptr && CurrentSpelling == nullptr) SpellingTrackHook(0);
   PopPort();
   if ((Edit.flags & kEditPopUpPending) && !ScriptEngine.running) FieldIdle();
   return 0;

@@ -5,3 +5,4 @@
 SpellingSession* CurrentSpelling = nullptr;
 void (*SpellingKeystrokeHook)(uint8_t character) = nullptr;
 void (*SpellingCommitHook)() = nullptr;
+void (*SpellingTrackHook)(Boolean reset) = nullptr;

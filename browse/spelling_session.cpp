@@ -22,6 +22,7 @@
 #include "layout_objects.h"
 #include "module_binding.h"
 #include "password_records.h"
+#include "port_stack.h"
 #include "progress.h"
 #include "record_cursors.h"
 #include "record_moves.h"
@@ -37,6 +38,7 @@ namespace {
 constexpr uint8_t kTextType = 1;
 constexpr uint8_t kNumberType = 2;
 constexpr int32_t kContextBefore = 26;
+constexpr uint8_t kContentFocus = 4;
 constexpr uint8_t kReadOnlyAccess = 2;
 constexpr int16_t kNoRecord = 101;
 constexpr uint16_t kRecordValidations = kValidateUnique | kValidateExisting | kValidateOfType | kValidateInRange;
@@ -285,6 +287,10 @@ bool NextTextBlock(SpellingSession* s) {
 
 QTEHandle ActiveText() { return EditActivity == kEditText ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr; }
 
+void NoteShownSelection(SpellingSession* s, QTEHandle te) {
+  if (te != nullptr) QTEGetSelect(te, &s->shownStart, &s->shownEnd);
+}
+
 // The word just delivered selected where it stands: the record scopes first go to its field
 // in the record (a portal's on its row), showing why when it cannot be entered.
 void SelectBadWord(SpellingSession* s) {
@@ -306,6 +312,25 @@ void SelectBadWord(SpellingSession* s) {
   if (quiet) QTESetEditDraw(te, 0);
   QTESetSelect(te, s->blockStart + s->nextOffset - s->wordLength, s->blockStart + s->nextOffset);
   if (quiet) QTESetEditDraw(te, 1);
+  NoteShownSelection(s, te);
+}
+
+// Check Selection and Correct Word keep the block they began with. A selection moved while
+// the dialog waited only brings the window back to the fore; text typed meanwhile that
+// moved or changed the block ends the check, so no replacement lands on other text.
+void KeepTextBlock(SpellingSession* s) {
+  QTEHandle te = ActiveText();
+  if (!s->inText || te == nullptr) return;
+  int32_t start = 0, end = 0;
+  QTEGetSelect(te, &start, &end);
+  if (start == s->shownStart && end == s->shownEnd) return;
+  FocusFileWindow(s->file, kContentFocus);
+  Handle h = QTEGetText(te);
+  const int32_t length = QTEGetTextLen(te);
+  const bool stands = h != nullptr && s->blockStart + s->blockEnd <= length &&
+                      std::memcmp(*h + s->blockStart, *s->text, size_t(s->blockEnd)) == 0;
+  if (!stands) s->stopped = true;
+  NoteShownSelection(s, te);
 }
 
 }  // namespace
@@ -353,6 +378,7 @@ Boolean TakeActiveTextBlock(SpellingSession* s) {
   s->nextOffset = 0;
   s->haveBlock = true;
   s->field = Edit.field;
+  NoteShownSelection(s, te);
   return true;
 }
 
@@ -377,6 +403,7 @@ int16_t NextSpellingText(StringPtr word, StringPtr context, int16_t* wordOffset,
   PutDialogLong(dialog, kDialogWordsChecked, s->wordsChecked);
   PutDialogLong(dialog, kDialogReplaceDisabled, s->replaceDisabled ? 1 : 0);
   if (!s->stopped) LeaveEnteredField(s);
+  if (!s->stopped) KeepTextBlock(s);
   bool usedUp = !s->haveBlock || s->nextOffset >= s->blockEnd;
   while (!s->stopped) {
     if (usedUp) {
@@ -492,5 +519,6 @@ void ReplaceMisspelledWord(ConstStr255Param newWord) {
     // Typing checks go on from the replaced word.
     Speller.lastWordStart = int16_t(s->blockStart + s->wordOffset);
   }
+  if (s->inText) NoteShownSelection(s, te);
   Speller.wordFlagged = false;
 }

@@ -48,6 +48,9 @@ struct SpellingSession {
   // replacements go into that text.
   Boolean inText;
   int32_t blockStart;
+  // The selection the session last left in that text: another one means the user moved it
+  // while the dialog waited.
+  int32_t shownStart, shownEnd;
   // The record scopes: the block's field entered for the word last delivered (its
   // replacement then goes into the field's text), or the error that kept it from being
   // entered (no replacement then).
@@ -64,9 +67,12 @@ constexpr int16_t kSpellingUndoKind = 7;
 // The session (nil when none runs).
 extern SpellingSession* CurrentSpelling;
 // Check-as-you-type's hooks (nil until it is set up): text input calls the first after each
-// key typed into a field, CommitFieldEdit the second when a changed field is committed.
+// key typed into a field or layout text, CommitFieldEdit (and the end of a layout text's
+// edit) the second, and entering a field or beginning a layout text's edit the third, which
+// re-tracks the word before the caret.
 extern void (*SpellingKeystrokeHook)(uint8_t character);
 extern void (*SpellingCommitHook)();
+extern void (*SpellingTrackHook)(Boolean reset);
 
 // Starts a session for the record shown in the file's window; false without memory.
 // Check Selection and Correct Word take their block from the active text afterwards

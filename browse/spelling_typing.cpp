@@ -91,6 +91,7 @@ int16_t PrepareFileSpelling(FileRecord* file, Boolean warn) {
   }
   Speller.typingTable = table;
   Speller.lastWordStart = 0;
+  if (EditOwner == file) TrackLastTypedWord(false);
   return 0;
 }
 
@@ -108,16 +109,14 @@ void SignalMisspelledWord(FileRecord* file) {
   ML_FlashMenuBar(0);
 }
 
-Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t length, int16_t caret,
-                            uint8_t character) {
-  if (Speller.sessionOpen || !TypingSpellCheckActive(file)) return false;
-  if (caret < 0 || caret > length) caret = length;
-  if (character == 8 || (character >= 27 && character <= 31)) {
-    Speller.lastWordStart = SpellerFindLastWord(text, caret, Speller.typingTable);
-    if (Speller.wordFlagged && caret < Speller.flaggedStart + Speller.flaggedLength)
-      Speller.wordFlagged = false;
-    return false;
-  }
+namespace {
+void TrackTypedWordIn(unsigned char* text, int16_t caret, Boolean reset) {
+  Speller.lastWordStart = SpellerFindLastWord(text, caret, Speller.typingTable);
+  if (Speller.wordFlagged && (reset || caret < Speller.flaggedStart + Speller.flaggedLength))
+    Speller.wordFlagged = false;
+}
+
+Boolean CheckTypedWordIn(FileRecord* file, unsigned char* text, int16_t caret) {
   int16_t start = 0, wordLength = 0;
   if (SpellerSpellLastWord(text, caret, &Speller.lastWordStart, &start, &wordLength,
                            Speller.typingTable) == 0)
@@ -127,6 +126,18 @@ Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t lengt
   Speller.flaggedLength = wordLength;
   SignalMisspelledWord(file);
   return true;
+}
+}  // namespace
+
+Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t length, int16_t caret,
+                            uint8_t character) {
+  if (Speller.sessionOpen || !TypingSpellCheckActive(file)) return false;
+  if (caret < 0 || caret > length) caret = length;
+  if (character == 8 || (character >= 27 && character <= 31)) {
+    TrackTypedWordIn(text, caret, false);
+    return false;
+  }
+  return CheckTypedWordIn(file, text, caret);
 }
 
 Boolean CheckWordAtCommitText(FileRecord* file, const unsigned char* text, int32_t length,
@@ -157,12 +168,13 @@ Boolean CheckWordAtCommitText(FileRecord* file, const unsigned char* text, int32
 namespace {
 constexpr int32_t kLongestTypedText = 32767;
 
-// The field being typed into and a copy of its text (the wrappers convert texts in place).
+// The field or layout text being typed into and a copy of its text (the wrappers convert
+// texts in place).
 bool TypedText(FileRecord** file, std::string* text, int32_t* caret) {
   *file = EditOwner;
   QTEHandle te = EditActivity == kEditText ? static_cast<QTEHandle>(ActiveTextEdit) : nullptr;
-  if (*file == nullptr || te == nullptr || EditKind != kEditKindField || (*file)->mode == kFindMode)
-    return false;
+  if (*file == nullptr || te == nullptr || (*file)->mode == kFindMode) return false;
+  if (EditKind != kEditKindField && EditKind != kEditKindLayout) return false;
   if (Speller.sessionOpen || !TypingSpellCheckActive(*file)) return false;
   int32_t start = 0, end = 0;
   QTEGetSelect(te, &start, &end);
@@ -175,13 +187,27 @@ bool TypedText(FileRecord** file, std::string* text, int32_t* caret) {
 }
 }  // namespace
 
-void SpellCheckKeystroke(uint8_t character) {
+void TrackLastTypedWord(Boolean reset) {
   FileRecord* file = nullptr;
   std::string text;
   int32_t caret = 0;
   if (!TypedText(&file, &text, &caret)) return;
-  SpellCheckTypedText(file, reinterpret_cast<unsigned char*>(text.data()), int16_t(text.size()), int16_t(caret),
-                      character);
+  TrackTypedWordIn(reinterpret_cast<unsigned char*>(text.data()), int16_t(caret), reset);
+}
+
+Boolean CheckLastTypedWord(uint8_t) {
+  FileRecord* file = nullptr;
+  std::string text;
+  int32_t caret = 0;
+  if (!TypedText(&file, &text, &caret)) return false;
+  return CheckTypedWordIn(file, reinterpret_cast<unsigned char*>(text.data()), int16_t(caret));
+}
+
+void SpellCheckKeystroke(uint8_t character) {
+  if (character == 8 || (character >= 27 && character <= 31))
+    TrackLastTypedWord(false);
+  else
+    CheckLastTypedWord(character);
 }
 
 void CheckWordAtCommit() {
@@ -200,5 +226,6 @@ void InitSpellAsYouType() {
   Speller.wordFlagged = false;
   SpellingKeystrokeHook = SpellCheckKeystroke;
   SpellingCommitHook = CheckWordAtCommit;
+  SpellingTrackHook = TrackLastTypedWord;
   TypingCheckRunsFor = TypingSpellCheckActive;
 }

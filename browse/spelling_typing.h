@@ -42,9 +42,15 @@ void SignalMisspelledWord(FileRecord* file);
 // that ends at the caret. True when a word was flagged (and signalled).
 Boolean SpellCheckTypedText(FileRecord* file, unsigned char* text, int16_t length, int16_t caret,
                             uint8_t character);
-// The hooks on the field being edited (not in Find mode): after a key, the word at the
-// caret; at commit, the word the caret ends. InitSpellAsYouType installs them at start-up.
+// The hooks on the field or layout text being edited (not in Find mode): after a key, the
+// word at the caret; at commit, the word the caret ends. InitSpellAsYouType installs them at
+// start-up.
 void SpellCheckKeystroke(uint8_t character);
+// The start of the word before the caret becomes the tracked word; the flagged word is
+// forgotten when the caret is before its end or reset is asked.
+void TrackLastTypedWord(Boolean reset);
+// The word ending at the caret checked; a questionable one is flagged and signalled (true).
+Boolean CheckLastTypedWord(uint8_t character);
 void CheckWordAtCommit();
 void InitSpellAsYouType();
 // At commit: the text from the last word's start up to and including the character after

@@ -22,6 +22,8 @@ QTEHandle ActiveText() { return static_cast<QTEHandle>(ActiveTextEdit); }
 void MarkRulers() {
   if (EditOwner != nullptr) MarkRulersDirty(EditOwner);
 }
+// Check-as-you-type hears the keys typed into a field or a layout text.
+bool TypingChecked() { return EditKind == kEditKindField || EditKind == kEditKindLayout; }
 }  // namespace
 
 void ClickInActiveText(Point point, Boolean extend) {
@@ -51,7 +53,7 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers, uint8_t keyCode) {
   if (key >= kLeftArrowKey && key <= kDownArrowKey) {
     QTEKey(te, key, modifiers, 1);
     MarkRulers();
-    if (EditKind == kEditKindField && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
+    if (TypingChecked() && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
     return;
   }
   if (EditKind == kEditKindField && (Edit.flags & kEditReadOnly)) {
@@ -65,11 +67,11 @@ void TypeKeyInActiveText(int16_t key, uint16_t modifiers, uint8_t keyCode) {
   if (keyCode == kEscapeKeyItself) return;
   NoteTextChange(UndoKindOfKey(key));
   // Under check-as-you-type the text is drawn once the typed word has been looked at.
-  const Boolean checking = EditKind == kEditKindField && TypingCheckRunsFor != nullptr &&
+  const Boolean checking = TypingChecked() && TypingCheckRunsFor != nullptr &&
                            EditOwner != nullptr && TypingCheckRunsFor(EditOwner);
   KeyIntoTextRecord(te, key, modifiers, !checking);
   if (EditKind == kEditKindField) Edit.changed = 1;
   MarkRulers();
-  if (EditKind == kEditKindField && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
+  if (TypingChecked() && SpellingKeystrokeHook != nullptr) SpellingKeystrokeHook(uint8_t(key));
   if (checking) QTEUpdate(te);
 }

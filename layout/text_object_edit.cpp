@@ -20,6 +20,7 @@
 #include "selection_format.h"
 #include "selection_operations.h"
 #include "shared_text_edit.h"
+#include "spelling_session.h"
 #include "status_area.h"
 #include "tb_memory.h"
 #include "tb_qte.h"
@@ -28,6 +29,7 @@
 #include "text_format_font.h"
 #include "text_input.h"
 #include "text_reflow.h"
+#include "text_selection_format.h"
 #include "text_symbols.h"
 #include "zoom.h"
 
@@ -173,6 +175,8 @@ int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t fixedWidth)
   QTESetEditDraw(te, draw);
   QTEUpdate(te);
   QTEActivate(te);
+  // Typing checks start from the word before the caret.
+  if (SpellingTrackHook != nullptr && CurrentSpelling == nullptr) SpellingTrackHook(0);
   ReleaseLayoutObjects(file, &objects);
 
   const int16_t tool = LayoutTool(file, nullptr);
@@ -190,6 +194,8 @@ void EndTextObjectEdit(FileRecord*, Boolean selectObject) {
   Handle objects = nullptr;
   int16_t count = 0;
   if (owner == nullptr || !AcquireLayoutObjects(owner, &objects, &count)) return;
+  // The word the caret ends is checked as a field's is at commit.
+  if (SpellingCommitHook != nullptr && CurrentSpelling == nullptr) SpellingCommitHook();
   LayoutFocus focus(owner);
   QTEDeactivate(te);
   const int32_t length = QTEGetTextLen(te);
@@ -234,6 +240,9 @@ void EndTextObjectEdit(FileRecord*, Boolean selectObject) {
     o->bounds = view;
     TextFormat format;
     std::memcpy(&format, gWorkFormat, sizeof format);
+    // The object's format becomes the one at the text's selection; read before the runs
+    // are stored, so that only what differs from it is kept with the text.
+    FormatFromTextSelection(owner, te, &format, 1);
     StoreTextObjectFromEdit(te, owner, slot, o, &format);
     std::memcpy(gWorkFormat, &format, sizeof format);
     const bool wrapped = QTEDoesWordWrap(te) != 0;

@@ -318,10 +318,6 @@ void PlaceNewFieldObject(Point global);
 void PlaceNewPart(FileRecord* file, Point point, int16_t offset);
 void TogglePartLabelOrientation(FileRecord* file);
 
-// --- spelling (browse/) -----------------------------------------------------------
-// The start of the word before the caret becomes the tracked word (reset: anew).
-void TrackLastTypedWord(Boolean reset);
-
 // --- scripts (scripting/) --------------------------------------------------------
 // (Halting and forgetting a closed file are built: script_engine.h.)
 // The close script named in the file's document preferences; false when there is none.

@@ -18,6 +18,7 @@
 #include "spelling_dictionaries.h"
 #include "spelling_fakes.h"
 #include "spelling_session.h"
+#include "shared_text_edit.h"
 #include "spelling_typing.h"
 #include "tb_menu_data.h"
 #include "tb_qte.h"
@@ -66,6 +67,7 @@ class SpellingInText : public browsetest::EditingRecords {
     Speller = SpellerState{};
     SpellingKeystrokeHook = nullptr;
     SpellingCommitHook = nullptr;
+    SpellingTrackHook = nullptr;
     SpellingWaitTicks = saved_;
     ForgetFileSpellingSettings(&file);
     Records::TearDown();
@@ -77,6 +79,13 @@ class SpellingInText : public browsetest::EditingRecords {
     EditOwner = &file;
   }
   QTEHandle Text() { return static_cast<QTEHandle>(ActiveTextEdit); }
+  void TypingCheckOn() {
+    InitSpellAsYouType();
+    SpellingWaitTicks = [](uint32_t) {};
+    FileSpellingSettings(&file)->typingCheck = kTypingCheckFlash;
+    ASSERT_EQ(SpellerInitAYT(&Speller.typingTable), 0);
+  }
+  void Caret(int32_t at) { QTESetSelect(Text(), at, at); }
   SpellingTickWait saved_ = SpellingWaitTicks;
 };
 
@@ -163,6 +172,136 @@ TEST_F(SpellingInText, TypedAndCommitTimeWordsFlashTheMenuBar) {
   EXPECT_EQ(CommitFieldEdit(1, 0, 1), 0);
   EXPECT_EQ(tb::SeamFlashCount(), before + 4);
   EXPECT_FALSE(Speller.wordFlagged);
+}
+
+TEST_F(SpellingInText, EnteringAFieldTracksTheWordBeforeTheCaret) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  TypingCheckOn();
+  Speller.lastWordStart = 99;
+  Enter("good qwzxv");
+  int32_t start = 0, end = 0;
+  QTEGetSelect(Text(), &start, &end);
+  EXPECT_LE(Speller.lastWordStart, start) << "tracked from the caret the field was entered with";
+  // The caret after "qwzxv": the word it ends has not been completed, so nothing is checked.
+  Caret(10);
+  TrackLastTypedWord(0);
+  EXPECT_EQ(Speller.lastWordStart, 5);
+  const int before = tb::SeamFlashCount();
+  EXPECT_FALSE(CheckLastTypedWord(' '));
+  // From the start of "good": the completed word "good" is known.
+  Speller.lastWordStart = 0;
+  Caret(5);
+  EXPECT_FALSE(CheckLastTypedWord(' '));
+  EXPECT_EQ(tb::SeamFlashCount(), before);
+}
+
+TEST_F(SpellingInText, AFlaggedWordIsForgottenWhenTheCaretMovesBeforeItsEndOrOnReset) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  TypingCheckOn();
+  Enter("good qwzxv more");
+  struct Case {
+    int32_t caret;
+    Boolean reset;
+    bool kept;
+  } cases[] = {{15, 0, true}, {10, 0, true}, {9, 0, false}, {2, 0, false}, {15, 1, false}};
+  for (const Case& c : cases) {
+    Speller.wordFlagged = true;
+    Speller.flaggedStart = 5;
+    Speller.flaggedLength = 5;
+    Caret(c.caret);
+    TrackLastTypedWord(c.reset);
+    EXPECT_EQ(bool(Speller.wordFlagged), c.kept) << "caret " << c.caret << " reset " << int(c.reset);
+  }
+  // An arrow key only re-tracks, like the call.
+  Speller.wordFlagged = true;
+  Caret(3);
+  SpellCheckKeystroke(28);
+  EXPECT_FALSE(Speller.wordFlagged);
+  EXPECT_EQ(Speller.lastWordStart, 0);
+}
+
+TEST_F(SpellingInText, TheLastTypedWordIsCheckedAndFlagged) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  TypingCheckOn();
+  Enter("good qwzxv ");
+  Speller.lastWordStart = 5;
+  Caret(11);
+  const int before = tb::SeamFlashCount();
+  EXPECT_TRUE(CheckLastTypedWord(' '));
+  EXPECT_TRUE(Speller.wordFlagged);
+  EXPECT_EQ(Speller.flaggedStart, 5);
+  EXPECT_EQ(Speller.flaggedLength, 5);
+  EXPECT_EQ(tb::SeamFlashCount(), before + 2) << "flashed twice";
+  // In Find mode typing is not checked.
+  file.mode = kFindMode;
+  Speller.wordFlagged = false;
+  Speller.lastWordStart = 5;
+  EXPECT_FALSE(CheckLastTypedWord(' '));
+  file.mode = kBrowseMode;
+}
+
+// A layout text is edited in a session of its own kind; its keys and its end are checked
+// like a field's.
+TEST_F(SpellingInText, TypingIntoALayoutTextIsCheckedLikeAField) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  TypingCheckOn();
+  file.mode = kLayoutMode;
+  QTEHandle te = EditingTextRecord;
+  ASSERT_NE(te, nullptr);
+  BeginTextEditSession(&file, te, kEditKindLayout, 0);
+  const int before = tb::SeamFlashCount();
+  for (char c : std::string("the qwzxv ")) TypeKeyInActiveText(c, 0);
+  EXPECT_EQ(tb::SeamFlashCount(), before + 2);
+  EXPECT_TRUE(Speller.wordFlagged);
+  EXPECT_EQ(Speller.flaggedStart, 4);
+  for (char c : std::string("zzqv")) TypeKeyInActiveText(c, 0);
+  CheckWordAtCommit();
+  EXPECT_EQ(tb::SeamFlashCount(), before + 4) << "the last word checked when the edit ends";
+  EndTextEditSession();
+  file.mode = kBrowseMode;
+}
+
+TEST_F(SpellingInText, CheckSelectionKeepsItsBlockWhenTheSelectionMovesUnderTheDialog) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Enter("lazzy teh fine mesage end qwzxv");
+  QTESetSelect(Text(), 6, 21);  // "teh fine mesage"
+  Speller.loaded = true;
+  std::vector<std::pair<int32_t, int32_t>> selections;
+  fakes::SpellDialogAnswer() = [&](const std::string& w) {
+    int32_t start = 0, end = 0;
+    QTEGetSelect(Text(), &start, &end);
+    selections.emplace_back(start, end);
+    // The user clicks elsewhere in the field while the dialog waits.
+    if (w == "teh") QTESetSelect(Text(), 26, 31);
+    return w == "mesage" ? std::string("message") : std::string();
+  };
+  CheckSpelling(&file, kSpellSelection);
+  ASSERT_EQ(fakes::SpellDialogRuns().size(), 1u);
+  EXPECT_EQ(fakes::SpellDialogRuns()[0].words, (std::vector<std::string>{"teh", "mesage"}))
+      << "the words of the first selection, not of the new one";
+  EXPECT_EQ(selections, (std::vector<std::pair<int32_t, int32_t>>{{6, 9}, {15, 21}}));
+  EXPECT_EQ(EditText(), "lazzy teh fine message end qwzxv");
+}
+
+TEST_F(SpellingInText, CheckSelectionEndsWhenTextTypedUnderTheDialogMovedItsBlock) {
+  if (!fakes::SpellingWordListPresent()) GTEST_SKIP() << "wamerican is not installed";
+  Enter("lazzy teh fine mesage end qwzxv");
+  QTESetSelect(Text(), 6, 21);  // "teh fine mesage"
+  Speller.loaded = true;
+  fakes::SpellDialogAnswer() = [&](const std::string& w) {
+    if (w == "teh") {
+      // The user types at the start of the field while the dialog waits.
+      QTESetSelect(Text(), 0, 0);
+      TypeKeyInActiveText('A', 0);
+      TypeKeyInActiveText(' ', 0);
+    }
+    return std::string();
+  };
+  CheckSpelling(&file, kSpellSelection);
+  ASSERT_EQ(fakes::SpellDialogRuns().size(), 1u);
+  // The check stops: "mesage" is no longer where the block had it.
+  EXPECT_EQ(fakes::SpellDialogRuns()[0].words, std::vector<std::string>{"teh"});
+  EXPECT_EQ(EditText(), "A lazzy teh fine mesage end qwzxv");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "object_creation.h"
 #include "object_records.h"
 #include "shared_text_edit.h"
+#include "spelling_session.h"
 #include "status_area.h"
 #include "tb_events.h"
 #include "tb_fonts.h"
@@ -374,4 +375,112 @@ TEST_F(TextToolsTest, ANewTextsFormatBecomesTheDefault) {
   EXPECT_EQ(gDefaultFormat.text.size, 24);
   LoadDefaultFormat(file);
   EXPECT_EQ(gDefaultFormat.text.size, 24) << "and is stored as the file's default";
+}
+
+namespace {
+std::vector<std::string> gTypingChecks;
+}  // namespace
+
+TEST_F(TextToolsTest, TypingChecksFollowTheEditFromItsBeginningToItsEnd) {
+  gTypingChecks.clear();
+  SpellingTrackHook = [](Boolean reset) { gTypingChecks.push_back("track " + std::to_string(reset)); };
+  SpellingKeystrokeHook = [](uint8_t c) { gTypingChecks.push_back(std::string("key ") + char(c)); };
+  SpellingCommitHook = [] {
+    // Checked while the text is still edited, before it is stored.
+    gTypingChecks.push_back(EditKind == kEditKindLayout ? "commit while edited" : "commit after");
+  };
+  Lay({TextAt({100, 100, 160, 118}, kSolidPattern)});
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  Type("ab");
+  ASSERT_TRUE(TextObjectKeyDown(file, kEnterKey, 0));
+  SpellingTrackHook = nullptr;
+  SpellingKeystrokeHook = nullptr;
+  SpellingCommitHook = nullptr;
+  EXPECT_EQ(gTypingChecks, (std::vector<std::string>{"track 0", "key a", "key b", "commit while edited"}));
+  EXPECT_EQ(StoredText(0), "ab");
+}
+
+TEST_F(TextToolsTest, TheObjectTakesTheFormatOfTheTextsSelectionAndKeepsItsOtherRuns) {
+  Lay({TextAt({100, 100, 260, 118}, kSolidPattern)});
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  Type("Plain bold");
+  QTESetSelect(te, 6, 10);
+  QTETextStyle bold{};
+  bold.face = 1;
+  QTESetStyle(te, kQTEDoFace, &bold, 0);
+  EndTextObjectEdit(file, 1);
+  unsigned char style[kFieldStyleSize] = {};
+  ASSERT_TRUE(ReadObjectStyle(style, &At(0), slot_));
+  TextFormat stored;
+  std::memcpy(&stored, style, sizeof stored);
+  EXPECT_EQ(stored.style, 1) << "the format of the selection the edit ended with";
+  // Edited again, the plain word is still plain and the bold one bold.
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  te = static_cast<QTEHandle>(ActiveTextEdit);
+  EXPECT_EQ(StoredText(0), "Plain bold");
+  QTETextStyle at{};
+  int16_t height = 0, ascent = 0;
+  QTEGetStyle(te, 1, &at, &height, &ascent);
+  EXPECT_EQ(at.face, 0);
+  QTEGetStyle(te, 8, &at, &height, &ascent);
+  EXPECT_EQ(at.face, 1);
+  EndTextObjectEdit(file, 0);
+}
+
+TEST_F(TextToolsTest, ThreeRunsInCentredRightAndDoubleSpacedParagraphsSurviveTheEdit) {
+  Lay({TextAt({100, 100, 300, 118}, kSolidPattern)});
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  const std::string text = "Centred plain bold red\rRight plain bold red\rDouble plain bold red";
+  for (unsigned char c : text) ASSERT_TRUE(TextObjectKeyDown(file, int16_t(c), 0));
+  struct Paragraph {
+    int32_t start;
+    int8_t alignment;
+    Fixed spacing;
+  } paragraphs[] = {{0, kJustCenter, 0x10000},
+                    {int32_t(text.find("Right")), kJustRight, 0x10000},
+                    {int32_t(text.find("Double")), kJustLeft, 0x20000}};
+  for (const Paragraph& p : paragraphs) {
+    ParaStyle style;
+    QTEMakeDefaultParaStyle(&style, p.alignment, p.spacing);
+    QTESetSelect(te, p.start, p.start + 1);
+    QTESetParaStyle(te, &style, kQTEParaAlignment | kQTEParaLineSpacing);
+    // Each paragraph's second and third words: bold, then red.
+    const int32_t bold = int32_t(text.find("bold", size_t(p.start)));
+    QTETextStyle b{};
+    b.face = 1;
+    QTESetSelect(te, bold, bold + 4);
+    QTESetStyle(te, kQTEDoFace, &b, 0);
+    QTETextStyle red{};
+    red.color = RGBColor{0xFFFF, 0, 0};
+    QTESetSelect(te, bold + 5, bold + 8);
+    QTESetStyle(te, kQTEDoColor, &red, 0);
+  }
+  QTESetSelect(te, 0, 0);
+  EndTextObjectEdit(file, 1);
+  EXPECT_EQ(StoredText(0), text);
+
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  te = static_cast<QTEHandle>(ActiveTextEdit);
+  for (const Paragraph& p : paragraphs) {
+    QTESetSelect(te, p.start + 2, p.start + 2);
+    ParaStyle style{};
+    int32_t mask = kQTEParaAlignment | kQTEParaLineSpacing;
+    ASSERT_TRUE(QTEContinuousParaStyle(te, &style, &mask));
+    EXPECT_EQ(style.alignment, p.alignment) << "paragraph at " << p.start;
+    EXPECT_EQ(style.lineSpacing, p.spacing) << "paragraph at " << p.start;
+    const int32_t bold = int32_t(text.find("bold", size_t(p.start)));
+    QTETextStyle at{};
+    int16_t height = 0, ascent = 0;
+    QTEGetStyle(te, p.start + 1, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 0);
+    EXPECT_EQ(at.color.red, 0);
+    QTEGetStyle(te, bold + 1, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 1) << "paragraph at " << p.start;
+    QTEGetStyle(te, bold + 6, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 0);
+    EXPECT_EQ(at.color.red, 0xFFFF) << "paragraph at " << p.start;
+  }
+  EndTextObjectEdit(file, 0);
 }

@@ -22,6 +22,7 @@
 #include "status_area.h"
 #include "tb_fonts.h"
 #include "tb_memory.h"
+#include "tb_qte.h"
 #include "text_object_edit.h"
 #include "window_frame_state.h"
 
@@ -139,4 +140,63 @@ TEST_F(TextToolsWin, TypedCharactersAreStoredAndTheObjectFitsThem) {
   EXPECT_EQ(b.bottom - b.top, lineHeight_ + 2);
   EXPECT_EQ(At(0).stateFlags & kObjectSelected, kObjectSelected);
   EXPECT_EQ(FrameStateOf(file)->tool, kPointerTool);
+}
+
+TEST_F(TextToolsWin, ThreeRunsInCentredRightAndDoubleSpacedParagraphsAreKept) {
+  if (window_ == nullptr && std::getenv("TESSORY_REQUIRE_DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  ASSERT_NE(window_, nullptr);
+  FrameStateOf(file)->tool = kTextTool;
+  TextToolClick(file, Point{100, 100}, 0);
+  ASSERT_EQ(EditKind, kEditKindLayout);
+  const std::string text = "Centred plain bold red\rRight plain bold red\rDouble plain bold red";
+  for (unsigned char c : text) SendMessageA(window_, WM_CHAR, WPARAM(c), 1);
+  QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
+  struct Paragraph {
+    int32_t start;
+    int8_t alignment;
+    Fixed spacing;
+  } paragraphs[] = {{0, kJustCenter, 0x10000},
+                    {int32_t(text.find("Right")), kJustRight, 0x10000},
+                    {int32_t(text.find("Double")), kJustLeft, 0x20000}};
+  for (const Paragraph& p : paragraphs) {
+    ParaStyle style;
+    QTEMakeDefaultParaStyle(&style, p.alignment, p.spacing);
+    QTESetSelect(te, p.start, p.start + 1);
+    QTESetParaStyle(te, &style, kQTEParaAlignment | kQTEParaLineSpacing);
+    const int32_t bold = int32_t(text.find("bold", size_t(p.start)));
+    QTETextStyle b{};
+    b.face = 1;
+    QTESetSelect(te, bold, bold + 4);
+    QTESetStyle(te, kQTEDoFace, &b, 0);
+    QTETextStyle red{};
+    red.color = RGBColor{0xFFFF, 0, 0};
+    QTESetSelect(te, bold + 5, bold + 8);
+    QTESetStyle(te, kQTEDoColor, &red, 0);
+  }
+  QTESetSelect(te, 0, 0);
+  EndTextObjectEdit(file, 1);
+  EXPECT_EQ(StoredText(0), text);
+  Width("x");
+  // Two single lines and a double-spaced one, and the frame's pixel above and below.
+  const Rect b = At(0).bounds;
+  EXPECT_EQ(b.bottom - b.top, 4 * lineHeight_ + 2);
+
+  ASSERT_EQ(BeginTextObjectEdit(file, 0, 0), 0);
+  te = static_cast<QTEHandle>(ActiveTextEdit);
+  for (const Paragraph& p : paragraphs) {
+    QTESetSelect(te, p.start + 2, p.start + 2);
+    ParaStyle style{};
+    int32_t mask = kQTEParaAlignment | kQTEParaLineSpacing;
+    ASSERT_TRUE(QTEContinuousParaStyle(te, &style, &mask));
+    EXPECT_EQ(style.alignment, p.alignment) << "paragraph at " << p.start;
+    EXPECT_EQ(style.lineSpacing, p.spacing) << "paragraph at " << p.start;
+    const int32_t bold = int32_t(text.find("bold", size_t(p.start)));
+    QTETextStyle at{};
+    int16_t height = 0, ascent = 0;
+    QTEGetStyle(te, bold + 1, &at, &height, &ascent);
+    EXPECT_EQ(at.face, 1) << "paragraph at " << p.start;
+    QTEGetStyle(te, bold + 6, &at, &height, &ascent);
+    EXPECT_EQ(at.color.red, 0xFFFF) << "paragraph at " << p.start;
+  }
+  EndTextObjectEdit(file, 0);
 }
