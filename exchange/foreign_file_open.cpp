@@ -24,6 +24,7 @@
 #include "recorded_field_formats.h"
 #include "record_commands.h"
 #include "tb_memory.h"
+#include "translated_record_list.h"
 #include "view_options.h"
 
 namespace {
@@ -79,8 +80,11 @@ FileRecord* CreateConvertedFile(FileSpec* target) {
       // 9.
       if (FieldFormatsRecorded(file)) ApplyRecordedFieldFormats(file);
       ImportIntoNewFile(file);
+      // 11.
+      ShowTranslatedRecordList(file);
     }
     // 12.
+    DeleteTranslatedRecordList(file);
     DeleteRecordedFieldFormats(file);
     DeleteImportScratchLevel(file);
   }

@@ -22,6 +22,7 @@
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
+#include "translated_record_list.h"
 #include "translator_host.h"
 #include "value_lists.h"
 
@@ -256,8 +257,10 @@ int32_t ReadTranslatorStructure(FileRecord* file) {
       case kItemSortEnd:
         EndSortOrder(&s);
         break;
-      case kItemLayoutBegin: case kItemLayoutEnd: case kItemObject: case kItemPart:
       case kItemRecordList:
+        KeepTranslatedRecordList(file, params.returned);
+        break;
+      case kItemLayoutBegin: case kItemLayoutEnd: case kItemObject: case kItemPart:
         break;
       default:  // 350, or an answer the stream does not have: the translator has no more
         more = false;

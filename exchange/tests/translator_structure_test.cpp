@@ -35,6 +35,10 @@
 #include "tb_memory.h"
 #include "translator_host.h"
 #include "translator_structure.h"
+#include "translated_record_list.h"
+#include "key_paths.h"
+#include "kind_keys.h"
+#include "record_cursors.h"
 #include "value_lists.h"
 
 using namespace exchangetest;
@@ -102,6 +106,14 @@ Answer SortEntry(uint8_t order, int32_t place) {
   e[1] = char(order);
   for (int i = 0; i < 4; ++i) e[size_t(2 + i)] = char(uint32_t(place) >> (8 * i));
   return Answer{kItemSortEntry, {}, "", "", e};
+}
+
+// The records to show: i32 source record numbers as the translator lists them.
+Answer RecordList(const std::vector<int32_t>& numbers) {
+  std::string e;
+  for (int32_t n : numbers)
+    for (int i = 0; i < 4; ++i) e += char(uint32_t(n) >> (8 * i));
+  return Answer{kItemRecordList, {}, "", "", e};
 }
 
 int LayoutPasses = 0;
@@ -172,6 +184,16 @@ class TranslatedStructure : public recordtest::Records {
     std::string s(*text, size_t(GetHandleSize(text)));
     DisposeHandle(text);
     return s.substr(0, s.find('\0'));
+  }
+  // The record ids of a list, in key order.
+  std::vector<std::string> ListIds(const unsigned char* listKey) {
+    std::vector<std::string> ids;
+    TemporaryNumber level;
+    if (!FindPathLevel(ListStoreFor(&file, listKey), listKey, level.n)) return ids;
+    unsigned char key[256];
+    DbRewind(level.n);
+    while (DbNextKey(level.n, key)) ids.push_back(std::string(reinterpret_cast<char*>(key), key[0] + 1u));
+    return ids;
   }
   int Count(const std::string& line) {
     int n = 0;
@@ -304,6 +326,42 @@ TEST_F(TranslatedStructure, TheSortOrderNamesTheFieldsByKey) {
     return std::string(reinterpret_cast<char*>(k), k[0] + 1u) + "|" + e;
   };
   EXPECT_EQ(entries, (std::vector<std::string>{entry(1, 2, KeyOf(1)), entry(2, 1, KeyOf(0))}));
+}
+
+// The records to show become the found set once the records are in: the records made from
+// the listed source records, in order; a repeated number, one going backwards, one below 1
+// and one past the records made are left out. The kept copy is gone afterwards.
+TEST_F(TranslatedStructure, TheListedRecordsBecomeTheFoundSet) {
+  OpenValues("a\r\nb\r\nc\r\nd\r\n");
+  Script = {Field("Letter", 1), Code(kItemFieldsEnd), RecordList({0, 2, 2, 1, 4, 9}),
+            Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  ASSERT_EQ(4, file.recordCount);
+  const std::vector<std::string> all = ListIds(AllRecordsKey);
+  ASSERT_EQ(4u, all.size());
+  EXPECT_EQ((std::vector<std::string>{all[1], all[3]}), ListIds(FoundSetKey));
+  EXPECT_EQ(1, Count("ShowListedRecords 1"));
+  EXPECT_FALSE(TranslatedRecordListKept(&file));
+}
+
+// Without a list nothing is shown, and a list of no valid number shows no record at all.
+TEST_F(TranslatedStructure, NoListLeavesTheRecordsAsTheImportShowsThem) {
+  OpenValues("a\r\nb\r\n");
+  Script = {Field("Letter", 1), Code(kItemFieldsEnd), Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ(0, Count("ShowListedRecords 1"));
+  TearDown();
+  SetUp();
+  OpenValues("a\r\nb\r\n");
+  Script = {Field("Letter", 1), RecordList({-3, 0, 7}), Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ(2, file.recordCount);
+  EXPECT_TRUE(ListIds(FoundSetKey).empty());
+  EXPECT_EQ(1, Count("ShowListedRecords 1"));
+  EXPECT_FALSE(TranslatedRecordListKept(&file));
 }
 
 // Without a translator the stream is not read at all.
