@@ -76,7 +76,8 @@ FileRecord* CreateConvertedFile(FileSpec* target) {
     if (file->recordCount > 0) DeleteRecordCommand(file, false, false);
     // 7 to 10.
     if (DefineFieldsAside(file)) {
-      LayOutEveryField(file);
+      // 8. A translator that laid the file out keeps its layouts.
+      if (CurrentImport.layoutsStarted == 0) LayOutEveryField(file);
       // 9.
       if (FieldFormatsRecorded(file)) ApplyRecordedFieldFormats(file);
       ImportIntoNewFile(file);

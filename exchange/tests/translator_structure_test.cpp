@@ -36,6 +36,7 @@
 #include "translator_host.h"
 #include "translator_structure.h"
 #include "translated_record_list.h"
+#include "translated_layouts.h"
 #include "key_paths.h"
 #include "kind_keys.h"
 #include "record_cursors.h"
@@ -122,6 +123,16 @@ int32_t CountLayoutPass(FileRecord* file) {
   return FieldFormatsRecorded(file) ? 1 : 0;
 }
 
+// The layouts' part as a log: each answer with the layouts begun before it; a begin is
+// refused while RefuseBegin is set.
+std::vector<std::string> LayoutAnswers;
+bool RefuseBegin = false;
+Boolean LogLayoutItem(FileRecord*, int16_t answer, const TranslatorParams* params, int16_t started) {
+  LayoutAnswers.push_back(std::to_string(answer) + "/" + std::to_string(started) + "/" +
+                          std::to_string(params->structureArea[16]));
+  return !(RefuseBegin && answer == kItemLayoutBegin);
+}
+
 class TranslatedStructure : public recordtest::Records {
  protected:
   void SetUp() override {
@@ -132,10 +143,14 @@ class TranslatedStructure : public recordtest::Records {
     Calls = LayoutPasses = 0;
     LoadedTranslator = StandIn;
     SetRecordedFormatLayouts(CountLayoutPass);
+    SetTranslatedLayouts(LogLayoutItem);
+    LayoutAnswers.clear();
+    RefuseBegin = false;
   }
   void TearDown() override {
     LoadedTranslator = nullptr;
     SetRecordedFormatLayouts(nullptr);
+    SetTranslatedLayouts(nullptr);
     FreeHandles();
     CurrentFile = nullptr;
     CloseExchangeReader();
@@ -362,6 +377,38 @@ TEST_F(TranslatedStructure, NoListLeavesTheRecordsAsTheImportShowsThem) {
   EXPECT_TRUE(ListIds(FoundSetKey).empty());
   EXPECT_EQ(1, Count("ShowListedRecords 1"));
   EXPECT_FALSE(TranslatedRecordListKept(&file));
+}
+
+// Layout answers reach the layouts' part in turn, the block with them; a translator that
+// began a layout keeps the file from the standard layout.
+TEST_F(TranslatedStructure, ALayoutBegunByTheTranslatorReplacesTheStandardOne) {
+  OpenValues("a\r\n");
+  Answer object = Code(kItemObject);
+  Script = {Field("Letter", 1), Code(kItemFieldsEnd), Code(kItemLayoutBegin), Code(kItemPart),
+            object, Code(kItemLayoutEnd), Code(kItemLayoutBegin), Code(kItemLayoutEnd),
+            Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ((std::vector<std::string>{"305/0/0", "308/1/0", "307/1/0", "306/1/0", "305/1/0",
+                                      "306/2/0", "350/2/0"}),
+            LayoutAnswers);
+  for (const std::string& l : fakes::Log()) EXPECT_EQ(std::string::npos, l.find("BuildNewLayoutObjects"));
+  EXPECT_EQ(1, file.recordCount);
+}
+
+// Objects and parts before any layout was begun, or a begin the layouts' part refused, have
+// no layout to go to: they are not handed on, and the file gets the standard layout.
+TEST_F(TranslatedStructure, ItemsWithoutABegunLayoutAreLeftOut) {
+  OpenValues("a\r\n");
+  RefuseBegin = true;
+  Script = {Field("Letter", 1), Code(kItemObject), Code(kItemPart), Code(kItemLayoutBegin),
+            Code(kItemObject), Code(kItemLayoutEnd), Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ((std::vector<std::string>{"305/0/0"}), LayoutAnswers);  // nothing begun to end
+  int built = 0;
+  for (const std::string& l : fakes::Log()) built += l.find("BuildNewLayoutObjects") != std::string::npos;
+  EXPECT_EQ(1, built);
 }
 
 // Without a translator the stream is not read at all.
