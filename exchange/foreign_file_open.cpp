@@ -24,6 +24,7 @@
 #include "recorded_field_formats.h"
 #include "record_commands.h"
 #include "tb_memory.h"
+#include "translated_record_list.h"
 #include "view_options.h"
 
 namespace {
@@ -75,12 +76,16 @@ FileRecord* CreateConvertedFile(FileSpec* target) {
     if (file->recordCount > 0) DeleteRecordCommand(file, false, false);
     // 7 to 10.
     if (DefineFieldsAside(file)) {
-      LayOutEveryField(file);
+      // 8. A translator that laid the file out keeps its layouts.
+      if (CurrentImport.layoutsStarted == 0) LayOutEveryField(file);
       // 9.
       if (FieldFormatsRecorded(file)) ApplyRecordedFieldFormats(file);
       ImportIntoNewFile(file);
+      // 11.
+      ShowTranslatedRecordList(file);
     }
     // 12.
+    DeleteTranslatedRecordList(file);
     DeleteRecordedFieldFormats(file);
     DeleteImportScratchLevel(file);
   }

@@ -41,6 +41,7 @@ struct ImportState {
   int32_t visited;             // records visited by a replace
   int32_t notReplaced;         // records in use by others during a replace
   int16_t largestRepetitions;  // among the mapped fields of a database source, at least 1
+  int16_t layoutsStarted;      // layouts a translator began in a conversion
 };
 
 // One source value on its way from the reader to the target field.

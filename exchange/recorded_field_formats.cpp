@@ -7,12 +7,14 @@
 #include "engine_record_layer.h"
 #include "file_numbers.h"
 #include "file_record.h"
+#include "translated_layouts.h"
 
 namespace {
 
 constexpr uint8_t kScratchKind = 252, kFormatsKind = 33;
 constexpr int kListKeyMax = 5;
 FormatLayoutsProc FormatLayouts = nullptr;
+TranslatedLayoutProc LayoutItems = nullptr;
 
 // The temporary level below the import's scratch level; made when asked.
 bool FormatsLevel(FileRecord* file, bool make, FileNumber level) {
@@ -54,6 +56,8 @@ Boolean FieldFormatsRecorded(FileRecord* file) {
 }
 
 void SetRecordedFormatLayouts(FormatLayoutsProc proc) { FormatLayouts = proc; }
+void SetTranslatedLayouts(TranslatedLayoutProc proc) { LayoutItems = proc; }
+TranslatedLayoutProc TranslatedLayouts(void) { return LayoutItems; }
 
 int32_t ApplyRecordedFieldFormats(FileRecord* file) {
   const int32_t changed = FormatLayouts != nullptr ? FormatLayouts(file) : 0;

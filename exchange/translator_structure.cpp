@@ -16,12 +16,15 @@
 #include "import_order.h"
 #include "formula_completion.h"
 #include "import_run.h"
+#include "import_state.h"
 #include "progress.h"
 #include "recorded_field_formats.h"
 #include "stored_record_access.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
+#include "translated_layouts.h"
+#include "translated_record_list.h"
 #include "translator_host.h"
 #include "value_lists.h"
 
@@ -256,8 +259,21 @@ int32_t ReadTranslatorStructure(FileRecord* file) {
       case kItemSortEnd:
         EndSortOrder(&s);
         break;
-      case kItemLayoutBegin: case kItemLayoutEnd: case kItemObject: case kItemPart:
       case kItemRecordList:
+        KeepTranslatedRecordList(file, params.returned);
+        break;
+      case kItemLayoutBegin:
+        // A layout the layouts' part could not begin does not count: the file then gets
+        // the standard layout.
+        if (TranslatedLayouts() != nullptr &&
+            TranslatedLayouts()(file, params.selector, &params, CurrentImport.layoutsStarted))
+          ++CurrentImport.layoutsStarted;
+        break;
+      case kItemLayoutEnd: case kItemObject: case kItemPart:
+        // A bad object or part (a type out of range, a rectangle past the layout's sides, a
+        // field place that names no field) is left out.
+        if (TranslatedLayouts() != nullptr && CurrentImport.layoutsStarted > 0)
+          TranslatedLayouts()(file, params.selector, &params, CurrentImport.layoutsStarted);
         break;
       default:  // 350, or an answer the stream does not have: the translator has no more
         more = false;
@@ -267,6 +283,8 @@ int32_t ReadTranslatorStructure(FileRecord* file) {
   }
   EndSortOrder(&s);
   EndFields(&s);
+  if (TranslatedLayouts() != nullptr && CurrentImport.layoutsStarted > 0)
+    TranslatedLayouts()(file, kItemStreamEnd, &params, CurrentImport.layoutsStarted);
   EndProgress(&progress);
   return s.fields;
 }

@@ -10,6 +10,7 @@
 #include "export_records_command.h"
 #include "import_mapping_dialog.h"
 #include "recorded_field_formats.h"
+#include "translated_layouts.h"
 #include "layout_parts.h"
 #include "layout_window_state.h"
 #include "menu_rules.h"
@@ -96,6 +97,7 @@ void InstallContentAreaRoutines() {
   InstallHostRequestsDialog();
   InstallImportMappingWindow();
   InstallRecordedFormatLayouts();
+  InstallTranslatedLayouts();
   InstallExportOrderWindow();
   // The shared editing record made by the start-up units takes its procedures (clicks,
   // bottom limit, rulers, scrolling) once the shell's scrolling is there to call.

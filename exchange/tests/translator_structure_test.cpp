@@ -35,6 +35,11 @@
 #include "tb_memory.h"
 #include "translator_host.h"
 #include "translator_structure.h"
+#include "translated_record_list.h"
+#include "translated_layouts.h"
+#include "key_paths.h"
+#include "kind_keys.h"
+#include "record_cursors.h"
 #include "value_lists.h"
 
 using namespace exchangetest;
@@ -104,10 +109,28 @@ Answer SortEntry(uint8_t order, int32_t place) {
   return Answer{kItemSortEntry, {}, "", "", e};
 }
 
+// The records to show: i32 source record numbers as the translator lists them.
+Answer RecordList(const std::vector<int32_t>& numbers) {
+  std::string e;
+  for (int32_t n : numbers)
+    for (int i = 0; i < 4; ++i) e += char(uint32_t(n) >> (8 * i));
+  return Answer{kItemRecordList, {}, "", "", e};
+}
+
 int LayoutPasses = 0;
 int32_t CountLayoutPass(FileRecord* file) {
   ++LayoutPasses;
   return FieldFormatsRecorded(file) ? 1 : 0;
+}
+
+// The layouts' part as a log: each answer with the layouts begun before it; a begin is
+// refused while RefuseBegin is set.
+std::vector<std::string> LayoutAnswers;
+bool RefuseBegin = false;
+Boolean LogLayoutItem(FileRecord*, int16_t answer, const TranslatorParams* params, int16_t started) {
+  LayoutAnswers.push_back(std::to_string(answer) + "/" + std::to_string(started) + "/" +
+                          std::to_string(params->structureArea[16]));
+  return !(RefuseBegin && answer == kItemLayoutBegin);
 }
 
 class TranslatedStructure : public recordtest::Records {
@@ -120,10 +143,14 @@ class TranslatedStructure : public recordtest::Records {
     Calls = LayoutPasses = 0;
     LoadedTranslator = StandIn;
     SetRecordedFormatLayouts(CountLayoutPass);
+    SetTranslatedLayouts(LogLayoutItem);
+    LayoutAnswers.clear();
+    RefuseBegin = false;
   }
   void TearDown() override {
     LoadedTranslator = nullptr;
     SetRecordedFormatLayouts(nullptr);
+    SetTranslatedLayouts(nullptr);
     FreeHandles();
     CurrentFile = nullptr;
     CloseExchangeReader();
@@ -172,6 +199,16 @@ class TranslatedStructure : public recordtest::Records {
     std::string s(*text, size_t(GetHandleSize(text)));
     DisposeHandle(text);
     return s.substr(0, s.find('\0'));
+  }
+  // The record ids of a list, in key order.
+  std::vector<std::string> ListIds(const unsigned char* listKey) {
+    std::vector<std::string> ids;
+    TemporaryNumber level;
+    if (!FindPathLevel(ListStoreFor(&file, listKey), listKey, level.n)) return ids;
+    unsigned char key[256];
+    DbRewind(level.n);
+    while (DbNextKey(level.n, key)) ids.push_back(std::string(reinterpret_cast<char*>(key), key[0] + 1u));
+    return ids;
   }
   int Count(const std::string& line) {
     int n = 0;
@@ -304,6 +341,74 @@ TEST_F(TranslatedStructure, TheSortOrderNamesTheFieldsByKey) {
     return std::string(reinterpret_cast<char*>(k), k[0] + 1u) + "|" + e;
   };
   EXPECT_EQ(entries, (std::vector<std::string>{entry(1, 2, KeyOf(1)), entry(2, 1, KeyOf(0))}));
+}
+
+// The records to show become the found set once the records are in: the records made from
+// the listed source records, in order; a repeated number, one going backwards, one below 1
+// and one past the records made are left out. The kept copy is gone afterwards.
+TEST_F(TranslatedStructure, TheListedRecordsBecomeTheFoundSet) {
+  OpenValues("a\r\nb\r\nc\r\nd\r\n");
+  Script = {Field("Letter", 1), Code(kItemFieldsEnd), RecordList({0, 2, 2, 1, 4, 9}),
+            Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  ASSERT_EQ(4, file.recordCount);
+  const std::vector<std::string> all = ListIds(AllRecordsKey);
+  ASSERT_EQ(4u, all.size());
+  EXPECT_EQ((std::vector<std::string>{all[1], all[3]}), ListIds(FoundSetKey));
+  EXPECT_EQ(1, Count("ShowListedRecords 1"));
+  EXPECT_FALSE(TranslatedRecordListKept(&file));
+}
+
+// Without a list nothing is shown, and a list of no valid number shows no record at all.
+TEST_F(TranslatedStructure, NoListLeavesTheRecordsAsTheImportShowsThem) {
+  OpenValues("a\r\nb\r\n");
+  Script = {Field("Letter", 1), Code(kItemFieldsEnd), Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ(0, Count("ShowListedRecords 1"));
+  TearDown();
+  SetUp();
+  OpenValues("a\r\nb\r\n");
+  Script = {Field("Letter", 1), RecordList({-3, 0, 7}), Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ(2, file.recordCount);
+  EXPECT_TRUE(ListIds(FoundSetKey).empty());
+  EXPECT_EQ(1, Count("ShowListedRecords 1"));
+  EXPECT_FALSE(TranslatedRecordListKept(&file));
+}
+
+// Layout answers reach the layouts' part in turn, the block with them; a translator that
+// began a layout keeps the file from the standard layout.
+TEST_F(TranslatedStructure, ALayoutBegunByTheTranslatorReplacesTheStandardOne) {
+  OpenValues("a\r\n");
+  Answer object = Code(kItemObject);
+  Script = {Field("Letter", 1), Code(kItemFieldsEnd), Code(kItemLayoutBegin), Code(kItemPart),
+            object, Code(kItemLayoutEnd), Code(kItemLayoutBegin), Code(kItemLayoutEnd),
+            Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ((std::vector<std::string>{"305/0/0", "308/1/0", "307/1/0", "306/1/0", "305/1/0",
+                                      "306/2/0", "350/2/0"}),
+            LayoutAnswers);
+  for (const std::string& l : fakes::Log()) EXPECT_EQ(std::string::npos, l.find("BuildNewLayoutObjects"));
+  EXPECT_EQ(1, file.recordCount);
+}
+
+// Objects and parts before any layout was begun, or a begin the layouts' part refused, have
+// no layout to go to: they are not handed on, and the file gets the standard layout.
+TEST_F(TranslatedStructure, ItemsWithoutABegunLayoutAreLeftOut) {
+  OpenValues("a\r\n");
+  RefuseBegin = true;
+  Script = {Field("Letter", 1), Code(kItemObject), Code(kItemPart), Code(kItemLayoutBegin),
+            Code(kItemObject), Code(kItemLayoutEnd), Code(kItemStreamEnd)};
+  fakes::Log().clear();
+  ASSERT_EQ(&file, Convert());
+  EXPECT_EQ((std::vector<std::string>{"305/0/0"}), LayoutAnswers);  // nothing begun to end
+  int built = 0;
+  for (const std::string& l : fakes::Log()) built += l.find("BuildNewLayoutObjects") != std::string::npos;
+  EXPECT_EQ(1, built);
 }
 
 // Without a translator the stream is not read at all.
