@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "default_format.h"
+#include "document_tables.h"
+#include "drag_constraints.h"
 #include "edit_session.h"
 #include "file_record.h"
 #include "geometry.h"
@@ -14,6 +16,7 @@
 #include "layout_object_cache.h"
 #include "layout_objects.h"
 #include "layout_parts.h"
+#include "layout_services.h"
 #include "layout_window_state.h"
 #include "new_objects.h"
 #include "object_geometry.h"
@@ -23,15 +26,18 @@
 #include "part_view.h"
 #include "port_stack.h"
 #include "selection_format.h"
+#include "selection_drag.h"
 #include "selection_operations.h"
 #include "shared_text_edit.h"
 #include "status_area.h"
 #include "tb_memory.h"
+#include "tb_mouse.h"
 #include "tb_qte.h"
 #include "tb_styles.h"
 #include "text_format_font.h"
 #include "text_format_rules.h"
 #include "text_object_edit.h"
+#include "zoom.h"
 
 namespace {
 
@@ -40,6 +46,10 @@ constexpr int16_t kUndoNone = 0, kUndoNew = 2;
 constexpr uint8_t kNewObjectFlags = kObjectSelected | kObjectChanged;
 // Every paragraph attribute but the tab stops (bits 8 to 14).
 constexpr int32_t kParagraphWithoutTabs = int32_t(0xFFFF80FFu);
+// A field dragged from the status area: its outline's corner lies this far up and left of the
+// pointer, and it is this wide.
+constexpr int16_t kNewFieldGrabH = 10, kNewFieldGrabV = 5, kNewFieldWidth = 73;
+constexpr uint8_t kFourBorders = 0x0F;
 
 bool EditingLayoutText() { return EditActivity == kEditText && EditKind == kEditKindLayout; }
 
@@ -195,4 +205,44 @@ void TextToolClick(FileRecord* file, Point point, Boolean mayDrag) {
   const bool placed = (dragged && KeepSelectionOnLayout(file, &onLayout, 0, 0)) ||
                       PlaceNewObjectRect(file, &rect, point, 1, 1);
   if (placed) CreateTextObject(file, &rect, fixed);
+}
+
+void PlaceNewFieldObject(Point global) {
+  FileRecord* file = CurrentFile;
+  if (file == nullptr || !CanModifyLayout(file)) return;
+  PushPort();
+  FocusFileWindow(file, kLayoutFocus);
+  Point grab = global;
+  ML_GlobalToLocal(CurrentPort, &grab);
+  UnzoomPoint(&grab);
+  LoadDefaultFormat(file);
+  TextFormat format = gDefaultFormat.text;
+  UseTextFormatFont(file, &format);
+  Point least{};
+  MinimumFieldSize(&format, gDefaultFormat.borderFlags, gDefaultFormat.pen.width, &least);
+  Point corner{int16_t(grab.h - kNewFieldGrabH), int16_t(grab.v - kNewFieldGrabV)};
+  SnapToGrid(&corner, Point{0, 0}, file);
+  Rect bounds{corner.h, corner.v, int16_t(corner.h + kNewFieldWidth), int16_t(corner.v + least.v)};
+  LineFormat pen = gDefaultFormat.pen;
+  if (!(gDefaultFormat.borderFlags & kFourBorders)) pen.width = 1;
+  uint8_t penAndFill[12];
+  std::memcpy(penAndFill, &pen, 6);
+  std::memcpy(penAndFill + 6, &gDefaultFormat.fill, 6);
+  DragSelection(grab, &bounds, kFieldObject, penAndFill, nullptr, 0, 0);
+  // Dropped off the layout (or not moved at all): nothing is made.
+  if (bounds.left >= 0) {
+    RecordUndoAction(file, nullptr, kUndoNew);
+    LayoutObject object{};
+    ObjectStyle style{};
+    InitObjectFromDefaults(file, kFieldObject, &bounds, &object, &style, nullptr);
+    object.stateFlags = kNewObjectFlags;
+    const int16_t index = AddObjectToLayout(file, &object, &style);
+    if (index >= 0) {
+      LayoutStateOf(file)->justCreated = 1;
+      InvalidateObject(&object, file);
+      SpecifyFieldForObject(file, index);
+    }
+  }
+  SelectionChanged(file, 0, 0);
+  PopPort();
 }

@@ -27,3 +27,6 @@ void CreateTextObject(FileRecord* file, const Rect* rectangle, Boolean fixedWidt
 // The follow-up of a new portal (Portal Setup) or button (its definition, then its label);
 // cancelled, the new objects go and Undo is cleared.
 void FinishNewObject(FileRecord* file, uint8_t kind, int16_t index);
+// The status area's field tool dragged onto the current file's layout from global (screen
+// coordinates): a new field object where it is dropped, and Specify Field for it.
+void PlaceNewFieldObject(Point global);

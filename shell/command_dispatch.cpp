@@ -509,7 +509,10 @@ void DoMenuCommand(FileRecord* file, int16_t menuId, int16_t item) {
   } else {
     FocusFileWindow(file, kFocusContent);
   }
-  if (menuId >= 2 && menuId <= kHelpMenuId) DispatchToOwner(file, menuId, item);
+  if (menuId >= 2 && menuId <= kHelpMenuId)
+    DispatchToOwner(file, menuId, item);
+  else if (menuId == kLayoutsSubmenuId && file)
+    LayoutMenuCommand(file, menuId, item);  // the Layout-mode Mode menu's layouts
   if (!ScriptEngine.running) SetCursorKind(kArrowCursor);
 }
 

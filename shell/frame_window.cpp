@@ -19,6 +19,8 @@
 #include "frame_work.h"
 #include "system_command_help.h"
 #include "help.h"
+#include "layout_menu_command.h"
+#include "window_search.h"
 #include "ole_frame_services.h"
 #include "host_guest_protocol.h"
 #include "mdi_client_proc.h"
@@ -338,7 +340,11 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       ML_FixCursor();
       if (HelpMode) SetCursor(static_cast<HCURSOR>(HelpCursor));
       if (ValueListPopupOpen()) EndValueListPopup();
-      if (!PopUpMenuInProgress) AdjustMenus(nullptr, 0);
+      if (!PopUpMenuInProgress) {
+        AdjustMenus(nullptr, 0);
+        WindowRecord* front = FrontDocumentWindow();
+        ListLayoutsSubmenu(front ? FileRecordOfWindow(front) : nullptr);
+      }
       return 0;
     case WM_INITMENUPOPUP: {
       HMENU bar = GetMenu(hwnd);

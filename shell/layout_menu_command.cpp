@@ -1,21 +1,29 @@
 #include "layout_menu_command.h"
 
+#include <cstring>
+
 #include "apply_to_selection.h"
 #include "file_record.h"
 #include "format_dialogs.h"
 #include "layout_commands.h"
 #include "layout_order.h"
 #include "layout_setup.h"
+#include "layout_storage.h"
+#include "layout_switching.h"
+#include "layouts_menu.h"
 #include "object_option_dialogs.h"
 #include "part_setup_dialog.h"
 #include "pending_services.h"
 #include "ruler_unit_values.h"
 #include "script_engine.h"
 #include "size_palette.h"
+#include "tb_menus.h"
 #include "tb_system.h"
 #include "text_format_dialogs.h"
 #include "tsquares.h"
 #include "window_content.h"
+
+static_assert(kLayoutsSubmenuId == kLayoutsMenuId);
 
 namespace {
 
@@ -60,6 +68,16 @@ void ModeItem(FileRecord* file, int16_t item) {
     default:
       break;  // 15 is the layouts submenu: its own items choose
   }
+}
+
+// The item's place is the layout's position in the layout order.
+void LayoutsItem(FileRecord* file, int16_t item) {
+  int32_t position = item;
+  if (position < 1 || position == file->currentLayoutNumber) return;
+  unsigned char key[256];
+  std::memcpy(key, file->currentLayoutKey, size_t(file->currentLayoutKey[0]) + 1);
+  LayoutNameByNumber(key, &position, file);
+  GoToLayout(file, key);
 }
 
 // The bit toggled, then what it shows brought up to date.
@@ -177,7 +195,19 @@ void LayoutMenuCommand(FileRecord* file, int16_t menuId, int16_t item) {
     case kUnitsMenuId:
       UnitsItem(file, item);
       break;
+    case kLayoutsSubmenuId:
+      LayoutsItem(file, item);
+      break;
     default:
       break;
   }
+}
+
+void ListLayoutsSubmenu(FileRecord* file) {
+  MenuHandle wanted = file && file->mode == kLayoutMode ? PrepareLayoutsMenu(file) : nullptr;
+  if (ML_GetMHandle(kLayoutsSubmenuId) == wanted) return;
+  // Another window's menu, or one a pop-up left behind, goes first: one menu of the id at
+  // a time is listed.
+  while (ML_GetMHandle(kLayoutsSubmenuId) != nullptr) ML_DeleteMenu(kLayoutsSubmenuId);
+  if (wanted) M_InsertMenu(wanted, -1);
 }

@@ -224,8 +224,6 @@ void LayoutContextClick(FileRecord*, int16_t, Point) {}
 void DefineButton(FileRecord*, int16_t) {}
 void SpecifyFieldForObject(FileRecord*, int16_t) {}
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
-// Layout mode makes no objects or parts and keeps its labels as they are yet.
-void PlaceNewFieldObject(Point) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
 Boolean WindowHasVisibleArea(WindowRecord* window) {

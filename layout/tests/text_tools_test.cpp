@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "default_format.h"
+#include "drag_constraints.h"
 #include "edit_session.h"
 #include "fakes.h"
+#include "geometry.h"
 #include "field_values.h"
 #include "file_font_table.h"
 #include "file_record.h"
@@ -20,6 +22,7 @@
 #include "kind_keys.h"
 #include "layout_click_partners.h"
 #include "layout_clicks.h"
+#include "layout_mode_passes.h"
 #include "object_creation.h"
 #include "object_records.h"
 #include "shared_text_edit.h"
@@ -483,4 +486,54 @@ TEST_F(TextToolsTest, ThreeRunsInCentredRightAndDoubleSpacedParagraphsSurviveThe
     EXPECT_EQ(at.color.red, 0xFFFF) << "paragraph at " << p.start;
   }
   EndTextObjectEdit(file, 0);
+}
+
+// The status area's field tool dragged onto the layout: the outline hangs 10 left of and 5
+// above the pointer, 73 wide and one field high; a drop on the layout makes a selected field
+// and asks which field it shows, a drop back beside the layout makes nothing.
+TEST_F(TextToolsTest, TheFieldToolPlacesAFieldWhereItIsDropped) {
+  const auto drag = [&](Point from, Point to) {
+    const Point mid{int16_t((from.h + to.h) / 2), int16_t((from.v + to.v) / 2)};
+    std::vector<tb::MouseSample> samples = {{from, 1, {}}, {mid, 1, {}}, {to, 1, {}}, {to, 0, {}}};
+    tb::ScriptMouse(samples.data(), int32_t(samples.size()));
+    fakes::Log().clear();
+    PlaceNewFieldObject(from);
+    tb::ScriptMouse(nullptr, 0);
+  };
+  Point least{};
+  MinimumFieldSize(&gDefaultFormat.text, gDefaultFormat.borderFlags, gDefaultFormat.pen.width, &least);
+  ASSERT_GT(least.v, 0);
+  struct Case {
+    const char* what;
+    Point from, to;
+    int16_t objects;
+    Rect bounds;
+  };
+  // Pressed at h -40 (the status area, left of the layout): the pointer's 190 across and 100
+  // up carry the corner from (-50, 195) to (140, 95).
+  const Case cases[] = {
+      {"dropped on the layout", {-40, 200}, {150, 100}, 1, {140, 95, 213, int16_t(95 + least.v)}},
+      {"dropped beside it", {-40, 200}, {-30, 150}, 0, {}},
+      {"not moved", {100, 100}, {100, 100}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lay({});
+    RecordUndoAction(file, nullptr, 0);
+    drag(c.from, c.to);
+    ASSERT_EQ(Count(), c.objects);
+    const auto& log = fakes::Log();
+    const bool asked = std::find(log.begin(), log.end(), "SpecifyFieldForObject 0") != log.end();
+    EXPECT_EQ(asked, c.objects == 1);
+    if (c.objects == 0) {
+      EXPECT_EQ(LayoutStateOf(file)->undoKind, 0);
+      continue;
+    }
+    EXPECT_EQ(At(0).objectType, kFieldObject);
+    EXPECT_TRUE(RectEqual(&At(0).bounds, &c.bounds))
+        << At(0).bounds.left << "," << At(0).bounds.top << "," << At(0).bounds.right << "," << At(0).bounds.bottom;
+    EXPECT_EQ(Selected(), std::vector<int16_t>{0});
+    EXPECT_EQ(LayoutStateOf(file)->undoKind, 2) << "New";
+    EXPECT_TRUE(LayoutStateOf(file)->justCreated);
+  }
 }

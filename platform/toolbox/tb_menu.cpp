@@ -157,7 +157,10 @@ void M_DisposeMenu(MenuHandle menu) {
   if (!m) return;
   if (Listed(gMenuList, m)) tb::SeamBarRemove(m);
   gMenuList.erase(std::remove(gMenuList.begin(), gMenuList.end(), menu), gMenuList.end());
+  const bool submenu = Listed(gSubmenus, m);
   gSubmenus.erase(std::remove(gSubmenus.begin(), gSubmenus.end(), menu), gSubmenus.end());
+  // Items that opened it must let go of it before it is destroyed.
+  if (submenu) RefreshParentsOf(m->id);
   tb::SeamMenuDisposed(m);
   m->fontSize = 0;
   tb::SeamMenuFontChanged(m);  // the font goes with the menu
@@ -190,7 +193,10 @@ void ML_DeleteMenu(int16_t menuId) {
   }
   at = std::find_if(gSubmenus.begin(), gSubmenus.end(),
                     [&](MenuHandle m) { return m->id == menuId; });
-  if (at != gSubmenus.end()) gSubmenus.erase(at);
+  if (at == gSubmenus.end()) return;
+  gSubmenus.erase(at);
+  // Items that opened it no longer do (another listed menu of that id takes its place).
+  RefreshParentsOf(menuId);
 }
 
 MenuHandle ML_GetMHandle(int16_t menuId) { return tb::FindListedMenu(menuId); }

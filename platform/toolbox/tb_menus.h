@@ -20,6 +20,8 @@ void M_DisposeMenu(MenuHandle menu);
 // that items with command character 27 open (their mark names it). Menus inserted
 // either way are found by id.
 void M_InsertMenu(MenuHandle menu, int16_t beforeId);
+// Takes the menu out of the list; a submenu taken out (or disposed) no longer opens from
+// the items that named it.
 void ML_DeleteMenu(int16_t menuId);
 MenuHandle ML_GetMHandle(int16_t menuId);
 void ML_DrawMenuBar(void);

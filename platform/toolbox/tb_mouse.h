@@ -12,6 +12,9 @@
 TB_BEGIN_C
 // The pointer in the port's local coordinates (the window its device context draws in).
 void ML_GetMouse(GrafPtr port, Point* where);
+// A point in screen coordinates converted to the port's local ones (the coordinates
+// ML_GetMouse reports). Natively there is no screen: the port's window lies at its top left.
+void ML_GlobalToLocal(GrafPtr port, Point* point);
 // True while the button that went down is still held. Under Windows the thread's input is
 // taken in first, so a release seen by the system counts at once.
 Boolean ML_StillDown(void);

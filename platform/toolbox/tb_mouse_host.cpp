@@ -39,6 +39,13 @@ void ML_GetMouse(GrafPtr, Point* where) {
   if (where) *where = Mouse().current.where;
 }
 
+void ML_GlobalToLocal(GrafPtr port, Point* point) {
+  if (!point || !port) return;
+  const int32_t h = point->h + port->origin.h, v = point->v + port->origin.v;
+  point->h = int16_t(h < -32768 ? -32768 : h > 32767 ? 32767 : h);
+  point->v = int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
 Boolean ML_StillDown(void) {
   Queue& q = Mouse();
   if (q.left.empty()) {

@@ -9,17 +9,30 @@ void ScriptMouse(const MouseSample*, int32_t) {}
 int32_t ScriptedMouseLeft() { return 0; }
 }  // namespace tb
 
+namespace {
+
+// Screen pixels to the port's window, then past its origin, held to 16 bits.
+void ScreenToPort(GrafPtr port, POINT p, Point* local) {
+  HWND window = port && port->dc ? WindowFromDC(static_cast<HDC>(port->dc)) : nullptr;
+  if (window) ScreenToClient(window, &p);
+  const int32_t h = p.x + (port ? port->origin.h : 0), v = p.y + (port ? port->origin.v : 0);
+  local->h = int16_t(h < -32768 ? -32768 : h > 32767 ? 32767 : h);
+  local->v = int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+}  // namespace
+
 extern "C" {
 
 void ML_GetMouse(GrafPtr port, Point* where) {
   if (!where) return;
   POINT p{0, 0};
   GetCursorPos(&p);
-  HWND window = port && port->dc ? WindowFromDC(static_cast<HDC>(port->dc)) : nullptr;
-  if (window) ScreenToClient(window, &p);
-  const int32_t h = p.x + (port ? port->origin.h : 0), v = p.y + (port ? port->origin.v : 0);
-  where->h = int16_t(h < -32768 ? -32768 : h > 32767 ? 32767 : h);
-  where->v = int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+  ScreenToPort(port, p, where);
+}
+
+void ML_GlobalToLocal(GrafPtr port, Point* point) {
+  if (point) ScreenToPort(port, POINT{point->h, point->v}, point);
 }
 
 Boolean ML_StillDown(void) {

@@ -291,6 +291,19 @@ TEST_F(Dispatch, LayoutModesMenusEndEditingWithoutCommitAndReachTheirHandler) {
   shellfakes::SetAnswer("CanModifyLayout", 1);
 }
 
+// The layouts submenu of the Layout-mode Mode menu (100) reaches the layout menus' handler;
+// other menus outside the bar's reach nothing.
+TEST_F(Dispatch, TheLayoutsSubmenuReachesTheLayoutMenusHandler) {
+  file.mode = kLayoutMode;
+  shellfakes::Reset();
+  DoMenuCommand(&file, 100, 3);
+  EXPECT_EQ(HandlerCalls(), (std::vector<std::string>{"LayoutMenuCommand file 100 3"}));
+  shellfakes::Reset();
+  DoMenuCommand(&file, 101, 3);
+  DoMenuCommand(&file, 37, 1);
+  EXPECT_TRUE(HandlerCalls().empty());
+}
+
 TEST_F(Dispatch, ImportRecordsIsTheFirstImportExportItem) {
   // Field editing ends with a commit first; Export Records is item 4, the other items keep
   // their stand-in.

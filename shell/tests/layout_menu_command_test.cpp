@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,15 @@
 #include "format_dialogs.h"
 #include "layout_commands.h"
 #include "layout_menu_command.h"
+#include "layout_storage.h"
+#include "layout_switching.h"
+#include "layouts_menu.h"
 #include "object_option_dialogs.h"
 #include "pending_services.h"
 #include "ruler_unit_values.h"
 #include "script_engine.h"
 #include "size_palette.h"
+#include "tb_menus.h"
 #include "text_format_dialogs.h"
 #include "tsquares.h"
 #include "window_content.h"
@@ -62,6 +67,25 @@ void SetMeasurementUnit(FileRecord*, uint8_t unit) {
   Record("SetMeasurementUnit " + std::to_string(int(unit)));
 }
 void DrawSizePalette() { Record("DrawSizePalette"); }
+// The layout order holds positions 1 to 5, keys "L1" to "L5"; the window's layouts menu is
+// the test's.
+namespace {
+MenuHandle gWindowLayouts = nullptr;
+}  // namespace
+TbMenu* PrepareLayoutsMenu(FileRecord*) {
+  Record("PrepareLayoutsMenu");
+  return gWindowLayouts;
+}
+void LayoutNameByNumber(unsigned char* key, int32_t* position, FileRecord*) {
+  Record("LayoutNameByNumber " + std::to_string(*position));
+  *position = std::min<int32_t>(*position, 5);
+  key[0] = 2;
+  key[1] = 'L';
+  key[2] = uint8_t('0' + *position);
+}
+void GoToLayout(FileRecord*, ConstStr255Param key) {
+  Record("GoToLayout " + std::string(reinterpret_cast<const char*>(key + 1), key[0]));
+}
 
 namespace {
 
@@ -195,6 +219,61 @@ TEST_F(LayoutMenus, NoFileOrAnotherMenuDoesNothing) {
   EXPECT_TRUE(gCalls.empty());
   EXPECT_TRUE(Run(22, 1).empty());
   EXPECT_TRUE(Run(28, 1).empty());
+}
+
+// An item of the layouts submenu goes to the layout at its place, as the layout pop-up does;
+// the current layout's item and no item do nothing.
+TEST_F(LayoutMenus, TheLayoutsSubmenuGoesToTheLayoutAtItsPlace) {
+  file.currentLayoutNumber = 2;
+  file.currentLayoutKey[0] = 2;
+  file.currentLayoutKey[1] = 'L';
+  file.currentLayoutKey[2] = '2';
+  const struct {
+    int16_t item;
+    Calls calls;
+  } cases[] = {
+      {3, {"LayoutNameByNumber 3", "GoToLayout L3"}},
+      {1, {"LayoutNameByNumber 1", "GoToLayout L1"}},
+      {2, {}},
+      {0, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(kLayoutsSubmenuId, c.item), c.calls) << c.item;
+}
+
+// Only a window in Layout mode lists its layouts menu as the submenu of the Mode menu's item;
+// another window's menu, or another mode, takes it out again.
+TEST_F(LayoutMenus, OnlyLayoutModeListsTheWindowsLayoutsMenu) {
+  MenuHandle mode = ML_NewMenu(kLayoutModeMenuId, reinterpret_cast<const unsigned char*>("\x04Mode"));
+  M_AppendMenu(mode, reinterpret_cast<const unsigned char*>("\x07Layouts"));
+  SetItemCmd(mode, 1, 27);
+  SetItemMark(mode, 1, kLayoutsSubmenuId);
+  M_InsertMenu(mode, -1);
+  MenuHandle own = ML_NewMenu(kLayoutsMenuId, reinterpret_cast<const unsigned char*>("\x01x"));
+  MenuHandle other = ML_NewMenu(kLayoutsMenuId, reinterpret_cast<const unsigned char*>("\x01x"));
+  gWindowLayouts = own;
+  ListLayoutsSubmenu(&file);
+  EXPECT_EQ(ML_GetMHandle(kLayoutsSubmenuId), own);
+  ListLayoutsSubmenu(&file);  // already listed: stays, once
+  EXPECT_EQ(ML_GetMHandle(kLayoutsSubmenuId), own);
+  gWindowLayouts = other;  // another window comes to the front
+  ListLayoutsSubmenu(&file);
+  EXPECT_EQ(ML_GetMHandle(kLayoutsSubmenuId), other);
+  file.mode = kBrowseMode;
+  gCalls.clear();
+  ListLayoutsSubmenu(&file);
+  EXPECT_EQ(ML_GetMHandle(kLayoutsSubmenuId), nullptr);
+  EXPECT_TRUE(gCalls.empty()) << "not built outside Layout mode";
+  file.mode = kLayoutMode;
+  ListLayoutsSubmenu(&file);
+  ListLayoutsSubmenu(nullptr);
+  EXPECT_EQ(ML_GetMHandle(kLayoutsSubmenuId), nullptr);
+  gWindowLayouts = nullptr;  // a window without a layouts menu
+  ListLayoutsSubmenu(&file);
+  EXPECT_EQ(ML_GetMHandle(kLayoutsSubmenuId), nullptr);
+  M_DisposeMenu(own);
+  M_DisposeMenu(other);
+  ML_DeleteMenu(kLayoutModeMenuId);
+  M_DisposeMenu(mode);
 }
 
 }  // namespace

@@ -152,3 +152,33 @@ TEST(WindowsMenus, CustomItemsOfAMenuWithAFontAreOwnerDrawn) {
 }
 
 }  // namespace
+
+// An item with command character 27 opens the listed submenu its mark names; taken out of
+// the list or disposed, the submenu no longer hangs from the item, which is a command again.
+TEST(WindowsMenus, ASubmenuTakenOutLeavesItsItem) {
+  MenuHandle parent = ML_NewMenu(23, P("Mode"));
+  M_AppendMenu(parent, P("Browse"));
+  M_AppendMenu(parent, P("Layouts"));
+  SetItemCmd(parent, 2, 27);
+  SetItemMark(parent, 2, 100);
+  M_InsertMenu(parent, -1);
+  auto h = static_cast<HMENU>(ML_GetMenuWindowsHandle(parent));
+  ASSERT_NE(h, nullptr);
+  for (bool dispose : {false, true}) {
+    SCOPED_TRACE(dispose ? "disposed" : "taken out");
+    MenuHandle sub = ML_NewMenu(100, P("x"));
+    M_AppendMenu(sub, P("One"));
+    M_InsertMenu(sub, -1);
+    EXPECT_EQ(GetSubMenu(h, 1), static_cast<HMENU>(ML_GetMenuWindowsHandle(sub)));
+    if (dispose)
+      M_DisposeMenu(sub);
+    else
+      ML_DeleteMenu(100);
+    EXPECT_EQ(ML_GetMHandle(100), nullptr);
+    EXPECT_EQ(GetSubMenu(h, 1), nullptr);
+    EXPECT_EQ(GetMenuItemID(h, 1), 23u * 256u + 2u);
+    if (!dispose) M_DisposeMenu(sub);
+  }
+  ML_DeleteMenu(23);
+  M_DisposeMenu(parent);
+}
