@@ -156,7 +156,7 @@ def main():
                           "baseline does (%s pixels differ)" % differing)
                 import_again(gui, prog, source)
                 imports = 2
-            prog.quit(app)
+            prog.quit_after_work(app)
             made = os.path.join(folder, CONVERTED)
             check(os.path.exists(made), "the converted file is beside the source")
             if os.path.exists(made):

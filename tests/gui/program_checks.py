@@ -58,6 +58,23 @@ class Program:
         self.gui.close(TITLE, os.path.join(self.bin, "close_window.exe"))
         self.gui.wait_exit(app)
 
+    def quit_after_work(self, app, attempts=6, each=10):
+        """Quits a program that may still be busy with long work (an import, an export): a
+        close that arrives while the work runs is not taken, so it is sent again until the
+        program goes."""
+        close = os.path.join(self.bin, "close_window.exe")
+        for _ in range(attempts):
+            try:
+                self.gui.close(TITLE, close)
+            except HarnessError:
+                pass
+            deadline = time.time() + each
+            while time.time() < deadline and app.poll() is None:
+                time.sleep(0.3)
+            if app.poll() is not None:
+                break
+        self.gui.wait_exit(app, timeout=5)
+
     def reset_ini(self, **values):
         """HALVARD.INI with only the given keys of "3.0 Preferences" (crudini writes them)."""
         if os.path.exists(self.ini):
