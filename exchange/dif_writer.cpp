@@ -22,15 +22,6 @@ std::string Quoted(const unsigned char* p) {
   return Quote() + std::string(reinterpret_cast<const char*>(p + 1), p[0]) + Quote();
 }
 
-std::string Count(int32_t rows) {
-  Str255 digits;
-  const std::string n = std::to_string(rows < 0 ? 0 : rows);
-  digits[0] = uint8_t(n.size());
-  std::memcpy(digits + 1, n.data(), n.size());
-  ZeroPadText(digits, 8);
-  return std::string(reinterpret_cast<const char*>(digits + 1), digits[0]);
-}
-
 // TABLE through the line of the TUPLES count.
 void WriteCounts(ConstStr255Param title, int32_t columns, int32_t rows) {
   Line("TABLE");
@@ -40,7 +31,7 @@ void WriteCounts(ConstStr255Param title, int32_t columns, int32_t rows) {
   Line("0," + std::to_string(columns));
   Line(std::string(2, Quote()));
   Line("TUPLES");
-  Line("0," + Count(rows));
+  Line("0," + PaddedRowCount(rows));
 }
 
 }  // namespace

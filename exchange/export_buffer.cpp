@@ -82,6 +82,15 @@ void ZeroPadText(Str255 text, int16_t width) {
   text[0] = uint8_t(width);
 }
 
+std::string PaddedRowCount(int32_t rows) {
+  Str255 digits;
+  const std::string n = std::to_string(rows < 0 ? 0 : rows);
+  digits[0] = uint8_t(n.size());
+  std::memcpy(digits + 1, n.data(), n.size());
+  ZeroPadText(digits, 8);
+  return std::string(reinterpret_cast<const char*>(digits + 1), digits[0]);
+}
+
 OSErr ExportFlushAndSeek(int32_t position) {
   OSErr error = WriteWaiting();
   OSErr seek = OSSetFPos(CurrentExport.fileRef, position);

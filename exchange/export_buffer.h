@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tb_types.h"
 
@@ -34,6 +35,9 @@ OSErr ExportWriteHex(ConstStr255Param hexText);  // two hex digits a byte
 OSErr ExportWriteLineEnd(void);
 // A decimal text shorter than width gets '0' characters in front up to width.
 void ZeroPadText(Str255 text, int16_t width);
+// A row count as eight digits (a negative count as 0), so that the count a header announced
+// can be rewritten in place once the rows are known.
+std::string PaddedRowCount(int32_t rows);
 // Writes the waiting bytes and sets the file position; later writes overwrite from there.
 OSErr ExportFlushAndSeek(int32_t position);
 // Writes the waiting bytes and releases the block.

@@ -19,15 +19,6 @@ const char kIdentification[] = "ID;PTessory Dex";
 
 void WriteText(const std::string& s) { ExportWrite(s.data(), int32_t(s.size())); }
 
-std::string RowCount(int32_t rows) {
-  Str255 digits;
-  const std::string n = std::to_string(rows < 0 ? 0 : rows);
-  digits[0] = uint8_t(n.size());
-  std::memcpy(digits + 1, n.data(), n.size());
-  ZeroPadText(digits, 8);
-  return std::string(reinterpret_cast<const char*>(digits + 1), digits[0]);
-}
-
 // The number as a real, with the digits it had after the decimal separator; false when the
 // text holds no number.
 bool Number(const std::string& text, const uint8_t* formats, std::string* out) {
@@ -64,7 +55,7 @@ bool Number(const std::string& text, const uint8_t* formats, std::string* out) {
 void WriteSylkHeader(int32_t rows, int32_t columns) {
   WriteText(kIdentification);
   ExportWriteLineEnd();
-  WriteText("B;Y" + RowCount(rows) + ";X" + std::to_string(columns));
+  WriteText("B;Y" + PaddedRowCount(rows) + ";X" + std::to_string(columns));
   ExportWriteLineEnd();
 }
 
@@ -108,5 +99,5 @@ void CorrectSylkCount(int32_t rows) {
   ExportFlushAndSeek(0);
   WriteText(kIdentification);
   ExportWriteLineEnd();
-  WriteText("B;Y" + RowCount(rows));
+  WriteText("B;Y" + PaddedRowCount(rows));
 }
