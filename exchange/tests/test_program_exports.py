@@ -93,17 +93,15 @@ def main():
                     wait_until(lambda: os.path.exists(target) and os.path.getsize(target) > 0,
                                timeout=60, what="the exported file")
                     # The rows are still being written while the file grows: quit only once
-                    # its size has held for two seconds.
-                    sizes = []
+                    # every record is there (or two minutes have gone by).
+                    def complete():
+                        with open(target, "rb") as f:
+                            return f.read().count(b"\r\n") >= len(expected)
 
-                    def settled():
-                        sizes.append(os.path.getsize(target))
-                        return len(sizes) >= 8 and len(set(sizes[-8:])) == 1
-
-                    wait_until(settled, timeout=120, what="the export's end")
+                    wait_until(complete, timeout=120, what="the export's last record")
                 except HarnessError:
                     pass
-            prog.quit(app)
+            prog.quit_after_work(app)
             check(os.path.exists(target), "the exported file is where it was named")
             if os.path.exists(target):
                 with open(target, newline="", encoding="cp1252") as f:
