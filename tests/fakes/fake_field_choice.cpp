@@ -1,5 +1,5 @@
-// Specify Field for an object, recorded in fakes::Log() until its dialog lands: a field
-// double-clicked, or a field duplicated alone, asks for it.
+// The choice of the field an object shows, recorded in fakes::Log() until its dialog lands:
+// a field double-clicked, or a field duplicated alone, asks for it.
 #include <string>
 
 #include "fakes.h"
