@@ -82,6 +82,8 @@
 #include "kind_keys.h"
 #include "script_engine.h"
 #include "script_paths.h"
+#include "field_option_dialogs.h"
+#include "step_option_dialogs.h"
 #include "dde_conversation.h"
 #include "status_line.h"
 #include "tb_window_record.h"
@@ -172,6 +174,21 @@ void SetTabOrderCommand(FileRecord*) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}
+// The field option dialogs: none accepts, so nothing is changed.
+Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
+Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
+Boolean EntryOptionsDialog(FieldDraft*) { return 0; }
+void LookupOptions(FieldDraft*) {}
+void CalcStorageOptions(FieldDraft*, Boolean) {}
+void FieldStorageOptions(FieldDraft*) {}
+Boolean GlobalFieldOptions(FieldDraft*) { return 0; }
+Boolean SummaryOptionsDialog(FieldDraft*) { return 0; }
+// The step option dialogs: nothing is chosen.
+void SpecifyStepOptions(Handle, FileRecord*, const unsigned char*, WindowRecord*) {}
+void SpecifyStepField(ScriptStep* step, FileRecord*) { step->options &= ~kStepTargetField; }
+void SpecifyStepNumber(ScriptStep*) {}
+Boolean ChooseStepFile(ScriptStep*, FileRecord*) { return 0; }
+void SpecifyExternalScript(Handle, FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
 // No OLE objects: Update Link finds none to update.
