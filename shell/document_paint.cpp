@@ -15,7 +15,11 @@
 
 void UpdateDocumentWindow(WindowRecord* window, Boolean force) {
   FileRecord* file = FileRecordOfWindow(window);
-  if (!file) return;
+  if (!file) {  // nothing to draw, but an update left standing would be asked for again and again
+    BeginUpdate(window);
+    EndUpdate(window);
+    return;
+  }
   if (file->pendingWork & kPendingRedrawCurrentRecord) DrawRecordInView(file, 4, 3);
   // A script that froze its window and ended without a refresh would leave it frozen for
   // good: outside a running script (a pause included) it paints again.

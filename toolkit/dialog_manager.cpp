@@ -17,6 +17,7 @@
 #include "list_window.h"
 #include "pending_services.h"
 #include "port_stack.h"
+#include "progress.h"
 #include "script_engine.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
@@ -800,6 +801,12 @@ intptr_t ModalFrameMessageFilter(void* windowPtr, void* mdiClient, uint32_t* mes
                                  uintptr_t wParam, intptr_t lParam, int16_t windowKind) {
   HWND window = static_cast<HWND>(windowPtr);
   const uint32_t m = *message;
+  // A menu or accelerator command queued while a dialog or a long operation is under way
+  // would otherwise run nested inside it (an export in the middle of an import).
+  if (m == WM_COMMAND && lParam == 0 && windowKind == 0 && (CurrentDialog || ProgressDepth > 0)) {
+    *message = 0;
+    return 0;
+  }
   if (!CurrentDialog && m != kSecondInstanceMessage && m != WM_ACTIVATEAPP) return 0;
   DialogRecord* record = FindDialogRecord(CurrentDialog);
   const bool keepCursor = record && (record->flags & kDialogKeepCursor);

@@ -27,6 +27,9 @@ constexpr uint32_t kRedrawTicks = 45;
 constexpr uint32_t kDialogWaitTicks = 240;
 constexpr uint16_t kProgressDialogFlags = 0x1803;
 constexpr uint32_t kWmUser = 0x400;
+// Messages one idle takes at most: a window whose paint is never validated, or a stream of
+// posted messages, would otherwise keep the long operation from ever going on.
+constexpr int kMaxMessagesPerIdle = 64;
 
 uint32_t gLastIdle = 0;
 uint32_t gLastFlush = 0;
@@ -142,12 +145,13 @@ bool TestAbort(bool cancellable, ProgressRecord* r) {
   bool aborted = cancellable && UserAborted();
   if (!aborted && !IsSentinel(r)) {
     if (r->dialog) {
+      int taken = 0;
       do {
         int16_t hit = 0;
         if (ModalDialogStep(r->dialog, nullptr, &hit) && cancellable && r->cancelItem &&
             hit == r->cancelItem)
           aborted = true;
-      } while (!aborted && ML_MessagePending());
+      } while (!aborted && ++taken < kMaxMessagesPerIdle && ML_MessagePending());
     } else {
       uint32_t message, wParam;
       int32_t lParam;

@@ -50,13 +50,6 @@ def gone(gui, title):
 
 
 def main():
-    # Known fault, not found yet: now and then the program's export stops short of its last
-    # block (about 270 of the 300 rows) and goes on no further for minutes, most often while
-    # other window tests run. Until it is mended the test reports itself skipped (77) unless
-    # TESSORY_EXPORT_GUI=1 asks for it.
-    if os.environ.get("TESSORY_EXPORT_GUI") != "1":
-        print("skipped: the export sometimes stops short of its last block (a known fault)")
-        sys.exit(77)
     with open(SAMPLE, newline="", encoding="ascii") as f:
         expected = list(csv.reader(f))
     build = os.environ["TESSORY_BUILD_DIR"]
@@ -82,9 +75,19 @@ def main():
                 except HarnessError:
                     ok = False
             if ok:
-                gui.run(os.path.join(prog.bin, "post_message.exe"), FRAME_CLASS, "0x111",
-                        EXPORT_RECORDS, "0")
-                ok = wait(gui, EXPORT_DIALOG) is not None
+                # The window shows while the conversion still runs; a command sent meanwhile
+                # is not taken, so it is sent again until the program answers it.
+                found = False
+                for _ in range(12):
+                    gui.run(os.path.join(prog.bin, "post_message.exe"), FRAME_CLASS, "0x111",
+                            EXPORT_RECORDS, "0")
+                    try:
+                        gui.wait_window(EXPORT_DIALOG, timeout=10)
+                        found = True
+                        break
+                    except HarnessError:
+                        pass
+                ok = found
             check(ok, "Export Records asks for the file")
             if ok:
                 gui.screenshot("export_records_to_file", "root")

@@ -14,6 +14,7 @@
 #include "dialog_records.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
+#include "progress.h"
 #include "port_stack.h"
 #include "tb_resources.h"
 
@@ -261,8 +262,12 @@ TEST_F(DialogManager, TheFrameFilterKeepsOtherWindowsQuiet) {
     uint8_t activityBefore;
     bool swallowed;
     uint8_t activityAfter;
+    LPARAM lParam = 0;
   } cases[] = {
       {0, WM_CLOSE, 0, 8, true, 8},
+      // A menu command would run nested in the dialog; a control's notice is the frame's own.
+      {0, WM_COMMAND, 20 * 256 + 4, 8, true, 8},
+      {0, WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), 8, false, 8, 1},
       {0, WM_ACTIVATEAPP, 1, 0, false, 9},
       {0, WM_ACTIVATEAPP, 0, 9, false, 1},
       {0, WM_MOUSEACTIVATE, 0, 8, false, 9},
@@ -282,7 +287,7 @@ TEST_F(DialogManager, TheFrameFilterKeepsOtherWindowsQuiet) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " message " + std::to_string(c.message));
     ModalActivity = c.activityBefore;
     uint32_t message = c.message;
-    ModalFrameMessageFilter(other, nullptr, &message, c.wParam, 0, c.kind);
+    ModalFrameMessageFilter(other, nullptr, &message, c.wParam, c.lParam, c.kind);
     EXPECT_EQ(message == 0, c.swallowed);
     EXPECT_EQ(ModalActivity, c.activityAfter);
   }
@@ -291,6 +296,12 @@ TEST_F(DialogManager, TheFrameFilterKeepsOtherWindowsQuiet) {
   uint32_t message = WM_CLOSE;  // without a dialog nothing is held back
   ModalFrameMessageFilter(other, nullptr, &message, 0, 0, 0);
   EXPECT_EQ(message, uint32_t(WM_CLOSE));
+  // ... but a menu command is, while a long operation runs before its progress shows.
+  ++ProgressDepth;
+  message = WM_COMMAND;
+  ModalFrameMessageFilter(other, nullptr, &message, 20 * 256 + 4, 0, 0);
+  EXPECT_EQ(message, 0u);
+  --ProgressDepth;
   DestroyWindow(other);
 }
 

@@ -121,6 +121,10 @@ void DrawLineWidthSheet(HDC dc, HMODULE) {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  // The picture is compared pixel for pixel: crisp text, in the face Wine itself ships, so
+  // that neither the machine's smoothing nor its other fonts change a pixel.
+  metrics.lfMenuFont.lfQuality = NONANTIALIASED_QUALITY;
+  lstrcpynA(metrics.lfMenuFont.lfFaceName, "Tahoma", LF_FACESIZE);
   HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);

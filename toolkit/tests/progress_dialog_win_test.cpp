@@ -88,4 +88,39 @@ TEST_F(ProgressDialog, AppearsAfterItsWaitShowsTheValueAndStops) {
   EXPECT_EQ(CurrentDialog, nullptr);
 }
 
+// A window that never validates its paint keeps a paint message waiting for ever: the idle
+// takes a bounded number of messages and lets the work go on, and a Stop posted meanwhile is
+// still seen (posted messages come before paints).
+LRESULT CALLBACK NeverPaints(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return m == WM_PAINT ? 0 : DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(ProgressDialog, AWindowThatNeverPaintsDoesNotHoldTheWorkUp) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = NeverPaints;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "NeverPaints";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowA("NeverPaints", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                         nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(w, nullptr);
+  InvalidateRect(w, nullptr, FALSE);
+  ProgressRecord* r = nullptr;
+  BeginProgress(&r, true, 281, 0, 100);
+  ASSERT_NE(r, nullptr);
+  gNow += 247;
+  EXPECT_TRUE(ProgressIdle(r, 10));  // returns although the paint is still waiting
+  ASSERT_NE(r->dialog, nullptr);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, w, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  gNow += 7;
+  EXPECT_TRUE(ProgressIdle(r, 20));
+  PostMessageA(r->dialog, WM_COMMAND, MAKEWPARAM(r->cancelItem, BN_CLICKED),
+               LPARAM(GetDlgItem(r->dialog, r->cancelItem)));
+  gNow += 7;
+  EXPECT_FALSE(ProgressIdle(r, 30));
+  EndProgress(&r);
+  DestroyWindow(w);
+}
+
 }  // namespace
