@@ -412,3 +412,66 @@ TEST_F(LayoutInteraction, AMergeFieldIsTheChosenFieldsNameInChevrons) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "<<Monthly Figures>>");
 }
 
+
+TEST_F(LayoutInteraction, AFieldsMenuCopiesOnlyTheFormatItemsTheMenuBarEnables) {
+  // The layout Format menu with Number Format (9) disabled.
+  const unsigned char none[] = {0}, item[] = {1, 'f'};
+  MenuHandle format = ML_NewMenu(kLayoutFormatMenuId, none);
+  for (int i = 0; i < 17; ++i) M_AppendMenu(format, item);
+  DisableItem(format, 9);
+  M_InsertMenu(format, -1);
+  const int16_t field = Add(kFieldObject, Rect{50, 50, 150, 66});
+  Select(field);
+  LayoutContextClick(file, field, Point{60, 60});
+  EXPECT_EQ(Only(gMenu, {"copy 26", "string"}),
+            (std::vector<std::string>{"copy 26 8", "copy 26 10", "copy 26 11", "copy 26 12", "string 71.4",
+                                      "copy 26 16", "copy 26 17", "string 71.5", "string 71.6"}));
+  // With a rectangle selected too, the selection's menu still offers Specify Field.
+  const int16_t rect = Add(kRectangleObject, Rect{200, 50, 260, 90});
+  Select(rect);
+  gMenu.clear();
+  LayoutContextClick(file, rect, Point{210, 60});
+  EXPECT_EQ(Only(gMenu, {"string 71.4"}), std::vector<std::string>{"string 71.4"});
+  ML_DeleteMenu(kLayoutFormatMenuId);
+  M_DisposeMenu(format);
+}
+
+TEST_F(LayoutInteraction, SpecifyFieldFromTheContextMenuKeepsTheFieldOnCancel) {
+  const int16_t field = Add(kFieldObject, Rect{50, 50, 150, 66});
+  ASSERT_TRUE(RunDialog({kHomeInList, 1}, field));
+  ClearLayoutSelection(file, 0, 0);
+  Select(field);
+  const LayoutObject before = Objects()[field];
+  // Item 1 is "Specify Field..." (no Format menu items without a menu bar).
+  gChoice = (uint32_t(kLayoutContextMenuId) << 16) | 1u;
+  gClicks = {2};
+  gSeen.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, Drive);
+  LayoutContextClick(file, field, Point{60, 60});
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(gClicks.empty()) << "the dialog was shown";
+  EXPECT_EQ(gSeen, std::vector<std::string>{"ok on label shown"});
+  ASSERT_GT(Objects().size(), size_t(field));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Objects()[field].field.fieldKey), 6),
+            std::string(reinterpret_cast<const char*>(before.field.fieldKey), 6));
+  EXPECT_EQ(LayoutStateOf(file)->undoKind, 0) << "nothing to undo";
+}
+
+TEST_F(LayoutInteraction, KeysOnASelectedPictureGoToItsObject) {
+  const int16_t picture = Add(kPictureObject, Rect{50, 50, 150, 120});
+  Select(picture);
+  struct Case {
+    int32_t message;
+    uint16_t modifiers;
+    const char* call;
+  } cases[] = {{kLayoutSpaceKey, 0, "PerformLayoutOleVerb 0"},
+               {kLayoutNonBreakingSpace, 0, "OpenLayoutOleObject"},
+               {kLayoutEnterKey, kOptionModifier, "OpenLayoutOleObject"}};
+  for (const Case& c : cases) {
+    gMenu.clear();
+    LayoutKeyDown(file, c.message, c.modifiers);
+    EXPECT_EQ(Only(gMenu, {"PerformLayoutOleVerb", "OpenLayoutOleObject"}), std::vector<std::string>{c.call})
+        << c.message;
+  }
+  EXPECT_EQ(Objects().size(), 1u) << "no text was made";
+}
