@@ -34,6 +34,7 @@ constexpr int16_t kContextPopUpButton = 1;
 constexpr int16_t kTextFormatItem = 8, kGraphicFormatItem = 12, kPortalSetupItem = 13,
                   kFieldFormatItem = 16, kFieldBordersItem = 17;
 constexpr int16_t kColorMenuResource = 18, kPatternMenuResource = 17;
+constexpr int16_t kObjectsMenuId = 21, kFirstObjectVerb = 5;
 constexpr uint8_t kPaletteChoiceItem = 0xFF;  // an entry whose choice is applied, not run
 
 struct Palette {
@@ -126,12 +127,20 @@ struct ContextMenu {
     return true;
   }
   void LendTextSubmenus() {
-    if (count + 5 > kLayoutContextMenuItems) return;
+    if (!Room(5)) return;
     AppendSharedSubmenus(kLayoutFormatMenuId, popup, table, &count);
     lent = true;
   }
+  // Whether n more items fit the table.
+  bool Room(int16_t n) const { return count + n <= kLayoutContextMenuItems; }
+  // The OLE object's verbs and Convert, the first the default, when they all fit.
+  void ObjectVerbs() {
+    MenuHandle objects = ML_GetMHandle(kObjectsMenuId);
+    const int16_t verbs = objects != nullptr ? int16_t(CountMItems(objects) - kFirstObjectVerb) : 0;
+    if (verbs > 0 && Room(int16_t(verbs + 1))) AppendObjectVerbs(popup, &count, table);
+  }
   uint32_t Show(FileRecord* file, Point point) {
-    if (!Full()) AppendClipboardCommands(popup, &count, table);
+    if (Room(3)) AppendClipboardCommands(popup, &count, table);
     M_InsertMenu(popup, -1);
     RecalcMenuSize(popup);
     Point where = LayoutWindowPoint(file, point);
@@ -236,7 +245,7 @@ void ShowObjectContextMenu(FileRecord* file, const LayoutObject* object, int16_t
       break;
     case kPictureObject: {
       const bool ole = PictureHoldsOleObject(file, object);
-      if (ole) AppendObjectVerbs(menu.popup, &menu.count, menu.table);
+      if (ole) menu.ObjectVerbs();
       if (menu.Command(kLayoutFormatMenuId, kGraphicFormatItem) && !ole)
         ML_SetDefaultItem(menu.popup, menu.count);
       menu.Separator();
