@@ -26,6 +26,10 @@
 #include "value_list_popup.h"
 #include "zoom.h"
 
+MenuHandle ShownLayoutContextMenu = nullptr;
+const ContextMenuCommand* ShownLayoutContextTable = nullptr;
+int16_t ShownLayoutContextCount = 0;
+
 namespace {
 
 constexpr int16_t kSubmenuCommandChar = 27;
@@ -146,8 +150,14 @@ struct ContextMenu {
     Point where = LayoutWindowPoint(file, point);
     WindowPointToScreen(file, &where);
     PushCursor(kArrowCursor);
+    ShownLayoutContextMenu = popup;
+    ShownLayoutContextTable = table;
+    ShownLayoutContextCount = count;
     const uint32_t chosen = PopUpMenuInPort(kContextPopUpFlags, kContextPopUpButton, 0,
                                             int16_t(where.h + 2), int16_t(where.v + 2), popup);
+    ShownLayoutContextMenu = nullptr;
+    ShownLayoutContextTable = nullptr;
+    ShownLayoutContextCount = 0;
     PopCursor();
     return chosen;
   }

@@ -24,6 +24,12 @@ constexpr int16_t kFillColorSubmenu = 28, kFillPatternSubmenu = 29, kPenColorSub
 // The layout Format menu.
 constexpr int16_t kLayoutFormatMenuId = 26;
 
+// While a Layout-mode context menu is shown: the pop-up, its table and its item count, for the
+// menu machinery (the help of a highlighted item); nil and 0 otherwise.
+extern MenuHandle ShownLayoutContextMenu;
+extern const ContextMenuCommand* ShownLayoutContextTable;
+extern int16_t ShownLayoutContextCount;
+
 // The context menu for a control-click on the object at index (point in the layout
 // focus's pixels): several selected objects get the selection's menu, one its own.
 void LayoutContextClick(FileRecord* file, int16_t index, Point point);

@@ -101,7 +101,12 @@ Boolean MapContextMenuChoice(int16_t popupId, int16_t* menuId, int16_t* item, co
   *item = table[*item - 1].item;
   return 1;
 }
-uint32_t PopUpMenuInPort(uint16_t, int16_t, int32_t, int16_t, int16_t, MenuHandle) { return gChoice; }
+uint32_t PopUpMenuInPort(uint16_t, int16_t, int32_t, int16_t, int16_t, MenuHandle menu) {
+  // The menu machinery sees the pop-up and its table while it is shown.
+  if (ShownLayoutContextMenu == menu && ShownLayoutContextTable != nullptr && ShownLayoutContextCount == CountMItems(menu))
+    gMenu.push_back("shown " + N(ShownLayoutContextCount));
+  return gChoice;
+}
 void BuildColorPaletteMenu(MenuHandle) {}
 void BuildPatternPaletteMenu(MenuHandle) {}
 int16_t LineWidthMenuItem(int16_t) { return 3; }
@@ -358,6 +363,8 @@ TEST_F(LayoutInteraction, ContextMenusAreBuiltByObjectType) {
     gMenu.clear();
     LayoutContextClick(file, index, Point{60, 60});
     EXPECT_EQ(Only(gMenu, {"copy", "lend", "palette", "string", "give back", "verbs"}), c.built) << c.what;
+    EXPECT_EQ(Only(gMenu, {"shown"}).size(), 1u) << c.what;
+    EXPECT_EQ(ShownLayoutContextMenu, nullptr) << c.what;
   }
 }
 
