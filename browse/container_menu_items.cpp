@@ -13,7 +13,7 @@ constexpr int16_t kContainerMenuTexts = 71;
 constexpr int16_t kRecordSoundText = 1, kPlaySoundText = 2, kPlayMovieText = 3;
 constexpr int16_t kSelectAllItem = 10;  // Edit's Select All performs the active container's action
 
-void AppendSeparator(MenuHandle popup, ContextMenuEntry* table, int16_t* count) {
+void AppendSeparator(MenuHandle popup, ContextMenuCommand* table, int16_t* count) {
   static const unsigned char kSeparator[] = {1, '-'};
   M_AppendMenu(popup, kSeparator);
   const int16_t at = CountMItems(popup);
@@ -22,7 +22,7 @@ void AppendSeparator(MenuHandle popup, ContextMenuEntry* table, int16_t* count) 
 }
 
 // One action: the default item, then a separator.
-void AppendAction(MenuHandle popup, int16_t text, bool enabled, ContextMenuEntry* table, int16_t* count) {
+void AppendAction(MenuHandle popup, int16_t text, bool enabled, ContextMenuCommand* table, int16_t* count) {
   AppendStringToContextMenu(popup, kContainerMenuTexts, text, enabled, kEditMenuId, kSelectAllItem, table,
                             count);
   ML_SetDefaultItem(popup, *count);
@@ -32,7 +32,7 @@ void AppendAction(MenuHandle popup, int16_t text, bool enabled, ContextMenuEntry
 bool IsType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 }  // namespace
 
-void AppendContainerMenuItems(MenuHandle popup, ContextMenuEntry* table, int16_t* count) {
+void AppendContainerMenuItems(MenuHandle popup, ContextMenuCommand* table, int16_t* count) {
   if (popup == nullptr || EditActivity != kEditContainer) return;
   const bool mayChange = !(Edit.flags & kEditReadOnly);
   ContainerValue header;

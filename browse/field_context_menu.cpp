@@ -24,7 +24,7 @@ void ShowFieldContextMenu(const EventRecord* event) {
   static const unsigned char kNoTitle[] = {0};
   MenuHandle popup = ML_NewMenu(kFieldContextMenuId, kNoTitle);
   if (popup == nullptr) return;
-  ContextMenuEntry table[kFieldContextMenuItems] = {};
+  ContextMenuCommand table[kFieldContextMenuItems] = {};
   int16_t count = 0;
   const uint8_t type = Edit.field.definition.type;
   const bool lends = type == kTextType;

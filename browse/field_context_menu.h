@@ -20,4 +20,4 @@ void ShowFieldContextMenu(const EventRecord* event);
 // QuickTime" for a movie (enabled when movies are available), each the default item with a
 // separator after it and standing for Edit's Select All, which performs the action; an OLE
 // object's verbs from the Objects menu.
-void AppendContainerMenuItems(MenuHandle popup, ContextMenuEntry* table, int16_t* count);
+void AppendContainerMenuItems(MenuHandle popup, ContextMenuCommand* table, int16_t* count);

@@ -33,11 +33,15 @@ int16_t CreationToolClick(FileRecord* file, const EventRecord* event, Point poin
 Boolean ActiveTextObjectRect(Rect* rect, int16_t* index);
 // Ends the text object's editing, the object selected when asked.
 void EndTextObjectEdit(FileRecord* file, Boolean selectObject);
-// The context menu of an object, at a point in the layout focus's pixels.
+// The context menu of an object, at a point in the layout focus's pixels (built:
+// object_context_menus.cpp, library layout_interaction; the click tests keep
+// tests/fakes/fake_layout_context_click.cpp).
 void LayoutContextClick(FileRecord* file, int16_t index, Point point);
 
 // What a double-click opens.
 void DefineButton(FileRecord* file, int16_t index);
+// Built: specify_field_dialog.cpp (library layout_interaction); other tests keep
+// tests/fakes/fake_field_choice.cpp.
 void SpecifyFieldForObject(FileRecord* file, int16_t index);
 // The text object's editing begins (built with the tools); an error (3406: locked) or 0.
 int16_t BeginTextObjectEdit(FileRecord* file, int16_t index, int16_t flags);

@@ -11,6 +11,7 @@
 #include "tb_types.h"
 
 struct FileRecord;
+struct LayoutObject;
 
 // The last Layout-mode click, one for the program: the object it hit (-1 none), its event
 // time (-1: the next click is never a double-click) and its point, where text typed with
@@ -57,6 +58,10 @@ void TrackSelectionMarquee(FileRecord* file, const Rect* start, Boolean select);
 void MarqueeFromPoint(FileRecord* file, Boolean select, Point point);
 // Opens what a double-click on the object opens (option held: its format command).
 void DoubleClickObject(FileRecord* file, int16_t top, int16_t clicked, const EventRecord* event);
+// Specify Field for the field object at index (its record: object), as a double-click or
+// the context menu asks: Undo kind 5 recorded first, the index found again in a new object
+// array, the create-label preference off for the while.
+void SpecifyFieldFromClick(FileRecord* file, int16_t index, const LayoutObject& object);
 // The formats of the object at index (the first below any group end markers) become the
 // current format; its type, 10 when none.
 uint8_t LoadFormatFromObject(FileRecord* file, int16_t index);

@@ -52,6 +52,8 @@ struct LayoutWindowState {
   // duplicated alone.
   uint8_t lastFieldKey[6];
   uint8_t lastRelationshipId[6];
+  // The window's create-label preference: Specify Field's box starts marked with it.
+  Boolean createLabel;
   // The strings the content drawing hands out while it draws (length-prefixed, each padded
   // to an even length) and their count; emptied at the start of each pass.
   Handle drawStrings;

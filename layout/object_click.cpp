@@ -45,10 +45,16 @@ void SetDefaultFormatFromSelection(FileRecord* file) {
   StoreDefaultFormat(&set, file);
 }
 
-// Specify Field for a double-clicked field; recording Undo may give the layout a new object
+}  // namespace
+
+// Specify Field for a clicked field (double-click or context menu); recording Undo may give the layout a new object
 // array, in which the field is found again by its record (marked changed by the recording).
-void SpecifyFieldFromDoubleClick(FileRecord* file, int16_t index, const LayoutObject& clicked) {
+void SpecifyFieldFromClick(FileRecord* file, int16_t index, const LayoutObject& clicked) {
   PushCursor(kWaitCursor);
+  // The create-label box starts empty for a field that has one already.
+  LayoutWindowState* window = LayoutStateOf(file);
+  const Boolean createLabel = window->createLabel;
+  window->createLabel = 0;
   const int16_t slot = LayoutStateOf(file)->layoutSlot;
   int16_t count = 0;
   const Handle before = slot >= 0 ? CachedLayoutObjects(slot, &count) : nullptr;
@@ -62,10 +68,9 @@ void SpecifyFieldFromDoubleClick(FileRecord* file, int16_t index, const LayoutOb
       if (std::memcmp(LayoutObjectAt(i, after), &wanted, sizeof wanted) == 0) index = i;
   }
   if (index >= 0) SpecifyFieldForObject(file, index);
+  if (createLabel) window->createLabel = 1;
   PopCursor();
 }
-
-}  // namespace
 
 uint8_t LoadFormatFromObject(FileRecord* file, int16_t index) {
   Handle objects = nullptr;
@@ -212,7 +217,7 @@ void DoubleClickObject(FileRecord* file, int16_t top, int16_t clicked, const Eve
   switch (object.objectType) {
     case kFieldObject:
       if (!option)
-        SpecifyFieldFromDoubleClick(file, clicked, object);
+        SpecifyFieldFromClick(file, clicked, object);
       else if (object.field.resultType >= 1 && object.field.resultType <= 5)
         FormatCommandForResult(file, object.field.resultType);
       break;

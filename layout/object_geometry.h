@@ -50,6 +50,10 @@ void AddObjectRegion(RgnHandle region, int16_t index, FileRecord* file);
 void ObjectHandleRect(const LayoutObject* object, Rect* rect);
 // Draws (XOR: again erases) the handles of one object in the current port.
 void DrawObjectHandles(const LayoutObject* object, FileRecord* file);
+// With drawObjects every object that is not deleted, in array order, through the renderer;
+// otherwise the handles of the selected ones (a group's on its end marker only), none while
+// an object of the window is active in place.
+void DrawObjectsOrHandles(FileRecord* file, Boolean drawObjects);
 // Which handle of which selected object lies under a layout point; false (index -1,
 // handle kNoHandle) when none does or the objects cannot be had.
 Boolean HandleUnderPoint(FileRecord* file, Point point, int16_t* index, int16_t* handle);

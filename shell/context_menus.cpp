@@ -18,7 +18,7 @@ struct LentSubmenus {
 };
 LentSubmenus Lent[kLastTableMenu + 1] = {};
 
-void AppendSeparator(MenuHandle popup, ContextMenuEntry* table, int16_t* count) {
+void AppendSeparator(MenuHandle popup, ContextMenuCommand* table, int16_t* count) {
   const unsigned char separator[] = {1, '-'};
   M_AppendMenu(popup, separator);
   const int16_t at = CountMItems(popup);
@@ -27,14 +27,14 @@ void AppendSeparator(MenuHandle popup, ContextMenuEntry* table, int16_t* count) 
 }
 }  // namespace
 
-void SetContextMenuEntry(ContextMenuEntry* table, int16_t popupItem, int16_t popupId,
+void SetContextMenuEntry(ContextMenuCommand* table, int16_t popupItem, int16_t popupId,
                          int16_t menuId, int16_t item) {
   if (popupItem < 1) return;
   table[popupItem - 1] = {popupId, menuId, item};
 }
 
 void AppendCommandToContextMenu(MenuHandle popup, int16_t menuId, int16_t item,
-                                ContextMenuEntry* table, int16_t* count) {
+                                ContextMenuCommand* table, int16_t* count) {
   MenuHandle source = ML_GetMHandle(menuId);
   if (!source || !popup || ML_IsItemAbsent(source, item)) return;
   Str255 text;
@@ -61,7 +61,7 @@ void AppendCommandToContextMenu(MenuHandle popup, int16_t menuId, int16_t item,
 }
 
 void AppendStringToContextMenu(MenuHandle popup, int16_t listId, int16_t index, Boolean enabled,
-                               int16_t menuId, int16_t item, ContextMenuEntry* table,
+                               int16_t menuId, int16_t item, ContextMenuCommand* table,
                                int16_t* count) {
   if (!popup) return;
   Str255 text;
@@ -78,7 +78,7 @@ void AppendStringToContextMenu(MenuHandle popup, int16_t listId, int16_t index, 
   *count = at;
 }
 
-void AppendSharedSubmenus(int16_t menuId, MenuHandle popup, ContextMenuEntry* table,
+void AppendSharedSubmenus(int16_t menuId, MenuHandle popup, ContextMenuCommand* table,
                           int16_t* count) {
   MenuHandle source = ML_GetMHandle(menuId);
   if (!source || !popup || menuId < 0 || menuId > kLastTableMenu) return;
@@ -112,7 +112,7 @@ void RestoreSharedSubmenus(int16_t menuId) {
   lent = {};
 }
 
-void AppendObjectVerbs(MenuHandle popup, int16_t* count, ContextMenuEntry* table) {
+void AppendObjectVerbs(MenuHandle popup, int16_t* count, ContextMenuCommand* table) {
   MenuHandle objects = ML_GetMHandle(kObjectsMenuId);
   if (!objects || !popup) return;
   const int16_t convert = CountMItems(objects);
@@ -127,7 +127,7 @@ void AppendObjectVerbs(MenuHandle popup, int16_t* count, ContextMenuEntry* table
   AppendSeparator(popup, table, count);
 }
 
-void AppendClipboardCommands(MenuHandle popup, int16_t* count, ContextMenuEntry* table) {
+void AppendClipboardCommands(MenuHandle popup, int16_t* count, ContextMenuCommand* table) {
   for (int16_t item : {3, 4, 5}) AppendCommandToContextMenu(popup, kEditMenuId, item, table, count);
 }
 
@@ -138,10 +138,10 @@ MenuHandle NewContextMenu(int16_t id, int16_t menuId) {
 }
 
 Boolean MapContextMenuChoice(int16_t popupId, int16_t* menuId, int16_t* item,
-                             const ContextMenuEntry* table, int16_t count) {
+                             const ContextMenuCommand* table, int16_t count) {
   if (*menuId == popupId) {
     if (*item < 1 || *item > count) return 0;
-    const ContextMenuEntry& entry = table[*item - 1];
+    const ContextMenuCommand& entry = table[*item - 1];
     if (entry.menuId == kNoCommand || entry.item == kNoCommand) return 0;
     *menuId = entry.menuId;
     *item = entry.item;
@@ -149,7 +149,7 @@ Boolean MapContextMenuChoice(int16_t popupId, int16_t* menuId, int16_t* item,
   }
   // A choice inside a submenu: the entry that opened it.
   for (int16_t i = 0; i < count; ++i) {
-    const ContextMenuEntry& entry = table[i];
+    const ContextMenuCommand& entry = table[i];
     if (entry.popupId != *menuId || entry.popupId == popupId) continue;
     if (entry.menuId == kNoCommand) return 0;
     if (entry.menuId != kKeepChosenValue) *menuId = entry.menuId;

@@ -6,12 +6,13 @@
 #include "file_record.h"
 #include "pending_services.h"
 #include "port_stack.h"
+#include "selection_operations.h"
 #include "tb_qte.h"
 
 Boolean KeyboardContextPoint(FileRecord* file, Point* where) {
   if (!file || !where) return 0;
   const bool editingText = EditOwner == file && EditActivity == kEditText && ActiveTextEdit;
-  if (file->mode == kLayoutMode && !editingText) return LayoutSelectionPoint(file, where);
+  if (file->mode == kLayoutMode && !editingText) return SelectionContextPoint(file, where);
   if (!editingText || file->mode == kPreviewMode) return 0;
   QTEHandle te = static_cast<QTEHandle>(ActiveTextEdit);
   PushPort();

@@ -2,6 +2,7 @@
 
 #include "command_dispatch.h"
 #include "file_record.h"
+#include "layout_keys.h"
 #include "menu_setup.h"
 #include "pending_services.h"
 #include "script_catalog.h"

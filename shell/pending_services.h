@@ -294,7 +294,6 @@ void ScrollToCurrentRecord(FileRecord* file);
 void ReleaseWindowRecordState(FileRecord* file);
 
 // --- layout mode (layout/) -------------------------------------------------------
-void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t modifiers);
 void TabOrderKeyDown(const EventRecord* event, FileRecord* file);
 void LeaveLayoutMode(FileRecord* file);
 // The insertion point goes back to a third of the view; a marked layout is loaded again.
@@ -307,8 +306,6 @@ void MarkRulersDirty(FileRecord* file);
 void LayoutMouseDown(FileRecord* file, const EventRecord* event);
 void RulerMouseDown(FileRecord* file, const EventRecord* event);
 Boolean AdjustRulerCursor(FileRecord* file, Point point);
-// The point of Layout mode's selected objects (window coordinates); false when none.
-Boolean LayoutSelectionPoint(FileRecord* file, Point* where);
 // Tab-order mode of the Set Tab Order dialog (on while the dialog edits the tab order).
 Boolean TabOrderModeOn();
 // The status area's draggable tools: a new field object dragged from "Field" (point in

@@ -31,6 +31,7 @@
 #include "layout_click_partners.h"
 #include "layout_clicks.h"
 #include "layout_mode_passes.h"
+#include "layout_ole.h"
 #include "layout_mode_services.h"
 #include "print_dialog_services.h"
 #include "layout_parts.h"
@@ -191,6 +192,11 @@ Boolean ChooseStepFile(ScriptStep*, FileRecord*) { return 0; }
 void SpecifyExternalScript(Handle, FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
+// No OLE layer: a layout picture holds no OLE object, and its verbs do nothing.
+Boolean PictureHoldsOleObject(FileRecord*, const LayoutObject*) { return 0; }
+void PerformLayoutOleVerb(FileRecord*, int16_t) {}
+void OpenLayoutOleObject(FileRecord*) {}
+void DeactivateLayoutOle(Boolean) {}
 // No OLE objects: Update Link finds none to update.
 Boolean OleObjectRefCon(void*, Handle* record) { *record = nullptr; return 0; }
 Boolean UpdateOleLink(void*) { return 0; }
@@ -223,23 +229,12 @@ void ML_StopWinScrap() {}
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-// Until Layout mode's keys land, a text object being edited takes its keys and otherwise
-// only the selected part does (Tab, Delete).
-void LayoutKeyDown(FileRecord* file, int32_t message, uint16_t modifiers) {
-  if (file == nullptr ||
-      TextObjectKeyDown(file, int16_t(message & 0xFF), modifiers, uint8_t((message >> 8) & 0xFF)))
-    return;
-  PartKeyDown(file, int16_t(message & 0xFF));
-}
 void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
-Boolean LayoutSelectionPoint(FileRecord*, Point*) { return 0; }
 Boolean TabOrderModeOn() { return 0; }
 // What Layout mode's clicks hand on to passes not built yet: none takes the click.
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
-void LayoutContextClick(FileRecord*, int16_t, Point) {}
 void DefineButton(FileRecord*, int16_t) {}
-void SpecifyFieldForObject(FileRecord*, int16_t) {}
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}
@@ -349,8 +344,7 @@ void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *o
 // --- browse, preview and printing (browse/) -------------------------------------------
 
 // --- layout mode (layout/) ------------------------------------------------------------
-// The Layout-mode passes: nothing is selected, drawn in Layout mode or edited yet.
-void DrawLayoutObjectsPass(FileRecord*, Boolean) {}
+// The tab-order marks and the text ruler's controls: not drawn or made yet.
 void DrawTabOrderMarks(FileRecord*, Boolean) {}
 void InitRulers() {}
 void TabOrderClick(FileRecord*, Point) {}

@@ -60,6 +60,15 @@ DIALOGS = [
         static("", 15, (110, 76, 120, 9)),
         user("", 16, (7, 110, 286, 54)),
     ]),
+    # Specify Field: the fields (3) of the file or of the related file chosen in the pop-up
+    # (5), and the offer of a label with the field's name (4).
+    dlg(5013, "Specify Field", 220, 196, [
+        push("OK", 1, (104, 176, 50, 14)),
+        push("Cancel", 2, (163, 176, 50, 14)),
+        list("", 3, (7, 24, 206, 130)),
+        check("Create field &label", 4, (7, 160, 200, 10)),
+        combo("", 5, (7, 7, 206, 80)),
+    ]),
     # New Layout: the name, the seven kinds (item = kind + 4) and the layouts-menu box.
     dlg(5014, "New Layout", 262, 176, [
         push("OK", 1, (205, 7, 50, 14)),

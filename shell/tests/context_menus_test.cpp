@@ -19,7 +19,7 @@ std::string Text(MenuHandle m, int16_t item) {
 TEST_F(ContextMenus, CopiesMapBackToTheirCommands) {
   constexpr int16_t kPopup = 200;
   MenuHandle popup = ML_NewMenu(kPopup, reinterpret_cast<const unsigned char*>("\x01x"));
-  ContextMenuEntry table[8] = {};
+  ContextMenuCommand table[8] = {};
   int16_t count = 0;
   AppendClipboardCommands(popup, &count, table);
   AppendCommandToContextMenu(popup, kEditMenuId, 14, table, &count);  // Spelling
@@ -96,7 +96,7 @@ TEST_F(ContextMenuParts, SharedSubmenusLentAndGivenBack) {
   constexpr int16_t kPopup = 127;
   MenuHandle popup = ML_NewMenu(kPopup, P("x"));
   MenuHandle format = MenuTable[6];
-  ContextMenuEntry table[8] = {};
+  ContextMenuCommand table[8] = {};
   int16_t count = 0;
   const bool colorWas = ItemEnabled(format, 6);
   DisableItem(format, 6);
@@ -145,7 +145,7 @@ TEST_F(ContextMenuParts, SharedSubmenusLentAndGivenBack) {
 TEST_F(ContextMenuParts, StringItems) {
   constexpr int16_t kPopup = 127;
   MenuHandle popup = ML_NewMenu(kPopup, P("x"));
-  ContextMenuEntry table[4] = {};
+  ContextMenuCommand table[4] = {};
   int16_t count = 0;
   AppendStringToContextMenu(popup, 19, 4, 1, 27, 2, table, &count);  // "cm" for units item 2
   AppendStringToContextMenu(popup, 19, 5, 0, 27, 3, table, &count);
@@ -179,7 +179,7 @@ TEST_F(ContextMenuParts, ObjectVerbsWithTheirDefault) {
   ASSERT_NE(objects, nullptr);
   const int16_t before = CountMItems(objects);
   MenuHandle popup = ML_NewMenu(kPopup, P("x"));
-  ContextMenuEntry table[8] = {};
+  ContextMenuCommand table[8] = {};
   int16_t count = 0;
   AppendObjectVerbs(popup, &count, table);  // no object: no verbs, no separator
   EXPECT_EQ(count, 0);

@@ -1,5 +1,5 @@
-// The choice of the field an object shows, recorded in fakes::Log() until its dialog lands:
-// a field double-clicked, or a field duplicated alone, asks for it.
+// The choice of the field an object shows, recorded in fakes::Log() for the tests that do not
+// drive its dialog (layout_interaction's): a field double-clicked, or duplicated alone, asks.
 #include <string>
 
 #include "fakes.h"

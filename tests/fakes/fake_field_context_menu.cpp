@@ -12,7 +12,7 @@
 namespace {
 void Log(const std::string& line) { fakes::FieldInputLog().push_back(line); }
 
-void AppendPlain(MenuHandle popup, const char* text, int16_t menuId, int16_t item, ContextMenuEntry* table,
+void AppendPlain(MenuHandle popup, const char* text, int16_t menuId, int16_t item, ContextMenuCommand* table,
                  int16_t* count) {
   Str255 t;
   t[0] = uint8_t(std::strlen(text));
@@ -25,14 +25,14 @@ void AppendPlain(MenuHandle popup, const char* text, int16_t menuId, int16_t ite
 }
 }  // namespace
 
-void SetContextMenuEntry(ContextMenuEntry* table, int16_t popupItem, int16_t popupId, int16_t menuId,
+void SetContextMenuEntry(ContextMenuCommand* table, int16_t popupItem, int16_t popupId, int16_t menuId,
                          int16_t item) {
   if (popupItem < 1) return;
   table[popupItem - 1] = {popupId, menuId, item};
 }
 
 void AppendStringToContextMenu(MenuHandle popup, int16_t listId, int16_t index, Boolean enabled, int16_t menuId,
-                               int16_t item, ContextMenuEntry* table, int16_t* count) {
+                               int16_t item, ContextMenuCommand* table, int16_t* count) {
   Str255 text;
   GetIndString(text, listId, index);
   std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
@@ -43,7 +43,7 @@ void AppendStringToContextMenu(MenuHandle popup, int16_t listId, int16_t index, 
     DisableItem(popup, *count);
 }
 
-void AppendSharedSubmenus(int16_t menuId, MenuHandle popup, ContextMenuEntry* table, int16_t* count) {
+void AppendSharedSubmenus(int16_t menuId, MenuHandle popup, ContextMenuCommand* table, int16_t* count) {
   Log("AppendSharedSubmenus " + std::to_string(menuId));
   const char* names[] = {"Font", "Size", "Style", "Text Color"};
   const int16_t items[] = {1, 2, 3, 6};
@@ -53,22 +53,22 @@ void AppendSharedSubmenus(int16_t menuId, MenuHandle popup, ContextMenuEntry* ta
 
 void RestoreSharedSubmenus(int16_t menuId) { Log("RestoreSharedSubmenus " + std::to_string(menuId)); }
 
-void AppendObjectVerbs(MenuHandle popup, int16_t* count, ContextMenuEntry* table) {
+void AppendObjectVerbs(MenuHandle popup, int16_t* count, ContextMenuCommand* table) {
   AppendPlain(popup, "Edit Object", 21, 5, table, count);
   ML_SetDefaultItem(popup, *count);
   AppendPlain(popup, "-", kNoCommand, kNoCommand, table, count);
 }
 
-void AppendClipboardCommands(MenuHandle popup, int16_t* count, ContextMenuEntry* table) {
+void AppendClipboardCommands(MenuHandle popup, int16_t* count, ContextMenuCommand* table) {
   AppendPlain(popup, "Cut", 3, 3, table, count);
   AppendPlain(popup, "Copy", 3, 4, table, count);
   AppendPlain(popup, "Paste", 3, 5, table, count);
 }
 
-Boolean MapContextMenuChoice(int16_t popupId, int16_t* menuId, int16_t* item, const ContextMenuEntry* table,
+Boolean MapContextMenuChoice(int16_t popupId, int16_t* menuId, int16_t* item, const ContextMenuCommand* table,
                              int16_t count) {
   if (*menuId != popupId || *item < 1 || *item > count) return 0;
-  const ContextMenuEntry& entry = table[*item - 1];
+  const ContextMenuCommand& entry = table[*item - 1];
   if (entry.menuId == kNoCommand || entry.item == kNoCommand) return 0;
   *menuId = entry.menuId;
   *item = entry.item;

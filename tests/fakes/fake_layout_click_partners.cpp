@@ -1,5 +1,6 @@
 // Recording fakes of what Layout mode's clicks hand on (layout_click_partners.h) but the text
-// and creation tools (fake_layout_text_tools.cpp): every call is appended to fakes::Log();
+// and creation tools (fake_layout_text_tools.cpp) and the context menus
+// (fake_layout_context_click.cpp): every call is appended to fakes::Log();
 // none of them takes the click.
 #include <string>
 
@@ -13,7 +14,6 @@ std::string N(int v) { return std::to_string(v); }
 }  // namespace
 
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
-void LayoutContextClick(FileRecord*, int16_t index, Point) { Record("LayoutContextClick " + N(index)); }
 void DefineButton(FileRecord*, int16_t index) { Record("DefineButton " + N(index)); }
 Boolean DoPortalSetup(FileRecord*) {
   Record("DoPortalSetup");

@@ -137,9 +137,6 @@ Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
 void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
 
-void DrawLayoutObjectsPass(FileRecord*, Boolean full) {
-  fakes::Log().push_back(std::string("DrawLayoutObjectsPass ") + (full ? "full" : "selection"));
-}
 void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
   fakes::Log().push_back(std::string("DrawTabOrderMarks ") + (invalidateOnly ? "invalidate" : "draw"));
 }
