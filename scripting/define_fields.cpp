@@ -16,6 +16,7 @@
 #include "file_paths.h"
 #include "file_record.h"
 #include "list_control.h"
+#include "password_records.h"
 #include "pending_services.h"
 #include "preview_state.h"
 #include "pstring.h"
@@ -397,6 +398,11 @@ bool ConfirmPendingFieldEdit(Editor& e) {
 }
 
 bool OpenEditor(Editor& e) {
+  // The caption names the file (^1) from the start.
+  Str255 title;
+  GetFileSpecTitle(&e.file->spec, title);
+  const unsigned char empty[1] = {0};
+  ParamText(empty, title, empty, empty);
   e.dialog = GetNewDialog(kDefineFieldsDialog, 0);
   if (e.dialog == nullptr) return false;
   LimitDialogItemText(e.dialog, kNameItem, kMaxFieldNameLength);
@@ -560,7 +566,10 @@ Boolean OpenFieldOptionDialog(FieldDraft* draft, Boolean forOptions, uint8_t* re
 }
 
 void DefineFields(FileRecord* file) {
-  if (file == nullptr || !BeginStructureChange(file)) return;
+  // Changing the structure takes full access to a writable file, whoever asks.
+  if (file == nullptr || file->readOnly || !(CurrentPrivilegeWord(file) & kPrivilegeEntireFile))
+    return;
+  if (!BeginStructureChange(file)) return;
   RunDefineFieldsDialog(file);
   EndStructureChange(file);
   if (file->mode == kPreviewMode) ResetPreviewPages(file);

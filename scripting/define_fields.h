@@ -10,7 +10,8 @@
 
 struct FileRecord;
 
-// Nothing happens when the file cannot be had alone; otherwise every change is stored as
+// Nothing happens for a read-only file, without full access, or when the file cannot be had
+// alone; otherwise every change is stored as
 // its command completes and the data work runs once, after the dialog closes.
 void DefineFields(FileRecord* file);
 

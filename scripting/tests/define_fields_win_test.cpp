@@ -439,6 +439,23 @@ TEST_F(DefineFieldsTest, DoneWithANameTypedButNothingSelectedAsksNothing) {
   EXPECT_EQ(Key("Typed"), "");
 }
 
+TEST_F(DefineFieldsTest, OpensOnlyWithFullAccessToAWritableFile) {
+  struct Case {
+    PrivilegeWord privileges;
+    uint8_t readOnly;
+    bool opens;
+  };
+  for (const Case& c : {Case{kFullAccess, 0, true}, Case{kPrivilegeEntireFile, 1, false},
+                        Case{PrivilegeWord(kFullAccess & ~kPrivilegeEntireFile), 0, false}}) {
+    SetCurrentPrivilegeWord(&file_, c.privileges);
+    file_.readOnly = c.readOnly;
+    bool opened = false;
+    Run({[&](HWND) { opened = true; }});
+    EXPECT_EQ(opened, c.opens) << c.privileges << " " << int(c.readOnly);
+  }
+  file_.readOnly = 0;
+}
+
 TEST_F(DefineFieldsTest, FieldStorageOptionsRoundTrip) {
   std::string key = MakeField("Code", kFieldKindStored, 1, kValidateUnique);
   unsigned char k[16];
