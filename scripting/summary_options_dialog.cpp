@@ -107,7 +107,10 @@ void UpdateItems(SummaryDialog& s) {
         SetPopupItemValue(kRelationshipItem, 1);
         LoadFieldList(s.draft->file, s.relationshipId, nullptr, s.second);
       }
-      for (int16_t item = 2; item <= CountMItems(s.relationships); ++item) {
+      // The relationships lie between the current file's separator and the one above
+      // "Define Relationships...", whose own state (the user's privilege) is left alone.
+      const int16_t last = int16_t(CountMItems(s.relationships) - 2);
+      for (int16_t item = 3; item <= last; ++item) {
         if (kind == kAverage)
           DisableItem(s.relationships, item);
         else
