@@ -154,7 +154,6 @@ void ClearQuitState() {}
 // ======================================================================================
 
 // --- the record layer's file commands (records/) ---------------------------------
-void DefineFields(FileRecord*) {}
 void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
@@ -175,15 +174,11 @@ void SetTabOrderCommand(FileRecord*) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}
-// The field option dialogs: none accepts, so nothing is changed.
+// The calculation, entry and lookup option dialogs: none accepts, so nothing is changed.
 Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
 Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
 Boolean EntryOptionsDialog(FieldDraft*) { return 0; }
 void LookupOptions(FieldDraft*) {}
-void CalcStorageOptions(FieldDraft*, Boolean) {}
-void FieldStorageOptions(FieldDraft*) {}
-Boolean GlobalFieldOptions(FieldDraft*) { return 0; }
-Boolean SummaryOptionsDialog(FieldDraft*) { return 0; }
 // The step option dialogs: nothing is chosen.
 void SpecifyStepOptions(Handle, FileRecord*, const unsigned char*, WindowRecord*) {}
 void SpecifyStepField(ScriptStep* step, FileRecord*) { step->options &= ~kStepTargetField; }

@@ -185,6 +185,13 @@ def start_dialog_creates_a_new_name(gui, prog, folder):
         raise
     check(shown == ["fresh.KPL"], "the new name opened in a window (%s)" % shown)
     check(os.path.exists(new), "the new database file exists")
+    # A new file opens Define Fields at once; Escape (its Done) leaves it.
+    title = 'Define Fields for "fresh.KPL"'
+    fields = gui.wait_window(title, proc=app, timeout=60)
+    check(True, "the new file opened Define Fields")
+    gui.key(fields, "Escape")
+    wait_until(lambda: not gui.xdotool("search", "--onlyvisible", "--name", "^%s$" % title)
+               .stdout.split(), timeout=30, what="Define Fields closed")
     quit_strictly(gui, prog, app, "the new file's window")
     after = datetime.date.today()
     stored = show_store(prog, new)

@@ -1,6 +1,6 @@
 // What a structure change asks of its neighbours that these tests do not link: the layouts
-// (recorded in fakes::Log), the host's wait for guests, the window's find requests, the
-// toolkit's copy names and the sharing switch.
+// (recorded in fakes::Log), the host's wait for guests, the window's find requests and the
+// sharing switch (the toolkit's copy names: fake_copy_names.cpp).
 #include <cstring>
 #include <string>
 
@@ -12,7 +12,6 @@
 #include "new_layout_objects.h"
 #include "open_files.h"
 #include "request_state.h"
-#include "text_utils.h"
 
 namespace {
 std::string Text(ConstStr255Param s) {
@@ -46,19 +45,4 @@ Boolean WaitForGuestsToClose(FileRecord* file) {
 void SetFileSharing(Boolean singleUser, FileRecord* file) {
   fakes::Log().push_back(std::string("SetFileSharing ") + (singleUser ? "1" : "0"));
   file->shared = singleUser ? 0 : 1;
-}
-// "Name Copy", then "Name Copy2" ... while taken.
-void MakeCopyName(Str255 name, int16_t maximum, NameTakenProc taken) {
-  std::string base = Text(name) + " Copy";
-  std::string candidate = base;
-  for (int n = 1; n < 100; n++) {
-    candidate = n == 1 ? base : base + std::to_string(n);
-    if (int(candidate.size()) > maximum) candidate.resize(size_t(maximum));
-    unsigned char p[256];
-    p[0] = uint8_t(candidate.size());
-    std::memcpy(p + 1, candidate.data(), candidate.size());
-    if (taken == nullptr || !taken(p)) break;
-  }
-  name[0] = uint8_t(candidate.size());
-  std::memcpy(name + 1, candidate.data(), candidate.size());
 }

@@ -103,9 +103,15 @@ MENUS = [
     menu(44, "x", 0x7FFFFFFF, [
         item(t) for t in ("Windows (ANSI)", "DOS", "Macintosh", "Lotus (LICS)")]),
     menu(52, "x", 0x7FFFFFFF, [item(t) for t in ("lines", SEP, "pixels", "inches", "cm")]),
+    # The data and result type pop-up of the field dialogs (types in type order).
+    menu(41, "x", 0x7FFFFFFF, [
+        item(t) for t in ("Text", "Number", "Date", "Time", "Container")]),
     menu(100, "L", 0x7FFFFFFF, []),
     menu(1500, "x", 0x7FFFFFFF, [item("Entry options"), item("Custom values")]),
     menu(10001, "x", 0x7FFFFFFF, [item("Show"), item("Hide")]),
+    # Define Fields' view of its list, in the order of the file's field-view byte.
+    menu(10002, "x", 0x7FFFFFFF, [
+        item(t) for t in ("creation order", "field name", "field type", "custom order")]),
     menu(10003, "x", 0x7FFFFFFF, [
         item(t) for t in ("10 minutes", "15 minutes", "30 minutes", "hour")]),
     menu(10004, "x", 0x7FFFFFFF, [

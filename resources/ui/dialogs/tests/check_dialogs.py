@@ -178,6 +178,7 @@ EXPECTED_DIALOGS = [
     (5512, 'Tessory Dex', 225, 58, (('button', 3), ('static', 1)), ()),
     (5513, 'Lookup for Field "^0"', 265, 184, (('ZT3List', 1), ('button', 8), ('combo box', 1), ('edit', 1), ('static', 3)), ('OK', 'Cancel', 'Lookup a value from the first\nmatching record given by the...')),
     (6002, 'Tessory Dex', 194, 70, (('button', 2), ('static', 2)), ('OK', 'Cancel')),
+    (6000, 'Define Fields for "^1"', 340, 236, (('ZT3List', 1), ('button', 14), ('combo box', 1), ('edit', 1), ('static', 16)), ('&Create', 'Done', 'D&elete', '&Options...', '&Save', 'D&uplicate', 'Field &Name:')),
     (6003, 'Tessory Dex', 230, 100, (('button', 2), ('static', 2)), ('OK', 'Cancel')),
     (6004, 'Tessory Dex', 194, 60, (('button', 2), ('static', 2)), ('&Delete', 'Cancel')),
     (6928, '', 230, 60, (('button', 2), ('static', 1)), ('OK', 'Cancel', 'There may not be enough disk space to complete this operation. ...')),
