@@ -173,7 +173,6 @@ void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void SetTabOrderCommand(FileRecord*) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
-void OpenScriptLoom(FileRecord*) {}
 // The field option dialogs: none accepts, so nothing is changed.
 Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
 Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
@@ -238,7 +237,6 @@ Boolean TabOrderModeOn() { return 0; }
 // What Layout mode's clicks hand on to passes not built yet: none takes the click.
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void LayoutContextClick(FileRecord*, int16_t, Point) {}
-void DefineButton(FileRecord*, int16_t) {}
 void SpecifyFieldForObject(FileRecord*, int16_t) {}
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
