@@ -6,11 +6,13 @@
 
 #include "ampersands.h"
 #include "file_record.h"
+#include "formula_text.h"
 #include "relationships.h"
 #include "script_index.h"
 #include "script_step.h"
 #include "step_panel.h"
 #include "step_table.h"
+#include "stored_calcs.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_menus.h"
@@ -68,6 +70,24 @@ void TextOfBlock(Str255 out, Handle data, int32_t from, int32_t size, bool crToS
   if (crToSpace)
     for (int i = 1; i <= out[0]; ++i)
       if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+}
+
+constexpr int32_t kMessageTextOffset = 102;
+
+// The display text of a step's calculation, its line ends as spaces; empty when the block
+// holds no sound calculation.
+void FormulaOption(Str255 out, Handle data, FileRecord* file) {
+  out[0] = 0;
+  if (file == nullptr) return;
+  Handle spec = UnpackCalcSpec(data);
+  if (spec == nullptr) return;
+  Handle text = reinterpret_cast<CalcSpec*>(*spec)->text;
+  if (text != nullptr && HandToHand(&text) == 0) {
+    const int32_t size = RegenerateFormulaText(file, text, 255);
+    TextOfBlock(out, text, 0, size, true);
+    DisposeHandle(text);
+  }
+  DisposeCalcSpec(spec);
 }
 
 // Row codes of the list being drawn, for the indent callback.
@@ -350,7 +370,18 @@ void ComposeStepLine(Str255 line, Handle step, StepPanel* panel) {
         TextOfBlock(t, s.data, 0, size, true);
         o.Quoted(t, 199);
         break;
-      default: break;  // the other blocks' texts come from their own dialogs' readers
+      case 87:
+        // The message follows the three button captions.
+        if (size > kMessageTextOffset) {
+          TextOfBlock(t, s.data, kMessageTextOffset, size - kMessageTextOffset, true);
+          o.Quoted(t, 199);
+        }
+        break;
+      case 68: case 72: case 76: case 77:
+        FormulaOption(t, s.data, file);
+        o.Quoted(t, 129);
+        break;
+      default: break;  // the other blocks' texts belong to their own option dialogs
     }
   }
   Append(line, o.text);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "file_record.h"
+#include "file_references.h"
 #include "layouts_menu.h"
 #include "relationship_dialogs.h"
 #include "script_catalog.h"
@@ -80,6 +81,23 @@ bool SameText(const unsigned char* a, const unsigned char* b) {
   return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
+// The chosen file stored as the step's reference (the one it named before let go). The key
+// is made in room of its own: the step's area holds 5 bytes, and a longer key is refused.
+void KeepChosenFile(ScriptStep* s, FileRecord* file) {
+  if (file == nullptr) return;
+  unsigned char key[8] = {};
+  std::memcpy(key, s->secondArea, size_t(s->secondArea[0]) + 1);
+  if (!StoreFileReference(file, s->file, key)) return;
+  if (key[0] > kSecondAreaMax) {
+    ReleaseFileReference(file, key);
+    std::memset(s->secondArea, 0, sizeof s->secondArea);
+    s->options &= ~kStepStoredFile;
+    return;
+  }
+  std::memset(s->secondArea, 0, sizeof s->secondArea);
+  std::memcpy(s->secondArea, key, size_t(key[0]) + 1);
+}
+
 MenuHandle NewTextMenu(int16_t id, int16_t list, int16_t first, int16_t last) {
   const unsigned char empty[] = {0};
   MenuHandle menu = ML_NewMenu(id, empty);
@@ -90,6 +108,8 @@ MenuHandle NewTextMenu(int16_t id, int16_t list, int16_t first, int16_t last) {
 void InstallMenu(int16_t item, int16_t current, MenuHandle menu) {
   InstallPopupMenuItem(item, 0, current, menu, 0, false, true);
   ShowDItem(CurrentDialog, item);
+  // A pop-up made again while hidden comes back disabled.
+  EnableDItem(item, true);
 }
 
 }  // namespace
@@ -473,8 +493,8 @@ void StepOptionItemHit(const unsigned char* lineText, int16_t item, Handle step,
       if (box.bit == 0) {
         SpecifyStepField(Step(step), panel->file);
       } else if (box.bit == 3 && !(f & Bit(19))) {
-        // A chosen file becomes the step's reference inside the chooser.
-        if (!ChooseStepFile(Step(step), panel->file) && !wasSet) Step(step)->options &= ~bit;
+        if (ChooseStepFile(Step(step), panel->file)) KeepChosenFile(Step(step), panel->file);
+        else if (!wasSet) Step(step)->options &= ~bit;
       } else if (box.bit == 1) {
         SpecifyStepNumber(Step(step));
       } else if (box.bit == 19) {

@@ -28,6 +28,7 @@
 #include "script_step.h"
 #include "step_lines.h"
 #include "stored_record_access.h"
+#include "tb_memory.h"
 
 namespace {
 
@@ -371,6 +372,54 @@ TEST_F(ScriptDialogs, OptionsAreSetInThePanelAndShownInTheLine) {
   EXPECT_EQ(fakes_::calls, (std::vector<std::string>{"KeepOrReplace old 0 1 0 0 0"}));
 }
 
+// The go-to pop-up's choice decides which box item 7 is.
+TEST_F(ScriptDialogs, TheGoToChoiceDecidesTheSecondOption) {
+  const std::string key = AddScript(8, "Moves");
+  std::vector<std::string> seen;
+  auto box = [](HWND d) {
+    return IsWindowVisible(GetDlgItem(d, 7)) ? ItemText(d, 7) + (Checked(d, 7) ? "+" : "-")
+                                             : std::string("hidden");
+  };
+  // The Down key on the focused pop-up, as the user moves its choice.
+  auto choose = [](HWND d, int downs) {
+    HWND popup = GetDlgItem(d, 9);
+    SetFocus(popup);
+    for (int i = 0; i < downs; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
+  };
+  const char* title = "Script Definition for \"Moves\"";
+  Run({{title, [](HWND d) { ClickText(d, 3, "Go to Record/Request/Page"); }},
+       {title, [](HWND d) { Press(d, 13); }},
+       {title,
+        [&](HWND d) {
+          seen.push_back(box(d));  // First: neither box
+          choose(d, 1);
+        }},
+       {title, [&](HWND d) { choose(d, 1); }},  // Previous
+       {title,
+        [&](HWND d) {
+          seen.push_back(box(d));
+          Press(d, 7);
+        }},
+       {title,
+        [&](HWND d) {
+          seen.push_back(Rows(d, 4)[0]);
+          choose(d, 1);
+        }},
+       {title, [&](HWND d) { choose(d, 1); }},  // By Number...
+       {title,
+        [&](HWND d) {
+          seen.push_back(box(d));
+          seen.push_back(Rows(d, 4)[0]);
+          Press(d, 2);
+        }}},
+      [&] { EXPECT_FALSE(Edit(key, "Moves")); });
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "hidden", "E&xit after last-",
+                      "Go to Record/Request/Page [Exit after last, Previous]",
+                      "&Perform without dialog-", "Go to Record/Request/Page [By Number...]"}));
+  EXPECT_EQ(fakes_::calls, (std::vector<std::string>{"SpecifyStepNumber"}));
+}
+
 TEST_F(ScriptDialogs, AnOpenIfIsReportedAndNothingIsStored) {
   const std::string key = AddScript(7, "Open");
   int32_t selected = -2;
@@ -394,6 +443,60 @@ TEST_F(ScriptDialogs, AnOpenIfIsReportedAndNothingIsStored) {
   EXPECT_EQ(selected, 1);
   EXPECT_TRUE(StoredSteps(key).empty());
   EXPECT_TRUE(fakes_::calls.empty());
+}
+
+TEST_F(ScriptDialogs, PerformEndsTheDialogAndThePickedScriptIsPerformed) {
+  Run({{kCatalogue, [](HWND d) { Type(d, 9, "Run me"); }},
+       {kCatalogue, [](HWND d) { Press(d, 1); }},
+       {"Script Definition for \"Run me\"", [](HWND d) { Press(d, 2); }},
+       {kCatalogue, [](HWND d) { Press(d, 5); }}},
+      [&] { DefineScriptsDialog(&file_); });
+  EXPECT_EQ(fakes_::calls,
+            (std::vector<std::string>{"HaltScript", "KeepOrReplace new 1 0 0 0 0", "PerformScript"}));
+}
+
+// Step lines composed from step records, on the library's texts.
+class StepLines : public DialogWindowTest {};
+
+TEST_F(StepLines, OptionsAppearInTheirOrder) {
+  if (Stopped()) return;
+  struct Case {
+    std::string line;
+    int code;
+    uint32_t options;
+    std::string params;  // the first area
+    std::string data;    // the data block; empty: none
+    std::string shown;
+  } cases[] = {
+      {"Go to Record/Request/Page []", 16, kStepSelector, std::string("\x05\x04\0\0\0\x01", 6), "",
+       "Go to Record/Request/Page [Next]"},
+      {"Go to Record/Request/Page []", 16, kStepSelector | (1u << 13),
+       std::string("\x05\x04\0\0\0\x01", 6), "", "Go to Record/Request/Page [Exit after last, Next]"},
+      {"Perform Script []", 2, kStepSubScripts | kStepScriptChosen, std::string("\x02\x01\x09", 3), "",
+       "Perform Script [Sub-scripts, <unknown>]"},
+      {"Comment []", 89, kStepHasData, "", std::string(300, 'x'),
+       "Comment [\"" + std::string(196, 'x') + "...\"]"},
+      {"Sort [Restore]", 39, kStepRestoreSetup | kStepNoDialog, "", "", "Sort [Restore, No dialog]"},
+      {"Set Use System Formats []", 95, (1u << 17) | (1u << 19), "", "", "Set Use System Formats [On]"},
+  };
+  for (const Case& c : cases) {
+    Handle h = NewHandleClear(sizeof(ScriptStep));
+    ScriptStep* s = reinterpret_cast<ScriptStep*>(*h);
+    s->code = uint8_t(c.code);
+    s->options = c.options;
+    std::memcpy(s->firstArea, c.params.data(), c.params.size());
+    if (!c.data.empty()) {
+      s->data = NewHandle(Size(c.data.size()));
+      std::memcpy(*s->data, c.data.data(), c.data.size());
+    }
+    Str255 line;
+    line[0] = uint8_t(c.line.size());
+    std::memcpy(line + 1, c.line.data(), c.line.size());
+    ComposeStepLine(line, h, nullptr);
+    EXPECT_EQ(Text(line), c.shown);
+    if (s->data) DisposeHandle(s->data);
+    DisposeHandle(h);
+  }
 }
 
 // --- the rules of step rows, without a dialog --------------------------------------------
