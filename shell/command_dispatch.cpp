@@ -4,6 +4,7 @@
 #include "app_globals.h"
 #include "apply_to_selection.h"
 #include "cursor_stack.h"
+#include "define_scripts_dialog.h"
 #include "document_tables.h"
 #include "error_alerts.h"
 #include "file_record.h"
@@ -364,7 +365,7 @@ void TextRulerCommand(FileRecord* file) {
 void ScriptsMenuCommand(FileRecord* file, int16_t item) {
   if (!file) return;
   if (item == 1 && ScriptsMenuFixedItems > 0) {
-    if (DeactivateFieldEditor(file, 1)) OpenScriptLoom(file);
+    if (DeactivateFieldEditor(file, 1)) DefineScriptsDialog(file);
   } else if (item > ScriptsMenuFixedItems) {
     PerformScriptOfMenuItem(file, item);
   }

@@ -178,8 +178,7 @@ void FormatMenuCommand(FileRecord* file, int16_t menuId, int16_t item);
 void SetTabOrderCommand(FileRecord* file);
 
 // --- scripts (scripting/) --------------------------------------------------------
-// (Pausing is built: script_engine.h.)
-void OpenScriptLoom(FileRecord* file);
+// (Pausing is built: script_engine.h; Define Scripts: define_scripts_dialog.h.)
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord* file);

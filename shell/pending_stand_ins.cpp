@@ -173,7 +173,6 @@ void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void SetTabOrderCommand(FileRecord*) {}
 
 // --- scripts (scripting/) --------------------------------------------------------
-void OpenScriptLoom(FileRecord*) {}
 // The calculation, entry and lookup option dialogs: none accepts, so nothing is changed.
 Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
 Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
@@ -229,7 +228,6 @@ void MarkRulersDirty(FileRecord*) {}
 Boolean TabOrderModeOn() { return 0; }
 // What Layout mode's clicks hand on to passes not built yet: none takes the click.
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
-void DefineButton(FileRecord*, int16_t) {}
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
 Boolean FileHasCloseScript(FileRecord*) { return 0; }
 void PerformCloseScript(FileRecord*) {}

@@ -1,6 +1,6 @@
-"""Writes the program's own resources that the resource library lacks: Layout mode's and the
-host administration's dialog templates, the menus of menu table 22 and 8402-8405, and the
-administration's string list.
+"""Writes the program's own resources that the resource library lacks: Layout mode's, the
+host administration's and ScriptLoom's dialog templates, the menus of menu table 22 and
+8402-8405, and the administration's string list.
 
    gen_layout_dialogs.py OUTPUT_DIR         (writes layout_dialogs_gen.rc and its files)
    gen_layout_dialogs.py --list OUTPUT_DIR  (prints the files it writes, one a line)
@@ -13,10 +13,11 @@ from layout.dialogs import admin_dialog_table
 from layout.dialogs.layout_dialog_table import DIALOGS as LAYOUT_DIALOGS
 from layout.dialogs.program_menu_table import MENUS
 from resources.ui.dialogs import gen_dialogs
+from scripting.dialogs.script_dialog_table import DIALOGS as SCRIPT_DIALOGS
 from resources.ui.dialogs.gen_dialogs import template, write
 from resources.ui.menus.gen_menus import menu_attributes, menu_texts
 
-DIALOGS = LAYOUT_DIALOGS + admin_dialog_table.DIALOGS
+DIALOGS = LAYOUT_DIALOGS + admin_dialog_table.DIALOGS + SCRIPT_DIALOGS
 STRINGS = admin_dialog_table.STRINGS
 
 

@@ -189,7 +189,7 @@ TEST_F(Dispatch, TheScriptsMenusFirstItemIsAScriptUnlessTheMenuHasItsOwnItems) {
   const std::vector<std::string> calls = Run(0x701);
   ScriptsMenuFixedItems = 0;
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "OpenScriptLoom file");
+  EXPECT_EQ(calls.back(), "DefineScriptsDialog file");
 }
 
 TEST_F(Dispatch, DisabledItemsDoNothing) {

@@ -5,6 +5,7 @@
 #include "access_menu_command.h"
 #include "apply_to_selection.h"
 #include "command_fakes.h"
+#include "define_scripts_dialog.h"
 #include "frame_queries.h"
 #include "layout_menu_command.h"
 #include "document_tables.h"
@@ -250,8 +251,8 @@ void RestoreScriptPageSetup(FileRecord* file) {
 void RestoreScriptFindRequests(FileRecord* file) {
   Record(std::string("RestoreScriptFindRequests") + " " + FileText(file));
 }
-void OpenScriptLoom(FileRecord* file) {
-  Record(std::string("OpenScriptLoom") + " " + FileText(file));
+void DefineScriptsDialog(FileRecord* file) {
+  Record(std::string("DefineScriptsDialog") + " " + FileText(file));
 }
 void PerformScriptOfMenuItem(FileRecord* file, int16_t item) {
   Record(std::string("PerformScriptOfMenuItem") + " " + FileText(file) + " " +
