@@ -6,12 +6,10 @@
 
 #include "clipboard_flavours.h"
 #include "container_conversion.h"
-#include "container_input.h"
 #include "edit_session.h"
 #include "error_alerts.h"
 #include "file_record.h"
 #include "ole_clipboard.h"
-#include "script_engine.h"
 #include "tb_memory.h"
 #include "tb_scrap.h"
 #include "tb_scrap_pictures.h"
@@ -20,8 +18,6 @@
 namespace {
 constexpr int16_t kNoType = -102;
 constexpr ErrorNumber kNoMemoryError = 2;
-constexpr uint32_t kStepPrefersLink = 0x10000000;  // bit 0x10 of the option word's high byte
-constexpr uint8_t kUndoPaste = 7;
 
 constexpr OSType Code(const char* c) { return MakeResType(c[0], c[1], c[2], c[3]); }
 bool Offered(const char* code) {
@@ -136,40 +132,4 @@ Boolean PasteOleIntoValue(ContainerValue* value, FileRecord* file, Boolean prefe
   }
   if (code == nullptr) return 0;
   return ContainerFromClipboardOle(!StoresPictureCopies(file), nullptr, value, Code(code), file) == 0;
-}
-
-void PasteIntoContainerField(FileRecord* file, Boolean alternate) {
-  ContainerValue value;
-  ClearContainerValue(&value);
-  const Boolean preferLink =
-      ScriptEngine.running && (ScriptEngine.currentStep.options & kStepPrefersLink) != 0;
-  bool store = true;
-  if (!PasteOleIntoValue(&value, file, preferLink)) {
-    if (Offered("NAME")) FetchFileReferenceParts(&value, file);
-    else if (Offered("moov")) FetchScrapPart(&value, file, "moov");
-    if (Offered("PATH")) FetchScrapPart(&value, file, "PATH");
-    if (Offered("WAVE")) FetchScrapPart(&value, file, "WAVE");
-    else if (Offered("snd ")) FetchScrapPart(&value, file, "snd ");
-    // Pictures: the first offered only; EPS goes only beside a picture.
-    if (Offered("PTFR")) {
-      FetchScrapPart(&value, file, "PTFR");
-    } else if (Offered("PICT")) {
-      FetchScrapPart(&value, file, "PICT");
-      if (value.partCount == 0) store = false;
-      else if (Offered("EPS ")) FetchScrapPart(&value, file, "EPS ");
-    } else if (alternate && Offered("BIT ")) {
-      FetchScrapPart(&value, file, "BIT ");
-    } else if (Offered("META")) {
-      FetchScrapPart(&value, file, "META");
-      if (value.partCount == 0) store = false;
-      else if (Offered("EPS ")) FetchScrapPart(&value, file, "EPS ");
-    } else if (Offered("BIT ")) {
-      FetchScrapPart(&value, file, "BIT ");
-    }
-  }
-  if (store && value.partCount > 0) {
-    FinishContainerHeader(&value);
-    ShowErrorAlert(StoreContainerInField(&value, kUndoPaste));
-  }
-  DisposeContainerParts(&value);
 }
