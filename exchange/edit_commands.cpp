@@ -132,8 +132,7 @@ void CopyCommand(FileRecord* file, Boolean alternate) {
         CopySelectionToClipboard(file);
         break;
       default:
-        // Preview: the page's picture is the page cache's, which offers no metafile picture
-        // yet; nothing is put.
+        CopyPreviewPage(file);
         break;
     }
   }

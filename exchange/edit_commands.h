@@ -20,5 +20,8 @@ void SelectAllContents(FileRecord* file, Boolean alternate);
 // After a text copy out of a Browse or Find field: the 2-byte 'ZTST' flavour, the mask of
 // the attributes in which the copied runs differ from the field's format.
 void PutTextStyleScrap();
+// Preview's Copy: the current page drawn, and its cached picture put on the clipboard as a
+// metafile picture (error 2 when that fails).
+void CopyPreviewPage(FileRecord* file);
 // The 'ODES' flavour, when the clipboard holds none (the OLE support library's descriptor).
 void PutObjectDescriptor(FileRecord* file);

@@ -4,6 +4,7 @@
 
 #include "tb_memory.h"
 #include "tb_qte.h"
+#include "tb_qte_record.h"
 #include "tb_scrap.h"
 
 namespace {
@@ -60,6 +61,7 @@ OSErr QTEStylPaste(QTEHandle te, const QTETextStyle* style, Boolean styled) {
   // Refused before anything is deleted, so that a paste too long loses nothing.
   if (int64_t(QTEGetTextLen(te)) - (end - start) + length > kQTEMaxTextLength) {
     DisposeHandle(text);
+    tb::qte::ReportError(te, kQTEErrTooLong);  // the owner tells the user, as for typing
     return kQTEErrTooLong;
   }
   Handle styles = nullptr;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "tb_memory.h"
+#include "tb_picture_seam.h"
+#include "tb_pictures.h"
 #include "tb_scrap.h"
 #include "tb_scrap_seam.h"
 
@@ -22,6 +24,19 @@ extern "C" {
 
 int16_t ML_PutScrapPICT(Handle picture) { return PutHandle(kPict, picture); }
 int16_t ML_PutScrapSnd(Handle sound) { return PutHandle(kSnd, sound); }
+
+OSErr ML_PictureToPicMeta(PicHandle picture, Handle* metaPicture) {
+  *metaPicture = nullptr;
+  Handle bits = nullptr;
+  int32_t x = 0, y = 0;
+  if (picture == nullptr || !tb::DevicePictureMetafileBits(picture, &bits, &x, &y)) return paramErr;
+  const uint32_t metafile = tb::MetafileFromBits(*bits, int32_t(GetHandleSize(bits)));
+  DisposeHandle(bits);
+  if (metafile == 0) return paramErr;
+  const OSErr err = ML_MetaToPicMeta(8, x, y, metafile, metaPicture);  // MM_ANISOTROPIC
+  if (err != noErr) tb::DeleteMetafile(metafile);
+  return err;
+}
 
 int16_t ML_PutScrapPicMeta(Handle metaPicture) {
   if (metaPicture == nullptr || *metaPicture == nullptr ||

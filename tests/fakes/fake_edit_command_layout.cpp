@@ -28,3 +28,4 @@ void EndLayoutObjectEditing() {}
 void DrawStatusArea(FileRecord*, Boolean) {}
 int32_t VerticalScrollValue(FileRecord*) { return 0; }
 void ScrollWindowBy(FileRecord*, int32_t, int32_t) {}
+void CopyPreviewPage(FileRecord*) { fakes::Log().push_back("CopyPreviewPage"); }
