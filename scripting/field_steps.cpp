@@ -9,6 +9,7 @@
 #include "field_editing.h"
 #include "field_values.h"
 #include "file_record.h"
+#include "edit_commands.h"
 #include "pending_services.h"
 #include "record_commands.h"
 #include "record_cursors.h"

@@ -12,6 +12,7 @@
 #include "message_steps.h"
 #include "file_record.h"
 #include "menu_state.h"
+#include "edit_commands.h"
 #include "pending_services.h"
 #include "record_layer_services.h"
 #include "script_engine.h"

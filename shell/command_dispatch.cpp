@@ -11,6 +11,7 @@
 #include "frame_queries.h"
 #include "menu_setup.h"
 #include "password_prompt.h"
+#include "edit_commands.h"
 #include "pending_services.h"
 #include "record_moves.h"
 #include "found_set_view.h"
@@ -191,7 +192,7 @@ void EditMenuCommand(FileRecord* file, int16_t item) {
       PasteSpecialDialog(file);
       break;
     case 7:
-      ClearCommand(file);
+      ClearCommand(file, 8);
       break;
     case 9:
       ApplyToSelection(file, 34, 1);  // duplicate

@@ -182,12 +182,7 @@ void SetTabOrderCommand(FileRecord* file);
 
 // --- data exchange (exchange/) ---------------------------------------------------
 void PerformUndo(FileRecord* file);
-void CutCommand(FileRecord* file, Boolean variant);
-void CopyCommand(FileRecord* file, Boolean variant);
-void PasteCommand(FileRecord* file, Boolean variant);
 void PasteSpecialDialog(FileRecord* file);
-void ClearCommand(FileRecord* file);
-void SelectAllContents(FileRecord* file, Boolean variant);
 void ImportExportCommand(FileRecord* file, int16_t item);
 void ObjectsMenuCommand(FileRecord* file, int16_t item);
 

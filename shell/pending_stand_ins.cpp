@@ -62,6 +62,7 @@
 #include "content_view.h"
 #include "error_alerts.h"
 #include "undo.h"
+#include "ole_clipboard.h"
 #include "field_input.h"
 #include "layout_mode_services.h"
 #include "zoom.h"
@@ -194,12 +195,13 @@ void DeactivateLayoutOle(Boolean) {}
 // No OLE objects: Update Link finds none to update.
 Boolean OleObjectRefCon(void*, Handle* record) { *record = nullptr; return 0; }
 Boolean UpdateOleLink(void*) { return 0; }
-void CutCommand(FileRecord*, Boolean) {}
-void CopyCommand(FileRecord*, Boolean) {}
-void PasteCommand(FileRecord*, Boolean) {}
 void PasteSpecialDialog(FileRecord*) {}
-void ClearCommand(FileRecord*) {}
-void SelectAllContents(FileRecord*, Boolean) {}
+// OLE objects and picture files are not put on or taken from the clipboard yet.
+int16_t CopyOleObjectToClipboard(Handle, void*, Handle, Handle, FileRecord*) { return -108; }
+int16_t ContainerFromClipboardOle(Boolean, Handle, ContainerValue*, OSType, FileRecord*) {
+  return -102;
+}
+int16_t PutReferencedPictureOnScrap(const unsigned char*, int16_t, FileRecord*) { return 100; }
 void ImportExportCommand(FileRecord*, int16_t) {}
 void ObjectsMenuCommand(FileRecord*, int16_t) {}
 

@@ -128,9 +128,10 @@ TEST(ScrapFlavours, PrivateDataComesBackByteForByte) {
   EXPECT_EQ(std::string(*h, 4), "a\rb\x8e");
   ASSERT_EQ(ML_GetScrap(h, Code("WTXT")), 5);
   EXPECT_EQ(std::string(*h, 5), "a\r\nb\xe9");
-  // Pictures and bitmaps are GDI handles: not plain bytes.
+  // Pictures are put through their own converters; a bitmap is read as a packed one, and
+  // there is none here.
   EXPECT_EQ(ML_PutScrap(1, Code("META"), "x"), paramErr);
-  EXPECT_EQ(ML_GetScrap(h, Code("BIT ")), paramErr);
+  EXPECT_EQ(ML_GetScrap(h, Code("BIT ")), noTypeErr);
   EXPECT_EQ(ML_PutScrap(-1, Code("ZTR3"), "x"), paramErr);
   DisposeHandle(h);
   ML_ZeroScrap();

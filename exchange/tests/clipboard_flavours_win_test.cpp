@@ -12,6 +12,7 @@
 #include "clipboard_flavours.h"
 #include "tb_memory.h"
 #include "tb_scrap.h"
+#include "tb_scrap_pictures.h"
 
 namespace {
 
@@ -168,6 +169,51 @@ TEST(ClipboardFlavoursOnWindows, ThePrivateFormsAreRegisteredUnderTheirCodes) {
   GlobalUnlock(text);
   CloseClipboard();
   EXPECT_EQ(ScannedBits(), (std::vector<int>{kFlavourText, kFlavourWindowsText, kFlavourPath}));
+  ML_ZeroScrap();
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures another program put: a bitmap (offered also as the other bitmap form) and a
+// metafile picture read back as the program's picture and flat metafile.
+TEST(ClipboardPicturesOnWindows, ABitmapOrMetafileOfAnotherProgramBecomesAPicture) {
+  const struct {
+    const char* what;
+    Put put;
+    const char* code;
+  } cases[] = {
+      {"a packed bitmap", {CF_DIB, Dib}, "BIT "},
+      {"a bitmap handle", {CF_BITMAP, Bitmap}, "BIT "},
+      {"a metafile picture", {CF_METAFILEPICT, MetafilePicture}, "META"},
+  };
+  for (const auto& c : cases) {
+    PutOnClipboard({c.put});
+    const OSType code = MakeResType(c.code[0], c.code[1], c.code[2], c.code[3]);
+    ASSERT_TRUE(ML_TestScrap(code)) << c.what;
+    Handle h = NewHandle(0);
+    ASSERT_GT(ML_GetScrap(h, code), 0) << c.what;
+    Handle pict = nullptr;
+    if (c.code[0] == 'B') {
+      EXPECT_EQ(ML_BitmapToPict(*h, int32_t(GetHandleSize(h)), &pict), noErr) << c.what;
+      DisposeHandle(h);
+    } else {
+      Handle flat = nullptr;
+      ASSERT_EQ(ML_MetaToMetaFlat(h, &flat), noErr) << c.what;
+      const uint8_t* f = reinterpret_cast<const uint8_t*>(*flat);
+      EXPECT_EQ(f[10], 0x4C) << c.what;
+      EXPECT_EQ(f[11], 0x4A) << c.what;
+      DisposeHandle(flat);
+      EXPECT_EQ(ML_MetaToPict(h, &pict), noErr) << c.what;
+      ML_KillPicMeta(h);
+    }
+    ASSERT_NE(pict, nullptr) << c.what;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(*pict);
+    EXPECT_EQ(p[10] << 8 | p[11], 0x0011) << c.what;  // a version-2 picture
+    EXPECT_GT(p[6] << 8 | p[7], 0) << c.what;          // of some height
+    DisposeHandle(pict);
+  }
   ML_ZeroScrap();
 }
 

@@ -28,4 +28,8 @@ void DevicePictureDraw(GrafPort*, TBPicture* picture, const Rect& d) {
 
 void DevicePictureDispose(TBPicture* picture) { picture->lines.clear(); }
 
+bool DevicePictureMetafileBits(TBPicture*, Handle* bits, int32_t*, int32_t*) {
+  *bits = nullptr;
+  return false;
+}
 }  // namespace tb

@@ -23,4 +23,7 @@ bool DevicePictureOpen(GrafPort* port, TBPicture* picture);
 bool DevicePictureClose(GrafPort* port, TBPicture* picture);
 void DevicePictureDraw(GrafPort* port, TBPicture* picture, const Rect& destination);
 void DevicePictureDispose(TBPicture* picture);
+// The recorded picture as a Windows metafile: its bits in a new handle and its extents in
+// 0.01 mm; false when there is none (natively always: nothing was recorded as a metafile).
+bool DevicePictureMetafileBits(TBPicture* picture, Handle* bits, int32_t* xExtent, int32_t* yExtent);
 }  // namespace tb

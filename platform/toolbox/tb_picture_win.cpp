@@ -2,6 +2,7 @@
 // on the port's own device (the screen's without one), framed in hundredths of a millimetre.
 #include <windows.h>
 
+#include "tb_memory.h"
 #include "tb_picture_seam.h"
 #include "tb_port_seam.h"
 
@@ -48,4 +49,22 @@ void DevicePictureDispose(TBPicture* picture) {
   picture->metafile = nullptr;
 }
 
+bool DevicePictureMetafileBits(TBPicture* picture, Handle* bits, int32_t* xExtent, int32_t* yExtent) {
+  *bits = nullptr;
+  HENHMETAFILE emf = static_cast<HENHMETAFILE>(picture->metafile);
+  ENHMETAHEADER header{};
+  if (emf == nullptr || GetEnhMetaFileHeader(emf, sizeof header, &header) == 0) return false;
+  *xExtent = header.rclFrame.right - header.rclFrame.left;
+  *yExtent = header.rclFrame.bottom - header.rclFrame.top;
+  HDC screen = GetDC(nullptr);
+  const UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, screen);
+  bool ok = size > 0 && size < 0x7FFFFFFF && (*bits = NewHandle(Size(size))) != nullptr &&
+            GetWinMetaFileBits(emf, size, reinterpret_cast<BYTE*>(**bits), MM_ANISOTROPIC, screen) == size;
+  ReleaseDC(nullptr, screen);
+  if (!ok && *bits != nullptr) {
+    DisposeHandle(*bits);
+    *bits = nullptr;
+  }
+  return ok;
+}
 }  // namespace tb

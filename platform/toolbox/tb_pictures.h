@@ -22,4 +22,7 @@ void ML_PictureFrame(PicHandle picture, Rect* frame);
 // Plays the picture into port, its frame mapped onto destination.
 void ML_DrawMetaFile(GrafPtr port, PicHandle picture, const Rect* destination);
 void ML_KillPicture(PicHandle picture);
+// The picture as a metafile picture (tb_scrap_pictures.h) in a new handle, for the clipboard:
+// paramErr when it holds nothing that can be given as one (natively always), memFullErr.
+OSErr ML_PictureToPicMeta(PicHandle picture, Handle* metaPicture);
 TB_END_C

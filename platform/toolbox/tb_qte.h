@@ -188,6 +188,15 @@ Boolean QTEContinuousParaStyle(QTEHandle te, ParaStyle* style, int32_t* mask);
 OSErr QTECopyData(QTEHandle te, int32_t start, int32_t end, Handle* text, Handle* styleScrap,
                   Handle* paraScrap);
 
+// The clipboard (tb_scrap.h): copy puts the selection's text as 'TEXT' and its runs as 'styl'
+// beside what the scrap holds (the caller empties it first); cut copies, then deletes. Paste
+// replaces the selection with the scrap's text: with styled, in the runs of its 'styl'; else
+// (or without one) in style, or nil: the style at the insertion point. kQTEErrTooLong, and
+// nothing changed, when the text would outgrow the record. Each answers noErr or the error.
+OSErr QTECopy(QTEHandle te);
+OSErr QTECut(QTEHandle te);
+OSErr QTEStylPaste(QTEHandle te, const QTETextStyle* style, Boolean styled);
+
 // Tab stops of a paragraph style, kept in position order. QTEAddTab answers the new
 // stop's index, -1 when the style already holds 20; QTEReplaceTab the new index.
 int16_t QTEAddTab(ParaStyle* style, const TabStop* tab);

@@ -32,7 +32,9 @@ Boolean ML_TestScrap(OSType code);
 // converters; -1 when the clipboard could not be opened or would not take the data.
 int16_t ML_PutScrap(int32_t length, OSType code, const void* source);
 // The code's data into destination (resized; nil only measures): its length, noTypeErr when
-// the clipboard has none, paramErr for a picture handle format or private data whose length
-// runs past its block, memFullErr, or -1 when the clipboard could not be opened.
+// the clipboard has none, paramErr for private data whose length runs past its block,
+// memFullErr, or -1 when the clipboard could not be opened. "META" gives a metafile picture
+// (tb_scrap_pictures.h) with a copy of the metafile the caller kills; "BIT " a packed
+// device-independent bitmap.
 int32_t ML_GetScrap(Handle destination, OSType code);
 TB_END_C

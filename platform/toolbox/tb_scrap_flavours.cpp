@@ -101,6 +101,8 @@ uint16_t ML_MapMacToWinType(OSType code) {
 
 Boolean ML_TestScrap(OSType code) {
   uint16_t format = ML_MapMacToWinType(code);
+  // A bitmap is offered in either form: each is made from the other on demand.
+  if (format == kCfBitmap) return tb::ScrapHas(kCfBitmap) || tb::ScrapHas(kCfDib);
   return format != 0 && tb::ScrapHas(format);
 }
 
@@ -127,10 +129,28 @@ int16_t ML_PutScrap(int32_t length, OSType code, const void* source) {
 int32_t ML_GetScrap(Handle destination, OSType code) {
   Form form;
   uint16_t format = FormatOf(code, &form);
-  if (form == Form::kPictureHandle) return paramErr;
   if (format == 0) return noTypeErr;
   Handle copy = nullptr;
-  if (int16_t err = tb::ScrapGet(format, &copy)) return err;
+  if (format == kCfMetafilePict) {
+    // A metafile picture with its own copy of the metafile, which the caller deletes.
+    int32_t fields[4] = {0, 0, 0, 0};
+    uint32_t metafile = 0;
+    if (int16_t err = tb::ScrapGetMetafilePicture(&fields[0], &fields[1], &fields[2], &metafile))
+      return err;
+    if (destination == nullptr) {
+      tb::DeleteMetafile(metafile);
+      return 16;
+    }
+    fields[3] = int32_t(metafile);
+    if (SetHandleSize(destination, 16) != noErr) {
+      tb::DeleteMetafile(metafile);
+      return memFullErr;
+    }
+    std::memcpy(*destination, fields, 16);
+    return 16;
+  }
+  // A bitmap is read as a packed device-independent one.
+  if (int16_t err = tb::ScrapGet(format == kCfBitmap ? kCfDib : format, &copy)) return err;
   const int32_t size = int32_t(GetHandleSize(copy));
   uint8_t* bytes = reinterpret_cast<uint8_t*>(*copy);
   int32_t start = 0, length = size;

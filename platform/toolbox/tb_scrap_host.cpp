@@ -12,10 +12,20 @@ constexpr uint32_t kTextFormat = 1;
 constexpr uint32_t kFirstRegistered = 0xC000;
 std::map<uint32_t, std::vector<uint8_t>> gBlocks;
 std::map<std::string, uint32_t> gRegistered;
+// Metafiles of this process by number, and the clipboard's metafile picture.
+std::map<uint32_t, std::vector<uint8_t>> gMetafiles;
+uint32_t gNextMetafile = 1;
+constexpr uint32_t kMetafilePictureFormat = 3;
+struct HeldPicture {
+  int32_t mappingMode, xExtent, yExtent;
+  uint32_t metafile;
+};
+HeldPicture gHeldPicture;
 }  // namespace
 
 namespace tb {
 bool ScrapEmpty() {
+  if (gBlocks.count(kMetafilePictureFormat)) DeleteMetafile(gHeldPicture.metafile);
   gBlocks.clear();
   return true;
 }
@@ -40,6 +50,61 @@ uint32_t ScrapRegisteredFormat(const char* name) {
   if (name == nullptr || *name == 0) return 0;
   auto [it, added] = gRegistered.emplace(name, kFirstRegistered + uint32_t(gRegistered.size()));
   return it->second;
+}
+uint32_t MetafileFromBits(const void* bits, int32_t size) {
+  if (bits == nullptr || size <= 0) return 0;
+  const uint8_t* b = static_cast<const uint8_t*>(bits);
+  gMetafiles[gNextMetafile].assign(b, b + size);
+  return gNextMetafile++;
+}
+bool MetafileBits(uint32_t metafile, Handle* bits) {
+  *bits = nullptr;
+  auto it = gMetafiles.find(metafile);
+  if (it == gMetafiles.end()) return false;
+  return PtrToHand(it->second.data(), bits, Size(it->second.size())) == noErr;
+}
+uint32_t CopyMetafile(uint32_t metafile) {
+  auto it = gMetafiles.find(metafile);
+  if (it == gMetafiles.end()) return 0;
+  std::vector<uint8_t> copy = it->second;
+  return MetafileFromBits(copy.data(), int32_t(copy.size()));
+}
+void DeleteMetafile(uint32_t metafile) { gMetafiles.erase(metafile); }
+bool MetafileToDib(int32_t, int32_t, int32_t, uint32_t metafile, int16_t width, int16_t height,
+                   Handle* dib) {
+  *dib = nullptr;
+  if (width <= 0 || height <= 0 || gMetafiles.count(metafile) == 0) return false;
+  // Nothing plays here: the bitmap stays white.
+  const int32_t headerBytes = 40, bytes = headerBytes + int32_t(width) * height * 4;
+  *dib = NewHandle(bytes);
+  if (*dib == nullptr) return false;
+  uint8_t* p = reinterpret_cast<uint8_t*>(**dib);
+  std::memset(p, 0xFF, size_t(bytes));
+  std::memset(p, 0, size_t(headerBytes));
+  const int32_t fields[] = {headerBytes, width, height};
+  std::memcpy(p, fields, sizeof fields);
+  p[12] = 1;   // planes
+  p[14] = 32;  // bits a pixel
+  return true;
+}
+bool ScrapPutMetafilePicture(int32_t mappingMode, int32_t xExtent, int32_t yExtent,
+                             uint32_t metafile) {
+  uint32_t copy = CopyMetafile(metafile);
+  if (copy == 0) return false;
+  if (gBlocks.count(kMetafilePictureFormat)) DeleteMetafile(gHeldPicture.metafile);
+  gHeldPicture = HeldPicture{mappingMode, xExtent, yExtent, copy};
+  gBlocks[kMetafilePictureFormat].assign(16, 0);
+  return true;
+}
+int16_t ScrapGetMetafilePicture(int32_t* mappingMode, int32_t* xExtent, int32_t* yExtent,
+                                uint32_t* metafile) {
+  *metafile = 0;
+  if (!gBlocks.count(kMetafilePictureFormat)) return -102;
+  *mappingMode = gHeldPicture.mappingMode;
+  *xExtent = gHeldPicture.xExtent;
+  *yExtent = gHeldPicture.yExtent;
+  *metafile = CopyMetafile(gHeldPicture.metafile);
+  return *metafile != 0 ? 0 : memFullErr;
 }
 bool HostScrapText(std::string* text) {
   auto it = gBlocks.find(kTextFormat);

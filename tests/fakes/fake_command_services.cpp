@@ -10,6 +10,7 @@
 #include "layout_menu_command.h"
 #include "document_tables.h"
 #include "error_alerts.h"
+#include "edit_commands.h"
 #include "pending_services.h"
 #include "port_stack.h"
 #include "preferences.h"
@@ -271,7 +272,7 @@ void PasteCommand(FileRecord* file, Boolean variant) {
 void PasteSpecialDialog(FileRecord* file) {
   Record(std::string("PasteSpecialDialog") + " " + FileText(file));
 }
-void ClearCommand(FileRecord* file) { Record(std::string("ClearCommand") + " " + FileText(file)); }
+void ClearCommand(FileRecord* file, uint8_t) { Record(std::string("ClearCommand") + " " + FileText(file)); }
 void SelectAllContents(FileRecord* file, Boolean variant) {
   Record(std::string("SelectAllContents") + " " + FileText(file) + " " +
          std::to_string(int(variant)));

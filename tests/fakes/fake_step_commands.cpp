@@ -39,6 +39,7 @@
 #include "fakes.h"
 #include "menu_state.h"
 #include "ole_link_services.h"
+#include "edit_commands.h"
 #include "pending_services.h"
 #include "script_setups.h"
 #include "step_command_fakes.h"
