@@ -50,8 +50,8 @@ void DescribeFile(State* s) {
     std::memcpy(host + 3, h + 1, n);
     host[n + 3] = ')';
   }
-  const unsigned char empty[1] = {0};
-  ParamText(name, host, empty, empty);
+  SetCurrentDialog(s->dialog);
+  ParamTextRedraw(name, host, nullptr, nullptr);
   s->other = nullptr;
   if (s->copy.file.name[0] != 0) {
     Boolean wasOpen = 0;
@@ -70,7 +70,6 @@ void DescribeFile(State* s) {
     ShowDItem(s->dialog, kScriptPopup);
     ShowDItem(s->dialog, kScriptLabel);
   }
-  RefreshDialogTexts(s->dialog);
   EnableDItem(kOk, s->other != nullptr);
 }
 

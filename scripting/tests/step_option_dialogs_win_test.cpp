@@ -15,6 +15,7 @@
 #include "app_globals.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
+#include "file_record.h"
 #include "step_dialogs_by_code.h"
 #include "step_field_dialog.h"
 #include "step_option_dialogs.h"
@@ -535,6 +536,67 @@ TEST_F(StepOptionDialogs, AFileTheDialogChoseBecomesTheStepsReference) {
   ASSERT_NE(step->data, nullptr);
   EXPECT_EQ(Slice(BytesOf(step->data), 0, 4), (Bytes{0, 0, 0, 4}));
   DisposeHandle(step->data);
+  DisposeHandle(h);
+}
+
+// --- the script of another file --------------------------------------------------------
+
+TEST_F(StepOptionDialogs, AnExternalFileThatCannotBeFoundReadsUnknownAndCancelKeepsTheStep) {
+  if (Stopped()) return;
+  Handle h = NewHandleClear(sizeof(ScriptStep));
+  ScriptStep* step = reinterpret_cast<ScriptStep*>(*h);
+  step->code = 1;
+  step->options = kStepStoredFile;
+  step->secondArea[0] = 2;
+  step->secondArea[1] = 'Q';
+  step->secondArea[2] = '7';
+  const Bytes before = BytesOf(h);
+  std::string described;
+  bool okEnabled = true, scriptsVisible = true;
+  gAnswers.push_back({"Specify External Script", {}, {1, 2}, [&](HWND d) {
+                        described = ItemText(d, 5);
+                        okEnabled = Enabled(d, 1);
+                        scriptsVisible = IsWindowVisible(GetDlgItem(d, 4)) != 0;
+                      }});
+  SpecifyExternalScript(h, nullptr);
+  EXPECT_EQ(described, "File: \"<unknown>\"");
+  EXPECT_FALSE(okEnabled);
+  EXPECT_FALSE(scriptsVisible);
+  EXPECT_EQ(BytesOf(h), before);
+  EXPECT_EQ(fakes::Calls(), (std::vector<std::string>{"ResolveFileReference Q7"}));
+  DisposeHandle(h);
+}
+
+TEST_F(StepOptionDialogs, TheScriptOfAnOpenFileAndItsReferenceGoIntoTheStep) {
+  if (Stopped()) return;
+  FileRecord other{};
+  fakes::OtherFile() = &other;
+  Handle h = NewHandleClear(sizeof(ScriptStep));
+  ScriptStep* step = reinterpret_cast<ScriptStep*>(*h);
+  step->code = 1;
+  step->options = kStepStoredFile;
+  step->secondArea[0] = 2;
+  step->secondArea[1] = 'Q';
+  step->secondArea[2] = '7';
+  const Bytes name = Pascal("Other.KPL");
+  std::memcpy(step->file.name, name.data(), name.size());
+  std::string described;
+  bool okEnabled = false;
+  gAnswers.push_back({"Specify External Script", {}, {1}, [&](HWND d) {
+                        described = ItemText(d, 5);
+                        okEnabled = Enabled(d, 1);
+                      }});
+  SpecifyExternalScript(h, nullptr);
+  step = reinterpret_cast<ScriptStep*>(*h);
+  EXPECT_EQ(described, "File: \"Other.KPL\"");
+  EXPECT_TRUE(okEnabled);
+  EXPECT_EQ(Bytes(step->firstArea, step->firstArea + 3), (Bytes{2, 'S', '1'}));
+  EXPECT_EQ(Bytes(step->secondArea, step->secondArea + 3), (Bytes{2, 'R', '1'}));
+  EXPECT_NE(step->options & kStepStoredFile, 0u);
+  // An empty script key is first the placeholder of kind 0.
+  EXPECT_EQ(fakes::Calls(),
+            (std::vector<std::string>{"ResolveFileReference Q7", "OpenReferencedFile Other.KPL 1",
+                                      "BuildScriptPopup 3 210", "StoreFileReference Other.KPL"}));
   DisposeHandle(h);
 }
 

@@ -11,6 +11,9 @@
 #include "file_paths.h"
 #include "file_references.h"
 #include "help_ids.h"
+#include "open_document.h"
+#include "script_catalog.h"
+#include "script_index.h"
 #include "mail_address_book.h"
 #include "pending_services.h"
 #include "dial_phone_step.h"
@@ -33,6 +36,10 @@ int& TargetFieldType() {
   static int type = 1;
   return type;
 }
+FileRecord*& OtherFile() {
+  static FileRecord* other = nullptr;
+  return other;
+}
 bool& ObjectChosen() {
   static bool chosen = false;
   return chosen;
@@ -45,6 +52,7 @@ void Reset() {
   Calls().clear();
   NextFieldKey().clear();
   TargetFieldType() = 1;
+  OtherFile() = nullptr;
   ObjectChosen() = false;
   ObjectChoice() = InsertObjectDialogBlock{};
 }
@@ -155,3 +163,32 @@ void ZtOleGetUserType(const uint8_t* classId, char* name, int32_t room) {
   std::snprintf(name, size_t(room), "Type %02X%02X", classId[0], classId[3]);
 }
 Handle ML_MetaToMetaFlat(uint32_t) { return nullptr; }
+
+FileRecord* OpenReferencedFile(FileRecord*, const FileSpec* reference, uint8_t mode, Boolean*,
+                               uint16_t) {
+  Calls().push_back("OpenReferencedFile " + KeyText(reference->name) + " " + std::to_string(mode));
+  return OtherFile();
+}
+
+MenuHandle BuildScriptPopup(int16_t* itemCount, int16_t* markedItem, const unsigned char* key,
+                            Boolean, Boolean, FileRecord*) {
+  Calls().push_back("BuildScriptPopup " + std::to_string(key[0]) + " " + std::to_string(key[1]) +
+                    std::to_string(key[2]) + std::to_string(key[3]));
+  *itemCount = 0;
+  *markedItem = 0;
+  return nullptr;
+}
+
+// The chosen script's key is "S1".
+Boolean ScriptForMenuItem(FileRecord*, FileRecord* file, int16_t, unsigned char* key, Boolean) {
+  if (file == nullptr) return 0;
+  key[0] = 2;
+  key[1] = 'S';
+  key[2] = '1';
+  return 1;
+}
+
+Boolean ChooseStepFile(ScriptStep*, FileRecord*) {
+  Calls().push_back("ChooseStepFile");
+  return 0;
+}
