@@ -1,5 +1,5 @@
 // DLG 5510 "Pause/Resume Options": pause indefinitely, for a field's time or for a fixed
-// time; and the swap of the block's three numbers.
+// time.
 #include <cstring>
 
 #include "dialogs.h"
@@ -18,12 +18,6 @@ constexpr uint8_t kIndefinite = 0, kFromField = 1, kFixed = 2;
 constexpr uint8_t kFixedClock = 0, kFixedResult = 2, kNoClock = 4;
 constexpr int32_t kMostUnits = 32767;
 
-void SwapWord(uint8_t* at) {
-  const uint8_t b = at[0];
-  at[0] = at[1];
-  at[1] = b;
-}
-
 int16_t WordAt(const uint8_t* at) {
   int16_t value;
   std::memcpy(&value, at, 2);
@@ -39,12 +33,6 @@ void UpdateItems() {
 }
 
 }  // namespace
-
-void SwapPauseOptions(Handle block) {
-  if (block == nullptr || GetHandleSize(block) < kClockAt) return;
-  uint8_t* b = reinterpret_cast<uint8_t*>(*block);
-  for (Size at = kHoursAt; at < kClockAt; at += 2) SwapWord(b + at);
-}
 
 Boolean PauseOptions(Handle* block, FileRecord* file) {
   // A block too short for its fields is damaged: it is edited as a new one.

@@ -15,6 +15,8 @@
 #include "app_globals.h"
 #include "dialog_window_test.h"
 #include "dialogs.h"
+#include "eng_intl.h"
+#include "intl_formats.h"
 #include "file_record.h"
 #include "step_dialogs_by_code.h"
 #include "step_field_dialog.h"
@@ -177,6 +179,26 @@ TEST_F(StepOptionDialogs, PauseSwapIsItsOwnInverse) {
   SwapPauseOptions(block);
   EXPECT_EQ(BytesOf(block), PauseBlock(2, "", 0x0102, 0x0304, 0x0506, 0, 2));
   DisposeHandle(block);
+}
+
+TEST_F(StepOptionDialogs, PauseDurationNamesTheFieldOrTheFixedTime) {
+  if (Stopped()) return;
+  Str255 text{};
+  Handle field = HandleOf(PauseBlock(1, "DUR", 0, 0, 0, 4, 2));
+  EXPECT_TRUE(PauseDurationText(text, field, nullptr));
+  EXPECT_EQ(Bytes(text, text + text[0] + 1), Pascal("Field DUR"));
+  EXPECT_EQ(BytesOf(field), PauseBlock(1, "DUR", 0, 0, 0, 4, 2));  // stored order again
+  Handle fixed = HandleOf(PauseBlock(2, "", 1, 2, 3, 0, 2));
+  EXPECT_FALSE(PauseDurationText(text, fixed, nullptr));
+  const IntlTimeRec time{1, 2, 3, 0, 2};
+  Str255 want{};
+  Intl_TRecToTimeStr(&time, FileFormatBlockOf(nullptr), want);
+  EXPECT_EQ(Bytes(text, text + text[0] + 1), Bytes(want, want + want[0] + 1));
+  EXPECT_GT(text[0], 0);
+  Handle indefinite = HandleOf(PauseBlock(0, "", 0, 0, 0, 4, 2));
+  EXPECT_FALSE(PauseDurationText(text, indefinite, nullptr));
+  EXPECT_EQ(text[0], 0);
+  for (Handle h : {field, fixed, indefinite}) DisposeHandle(h);
 }
 
 // --- numbers ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "file_paths.h"
 #include "file_references.h"
 #include "help_ids.h"
+#include "intl_formats.h"
 #include "open_document.h"
 #include "script_catalog.h"
 #include "script_index.h"
@@ -191,4 +192,10 @@ Boolean ScriptForMenuItem(FileRecord*, FileRecord* file, int16_t, unsigned char*
 Boolean ChooseStepFile(ScriptStep*, FileRecord*) {
   Calls().push_back("ChooseStepFile");
   return 0;
+}
+
+// The system's formats as a zero block: time texts then use the engine's plainest form.
+const uint8_t* FileFormatBlockOf(const FileRecord*) {
+  static const uint8_t block[512] = {0};
+  return block;
 }

@@ -1,5 +1,5 @@
-// The duration of a Pause/Resume step as its step line shows it: the field's name, or the
-// fixed time as a time text in the file's format.
+// The Pause/Resume block outside its dialog: the swap of its three numbers, and the
+// duration as a step line shows it (the field's name, or the fixed time in the file's format).
 #include <cstring>
 
 #include "eng_intl.h"
@@ -20,7 +20,19 @@ int16_t WordAt(const uint8_t* at) {
   return value;
 }
 
+void SwapWord(uint8_t* at) {
+  const uint8_t b = at[0];
+  at[0] = at[1];
+  at[1] = b;
+}
+
 }  // namespace
+
+void SwapPauseOptions(Handle block) {
+  if (block == nullptr || GetHandleSize(block) < kClockAt) return;
+  uint8_t* b = reinterpret_cast<uint8_t*>(*block);
+  for (Size at = kHoursAt; at < kClockAt; at += 2) SwapWord(b + at);
+}
 
 Boolean PauseDurationText(Str255 text, Handle block, FileRecord* file) {
   text[0] = 0;
