@@ -3,6 +3,7 @@
 // big-endian when stored; the rest is bytes.
 #include <cstring>
 
+#include "app_globals.h"
 #include "dialogs.h"
 #include "file_paths.h"
 #include "help_ids.h"
@@ -104,7 +105,8 @@ Boolean SendMailOptions(FileSpec* spec, Handle* block, FileRecord* file) {
   State s{};
   s.file = file;
   s.attachment = *spec;
-  s.mailSystem = SysMailSystemInUse();
+  // The address book is Simple MAPI's, which Win32s reaches only through the bridge.
+  s.mailSystem = IsWin32s ? 0 : SysMailSystemInUse();
   s.dialog = GetNewDialog(kMailDialog, 0);
   if (s.dialog == nullptr) {
     if (fresh) {

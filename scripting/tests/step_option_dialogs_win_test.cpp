@@ -407,6 +407,23 @@ TEST_F(StepOptionDialogs, SendMailPartsAndTheirStoredForm) {
   DisposeHandle(block);
 }
 
+TEST_F(StepOptionDialogs, OnWin32sTheAddressButtonsStayDisabled) {
+  if (Stopped()) return;
+  IsWin32s = 1;
+  bool toAddress = true, ccAddress = true;
+  gAnswers.push_back({"Specify Mail", {}, {2}, [&](HWND d) {
+                        toAddress = Enabled(d, 8);
+                        ccAddress = Enabled(d, 14);
+                      }});
+  Handle block = nullptr;
+  FileSpec spec{};
+  EXPECT_FALSE(SendMailOptions(&spec, &block, nullptr));
+  IsWin32s = 0;
+  EXPECT_FALSE(toAddress);
+  EXPECT_FALSE(ccAddress);
+  EXPECT_EQ(block, nullptr);  // a new block cancelled is not kept
+}
+
 // --- DDE Execute --------------------------------------------------------------------
 
 TEST_F(StepOptionDialogs, DdeTextsThenFieldsInTheirStoredForm) {

@@ -199,3 +199,6 @@ const uint8_t* FileFormatBlockOf(const FileRecord*) {
   static const uint8_t block[512] = {0};
   return block;
 }
+
+// The shell's platform flag; the address-book test turns it on.
+Boolean IsWin32s = 0;
