@@ -4,12 +4,10 @@
 
 #include "dialogs.h"
 #include "file_paths.h"
-#include "help_ids.h"
 #include "step_dialogs_by_code.h"
 #include "step_field_dialog.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
-#include "tb_system.h"
 
 namespace {
 
@@ -27,7 +25,6 @@ constexpr uint16_t kFromField = 0, kServiceIsText = 1, kTopicIsFile = 1, kTopicI
                    kCommandIsText = 1;
 constexpr uint8_t kPartTextMax = 129;
 constexpr int32_t kMostCommandBytes = 0x7FFF - int32_t(kDdeBlockSize);
-constexpr uint16_t kFileDialogHelp = 0xF200;
 
 uint16_t Word(const uint8_t* at) { return uint16_t(at[0] << 8 | at[1]); }
 void PutWord(uint8_t* at, uint16_t v) {
@@ -61,17 +58,7 @@ void Update(State* s) {
 }
 
 void ChooseTopicFile(State* s) {
-  StdFileReply reply{};
-  const unsigned char noPrompt[1] = {0};
-  PushHelpContext(kFileDialogHelp);
-  ML_StdFile(kStdFileOpen, noPrompt, nullptr, nullptr, nullptr, &reply);
-  PopHelpContext();
-  SetCurrentDialog(s->dialog);
-  if (reply.good) {
-    FileSpec chosen{};
-    PathToFileSpec(reply.path, chosen);
-    if (chosen.kind != 0) s->topicFile = chosen;
-  }
+  ChooseAnyFile(s->dialog, &s->topicFile);
   SetQuotedItemText(s->dialog, kTopicFileName, s->topicFile.name);
 }
 

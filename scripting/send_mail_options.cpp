@@ -6,13 +6,11 @@
 #include "app_globals.h"
 #include "dialogs.h"
 #include "file_paths.h"
-#include "help_ids.h"
 #include "mail_address_book.h"
 #include "step_dialogs_by_code.h"
 #include "step_field_dialog.h"
 #include "sys_outside_programs.h"
 #include "tb_memory.h"
-#include "tb_system.h"
 
 namespace {
 
@@ -31,7 +29,6 @@ constexpr uint16_t kFieldMessage = 0xFFFF;
 constexpr uint8_t kPartTextMax = 255;
 constexpr int32_t kMostMessageBytes = 0x7FFF - int32_t(kMailBlockSize);
 constexpr int16_t kSimpleMapi = 1;
-constexpr uint16_t kFileDialogHelp = 0xF200;
 
 struct State {
   DialogPtr dialog;
@@ -63,18 +60,8 @@ void UpdatePart(State* s, int part) {
 
 void ChooseAttachment(State* s) {
   EnableDItem(kAttachNameItem, true);
-  StdFileReply reply{};
-  const unsigned char noPrompt[1] = {0};
-  PushHelpContext(kFileDialogHelp);
-  ML_StdFile(kStdFileOpen, noPrompt, nullptr, nullptr, nullptr, &reply);
-  PopHelpContext();
-  SetCurrentDialog(s->dialog);
-  if (!reply.good) return;
-  FileSpec chosen{};
-  PathToFileSpec(reply.path, chosen);
-  if (chosen.kind == 0) return;
-  s->attachment = chosen;
-  SetDialogItemText(s->dialog, kAttachNameItem, chosen.name);
+  if (ChooseAnyFile(s->dialog, &s->attachment))
+    SetDialogItemText(s->dialog, kAttachNameItem, s->attachment.name);
 }
 
 }  // namespace

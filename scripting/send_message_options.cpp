@@ -10,13 +10,11 @@
 
 #include "dialogs.h"
 #include "file_paths.h"
-#include "help_ids.h"
 #include "step_dialogs_by_code.h"
 #include "step_field_dialog.h"
 #include "tb_memory.h"
 #include "tb_menus.h"
 #include "tb_resources.h"
-#include "tb_system.h"
 #include "tb_text.h"
 
 namespace {
@@ -30,7 +28,6 @@ constexpr Size kIdAt = 4, kFieldFlagAt = 9, kForegroundAt = 11, kTextFlagAt = 12
                kDataAt = 20, kBareSize = 22;
 constexpr uint32_t kEventClass = 0x61657674;                                 // 'aevt'
 constexpr uint32_t kOpenDocument = 0x6F646F63, kPrintDocument = 0x70646F63;  // 'odoc', 'pdoc'
-constexpr uint16_t kFileDialogHelp = 0xF200;
 constexpr int16_t kDialogTexts = 16, kUnknownWord = 17, kUneditableWord = 37;
 constexpr int32_t kMostCommandBytes = 0x7FFF - int32_t(kBareSize);
 constexpr int16_t kWindowsToMac = 1;
@@ -80,20 +77,6 @@ void UpdateItems(State* s) {
     GetIndString(type, kDialogTexts, kUneditableWord);
   }
   SetDialogItemText(s->dialog, kFileTypeItem, type);
-}
-
-bool ChooseAnyFile(FileSpec* spec) {
-  StdFileReply reply{};
-  const unsigned char noPrompt[1] = {0};
-  PushHelpContext(kFileDialogHelp);
-  ML_StdFile(kStdFileOpen, noPrompt, nullptr, nullptr, nullptr, &reply);
-  PopHelpContext();
-  if (!reply.good) return false;
-  FileSpec chosen{};
-  PathToFileSpec(reply.path, chosen);
-  if (chosen.kind == 0) return false;
-  *spec = chosen;
-  return true;
 }
 
 }  // namespace
@@ -186,7 +169,7 @@ Boolean SpecifySendMessage(Handle* block, FileSpec* spec, FileRecord* file) {
       s.eventClass = kEventClass;
       s.eventId = GetPopupItemValue(kMessagePopup) == 2 ? kPrintDocument : kOpenDocument;
     } else if (item == kFileSpecifyItem) {
-      ChooseAnyFile(&s.spec);
+      ChooseAnyFile(s.dialog, &s.spec);
     } else if (item == kFieldSpecifyItem) {
       SpecifyFieldOfPart(s.key, &s.scratch, file, s.dialog, kFieldNameItem);
     } else if (item >= kFileRadio && item <= kTextRadio) {
@@ -196,7 +179,7 @@ Boolean SpecifySendMessage(Handle* block, FileSpec* spec, FileRecord* file) {
       if (item == kFieldRadio && s.key[0] == 0) {
         SpecifyFieldOfPart(s.key, &s.scratch, file, s.dialog, kFieldNameItem);
       } else if (item == kFileRadio && s.spec.name[0] == 0) {
-        ChooseAnyFile(&s.spec);
+        ChooseAnyFile(s.dialog, &s.spec);
       } else if (item == kTextRadio) {
         FocusDItem(kTextItem);
       }

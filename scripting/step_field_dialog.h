@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "file_paths.h"
 #include "script_step.h"
 #include "tb_types.h"
 
@@ -19,5 +20,8 @@ void SetQuotedItemText(DialogPtr dialog, int16_t item, ConstStr255Param text);
 void SetFieldNameItem(DialogPtr dialog, const unsigned char* key, FileRecord* file, int16_t item);
 // DLG 5042 on the text; OK puts the edit's text into it (a new handle when *text is nil).
 Boolean SpecifyStepText(Handle* text);
+// The Open dialog for a file of any type (help context 0xF200 while it is up); true with
+// spec set when one was chosen. dialog is made current again.
+Boolean ChooseAnyFile(DialogPtr dialog, FileSpec* spec);
 // Copies a length-prefixed key of at most max bytes (longer ones are cut).
 void CopyKey(unsigned char* to, const unsigned char* from, uint8_t max);
