@@ -140,6 +140,13 @@ void DefineFields(FileRecord* file);
 void MoveUserState(FileRecord* file, FileNumber from, FileNumber to);
 
 // --- browse, preview and printing (browse/) --------------------------------------
+// The Replace dialog (DLG 1500) on Replace options in memory order; in script mode it edits
+// a Replace step's options. True on OK.
+Boolean ReplaceDialog(FileRecord* file, Handle* options, const unsigned char* fieldRef,
+                      const unsigned char* contents, Boolean scriptMode);
+// The two 32-bit serial numbers of a Replace step's options between stored and memory
+// order; its own inverse.
+void SwapSerialNumberBlock(Handle block);
 // The field editor's end of any edit (built: field_editing.h).
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
 // Goes to a record or request by number, entering the same field again when one of the
@@ -185,6 +192,12 @@ void PerformUndo(FileRecord* file);
 void PasteSpecialDialog(FileRecord* file);
 void ImportExportCommand(FileRecord* file, int16_t item);
 void ObjectsMenuCommand(FileRecord* file, int16_t item);
+// The movie file chooser of Import Movie: 0 with chosen set, 1 when cancelled, else the
+// error to show.
+ErrorNumber ChooseMovieFile(FileSpec* chosen);
+// The Import Picture dialog: 0 with chosen set and *storeReference the "store only a
+// reference" choice, 1 when cancelled, else the error to show.
+ErrorNumber ImportPictureDialog(Boolean* storeReference, FileSpec* chosen);
 
 // --- the shell's own later pieces (shell/) ---------------------------------------
 void PreferencesDialog();

@@ -56,6 +56,7 @@
 #include "ole_frame_services.h"
 #include "container_services.h"
 #include "ole_link_services.h"
+#include "insert_object_services.h"
 #include "value_lists.h"
 #include "preferences.h"
 #include "record_cursors.h"
@@ -85,7 +86,6 @@
 #include "script_engine.h"
 #include "script_paths.h"
 #include "field_option_dialogs.h"
-#include "step_option_dialogs.h"
 #include "dde_conversation.h"
 #include "status_line.h"
 #include "tb_window_record.h"
@@ -159,6 +159,11 @@ void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
 void ReplaceCommand(FileRecord*) {}
+// No Replace dialog yet: a Replace step's options stay as they are.
+Boolean ReplaceDialog(FileRecord*, Handle*, const unsigned char*, const unsigned char*, Boolean) {
+  return 0;
+}
+void SwapSerialNumberBlock(Handle) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
 
@@ -179,12 +184,6 @@ Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
 Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
 Boolean EntryOptionsDialog(FieldDraft*) { return 0; }
 void LookupOptions(FieldDraft*) {}
-// The step option dialogs: nothing is chosen.
-void SpecifyStepOptions(Handle, FileRecord*, const unsigned char*, WindowRecord*) {}
-void SpecifyStepField(ScriptStep* step, FileRecord*) { step->options &= ~kStepTargetField; }
-void SpecifyStepNumber(ScriptStep*) {}
-Boolean ChooseStepFile(ScriptStep*, FileRecord*) { return 0; }
-void SpecifyExternalScript(Handle, FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
 // No OLE layer: a layout picture holds no OLE object, and its verbs do nothing.
@@ -192,6 +191,19 @@ Boolean PictureHoldsOleObject(FileRecord*, const LayoutObject*) { return 0; }
 void PerformLayoutOleVerb(FileRecord*, int16_t) {}
 void OpenLayoutOleObject(FileRecord*) {}
 void DeactivateLayoutOle(Boolean) {}
+// No movie or picture can be chosen yet.
+ErrorNumber ChooseMovieFile(FileSpec*) { return kCancelled; }
+ErrorNumber ImportPictureDialog(Boolean* storeReference, FileSpec*) {
+  *storeReference = 0;
+  return kCancelled;
+}
+// No OLE: the insert-object dialog finds no object types, so nothing is chosen.
+void* OleDocumentOfWindow(WindowRecord*) { return nullptr; }
+Boolean ZtOleInsertObjectDlg(void*, InsertObjectDialogBlock*) { return 0; }
+void ZtOleInsertObjectDlgFree(InsertObjectDialogBlock*) {}
+void ZtOleGetUserType(const uint8_t*, char* name, int32_t room) {
+  if (room > 0) name[0] = 0;
+}
 // No OLE objects: Update Link finds none to update.
 Boolean OleObjectRefCon(void*, Handle* record) { *record = nullptr; return 0; }
 Boolean UpdateOleLink(void*) { return 0; }
