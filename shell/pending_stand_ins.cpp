@@ -175,10 +175,6 @@ void SetTabOrderCommand(FileRecord*) {}
 // --- scripts (scripting/) --------------------------------------------------------
 void OpenScriptLoom(FileRecord*) {}
 // The field option dialogs: none accepts, so nothing is changed.
-Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
-Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
-Boolean EntryOptionsDialog(FieldDraft*) { return 0; }
-void LookupOptions(FieldDraft*) {}
 void CalcStorageOptions(FieldDraft*, Boolean) {}
 void FieldStorageOptions(FieldDraft*) {}
 Boolean GlobalFieldOptions(FieldDraft*) { return 0; }
