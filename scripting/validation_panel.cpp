@@ -155,8 +155,13 @@ void CheckIndexable(FieldDraft* f, int16_t item, DialogPtr dialog) {
   const uint8_t index = f->definition.indexState;
   if ((index & kIndexed) != 0 || (index & kNoAutomaticIndex) == 0) return;
   int16_t code = kCannotIndex;
-  Str255 none = {0};
-  ShowDefinitionError(&code, f->fieldKey, none, f->file);
+  Str255 name;
+  name[0] = 0;
+  if (f->fieldName != nullptr && f->fieldName[0] > 0)
+    std::memcpy(name, f->fieldName, size_t(f->fieldName[0]) + 1);
+  else if (f->fieldKey != nullptr)
+    GetFieldName(f->file, f->fieldKey, name);
+  ShowDefinitionError(&code, f->fieldKey, name, f->file);
   SetCurrentDialog(dialog);
   if (code != 0) {
     SetItemChecked(item, false);

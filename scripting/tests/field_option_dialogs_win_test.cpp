@@ -564,6 +564,35 @@ TEST_F(FieldOptionDialogs, ACancelledCalculationUnchecksItsChoice) {
   DisposeFieldDraft(&draft_);
 }
 
+TEST_F(FieldOptionDialogs, ADateFieldOffersDateKindsAndUniqueAsksWhenItCannotBeIndexed) {
+  Draft(3, kFieldKindStored, 3);
+  draft_.entryOptions.autoValue = 4;  // Creator Name, which a date cannot take
+  draft_.definition.indexState = 0x02;  // not indexed, and no automatic indexing
+  gAnswer = 1;                          // do not proceed
+  int kindShown = 0, typeShown = 0;
+  bool uniqueAfter = true;
+  RunDialog({[](HWND d) { ShowTab(d, 0); },
+             [&](HWND d) {
+               kindShown = GetPopupItemValue(kAutoKind);
+               ShowTab(d, 1);
+             },
+             [&](HWND d) {
+               typeShown = GetPopupItemValue(kValType);
+               Press(d, kValUnique);
+             },
+             [&](HWND d) {
+               uniqueAfter = Checked(d, kValUnique);
+               Press(d, kCancel);
+             }},
+            [&] { return EntryOptionsDialog(&draft_); });
+  EXPECT_EQ(kindShown, 1) << "Creation Date";
+  EXPECT_EQ(typeShown, 2) << "Date";
+  ASSERT_EQ(gAlerts.size(), 1u);
+  EXPECT_NE(gAlerts[0].find("cannot be indexed"), std::string::npos) << gAlerts[0];
+  EXPECT_FALSE(uniqueAfter);
+  DisposeFieldDraft(&draft_);
+}
+
 // Items of the lookup options.
 constexpr int kLookRelationship = 3, kLookFields = 6, kLookNoCopy = 8, kLookUse = 11,
               kLookValue = 12, kLookCopyEmpty = 13;
