@@ -12,8 +12,8 @@
 struct FileRecord;
 
 // Mode 0 a field's calculation (true only when it changed), 1 a Set Field or Paste Result
-// step's, 2 an If or Exit Loop If step's; on OK the mode's formula pair holds the new text
-// and byte code.
+// step's, 2 an If or Exit Loop If step's, 3 a field's validation calculation, 4 its
+// auto-enter calculation; on OK the mode's formula pair holds the new text and byte code.
 Boolean SpecifyCalculation(FieldDraft* draft, int16_t mode);
 // The calculation stored with a step or a Replace: the packed spec in *spec (nil: none yet)
 // is edited in the given mode and, on OK, replaced by the new one.

@@ -1,4 +1,4 @@
-// Unpacking the stored form of a step's calculation.
+// Packing and unpacking the stored form of a step's calculation.
 #include "stored_calcs.h"
 
 #include <cstring>
@@ -14,6 +14,19 @@ uint32_t Big32(const uint8_t* p) {
 // The block is outside input: a part must lie within it.
 bool Fits(uint32_t offset, uint32_t length, uint32_t room) {
   return offset <= room && length <= room - offset;
+}
+
+void PutBig32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
+
+// A length never reaches past the handle it describes.
+uint32_t PartLength(Handle part, uint32_t length) {
+  const Size size = part != nullptr ? GetHandleSize(part) : 0;
+  return length < uint32_t(size) ? length : uint32_t(size);
 }
 
 Handle CopyOut(const uint8_t* from, uint32_t length) {
@@ -52,6 +65,26 @@ Handle UnpackCalcSpec(Handle stored) {
     return nullptr;
   }
   return h;
+}
+
+Handle PackCalcSpec(Handle spec) {
+  if (spec == nullptr) return nullptr;
+  const CalcSpec* s = reinterpret_cast<const CalcSpec*>(*spec);
+  const uint32_t textLength = PartLength(s->text, s->textLength);
+  const uint32_t codeLength = PartLength(s->byteCode, s->byteCodeLength);
+  const uint8_t resultType = s->resultType;
+  Handle block = NewHandleClear(Size(kCalcSpecHeader + textLength + codeLength));
+  if (block == nullptr) return nullptr;
+  s = reinterpret_cast<const CalcSpec*>(*spec);
+  uint8_t* b = reinterpret_cast<uint8_t*>(*block);
+  b[0] = resultType;
+  PutBig32(b + 2, textLength);
+  PutBig32(b + 6, 0);
+  PutBig32(b + 10, codeLength);
+  PutBig32(b + 14, textLength);
+  if (textLength > 0) std::memcpy(b + kCalcSpecHeader, *s->text, textLength);
+  if (codeLength > 0) std::memcpy(b + kCalcSpecHeader + textLength, *s->byteCode, codeLength);
+  return block;
 }
 
 void DisposeCalcSpec(Handle spec) {

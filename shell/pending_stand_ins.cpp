@@ -178,13 +178,6 @@ Boolean FormatTargetSelected(FileRecord*) { return 0; }
 void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
 void SetTabOrderCommand(FileRecord*) {}
 
-// --- scripts (scripting/) --------------------------------------------------------
-// The calculation, entry and lookup option dialogs: none accepts, so nothing is changed.
-Boolean SpecifyCalculation(FieldDraft*, int16_t) { return 0; }
-Boolean EditCalcSpec(FileRecord*, Handle*, int16_t, uint8_t) { return 0; }
-Boolean EntryOptionsDialog(FieldDraft*) { return 0; }
-void LookupOptions(FieldDraft*) {}
-
 // --- data exchange (exchange/) ---------------------------------------------------
 // No OLE layer: a layout picture holds no OLE object, and its verbs do nothing.
 Boolean PictureHoldsOleObject(FileRecord*, const LayoutObject*) { return 0; }

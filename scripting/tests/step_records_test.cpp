@@ -19,6 +19,7 @@
 #include "script_step.h"
 #include "step_data.h"
 #include "step_table.h"
+#include "stored_calcs.h"
 #include "stored_record_access.h"
 #include "sys_resource_library.h"
 #include "tb_memory.h"
@@ -82,7 +83,7 @@ class StepRecords : public ::testing::Test {
 };
 
 TEST_F(StepRecords, WrittenStepsEqualStructPacking) {
-  ASSERT_EQ(Fixtures().size(), 3u);
+  ASSERT_EQ(Fixtures().size(), 5u);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.fixture);
     ScriptStep step = {};
@@ -274,6 +275,61 @@ TEST_F(StepTable, EntriesNamesAndOfferedOptions) {
     StepName(name, n.code);
     EXPECT_EQ(fakes::Text(name), n.name) << n.code;
   }
+}
+
+}  // namespace
+
+// A step's stored calculation: packed exactly as Python's struct packs the stored layout, and
+// read back whatever offsets the block holds.
+namespace {
+
+Handle BlockOf(const std::string& bytes) {
+  Handle h = NewHandle(Size(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+std::string Bytes(Handle h) { return std::string(*h, size_t(GetHandleSize(h))); }
+
+TEST(CalcSpecs, PackedAsTheStoredLayoutAndReadBackFromEitherOrder) {
+  for (const char* name : {"calc_spec", "calc_spec_moved"}) {
+    SCOPED_TRACE(name);
+    Handle stored = BlockOf(Fixtures().at(name).value);
+    Handle spec = UnpackCalcSpec(stored);
+    ASSERT_NE(spec, nullptr);
+    const CalcSpec* s = reinterpret_cast<const CalcSpec*>(*spec);
+    EXPECT_EQ(s->resultType, 2);
+    EXPECT_EQ(Bytes(s->text), "Amount + 1");
+    EXPECT_EQ(Bytes(s->byteCode), std::string("\x07\x03\x01\x02\x02"));
+    const uint32_t textLength = s->textLength;  // a packed field: read, not bound
+    EXPECT_EQ(textLength, 10u);
+    // The packer always writes the text first.
+    Handle packed = PackCalcSpec(spec);
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(Bytes(packed), Fixtures().at("calc_spec").value);
+    EXPECT_EQ(Bytes(stored), Fixtures().at(name).value) << "the stored block is left as it is";
+    DisposeHandle(packed);
+    DisposeCalcSpec(spec);
+    DisposeHandle(stored);
+  }
+}
+
+TEST(CalcSpecs, AnEmptySpecPacksToItsHeaderAndABlockReachingPastItsEndIsRefused) {
+  Handle empty = NewHandleClear(kCalcSpecHeader);
+  Handle spec = UnpackCalcSpec(empty);
+  ASSERT_NE(spec, nullptr);
+  Handle packed = PackCalcSpec(spec);
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(Bytes(packed), std::string(size_t(kCalcSpecHeader), '\0'));
+  DisposeHandle(packed);
+  DisposeCalcSpec(spec);
+  DisposeHandle(empty);
+  EXPECT_EQ(PackCalcSpec(nullptr), nullptr);
+  std::string damaged = Fixtures().at("calc_spec").value;
+  damaged[5] = char(0x40);  // a text longer than the block
+  Handle block = BlockOf(damaged);
+  EXPECT_EQ(UnpackCalcSpec(block), nullptr);
+  DisposeHandle(block);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ PANEL = 4   # a tab page: laid out below the host's tab strip, items numbered fr
 
 @dataclass
 class Item:
-    kind: str          # push, check, radio, group, static, edit, textbox, combo, dropcombo, listbox,
+    kind: str          # push, check, radio, group, static, staticedit, edit, textbox, combo, dropcombo, listbox,
                        # list, progress, user, userbox, icon, roedit, odcombo
     text: str = ""
     ctl_id: int = 0    # 0: the item's position in the template
@@ -48,6 +48,7 @@ radio = _maker("radio")
 group = _maker("group")
 static = _maker("static")
 edit = _maker("edit")
+staticedit = _maker("staticedit")  # a STATIC of the edit kind, made an edit when the page is merged
 textbox = _maker("textbox")  # an edit of several lines with a vertical scroll bar
 combo = _maker("combo")
 dropcombo = _maker("dropcombo")  # a combo box with an edit: text typed or chosen from its list

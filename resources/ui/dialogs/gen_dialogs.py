@@ -25,7 +25,7 @@ LINE_H = 8
 CHAR_W = 4.4          # a generous average width of one character, in dialog units
 ICON_SPACE = 30       # room for the alert icon the dialog manager adds
 
-DIGIT = {"push": "4", "check": "5", "radio": "6", "group": "0", "static": "8",
+DIGIT = {"push": "4", "check": "5", "radio": "6", "group": "0", "static": "8", "staticedit": "9",
          "edit": "9", "textbox": "9", "combo": "0", "dropcombo": "0", "listbox": "0", "list": "0", "progress": "0",
          "user": "0", "userbox": "0", "icon": "0", "roedit": "9", "odcombo": "0",
          "hiddenpush": "4"}
@@ -305,6 +305,7 @@ CONTROL = {
     "radio": (BUTTON, 0x9),                       # BS_AUTORADIOBUTTON
     "group": (BUTTON, 0x7),                       # BS_GROUPBOX
     "static": (STATIC, 0),                        # SS_LEFT
+    "staticedit": (STATIC, 0),                    # made an edit by the dialog layer
     "edit": (EDIT, 0x80 | WS_BORDER | WS_TABSTOP),  # ES_AUTOHSCROLL
     # ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN: Return starts a new line
     "textbox": (EDIT, 0x1044 | WS_VSCROLL | WS_BORDER | WS_TABSTOP),

@@ -8,6 +8,10 @@ bare: Beep (93), no options, in 6 bytes.
 set_field: Set Field (76) with a target field (bit 0) and a calculation (bit 14): the field
 reference key in the first area, the calculation's data key in the second; long form.
 if_step: If (68) with its jump key (bit 16) and calculation (bit 14): the jump key first.
+calc_spec: a stored calculation (result type Number, a reserved zero byte, text length and
+offset, byte-code length and offset, all big-endian), the text first and the byte code right
+behind it; calc_spec_moved: the same parts with the byte code first and the text after it.
+Their keys are unused (00).
 """
 import struct
 import sys
@@ -41,6 +45,15 @@ STEPS = {
     # the jump key {3, 2, 0, 5} of step 5; the data key {2, 1, 2}
     "if_step": (key(2), step(68, (1 << 16) | (1 << 14), key(5)[1:], b"\x01\x02")),
 }
+
+FORMULA, CODE = b"Amount + 1", b"\x07\x03\x01\x02\x02"
+CALC_SPECS = {
+    "calc_spec": (b"\0", struct.pack(">BBIIII", 2, 0, len(FORMULA), 0, len(CODE), len(FORMULA))
+                  + FORMULA + CODE),
+    "calc_spec_moved": (b"\0", struct.pack(">BBIIII", 2, 0, len(FORMULA), len(CODE), len(CODE), 0)
+                        + CODE + FORMULA),
+}
+STEPS.update(CALC_SPECS)
 
 out = Path(sys.argv[1])
 out.mkdir(parents=True, exist_ok=True)
