@@ -40,7 +40,7 @@ void LayoutContextClick(FileRecord* file, int16_t index, Point point);
 
 // What a double-click opens.
 void DefineButton(FileRecord* file, int16_t index);
-// Built: specify_field_dialog.cpp (library layout_interaction); other tests keep
+// Built: field_choice_dialog.cpp (library layout_interaction); other tests keep
 // tests/fakes/fake_field_choice.cpp.
 void SpecifyFieldForObject(FileRecord* file, int16_t index);
 // The text object's editing begins (built with the tools); an error (3406: locked) or 0.

@@ -27,7 +27,7 @@
 #include "object_geometry.h"
 #include "open_file_dialog.h"
 #include "shared_text_edit.h"
-#include "specify_field_dialog.h"
+#include "field_choice_dialog.h"
 #include "tb_menus.h"
 #include "tb_ports.h"
 #include "text_object_edit.h"

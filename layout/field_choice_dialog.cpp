@@ -1,5 +1,5 @@
 // The Specify Field dialog and what a field object or a merge field makes of its answer.
-#include "specify_field_dialog.h"
+#include "field_choice_dialog.h"
 
 #include <cstring>
 
