@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "default_format.h"
+#include "edit_commands.h"
 #include "edit_session.h"
 #include "file_record.h"
 #include "layout_clicks.h"

@@ -15,7 +15,7 @@ struct FileRecord;
 // step's, 2 an If or Exit Loop If step's, 3 a field's validation calculation, 4 its
 // auto-enter calculation; on OK the mode's formula pair holds the new text and byte code.
 Boolean SpecifyCalculation(FieldDraft* draft, int16_t mode);
-// The calculation stored with a step or a Replace: the packed spec in *spec (nil: none yet)
+// The calculation stored with a step or a Replace: the packed block in *spec (nil: none yet)
 // is edited in the given mode and, on OK, replaced by the new one.
 Boolean EditCalcSpec(FileRecord* file, Handle* spec, int16_t mode, uint8_t resultType);
 // Auto-enter, validation and repetitions of a data field (the records' EntryOptions and
