@@ -23,4 +23,8 @@ bool DevicePictureOpen(GrafPort* port, TBPicture* picture);
 bool DevicePictureClose(GrafPort* port, TBPicture* picture);
 void DevicePictureDraw(GrafPort* port, TBPicture* picture, const Rect& destination);
 void DevicePictureDispose(TBPicture* picture);
+void* DeviceMetaFileFromBits(const void* bits, int32_t size);
+void DeviceMetaFileDelete(void* metafile);
+// Fills picture (its frame already set) from the metafile picture.
+bool DevicePictureFromMeta(const MetafilePicture& meta, TBPicture* picture);
 }  // namespace tb

@@ -2,6 +2,8 @@
 // on the port's own device (the screen's without one), framed in hundredths of a millimetre.
 #include <windows.h>
 
+#include <vector>
+
 #include "tb_picture_seam.h"
 #include "tb_port_seam.h"
 
@@ -46,6 +48,26 @@ void DevicePictureDraw(GrafPort* port, TBPicture* picture, const Rect& d) {
 void DevicePictureDispose(TBPicture* picture) {
   if (picture->metafile) DeleteEnhMetaFile(static_cast<HENHMETAFILE>(picture->metafile));
   picture->metafile = nullptr;
+}
+
+void* DeviceMetaFileFromBits(const void* bits, int32_t size) {
+  return SetMetaFileBitsEx(UINT(size), static_cast<const BYTE*>(bits));
+}
+
+void DeviceMetaFileDelete(void* metafile) { DeleteMetaFile(static_cast<HMETAFILE>(metafile)); }
+
+// The old metafile becomes an enhanced one, which ML_DrawMetaFile plays onto its rectangle.
+bool DevicePictureFromMeta(const MetafilePicture& meta, TBPicture* picture) {
+  HMETAFILE source = static_cast<HMETAFILE>(meta.metafile);
+  const UINT size = GetMetaFileBitsEx(source, 0, nullptr);
+  if (size == 0) return false;
+  std::vector<BYTE> bits(size);
+  if (GetMetaFileBitsEx(source, size, bits.data()) != size) return false;
+  METAFILEPICT mfp{LONG(meta.mapMode), LONG(meta.xExt), LONG(meta.yExt), nullptr};
+  HENHMETAFILE converted = SetWinMetaFileBits(size, bits.data(), nullptr, &mfp);
+  if (converted == nullptr) return false;
+  picture->metafile = converted;
+  return true;
 }
 
 }  // namespace tb

@@ -22,4 +22,17 @@ void ML_PictureFrame(PicHandle picture, Rect* frame);
 // Plays the picture into port, its frame mapped onto destination.
 void ML_DrawMetaFile(GrafPtr port, PicHandle picture, const Rect* destination);
 void ML_KillPicture(PicHandle picture);
+
+// A Windows metafile picture (METAFILEPICT): mapping mode, extents, the metafile.
+struct MetafilePicture {
+  int32_t mapMode, xExt, yExt;
+  void* metafile;
+};
+// A metafile made from its bits (SetMetaFileBitsEx; natively a copy of them); nil when the
+// bits are no metafile. ML_DeleteMetaFile frees it.
+void* ML_SetMetaFileBits(const void* bits, int32_t size);
+void ML_DeleteMetaFile(void* metafile);
+// The metafile picture as a picture that ML_DrawMetaFile plays (the metafile stays the
+// caller's); nil when it cannot be made.
+PicHandle ML_MetaToPicMeta(const MetafilePicture* picture);
 TB_END_C
