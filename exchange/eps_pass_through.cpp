@@ -9,7 +9,9 @@
 #include <string>
 
 #include "container_drawing.h"
+#include "container_drawing_services.h"
 #include "document_tables.h"
+#include "tb_dsc.h"
 #include "tb_memory.h"
 #include "tb_numbers.h"
 #include "tb_ports.h"
@@ -93,20 +95,27 @@ void SendEpsPassThrough(const Rect* frame, const Rect* natural, uint16_t format,
            true);
   SendText("newpath", true);
   if (sx != 1.0 || sy != 1.0) SendText(Pair(sx, sy) + " scale", true);
-  // The text in chunks of a little over 1536 bytes, taken in pieces of at most 255; without
-  // room for the chunk buffer the text is left out, the state still restored.
+  // The text in chunks of a little over 1536 bytes, taken in pieces of at most 255; a font the
+  // text asks for goes out between two chunks. Without room for the chunk buffer the text is
+  // left out, the state still restored.
   Handle chunk = NewHandle(kChunkBuffer);
   if (chunk != nullptr) {
+    DscState dsc;
+    ML_InitDSC(&dsc);
     int32_t held = 0;
     for (int32_t at = 0; at < size;) {
-      const int32_t piece = std::min(kPiece, size - at);
-      std::memcpy(*chunk + held, eps + at, size_t(piece));
-      held += piece;
-      at += piece;
-      if (held > kChunkSend || at >= size) {
-        SendPostScriptLine(*chunk, held, false);
+      const int16_t piece = int16_t(std::min(kPiece, size - at));
+      int16_t used = piece;
+      Str255 font;
+      const bool request = ML_GetNextDSC(&dsc, eps + at, piece, &used, font) == kDscFontRequest;
+      std::memcpy(*chunk + held, eps + at, size_t(used));
+      held += used;
+      at += used;
+      if (request || held > kChunkSend || at >= size) {
+        if (held > 0) SendPostScriptLine(*chunk, held, false);
         held = 0;
       }
+      if (request) DownloadFont(font);
     }
     DisposeHandle(chunk);
   }

@@ -352,6 +352,8 @@ Boolean ImportPictureFile(const FileSpec&, Handle* picture, MetafilePicture* met
   *metafile = MetafilePicture{};
   return 0;
 }
+// No font files: a font an EPS text asks for is left to the printer's own.
+void DownloadFont(ConstStr255Param) {}
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 

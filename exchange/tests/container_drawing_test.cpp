@@ -149,6 +149,23 @@ TEST_F(PrintingPort, ALongTextGoesInChunksOfALittleOver1536Bytes) {
   EXPECT_EQ(sent.back(), "originalState restore\r");
 }
 
+TEST_F(PrintingPort, AFontTheTextAsksForGoesOutBetweenTwoChunks) {
+  // The request's line crosses the first piece's end (255 bytes).
+  std::string eps = "%%BoundingBox: 0 0 100 100\r" + std::string(240, '%') + "\r";
+  eps += "%%IncludeFont: Helvetica-Bold\r0 0 moveto\r%%IncludeResource: font Courier\rshowpage\r";
+  const Rect frame = {0, 0, 100, 100}, natural = {0, 0, 100, 100};
+  SendEpsPassThrough(&frame, &natural, 0, reinterpret_cast<const uint8_t*>(eps.data()), int32_t(eps.size()));
+  const std::vector<std::string> sent = PostScriptSent();
+  ASSERT_EQ(sent.size(), 10u);
+  const size_t first = eps.find("0 0 moveto"), second = eps.find("showpage");
+  EXPECT_EQ(sent[4], eps.substr(0, first)) << "up to and with the request's line";
+  EXPECT_EQ(sent[5], "%font Helvetica-Bold\r");
+  EXPECT_EQ(sent[6], eps.substr(first, second - first));
+  EXPECT_EQ(sent[7], "%font Courier\r");
+  EXPECT_EQ(sent[8], "showpage\r");
+  EXPECT_EQ(sent[9], "originalState restore\r");
+}
+
 TEST(EpsBoundingBox, ReadsFourNumbers) {
   struct Case {
     const char* text;
