@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kChunkBuffer = 2048, kChunkSend = 1536, kPiece = 255;
+constexpr int32_t kChunkBuffer = 2048, kChunkSend = 1536, kSlice = 255;
 
 std::string Fixed4(double v) {
   const DecForm form{kFixedDecimal, 0, 4};
@@ -95,7 +95,7 @@ void SendEpsPassThrough(const Rect* frame, const Rect* natural, uint16_t format,
            true);
   SendText("newpath", true);
   if (sx != 1.0 || sy != 1.0) SendText(Pair(sx, sy) + " scale", true);
-  // The text in chunks of a little over 1536 bytes, taken in pieces of at most 255; a font the
+  // The text in chunks of a little over 1536 bytes, taken in slices of at most 255; a font the
   // text asks for goes out between two chunks. Without room for the chunk buffer the text is
   // left out, the state still restored.
   Handle chunk = NewHandle(kChunkBuffer);
@@ -104,10 +104,10 @@ void SendEpsPassThrough(const Rect* frame, const Rect* natural, uint16_t format,
     ML_InitDSC(&dsc);
     int32_t held = 0;
     for (int32_t at = 0; at < size;) {
-      const int16_t piece = int16_t(std::min(kPiece, size - at));
-      int16_t used = piece;
+      const int16_t slice = int16_t(std::min(kSlice, size - at));
+      int16_t used = slice;
       Str255 font;
-      const bool request = ML_GetNextDSC(&dsc, eps + at, piece, &used, font) == kDscFontRequest;
+      const bool request = ML_GetNextDSC(&dsc, eps + at, slice, &used, font) == kDscFontRequest;
       std::memcpy(*chunk + held, eps + at, size_t(used));
       held += used;
       at += used;

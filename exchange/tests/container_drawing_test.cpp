@@ -150,7 +150,7 @@ TEST_F(PrintingPort, ALongTextGoesInChunksOfALittleOver1536Bytes) {
 }
 
 TEST_F(PrintingPort, AFontTheTextAsksForGoesOutBetweenTwoChunks) {
-  // The request's line crosses the first piece's end (255 bytes).
+  // The request's line crosses the first slice's end (255 bytes).
   std::string eps = "%%BoundingBox: 0 0 100 100\r" + std::string(240, '%') + "\r";
   eps += "%%IncludeFont: Helvetica-Bold\r0 0 moveto\r%%IncludeResource: font Courier\rshowpage\r";
   const Rect frame = {0, 0, 100, 100}, natural = {0, 0, 100, 100};

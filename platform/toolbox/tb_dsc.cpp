@@ -37,12 +37,12 @@ void ML_InitDSC(DscState* state) {
   if (state) std::memset(state, 0, sizeof *state);
 }
 
-int16_t ML_GetNextDSC(DscState* state, const uint8_t* piece, int16_t length, int16_t* used,
+int16_t ML_GetNextDSC(DscState* state, const uint8_t* slice, int16_t length, int16_t* used,
                       Str255 fontName) {
   *used = length > 0 ? length : 0;
-  if (!state || !piece || length <= 0) return kDscNone;
+  if (!state || !slice || length <= 0) return kDscNone;
   for (int16_t i = 0; i < length; ++i) {
-    const uint8_t c = piece[i];
+    const uint8_t c = slice[i];
     if (c == '\r' || c == '\n') {
       const bool request = !state->overflow && FontOfLine(state->line, state->length, fontName);
       state->length = 0;
