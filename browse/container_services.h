@@ -6,6 +6,8 @@
 // when they land.
 #pragma once
 
+#include "tb_sound.h"
+
 #include <cstdint>
 
 #include "container_values.h"
@@ -80,5 +82,4 @@ Boolean SoundRecordingAvailable();
 // The sound-recording dialog at where with a quality code; the recorded sound in a new
 // handle (the caller's); false when cancelled or failed.
 Boolean ML_RecordSound(Point where, uint32_t quality, Handle* sound);
-// Plays a sound resource synchronously.
-void ML_SndPlay(Handle sound);
+// ML_SndPlay: tb_sound.h.

@@ -27,6 +27,7 @@
 #include "frame_queries.h"
 #include "content_drawing.h"
 #include "exchange_drawing.h"
+#include "container_drawing_services.h"
 #include "intl_formats.h"
 #include "layout_click_partners.h"
 #include "layout_clicks.h"
@@ -332,14 +333,22 @@ void UpdateRelatedWindows(FileRecord*) {}
 Boolean LayoutDesignAllowed(const FileRecord*) { return 1; }
 
 // --- data exchange (exchange/) --------------------------------------------------------
-// The standard patterns in their colour; no container is drawn yet.
+// The standard patterns in their colour.
 void GetPatternByIndex(int16_t index, ColorRef colour, Pattern pattern) {
   SetDrawingColor(colour, 0);
   ML_GetIndexedPattern(index, pattern);
 }
-void DrawContainerValue(uint16_t, const ContainerDrawing*, const unsigned char*, int32_t,
-                        FileRecord*, FileRecord*) {}
-void FitPictureInFrame(const Rect*, const Rect* frame, uint16_t, Rect* out) { *out = *frame; }
+// No OLE layer: no link is brought up to date; no picture import host: a referenced picture
+// file cannot be read (its placeholder shows).
+void UpdateLinkBeforePrinting(WindowRecord*, const ContainerDrawing*, const unsigned char*) {}
+Boolean ImportPictureFile(const FileSpec&, Handle* picture, MetafilePicture* metafile, Handle* eps) {
+  *picture = nullptr;
+  *eps = nullptr;
+  *metafile = MetafilePicture{};
+  return 0;
+}
+// No font files: a font an EPS text asks for is left to the printer's own.
+void DownloadFont(ConstStr255Param) {}
 
 // --- browse, preview and printing (browse/) -------------------------------------------
 
@@ -381,13 +390,12 @@ void StartFieldDrag(RgnHandle, RgnHandle, const EventRecord*) {}
 Boolean AskOpenNetworkFile(const char*) { return 0; }
 Boolean AskRunPackagedObject() { return 0; }
 
-// --- the toolbox layer: no sound recording; sounds are not played yet ------------------
+// --- the toolbox layer: no sound recording -----------------------------------------------
 Boolean SoundRecordingAvailable() { return 0; }
 Boolean ML_RecordSound(Point, uint32_t, Handle* sound) {
   *sound = nullptr;
   return 0;
 }
-void ML_SndPlay(Handle) {}
 
 // --- browse (browse/) ------------------------------------------------------------------------
 Boolean ObjectUsableInView(FileRecord*, const LayoutObject*) { return 1; }

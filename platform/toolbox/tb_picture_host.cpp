@@ -32,4 +32,20 @@ bool DevicePictureMetafileBits(TBPicture*, Handle* bits, int32_t*, int32_t*) {
   *bits = nullptr;
   return false;
 }
+// Natively a metafile is a copy of its bits; drawing one records its size.
+void* DeviceMetaFileFromBits(const void* bits, int32_t size) {
+  const auto* p = static_cast<const uint8_t*>(bits);
+  return new (std::nothrow) std::vector<uint8_t>(p, p + size);
+}
+
+void DeviceMetaFileDelete(void* metafile) { delete static_cast<std::vector<uint8_t>*>(metafile); }
+
+bool DevicePictureFromMeta(const MetafilePicture& meta, TBPicture* picture) {
+  const auto* bits = static_cast<const std::vector<uint8_t>*>(meta.metafile);
+  picture->lines.push_back("Metafile " + std::to_string(bits->size()) + " bytes mode " +
+                           std::to_string(meta.mapMode) + " ext " + std::to_string(meta.xExt) + " " +
+                           std::to_string(meta.yExt));
+  return true;
+}
+
 }  // namespace tb

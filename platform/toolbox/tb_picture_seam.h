@@ -26,4 +26,8 @@ void DevicePictureDispose(TBPicture* picture);
 // The recorded picture as a Windows metafile: its bits in a new handle and its extents in
 // 0.01 mm; false when there is none (natively always: nothing was recorded as a metafile).
 bool DevicePictureMetafileBits(TBPicture* picture, Handle* bits, int32_t* xExtent, int32_t* yExtent);
+void* DeviceMetaFileFromBits(const void* bits, int32_t size);
+void DeviceMetaFileDelete(void* metafile);
+// Fills picture (its frame already set) from the metafile picture.
+bool DevicePictureFromMeta(const MetafilePicture& meta, TBPicture* picture);
 }  // namespace tb

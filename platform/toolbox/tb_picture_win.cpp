@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "tb_memory.h"
+#include <vector>
+
 #include "tb_picture_seam.h"
 #include "tb_port_seam.h"
 
@@ -67,4 +69,24 @@ bool DevicePictureMetafileBits(TBPicture* picture, Handle* bits, int32_t* xExten
   }
   return ok;
 }
+void* DeviceMetaFileFromBits(const void* bits, int32_t size) {
+  return SetMetaFileBitsEx(UINT(size), static_cast<const BYTE*>(bits));
+}
+
+void DeviceMetaFileDelete(void* metafile) { DeleteMetaFile(static_cast<HMETAFILE>(metafile)); }
+
+// The old metafile becomes an enhanced one, which ML_DrawMetaFile plays onto its rectangle.
+bool DevicePictureFromMeta(const MetafilePicture& meta, TBPicture* picture) {
+  HMETAFILE source = static_cast<HMETAFILE>(meta.metafile);
+  const UINT size = GetMetaFileBitsEx(source, 0, nullptr);
+  if (size == 0) return false;
+  std::vector<BYTE> bits(size);
+  if (GetMetaFileBitsEx(source, size, bits.data()) != size) return false;
+  METAFILEPICT mfp{LONG(meta.mapMode), LONG(meta.xExt), LONG(meta.yExt), nullptr};
+  HENHMETAFILE converted = SetWinMetaFileBits(size, bits.data(), nullptr, &mfp);
+  if (converted == nullptr) return false;
+  picture->metafile = converted;
+  return true;
+}
+
 }  // namespace tb

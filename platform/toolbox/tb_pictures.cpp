@@ -37,3 +37,26 @@ void ML_KillPicture(PicHandle picture) {
   tb::DevicePictureDispose(picture);
   delete picture;
 }
+
+void* ML_SetMetaFileBits(const void* bits, int32_t size) {
+  if (bits == nullptr || size < 18) return nullptr;
+  return tb::DeviceMetaFileFromBits(bits, size);
+}
+
+void ML_DeleteMetaFile(void* metafile) {
+  if (metafile) tb::DeviceMetaFileDelete(metafile);
+}
+
+PicHandle ML_MetaPictureToPicture(const MetafilePicture* meta) {
+  if (meta == nullptr || meta->metafile == nullptr) return nullptr;
+  TBPicture* picture = new (std::nothrow) TBPicture{};
+  if (picture == nullptr) return nullptr;
+  // Framed by its extents when it has them; only the frame's shape matters to the drawing.
+  auto side = [](int32_t extent) { return int16_t(extent > 0 && extent < 32767 ? extent : 1000); };
+  picture->frame = Rect{0, 0, side(meta->xExt), side(meta->yExt)};
+  if (!tb::DevicePictureFromMeta(*meta, picture)) {
+    delete picture;
+    return nullptr;
+  }
+  return picture;
+}

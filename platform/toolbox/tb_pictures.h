@@ -25,4 +25,17 @@ void ML_KillPicture(PicHandle picture);
 // The picture as a metafile picture (tb_scrap_pictures.h) in a new handle, for the clipboard:
 // paramErr when it holds nothing that can be given as one (natively always), memFullErr.
 OSErr ML_PictureToPicMeta(PicHandle picture, Handle* metaPicture);
+
+// A Windows metafile picture (METAFILEPICT): mapping mode, extents, the metafile.
+struct MetafilePicture {
+  int32_t mapMode, xExt, yExt;
+  void* metafile;
+};
+// A metafile made from its bits (SetMetaFileBitsEx; natively a copy of them); nil when the
+// bits are no metafile. ML_DeleteMetaFile frees it.
+void* ML_SetMetaFileBits(const void* bits, int32_t size);
+void ML_DeleteMetaFile(void* metafile);
+// The metafile picture as a picture that ML_DrawMetaFile plays (the metafile stays the
+// caller's); nil when it cannot be made.
+PicHandle ML_MetaPictureToPicture(const MetafilePicture* picture);
 TB_END_C

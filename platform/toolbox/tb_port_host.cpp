@@ -67,6 +67,10 @@ bool DeviceBitmap(GrafPort*, int16_t id, const Rect&, uint32_t) {
   return DeviceBitmapSize(id, &w, &h);
 }
 
+void DevicePixels(GrafPort*, const Rect&, int32_t, int32_t, const uint32_t*, const uint8_t*) {}
+
+void DevicePostScript(GrafPort*, const char*, int32_t) {}  // the record line holds the text
+
 bool DevicePatternList(const uint8_t**, uint32_t*) { return false; }  // named: not in the reader
 
 }  // namespace tb

@@ -36,7 +36,14 @@ int32_t DeviceMeasureKey(GrafPort* port);
 // without a device context.
 void* DevicePortFont(GrafPort* port);
 bool DeviceBitmap(GrafPort* port, int16_t id, const Rect& dst, uint32_t rasterOp);
+// Pixels (0x00RRGGBB, rows top down, width x height) stretched onto dst (local), clipped by
+// the port's clip. With a mask (a byte a pixel, non-zero drawn) the other pixels leave what
+// is below them.
+void DevicePixels(GrafPort* port, const Rect& dst, int32_t width, int32_t height,
+                  const uint32_t* pixels, const uint8_t* mask);
 bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height);
+// PostScript passed to a printing port's driver as it is (the pass-through escape).
+void DevicePostScript(GrafPort* port, const char* text, int32_t length);
 // The bytes of the resource library's pattern list "PAT#128"; false when missing.
 bool DevicePatternList(const uint8_t** data, uint32_t* size);
 }  // namespace tb

@@ -289,6 +289,57 @@ bool DeviceBitmap(GrafPort* port, int16_t id, const Rect& dst, uint32_t rasterOp
   return true;
 }
 
+namespace {
+void StretchPixels(HDC dc, const RECT& to, int32_t width, int32_t height, const uint32_t* pixels,
+                   DWORD rop) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, 0, 0, width, height,
+                pixels, &info, DIB_RGB_COLORS, rop);
+}
+}  // namespace
+
+void DevicePixels(GrafPort* port, const Rect& dst, int32_t width, int32_t height,
+                  const uint32_t* pixels, const uint8_t* mask) {
+  HDC dc = Dc(port);
+  if (!dc || width <= 0 || height <= 0) return;
+  const RECT to = LogicalRect(port, dst, false);
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  if (!mask) {
+    StretchPixels(dc, to, width, height, pixels, SRCCOPY);
+  } else {
+    // Masked: the drawn pixels are cleared to black first, then the image (black where
+    // nothing is drawn) is added with OR.
+    std::vector<uint32_t> holes(size_t(width) * size_t(height)), image(holes.size());
+    for (size_t i = 0; i < holes.size(); ++i) {
+      holes[i] = mask[i] ? 0x000000 : 0xFFFFFF;
+      image[i] = mask[i] ? pixels[i] : 0x000000;
+    }
+    StretchPixels(dc, to, width, height, holes.data(), SRCAND);
+    StretchPixels(dc, to, width, height, image.data(), SRCPAINT);
+  }
+  SetStretchBltMode(dc, oldMode);
+}
+
+// The PostScript pass-through escapes take a 16-bit count before the bytes.
+void DevicePostScript(GrafPort* port, const char* text, int32_t length) {
+  HDC dc = Dc(port);
+  if (!dc || length <= 0 || length > 65535) return;
+  std::vector<char> block(size_t(length) + 2);
+  block[0] = char(length & 0xFF);
+  block[1] = char((length >> 8) & 0xFF);
+  std::copy(text, text + length, block.begin() + 2);
+  int escape = POSTSCRIPT_PASSTHROUGH;
+  if (ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) <= 0)
+    escape = PASSTHROUGH;
+  ExtEscape(dc, escape, int(block.size()), block.data(), 0, nullptr);
+}
+
 bool DevicePatternList(const uint8_t** data, uint32_t* size) {
   auto module = static_cast<HMODULE>(GetZTToolsResourceInstance());
   if (!module) return false;

@@ -537,7 +537,11 @@ void ML_PicComment(GrafPtr port, int16_t kind, int16_t dataSize, Handle data) {
     std::snprintf(b, sizeof b, " data %02X%02X%02X%02X", p[0], p[1], p[2], p[3]);
     line += b;
   }
+  if (kind == kPostScriptHandleComment && data && *data && dataSize > 0)
+    line += " text " + std::string(*data, size_t(dataSize));
   Record(port, line);
+  if (kind == kPostScriptHandleComment && data && *data && dataSize > 0)
+    tb::DevicePostScript(port, *data, dataSize);
 }
 
 void HTBDrawStringPtr(GrafPtr port, const unsigned char* text, int16_t length, int16_t h, int16_t v,

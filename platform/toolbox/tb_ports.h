@@ -29,6 +29,10 @@ constexpr int16_t kPatBic = 11;
 
 // Picture comment that brackets hairlines for printers; a screen port ignores it.
 constexpr int16_t kLineWidthComment = 182;
+// Picture comments of PostScript: the text that follows is PostScript (no data), and the
+// PostScript itself in the comment's handle, which a printing port passes to its driver.
+constexpr int16_t kPostScriptBeginComment = 194;
+constexpr int16_t kPostScriptHandleComment = 192;
 
 // Text justification of HTBDrawStringPtr.
 constexpr int16_t kJustLeft = 0;
