@@ -6,6 +6,7 @@
 #include "entry_option_panels.h"
 #include "entry_options_state.h"
 #include "field_option_dialogs.h"
+#include "string_list_menus.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_menus.h"
@@ -65,14 +66,8 @@ void DisposeKindMenu() {
 void Initialise(FieldDraft* f) {
   const uint8_t type = f->definition.type;
   DisposeKindMenu();
-  const unsigned char title[2] = {1, 'x'};
-  gKindMenu = ML_NewMenu(kKindMenu, title);
+  gKindMenu = NewTextMenu(kKindMenu, kKindNames, 1, kKindCount);
   if (gKindMenu != nullptr) {
-    for (int16_t i = 1; i <= kKindCount; ++i) {
-      Str255 name;
-      GetIndString(name, kKindNames, i);
-      M_AppendMenu(gKindMenu, name);
-    }
     if (type == kTimeType) {
       DisableItem(gKindMenu, 1);
       DisableItem(gKindMenu, 3);

@@ -18,6 +18,7 @@
 #include "kind_keys.h"
 #include "list_control.h"
 #include "relationship_dialogs.h"
+#include "string_list_menus.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_menus.h"
@@ -170,17 +171,7 @@ void InsertSelectedField(CalcDialog& d) {
   ListSelectRow(d.fields, row, false);
 }
 
-MenuHandle NewResultTypeMenu() {
-  unsigned char title[2] = {1, 'x'};
-  MenuHandle menu = ML_NewMenu(kResultTypeMenu, title);
-  if (menu == nullptr) return nullptr;
-  for (int16_t t = 1; t <= 5; ++t) {
-    Str255 name;
-    GetIndString(name, kTypeNames, t);
-    M_AppendMenu(menu, name);
-  }
-  return menu;
-}
+MenuHandle NewResultTypeMenu() { return NewTextMenu(kResultTypeMenu, kTypeNames, 1, 5); }
 
 void ShowMustBe(int16_t mode, uint8_t type) {
   Str255 name;

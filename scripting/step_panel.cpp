@@ -11,6 +11,7 @@
 #include "script_index.h"
 #include "step_option_dialogs.h"
 #include "step_table.h"
+#include "string_list_menus.h"
 #include "tb_memory.h"
 #include "tb_resources.h"
 
@@ -98,13 +99,6 @@ void KeepChosenFile(ScriptStep* s, FileRecord* file) {
   std::memcpy(s->secondArea, key, size_t(key[0]) + 1);
 }
 
-MenuHandle NewTextMenu(int16_t id, int16_t list, int16_t first, int16_t last) {
-  const unsigned char empty[] = {0};
-  MenuHandle menu = ML_NewMenu(id, empty);
-  for (int16_t i = first; i <= last; ++i) AppendIndStringItem(menu, list, i);
-  return menu;
-}
-
 void InstallMenu(int16_t item, int16_t current, MenuHandle menu) {
   InstallPopupMenuItem(item, 0, current, menu, 0, false, true);
   ShowDItem(CurrentDialog, item);
@@ -135,16 +129,6 @@ int32_t PaletteRowOfCode(const StepPanel* panel, int16_t code) {
   for (int32_t r = 0; r < panel->rowCount; ++r)
     if (panel->rowCode[r] == code && (code != 0 || panel->context == kButtonContext)) return r;
   return -1;
-}
-
-void AppendIndStringItem(MenuHandle menu, int16_t list, int16_t index) {
-  if (menu == nullptr) return;
-  Str255 text;
-  Text(text, list, index);
-  // Added under a neutral text first, so that no character of it acts as a control one.
-  const unsigned char placeholder[] = {1, 'x'};
-  M_AppendMenu(menu, placeholder);
-  SetItem(menu, CountMItems(menu), text);
 }
 
 int16_t PaletteRowIndent(int32_t row) {

@@ -71,8 +71,6 @@ void StepOptionItemHit(const unsigned char* lineText, int16_t item, Handle step,
 
 // The palette's row-indent callback: 0 for a header row, 1 for a step.
 int16_t PaletteRowIndent(int32_t row);
-// Appends item index of STR_ list to the menu.
-void AppendIndStringItem(MenuHandle menu, int16_t list, int16_t index);
 
 // The two-bit pop-ups: the item shown for bits A and B, and the bits for a chosen item.
 int16_t DecodeTwoBitChoice(uint32_t options, uint32_t a, uint32_t b, int16_t code);

@@ -7,6 +7,7 @@
 #include "entry_options_state.h"
 #include "error_alerts.h"
 #include "field_option_dialogs.h"
+#include "string_list_menus.h"
 #include "structure_catalog.h"
 #include "tb_memory.h"
 #include "tb_menus.h"
@@ -91,14 +92,8 @@ void GetBound(int16_t item, unsigned char* bound) {
 void Initialise(FieldDraft* f) {
   const uint8_t type = f->definition.type;
   DisposeMenus();
-  const unsigned char title[2] = {1, 'x'};
-  gTypeMenu = ML_NewMenu(kTypeMenu, title);
+  gTypeMenu = NewTextMenu(kTypeMenu, kTypeNames, 1, kTypeCount);
   if (gTypeMenu != nullptr) {
-    for (int16_t i = 1; i <= kTypeCount; ++i) {
-      Str255 name;
-      GetIndString(name, kTypeNames, i);
-      M_AppendMenu(gTypeMenu, name);
-    }
     if (type != kTextType && type != kNumberType) DisableItem(gTypeMenu, 1);
     if (type != kTextType && type != kNumberType && type != kDateType) DisableItem(gTypeMenu, 2);
     if (type != kTextType && type != kNumberType && type != kTimeType) DisableItem(gTypeMenu, 3);
