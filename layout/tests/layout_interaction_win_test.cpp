@@ -19,6 +19,7 @@
 #include "edit_session.h"
 #include "fakes.h"
 #include "layout_clicks.h"
+#include "kind_keys.h"
 #include "layout_keys.h"
 #include "layout_mode_passes.h"
 #include "new_layout_scene.h"
@@ -148,6 +149,7 @@ class LayoutInteraction : public NewLayoutScene {
   static void SetUpTestSuite() { library_ = StartDialogsOverLibrary(); }
   static void TearDownTestSuite() { StopDialogsOverLibrary(&library_); }
   void SetUp() override {
+    InitKindKeys();  // the suffixes of a styled text's records
     NewLayoutScene::SetUp();
     if (NoDisplayForDialogs()) GTEST_SKIP() << "no display";
     ASSERT_NE(library_, nullptr) << "ZTRSRC.dll beside the test";
@@ -312,6 +314,7 @@ TEST_F(LayoutInteraction, TypingIntoASelectedTextReplacesItAndIntoARectangleMake
   EXPECT_NE(objects[2].text.textOptions & kTextWraps, 0) << "a fixed width";
   EXPECT_EQ(objects[2].bounds.left, 200);
   EXPECT_EQ(objects[2].bounds.top, 200);
+  EXPECT_EQ(TextOf(objects[2]), "Ko");
 }
 
 TEST_F(LayoutInteraction, ArrowsMoveOneUnitAndContinueOneMoveUntilAnotherObjectIsClicked) {
