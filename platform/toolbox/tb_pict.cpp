@@ -108,19 +108,6 @@ uint32_t Rgb32(const RGBColor& c) {
   return (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | uint32_t(c.blue >> 8);
 }
 
-RGBColor OldColour(uint32_t c) {
-  switch (c) {
-    case 30: return {0xFFFF, 0xFFFF, 0xFFFF};
-    case 69: return {0xFFFF, 0xFFFF, 0};
-    case 137: return {0xFFFF, 0, 0xFFFF};
-    case 205: return {0xFFFF, 0, 0};
-    case 273: return {0, 0xFFFF, 0xFFFF};
-    case 341: return {0, 0xFFFF, 0};
-    case 409: return {0, 0, 0xFFFF};
-    default: return {0, 0, 0};
-  }
-}
-
 // PackBits of units of 1 or 2 bytes into exactly `length` bytes; false for a bad run.
 bool UnpackBits(const uint8_t* in, int32_t inLength, uint8_t* out, int32_t length, int unit) {
   int32_t i = 0, o = 0;
@@ -633,7 +620,7 @@ class Interpreter {
       case 0x000E: case 0x000F: {
         uint32_t c;
         if (!in_.U32(&c)) return false;
-        (op == 0x000E ? fore_ : back_) = OldColour(c);
+        (op == 0x000E ? fore_ : back_) = tb::OldStyleColor(int32_t(c));
         return true;
       }
       case 0x0010: return in_.Skip(8);

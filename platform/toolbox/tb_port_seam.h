@@ -46,4 +46,6 @@ bool DeviceBitmapSize(int16_t id, int16_t* width, int16_t* height);
 void DevicePostScript(GrafPort* port, const char* text, int32_t length);
 // The bytes of the resource library's pattern list "PAT#128"; false when missing.
 bool DevicePatternList(const uint8_t** data, uint32_t* size);
+// The eight colours of the old drawing model by their numbers (30 white, 33 black, ...).
+RGBColor OldStyleColor(int32_t color);
 }  // namespace tb

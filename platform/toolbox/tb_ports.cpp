@@ -301,7 +301,8 @@ void ML_RGBBackColor(GrafPtr port, const RGBColor* c) {
   port->backColor = *c;
 }
 
-namespace {
+extern "C++" {
+namespace tb {
 RGBColor OldStyleColor(int32_t color) {
   switch (color) {
     case 30: return {0xFFFF, 0xFFFF, 0xFFFF};
@@ -314,15 +315,17 @@ RGBColor OldStyleColor(int32_t color) {
     default: return {0, 0, 0};
   }
 }
-}  // namespace
+}  // namespace tb
+}
+
 
 void ML_ForeColor(GrafPtr port, int32_t color) {
-  const RGBColor c = OldStyleColor(color);
+  const RGBColor c = tb::OldStyleColor(color);
   ML_RGBForeColor(port, &c);
 }
 
 void ML_BackColor(GrafPtr port, int32_t color) {
-  const RGBColor c = OldStyleColor(color);
+  const RGBColor c = tb::OldStyleColor(color);
   ML_RGBBackColor(port, &c);
 }
 
