@@ -59,9 +59,18 @@ void ChangeMode(int16_t mode, int16_t shown) {
   ShowCount(shown);
 }
 
+// The template's texts begin with their control's kind digit, which no control shows.
+BOOL CALLBACK DropKindDigit(HWND control, LPARAM) {
+  char text[256] = "";
+  const int length = GetWindowTextA(control, text, sizeof text);
+  if (length > 0 && text[0] >= '0' && text[0] <= '9') SetWindowTextA(control, text + 1);
+  return TRUE;
+}
+
 INT_PTR CALLBACK TabOrderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
+      EnumChildWindows(dialog, DropKindDigit, 0);
       return TRUE;
     case WM_ACTIVATEAPP:
       if (wParam && FrameWindow != nullptr)

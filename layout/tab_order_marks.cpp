@@ -201,9 +201,14 @@ Rect NumberBoxRect(const Rect& mark) {
 void DrawTabMark(RgnHandle region, const unsigned char* text, int16_t length) {
   GrafPtr port = Port();
   if (port == nullptr) return;
-  Rect bounds, view;
+  Rect bounds, view = port->portRect;
   ML_GetRegionBounds(region, &bounds);
-  GetLayoutViewRect(&view, 0);
+  if (port->clipRgn != nullptr) {
+    Rect clip;
+    ML_GetRegionBounds(port->clipRgn, &clip);
+    view = {std::max(view.left, clip.left), std::max(view.top, clip.top), std::min(view.right, clip.right),
+            std::min(view.bottom, clip.bottom)};
+  }
   if (bounds.right <= view.left || bounds.left >= view.right || bounds.bottom <= view.top ||
       bounds.top >= view.bottom)
     return;
@@ -348,6 +353,7 @@ void BlinkRepetitionHighlight(FileRecord* file) {
 void RefreshRepetitionHighlight(FileRecord* file) {
   if (TabOrderFile != file) return;
   if (TabEditing.state == 2 && TabEditing.repetitionObject >= 0) MakeRepetitionHighlight(file);
+  if (TabEditing.state == 1) TabEditing.current = -1;
 }
 
 void EndTabOrder(FileRecord* file, Boolean commit) {
