@@ -586,7 +586,7 @@ TEST_F(TabOrderEditingWindow, CreateNewNumbersByClicksAndCancelKeepsTheOldOrder)
   Press(kCancelItem);
   EXPECT_FALSE(TabOrderDialogOpen());
   EXPECT_EQ(TabWalk(), before);
-  // Again, numbered by clicks and OK: the unclicked field is offered and added last.
+  // Again, every field numbered by clicks, and OK: the clicks give the order.
   SetTabOrderCommand(file);
   Press(kCreateItem);
   for (int16_t top : {180, 100, 140}) TabOrderClick(file, ArrowOf(top));
