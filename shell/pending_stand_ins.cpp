@@ -177,7 +177,6 @@ uint16_t DefaultFormatStyle(FileRecord*) { return 0; }
 void SetDefaultFormatStyle(FileRecord*, uint16_t) {}
 Boolean FormatTargetSelected(FileRecord*) { return 0; }
 void FormatMenuCommand(FileRecord*, int16_t, int16_t) {}
-void SetTabOrderCommand(FileRecord*) {}
 
 // --- data exchange (exchange/) ---------------------------------------------------
 // No OLE layer: a layout picture holds no OLE object, and its verbs do nothing.
@@ -231,9 +230,7 @@ void ML_StopWinScrap() {}
 void GetCurrentFileTitle(unsigned char* title) { title[0] = 0; }
 
 // --- what the document windows call of other owners -------------------------------------
-void TabOrderKeyDown(const EventRecord*, FileRecord*) {}
 void MarkRulersDirty(FileRecord*) {}
-Boolean TabOrderModeOn() { return 0; }
 // What Layout mode's clicks hand on to passes not built yet: none takes the click.
 Boolean EndOleInPlaceOnClick(FileRecord*) { return 0; }
 void DoubleClickPictureObject(FileRecord*, int16_t) {}
@@ -287,8 +284,6 @@ void CurrentScriptStepPassword(Str255 text) { text[0] = 0; }
 void RecordMaintenancePass(FileRecord*) {}
 Boolean TextRulerApplies(FileRecord*) { return 0; }
 void UpdateTextRuler(FileRecord*, Boolean) {}
-Boolean TabOrderDialogOpen() { return 0; }
-void TabOrderIdle(FileRecord*) {}
 
 // ======================================================================================
 // What the layout renderer, the content view and Layout mode's content drawing call of
@@ -353,10 +348,8 @@ void DownloadFont(ConstStr255Param) {}
 // --- browse, preview and printing (browse/) -------------------------------------------
 
 // --- layout mode (layout/) ------------------------------------------------------------
-// The tab-order marks and the text ruler's controls: not drawn or made yet.
-void DrawTabOrderMarks(FileRecord*, Boolean) {}
+// The text ruler's controls: not made yet.
 void InitRulers() {}
-void TabOrderClick(FileRecord*, Point) {}
 
 // ======================================================================================
 // What an active container field and a value list call of owners not built yet.

@@ -3,10 +3,13 @@
 // object and the arrows' moves as one Undo step, the context menus built by object type
 // (the menu-bar copies they take, as a table) and their choices carried out, and the
 // Specify Field dialog (5013, the program's own template) driven by posted messages.
+// Set Tab Order (25999) over three fields: the marks drawn, numbers typed and clicked, OK
+// storing the order Tab walks and Cancel keeping the old one.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -29,10 +32,15 @@
 #include "open_file_dialog.h"
 #include "shared_text_edit.h"
 #include "field_choice_dialog.h"
+#include "tab_order.h"
+#include "tab_order_marks.h"
+#include "tb_events.h"
 #include "tb_menus.h"
 #include "tb_ports.h"
 #include "text_object_edit.h"
 #include "undo.h"
+#include "app_globals.h"
+#include "pending_services.h"
 #include "window_frame_state.h"
 
 Boolean OpenFileDialog(uint16_t, OSType*, FileSpec*) { return false; }
@@ -484,4 +492,104 @@ TEST_F(LayoutInteraction, KeysOnASelectedPictureGoToItsObject) {
         << c.message;
   }
   EXPECT_EQ(Objects().size(), 1u) << "no text was made";
+}
+
+namespace {
+
+// Set Tab Order over three fields one below the other, and a rectangle that is no item.
+class TabOrderEditingWindow : public LayoutInteraction {
+ protected:
+  void SetUp() override {
+    LayoutInteraction::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ResourceInstance = library_;
+    FrameWindow = window_;
+    for (int16_t top : {100, 140, 180}) fields_.push_back(Add(kFieldObject, Rect{200, top, 300, int16_t(top + 16)}));
+    Add(kRectangleObject, Rect{400, 100, 450, 150});
+    SaveCachedLayoutObjects(LayoutStateOf(file)->layoutSlot);
+  }
+  void TearDown() override {
+    if (TabOrderDialogOpen()) Press(kCancelItem);
+    LayoutInteraction::TearDown();
+  }
+  static HWND Dialog() { return static_cast<HWND>(ModelessDialog); }
+  static void Press(int item) {
+    SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(Dialog(), item)));
+  }
+  static std::string Count() {
+    char text[64] = "";
+    GetDlgItemTextA(Dialog(), 8, text, sizeof text);
+    return text;
+  }
+  void Type(char c) {
+    EventRecord event{};
+    event.message = uint8_t(c);
+    TabOrderKeyDown(&event, file);
+  }
+  // The fields Tab visits, from no current field, as indices into fields_.
+  std::vector<int> TabWalk() {
+    std::vector<int> out;
+    unsigned char key[256] = {0};
+    int16_t object = -1, repetition = 1;
+    LocateInTabOrder(file, key, 1, &object, &repetition);
+    for (int step = 0; step < 6; ++step) {
+      if (!FirstInTabOrder(file, key, 1, &object, &repetition)) break;
+      const int at = int(std::find(fields_.begin(), fields_.end(), object) - fields_.begin());
+      if (!out.empty() && out.front() == at) break;
+      out.push_back(at);
+    }
+    return out;
+  }
+  // The arrow's point beside a field's frame, and a point of its outline.
+  static Point ArrowOf(int16_t top) { return Point{186, int16_t(top + 8)}; }
+  static constexpr int kOKItem = 1, kCancelItem = 2, kCreateItem = 5;
+  std::vector<int16_t> fields_;
+};
+
+}  // namespace
+
+TEST_F(TabOrderEditingWindow, MarksAreDrawnAndTypedNumbersAreStoredAtOK) {
+  SetTabOrderCommand(file);
+  ASSERT_TRUE(TabOrderDialogOpen());
+  EXPECT_EQ(Count(), "3 of 3 items set");
+  RECT all{0, 0, 640, 480};
+  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawTabOrderMarks(file, 0);
+  // Each mark: its body from 24 left of the field's frame, its outline black, its head to 212.
+  for (int top : {100, 140, 180}) {
+    EXPECT_EQ(Pixel(176, top + 4), RGB(0, 0, 0)) << "the arrow's top-left, field at " << top;
+    EXPECT_EQ(Pixel(175, top + 8), RGB(255, 255, 255)) << "left of the arrow";
+  }
+  EXPECT_EQ(Pixel(376, 104), RGB(255, 255, 255)) << "the rectangle has no mark";
+  // The first field's box is open: 3 exchanges it with the last field.
+  Type('3');
+  Type(3);  // Enter
+  EXPECT_EQ(Count(), "3 of 3 items set");
+  // A click on the second field's arrow moves the box there; 1 exchanges with the last.
+  TabOrderClick(file, ArrowOf(140));
+  Type('1');
+  Press(kOKItem);
+  EXPECT_FALSE(TabOrderDialogOpen());
+  EXPECT_EQ(TabWalk(), (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(TabOrderEditingWindow, CreateNewNumbersByClicksAndCancelKeepsTheOldOrder) {
+  const std::vector<int> before = TabWalk();
+  SetTabOrderCommand(file);
+  ASSERT_TRUE(TabOrderDialogOpen());
+  Press(kCreateItem);
+  EXPECT_EQ(Count(), "0 of 3 items set");
+  TabOrderClick(file, ArrowOf(180));
+  EXPECT_EQ(Count(), "1 of 3 items set");
+  TabOrderClick(file, Point{250, 108});  // inside the first field's frame
+  EXPECT_EQ(Count(), "2 of 3 items set");
+  Press(kCancelItem);
+  EXPECT_FALSE(TabOrderDialogOpen());
+  EXPECT_EQ(TabWalk(), before);
+  // Again, every field numbered by clicks, and OK: the clicks give the order.
+  SetTabOrderCommand(file);
+  Press(kCreateItem);
+  for (int16_t top : {180, 100, 140}) TabOrderClick(file, ArrowOf(top));
+  Press(kOKItem);
+  EXPECT_EQ(TabWalk(), (std::vector<int>{2, 0, 1}));
 }

@@ -137,11 +137,7 @@ Boolean LayoutDesignAllowed(const FileRecord*) { return gDesignAllowed; }
 
 void InvalidateStatusArea(FileRecord*) { fakes::Log().push_back("InvalidateStatusArea"); }
 
-void DrawTabOrderMarks(FileRecord*, Boolean invalidateOnly) {
-  fakes::Log().push_back(std::string("DrawTabOrderMarks ") + (invalidateOnly ? "invalidate" : "draw"));
-}
 void InitRulers() { fakes::Log().push_back("InitRulers"); }
-void TabOrderClick(FileRecord*, Point) { fakes::Log().push_back("TabOrderClick"); }
 void DrawStatusLayoutPopup(FileRecord*) { fakes::Log().push_back("DrawStatusLayoutPopup"); }
 // The toolbox's unit conversion, modelled: inches and centimetres times the resolution.
 Fixed ConvertToPixels(Fixed value, int16_t unitCode, Fixed resolution) {
