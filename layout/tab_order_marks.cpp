@@ -213,8 +213,8 @@ void DrawTabMark(RgnHandle region, const unsigned char* text, int16_t length) {
       bounds.top >= view.bottom)
     return;
   for (int32_t i = 0, n = ML_RgnRectCount(region); i < n; ++i) {
-    Rect piece;
-    if (ML_RgnRectAt(region, i, &piece)) ML_EraseRect(port, &piece);
+    Rect band;
+    if (ML_RgnRectAt(region, i, &band)) ML_EraseRect(port, &band);
   }
   ML_FrameRgn(port, region);
   Rect inner = bounds;
