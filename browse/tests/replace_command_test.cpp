@@ -12,6 +12,8 @@
 #include "editing_records_fixture.h"
 #include "fake_record_neighbours.h"
 #include "fakes.h"
+#include "formula_compiler.h"
+#include "stored_calcs.h"
 #include "kind_keys.h"
 #include "pstring.h"
 #include "record_file_fixture.h"
@@ -117,6 +119,30 @@ class Replace : public browsetest::EditingRecords {
         shown.push_back(line.substr(13, line.find(' ', 13) - 13));
     return shown;
   }
+  // Options for a calculated result of the formula, compiled for this file.
+  std::vector<unsigned char> CalcOptions(const std::string& formula) {
+    Handle text = nullptr, code = NewHandle(0);
+    PtrToHand(formula.data(), &text, Size(formula.size()));
+    int16_t start = 0, end = 0;
+    ErrorNumber error = 0;
+    EXPECT_TRUE(CompileFormula(&file, text, code, nullptr, &start, &end, &error, 7)) << error;
+    Handle spec = NewHandle(sizeof(CalcSpec));
+    CalcSpec* s = reinterpret_cast<CalcSpec*>(*spec);
+    s->resultType = kText;
+    s->textLength = uint32_t(GetHandleSize(text));
+    s->text = text;
+    s->byteCodeLength = uint32_t(GetHandleSize(code));
+    s->byteCode = code;
+    Handle stored = PackCalcSpec(spec);
+    DisposeCalcSpec(spec);
+    std::vector<unsigned char> b = Options(kReplaceWithCalculationChoice);
+    const int32_t n = int32_t(GetHandleSize(stored));
+    b.resize(size_t(kReplaceOptionsSize + n), 0);
+    std::memcpy(&b[kReplaceCalcLengthAt], &n, 4);
+    std::memcpy(&b[kReplaceCalcAt], *stored, size_t(n));
+    DisposeHandle(stored);
+    return b;
+  }
   std::vector<std::string> outside_, found_;
 };
 
@@ -159,6 +185,20 @@ TEST_F(Replace, SerialNumbersCountOnAndTheNextValueIsStoredWhenAsked) {
     EXPECT_EQ(NextSerial(10), c.next) << c.what;
     EXPECT_EQ(Value(outside_[0], 10), "") << c.what;
   }
+}
+
+TEST_F(Replace, ACalculatedResultGoesIntoEveryRecordOfTheFoundSet) {
+  Define(10, kFieldKindStored, kText);
+  replacefakes::AnswerWith(CalcOptions("\"n\" & 6 * 7"));
+  Run(10);
+  EXPECT_EQ(Found(10), (std::vector<std::string>{"n42", "n42", "n42"}));
+  EXPECT_EQ(Value(outside_[0], 10), "");
+  // Without a calculation there is nothing to write: 406, no alert.
+  fakes::Log().clear();
+  replacefakes::AnswerWith(Options(kReplaceWithCalculationChoice));
+  Run(1);
+  EXPECT_EQ(Found(1), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(Alerts(), std::vector<std::string>{});
 }
 
 TEST_F(Replace, AFieldWithoutSerialOptionKeepsItsNextValueAndDatesTakeNoSerials) {
