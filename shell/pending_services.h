@@ -140,13 +140,8 @@ void DefineFields(FileRecord* file);
 void MoveUserState(FileRecord* file, FileNumber from, FileNumber to);
 
 // --- browse, preview and printing (browse/) --------------------------------------
-// The Replace dialog (DLG 1500) on Replace options in memory order; in script mode it edits
-// a Replace step's options. True on OK.
-Boolean ReplaceDialog(FileRecord* file, Handle* options, const unsigned char* fieldRef,
-                      const unsigned char* contents, Boolean scriptMode);
-// The two 32-bit serial numbers of a Replace step's options between stored and memory
-// order; its own inverse.
-void SwapSerialNumberBlock(Handle block);
+// The Replace command, its dialog and its options block (built: replace_options.h).
+#include "../browse/replace_options.h"
 // The field editor's end of any edit (built: field_editing.h).
 Boolean DeactivateFieldEditor(FileRecord* file, Boolean commit);
 // Goes to a record or request by number, entering the same field again when one of the
@@ -166,7 +161,6 @@ void DisposePrintJobRecord();
 void ResetPreviewPages(FileRecord* file);
 // The Sort command (built: record_commands.h).
 void SortCommand(FileRecord* file);
-void ReplaceCommand(FileRecord* file);
 void EnterFindField(FileRecord* file);
 void TypeEscapeIntoText(FileRecord* file);
 void PasteSpecialCommand(FileRecord* file, int16_t item);

@@ -159,12 +159,6 @@ void ClearQuitState() {}
 void MoveUserState(FileRecord*, FileNumber, FileNumber) {}
 
 // --- browse, preview and printing (browse/) --------------------------------------
-void ReplaceCommand(FileRecord*) {}
-// No Replace dialog yet: a Replace step's options stay as they are.
-Boolean ReplaceDialog(FileRecord*, Handle*, const unsigned char*, const unsigned char*, Boolean) {
-  return 0;
-}
-void SwapSerialNumberBlock(Handle) {}
 void TypeEscapeIntoText(FileRecord*) {}
 void PasteSpecialCommand(FileRecord*, int16_t) {}
 
