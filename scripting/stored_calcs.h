@@ -24,8 +24,8 @@ constexpr int32_t kCalcSpecHeader = 18;
 // too short for its header or the lengths and offsets it holds reach past its end.
 Handle UnpackCalcSpec(Handle stored);
 // A new stored block of 18 + text length + byte-code length bytes: the text first, the byte
-// code right behind it (offsets 0 and the text length); the spec is left as it is. The
-// lengths are the spec's, cut to the sizes of its handles. Nil for nil or without memory.
+// code right behind it (offsets 0 and the text length); the CalcSpec is left as it is. The
+// lengths are the CalcSpec's, cut to the sizes of its handles. Nil for nil or without memory.
 Handle PackCalcSpec(Handle spec);
 // Frees the text and byte code, then the CalcSpec itself; nothing for nil.
 void DisposeCalcSpec(Handle spec);

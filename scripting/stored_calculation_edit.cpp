@@ -49,7 +49,7 @@ Boolean EditCalcSpec(FileRecord* file, Handle* stored, int16_t mode, uint8_t res
     SetHandleSize(draft.formulaText, size);
   }
   const Boolean accepted = SpecifyCalculation(&draft, mode);
-  // The dialog may have replaced either handle of the pair: the spec takes what is there now.
+  // The dialog may have replaced either handle of the pair: the CalcSpec takes what is there now.
   s = reinterpret_cast<CalcSpec*>(*spec);
   s->text = draft.formulaText;
   s->byteCode = draft.formulaCode;
